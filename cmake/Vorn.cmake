@@ -1,0 +1,50 @@
+# Helpers shared by every engine and game module.
+#
+# A module is a static library. Programs and tests link their modules whole
+# (--whole-archive), because task types and built-in tests register
+# themselves from static objects that nothing else references.
+
+set(VORN_WARNINGS -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+
+# vorn_library(name SOURCES ... [DEPS ...])
+function(vorn_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${name})
+endfunction()
+
+# Links the given modules into target whole, so that their static
+# registration objects survive.
+function(vorn_link_whole target)
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${ARGN} -Wl,--no-whole-archive ${ARGN})
+endfunction()
+
+# Every test runs with HOME and the XDG folders in a scratch folder of its own,
+# so that no test reads or writes a real user's files. The scratch folder is
+# created before the test and left behind for inspection.
+function(vorn_test_environment test_name)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${test_name})
+  file(MAKE_DIRECTORY ${home})
+  set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
+    "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# vorn_test(name SOURCES ... [DEPS ...]): one GoogleTest program, one ctest entry.
+function(vorn_test name)
+  if(NOT VORN_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(${name} ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  vorn_test_environment(${name})
+endfunction()
