@@ -1,0 +1,312 @@
+#include "vorn/log.h"
+
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+typedef std::vector< std::pair< std::string, int > > Lines;
+
+struct CCapture : public ILogListener
+{
+	void OnLine( const std::string& line, int type ) override { lines.push_back( std::make_pair( line, type ) ); }
+	Lines lines;
+};
+
+std::string ReadAll( const std::string& path )
+{
+	std::ifstream file( path.c_str(), std::ios::binary );
+	std::stringstream content;
+	content << file.rdbuf();
+	return content.str();
+}
+
+std::vector< std::string > ReadLines( const std::string& path )
+{
+	std::vector< std::string > lines;
+	std::ifstream file( path.c_str(), std::ios::binary );
+	std::string line;
+	while( std::getline( file, line ) )
+		lines.push_back( line );
+	return lines;
+}
+
+const std::string RULE( 62, '-' );
+const int HEADER_LINES = 5;
+
+void ExpectHeader( const std::vector< std::string >& lines )
+{
+	ASSERT_GE( lines.size(), static_cast< size_t >( HEADER_LINES ) );
+	EXPECT_EQ( "( ) " + RULE, lines[ 0 ] );
+	EXPECT_TRUE( std::regex_match( lines[ 1 ], std::regex( R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)" ) ) ) << lines[ 1 ];
+	EXPECT_EQ( "( ) Using Vorn version 0.3.0", lines[ 2 ] );
+	EXPECT_TRUE( std::regex_match( lines[ 3 ], std::regex( R"(\( \) Build in Unknown compiler at [A-Z][a-z]{2} [ \d]\d \d{4} \d\d:\d\d:\d\d)" ) ) ) << lines[ 3 ];
+	EXPECT_EQ( "( ) " + RULE, lines[ 4 ] );
+}
+
+std::vector< std::string > AfterHeader( const std::vector< std::string >& lines )
+{
+	if( lines.size() < static_cast< size_t >( HEADER_LINES ) )
+		return std::vector< std::string >();
+	return std::vector< std::string >( lines.begin() + HEADER_LINES, lines.end() );
+}
+
+// The log's own file is checked before any test moves the log elsewhere.
+TEST( LogFile, FirstLogOfARunStartsWithTheHeaderAndARecreatedLogAppends )
+{
+	const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
+	CLog::GetSingleton()->Debug() << "first run line " << 42 << std::endl;
+
+	std::vector< std::string > lines = ReadLines( path );
+	ExpectHeader( lines );
+	ASSERT_EQ( 6u, lines.size() );
+	EXPECT_EQ( "(d) first run line 42", lines[ 5 ] );
+
+	delete CLog::GetSingleton();
+	CLog::GetSingleton()->Warning() << "after recreation" << std::endl;
+
+	lines = ReadLines( path );
+	ExpectHeader( lines );
+	ASSERT_EQ( 7u, lines.size() );
+	EXPECT_EQ( "(!) after recreation", lines[ 6 ] );
+}
+
+class LogTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		myLog = CLog::GetSingleton();
+		myLog->AddListener( &myCapture );
+	}
+
+	void TearDown() override
+	{
+		myLog->RemoveListener( &myCapture );
+	}
+
+	CLog* myLog = nullptr;
+	CCapture myCapture;
+};
+
+struct ChainCase
+{
+	const char* name;
+	void ( *write )( CLog& log );
+	Lines expected;
+};
+
+TEST_F( LogTest, LineTypeIsTheOneCurrentWhenTheLineEnds )
+{
+	const ChainCase cases[] = {
+		{ "plain", []( CLog& log ) { log << "hello" << std::endl; }, { { "hello\n", 1 } } },
+		{ "error then line feed", []( CLog& log ) { log.Error() << "\n"; }, { { "\n", 3 } } },
+		{ "marker late in the chain", []( CLog& log ) { log << "x=" << 5; log.Warning() << std::endl; }, { { "x=5\n", 2 } } },
+		{ "two breaks in one insertion", []( CLog& log ) { log.Error() << "a\nb\n"; }, { { "a\n", 3 }, { "b\n", 1 } } },
+		{ "CR LF ends two lines", []( CLog& log ) { log << "x\r\n"; }, { { "x\n", 1 }, { "\n", 1 } } },
+		{ "NUL ends a line", []( CLog& log ) { log << std::string( "a\0b\n", 4 ); }, { { "a\n", 1 }, { "b\n", 1 } } },
+		{ "pending text joins the next line", []( CLog& log ) { log << "pending "; log.Debug() << "next" << std::endl; }, { { "pending next\n", 0 } } },
+		{ "values", []( CLog& log ) { log << 1 << " " << 2u << " " << true << " " << 1.5f << " " << -7L << std::endl; }, { { "1 2 1 1.5 -7\n", 1 } } },
+		{ "indent bypasses the buffer", []( CLog& log ) { log.Error() << "a"; log.IncreaseIndent(); log << "b\n"; log.DecreaseIndent(); },
+			{ { "", -2 }, { "ab\n", 3 }, { "", -1 } } },
+	};
+	for( const ChainCase& c : cases )
+	{
+		myCapture.lines.clear();
+		c.write( *myLog );
+		EXPECT_EQ( c.expected, myCapture.lines ) << c.name;
+	}
+}
+
+TEST_F( LogTest, PrintfAndFormatAreBoundedAndTakeNoFormatFromInsertedText )
+{
+	myLog->Printf( "%d-%s\n", 7, "x" );
+	myLog->Format( "%05.1f", 2.25 ) << "|%s%n" << std::endl;
+	// The cut drops the line feed too; the line ends with the next one.
+	myLog->Printf( "%s\n", std::string( 5000, 'y' ).c_str() );
+	*myLog << std::endl;
+
+	ASSERT_EQ( 3u, myCapture.lines.size() );
+	EXPECT_EQ( "7-x\n", myCapture.lines[ 0 ].first );
+	EXPECT_EQ( "002.2|%s%n\n", myCapture.lines[ 1 ].first );
+	EXPECT_EQ( std::string( 1023, 'y' ) + "\n", myCapture.lines[ 2 ].first );
+}
+
+TEST_F( LogTest, ListenerAddedTwiceHearsTwiceAndIsRemovedOnceAtATime )
+{
+	CCapture twice;
+	myLog->AddListener( &twice );
+	myLog->AddListener( &twice );
+	myLog->AddListener( nullptr );
+	*myLog << "one" << std::endl;
+	EXPECT_EQ( 2u, twice.lines.size() );
+
+	myLog->RemoveListener( &twice );
+	*myLog << "two" << std::endl;
+	EXPECT_EQ( 3u, twice.lines.size() );
+
+	myLog->RemoveListener( &twice );
+	myLog->RemoveListener( &twice );
+	*myLog << "three" << std::endl;
+	EXPECT_EQ( 3u, twice.lines.size() );
+	EXPECT_EQ( 3u, myCapture.lines.size() );
+}
+
+TEST_F( LogTest, TraceWritesDebugLinesAroundAnIndentedSection )
+{
+	{
+		CLogTrace trace( "Load" );
+		CLogIndent indent( myLog );
+		*myLog << "inside" << std::endl;
+	}
+	const Lines expected = { { "<Load> [TRACE]\n", 0 }, { "", -2 }, { "", -2 }, { "inside\n", 1 }, { "", -1 }, { "", -1 }, { "</Load> [TRACE]\n", 0 } };
+	EXPECT_EQ( expected, myCapture.lines );
+}
+
+TEST_F( LogTest, LinesOfTwoThreadsDoNotMix )
+{
+	auto writer = [ this ]( char name ) {
+		for( int i = 0; i < 300; ++i )
+			myLog->Print( std::string( 40, name ) + "\n" );
+	};
+	std::thread a( writer, 'a' );
+	std::thread b( writer, 'b' );
+	a.join();
+	b.join();
+
+	ASSERT_EQ( 600u, myCapture.lines.size() );
+	for( const auto& line : myCapture.lines )
+	{
+		ASSERT_EQ( 41u, line.first.size() );
+		EXPECT_EQ( std::string( 40, line.first[ 0 ] ) + "\n", line.first );
+	}
+}
+
+//-----------------------------------------------------------------------------
+// The file listener on files of its own.
+
+class LogFileListenerTest : public ::testing::Test
+{
+protected:
+	std::string PathFor( const std::string& name )
+	{
+		return CFileSystemUtils::GetAppDataPath( "logtests/" + name );
+	}
+};
+
+TEST_F( LogFileListenerTest, MarksIndentationAndMinimumType )
+{
+	const std::string path = PathFor( "marks.txt" );
+	CLogListenerForFile file( path, VORN_VERSION_TEXT, false );
+	file.OnLine( "normal\n", 1 );
+	file.OnLine( "debug left out\n", 0 );
+	file.OnLine( "\n", 3 );
+	file.OnLine( "warn\n", 2 );
+	file.OnLine( "", -2 );
+	file.OnLine( "one\n", 1 );
+	file.OnLine( "", -2 );
+	file.OnLine( "two\n", 3 );
+	file.OnLine( "", -1 );
+	file.OnLine( "", -1 );
+	file.OnLine( "", -1 );
+	file.OnLine( "", -1 );
+	file.OnLine( "", -2 );
+	file.OnLine( "reset\n", 1 );  // level went to -1, is reset to 0 when written
+	file.OnLine( "", -2 );
+	file.OnLine( "again\n", 1 );
+	file.SetMinType( 0 );
+	file.OnLine( "debug kept\n", 0 );
+	file.OnLine( "odd type\n", 9 );
+
+	const std::vector< std::string > lines = ReadLines( path );
+	ExpectHeader( lines );
+	const std::vector< std::string > expected = {
+		"( ) normal", "<!> ", "(!) warn", "( )   one", "<!>     two", "( ) reset", "( )   again", "(d)   debug kept", "  odd type",
+	};
+	EXPECT_EQ( expected, AfterHeader( lines ) );
+}
+
+TEST_F( LogFileListenerTest, HeaderOnlyWhenThePathDiffersFromTheLastTruncated )
+{
+	const std::string first = PathFor( "first.txt" );
+	const std::string second = PathFor( "second.txt" );
+	CLogListenerForFile file( first, VORN_VERSION_TEXT, false );
+	file.OnLine( "a\n", 1 );
+	file.Open( first, VORN_VERSION_TEXT, false );
+	file.OnLine( "b\n", 1 );
+	EXPECT_EQ( std::vector< std::string >( { "( ) a", "( ) b" } ), AfterHeader( ReadLines( first ) ) );
+
+	file.Open( second, VORN_VERSION_TEXT, false );
+	file.OnLine( "c\n", 1 );
+	ExpectHeader( ReadLines( second ) );
+	EXPECT_EQ( std::vector< std::string >( { "( ) c" } ), AfterHeader( ReadLines( second ) ) );
+
+	file.Open( first, VORN_VERSION_TEXT, false );
+	file.OnLine( "d\n", 1 );
+	ExpectHeader( ReadLines( first ) );
+	EXPECT_EQ( std::vector< std::string >( { "( ) d" } ), AfterHeader( ReadLines( first ) ) );
+
+	file.Close();
+	file.OnLine( "closed\n", 1 );
+	EXPECT_EQ( std::vector< std::string >( { "( ) d" } ), AfterHeader( ReadLines( first ) ) );
+}
+
+TEST_F( LogFileListenerTest, CollectingListenerWritesASummary )
+{
+	const std::string path = PathFor( "summary.txt" );
+	{
+		CLogListenerForFile file( path, "Test version 1", true );
+		file.OnLine( "careful\n", 2 );
+		file.OnLine( "fine\n", 1 );
+		file.OnLine( "broken\n", 3 );
+		file.OnLine( "careful again\n", 2 );
+	}
+	const std::string content = ReadAll( path );
+	const std::string::size_type summary = content.find( "\n\n------------------------Test version 1------------------------\n\n" );
+	ASSERT_NE( std::string::npos, summary ) << content;
+
+	const std::string time = R"(\d\d:\d\d:\d\d )";
+	const std::regex expected( "\n\n-{24}Test version 1-{24}\n\n"
+		+ time + R"(\[WARNING\] careful\n\n)"
+		+ time + R"(\[ERROR\] broken\n\n)"
+		+ time + R"(\[WARNING\] careful again\n\n)"
+		+ R"(\nTest version 1 - 1 error\(s\), 2 warning\(s\)\n)" );
+	EXPECT_TRUE( std::regex_match( content.substr( summary ), expected ) ) << content.substr( summary );
+}
+
+TEST_F( LogFileListenerTest, UnopenableFileSwallowsLines )
+{
+	CLogListenerForFile file( "/nonexistent-folder-for-log-tests/x/log.txt", VORN_VERSION_TEXT, true );
+	file.OnLine( "lost\n", 3 );
+	file.Close();
+	EXPECT_FALSE( CFileSystemUtils::PathExists( "/nonexistent-folder-for-log-tests" ) );
+}
+
+// Moves the log's own file, so it runs last in this program.
+TEST_F( LogTest, SetLogFileMovesTheOwnFileListener )
+{
+	const std::string path = CFileSystemUtils::GetAppDataPath( "logtests/moved.txt" );
+	myLog->SetLogFile( path );
+	myLog->Debug() << "moved debug" << std::endl;
+	myLog->SetFileMinType( 1 );
+	myLog->Debug() << "hidden debug" << std::endl;
+	myLog->Error() << "moved error" << std::endl;
+
+	const std::vector< std::string > lines = ReadLines( path );
+	ExpectHeader( lines );
+	EXPECT_EQ( std::vector< std::string >( { "(d) moved debug", "<!> moved error" } ), AfterHeader( lines ) );
+	EXPECT_EQ( 3u, myCapture.lines.size() );
+}
+
+} // namespace
+} // namespace vorn

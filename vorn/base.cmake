@@ -1,0 +1,23 @@
+# The engine's base: singletons, strings, the log, user folders and file
+# helpers, smart pointers, memory pools and containers.
+vorn_library(vorn_base
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
+)
+
+vorn_test(vorn_base_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/designpatterns/singleton/singleton_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/string/stringutils_test.cpp
+  DEPS vorn_base
+)
+
+# The log in a program of its own: its tests check the log's own file from the
+# first line of the run.
+vorn_test(vorn_log_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/log_test.cpp
+  DEPS vorn_base
+)

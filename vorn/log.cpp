@@ -1,0 +1,429 @@
+#include "vorn/log.h"
+
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace vorn {
+
+const char* const VORN_VERSION_TEXT = "Vorn version 0.3.0";
+
+namespace {
+
+// Process-wide state that must exist before main and outlive every exit
+// routine that might still log, so it is made on first use and never freed.
+std::recursive_mutex& LogMutex()
+{
+	static std::recursive_mutex* mutex = new std::recursive_mutex;
+	return *mutex;
+}
+
+std::string& LineBuffer()
+{
+	static std::string* buffer = new std::string;
+	return *buffer;
+}
+
+std::string& LastTruncatedPath()
+{
+	static std::string* path = new std::string;
+	return *path;
+}
+
+const char* const HEADER_RULE = "--------------------------------------------------------------\n";
+const char* const SUMMARY_RULE = "------------------------";
+
+std::tm LocalNow()
+{
+	const std::time_t now = std::time( nullptr );
+	std::tm local = {};
+	localtime_r( &now, &local );
+	return local;
+}
+
+std::string ClockText()
+{
+	const std::tm local = LocalNow();
+	char text[ 16 ];
+	std::snprintf( text, sizeof( text ), "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec );
+	return text;
+}
+
+void AppendToFile( const std::string& path, const std::string& text )
+{
+	std::FILE* file = std::fopen( path.c_str(), "ab" );
+	if( file == nullptr )
+		return;
+	std::fwrite( text.data(), 1, text.size(), file );
+	std::fclose( file );
+}
+
+int CountContaining( const std::vector< std::string >& entries, const char* what )
+{
+	int count = 0;
+	for( const std::string& entry : entries )
+	{
+		if( entry.find( what ) != std::string::npos )
+			++count;
+	}
+	return count;
+}
+
+} // end of anonymous namespace
+
+//-----------------------------------------------------------------------------
+
+class CLogFileImpl
+{
+public:
+	CLogFileImpl( const std::string& path, const std::string& version, bool collect ) :
+		myPath( path ),
+		myVersion( version ),
+		myCollect( collect ),
+		myLevel( 0 ),
+		myUnit( "  " )
+	{
+		bool writeHeader = false;
+		std::FILE* file = nullptr;
+		if( path != LastTruncatedPath() )
+		{
+			file = std::fopen( path.c_str(), "wb" );
+			LastTruncatedPath() = path;
+			writeHeader = true;
+		}
+		else
+		{
+			file = std::fopen( path.c_str(), "ab" );
+		}
+		if( file )
+			std::fclose( file );
+
+		myMarks[ CLog::LINE_NORMAL ] = "( ) ";
+		myMarks[ CLog::LINE_ERROR ] = "<!> ";
+		myMarks[ CLog::LINE_WARNING ] = "(!) ";
+		myMarks[ CLog::LINE_DEBUG ] = "(d) ";
+		myMarks[ CLog::LINE_INDENT ] = "(+) ";
+		myMarks[ CLog::LINE_UNINDENT ] = "(-) ";
+
+		if( writeHeader )
+			WriteHeader();
+	}
+
+	~CLogFileImpl()
+	{
+		if( myCollect )
+			WriteSummary();
+	}
+
+	void Write( const std::string& text, int type )
+	{
+		if( myCollect && ( type == CLog::LINE_WARNING || type == CLog::LINE_ERROR ) )
+		{
+			const char* kind = ( type == CLog::LINE_WARNING ) ? "[WARNING]" : "[ERROR]";
+			myEntries.push_back( ClockText() + " " + kind + " " + text );
+		}
+
+		std::string mark;
+		std::map< int, std::string >::const_iterator i = myMarks.find( type );
+		if( i != myMarks.end() )
+			mark = i->second;
+		if( type == CLog::LINE_INDENT )
+			++myLevel;
+		else if( type == CLog::LINE_UNINDENT )
+			--myLevel;
+
+		if( text.empty() )
+			return;
+
+		std::string line = mark;
+		if( myLevel > 0 )
+		{
+			for( int level = 0; level < myLevel; ++level )
+				line += myUnit;
+		}
+		else
+		{
+			myLevel = 0;
+		}
+		line += text;
+		AppendToFile( myPath, line );
+	}
+
+private:
+	void WriteHeader()
+	{
+		const std::tm local = LocalNow();
+		char date[ 80 ];
+		if( std::strftime( date, sizeof( date ), "%a,%b %d,%I:%M %p", &local ) == 0 )
+			date[ 0 ] = '\0';
+
+		Write( HEADER_RULE, CLog::LINE_NORMAL );
+		Write( std::string( "New log created on " ) + date + "\n", CLog::LINE_NORMAL );
+		Write( "Using " + myVersion + "\n", CLog::LINE_NORMAL );
+		Write( std::string( "Build in Unknown compiler at " ) + __DATE__ + " " + __TIME__ + "\n", CLog::LINE_NORMAL );
+		Write( HEADER_RULE, CLog::LINE_NORMAL );
+	}
+
+	void WriteSummary()
+	{
+		std::string summary = "\n";
+		summary += std::string( SUMMARY_RULE ) + myVersion + SUMMARY_RULE + "\n";
+		summary += "\n";
+		for( const std::string& entry : myEntries )
+			summary += entry + "\n";
+		summary += "\n";
+		summary += myVersion + " - " + std::to_string( CountContaining( myEntries, "[ERROR]" ) ) + " error(s), "
+			+ std::to_string( CountContaining( myEntries, "[WARNING]" ) ) + " warning(s)\n";
+		AppendToFile( myPath, summary );
+	}
+
+	std::string myPath;
+	std::string myVersion;
+	bool myCollect;
+	int myLevel;
+	std::string myUnit;
+	std::vector< std::string > myEntries;
+	std::map< int, std::string > myMarks;
+};
+
+//-----------------------------------------------------------------------------
+
+CLogListenerForFile::CLogListenerForFile() :
+	myImpl( nullptr ),
+	myMinType( CLog::LINE_NORMAL )
+{
+}
+
+CLogListenerForFile::CLogListenerForFile( const std::string& path, const std::string& version, bool collect ) :
+	myImpl( nullptr ),
+	myMinType( CLog::LINE_NORMAL )
+{
+	Open( path, version, collect );
+}
+
+CLogListenerForFile::~CLogListenerForFile()
+{
+	Close();
+}
+
+void CLogListenerForFile::Open( const std::string& path, const std::string& version, bool collect )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	Close();
+	myImpl = new CLogFileImpl( path, version, collect );
+}
+
+void CLogListenerForFile::Close()
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	delete myImpl;
+	myImpl = nullptr;
+}
+
+void CLogListenerForFile::SetMinType( int type )
+{
+	myMinType = type;
+}
+
+void CLogListenerForFile::OnLine( const std::string& line, int type )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	if( myImpl && ( type < 0 || type >= myMinType ) )
+		myImpl->Write( line, type );
+}
+
+//-----------------------------------------------------------------------------
+
+class CLog::CLogImpl
+{
+public:
+	std::vector< ILogListener* > listeners;
+	CLogListenerForFile* fileListener = nullptr;
+};
+
+CLog::CLog() :
+	myImpl( new CLogImpl ),
+	myLineType( LINE_NORMAL )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
+	myImpl->fileListener = new CLogListenerForFile( path, VORN_VERSION_TEXT, false );
+	myImpl->fileListener->SetMinType( LINE_DEBUG );
+	myImpl->listeners.push_back( myImpl->fileListener );
+}
+
+CLog::~CLog()
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	RemoveListener( myImpl->fileListener );
+	delete myImpl->fileListener;
+	delete myImpl;
+	myImpl = nullptr;
+}
+
+CLog& CLog::operator<<( std::ostream& ( *manipulator )( std::ostream& ) )
+{
+	std::ostringstream stream;
+	manipulator( stream );
+	Print( stream.str() );
+	return *this;
+}
+
+void CLog::SetLineType( int type )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	myLineType = type;
+}
+
+CLog& CLog::Error()
+{
+	SetLineType( LINE_ERROR );
+	return *this;
+}
+
+CLog& CLog::Warning()
+{
+	SetLineType( LINE_WARNING );
+	return *this;
+}
+
+CLog& CLog::Debug()
+{
+	SetLineType( LINE_DEBUG );
+	return *this;
+}
+
+CLog& CLog::IncreaseIndent()
+{
+	SendToListeners( std::string(), LINE_INDENT );
+	return *this;
+}
+
+CLog& CLog::DecreaseIndent()
+{
+	SendToListeners( std::string(), LINE_UNINDENT );
+	return *this;
+}
+
+void CLog::SendToListeners( const std::string& line, int type )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	// A copy, so that a listener may add or remove listeners while it hears
+	// the line.
+	const std::vector< ILogListener* > listeners = myImpl->listeners;
+	for( ILogListener* listener : listeners )
+		listener->OnLine( line, type );
+}
+
+void CLog::Print( const std::string& text )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	std::string& buffer = LineBuffer();
+	for( char c : text )
+	{
+		if( c != '\n' && c != '\r' && c != '\0' )
+		{
+			buffer += c;
+			continue;
+		}
+
+		// The buffer and the type are reset before the listeners hear the
+		// line, so that a listener that logs starts a line of its own.
+		const std::string line = buffer + "\n";
+		const int type = myLineType;
+		buffer.clear();
+		myLineType = LINE_NORMAL;
+		SendToListeners( line, type );
+	}
+}
+
+void CLog::Printf( const char* format, ... )
+{
+	char text[ 1024 ];
+	va_list arguments;
+	va_start( arguments, format );
+	std::vsnprintf( text, sizeof( text ), format, arguments );
+	va_end( arguments );
+	Print( text );
+}
+
+CLog& CLog::Format( const char* format, ... )
+{
+	char text[ 1024 ];
+	va_list arguments;
+	va_start( arguments, format );
+	std::vsnprintf( text, sizeof( text ), format, arguments );
+	va_end( arguments );
+	Print( text );
+	return *this;
+}
+
+void CLog::AddListener( ILogListener* listener )
+{
+	if( listener == nullptr )
+		return;
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	myImpl->listeners.push_back( listener );
+}
+
+void CLog::RemoveListener( ILogListener* listener )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	for( std::vector< ILogListener* >::iterator i = myImpl->listeners.begin(); i != myImpl->listeners.end(); ++i )
+	{
+		if( *i == listener )
+		{
+			myImpl->listeners.erase( i );
+			return;
+		}
+	}
+}
+
+void CLog::SetLogFile( const std::string& path )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	if( myImpl->fileListener )
+		myImpl->fileListener->Open( path, VORN_VERSION_TEXT, false );
+}
+
+void CLog::SetFileMinType( int type )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	if( myImpl->fileListener )
+		myImpl->fileListener->SetMinType( type );
+}
+
+//-----------------------------------------------------------------------------
+
+CLogIndent::CLogIndent( CLog* log ) :
+	myLog( log )
+{
+	if( myLog )
+		myLog->IncreaseIndent();
+}
+
+CLogIndent::~CLogIndent()
+{
+	if( myLog )
+		myLog->DecreaseIndent();
+}
+
+CLogTrace::CLogTrace( const std::string& name ) :
+	myName( name )
+{
+	CLog::GetSingleton()->Debug() << "<" << myName << "> [TRACE]" << std::endl;
+	CLog::GetSingleton()->IncreaseIndent();
+}
+
+CLogTrace::~CLogTrace()
+{
+	CLog::GetSingleton()->DecreaseIndent();
+	CLog::GetSingleton()->Debug() << "</" << myName << "> [TRACE]" << std::endl;
+}
+
+} // end of namespace vorn

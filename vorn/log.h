@@ -1,0 +1,154 @@
+#ifndef VORN_LOG_H
+#define VORN_LOG_H
+
+#include "vorn/designpatterns/singleton/singleton.h"
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace vorn {
+
+// The version text of the log's header.
+extern const char* const VORN_VERSION_TEXT;
+
+// Receives every finished log line: its text ends with "\n"; its type is one
+// of CLog's line types.
+class ILogListener
+{
+public:
+	virtual ~ILogListener() { }
+	virtual void OnLine( const std::string& line, int type ) = 0;
+};
+
+class CLogFileImpl;
+
+// Writes lines into a file, opening and closing it for every line so that a
+// crash loses nothing that was logged. The first open of a path in a process
+// empties the file and writes a header.
+class CLogListenerForFile : public ILogListener
+{
+public:
+	CLogListenerForFile();
+	CLogListenerForFile( const std::string& path, const std::string& version, bool collect );
+	~CLogListenerForFile() override;
+
+	// collect: gather warning and error lines for a summary written when the
+	// file is closed.
+	void Open( const std::string& path, const std::string& version, bool collect );
+	void Close();
+
+	// Lines of a lower non-negative type are left out.
+	void SetMinType( int type );
+
+	void OnLine( const std::string& line, int type ) override;
+
+private:
+	CLogListenerForFile( const CLogListenerForFile& ) = delete;
+	CLogListenerForFile& operator=( const CLogListenerForFile& ) = delete;
+
+	CLogFileImpl* myImpl;
+	int myMinType;
+};
+
+// The engine's one sink for diagnostic text, written in stream style:
+//   CLog::GetSingleton()->Error() << "Could not open " << name << std::endl;
+// A line's type is the one current when the line ends. Lines may come from
+// worker threads as well; one lock guards the line, the indentation and the
+// listeners.
+class CLog : public CStaticSingleton< CLog >
+{
+public:
+	enum ELineType
+	{
+		LINE_INDENT = -2,
+		LINE_UNINDENT = -1,
+		LINE_DEBUG = 0,
+		LINE_NORMAL = 1,
+		LINE_WARNING = 2,
+		LINE_ERROR = 3
+	};
+
+	CLog();
+	~CLog() override;
+
+	template <class T>
+	CLog& operator<<( const T& value )
+	{
+		std::ostringstream stream;
+		stream << value;
+		Print( stream.str() );
+		return *this;
+	}
+
+	// std::endl and its kind: what the manipulator writes into an empty
+	// stream is printed.
+	CLog& operator<<( std::ostream& ( *manipulator )( std::ostream& ) );
+
+	CLog& Error();
+	CLog& Warning();
+	CLog& Debug();
+
+	// Sent straight to the listeners as empty lines; a pending line and the
+	// current type stay as they are.
+	CLog& IncreaseIndent();
+	CLog& DecreaseIndent();
+
+	void Print( const std::string& text );
+
+	// Formatted like printf, cut at 1023 characters. The format must be the
+	// program's own text, never text from outside.
+	void Printf( const char* format, ... ) __attribute__(( format( printf, 2, 3 ) ));
+	CLog& Format( const char* format, ... ) __attribute__(( format( printf, 2, 3 ) ));
+
+	// The log does not own added listeners; remove one before deleting it.
+	void AddListener( ILogListener* listener );
+	void RemoveListener( ILogListener* listener );
+
+	void SetLogFile( const std::string& path );
+	void SetFileMinType( int type );
+
+private:
+	CLog( const CLog& ) = delete;
+	CLog& operator=( const CLog& ) = delete;
+
+	void SetLineType( int type );
+	void SendToListeners( const std::string& line, int type );
+
+	class CLogImpl;
+	CLogImpl* myImpl;
+	int myLineType;
+};
+
+// Indents the lines written during its lifetime one step more.
+class CLogIndent
+{
+public:
+	explicit CLogIndent( CLog* log );
+	~CLogIndent();
+
+private:
+	CLogIndent( const CLogIndent& ) = delete;
+	CLogIndent& operator=( const CLogIndent& ) = delete;
+
+	CLog* myLog;
+};
+
+// Writes "<name> [TRACE]" and "</name> [TRACE]" debug lines around its
+// lifetime, with the lines between indented.
+class CLogTrace
+{
+public:
+	explicit CLogTrace( const std::string& name );
+	~CLogTrace();
+
+private:
+	CLogTrace( const CLogTrace& ) = delete;
+	CLogTrace& operator=( const CLogTrace& ) = delete;
+
+	std::string myName;
+};
+
+} // end of namespace vorn
+
+#endif

@@ -1,0 +1,351 @@
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/string/stringutils.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace vorn {
+
+void CByteBuffer::Resize( int n )
+{
+	Clear();
+	if( n <= 0 )
+		return;
+	data = static_cast< char* >( std::calloc( static_cast< size_t >( n ), 1 ) );
+	if( data )
+		size = n;
+}
+
+void CByteBuffer::Clear()
+{
+	std::free( data );
+	data = nullptr;
+	size = 0;
+}
+
+std::string IntToString( int number )
+{
+	std::stringstream stream;
+	stream << number;
+	return stream.str();
+}
+
+namespace CFileSystemUtils {
+
+namespace {
+
+const char* const PRODUCT_FOLDER = "/Quillomat/";
+
+// Names that reach here come from data files too, some of them downloaded.
+bool RefuseEscapingName( const char* function, const std::string& name )
+{
+	if( IsContainedName( name ) )
+		return false;
+
+	CLog::GetSingleton()->Error() << "CFileSystemUtils::" << function << " - refused the name \"" << name
+		<< "\", which would leave the user folder" << std::endl;
+	return true;
+}
+
+std::string UserFileIfExists( int kind, const std::string& name )
+{
+	if( !IsContainedName( name ) )
+		return name;
+
+	const std::string path = GetShellFolderPath( kind ) + PRODUCT_FOLDER + name;
+	if( FileExists( path ) )
+		return path;
+	return name;
+}
+
+std::string WritableUserPath( int kind, const char* function, const std::string& name )
+{
+	if( RefuseEscapingName( function, name ) )
+		return std::string();
+
+	const std::string path = GetShellFolderPath( kind ) + PRODUCT_FOLDER + name;
+	CreateDirectoryRecursive( GetDirectory( path ) );
+	return path;
+}
+
+bool OpenForReading( const std::string& name, std::ifstream& file )
+{
+	file.open( name.c_str(), std::ios::in | std::ios::binary );
+	if( file.is_open() )
+		return true;
+
+	CLog::GetSingleton()->Error() << "Error! Could not open " << name << " for reading" << std::endl;
+	return false;
+}
+
+int StreamSizeAsInt( std::istream& stream )
+{
+	const std::streamoff size = GetStreamSize( stream );
+	if( size < 0 )
+		return 0;
+	if( size > INT_MAX )
+		return INT_MAX;
+	return static_cast< int >( size );
+}
+
+} // end of anonymous namespace
+
+bool IsContainedName( const std::string& name )
+{
+	if( name.empty() )
+		return true;
+	if( name[ 0 ] == '/' || name[ 0 ] == '\\' )
+		return false;
+	if( name.size() >= 2 && name[ 1 ] == ':' )
+		return false;
+
+	std::string::size_type start = 0;
+	while( start <= name.size() )
+	{
+		std::string::size_type end = name.find_first_of( "/\\", start );
+		if( end == std::string::npos )
+			end = name.size();
+		if( name.compare( start, end - start, ".." ) == 0 && end - start == 2 )
+			return false;
+		start = end + 1;
+	}
+	return true;
+}
+
+bool PathExists( const std::string& path )
+{
+	return userfolders::PathExists( path );
+}
+
+std::string NormalizeSlashes( const std::string& path )
+{
+	std::string result = path;
+	for( char& c : result )
+	{
+		if( c == '\\' )
+			c = '/';
+	}
+	return result;
+}
+
+std::string GetShellFolderPath( int kind )
+{
+	return NormalizeSlashes( userfolders::GetFolder( kind ) );
+}
+
+bool FileExists( const std::string& name )
+{
+	return userfolders::AnyEntryMatches( name );
+}
+
+std::string GetFileName( const std::string& path )
+{
+	const std::string::size_type slash = path.rfind( '/' );
+	if( slash == std::string::npos )
+		return std::string();
+	return path.substr( slash + 1 );
+}
+
+std::string GetDirectory( const std::string& path )
+{
+	const std::string::size_type slash = path.rfind( '/' );
+	if( slash == std::string::npos )
+		return std::string();
+	return path.substr( 0, slash );
+}
+
+std::string GetExtension( const std::string& name )
+{
+	const std::string::size_type dot = name.rfind( '.' );
+	if( dot == std::string::npos || dot + 1 >= name.size() )
+		return std::string();
+	return ToLower( name.substr( dot + 1 ) );
+}
+
+std::string GetFileNameWithoutExtension( const std::string& path )
+{
+	const std::string fileName = GetFileName( path );
+	const std::string::size_type dot = fileName.rfind( '.' );
+	if( dot == std::string::npos )
+		return fileName;
+	return fileName.substr( 0, dot );
+}
+
+std::string GetAppDataFileIfExists( const std::string& name )
+{
+	return UserFileIfExists( SHELL_FOLDER_APPDATA, name );
+}
+
+std::string GetDocumentsFileIfExists( const std::string& name )
+{
+	return UserFileIfExists( SHELL_FOLDER_DOCUMENTS, name );
+}
+
+std::string GetAppDataPath( const std::string& name )
+{
+	return WritableUserPath( SHELL_FOLDER_APPDATA, "GetAppDataPath", name );
+}
+
+std::string GetDocumentsPath( const std::string& name )
+{
+	return WritableUserPath( SHELL_FOLDER_DOCUMENTS, "GetDocumentsPath", name );
+}
+
+std::string GetTempPath( const std::string& name )
+{
+	if( RefuseEscapingName( "GetTempPath", name ) )
+		return std::string();
+	return GetAppDataPath( "temp/" + name );
+}
+
+void CreateDirectoryRecursive( std::string path )
+{
+	if( path.empty() || PathExists( path ) )
+		return;
+
+	CreateDirectoryRecursive( GetDirectory( path ) );
+	userfolders::MakeDirectory( path );
+}
+
+std::string MakeUniqueFileName( const std::string& base, const std::string& extension )
+{
+	if( !FileExists( base + "." + extension ) )
+		return base;
+
+	for( int counter = 1; counter < INT_MAX; ++counter )
+	{
+		const std::string candidate = base + IntToString( counter );
+		if( !FileExists( candidate + "." + extension ) )
+			return candidate;
+	}
+	return base;
+}
+
+std::string GetFileTimeStamp( const std::string& name )
+{
+	std::time_t time = 0;
+	if( !userfolders::GetEntryTime( name, time ) )
+		return std::string();
+
+	std::tm local;
+	if( localtime_r( &time, &local ) == nullptr )
+		return std::string();
+
+	std::stringstream stream;
+	stream << std::setfill( '0' )
+		<< std::setw( 2 ) << local.tm_year - 100
+		<< std::setw( 2 ) << local.tm_mon + 1
+		<< std::setw( 2 ) << local.tm_mday
+		<< std::setw( 2 ) << local.tm_hour
+		<< std::setw( 2 ) << local.tm_min;
+	return stream.str();
+}
+
+std::streamoff GetStreamSize( std::istream& stream )
+{
+	const std::istream::iostate state = stream.rdstate();
+	stream.clear();
+	const std::streampos position = stream.tellg();
+	stream.seekg( 0, std::ios::beg );
+	const std::streampos start = stream.tellg();
+	stream.seekg( 0, std::ios::end );
+	const std::streampos end = stream.tellg();
+	stream.seekg( position );
+	stream.clear( state );
+
+	if( start == std::streampos( -1 ) || end == std::streampos( -1 ) )
+		return 0;
+	return end - start;
+}
+
+int GetFileSize( const std::string& name )
+{
+	std::ifstream file;
+	if( !OpenForReading( name, file ) )
+		return 0;
+	return StreamSizeAsInt( file );
+}
+
+void ReadFile( const std::string& name, CByteBuffer& buffer )
+{
+	std::ifstream file;
+	if( !OpenForReading( name, file ) )
+		return;
+
+	buffer.Resize( StreamSizeAsInt( file ) );
+	if( buffer.size <= 0 )
+		return;
+
+	file.read( buffer.data, buffer.size );
+	// A file that shrank while being read keeps only what was there.
+	const std::streamsize got = file.gcount();
+	if( got < buffer.size )
+		buffer.size = static_cast< int >( got );
+}
+
+std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
+{
+	if( buffer.data == nullptr || buffer.size <= 0 || length < 1 )
+		return std::string();
+
+	// Arithmetic is done on unsigned values, which wrap where signed ones
+	// would overflow; the accumulators are then read as signed 32 bits.
+	std::vector< uint32_t > sums( static_cast< size_t >( length ) );
+	for( int i = 0; i < length; ++i )
+		sums[ i ] = 0x2F6B3A91u ^ ( static_cast< uint32_t >( i + 1 ) * 0x9E3779B1u );
+
+	const uint32_t n = static_cast< uint32_t >( length );
+	uint32_t p = 0;
+	for( int i = 0; i < buffer.size; ++i )
+	{
+		// Bytes count as signed; the term is never 0 for any of them.
+		const int32_t byte = static_cast< signed char >( buffer.data[ i ] );
+		const uint32_t term = static_cast< uint32_t >( byte * 31 + 257 );
+
+		sums[ p ] += term;
+
+		uint32_t& next = sums[ ( p + 1 ) % n ];
+		next = ( next ^ ( term * 0x85EBCA6Bu ) ) * 0xC2B2AE35u + ( next >> 13 );
+
+		const int32_t mixed = static_cast< int32_t >( next );
+		const uint32_t step = mixed > 0 ? static_cast< uint32_t >( mixed ) : ( ~static_cast< uint32_t >( mixed ) & 0x7FFFFFFFu ) + 1u;
+		p = static_cast< uint32_t >( ( static_cast< uint64_t >( p ) + step ) % n );
+	}
+
+	std::string result( static_cast< size_t >( length ), ' ' );
+	for( int i = 0; i < length; ++i )
+	{
+		const int32_t value = static_cast< int32_t >( sums[ i ] );
+		const uint32_t magnitude = value < 0 ? 0u - static_cast< uint32_t >( value ) : static_cast< uint32_t >( value );
+		result[ i ] = static_cast< char >( 32 + magnitude % 94 );
+	}
+	return result;
+}
+
+std::string ChecksumString( const std::string& text, int length )
+{
+	CByteBuffer buffer;
+	buffer.Resize( static_cast< int >( text.size() ) );
+	if( buffer.size > 0 )
+		std::memcpy( buffer.data, text.data(), static_cast< size_t >( buffer.size ) );
+	return ChecksumBuffer( buffer, length );
+}
+
+std::string ChecksumFile( const std::string& name, int length )
+{
+	CByteBuffer buffer;
+	ReadFile( name, buffer );
+	return ChecksumBuffer( buffer, length );
+}
+
+} // end of namespace CFileSystemUtils
+} // end of namespace vorn

@@ -1,0 +1,85 @@
+#ifndef VORN_UTILS_FILESYSTEM_FILESYSTEMUTILS_H
+#define VORN_UTILS_FILESYSTEM_FILESYSTEMUTILS_H
+
+#include <istream>
+#include <string>
+
+namespace vorn {
+
+// An owned byte array; the owner frees it with Clear (or the destructor).
+struct CByteBuffer
+{
+	CByteBuffer() = default;
+	~CByteBuffer() { Clear(); }
+
+	CByteBuffer( const CByteBuffer& ) = delete;
+	CByteBuffer& operator=( const CByteBuffer& ) = delete;
+
+	// Frees the old bytes and gives n zero bytes.
+	void Resize( int n );
+	void Clear();
+
+	char* data = nullptr;
+	int size = 0;
+};
+
+std::string IntToString( int number );
+
+// Where the program places its files. Everything it writes lives below one
+// of the two per-user folders "/Quillomat/"; its own data are read through
+// relative paths from the working folder.
+namespace CFileSystemUtils {
+
+enum { SHELL_FOLDER_DOCUMENTS = 5, SHELL_FOLDER_APPDATA = 26 };
+
+bool PathExists( const std::string& path );
+std::string NormalizeSlashes( const std::string& path );
+std::string GetShellFolderPath( int kind );
+
+// True when any entry matches; wildcards count, and so do folders.
+bool FileExists( const std::string& name );
+
+std::string GetFileName( const std::string& path );
+std::string GetDirectory( const std::string& path );
+std::string GetExtension( const std::string& name );
+std::string GetFileNameWithoutExtension( const std::string& path );
+
+// The user's copy of a relative name when it exists, else the name itself.
+// Creates nothing.
+std::string GetAppDataFileIfExists( const std::string& name );
+std::string GetDocumentsFileIfExists( const std::string& name );
+
+// The per-user path of a relative name, with its missing folders created.
+// A name that is absolute or climbs with ".." could leave the per-user
+// folder; it is refused with a log line and gives an empty path.
+std::string GetAppDataPath( const std::string& name );
+std::string GetDocumentsPath( const std::string& name );
+std::string GetTempPath( const std::string& name );
+
+void CreateDirectoryRecursive( std::string path );
+
+// base, base1, base2, ... whichever first has no file base.extension.
+std::string MakeUniqueFileName( const std::string& base, const std::string& extension );
+
+// YYMMDDhhmm of the file's last write in local time; empty when not found.
+std::string GetFileTimeStamp( const std::string& name );
+
+std::streamoff GetStreamSize( std::istream& stream );
+int GetFileSize( const std::string& name );
+void ReadFile( const std::string& name, CByteBuffer& buffer );
+
+// A text of exactly length characters from ' ' to '}'; empty for no bytes.
+// Every writer and reader of the game's checksummed files shares it.
+std::string ChecksumBuffer( const CByteBuffer& buffer, int length );
+std::string ChecksumString( const std::string& text, int length );
+std::string ChecksumFile( const std::string& name, int length );
+
+// Whether a name stays inside the folder it is appended to: relative, and
+// without a ".." segment.
+bool IsContainedName( const std::string& name );
+
+} // end of namespace CFileSystemUtils
+
+} // end of namespace vorn
+
+#endif

@@ -1,0 +1,294 @@
+#include "vorn/utils/string/stringutils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace vorn {
+
+namespace {
+
+// The quote walk shared by both outside-quote searches; find(from) gives the
+// next candidate at or after from.
+template <class Finder>
+std::string::size_type FindSkippingQuotes( const std::string& text, std::string::size_type start, Finder find )
+{
+	const std::string::size_type npos = std::string::npos;
+
+	std::string::size_type pos = find( start );
+	if( pos == npos )
+		return npos;
+
+	std::string::size_type q1 = text.find( '"', start );
+	if( q1 == npos || pos < q1 )
+		return pos;
+
+	std::string::size_type q2 = text.find( '"', q1 + 1 );
+
+	while( q1 < pos )
+	{
+		if( pos < q2 )
+		{
+			pos = find( pos + 1 );
+			if( pos == npos )
+				return npos;
+		}
+
+		// An occurrence that starts on the closing quote itself lies outside
+		// the pair; "<=" keeps such a search from standing still forever.
+		if( q2 <= pos )
+		{
+			q1 = ( q2 == npos ) ? npos : text.find( '"', q2 + 1 );
+			q2 = ( q1 == npos ) ? npos : text.find( '"', q1 + 1 );
+		}
+	}
+
+	return pos;
+}
+
+template <class Finder>
+std::vector< std::string > SplitWith( const std::string& delimiter, std::string& text, int maxCuts, Finder find )
+{
+	std::vector< std::string > result;
+
+	// An empty delimiter would be found at position 0 forever.
+	if( delimiter.empty() )
+	{
+		if( !text.empty() )
+			result.push_back( text );
+		return result;
+	}
+
+	int cuts = 0;
+	std::string::size_type pos = ( maxCuts == 0 ) ? std::string::npos : find( text );
+	while( pos != std::string::npos )
+	{
+		if( pos != 0 )
+			result.push_back( text.substr( 0, pos ) );
+		text.erase( 0, pos + delimiter.size() );
+		++cuts;
+
+		if( maxCuts >= 0 && cuts >= maxCuts )
+			break;
+		pos = find( text );
+	}
+
+	if( !text.empty() )
+		result.push_back( text );
+
+	return result;
+}
+
+int LimitToCuts( int count )
+{
+	return count <= 1 ? 0 : count - 1;
+}
+
+} // end of anonymous namespace
+
+std::string::size_type FindOutsideQuotes( const std::string& what, const std::string& text, std::string::size_type start )
+{
+	return FindSkippingQuotes( text, start, [&]( std::string::size_type from ) { return text.find( what, from ); } );
+}
+
+std::string::size_type FindFirstOfOutsideQuotes( const std::string& characters, const std::string& text, std::string::size_type start )
+{
+	return FindSkippingQuotes( text, start, [&]( std::string::size_type from ) { return text.find_first_of( characters, from ); } );
+}
+
+bool ContainsString( const std::string& what, const std::string& text )
+{
+	if( text.empty() )
+		return what.empty();
+	return text.find( what ) != std::string::npos;
+}
+
+bool StartsWith( const std::string& prefix, const std::string& text )
+{
+	if( prefix.size() >= text.size() )
+		return prefix == text;
+	return text.compare( 0, prefix.size(), prefix ) == 0;
+}
+
+std::string CutPrefix( const std::string& prefix, const std::string& text )
+{
+	if( prefix.size() >= text.size() )
+		return std::string();
+	return text.substr( prefix.size() );
+}
+
+bool IsNumeric( const std::string& text )
+{
+	if( text.empty() )
+		return false;
+	return text.find_first_not_of( "0123456789.+-" ) == std::string::npos;
+}
+
+int FindSequence( const std::string& pattern, const char* buffer, int byteCount )
+{
+	if( pattern.empty() || buffer == nullptr || byteCount <= 0 )
+		return -1;
+
+	const int length = static_cast< int >( pattern.size() );
+	for( int i = 0; i + length <= byteCount; ++i )
+	{
+		if( std::memcmp( buffer + i, pattern.data(), pattern.size() ) == 0 )
+			return i;
+	}
+	return -1;
+}
+
+bool ContainsSequence( const std::string& pattern, const char* buffer, int byteCount )
+{
+	if( pattern.empty() )
+		return byteCount <= 0;
+	return FindSequence( pattern, buffer, byteCount ) >= 0;
+}
+
+std::string ReplaceString( const std::string& what, const std::string& with, const std::string& text, int count )
+{
+	std::string result = text;
+	if( what.empty() )
+		return result;
+
+	// When the replacement holds the searched text, resuming at the
+	// replacement would never end; such a search resumes behind it instead.
+	const bool resumeBehind = ( with.find( what ) != std::string::npos );
+
+	int replaced = 0;
+	std::string::size_type pos = result.find( what );
+	while( pos != std::string::npos && ( count == -1 || replaced < count ) )
+	{
+		result.replace( pos, what.size(), with );
+		++replaced;
+		pos = result.find( what, resumeBehind ? pos + with.size() : pos );
+	}
+
+	return result;
+}
+
+std::string Trim( const std::string& text )
+{
+	const std::string::size_type first = text.find_first_not_of( " \t" );
+	if( first == std::string::npos )
+		return std::string();
+
+	const std::string::size_type last = text.find_last_not_of( " \t\r" );
+	if( last == std::string::npos || last < first )
+		return std::string();
+
+	return text.substr( first, last - first + 1 );
+}
+
+std::string RemoveQuotes( const std::string& text )
+{
+	std::string result = text;
+	if( !result.empty() && ( result.front() == '"' || result.front() == '\'' ) )
+		result.erase( 0, 1 );
+	if( !result.empty() && ( result.back() == '"' || result.back() == '\'' ) )
+		result.erase( result.size() - 1 );
+	return result;
+}
+
+std::string ToUpper( const std::string& text )
+{
+	std::string result = text;
+	for( char& c : result )
+		c = static_cast< char >( std::toupper( static_cast< unsigned char >( c ) ) );
+	return result;
+}
+
+std::string ToLower( const std::string& text )
+{
+	std::string result = text;
+	for( char& c : result )
+		c = static_cast< char >( std::tolower( static_cast< unsigned char >( c ) ) );
+	return result;
+}
+
+bool IsAlphaNumeric( char c )
+{
+	return ( c >= '0' && c <= '9' ) || ( c >= 'a' && c <= 'z' ) || ( c >= 'A' && c <= 'Z' );
+}
+
+std::string KeepAlphaNumeric( const std::string& text )
+{
+	std::string result;
+	result.reserve( text.size() );
+	for( char c : text )
+	{
+		if( IsAlphaNumeric( c ) )
+			result += c;
+	}
+	return result;
+}
+
+std::string MakeAlphaNumeric( const std::string& text )
+{
+	std::string result = text;
+	for( char& c : result )
+	{
+		if( IsAlphaNumeric( c ) )
+			continue;
+
+		// Bytes above 127 go through the same modulus, so they too land on
+		// one of the 61 characters below.
+		const int r = static_cast< unsigned char >( c ) % 61;
+		if( r < 10 )
+			c = static_cast< char >( '0' + r );
+		else if( r < 36 )
+			c = static_cast< char >( 'A' + ( r - 10 ) );
+		else
+			c = static_cast< char >( 'a' + ( r - 36 ) );
+	}
+	return result;
+}
+
+std::vector< std::string > Split( const std::string& delimiter, std::string text )
+{
+	return SplitWith( delimiter, text, -1, [&]( const std::string& rest ) { return rest.find( delimiter ); } );
+}
+
+std::vector< std::string > SplitLimited( const std::string& delimiter, std::string text, int count )
+{
+	return SplitWith( delimiter, text, LimitToCuts( count ), [&]( const std::string& rest ) { return rest.find( delimiter ); } );
+}
+
+std::vector< std::string > SplitOutsideQuotes( const std::string& delimiter, std::string text )
+{
+	return SplitWith( delimiter, text, -1, [&]( const std::string& rest ) { return FindOutsideQuotes( delimiter, rest, 0 ); } );
+}
+
+std::vector< std::string > SplitOutsideQuotesLimited( const std::string& delimiter, std::string text, int count )
+{
+	return SplitWith( delimiter, text, LimitToCuts( count ), [&]( const std::string& rest ) { return FindOutsideQuotes( delimiter, rest, 0 ); } );
+}
+
+std::string NumberToPrintable( unsigned int number )
+{
+	std::string result( number / 94, '~' );
+	result += static_cast< char >( number % 94 + 32 );
+	return result;
+}
+
+std::string NumbersToPrintable( const std::vector< unsigned int >& numbers )
+{
+	std::string result;
+	for( unsigned int number : numbers )
+		result += NumberToPrintable( number );
+	return result;
+}
+
+std::vector< int > PrintableToNumbers( const std::string& text )
+{
+	std::vector< int > result( 1, 0 );
+	for( char c : text )
+	{
+		result.back() += static_cast< unsigned char >( c ) - 32;
+		if( c != '~' )
+			result.push_back( 0 );
+	}
+	return result;
+}
+
+} // end of namespace vorn
