@@ -1,0 +1,207 @@
+#ifndef INC_VORN_VARREF_H
+#define INC_VORN_VARREF_H
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+namespace vorn {
+
+// A named reference to a program value that can be read and written as text.
+// The reference never owns the value it points to; whoever holds the
+// reference deletes it.
+class CVarRefBase
+{
+public:
+	virtual ~CVarRefBase() { }
+
+	virtual void SetFromString( const std::string& text ) = 0;
+	virtual std::string ToString() const = 0;
+	virtual std::string GetName() const = 0;
+	virtual std::string GetTypeName() const = 0;
+	virtual bool IsReadOnly() const = 0;
+};
+
+namespace impl {
+
+// A readable form of the platform's type name, for display only.
+std::string DemangleTypeName( const char* name );
+
+template< class T >
+std::string TypeName() { return DemangleTypeName( typeid( T ).name() ); }
+
+// Reads one T from the start of text. Returns false, leaving value alone,
+// when the text holds no T. Strings take the whole text; pointers and types
+// without stream extraction read nothing.
+template< class T, class = void >
+struct CTextReader
+{
+	static bool Read( const std::string&, T& ) { return false; }
+};
+
+template< class T >
+struct CTextReader< T, std::enable_if_t<
+	!std::is_pointer< T >::value &&
+	std::is_default_constructible< T >::value &&
+	std::is_same< decltype( std::declval< std::istream& >() >> std::declval< T& >() ), std::istream& >::value > >
+{
+	static bool Read( const std::string& text, T& value )
+	{
+		std::istringstream stream( text );
+		stream.imbue( std::locale::classic() );
+		T read{};
+		// Extraction writes 0 or a limit into its target when it fails, so it
+		// goes into a temporary first.
+		if( !( stream >> read ) )
+			return false;
+		value = read;
+		return true;
+	}
+};
+
+template<>
+struct CTextReader< std::string >
+{
+	static bool Read( const std::string& text, std::string& value ) { value = text; return true; }
+};
+
+template< class T, class = void >
+struct CHasTextForm : std::false_type { };
+
+template< class T >
+struct CHasTextForm< T, std::void_t< decltype( std::declval< std::ostream& >() << std::declval< const T& >() ) > >
+	: std::true_type { };
+
+template< class T >
+std::string WriteText( const T& value )
+{
+	std::ostringstream stream;
+	stream.imbue( std::locale::classic() );
+	stream << value;
+	return stream.str();
+}
+
+} // end of namespace impl
+
+//.............................................................................
+
+template< class T >
+class CVarRef : public CVarRefBase
+{
+public:
+	CVarRef( const std::string& name, T* value ) :
+		myValue( value ),
+		myName( name ),
+		myTypeName( impl::TypeName< T >() ),
+		myReadOnly( false )
+	{
+	}
+
+	void SetFromString( const std::string& text ) override
+	{
+		if( myReadOnly || myValue == nullptr )
+			return;
+		impl::CTextReader< T >::Read( text, *myValue );
+	}
+
+	std::string ToString() const override { return myValue ? impl::WriteText( *myValue ) : std::string(); }
+	std::string GetName() const override { return myName; }
+	std::string GetTypeName() const override { return myTypeName; }
+	bool IsReadOnly() const override { return myReadOnly; }
+
+private:
+	T* myValue;
+	std::string myName;
+	std::string myTypeName;
+	bool myReadOnly;
+};
+
+//.............................................................................
+
+template< class T >
+class CVarRefConst : public CVarRefBase
+{
+public:
+	CVarRefConst( const std::string& name, const T* value ) :
+		myValue( value ),
+		myName( name ),
+		myTypeName( impl::TypeName< T >() ),
+		myReadOnly( true )
+	{
+	}
+
+	void SetFromString( const std::string& ) override { }
+	std::string ToString() const override { return myValue ? impl::WriteText( *myValue ) : std::string(); }
+	std::string GetName() const override { return myName; }
+	std::string GetTypeName() const override { return myTypeName; }
+	bool IsReadOnly() const override { return myReadOnly; }
+
+private:
+	const T* myValue;
+	std::string myName;
+	std::string myTypeName;
+	bool myReadOnly;
+};
+
+//.............................................................................
+
+// A free variable: the value lives inside the reference. The console makes
+// one when a line assigns to a name that nothing is bound to.
+template< class T >
+class CVarRefEmpty : public CVarRefBase
+{
+public:
+	explicit CVarRefEmpty( const std::string& name ) :
+		myValue(),
+		myName( name ),
+		myTypeName( impl::TypeName< T >() ),
+		myReadOnly( false )
+	{
+	}
+
+	void SetFromString( const std::string& text ) override { impl::CTextReader< T >::Read( text, myValue ); }
+	std::string ToString() const override { return impl::WriteText( myValue ); }
+	std::string GetName() const override { return myName; }
+	std::string GetTypeName() const override { return myTypeName; }
+	bool IsReadOnly() const override { return myReadOnly; }
+
+private:
+	T myValue;
+	std::string myName;
+	std::string myTypeName;
+	bool myReadOnly;
+};
+
+//.............................................................................
+
+// For types that have no text form: prints nothing and cannot be set.
+template< class T >
+class CVarRefDummy : public CVarRefBase
+{
+public:
+	CVarRefDummy( const std::string& name, const T* value ) :
+		myValue( value ),
+		myName( name ),
+		myTypeName( impl::TypeName< T >() ),
+		myReadOnly( true )
+	{
+	}
+
+	void SetFromString( const std::string& ) override { }
+	std::string ToString() const override { return std::string(); }
+	std::string GetName() const override { return myName; }
+	std::string GetTypeName() const override { return myTypeName; }
+	bool IsReadOnly() const override { return myReadOnly; }
+
+private:
+	const T* myValue;
+	std::string myName;
+	std::string myTypeName;
+	bool myReadOnly;
+};
+
+} // end of namespace vorn
+
+#endif
