@@ -1,0 +1,306 @@
+#include "vorn/audio/audioconsoleimpl.h"
+
+#include "vorn/audio/audioformat.h"
+#include "vorn/consoleargs.h"
+#include "vorn/log.h"
+
+namespace vorn {
+
+namespace {
+
+void Warn(const char* text)
+{
+	CLog::GetSingleton()->Warning() << text << std::endl;
+}
+
+bool HasString(const CConsoleArgs* args, int i)
+{
+	return args != nullptr && args->Count() > i && args->IsType(i, CVariable::TYPE_STRING);
+}
+
+bool HasNumber(const CConsoleArgs* args, int i)
+{
+	return args != nullptr && args->Count() > i && args->IsType(i, CVariable::TYPE_NUMBER);
+}
+
+// An empty argument list, as in "PlayEffect()", counts as no arguments.
+bool NoArguments(const CConsoleArgs* args)
+{
+	return args == nullptr || args->Count() == 0;
+}
+
+} // namespace
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CAddToPlaylistCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (HasString(args, 0))
+			myTask->AddToPlaylist(args->GetString(0));
+		else
+			Warn("AddToPlaylist -command the 1st parameter is of wrong type, should be string");
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("AddToPlaylist -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CPlayMusicCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (HasString(args, 0))
+			myTask->PlayMusic(args->GetString(0));
+		else
+			Warn("PlayMusic -command the 1st parameter is of wrong type, should be string");
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("PlayMusic -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CPlayMusicFadeInCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (!HasString(args, 0))
+		{
+			Warn("PlayMusicFadeIn -command the 1st parameter is of wrong type, should be string");
+			return std::string();
+		}
+
+		int ms = 1000;
+		if (HasNumber(args, 1))
+			ms = TruncateToInt(args->GetNumber(1));
+		else
+			Warn("PlayMusicFadeIn -command the 2nd parameter is of wrong type, should be a number");
+
+		myTask->PlayMusicFadeIn(args->GetString(0), ms);
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("PlayMusicFadeIn -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CStopMusicCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (!NoArguments(args))
+			Warn("StopMusic -command, no parameters needed");
+		return Execute();
+	}
+
+	std::string Execute() override
+	{
+		myTask->StopMusic();
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CStopMusicFadeOutCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (HasNumber(args, 0))
+			myTask->StopMusicFadeOut(TruncateToInt(args->GetNumber(0)));
+		else
+			Warn("StopMusicFadeOut -command the 1st parameter is of wrong type, should be number");
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("StopMusicFadeOut -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CToggleMusicCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs*) override { return Execute(); }
+
+	std::string Execute() override
+	{
+		myTask->ToggleMusic();
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CSetMusicVolumeCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (!HasNumber(args, 0))
+			return Execute();
+		myTask->SetMusicVolume(static_cast<float>(args->GetNumber(0)));
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("SetMusicVolume -command requires at least one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CPreloadMusicCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (HasString(args, 0))
+			myTask->PreloadMusic(args->GetString(0));
+		else
+			Warn("PreloadMusic -command the 1st parameter is of wrong type, should be string");
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("PreloadMusic -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CPlayEffectCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (HasString(args, 0))
+			myTask->PlayEffect(args->GetString(0));
+		else
+			Warn("PlayEffect -command the 1st parameter is of wrong type, should be string");
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("PlayEffect -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CPreloadEffectCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (NoArguments(args))
+			return Execute();
+		if (HasString(args, 0))
+			myTask->PreloadEffect(args->GetString(0));
+		else
+			Warn("PreloadEffect -command the 1st parameter is of wrong type, should be string");
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("PreloadEffect -command requires atleast one parameter");
+		return std::string();
+	}
+};
+
+class CTaskAudioSDLMixer::CAudioConsoleImpl::CSetEffectVolumeCmd : public CAudioCmd
+{
+public:
+	using CAudioCmd::CAudioCmd;
+
+	std::string Execute(const CConsoleArgs* args) override
+	{
+		if (!HasNumber(args, 0))
+			return Execute();
+		myTask->SetEffectVolume(static_cast<float>(args->GetNumber(0)));
+		return std::string();
+	}
+
+	std::string Execute() override
+	{
+		Warn("SetEffectVolume -command requires at least one parameter");
+		return std::string();
+	}
+};
+
+CTaskAudioSDLMixer::CAudioConsoleImpl::CAudioConsoleImpl(CTaskAudioSDLMixer* task)
+	: myTask(task)
+{
+	const char* names[CommandCount] = {
+		"AddToPlaylist", "PlayMusic", "PlayMusicFadeIn", "StopMusic", "StopMusicFadeOut", "ToggleMusic",
+		"SetMusicVolume", "PreloadMusic", "PlayEffect", "PreloadEffect", "SetEffectVolume",
+	};
+	myCommands[0] = new CAddToPlaylistCmd(task);
+	myCommands[1] = new CPlayMusicCmd(task);
+	myCommands[2] = new CPlayMusicFadeInCmd(task);
+	myCommands[3] = new CStopMusicCmd(task);
+	myCommands[4] = new CStopMusicFadeOutCmd(task);
+	myCommands[5] = new CToggleMusicCmd(task);
+	myCommands[6] = new CSetMusicVolumeCmd(task);
+	myCommands[7] = new CPreloadMusicCmd(task);
+	myCommands[8] = new CPlayEffectCmd(task);
+	myCommands[9] = new CPreloadEffectCmd(task);
+	myCommands[10] = new CSetEffectVolumeCmd(task);
+	for (int i = 0; i < CommandCount; ++i)
+		myConsole.RegisterCommand(names[i], myCommands[i]);
+}
+
+CTaskAudioSDLMixer::CAudioConsoleImpl::~CAudioConsoleImpl()
+{
+	// The console never touches its commands again once this body has run.
+	for (int i = 0; i < CommandCount; ++i)
+		delete myCommands[i];
+}
+
+} // namespace vorn
