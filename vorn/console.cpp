@@ -58,15 +58,17 @@ private:
 	int& myDepth;
 };
 
+// Consoles run on the main thread only.
+int nestingDepth = 0;
+int scriptDepth = 0;
+bool scriptsAborted = false;
+
 } // end of anonymous namespace
 
 //.............................................................................
 
 CConsole::CConsole() :
-	myCaseSensitive( false ),
-	myNestingDepth( 0 ),
-	myScriptDepth( 0 ),
-	myScriptsAborted( false )
+	myCaseSensitive( false )
 {
 }
 
@@ -89,12 +91,12 @@ std::string CConsole::Execute( const std::string& line, bool echo )
 {
 	// Every argument and statement comes back here, so a line of thousands of
 	// nested calls would otherwise end the program with a stack overflow.
-	if( myNestingDepth >= MaxNestingDepth )
+	if( nestingDepth >= MaxNestingDepth )
 	{
 		CLog::GetSingleton()->Error() << "CConsole::Execute - calls nested deeper than " << MaxNestingDepth << " levels, line not run" << std::endl;
 		return std::string();
 	}
-	CDepthGuard guard( myNestingDepth );
+	CDepthGuard guard( nestingDepth );
 
 	if( IsCompound( line ) )
 		return ExecuteCompound( line );
@@ -307,11 +309,11 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 	// until the stack runs out. Past the limit the whole run of nested
 	// scripts stops, so that a script with several such loads cannot grow
 	// into an exponential number of runs either.
-	if( myScriptDepth >= MaxScriptDepth )
+	if( scriptDepth >= MaxScriptDepth )
 	{
-		if( !myScriptsAborted )
+		if( !scriptsAborted )
 			CLog::GetSingleton()->Error() << "CConsole::ExecuteFile - scripts nested deeper than " << MaxScriptDepth << " levels, stopped at: " << filename << std::endl;
-		myScriptsAborted = true;
+		scriptsAborted = true;
 		return std::string();
 	}
 
@@ -320,9 +322,9 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 		return std::string();
 
 	{
-		CDepthGuard guard( myScriptDepth );
+		CDepthGuard guard( scriptDepth );
 		std::string line;
-		while( file.good() && !myScriptsAborted )
+		while( file.good() && !scriptsAborted )
 		{
 			std::getline( file, line );
 			// Scripts written on Windows end their lines with a carriage return.
@@ -332,8 +334,8 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 		}
 	}
 
-	if( myScriptDepth == 0 )
-		myScriptsAborted = false;
+	if( scriptDepth == 0 )
+		scriptsAborted = false;
 	return std::string();
 }
 

@@ -32,8 +32,9 @@ public:
 	typedef std::map< std::string, CConsoleCommand* > CommandMap;
 	typedef std::map< std::string, CVarRefBase* > VariableMap;
 
-	// How deep script files may load each other, and how deep one line may
-	// nest its calls, before the console refuses to go on.
+	// How deep script files may load each other, and how deep lines may nest
+	// their calls, before the consoles refuse to go on. The depths are
+	// counted across all consoles, since lines travel between them.
 	static constexpr int MaxScriptDepth = 16;
 	static constexpr int MaxNestingDepth = 256;
 
@@ -89,10 +90,6 @@ private:
 	CommandMap myCommands;
 	VariableMap myVariables;
 	bool myCaseSensitive;
-
-	int myNestingDepth;
-	int myScriptDepth;
-	bool myScriptsAborted;
 };
 
 } // end of namespace vorn

@@ -29,8 +29,21 @@ namespace impl {
 // A readable form of the platform's type name, for display only.
 std::string DemangleTypeName( const char* name );
 
+// Made once per type: containers and references are created often (every XML
+// attribute, every signal argument), and demangling is not cheap.
 template< class T >
-std::string TypeName() { return DemangleTypeName( typeid( T ).name() ); }
+const std::string& TypeName()
+{
+	static const std::string name = DemangleTypeName( typeid( T ).name() );
+	return name;
+}
+
+template<>
+inline const std::string& TypeName< std::string >()
+{
+	static const std::string name = "std::string";
+	return name;
+}
 
 // Reads one T from the start of text. Returns false, leaving value alone,
 // when the text holds no T. Strings take the whole text; pointers and types
@@ -114,7 +127,7 @@ public:
 private:
 	T* myValue;
 	std::string myName;
-	std::string myTypeName;
+	const std::string& myTypeName;
 	bool myReadOnly;
 };
 
@@ -141,7 +154,7 @@ public:
 private:
 	const T* myValue;
 	std::string myName;
-	std::string myTypeName;
+	const std::string& myTypeName;
 	bool myReadOnly;
 };
 
@@ -170,7 +183,7 @@ public:
 private:
 	T myValue;
 	std::string myName;
-	std::string myTypeName;
+	const std::string& myTypeName;
 	bool myReadOnly;
 };
 
@@ -198,7 +211,7 @@ public:
 private:
 	const T* myValue;
 	std::string myName;
-	std::string myTypeName;
+	const std::string& myTypeName;
 	bool myReadOnly;
 };
 

@@ -366,6 +366,47 @@ TEST_F( ConsoleTest, DeeplyNestedCallsStopWithAnErrorInsteadOfOverflowingTheStac
 	EXPECT_EQ( static_cast< size_t >( CConsole::MaxNestingDepth ), myTrace.size() );
 }
 
+// Runs a line on another console, as a task's command that talks to the main
+// console does.
+class CRelayCommand : public CConsoleCommand
+{
+public:
+	CRelayCommand( CConsole& target, const std::string& line, int& runs ) : myTarget( target ), myLine( line ), myRuns( runs ) { }
+
+	std::string Execute() override
+	{
+		++myRuns;
+		return myTarget.Execute( myLine );
+	}
+
+private:
+	CConsole& myTarget;
+	std::string myLine;
+	int& myRuns;
+};
+
+TEST( ConsoleLoopTest, LinesThatCallEachOtherAcrossConsolesStop )
+{
+	CErrorCounter errors;
+	CConsole main;
+	CConsole task;
+	int runs = 0;
+	CRelayCommand ping( task, "pong", runs );
+	CRelayCommand pong( main, "ping", runs );
+	main.RegisterCommand( "ping", &ping );
+	task.RegisterCommand( "pong", &pong );
+
+	EXPECT_EQ( "", main.Execute( "ping" ) );
+	EXPECT_EQ( CConsole::MaxNestingDepth, runs );
+	EXPECT_EQ( 1u, errors.myErrors.size() );
+
+	// Nothing is left over for the next line.
+	runs = 0;
+	task.UnregisterCommand( "pong" );
+	EXPECT_EQ( "pong", main.Execute( "ping" ) );
+	EXPECT_EQ( 1, runs );
+}
+
 //.............................................................................
 
 TEST_F( ConsoleTest, ScriptRunsEveryLineIncludingALastLineWithoutLineEnd )
