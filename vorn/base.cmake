@@ -6,12 +6,19 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/memorypool/memorypool.cpp
 )
 
 vorn_test(vorn_base_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/designpatterns/singleton/singleton_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/string/stringutils_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/array2d/array2d_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/map/maphelper_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/staticarray/staticarray_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/weightedvector/weightedvector_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/smartptr/smartptr_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/memorypool/memorypool_test.cpp
   DEPS vorn_base
 )
 

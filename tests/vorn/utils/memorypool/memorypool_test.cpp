@@ -1,0 +1,205 @@
+#include "vorn/utils/memorypool/memorypool.h"
+
+#include "vorn/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+TEST( MemoryPool, SecondBlockOnlyWhenTheFirstIsFull )
+{
+	CMemoryPool pool( 32, 4 );
+	std::vector< void* > objects;
+	for( int i = 0; i < 4; ++i )
+		objects.push_back( pool.Allocate( 32 ) );
+	EXPECT_EQ( 1, pool.GetBlockCount() );
+	objects.push_back( pool.Allocate( 32 ) );
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+	EXPECT_EQ( 5, pool.GetUsedCount() );
+
+	// Slots are distinct and usable to their full size.
+	for( size_t i = 0; i < objects.size(); ++i )
+		std::memset( objects[ i ], static_cast< int >( i ), 32 );
+	for( size_t i = 0; i < objects.size(); ++i )
+		EXPECT_EQ( static_cast< char >( i ), static_cast< char* >( objects[ i ] )[ 31 ] );
+
+	for( void* object : objects )
+		pool.Free( object );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, FreedSlotIsReused )
+{
+	CMemoryPool pool( 16, 8 );
+	void* first = pool.Allocate( 16 );
+	pool.Allocate( 16 );
+	pool.Free( first );
+	EXPECT_EQ( first, pool.Allocate( 16 ) );
+	EXPECT_EQ( 2, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, LargerObjectsComeFromTheHeap )
+{
+	CMemoryPool pool( 16, 8 );
+	void* large = pool.Allocate( 64 );
+	ASSERT_NE( nullptr, large );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+	std::memset( large, 1, 64 );
+	pool.Free( large );  // back to the heap; the sanitizers would see a mistake
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+	EXPECT_EQ( 1, pool.GetBlockCount() );
+}
+
+TEST( MemoryPool, CompactionOnTheFreeAfterNDropsEmptyBlocksAndPicksTheLeastUsed )
+{
+	const int n = 4;
+	CMemoryPool pool( 8, n );
+	std::vector< void* > objects;
+	for( int i = 0; i < 3 * n; ++i )
+		objects.push_back( pool.Allocate( 8 ) );
+	ASSERT_EQ( 3, pool.GetBlockCount() );
+	ASSERT_EQ( 2, pool.GetCurrentBlockIndex() );
+
+	// Empty the first block: four frees, no compaction yet.
+	for( int i = 0; i < n; ++i )
+		pool.Free( objects[ i ] );
+	EXPECT_EQ( 3, pool.GetBlockCount() );
+
+	// The fifth free compacts before it gives its slot back: the empty first
+	// block goes; no block holds fewer than the current one, so it stays.
+	pool.Free( objects[ n ] );
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+	EXPECT_EQ( 1, pool.GetCurrentBlockIndex() );
+	EXPECT_EQ( n - 1, pool.GetBlockUsedCount( 0 ) );
+	EXPECT_EQ( n, pool.GetBlockUsedCount( 1 ) );
+
+	// Leave one object in the first block and two in the current one; the
+	// next compaction makes the first block current.
+	pool.Free( objects[ n + 1 ] );
+	pool.Free( objects[ n + 2 ] );
+	pool.Free( objects[ 2 * n ] );
+	pool.Free( objects[ 2 * n + 1 ] );
+	EXPECT_EQ( 1, pool.GetCurrentBlockIndex() );
+	pool.Free( objects[ 2 * n + 2 ] );
+	EXPECT_EQ( 0, pool.GetCurrentBlockIndex() );
+	EXPECT_EQ( 1, pool.GetBlockUsedCount( 0 ) );
+	EXPECT_EQ( 1, pool.GetBlockUsedCount( 1 ) );
+
+	pool.Free( objects[ n + 3 ] );
+	pool.Free( objects[ 2 * n + 3 ] );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, CompactionKeepsTheCurrentBlockWhenNoneHasFewerUsed )
+{
+	CMemoryPool pool( 8, 2 );
+	void* a = pool.Allocate( 8 );
+	void* b = pool.Allocate( 8 );
+	void* c = pool.Allocate( 8 );  // second block, current
+	void* d = pool.Allocate( 8 );
+	EXPECT_EQ( 1, pool.GetCurrentBlockIndex() );
+	pool.Free( d );
+	pool.Free( a );
+	EXPECT_EQ( 1, pool.GetCurrentBlockIndex() );
+	pool.Free( b );  // third free compacts: both blocks hold one, the current stays
+	EXPECT_EQ( 1, pool.GetCurrentBlockIndex() );
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+	pool.Free( c );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, FreeDropsTheEmptyBlocksItPassesOnItsWay )
+{
+	const int n = 4;
+	CMemoryPool pool( 8, n );
+	std::vector< void* > objects;
+	for( int i = 0; i < 3 * n; ++i )
+		objects.push_back( pool.Allocate( 8 ) );
+
+	// Empty the current third block; the fifth free then compacts, keeps the
+	// empty current block and leaves the counter at 0.
+	for( int i = 2 * n; i < 3 * n; ++i )
+		pool.Free( objects[ i ] );
+	pool.Free( objects[ 0 ] );
+	ASSERT_EQ( 3, pool.GetBlockCount() );
+	ASSERT_EQ( 2, pool.GetCurrentBlockIndex() );
+
+	// Empty the first block without a compaction.
+	for( int i = 1; i < n; ++i )
+		pool.Free( objects[ i ] );
+	EXPECT_EQ( 3, pool.GetBlockCount() );
+
+	// Freeing from the second block walks past the empty first one.
+	pool.Free( objects[ n ] );
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+	EXPECT_EQ( n - 1, pool.GetBlockUsedCount( 0 ) );
+
+	// New objects come from the current block again.
+	void* again = pool.Allocate( 8 );
+	EXPECT_EQ( 1, pool.GetBlockUsedCount( 1 ) );
+	pool.Free( again );
+	for( int i = n + 1; i < 2 * n; ++i )
+		pool.Free( objects[ i ] );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+struct CLogCapture : public ILogListener
+{
+	void OnLine( const std::string& line, int type ) override
+	{
+		if( type == CLog::LINE_DEBUG )
+			lines.push_back( line );
+	}
+	std::vector< std::string > lines;
+};
+
+class CPooled : public CMemoryPoolObject< CPooled, 3 >
+{
+public:
+	explicit CPooled( int value ) : myValue( value ) { }
+	int myValue;
+};
+
+class CLargerPooled : public CPooled
+{
+public:
+	CLargerPooled() : CPooled( 9 ) { std::memset( myExtra, 7, sizeof( myExtra ) ); }
+	char myExtra[ 256 ];
+};
+
+TEST( MemoryPoolObject, ObjectsShareTheClassPoolAndLargerDerivedOnesUseTheHeap )
+{
+	CMemoryPool& pool = CPooled::GetPool();
+
+	CLogCapture capture;
+	CLog::GetSingleton()->AddListener( &capture );
+	pool.Dump();
+	CLog::GetSingleton()->RemoveListener( &capture );
+	ASSERT_EQ( 1u, capture.lines.size() );
+	EXPECT_EQ( "CMemoryPool Dump: 1 / 0\n", capture.lines[ 0 ] );
+
+	std::vector< CPooled* > objects;
+	for( int i = 0; i < 4; ++i )
+		objects.push_back( new CPooled( i ) );
+	EXPECT_EQ( 4, pool.GetUsedCount() );
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+
+	CPooled* larger = new CLargerPooled;
+	EXPECT_EQ( 4, pool.GetUsedCount() );
+	EXPECT_EQ( 9, larger->myValue );
+	delete larger;
+
+	for( size_t i = 0; i < objects.size(); ++i )
+	{
+		EXPECT_EQ( static_cast< int >( i ), objects[ i ]->myValue );
+		delete objects[ i ];
+	}
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+} // namespace
+} // namespace vorn

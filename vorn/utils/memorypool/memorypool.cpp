@@ -1,0 +1,267 @@
+#include "vorn/utils/memorypool/memorypool.h"
+
+#include "vorn/log.h"
+
+#include <cstdlib>
+
+namespace vorn {
+
+// A slot is two links followed by room for one object. The object part is
+// kept at the alignment malloc gives.
+struct CMemoryPool::CSlot
+{
+	CSlot* previous;
+	CSlot* next;
+};
+
+namespace {
+
+const size_t ALIGNMENT = alignof( std::max_align_t );
+
+size_t RoundUp( size_t size )
+{
+	return ( size + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
+}
+
+const size_t HEADER_SIZE = ( sizeof( void* ) * 2 + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
+
+} // end of anonymous namespace
+
+struct CMemoryPool::CBlock
+{
+	char* memory = nullptr;
+	CSlot* used = nullptr;
+	CSlot* free = nullptr;
+	size_t slotSize = 0;
+	size_t byteSize = 0;
+	int usedCount = 0;
+};
+
+CMemoryPool::CMemoryPool( size_t slotSize, int slotsPerBlock ) :
+	myCurrent( nullptr ),
+	myFreeCounter( 0 ),
+	mySlotSize( slotSize ),
+	mySlotsPerBlock( slotsPerBlock > 0 ? slotsPerBlock : 1 )
+{
+	myCurrent = CreateBlock();
+	myBlocks.push_back( myCurrent );
+}
+
+CMemoryPool::~CMemoryPool()
+{
+	Clear();
+}
+
+CMemoryPool::CBlock* CMemoryPool::CreateBlock()
+{
+	CBlock* block = new CBlock;
+	block->slotSize = mySlotSize;
+
+	const size_t stride = HEADER_SIZE + RoundUp( mySlotSize );
+	block->memory = static_cast< char* >( std::malloc( stride * static_cast< size_t >( mySlotsPerBlock ) ) );
+	if( block->memory == nullptr )
+		return block;
+
+	block->byteSize = stride * static_cast< size_t >( mySlotsPerBlock );
+
+	// Linked back to front, so the first slot of the block is handed out first.
+	for( int i = mySlotsPerBlock - 1; i >= 0; --i )
+	{
+		CSlot* slot = reinterpret_cast< CSlot* >( block->memory + stride * static_cast< size_t >( i ) );
+		slot->previous = nullptr;
+		slot->next = block->free;
+		if( block->free )
+			block->free->previous = slot;
+		block->free = slot;
+	}
+	return block;
+}
+
+void CMemoryPool::DestroyBlock( CBlock* block )
+{
+	std::free( block->memory );
+	delete block;
+}
+
+bool CMemoryPool::HasFreeSlot( const CBlock* block, int slotsPerBlock )
+{
+	return block->usedCount < slotsPerBlock;
+}
+
+bool CMemoryPool::Holds( const CBlock* block, const void* pointer )
+{
+	const char* address = static_cast< const char* >( pointer );
+	return block->memory != nullptr && address >= block->memory && address < block->memory + block->byteSize;
+}
+
+void* CMemoryPool::Allocate( size_t size )
+{
+	if( myCurrent == nullptr || !HasFreeSlot( myCurrent, mySlotsPerBlock ) )
+	{
+		myCurrent = nullptr;
+		for( size_t i = myBlocks.size(); i > 0; --i )
+		{
+			if( HasFreeSlot( myBlocks[ i - 1 ], mySlotsPerBlock ) )
+			{
+				myCurrent = myBlocks[ i - 1 ];
+				break;
+			}
+		}
+		if( myCurrent == nullptr )
+		{
+			myCurrent = CreateBlock();
+			myBlocks.push_back( myCurrent );
+		}
+	}
+
+	CBlock* block = myCurrent;
+	if( block->memory != nullptr && block->slotSize >= size && block->free != nullptr )
+	{
+		CSlot* slot = block->free;
+		block->free = slot->next;
+		if( block->free )
+			block->free->previous = nullptr;
+
+		slot->previous = nullptr;
+		slot->next = block->used;
+		if( block->used )
+			block->used->previous = slot;
+		block->used = slot;
+
+		++block->usedCount;
+		return reinterpret_cast< char* >( slot ) + HEADER_SIZE;
+	}
+
+	return std::malloc( size );
+}
+
+void CMemoryPool::GiveBack( CBlock* block, void* pointer )
+{
+	CSlot* slot = reinterpret_cast< CSlot* >( static_cast< char* >( pointer ) - HEADER_SIZE );
+
+	if( slot->previous )
+		slot->previous->next = slot->next;
+	else if( block->used == slot )
+		block->used = slot->next;
+	if( slot->next )
+		slot->next->previous = slot->previous;
+
+	slot->previous = nullptr;
+	slot->next = block->free;
+	if( block->free )
+		block->free->previous = slot;
+	block->free = slot;
+
+	if( block->usedCount > 0 )
+		--block->usedCount;
+}
+
+void CMemoryPool::Compact()
+{
+	for( std::vector< CBlock* >::iterator i = myBlocks.begin(); i != myBlocks.end(); )
+	{
+		if( *i != myCurrent && ( *i )->usedCount == 0 )
+		{
+			DestroyBlock( *i );
+			i = myBlocks.erase( i );
+		}
+		else
+		{
+			++i;
+		}
+	}
+
+	CBlock* least = myCurrent;
+	for( CBlock* block : myBlocks )
+	{
+		if( least == nullptr || block->usedCount < least->usedCount )
+			least = block;
+	}
+	myCurrent = least;
+}
+
+void CMemoryPool::Free( void* pointer )
+{
+	if( pointer == nullptr )
+		return;
+
+	if( ++myFreeCounter > mySlotsPerBlock )
+	{
+		myFreeCounter = 0;
+		Compact();
+	}
+
+	if( myCurrent && Holds( myCurrent, pointer ) )
+	{
+		GiveBack( myCurrent, pointer );
+		return;
+	}
+
+	for( std::vector< CBlock* >::iterator i = myBlocks.begin(); i != myBlocks.end(); )
+	{
+		CBlock* block = *i;
+		if( Holds( block, pointer ) )
+		{
+			GiveBack( block, pointer );
+			return;
+		}
+
+		if( block != myCurrent && block->usedCount == 0 )
+		{
+			DestroyBlock( block );
+			i = myBlocks.erase( i );
+		}
+		else
+		{
+			++i;
+		}
+	}
+
+	std::free( pointer );
+}
+
+void CMemoryPool::Clear()
+{
+	for( CBlock* block : myBlocks )
+		DestroyBlock( block );
+	myBlocks.clear();
+	myCurrent = nullptr;
+	myFreeCounter = 0;
+}
+
+int CMemoryPool::GetBlockCount() const
+{
+	return static_cast< int >( myBlocks.size() );
+}
+
+int CMemoryPool::GetUsedCount() const
+{
+	int used = 0;
+	for( const CBlock* block : myBlocks )
+		used += block->usedCount;
+	return used;
+}
+
+int CMemoryPool::GetCurrentBlockIndex() const
+{
+	for( size_t i = 0; i < myBlocks.size(); ++i )
+	{
+		if( myBlocks[ i ] == myCurrent )
+			return static_cast< int >( i );
+	}
+	return -1;
+}
+
+int CMemoryPool::GetBlockUsedCount( int index ) const
+{
+	if( index < 0 || index >= static_cast< int >( myBlocks.size() ) )
+		return 0;
+	return myBlocks[ index ]->usedCount;
+}
+
+void CMemoryPool::Dump() const
+{
+	CLog::GetSingleton()->Debug() << "CMemoryPool Dump: " << GetBlockCount() << " / " << GetUsedCount() << std::endl;
+}
+
+} // end of namespace vorn

@@ -1,0 +1,90 @@
+#ifndef VORN_UTILS_MEMORYPOOL_MEMORYPOOL_H
+#define VORN_UTILS_MEMORYPOOL_MEMORYPOOL_H
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace vorn {
+
+// Fixed-size slots handed out from blocks of a fixed number of slots. One
+// block is current; new objects come from it and objects given back to it
+// cost nothing more. Empty blocks return to the heap in batches: after every
+// so many frees (as many as a block has slots) the pool drops its empty
+// blocks and makes the least used block current. Requests larger than a slot,
+// and every request while no block memory is left, go to the general heap.
+//
+// Not locked: one pool serves one thread at a time.
+class CMemoryPool
+{
+public:
+	// slotSize: bytes of one object; slotsPerBlock: N.
+	CMemoryPool( size_t slotSize, int slotsPerBlock );
+	~CMemoryPool();
+
+	void* Allocate( size_t size );
+	void Free( void* pointer );
+
+	// Frees every block; objects still in them are lost.
+	void Clear();
+
+	int GetBlockCount() const;
+	int GetUsedCount() const;
+
+	// Index of the current block in creation order, -1 for none.
+	int GetCurrentBlockIndex() const;
+	int GetBlockUsedCount( int index ) const;
+
+	// Writes "CMemoryPool Dump: <blocks> / <used slots>" as a debug log line.
+	void Dump() const;
+
+private:
+	CMemoryPool( const CMemoryPool& ) = delete;
+	CMemoryPool& operator=( const CMemoryPool& ) = delete;
+
+	struct CSlot;
+	struct CBlock;
+
+	CBlock* CreateBlock();
+	static void DestroyBlock( CBlock* block );
+	static bool HasFreeSlot( const CBlock* block, int slotsPerBlock );
+	static bool Holds( const CBlock* block, const void* pointer );
+	static void GiveBack( CBlock* block, void* pointer );
+	void Compact();
+
+	std::vector< CBlock* > myBlocks;
+	CBlock* myCurrent;
+	int myFreeCounter;
+	size_t mySlotSize;
+	int mySlotsPerBlock;
+};
+
+// Base of a class whose objects come from a pool of their own, in blocks of
+// N. Classes derived from T share that pool; a derived object larger than T
+// is served by the general heap through the same calls.
+template <class T, int N>
+class CMemoryPoolObject
+{
+public:
+	virtual ~CMemoryPoolObject() { }
+
+	// The pool is made on first use and never destroyed: objects of T may be
+	// deleted from exit routines, after every static destructor could run.
+	static CMemoryPool& GetPool()
+	{
+		static CMemoryPool* pool = new CMemoryPool( sizeof( T ), N );
+		return *pool;
+	}
+
+	// Null when even the heap is exhausted; the new-expression then yields
+	// null instead of throwing.
+	static void* operator new( size_t size ) noexcept { return GetPool().Allocate( size ); }
+	static void operator delete( void* pointer ) { GetPool().Free( pointer ); }
+
+	static void* operator new( size_t, void* where ) noexcept { return where; }
+	static void operator delete( void*, void* ) { }
+};
+
+} // end of namespace vorn
+
+#endif
