@@ -1,0 +1,36 @@
+#ifndef VORN_UTILS_MATH_MATHUTILS_H
+#define VORN_UTILS_MATH_MATHUTILS_H
+
+#include <vector>
+
+#include "vorn/utils/math/vector2.h"
+
+namespace vorn {
+namespace math {
+
+typedef CVector2<float> Vec2;
+
+inline float Square(float x) { return x * x; }
+inline float Max(float a, float b) { return b > a ? b : a; }
+inline float Abs(float x) { return Max(x, -x); }
+
+// True with the crossing point in out when segment a1-a2 meets b1-b2; the end
+// points count. Parallel and collinear segments never intersect.
+bool SegmentIntersection(const Vec2& a1, const Vec2& a2, const Vec2& b1, const Vec2& b2, Vec2& out);
+
+// Non-zero winding test. The polygon repeats its first vertex at the end;
+// only the edges between consecutive entries are tested.
+bool IsPointInsidePolygon(const Vec2& p, const std::vector<Vec2>& polygon);
+
+// Half-open: includes the min edges, excludes the max edges.
+bool PointInRect(const Vec2& p, const Vec2& min, const Vec2& max);
+
+bool SegmentIntersectsRect(const Vec2& a, const Vec2& b, const Vec2& min, const Vec2& max);
+
+Vec2 ClosestPointOnSegment(const Vec2& a, const Vec2& b, const Vec2& p);
+float DistanceSquaredToSegment(const Vec2& a, const Vec2& b, const Vec2& p);
+
+}  // namespace math
+}  // namespace vorn
+
+#endif
