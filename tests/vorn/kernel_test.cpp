@@ -1,0 +1,370 @@
+#include "vorn/kernel.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "tests/vorn/tasks/taskrecorder.h"
+#include "vorn/consoleargs.h"
+#include "vorn/tasks/fakethread.h"
+
+namespace vorn {
+namespace {
+
+using test::CFakeTime;
+using test::CRecordingTask;
+using Journal = std::vector<std::string>;
+
+class CCountingThread : public CFakeThread
+{
+public:
+	explicit CCountingThread(int* steps) : mySteps(steps) { Restart(); }
+	void Update() override { ++*mySteps; }
+
+private:
+	int* mySteps;
+};
+
+class KernelTest : public ::testing::Test
+{
+protected:
+	KernelTest()
+	{
+		if (CKernel::HasSingleton())
+			delete CKernel::GetSingleton();
+		myKernel = CKernel::GetSingleton();
+	}
+	~KernelTest() override { delete CKernel::GetSingleton(); }
+
+	CRecordingTask* MakeTask(const std::string& name, int priority, bool initResult = true)
+	{
+		myTasks.emplace_back(new CRecordingTask(name, priority, &myJournal, initResult));
+		return myTasks.back().get();
+	}
+
+	CRecordingTask* StartTask(const std::string& name, int priority, bool initResult = true)
+	{
+		CRecordingTask* task = MakeTask(name, priority, initResult);
+		myKernel->AddTask(task);
+		return task;
+	}
+
+	Journal TakeJournal()
+	{
+		Journal journal;
+		journal.swap(myJournal);
+		return journal;
+	}
+
+	std::vector<std::string> RunningNames() const
+	{
+		std::vector<std::string> names;
+		for (CTask* task : myKernel->GetRunningTasks())
+			names.push_back(task->GetName());
+		return names;
+	}
+
+	CFakeTime myTime;
+	Journal myJournal;
+	std::vector<std::unique_ptr<CRecordingTask>> myTasks;
+	CKernel* myKernel;
+};
+
+TEST_F(KernelTest, RunWithoutRunningTaskReturnsAtOnce)
+{
+	StartTask("Idle", 10, false);
+	EXPECT_EQ(0, myKernel->Run());
+	EXPECT_EQ((Journal{ "Idle:init" }), TakeJournal()) << "a paused task gets no OnKill";
+}
+
+TEST_F(KernelTest, UpdatesInPriorityOrderLastInsertedFirstAmongEquals)
+{
+	StartTask("A", 100);
+	StartTask("B", 100);
+	StartTask("C", 1000);
+	StartTask("D", -1);
+	TakeJournal();
+
+	EXPECT_TRUE(myKernel->Update());
+	EXPECT_EQ((Journal{ "D:update", "B:update", "A:update", "C:update" }), TakeJournal());
+}
+
+TEST_F(KernelTest, ResumingReordersAmongEqualPriorities)
+{
+	CRecordingTask* a = StartTask("A", 100);
+	StartTask("B", 100);
+	myKernel->PauseTask(a);
+	myKernel->ResumeTask(a);
+	EXPECT_EQ((std::vector<std::string>{ "A", "B" }), RunningNames());
+}
+
+TEST_F(KernelTest, TaskKilledEarlierInThePassIsSkippedAndUnlinkedNextFrame)
+{
+	CRecordingTask* first = StartTask("First", 1);
+	CRecordingTask* victim = StartTask("Victim", 2);
+	first->SetOnUpdate([&] { myKernel->KillTask(victim); });
+	TakeJournal();
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "First:update", "Victim:kill" }), TakeJournal());
+	EXPECT_TRUE(victim->IsDead());
+
+	first->SetOnUpdate([&] { myKernel->KillTask(victim); });
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "First:update" }), TakeJournal()) << "killing again runs no second OnKill";
+	EXPECT_EQ((std::vector<std::string>{ "First" }), RunningNames());
+}
+
+TEST_F(KernelTest, QuitFinishesThePassThenKillsInOrderAndSkipsFakeThreads)
+{
+	int steps = 0;
+	new CCountingThread(&steps);
+	CRecordingTask* quitter = StartTask("Quitter", 1);
+	StartTask("Behind", 2);
+	quitter->SetOnUpdate([&] { myKernel->Quit(); });
+	TakeJournal();
+
+	EXPECT_FALSE(myKernel->Update());
+	EXPECT_EQ((Journal{ "Quitter:update", "Behind:update", "Quitter:kill", "Behind:kill" }), TakeJournal());
+	EXPECT_EQ(0, steps) << "no fake thread runs once the running list is empty";
+
+	RunFakeThreads(0);
+	EXPECT_EQ(1, steps);
+	for (CFakeThread* thread : CFakeThread::GetList())
+		thread->Kill();
+	RunFakeThreads(0);
+}
+
+TEST_F(KernelTest, TaskWhoseInitFailsWaitsPausedUntilResumed)
+{
+	CRecordingTask* window = StartTask("Window", 5, false);
+	StartTask("Other", 10);
+	TakeJournal();
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Other:update" }), TakeJournal());
+	EXPECT_EQ(window, myKernel->FindTask("Window"));
+	EXPECT_EQ(nullptr, myKernel->FindTask("window")) << "names are case-sensitive";
+
+	myKernel->ResumeTask(window);
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Window:resume", "Window:update", "Other:update" }), TakeJournal()) << "Init is not called again";
+}
+
+TEST_F(KernelTest, QuitDoesNotKillPausedTasks)
+{
+	StartTask("Paused", 5, false);
+	StartTask("Running", 10);
+	myKernel->Quit();
+	TakeJournal();
+	EXPECT_EQ(0, myKernel->Run());
+	EXPECT_EQ((Journal{ "Running:update", "Running:kill" }), TakeJournal());
+}
+
+TEST_F(KernelTest, PausingAPausedTaskOrResumingARunningOneChangesNothing)
+{
+	CRecordingTask* a = StartTask("A", 1);
+	CRecordingTask* b = StartTask("B", 2);
+	myKernel->PauseTask(a);
+	TakeJournal();
+
+	myKernel->PauseTask(a);
+	myKernel->ResumeTask(b);
+	EXPECT_TRUE(TakeJournal().empty());
+	EXPECT_EQ((std::vector<std::string>{ "B" }), RunningNames());
+	EXPECT_EQ(2u, myKernel->GetPausedTasks().size()) << "A and the idle scheduler";
+}
+
+TEST_F(KernelTest, TaskPausingItselfDoesNotStopThePass)
+{
+	CRecordingTask* a = StartTask("A", 1);
+	CRecordingTask* b = StartTask("B", 2);
+	StartTask("C", 3);
+	b->SetOnUpdate([&] { myKernel->PauseTask(b); });
+	a->SetOnUpdate([&] {});
+	TakeJournal();
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "A:update", "B:update", "B:pause", "C:update" }), TakeJournal());
+	EXPECT_EQ((std::vector<std::string>{ "A", "C" }), RunningNames());
+}
+
+TEST_F(KernelTest, TaskDestroyedDuringThePassLeavesNoDanglingEntry)
+{
+	CRecordingTask* front = StartTask("Front", 1);
+	CRecordingTask* destroyer = StartTask("Destroyer", 2);
+	CRecordingTask* behind = StartTask("Behind", 3);
+	StartTask("Last", 4);
+	destroyer->SetOnUpdate([this, front, behind] {
+		for (auto& task : myTasks)
+			if (task.get() == front || task.get() == behind)
+				task.reset();
+	});
+	TakeJournal();
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Front:update", "Destroyer:update", "Last:update" }), TakeJournal());
+	EXPECT_EQ((std::vector<std::string>{ "Destroyer", "Last" }), RunningNames());
+	EXPECT_EQ(nullptr, myKernel->FindTask("Behind"));
+}
+
+TEST_F(KernelTest, TaskInsertedBehindTheCurrentOneRunsInTheSamePass)
+{
+	CRecordingTask* starter = StartTask("Starter", 10);
+	CRecordingTask* late = MakeTask("Late", 20);
+	CRecordingTask* early = MakeTask("Early", 5);
+	starter->SetOnUpdate([&] {
+		myKernel->AddTask(late);
+		myKernel->AddTask(early);
+		starter->SetOnUpdate(nullptr);
+	});
+	TakeJournal();
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Starter:update", "Late:init", "Early:init", "Late:update" }), TakeJournal());
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Early:update", "Starter:update", "Late:update" }), TakeJournal());
+}
+
+TEST_F(KernelTest, FocusLossPausesAskingTasksAndGainResumesThemInOrder)
+{
+	CRecordingTask* menu = StartTask("Menu", 10);
+	CRecordingTask* events = StartTask("Events", 20);
+	CRecordingTask* game = StartTask("Game", 30);
+	CRecordingTask* manual = StartTask("Manual", 40);
+	menu->SetPausesOnFocusLoss(true);
+	game->SetPausesOnFocusLoss(true);
+	manual->SetPausesOnFocusLoss(true);
+	myKernel->PauseTask(manual);
+	TakeJournal();
+
+	myKernel->GetFocusHandler()->OnFocus(false);
+	EXPECT_EQ((Journal{ "Menu:pause", "Game:pause" }), TakeJournal());
+	EXPECT_EQ((std::vector<std::string>{ "Events" }), RunningNames());
+	EXPECT_FALSE(myKernel->GetFocusHandler()->IsFocused());
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Events:update" }), TakeJournal()) << "running tasks still update without focus";
+
+	myKernel->GetFocusHandler()->OnFocus(true);
+	EXPECT_EQ((Journal{ "Menu:resume", "Game:resume" }), TakeJournal());
+	EXPECT_EQ((std::vector<std::string>{ "Menu", "Events", "Game" }), RunningNames());
+	EXPECT_EQ(manual, myKernel->GetPausedTasks().back()) << "the task paused by hand stays paused";
+	(void)events;
+}
+
+TEST_F(KernelTest, SecondFocusLossPausesOnlyTasksThatJoinedSince)
+{
+	CRecordingTask* first = StartTask("First", 10);
+	first->SetPausesOnFocusLoss(true);
+	myKernel->OnFocusLost();
+	CRecordingTask* second = StartTask("Second", 20);
+	second->SetPausesOnFocusLoss(true);
+	TakeJournal();
+
+	myKernel->OnFocusLost();
+	EXPECT_EQ((Journal{ "Second:pause" }), TakeJournal());
+
+	myKernel->OnFocusGained();
+	EXPECT_EQ((Journal{ "First:resume", "Second:resume" }), TakeJournal());
+}
+
+struct FocusSwitchCase
+{
+	const char* name;
+	bool pauseOnFocusLoss;
+	bool quitFirst;
+	bool pauses;
+};
+
+class KernelFocusSwitchTest : public KernelTest, public ::testing::WithParamInterface<FocusSwitchCase>
+{
+};
+
+TEST_P(KernelFocusSwitchTest, FocusLossPausesOnlyWhenSwitchedOnAndNotQuitting)
+{
+	const FocusSwitchCase& c = GetParam();
+	CRecordingTask* task = StartTask("Game", 10);
+	task->SetPausesOnFocusLoss(true);
+	myKernel->SetPauseOnFocusLoss(c.pauseOnFocusLoss);
+	if (c.quitFirst)
+		myKernel->Quit();
+	TakeJournal();
+
+	myKernel->GetFocusHandler()->OnFocus(false);
+	EXPECT_EQ(c.pauses, TakeJournal() == Journal{ "Game:pause" });
+	EXPECT_EQ(c.pauses, myKernel->GetRunningTasks().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KernelFocusSwitchTest,
+	::testing::Values(FocusSwitchCase{ "On", true, false, true }, FocusSwitchCase{ "Off", false, false, false },
+		FocusSwitchCase{ "Quitting", true, true, false }),
+	[](const ::testing::TestParamInfo<FocusSwitchCase>& param) { return std::string(param.param.name); });
+
+TEST_F(KernelTest, FakeThreadsStandStillWithoutFocus)
+{
+	int steps = 0;
+	CCountingThread* thread = new CCountingThread(&steps);
+	StartTask("A", 10);
+
+	myKernel->Update();
+	EXPECT_EQ(1, steps);
+	myKernel->GetFocusHandler()->OnFocus(false);
+	myTime.Advance(100);
+	myKernel->Update();
+	myKernel->Update();
+	EXPECT_EQ(1, steps);
+	myKernel->GetFocusHandler()->OnFocus(true);
+	myKernel->Update();
+	EXPECT_EQ(2, steps);
+
+	thread->Kill();
+	RunFakeThreads(0);
+	EXPECT_FALSE(CFakeThread::HasList());
+}
+
+TEST_F(KernelTest, UpdateWithNothingRunningSetsQuit)
+{
+	EXPECT_FALSE(myKernel->Update());
+	EXPECT_TRUE(myKernel->IsQuitting());
+}
+
+TEST_F(KernelTest, SchedulerWaitsPausedUntilItsFirstTimedTask)
+{
+	CTaskTimedTasks& scheduler = myKernel->GetTimedTasks();
+	EXPECT_EQ(&scheduler, myKernel->FindTask("TimedTasks"));
+	EXPECT_TRUE(myKernel->GetRunningTasks().empty());
+
+	CRecordingTask* timed = MakeTask("Timed", 10);
+	timed->SetInterval(50);
+	myKernel->AddTask(timed);
+	EXPECT_EQ((std::vector<std::string>{ "TimedTasks" }), RunningNames());
+	EXPECT_EQ(100, scheduler.GetPriority());
+}
+
+TEST_F(KernelTest, TimedTaskIsKilledWithTheSchedulerOnQuit)
+{
+	CRecordingTask* timed = MakeTask("Timed", 10);
+	timed->SetInterval(50);
+	myKernel->AddTask(timed);
+	myKernel->Quit();
+	TakeJournal();
+	EXPECT_EQ(0, myKernel->Run());
+	EXPECT_EQ((Journal{ "Timed:kill" }), TakeJournal());
+	EXPECT_TRUE(myKernel->GetTimedTasks().GetSchedule().empty());
+}
+
+TEST_F(KernelTest, DestroyingTheKernelCreatesNoNewOne)
+{
+	CRecordingTask* task = StartTask("A", 10);
+	delete CKernel::GetSingleton();
+	EXPECT_FALSE(CKernel::HasSingleton());
+	for (auto& owned : myTasks)
+		if (owned.get() == task)
+			owned.reset();
+	EXPECT_FALSE(CKernel::HasSingleton()) << "a task destroyed after the kernel must not create a new one";
+	myKernel = CKernel::GetSingleton();
+}
+
+} // namespace
+} // namespace vorn

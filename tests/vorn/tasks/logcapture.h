@@ -1,0 +1,65 @@
+#ifndef TESTS_VORN_TASKS_LOGCAPTURE_H
+#define TESTS_VORN_TASKS_LOGCAPTURE_H
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vorn/log.h"
+
+namespace vorn {
+namespace test {
+
+// Collects the log's lines (text without the line feed, and type) while it
+// lives.
+class CLogCapture : public ILogListener
+{
+public:
+	CLogCapture() { CLog::GetSingleton()->AddListener(this); }
+	~CLogCapture() override
+	{
+		if (CLog::HasSingleton())
+			CLog::GetSingleton()->RemoveListener(this);
+	}
+
+	void OnLine(const std::string& line, int type) override
+	{
+		std::string text = line;
+		if (!text.empty() && text.back() == '\n')
+			text.pop_back();
+		myLines.push_back(std::make_pair(text, type));
+	}
+
+	bool Contains(const std::string& text) const
+	{
+		return std::any_of(myLines.begin(), myLines.end(), [&](const std::pair<std::string, int>& line) { return line.first == text; });
+	}
+
+	int TypeOf(const std::string& text) const
+	{
+		for (const auto& line : myLines)
+			if (line.first == text)
+				return line.second;
+		return -100;
+	}
+
+	std::vector<std::string> Texts() const
+	{
+		std::vector<std::string> texts;
+		for (const auto& line : myLines)
+			texts.push_back(line.first);
+		return texts;
+	}
+
+	const std::vector<std::pair<std::string, int>>& Lines() const { return myLines; }
+	void Clear() { myLines.clear(); }
+
+private:
+	std::vector<std::pair<std::string, int>> myLines;
+};
+
+} // namespace test
+} // namespace vorn
+
+#endif

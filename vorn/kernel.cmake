@@ -1,0 +1,50 @@
+# Tasks and their kernel, timers, the start-up, the command libraries with the
+# console bridge, the basic commands and the built-in test registry.
+vorn_library(vorn_kernel
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/timer/timer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tasks/task.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tasks/timedtasks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tasks/fakethread.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tasks/taskfactory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tasks/taskloader.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tasks/tests/cfakethread_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/kernel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmdlib.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/commandfactory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/consolebridge.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/basiccommands.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/applicationfactory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/application.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tester/tester.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tester/testertask.cpp
+  DEPS vorn_console
+)
+
+set(vorn_kernel_tests
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/timer/timer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tasks/task_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/kernel_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tasks/timedtasks_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tasks/fakethread_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tasks/taskfactory_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tasks/taskloader_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/consolebridge_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/basiccommands_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/application_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tester/tester_test.cpp
+)
+list(FILTER vorn_kernel_tests INCLUDE REGEX ".")
+set(existing_kernel_tests)
+foreach(test_source IN LISTS vorn_kernel_tests)
+  if(EXISTS ${test_source})
+    list(APPEND existing_kernel_tests ${test_source})
+  endif()
+endforeach()
+if(existing_kernel_tests)
+  vorn_test(vorn_kernel_test SOURCES ${existing_kernel_tests} DEPS vorn_kernel)
+endif()
+
+if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/e2e/e2e.cmake)
+  include(${PROJECT_SOURCE_DIR}/tests/e2e/e2e.cmake)
+endif()

@@ -1,0 +1,69 @@
+#ifndef VORN_TASKS_PLUGFACTORY_H
+#define VORN_TASKS_PLUGFACTORY_H
+
+#include <map>
+
+namespace vorn {
+
+// A registry of makers: creates objects of registered types by key.
+template <class Key, class Product>
+class CPlugFactory
+{
+public:
+	class CGenericMaker
+	{
+	public:
+		virtual ~CGenericMaker() {}
+		virtual Product* Create() = 0;
+	};
+
+	template <class T>
+	class CTemplateMaker : public CGenericMaker
+	{
+	public:
+		Product* Create() override { return new T; }
+	};
+
+	CPlugFactory() {}
+	CPlugFactory(const CPlugFactory&) = delete;
+	CPlugFactory& operator=(const CPlugFactory&) = delete;
+
+	~CPlugFactory()
+	{
+		for (auto& entry : myMakers)
+			delete entry.second;
+	}
+
+	// Keeps an earlier maker under the same key; the new one is discarded.
+	template <class T>
+	void Register(const Key& key)
+	{
+		if (myMakers.find(key) == myMakers.end())
+			myMakers[key] = new CTemplateMaker<T>;
+	}
+
+	// Takes ownership of the maker.
+	void RegisterMaker(const Key& key, CGenericMaker* maker)
+	{
+		if (myMakers.find(key) == myMakers.end())
+			myMakers[key] = maker;
+		else
+			delete maker;
+	}
+
+	bool IsRegistered(const Key& key) const { return myMakers.find(key) != myMakers.end(); }
+
+	// Null when no maker has the key.
+	Product* Create(const Key& key) const
+	{
+		typename std::map<Key, CGenericMaker*>::const_iterator i = myMakers.find(key);
+		return i != myMakers.end() ? i->second->Create() : nullptr;
+	}
+
+private:
+	std::map<Key, CGenericMaker*> myMakers;
+};
+
+} // namespace vorn
+
+#endif
