@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlnode.h"
+
+namespace vorn {
+namespace {
+
+// Releases the node when the test ends, whatever happens.
+struct CNodeGuard
+{
+	explicit CNodeGuard( CXmlNode* node ) : myNode( node ) { }
+	~CNodeGuard() { ReleaseXmlNode( myNode ); }
+	CXmlNode* myNode;
+};
+
+TEST( XmlNode, AddAttributeKeepsTheFirstValueOfAName )
+{
+	CNodeGuard guard( CXmlNode::Create() );
+	CXmlNode* node = guard.myNode;
+	node->AddAttribute( "b", CAnyContainer( std::string( "first" ) ) );
+	node->AddAttribute( "a", CAnyContainer( 7 ) );
+	node->AddAttribute( "b", CAnyContainer( std::string( "second" ) ) );
+
+	EXPECT_EQ( 2, node->GetAttributeCount() );
+	EXPECT_TRUE( node->HasAttribute( "b" ) );
+	EXPECT_FALSE( node->HasAttribute( "c" ) );
+	EXPECT_EQ( "first", AnyToString( node->GetAttribute( "b" ) ) );
+	EXPECT_EQ( 7, CAnyContainerCast< int >( node->GetAttribute( "a" ) ) );
+
+	// Positions follow the order of adding, not of names.
+	EXPECT_EQ( "b", node->GetAttributeName( 0 ) );
+	EXPECT_EQ( "a", node->GetAttributeName( 1 ) );
+	EXPECT_EQ( "7", AnyToString( node->GetAttributeValue( 1 ) ) );
+}
+
+TEST( XmlNode, LookupsOutOfRangeAnswerEmpty )
+{
+	CNodeGuard guard( CXmlNode::Create() );
+	CXmlNode* node = guard.myNode;
+	node->AddAttribute( "a", CAnyContainer( 1 ) );
+
+	EXPECT_EQ( "", node->GetAttributeName( 5 ) );
+	EXPECT_TRUE( node->GetAttributeValue( -1 ).IsEmpty() );
+	EXPECT_TRUE( node->GetAttributeValue( 1 ).IsEmpty() );
+	EXPECT_TRUE( node->GetAttribute( "missing" ).IsEmpty() );
+	EXPECT_EQ( nullptr, node->GetChild( 0 ) );
+	EXPECT_EQ( nullptr, node->GetChild( -1 ) );
+}
+
+TEST( XmlNode, AddChildLinksParentAndKeepsOrder )
+{
+	CNodeGuard guard( CXmlNode::Create() );
+	CXmlNode* root = guard.myNode;
+	root->SetName( "root" );
+	for( const char* name : { "one", "two", "three" } )
+	{
+		CXmlNode* child = CXmlNode::Create();
+		child->SetName( name );
+		root->AddChild( child );
+	}
+
+	ASSERT_EQ( 3, root->GetChildCount() );
+	for( int i = 0; i < 3; ++i )
+		EXPECT_EQ( root, root->GetChild( i )->GetParent() );
+	EXPECT_EQ( "root{one,two,three}", test::DescribeXmlTree( root ) );
+}
+
+TEST( XmlNode, ClearEmptiesTheNode )
+{
+	CNodeGuard guard( CXmlNode::Create() );
+	CXmlNode* parent = guard.myNode;
+	CXmlNode* node = CXmlNode::Create();
+	parent->AddChild( node );
+	node->SetName( "n" );
+	node->SetContent( "text" );
+	node->AddAttribute( "a", CAnyContainer( 1 ) );
+	node->AddChild( CXmlNode::Create() );
+
+	node->Clear();
+
+	EXPECT_EQ( "", node->GetName() );
+	EXPECT_EQ( "", node->GetContent() );
+	EXPECT_EQ( 0, node->GetAttributeCount() );
+	EXPECT_FALSE( node->HasAttribute( "a" ) );
+	EXPECT_EQ( 0, node->GetChildCount() );
+	EXPECT_EQ( nullptr, node->GetParent() );
+}
+
+TEST( XmlNode, ReleasingATreeReturnsEverySlotToThePool )
+{
+	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
+	const int usedBefore = pool.GetUsedCount();
+
+	CXmlNode* root = CXmlNode::Create();
+	for( int i = 0; i < 3; ++i )
+	{
+		CXmlNode* child = CXmlNode::Create();
+		root->AddChild( child );
+		for( int j = 0; j < 4; ++j )
+		{
+			CXmlNode* grandChild = CXmlNode::Create();
+			child->AddChild( grandChild );
+			grandChild->AddChild( CXmlNode::Create() );
+		}
+	}
+	EXPECT_EQ( usedBefore + 1 + 3 + 12 + 12, pool.GetUsedCount() );
+
+	ReleaseXmlNode( root );
+	EXPECT_EQ( usedBefore, pool.GetUsedCount() );
+
+	ReleaseXmlNode( nullptr );
+}
+
+TEST( XmlNode, ReleasesAVeryDeepTree )
+{
+	// A hostile file can nest elements far deeper than the call stack would
+	// allow a recursive release.
+	CXmlNode* root = CXmlNode::Create();
+	CXmlNode* node = root;
+	for( int i = 0; i < 300000; ++i )
+	{
+		CXmlNode* child = CXmlNode::Create();
+		node->AddChild( child );
+		node = child;
+	}
+	ReleaseXmlNode( root );
+	SUCCEED();
+}
+
+struct CContentCase
+{
+	const char* myText;
+	const char* myStored;
+};
+
+class XmlNodeContent : public ::testing::TestWithParam< CContentCase > { };
+
+TEST_P( XmlNodeContent, SetContentDecodesTheFiveEntitiesOnce )
+{
+	CNodeGuard guard( CXmlNode::Create() );
+	guard.myNode->SetContent( GetParam().myText );
+	EXPECT_EQ( GetParam().myStored, guard.myNode->GetContent() );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, XmlNodeContent, ::testing::Values(
+	CContentCase{ "plain text", "plain text" },
+	CContentCase{ "&lt;a&gt; &amp; &apos;b&apos; &quot;c&quot;", "<a> & 'b' \"c\"" },
+	// Each entity is decoded once: these are how the writer escapes the
+	// texts "&amp;", "&lt;" and "&quot;" themselves.
+	CContentCase{ "x &amp;amp; y", "x &amp; y" },
+	CContentCase{ "&amp;lt;", "&lt;" },
+	CContentCase{ "&amp;quot;", "&quot;" },
+	// Files written without escaping hold bare ampersands.
+	CContentCase{ "R&D & more", "R&D & more" },
+	CContentCase{ "&unknown; &#60; &", "&unknown; &#60; &" },
+	CContentCase{ "&lt", "&lt" } ) );
+
+TEST( XmlNodeValues, ValuesAreWrittenInTheStreamsDefaultForm )
+{
+	struct CCase
+	{
+		CXmlNode* myNode;
+		const char* myContent;
+	};
+	const CCase cases[] =
+	{
+		{ ValueToXmlNode( true, "b" ), "1" },
+		{ ValueToXmlNode( false, "b" ), "0" },
+		{ ValueToXmlNode( -42, "i" ), "-42" },
+		{ ValueToXmlNode( 4000000000u, "u" ), "4000000000" },
+		{ ValueToXmlNode( static_cast< short >( -7 ), "s" ), "-7" },
+		{ ValueToXmlNode( 0.1f, "f" ), "0.1" },
+		{ ValueToXmlNode( 0.5, "d" ), "0.5" },
+		{ ValueToXmlNode( 100000000.0f, "f" ), "1e+08" },
+		{ ValueToXmlNode( 1234567.0, "d" ), "1.23457e+06" },
+		{ ValueToXmlNode( 3.14159265f, "f" ), "3.14159" },
+		{ ValueToXmlNode( std::string( " a b " ), "t" ), " a b " },
+	};
+	for( const CCase& c : cases )
+	{
+		EXPECT_EQ( c.myContent, c.myNode->GetContent() ) << c.myNode->GetName();
+		ReleaseXmlNode( c.myNode );
+	}
+
+	CNodeGuard named( ValueToXmlNode( 5, "Count" ) );
+	EXPECT_EQ( "Count", named.myNode->GetName() );
+	EXPECT_EQ( nullptr, named.myNode->GetParent() );
+}
+
+// Reads the text through a node into a variable that starts as initial.
+template< class T >
+T ReadAs( const std::string& content, T initial )
+{
+	CNodeGuard guard( CXmlNode::Create() );
+	guard.myNode->SetContent( content );
+	XmlNodeToValue( guard.myNode, initial );
+	return initial;
+}
+
+TEST( XmlNodeValues, ReadingTakesTheLeadingValueOrKeepsTheOldOne )
+{
+	EXPECT_EQ( 42, ReadAs< int >( " 42abc", 0 ) );
+	EXPECT_EQ( 9, ReadAs< int >( "abc", 9 ) );
+	EXPECT_EQ( 9, ReadAs< int >( "", 9 ) );
+	// Too large for an int: no value, not a clamped one.
+	EXPECT_EQ( 9, ReadAs< int >( "99999999999", 9 ) );
+	EXPECT_FLOAT_EQ( 2.5f, ReadAs< float >( "2.5xyz", 0.0f ) );
+	EXPECT_FLOAT_EQ( 1e8f, ReadAs< float >( "1e+008", 0.0f ) );
+	EXPECT_EQ( "a b", ReadAs< std::string >( "a b", "old" ) );
+	EXPECT_EQ( "", ReadAs< std::string >( "", "old" ) );
+
+	EXPECT_TRUE( ReadAs< bool >( "1", false ) );
+	EXPECT_FALSE( ReadAs< bool >( "0", true ) );
+	EXPECT_TRUE( ReadAs< bool >( "true", true ) );
+	EXPECT_FALSE( ReadAs< bool >( "true", false ) );
+	EXPECT_FALSE( ReadAs< bool >( "2", false ) );
+
+	int untouched = 13;
+	XmlNodeToValue< int >( nullptr, untouched );
+	EXPECT_EQ( 13, untouched );
+	std::string text = "kept";
+	XmlNodeToValue< std::string >( nullptr, text );
+	EXPECT_EQ( "kept", text );
+}
+
+template< class T >
+T RoundTrip( const T& value )
+{
+	CNodeGuard guard( ValueToXmlNode( value, "v" ) );
+	T read{};
+	XmlNodeToValue( guard.myNode, read );
+	return read;
+}
+
+TEST( XmlNodeValues, EveryBasicTypeReadsBackWhatWasWritten )
+{
+	EXPECT_EQ( true, RoundTrip( true ) );
+	EXPECT_EQ( SHRT_MIN, RoundTrip< short >( SHRT_MIN ) );
+	EXPECT_EQ( USHRT_MAX, RoundTrip< unsigned short >( USHRT_MAX ) );
+	EXPECT_EQ( INT_MIN, RoundTrip( INT_MIN ) );
+	EXPECT_EQ( UINT_MAX, RoundTrip( UINT_MAX ) );
+	EXPECT_EQ( LONG_MIN, RoundTrip( LONG_MIN ) );
+	EXPECT_EQ( ULONG_MAX, RoundTrip( ULONG_MAX ) );
+	EXPECT_EQ( 0.125f, RoundTrip( 0.125f ) );
+	EXPECT_EQ( -1.5e-7, RoundTrip( -1.5e-7 ) );
+	EXPECT_EQ( 2.75L, RoundTrip( 2.75L ) );
+	int target = 0;
+	void* pointer = &target;
+	EXPECT_EQ( pointer, RoundTrip( pointer ) );
+	EXPECT_EQ( "x < y & \"z\"", RoundTrip( std::string( "x < y & \"z\"" ) ) );
+}
+
+} // end of anonymous namespace
+} // end of namespace vorn

@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <list>
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace vorn {
+namespace {
+
+// A point kept as two attributes of its element.
+struct CTestPoint
+{
+	int x = 0;
+	int y = 0;
+
+	bool operator==( const CTestPoint& other ) const { return x == other.x && y == other.y; }
+
+	void Serialize( CXmlSerializer& serializer )
+	{
+		CXmlNode* node = serializer.GetCurrentNode();
+		if( serializer.IsReading() )
+		{
+			if( node->HasAttribute( "x" ) )
+				x = CAnyContainerToInt( node->GetAttribute( "x" ) );
+			if( node->HasAttribute( "y" ) )
+				y = CAnyContainerToInt( node->GetAttribute( "y" ) );
+		}
+		else if( serializer.IsWriting() )
+		{
+			serializer.WriteAttribute( "x", CAnyContainer( x ) );
+			serializer.WriteAttribute( "y", CAnyContainer( y ) );
+		}
+	}
+};
+
+// A data class the way the game's records look: an attribute, child values
+// of every common type with defaults, a nested object, lists, and repeated
+// records without a class of their own.
+struct CTestRecord
+{
+	std::string author = "nobody";
+	std::string name = "untitled";
+	int stars = -1;
+	unsigned int flags = 7;
+	short layer = 3;
+	bool locked = true;
+	float gravity = 9.81f;
+	double scale = 1.0;
+	CTestPoint start;
+	std::list< std::string > tags;
+	std::vector< int > scores;
+	std::vector< CTestPoint > stops;
+
+	bool operator==( const CTestRecord& o ) const
+	{
+		return author == o.author && name == o.name && stars == o.stars && flags == o.flags &&
+			layer == o.layer && locked == o.locked && gravity == o.gravity && scale == o.scale &&
+			start == o.start && tags == o.tags && scores == o.scores && stops == o.stops;
+	}
+
+	template< class T >
+	void Bind( CXmlSerializer& serializer, T& value, const std::string& name )
+	{
+		if( serializer.IsReading() )
+		{
+			if( serializer.HasChild( name ) )
+				serializer.ReadChildValue( value, name );
+		}
+		else
+		{
+			serializer.WriteChildValue( value, name );
+		}
+	}
+
+	void Serialize( CXmlSerializer& serializer )
+	{
+		if( serializer.IsReading() )
+		{
+			if( serializer.GetCurrentNode()->HasAttribute( "author" ) )
+				author = AnyToString( serializer.GetCurrentNode()->GetAttribute( "author" ) );
+		}
+		else
+		{
+			serializer.WriteAttribute( "author", CAnyContainer( author ) );
+		}
+
+		Bind( serializer, name, "Name" );
+		Bind( serializer, stars, "Stars" );
+		Bind( serializer, flags, "Flags" );
+		Bind( serializer, layer, "Layer" );
+		Bind( serializer, locked, "Locked" );
+		Bind( serializer, gravity, "Gravity" );
+		Bind( serializer, scale, "Scale" );
+
+		if( serializer.IsReading() )
+		{
+			if( serializer.HasChild( "Start" ) )
+				serializer.ReadChildObject( start, "Start" );
+			serializer.ReadList( tags, "Tag" );
+			serializer.ReadList( scores, "Score" );
+
+			CXmlNode* node = serializer.GetCurrentNode();
+			for( int i = 0; i < node->GetChildCount(); ++i )
+			{
+				if( node->GetChild( i )->GetName() != "Stop" )
+					continue;
+				CTestPoint stop;
+				XmlNodeToObject( node->GetChild( i ), stop );
+				stops.push_back( stop );
+			}
+		}
+		else
+		{
+			serializer.WriteChildObject( start, "Start" );
+			serializer.WriteList( tags, "Tag" );
+			serializer.WriteList( scores, "Score" );
+			for( const CTestPoint& stop : stops )
+			{
+				serializer.StartNode( "Stop" );
+				serializer.WriteAttribute( "x", CAnyContainer( stop.x ) );
+				serializer.WriteAttribute( "y", CAnyContainer( stop.y ) );
+				serializer.EndNode( "Stop" );
+			}
+		}
+	}
+};
+
+CTestRecord FilledRecord()
+{
+	CTestRecord record;
+	record.author = "Ann \"the <best>\" & co";
+	record.name = "Tom's level: x<y & y>z";
+	record.stars = 3;
+	record.flags = 4000000000u;
+	record.layer = -2;
+	record.locked = false;
+	record.gravity = -0.5f;
+	record.scale = 1234.5;
+	record.start = CTestPoint{ -10, 20 };
+	record.tags = { "easy", "two words", "a&b" };
+	record.scores = { 10, -20, 0 };
+	record.stops = { CTestPoint{ 1, 2 }, CTestPoint{ 3, 4 } };
+	return record;
+}
+
+struct CRecordCase
+{
+	const char* myWhat;
+	std::function< CTestRecord() > myMake;
+};
+
+const CRecordCase RECORD_CASES[] =
+{
+	{ "defaults", [] { return CTestRecord(); } },
+	{ "every member set", [] { return FilledRecord(); } },
+	{ "empty texts and lists", []
+		{
+			CTestRecord record = FilledRecord();
+			record.author.clear();
+			record.name.clear();
+			record.tags.clear();
+			record.scores.clear();
+			record.stops.clear();
+			return record;
+		} },
+	{ "texts that look like markup, attributes that look like entities", []
+		{
+			CTestRecord record;
+			record.author = "&quot; &amp; '\"' /> <";
+			record.name = "</Name><Stars>9</Stars>";
+			record.tags = { "<Tag>", "it's", "a > b" };
+			return record;
+		} },
+};
+
+class XmlSerializerRoundTrip : public ::testing::TestWithParam< CRecordCase > { };
+
+TEST_P( XmlSerializerRoundTrip, ThroughANodeTree )
+{
+	const CTestRecord written = GetParam().myMake();
+	CXmlNode* node = ObjectToXmlNode( written, "Record" );
+	ASSERT_NE( nullptr, node );
+	EXPECT_EQ( "Record", node->GetName() );
+
+	CTestRecord read;
+	read.tags.clear();
+	XmlNodeToObject( node, read );
+	EXPECT_TRUE( written == read ) << GetParam().myWhat;
+	ReleaseXmlNode( node );
+}
+
+TEST_P( XmlSerializerRoundTrip, ThroughAFile )
+{
+	const CTestRecord written = GetParam().myMake();
+	const std::string path = test::ScratchPath( "record.xml" );
+	ASSERT_TRUE( SaveObjectToXmlFile( written, path, "Record" ) );
+
+	CTestRecord read;
+	ASSERT_TRUE( LoadObjectFromXmlFile( read, path, "Record" ) );
+	EXPECT_TRUE( written == read ) << GetParam().myWhat << "\n" << test::ReadTextFile( path );
+
+	// Saving what was read writes the same file.
+	const std::string again = test::ScratchPath( "record-again.xml" );
+	ASSERT_TRUE( SaveObjectToXmlFile( read, again, "Record" ) );
+	EXPECT_EQ( test::ReadTextFile( path ), test::ReadTextFile( again ) );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, XmlSerializerRoundTrip, ::testing::ValuesIn( RECORD_CASES ) );
+
+CTestRecord ReadRecordFrom( const std::string& xml )
+{
+	CXmlNode* root = test::ParseXmlString( xml );
+	CTestRecord record;
+	XmlNodeToObject( root, record );
+	ReleaseXmlNode( root );
+	return record;
+}
+
+TEST( XmlSerializer, ReadsChildrenInAnyOrder )
+{
+	const CTestRecord record = ReadRecordFrom(
+		"<Record author=\"me\"><Stop x=\"5\" y=\"6\"/><Score>8</Score><Tag>t</Tag><Start x=\"1\" y=\"2\"/>"
+		"<Scale>0.25</Scale><Gravity>1.5</Gravity><Locked>0</Locked><Layer>9</Layer>"
+		"<Flags>11</Flags><Stars>2</Stars><Name>reversed</Name></Record>" );
+
+	EXPECT_EQ( "me", record.author );
+	EXPECT_EQ( "reversed", record.name );
+	EXPECT_EQ( 2, record.stars );
+	EXPECT_EQ( 11u, record.flags );
+	EXPECT_EQ( 9, record.layer );
+	EXPECT_FALSE( record.locked );
+	EXPECT_EQ( 1.5f, record.gravity );
+	EXPECT_EQ( 0.25, record.scale );
+	EXPECT_TRUE( record.start == ( CTestPoint{ 1, 2 } ) );
+	EXPECT_EQ( std::list< std::string >{ "t" }, record.tags );
+	EXPECT_EQ( std::vector< int >{ 8 }, record.scores );
+	ASSERT_EQ( 1u, record.stops.size() );
+	EXPECT_TRUE( record.stops[ 0 ] == ( CTestPoint{ 5, 6 } ) );
+}
+
+TEST( XmlSerializer, MissingOrUnreadableChildrenKeepTheDefaults )
+{
+	EXPECT_TRUE( CTestRecord() == ReadRecordFrom( "<Record/>" ) );
+	EXPECT_TRUE( CTestRecord() == ReadRecordFrom( "<Record><Unknown>1</Unknown></Record>" ) );
+	EXPECT_TRUE( CTestRecord() == ReadRecordFrom(
+		"<Record><Stars>many</Stars><Locked>yes</Locked><Gravity>g</Gravity><Flags></Flags></Record>" ) );
+
+	// A record read from no node at all stays as it was.
+	CTestRecord record = FilledRecord();
+	XmlNodeToObject( nullptr, record );
+	EXPECT_TRUE( FilledRecord() == record );
+}
+
+TEST( XmlSerializer, FloatsKeepSixSignificantDigits )
+{
+	CTestRecord written;
+	written.gravity = 3.14159265f;
+	written.scale = 2.0 / 3.0;
+	CXmlNode* node = ObjectToXmlNode( written, "Record" );
+	CTestRecord read;
+	XmlNodeToObject( node, read );
+	ReleaseXmlNode( node );
+
+	EXPECT_EQ( 3.14159f, read.gravity );
+	EXPECT_EQ( 0.666667, read.scale );
+}
+
+//-----------------------------------------------------------------------------
+// The child cursor
+
+CXmlNode* MakeParent( const std::vector< std::string >& childNames )
+{
+	CXmlNode* parent = CXmlNode::Create();
+	for( const std::string& name : childNames )
+	{
+		CXmlNode* child = CXmlNode::Create();
+		child->SetName( name );
+		parent->AddChild( child );
+	}
+	return parent;
+}
+
+struct CCursorCase
+{
+	std::vector< std::string > myChildren;
+	std::vector< std::string > myRequests;
+	// Position of the child each request returns, -1 for none.
+	std::vector< int > myFound;
+	int myCursorAfter;
+};
+
+class XmlSerializerCursor : public ::testing::TestWithParam< CCursorCase > { };
+
+TEST_P( XmlSerializerCursor, GetChildFindsChildrenByName )
+{
+	const CCursorCase& c = GetParam();
+	CXmlNode* parent = MakeParent( c.myChildren );
+	CXmlSerializer serializer( parent, CXmlSerializer::MODE_READ );
+
+	for( size_t i = 0; i < c.myRequests.size(); ++i )
+	{
+		const bool has = serializer.HasChild( c.myRequests[ i ] );
+		const int cursor = serializer.GetChildCursor();
+		CXmlNode* expected = parent->GetChild( c.myFound[ i ] );
+		EXPECT_EQ( expected != nullptr, has ) << "request " << i;
+		EXPECT_EQ( cursor, serializer.GetChildCursor() ) << "HasChild moved the cursor";
+		EXPECT_EQ( expected, serializer.GetChild( c.myRequests[ i ] ) ) << "request " << i;
+	}
+	EXPECT_EQ( c.myCursorAfter, serializer.GetChildCursor() );
+	ReleaseXmlNode( parent );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, XmlSerializerCursor, ::testing::Values(
+	CCursorCase{ { "a", "b", "c" }, { "a", "b", "c" }, { 0, 1, 2 }, 3 },
+	CCursorCase{ { "a", "b", "c" }, { "c", "a", "b" }, { 2, 0, 1 }, 1 },
+	CCursorCase{ { "x", "x" }, { "x", "x" }, { 0, 1 }, 2 },
+	// An out-of-order hit leaves the cursor on that child, so the same
+	// child comes once more.
+	CCursorCase{ { "p", "x", "x" }, { "x", "x" }, { 1, 1 }, 2 },
+	CCursorCase{ { "a" }, { "missing", "a" }, { -1, 0 }, 1 },
+	CCursorCase{ {}, { "a" }, { -1 }, 0 } ) );
+
+TEST( XmlSerializer, TextsEscapedByTheirClassReadBackPlain )
+{
+	// Some records escape their free texts themselves before they write
+	// them; the node decodes them, so the file holds them escaped once.
+	CXmlNode* root = CXmlNode::Create();
+	root->SetName( "MetaData" );
+	CXmlSerializer writer( root, CXmlSerializer::MODE_WRITE );
+	writer.WriteChildValue( std::string( "Fish &amp; Chips &lt;3" ), "LevelName" );
+
+	const std::string path = test::ScratchPath( "escaped.xml" );
+	ASSERT_TRUE( SaveXmlTree( root, path ) );
+	ReleaseXmlNode( root );
+	EXPECT_EQ( "<MetaData>\n  <LevelName>\n    Fish &amp; Chips &lt;3\n  </LevelName>\n</MetaData>\n", test::ReadTextFile( path ) );
+
+	root = LoadXmlTree( path );
+	CXmlSerializer reader( root, CXmlSerializer::MODE_READ );
+	std::string name;
+	reader.ReadChildValue( name, "LevelName" );
+	EXPECT_EQ( "Fish & Chips <3", name );
+	ReleaseXmlNode( root );
+}
+
+TEST( XmlSerializer, ReadListAppendsAndIgnoresTheCursor )
+{
+	CXmlNode* root = test::ParseXmlString( "<r><Tag>c</Tag><Other/><Tag>d e</Tag><N>1</N><N>x</N><N>3</N></r>" );
+	CXmlSerializer serializer( root, CXmlSerializer::MODE_READ );
+	serializer.GetChild( "Other" );
+
+	std::list< std::string > tags = { "a", "b" };
+	serializer.ReadList( tags, "Tag" );
+	EXPECT_EQ( ( std::list< std::string >{ "a", "b", "c", "d e" } ), tags );
+
+	std::vector< int > numbers;
+	serializer.ReadList( numbers, "N" );
+	EXPECT_EQ( ( std::vector< int >{ 1, 0, 3 } ), numbers );
+	EXPECT_EQ( 1, serializer.GetChildCursor() );
+	ReleaseXmlNode( root );
+}
+
+TEST( XmlSerializer, EachDirectionBindsOnlyItsOwnOperations )
+{
+	CXmlNode* root = test::ParseXmlString( "<r><v>5</v></r>" );
+	const std::string before = test::DescribeXmlTree( root );
+
+	CXmlSerializer reader( root, CXmlSerializer::MODE_READ );
+	reader.WriteChildValue( 1, "w" );
+	reader.WriteChildObject( CTestPoint(), "p" );
+	reader.WriteAttribute( "a", CAnyContainer( 1 ) );
+	reader.WriteList( std::vector< int >{ 1 }, "n" );
+	reader.StartNode( "s" );
+	EXPECT_EQ( before, test::DescribeXmlTree( root ) );
+	EXPECT_EQ( root, reader.GetCurrentNode() );
+
+	CXmlSerializer writer( root, CXmlSerializer::MODE_WRITE );
+	int value = 0;
+	writer.ReadChildValue( value, "v" );
+	std::vector< int > list;
+	writer.ReadList( list, "v" );
+	EXPECT_EQ( 0, value );
+	EXPECT_TRUE( list.empty() );
+
+	// Neither direction: nothing at all.
+	CXmlSerializer neither( root, 2 );
+	EXPECT_FALSE( neither.IsReading() );
+	EXPECT_FALSE( neither.IsWriting() );
+	neither.WriteChildValue( 1, "w" );
+	neither.ReadChildValue( value, "v" );
+	EXPECT_EQ( 0, value );
+	EXPECT_EQ( before, test::DescribeXmlTree( root ) );
+	ReleaseXmlNode( root );
+}
+
+TEST( XmlSerializer, StartAndEndNodeNestWithinOneSerializer )
+{
+	CXmlNode* root = CXmlNode::Create();
+	root->SetName( "r" );
+	CXmlSerializer serializer( root, CXmlSerializer::MODE_WRITE );
+	serializer.StartNode( "a" );
+	serializer.StartNode( "b" );
+	serializer.WriteChildValue( 1, "c" );
+	serializer.EndNode( "b" );
+	serializer.WriteChildValue( 2, "d" );
+	serializer.EndNode( "a" );
+	// One end too many stays on the node the serializer was built on.
+	serializer.EndNode( "r" );
+	serializer.WriteChildValue( 3, "e" );
+
+	EXPECT_EQ( "r{a{b{c'1'},d'2'},e'3'}", test::DescribeXmlTree( root ) );
+	EXPECT_EQ( root, serializer.GetCurrentNode() );
+	EXPECT_EQ( root, serializer.GetRootNode() );
+	ReleaseXmlNode( root );
+}
+
+TEST( XmlSerializer, KeepsSourceAndWarningsButReportsNothing )
+{
+	CXmlNode* parent = MakeParent( { "p", "x" } );
+	CXmlSerializer serializer( parent, CXmlSerializer::MODE_READ );
+	EXPECT_FALSE( serializer.GetWarnings() );
+	EXPECT_EQ( "", serializer.GetFileName() );
+
+	serializer.SetFileName( "cphysicsserializer" );
+	serializer.SetLine( 120 );
+	serializer.SetWarnings( true );
+	EXPECT_EQ( "cphysicsserializer", serializer.GetFileName() );
+	EXPECT_EQ( 120, serializer.GetLine() );
+	EXPECT_TRUE( serializer.GetWarnings() );
+
+	test::CLogCapture log;
+	EXPECT_EQ( parent->GetChild( 1 ), serializer.GetChild( "x" ) );
+	EXPECT_EQ( nullptr, serializer.GetChild( "missing" ) );
+	EXPECT_TRUE( log.myLines.empty() );
+	ReleaseXmlNode( parent );
+}
+
+//-----------------------------------------------------------------------------
+// Files
+
+TEST( XmlSerializerFile, TheRootNameIsNotCompared )
+{
+	const std::string path = test::ScratchPath( "otherroot.xml" );
+	test::WriteTextFile( path, "<Other>\n  <Name>\n    found\n  </Name>\n</Other>\n" );
+	CTestRecord record;
+	EXPECT_TRUE( LoadObjectFromXmlFile( record, path, "Record" ) );
+	EXPECT_EQ( "found", record.name );
+}
+
+TEST( XmlSerializerFile, AMissingFileLeavesTheObjectAndIsLogged )
+{
+	const std::string path = test::ScratchPath( "no-such-record.xml" );
+	test::CLogCapture log;
+	CTestRecord record = FilledRecord();
+	EXPECT_FALSE( LoadObjectFromXmlFile( record, path, "Record" ) );
+	EXPECT_TRUE( FilledRecord() == record );
+	EXPECT_TRUE( log.Contains( "Unable to open xml-file: " + path ) );
+}
+
+TEST( XmlSerializerFile, SavingReplacesTheFileWhole )
+{
+	const std::string path = test::ScratchPath( "replaced.xml" );
+	test::WriteTextFile( path, std::string( 5000, 'x' ) );
+
+	ASSERT_TRUE( SaveObjectToXmlFile( CTestPoint{ 1, 2 }, path, "Point" ) );
+	EXPECT_EQ( "<Point x=\"1\" y=\"2\" >\n</Point>\n", test::ReadTextFile( path ) );
+	EXPECT_EQ( "", test::ReadTextFile( path + ".part" ) );
+}
+
+TEST( XmlSerializerFile, AFailedSaveIsReportedAndKeepsTheOldFile )
+{
+	test::CLogCapture log;
+	const std::string unreachable = test::ScratchPath( "no-such-folder/point.xml" );
+	EXPECT_FALSE( SaveObjectToXmlFile( CTestPoint{ 1, 2 }, unreachable, "Point" ) );
+	EXPECT_TRUE( log.Contains( "Unable to write xml-file: " + unreachable ) );
+
+	// A folder in the file's place cannot be replaced; what is there stays.
+	const std::string folder = test::ScratchPath( "taken" );
+	mkdir( folder.c_str(), 0755 );
+	EXPECT_FALSE( SaveObjectToXmlFile( CTestPoint{ 1, 2 }, folder, "Point" ) );
+	EXPECT_EQ( "", test::ReadTextFile( folder + ".part" ) );
+}
+
+} // end of anonymous namespace
+} // end of namespace vorn

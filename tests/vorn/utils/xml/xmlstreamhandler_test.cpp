@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
+
+namespace vorn {
+namespace {
+
+CXmlNode* MakeNode( const std::string& name, const std::string& content = std::string() )
+{
+	CXmlNode* node = CXmlNode::Create();
+	node->SetName( name );
+	node->SetContent( content );
+	return node;
+}
+
+CXmlNode* AddNode( CXmlNode* parent, const std::string& name, const std::string& content = std::string() )
+{
+	CXmlNode* node = MakeNode( name, content );
+	parent->AddChild( node );
+	return node;
+}
+
+std::string Write( const CXmlNode* node, bool compact )
+{
+	std::ostringstream stream;
+	CXmlStreamHandler writer;
+	writer.SetCompact( compact );
+	writer.WriteNode( node, stream );
+	return stream.str();
+}
+
+CXmlNode* MakeTimer()
+{
+	CXmlNode* timer = MakeNode( "Timer" );
+	AddNode( timer, "time", "1234" );
+	return timer;
+}
+
+TEST( XmlStreamHandler, WritesIndentedLines )
+{
+	CXmlNode* timer = MakeTimer();
+	AddNode( timer, "empty" );
+	EXPECT_EQ( "<Timer>\n  <time>\n    1234\n  </time>\n  <empty>\n  </empty>\n</Timer>\n", Write( timer, false ) );
+	ReleaseXmlNode( timer );
+}
+
+TEST( XmlStreamHandler, WritesCompactOnOneLine )
+{
+	CXmlNode* timer = MakeTimer();
+	EXPECT_EQ( "<Timer><time>1234</time></Timer>", Write( timer, true ) );
+	ReleaseXmlNode( timer );
+}
+
+TEST( XmlStreamHandler, WritesAttributesInNameOrderEachFollowedByABlank )
+{
+	CXmlNode* slot = MakeNode( "Slot" );
+	slot->AddAttribute( "target", CAnyContainer( std::string( "Menu" ) ) );
+	slot->AddAttribute( "function", CAnyContainer( std::string( "Close" ) ) );
+	slot->AddAttribute( "count", CAnyContainer( 3 ) );
+	slot->AddAttribute( "scale", CAnyContainer( 0.5f ) );
+	EXPECT_EQ( "<Slot count=\"3\" function=\"Close\" scale=\"0.5\" target=\"Menu\" >\n</Slot>\n", Write( slot, false ) );
+	ReleaseXmlNode( slot );
+}
+
+TEST( XmlStreamHandler, EscapesTextAndAttributeValues )
+{
+	CXmlNode* node = MakeNode( "a", "x<y & \"q\" 'z' >" );
+	node->AddAttribute( "v", CAnyContainer( std::string( "<\"a&b\"> 'c'" ) ) );
+	EXPECT_EQ( "<a v=\"&lt;&quot;a&amp;b&quot;&gt; 'c'\" >x&lt;y &amp; \"q\" 'z' &gt;</a>", Write( node, true ) );
+	ReleaseXmlNode( node );
+}
+
+TEST( XmlStreamHandler, WritingLeavesTheTreeIntact )
+{
+	CXmlNode* node = MakeTimer();
+	node->AddAttribute( "name", CAnyContainer( std::string( "clock" ) ) );
+	node->AddAttribute( "rate", CAnyContainer( 60 ) );
+	const std::string before = test::DescribeXmlTree( node );
+
+	const std::string first = Write( node, false );
+	const std::string second = Write( node, false );
+
+	EXPECT_EQ( first, second );
+	EXPECT_EQ( before, test::DescribeXmlTree( node ) );
+	EXPECT_EQ( 60, CAnyContainerCast< int >( node->GetAttribute( "rate" ) ) );
+	ReleaseXmlNode( node );
+}
+
+TEST( XmlStreamHandler, NullNodeWritesNothing )
+{
+	EXPECT_EQ( "", Write( nullptr, false ) );
+	EXPECT_TRUE( MakeXmlAttributeMap( nullptr ).empty() );
+}
+
+TEST( XmlStreamHandler, WritesAVeryDeepTree )
+{
+	CXmlNode* root = MakeNode( "a" );
+	CXmlNode* node = root;
+	const int depth = 100000;
+	for( int i = 1; i < depth; ++i )
+		node = AddNode( node, "a" );
+
+	const std::string text = Write( root, true );
+	EXPECT_EQ( depth * std::string( "<a></a>" ).size(), text.size() );
+	EXPECT_EQ( "<a><a><a>", text.substr( 0, 9 ) );
+	EXPECT_EQ( "</a></a>", text.substr( text.size() - 8 ) );
+	ReleaseXmlNode( root );
+}
+
+//-----------------------------------------------------------------------------
+// Round trips: whatever tree the writer writes reads back the same.
+
+struct CTreeCase
+{
+	const char* myWhat;
+	std::function< CXmlNode*() > myBuild;
+};
+
+const CTreeCase TREE_CASES[] =
+{
+	{ "nested elements", []
+		{
+			CXmlNode* level = MakeNode( "Level" );
+			level->AddAttribute( "version", CAnyContainer( std::string( "1.3.0" ) ) );
+			AddNode( AddNode( level, "MetaData" ), "LevelName", "First steps" );
+			CXmlNode* objects = AddNode( level, "Objects" );
+			for( int i = 0; i < 3; ++i )
+			{
+				CXmlNode* object = AddNode( objects, "Object" );
+				object->AddAttribute( "id", CAnyContainer( i ) );
+				AddNode( object, "Point", "1.5 -2" );
+			}
+			return level;
+		} },
+	{ "empty elements", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			AddNode( a, "b" );
+			AddNode( AddNode( a, "c" ), "d" );
+			return a;
+		} },
+	{ "attributes with blanks, slashes and tabs", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			a->AddAttribute( "name", CAnyContainer( std::string( "two  words" ) ) );
+			a->AddAttribute( "path", CAnyContainer( std::string( "My Levels/a b.xml" ) ) );
+			a->AddAttribute( "tab", CAnyContainer( std::string( "x\ty" ) ) );
+			a->AddAttribute( "empty", CAnyContainer( std::string() ) );
+			return a;
+		} },
+	{ "content with markup characters and quotes", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			a->SetContent( "x<y && y>z, \"quoted\" and 'single'" );
+			AddNode( a, "b", "</a>" );
+			AddNode( a, "c", "<!-- not a comment -->" );
+			return a;
+		} },
+	{ "attribute values with markup characters and quotes", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			a->AddAttribute( "v", CAnyContainer( std::string( "<b c=\"d\"/> & 'e' = 1/2" ) ) );
+			a->AddAttribute( "w", CAnyContainer( std::string( "'quoted'" ) ) );
+			a->AddAttribute( "x", CAnyContainer( std::string( "\"" ) ) );
+			return a;
+		} },
+	{ "texts that look like entities", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			// SetContent decodes once, so the content is the text "&amp;".
+			AddNode( a, "b", "&amp;amp;" );
+			AddNode( a, "c", "&amp;quot;&amp;lt;" );
+			a->AddAttribute( "v", CAnyContainer( std::string( "&quot;&amp;" ) ) );
+			return a;
+		} },
+	{ "lines longer than 256 characters", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			std::string content;
+			for( int i = 0; i < 60; ++i )
+				content += ( i ? " <" : "<" ) + std::to_string( i ) + ">";
+			AddNode( a, "b", content );
+			CXmlNode* c = AddNode( a, "c" );
+			for( int i = 0; i < 30; ++i )
+				c->AddAttribute( "attribute" + std::to_string( i ), CAnyContainer( std::string( "value > " ) + std::to_string( i ) ) );
+			return a;
+		} },
+	{ "values of other types", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			a->AddAttribute( "i", CAnyContainer( -12 ) );
+			a->AddAttribute( "u", CAnyContainer( 4000000000u ) );
+			a->AddAttribute( "f", CAnyContainer( 0.25f ) );
+			a->AddAttribute( "b", CAnyContainer( true ) );
+			return a;
+		} },
+};
+
+class XmlRoundTrip : public ::testing::TestWithParam< CTreeCase > { };
+
+TEST_P( XmlRoundTrip, FileReadsBackTheWrittenTree )
+{
+	CXmlNode* tree = GetParam().myBuild();
+	const std::string path = test::ScratchPath( "roundtrip.xml" );
+	ASSERT_TRUE( SaveXmlTree( tree, path ) );
+
+	CXmlNode* read = LoadXmlTree( path );
+	EXPECT_EQ( test::DescribeXmlTree( tree ), test::DescribeXmlTree( read ) ) << GetParam().myWhat;
+
+	// And the tree read back writes the same file again.
+	std::ostringstream again;
+	CXmlStreamHandler writer;
+	writer.WriteNode( read, again );
+	EXPECT_EQ( test::ReadTextFile( path ), again.str() ) << GetParam().myWhat;
+
+	ReleaseXmlNode( read );
+	ReleaseXmlNode( tree );
+}
+
+TEST_P( XmlRoundTrip, CompactTextReadsBackTheWrittenTree )
+{
+	CXmlNode* tree = GetParam().myBuild();
+	CXmlNode* read = test::ParseXmlString( Write( tree, true ) );
+	EXPECT_EQ( test::DescribeXmlTree( tree ), test::DescribeXmlTree( read ) ) << GetParam().myWhat;
+	ReleaseXmlNode( read );
+	ReleaseXmlNode( tree );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, XmlRoundTrip, ::testing::ValuesIn( TREE_CASES ) );
+
+//-----------------------------------------------------------------------------
+
+CXmlNode* MakeRepresentativeTree()
+{
+	CXmlNode* root = MakeNode( "Everything" );
+	for( const CTreeCase& c : TREE_CASES )
+		root->AddChild( c.myBuild() );
+	return root;
+}
+
+bool IsWellFormed( const std::string& xmllint, const std::string& path )
+{
+	const std::string command = "'" + xmllint + "' --noout '" + path + "' >/dev/null 2>&1";
+	return std::system( command.c_str() ) == 0;
+}
+
+TEST( XmlStreamHandler, WrittenFilesAreWellFormedXml )
+{
+#ifdef VORN_XMLLINT
+	const std::string xmllint = VORN_XMLLINT;
+#else
+	const std::string xmllint;
+#endif
+	if( xmllint.empty() || access( xmllint.c_str(), X_OK ) != 0 )
+		GTEST_SKIP() << "xmllint is not installed";
+
+	CXmlNode* root = MakeRepresentativeTree();
+
+	const std::string indented = test::ScratchPath( "wellformed.xml" );
+	ASSERT_TRUE( SaveXmlTree( root, indented ) );
+	EXPECT_TRUE( IsWellFormed( xmllint, indented ) ) << test::ReadTextFile( indented );
+
+	const std::string compact = test::ScratchPath( "wellformed-compact.xml" );
+	test::WriteTextFile( compact, Write( root, true ) );
+	EXPECT_TRUE( IsWellFormed( xmllint, compact ) ) << test::ReadTextFile( compact );
+
+	// The check itself must be able to fail.
+	const std::string broken = test::ScratchPath( "broken.xml" );
+	test::WriteTextFile( broken, "<a v=\"x\"y\">1 < 2</a>\n" );
+	EXPECT_FALSE( IsWellFormed( xmllint, broken ) );
+
+	ReleaseXmlNode( root );
+}
+
+} // end of anonymous namespace
+} // end of namespace vorn

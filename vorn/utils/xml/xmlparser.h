@@ -1,0 +1,69 @@
+#ifndef VORN_UTILS_XML_XMLPARSER_H
+#define VORN_UTILS_XML_XMLPARSER_H
+
+#include <string>
+
+#include "vorn/utils/xml/xmlhandler.h"
+
+namespace vorn {
+
+// Reads the engine's own small XML dialect, fed a piece at a time, and
+// reports tags and text runs to a handler.
+//
+// The dialect, as the engine's files rely on it:
+// - every piece is trimmed and pieces are joined with nothing between, so
+//   line breaks and indentation vanish and a start tag must stand on one line;
+// - comments, doctype lines and other "<!" markup are skipped up to their
+//   first ">"; a declaration "<?...?>" is an ordinary start tag;
+// - end tags close the open element whatever their name;
+// - attribute values end at the first blank, tab or "/" outside double
+//   quotes; single quotes are removed but do not protect blanks.
+// Malformed text is never reported; the parser makes what it can of it.
+class CXmlParser
+{
+public:
+	CXmlParser();
+
+	// The handler is not owned; without one the events go nowhere.
+	void SetHandler( CXmlHandlerInterface* handler ) { myHandler = handler; }
+	CXmlHandlerInterface* GetHandler() const { return myHandler; }
+
+	// Reads the file line by line; lines longer than 256 characters are fed
+	// in pieces that each end just after a ">". A file that cannot be opened
+	// is logged as an error and reads as an empty document.
+	void ParseFile( const std::string& fileName );
+
+	// Feeds the text in pieces that each end just after a ">"; line breaks
+	// reach the parser as characters.
+	void ParseString( const std::string& text );
+
+	void Feed( const std::string& piece );
+
+private:
+	CXmlParser( const CXmlParser& ) = delete;
+	CXmlParser& operator=( const CXmlParser& ) = delete;
+
+	void Feed( const char* begin, const char* end );
+	void FeedInPieces( const char* begin, const char* end );
+	void FlushText();
+	void HandleTag();
+	// Takes the attributes off a start tag into myAttributes and returns
+	// what is left, the element name.
+	std::string TakeOffAttributes( std::string tag );
+
+	enum EState
+	{
+		STATE_TEXT = 0,
+		STATE_TAG = 1
+	};
+
+	int myState;
+	CXmlHandlerInterface* myHandler;
+	std::string myTextBuffer;
+	std::string myTagBuffer;
+	CXmlAttributeMap myAttributes;
+};
+
+} // end of namespace vorn
+
+#endif

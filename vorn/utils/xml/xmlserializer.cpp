@@ -1,0 +1,128 @@
+#include "vorn/utils/xml/xmlserializer.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "vorn/log.h"
+#include "vorn/utils/xml/xmlhandler.h"
+#include "vorn/utils/xml/xmlparser.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
+
+namespace vorn {
+
+CXmlSerializer::CXmlSerializer( CXmlNode* node, int mode ) :
+	myMode( mode ),
+	myRoot( node ),
+	myCurrent( node ),
+	myChildCursor( 0 ),
+	myLine( 0 ),
+	myWarnings( false )
+{
+}
+
+bool CXmlSerializer::HasChild( const std::string& name ) const
+{
+	if( !myCurrent )
+		return false;
+
+	const CXmlNode* expected = myCurrent->GetChild( myChildCursor );
+	if( expected && expected->GetName() == name )
+		return true;
+
+	for( int i = 0; i < myCurrent->GetChildCount(); ++i )
+	{
+		if( myCurrent->GetChild( i )->GetName() == name )
+			return true;
+	}
+	return false;
+}
+
+CXmlNode* CXmlSerializer::GetChild( const std::string& name )
+{
+	if( !myCurrent )
+		return nullptr;
+
+	CXmlNode* expected = myCurrent->GetChild( myChildCursor );
+	if( expected && expected->GetName() == name )
+	{
+		++myChildCursor;
+		return expected;
+	}
+
+	for( int i = 0; i < myCurrent->GetChildCount(); ++i )
+	{
+		CXmlNode* child = myCurrent->GetChild( i );
+		if( child->GetName() == name )
+		{
+			myChildCursor = i;
+			return child;
+		}
+	}
+	return nullptr;
+}
+
+void CXmlSerializer::WriteAttribute( const std::string& name, const CAnyContainer& value )
+{
+	if( IsWriting() && myCurrent )
+		myCurrent->AddAttribute( name, value );
+}
+
+void CXmlSerializer::StartNode( const std::string& name )
+{
+	if( !IsWriting() || !myCurrent )
+		return;
+
+	CXmlNode* node = CXmlNode::Create();
+	if( !node )
+		return;
+	node->SetName( name );
+	myCurrent->AddChild( node );
+	myCurrent = node;
+}
+
+void CXmlSerializer::EndNode( const std::string& name )
+{
+	if( myCurrent && myCurrent != myRoot && myCurrent->GetParent() )
+		myCurrent = myCurrent->GetParent();
+}
+
+CXmlNode* LoadXmlTree( const std::string& fileName )
+{
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseFile( fileName );
+	return handler.GetRootNode();
+}
+
+bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )
+{
+	if( !root )
+	{
+		CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;
+		return false;
+	}
+
+	// Written beside the file first, so that a failed save (a full disk, a
+	// crash) leaves the player's old file whole.
+	const std::string partName = fileName + ".part";
+	bool written = false;
+	{
+		std::ofstream file( partName.c_str(), std::ios::out | std::ios::trunc );
+		if( file.is_open() )
+		{
+			CXmlStreamHandler writer;
+			writer.WriteNode( root, file );
+			file.close();
+			written = !file.fail();
+		}
+	}
+	if( written && std::rename( partName.c_str(), fileName.c_str() ) == 0 )
+		return true;
+
+	std::remove( partName.c_str() );
+	CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;
+	return false;
+}
+
+} // end of namespace vorn

@@ -1,0 +1,35 @@
+# The XML node tree, its parser and writer, and the two-way serializer
+# through which every data file is read and written.
+vorn_library(vorn_xml
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlentities.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlnode.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlhandler.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlparser.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlstreamhandler.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlserializer.cpp
+  DEPS vorn_console)
+
+vorn_test(vorn_xml_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlnode_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlparser_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlstreamhandler_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlserializer_test.cpp
+  DEPS vorn_xml)
+
+if(TARGET vorn_xml_test)
+  # The writer's files must satisfy a standard XML parser; the test skips
+  # itself when xmllint is not installed.
+  find_program(VORN_XMLLINT xmllint)
+  if(VORN_XMLLINT)
+    target_compile_definitions(vorn_xml_test PRIVATE VORN_XMLLINT="${VORN_XMLLINT}")
+  endif()
+endif()
+
+if(VORN_BENCHMARKS)
+  add_executable(vorn_xml_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/utils/xml/xmlparser_benchmark.cpp)
+  target_compile_options(vorn_xml_benchmark PRIVATE ${VORN_WARNINGS})
+  vorn_link_whole(vorn_xml_benchmark vorn_xml)
+endif()
