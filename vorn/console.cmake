@@ -17,3 +17,11 @@ vorn_test(vorn_console_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/assert_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/anycontainer/anycontainer_test.cpp
   DEPS vorn_console)
+
+# The rectangle and point attribute helpers sit on the XML serializer.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/xml.cmake)
+  vorn_test(vorn_console_xml_test
+    SOURCES
+      ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/anycontainer/anycontainerxml_test.cpp
+    DEPS vorn_xml)
+endif()
