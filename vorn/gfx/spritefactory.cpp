@@ -1,0 +1,108 @@
+#include "vorn/gfx/spritefactory.h"
+
+#include "vorn/gfx/gfx.h"
+#include "vorn/gfx/screenlayer.h"
+#include "vorn/log.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace vorn {
+
+int SpriteTypeFromName(const std::string& name)
+{
+	for( int type = SPRITE_TYPE_BASE; type <= SPRITE_TYPE_COLLECTION; ++type )
+	{
+		if( SpriteTypeToName( type ) == name )
+			return type;
+	}
+	return SPRITE_TYPE_BASE;
+}
+
+CSprite* CSpriteFactory::CreateSprite(int type)
+{
+	switch( type )
+	{
+	case SPRITE_TYPE_BASE: return new CSprite;
+	case SPRITE_TYPE_LAYER: return new CSpriteLayer;
+	case SPRITE_TYPE_SCREENLAYER: return CScreenLayer::GetSingleton();
+	default: return nullptr;
+	}
+}
+
+CSprite* CSpriteFactory::LoadSpriteFromImage(const std::string& file)
+{
+	CSprite* sprite = new CSprite( Gfx::LoadImage( file, Gfx::ColorKey() ) );
+	sprite->SetParent( CScreenLayer::GetSingleton() );
+	sprite->SetName( file );
+	return sprite;
+}
+
+CSprite* CSpriteFactory::CreateSpriteFromXml(CXmlNode* element)
+{
+	int type = SPRITE_TYPE_BASE;
+	if( element && element->HasAttribute( "type" ) )
+		type = SpriteTypeFromName( CAnyContainerCast< std::string >( element->GetAttribute( "type" ) ) );
+
+	CSprite* sprite = nullptr;
+	if( type == SPRITE_TYPE_SCREENLAYER )
+	{
+		// The caller would hold the screen layer under a counted handle and
+		// delete it with the handle.
+		CLog::GetSingleton()->Warning() << "CSpriteFactory::CreateSpriteFromXml() - a sprite file cannot give the screen layer, making an empty sprite instead" << std::endl;
+		sprite = new CSprite;
+		element = nullptr;
+		type = SPRITE_TYPE_BASE;
+	}
+	else
+	{
+		sprite = CreateSprite( type );
+	}
+
+	if( sprite == nullptr )
+	{
+		CLog::GetSingleton()->Warning() << "CSpriteFactory::CreateSpriteFromXml() - cannot make a sprite of type \"" << SpriteTypeToName( type ) << "\", making an empty sprite instead" << std::endl;
+		sprite = new CSprite;
+		element = nullptr;
+		type = SPRITE_TYPE_BASE;
+	}
+
+	int sizeX = -1;
+	int sizeY = -1;
+	if( element )
+	{
+		CXmlSerializer xml( element, CXmlSerializer::MODE_READ );
+		sprite->Serialize( xml );
+		if( const CXmlNode* resize = xml.GetChild( "Resize" ) )
+		{
+			if( resize->HasAttribute( "size_x" ) )
+				sizeX = CAnyContainerToInt( resize->GetAttribute( "size_x" ) );
+			if( resize->HasAttribute( "size_y" ) )
+				sizeY = CAnyContainerToInt( resize->GetAttribute( "size_y" ) );
+		}
+	}
+
+	if( sizeX != -1 && sizeY != -1 )
+		sprite->Resize( sizeX, sizeY );
+
+	if( type != SPRITE_TYPE_SLIDER && type != SPRITE_TYPE_COLLECTION )
+		sprite->SetParent( CScreenLayer::GetSingleton() );
+	return sprite;
+}
+
+CSprite* CSpriteFactory::LoadSpriteFromXml(const std::string& file)
+{
+	CXmlNode* root = LoadXmlTree( file );
+	CSprite* sprite = CreateSpriteFromXml( root );
+	if( sprite )
+		sprite->SetName( file );
+	ReleaseXmlNode( root );
+	return sprite;
+}
+
+CSprite* CSpriteFactory::LoadSprite(const std::string& file)
+{
+	if( file.size() >= 3 && file.compare( file.size() - 3, 3, "xml" ) == 0 )
+		return LoadSpriteFromXml( file );
+	return LoadSpriteFromImage( file );
+}
+
+} // end of namespace vorn
