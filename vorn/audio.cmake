@@ -30,5 +30,6 @@ vorn_test(vorn_audio_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/audio/sounddata_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/audio/musicplayer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/audio/effectplayer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/audio/taskaudiosdlmixer_test.cpp
   DEPS vorn_audio
 )

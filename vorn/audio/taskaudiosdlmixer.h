@@ -58,6 +58,7 @@ public:
 	CMusicPlayer* GetMusicPlayer() { return myMusicPlayer; }
 	CEffectPlayer* GetEffectPlayer() { return myEffectPlayer; }
 	bool HasConsole() const { return myConsole != nullptr; }
+	CAudioConsoleImpl* GetConsole() { return myConsole; }
 	int GetFrequency() const { return myFrequency; }
 	std::uint16_t GetFormat() const { return myFormat; }
 	int GetChannels() const { return myChannels; }
