@@ -28,3 +28,8 @@ vorn_test(vorn_log_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/log_test.cpp
   DEPS vorn_base
 )
+
+vorn_test(vorn_filesystem_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
+  DEPS vorn_base
+)

@@ -1,0 +1,320 @@
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+#include "vorn/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utime.h>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+namespace fs = CFileSystemUtils;
+
+std::string Environment( const char* name )
+{
+	const char* value = std::getenv( name );
+	return value ? value : "";
+}
+
+void WriteFile( const std::string& path, const std::string& content )
+{
+	std::ofstream file( path.c_str(), std::ios::binary );
+	file << content;
+}
+
+struct CErrorCapture : public ILogListener
+{
+	CErrorCapture() { CLog::GetSingleton()->AddListener( this ); }
+	~CErrorCapture() override { CLog::GetSingleton()->RemoveListener( this ); }
+	void OnLine( const std::string& line, int type ) override
+	{
+		if( type == CLog::LINE_ERROR )
+			errors.push_back( line );
+	}
+	std::vector< std::string > errors;
+};
+
+// Restores an environment variable when the test ends.
+class CEnvironmentGuard
+{
+public:
+	explicit CEnvironmentGuard( const char* name ) : myName( name ), myHad( std::getenv( name ) != nullptr ), myValue( Environment( name ) ) { }
+	~CEnvironmentGuard()
+	{
+		if( myHad )
+			setenv( myName, myValue.c_str(), 1 );
+		else
+			unsetenv( myName );
+	}
+
+private:
+	const char* myName;
+	bool myHad;
+	std::string myValue;
+};
+
+struct PathCase
+{
+	std::string path;
+	std::string fileName;
+	std::string directory;
+	std::string extension;
+	std::string withoutExtension;
+};
+
+TEST( FileSystemUtils, PathTextHelpers )
+{
+	const PathCase cases[] = {
+		{ "data/levels/a.png", "a.png", "data/levels", "png", "a" },
+		{ "a.png", "", "", "png", "" },
+		{ "data/", "", "data", "", "" },
+		{ "Level.PNG", "", "", "png", "" },
+		{ "dir/name.", "name.", "dir", "", "name" },
+		{ "dir/noext", "noext", "dir", "", "noext" },
+		{ "dir.x/file", "file", "dir.x", "x/file", "file" },
+		{ "dir/a.b.xml", "a.b.xml", "dir", "xml", "a.b" },
+		{ "", "", "", "", "" },
+	};
+	for( const PathCase& c : cases )
+	{
+		EXPECT_EQ( c.fileName, fs::GetFileName( c.path ) ) << c.path;
+		EXPECT_EQ( c.directory, fs::GetDirectory( c.path ) ) << c.path;
+		EXPECT_EQ( c.extension, fs::GetExtension( c.path ) ) << c.path;
+		EXPECT_EQ( c.withoutExtension, fs::GetFileNameWithoutExtension( c.path ) ) << c.path;
+	}
+	EXPECT_EQ( "a/b/c", fs::NormalizeSlashes( "a\\b/c" ) );
+	EXPECT_EQ( "-12", IntToString( -12 ) );
+	EXPECT_EQ( "123456", IntToString( 123456 ) );
+}
+
+TEST( FileSystemUtils, UserFoldersFollowTheEnvironment )
+{
+	const std::string data = Environment( "XDG_DATA_HOME" );
+	const std::string documents = Environment( "XDG_DOCUMENTS_DIR" );
+	ASSERT_FALSE( data.empty() ) << "tests run with the XDG folders set";
+	EXPECT_EQ( data, fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) );
+	EXPECT_EQ( documents, fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+
+	CEnvironmentGuard dataGuard( "XDG_DATA_HOME" );
+	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
+	const std::string home = Environment( "HOME" );
+
+	unsetenv( "XDG_DATA_HOME" );
+	EXPECT_EQ( home + "/.local/share", fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) );
+	setenv( "XDG_DATA_HOME", "relative/folder", 1 );
+	EXPECT_EQ( home + "/.local/share", fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) );
+	setenv( "XDG_DATA_HOME", ( data + "//" ).c_str(), 1 );
+	EXPECT_EQ( data, fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) );
+
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+}
+
+TEST( FileSystemUtils, WritablePathsCreateTheirFolders )
+{
+	const std::string data = Environment( "XDG_DATA_HOME" );
+	const std::string documents = Environment( "XDG_DOCUMENTS_DIR" );
+
+	EXPECT_EQ( data + "/Quillomat/", fs::GetAppDataPath( "" ) );
+	EXPECT_TRUE( fs::PathExists( data + "/Quillomat" ) );
+
+	EXPECT_EQ( data + "/Quillomat/data/dev/gameoptions.xml", fs::GetAppDataPath( "data/dev/gameoptions.xml" ) );
+	EXPECT_TRUE( fs::PathExists( data + "/Quillomat/data/dev" ) );
+	EXPECT_FALSE( fs::PathExists( data + "/Quillomat/data/dev/gameoptions.xml" ) );
+
+	EXPECT_EQ( documents + "/Quillomat/My Levels/", fs::GetDocumentsPath( "My Levels/" ) );
+	EXPECT_TRUE( fs::PathExists( documents + "/Quillomat/My Levels" ) );
+
+	EXPECT_EQ( data + "/Quillomat/temp/shot.png", fs::GetTempPath( "shot.png" ) );
+	EXPECT_TRUE( fs::PathExists( data + "/Quillomat/temp" ) );
+}
+
+TEST( FileSystemUtils, UserCopyIsUsedOnlyWhenItExists )
+{
+	const std::string data = Environment( "XDG_DATA_HOME" );
+	EXPECT_EQ( "data/unknown/never.xml", fs::GetAppDataFileIfExists( "data/unknown/never.xml" ) );
+	EXPECT_FALSE( fs::PathExists( data + "/Quillomat/data/unknown" ) );
+
+	const std::string copy = fs::GetAppDataPath( "data/copy/options.xml" );
+	WriteFile( copy, "<Options/>" );
+	EXPECT_EQ( copy, fs::GetAppDataFileIfExists( "data/copy/options.xml" ) );
+
+	const std::string level = fs::GetDocumentsPath( "My Levels/mine.xml" );
+	WriteFile( level, "<Level/>" );
+	EXPECT_EQ( level, fs::GetDocumentsFileIfExists( "My Levels/mine.xml" ) );
+	EXPECT_EQ( "My Levels/other.xml", fs::GetDocumentsFileIfExists( "My Levels/other.xml" ) );
+
+	// Names that would leave the folder are never looked up there.
+	EXPECT_EQ( "../Quillomat/data/copy/options.xml", fs::GetAppDataFileIfExists( "../Quillomat/data/copy/options.xml" ) );
+}
+
+TEST( FileSystemUtils, NamesThatWouldLeaveTheUserFolderAreRefused )
+{
+	const std::string refused[] = { "../escape.txt", "a/../../b.txt", "/etc/passwd", "\\share\\x", "C:/x.txt", "a\\..\\..\\b", ".." };
+	for( const std::string& name : refused )
+	{
+		CErrorCapture capture;
+		EXPECT_EQ( "", fs::GetAppDataPath( name ) ) << name;
+		EXPECT_EQ( "", fs::GetDocumentsPath( name ) ) << name;
+		EXPECT_EQ( "", fs::GetTempPath( name ) ) << name;
+		EXPECT_EQ( 3u, capture.errors.size() ) << name;
+	}
+	EXPECT_FALSE( fs::PathExists( Environment( "XDG_DATA_HOME" ) + "/escape.txt" ) );
+
+	const std::string accepted[] = { "a..b/c.txt", "..hidden", "dir/.../x", "" };
+	for( const std::string& name : accepted )
+		EXPECT_NE( "", fs::GetAppDataPath( name ) ) << name;
+}
+
+class FileSystemFiles : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		// The scratch folder outlives a run; each test starts from an empty one.
+		const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		std::filesystem::remove_all( fs::GetAppDataPath( "files/" + name ) );
+		myFolder = fs::GetAppDataPath( "files/" + name + "/" );
+	}
+
+	std::string myFolder;
+};
+
+TEST_F( FileSystemFiles, FileExistsTakesWildcardsAndFolders )
+{
+	WriteFile( myFolder + "one.xml", "x" );
+	EXPECT_TRUE( fs::FileExists( myFolder + "one.xml" ) );
+	EXPECT_TRUE( fs::FileExists( myFolder + "*.xml" ) );
+	EXPECT_TRUE( fs::FileExists( myFolder + "o?e.*" ) );
+	EXPECT_FALSE( fs::FileExists( myFolder + "*.png" ) );
+	EXPECT_TRUE( fs::FileExists( fs::GetDirectory( myFolder ) ) );
+	EXPECT_FALSE( fs::FileExists( "" ) );
+}
+
+TEST_F( FileSystemFiles, MakeUniqueFileNameCountsUp )
+{
+	const std::string base = myFolder + "shot";
+	EXPECT_EQ( base, fs::MakeUniqueFileName( base, "png" ) );
+	WriteFile( base + ".png", "" );
+	EXPECT_EQ( base + "1", fs::MakeUniqueFileName( base, "png" ) );
+	WriteFile( base + "1.png", "" );
+	WriteFile( base + "2.png", "" );
+	EXPECT_EQ( base + "3", fs::MakeUniqueFileName( base, "png" ) );
+}
+
+TEST_F( FileSystemFiles, TimeStampIsTheLastWriteInLocalTime )
+{
+	const std::string path = myFolder + "stamped.txt";
+	WriteFile( path, "x" );
+
+	std::tm local = {};
+	local.tm_year = 108;
+	local.tm_mon = 6;
+	local.tm_mday = 15;
+	local.tm_hour = 14;
+	local.tm_min = 5;
+	local.tm_isdst = -1;
+	utimbuf times;
+	times.actime = times.modtime = std::mktime( &local );
+	ASSERT_EQ( 0, utime( path.c_str(), &times ) );
+
+	EXPECT_EQ( "0807151405", fs::GetFileTimeStamp( path ) );
+	EXPECT_EQ( "", fs::GetFileTimeStamp( myFolder + "missing.txt" ) );
+}
+
+TEST_F( FileSystemFiles, ReadFileGivesEveryByte )
+{
+	const std::string content( "a\0b\r\n\xff", 6 );
+	const std::string path = myFolder + "bytes.bin";
+	WriteFile( path, content );
+
+	EXPECT_EQ( 6, fs::GetFileSize( path ) );
+	CByteBuffer buffer;
+	fs::ReadFile( path, buffer );
+	ASSERT_EQ( 6, buffer.size );
+	EXPECT_EQ( content, std::string( buffer.data, buffer.size ) );
+
+	std::ifstream stream( path.c_str(), std::ios::binary );
+	EXPECT_EQ( 'a', stream.get() );
+	EXPECT_EQ( 6, fs::GetStreamSize( stream ) );
+	EXPECT_EQ( '\0', stream.get() );  // the read position stayed
+	EXPECT_EQ( 'b', stream.get() );
+}
+
+TEST_F( FileSystemFiles, UnreadableFilesAreReportedAndChangeNothing )
+{
+	const std::string missing = myFolder + "missing.bin";
+	CErrorCapture capture;
+
+	EXPECT_EQ( 0, fs::GetFileSize( missing ) );
+	CByteBuffer buffer;
+	buffer.Resize( 3 );
+	buffer.data[ 0 ] = 'k';
+	fs::ReadFile( missing, buffer );
+	EXPECT_EQ( 3, buffer.size );
+	EXPECT_EQ( 'k', buffer.data[ 0 ] );
+	EXPECT_EQ( "", fs::ChecksumFile( missing, 8 ) );
+
+	ASSERT_EQ( 3u, capture.errors.size() );
+	EXPECT_EQ( "Error! Could not open " + missing + " for reading\n", capture.errors[ 0 ] );
+}
+
+TEST( FileSystemUtils, ByteBufferResizeGivesZeroBytes )
+{
+	CByteBuffer buffer;
+	buffer.Resize( 4 );
+	ASSERT_NE( nullptr, buffer.data );
+	for( int i = 0; i < 4; ++i )
+		EXPECT_EQ( 0, buffer.data[ i ] );
+	buffer.Clear();
+	EXPECT_EQ( nullptr, buffer.data );
+	EXPECT_EQ( 0, buffer.size );
+}
+
+TEST( FileSystemUtils, ChecksumHasTheAskedLengthInItsAlphabet )
+{
+	EXPECT_EQ( "", fs::ChecksumString( "", 8 ) );
+	EXPECT_EQ( "", fs::ChecksumString( "abc", 0 ) );
+
+	const std::string texts[] = { "a", "b", "ab", "ba", "level data", std::string( "\x80\x00\xff", 3 ), std::string( 10000, 'z' ) };
+	std::vector< std::string > sums;
+	for( const std::string& text : texts )
+	{
+		for( int length : { 1, 8, 32 } )
+		{
+			const std::string sum = fs::ChecksumString( text, length );
+			ASSERT_EQ( static_cast< size_t >( length ), sum.size() );
+			for( char c : sum )
+			{
+				EXPECT_GE( c, 32 );
+				EXPECT_LE( c, 125 );
+			}
+			EXPECT_EQ( sum, fs::ChecksumString( text, length ) );
+		}
+		sums.push_back( fs::ChecksumString( text, 16 ) );
+	}
+	// Different texts, different sums (also for swapped bytes).
+	for( size_t i = 0; i < sums.size(); ++i )
+	{
+		for( size_t j = i + 1; j < sums.size(); ++j )
+			EXPECT_NE( sums[ i ], sums[ j ] ) << i << " " << j;
+	}
+}
+
+TEST_F( FileSystemFiles, ChecksumOfAFileIsThatOfItsBytes )
+{
+	const std::string path = myFolder + "level.png";
+	WriteFile( path, "png bytes" );
+	EXPECT_EQ( fs::ChecksumString( "png bytes", 12 ), fs::ChecksumFile( path, 12 ) );
+}
+
+} // namespace
+} // namespace vorn
