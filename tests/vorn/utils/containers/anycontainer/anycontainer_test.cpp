@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include( "vorn/utils/color/color.h" )
 #include "vorn/utils/color/color.h"
-#define HAS_COLOR 1
-#endif
 
 namespace vorn {
 namespace {
@@ -82,7 +79,6 @@ TEST( AnyContainerTest, EveryBoxedTypeRoundTripsThroughText )
 	EXPECT_EQ( 123456789L, CAnyContainerCast< long >( CAnyContainer( CAnyContainer( 123456789L ).ToString() ) ) );
 }
 
-#ifdef HAS_COLOR
 TEST( AnyContainerTest, ColourIsReadOnlyAsTheHeldColour )
 {
 	const CColor< unsigned char > red( 255, 0, 0, 128 );
@@ -95,8 +91,6 @@ TEST( AnyContainerTest, ColourIsReadOnlyAsTheHeldColour )
 	EXPECT_TRUE( opaqueBlack == CAnyContainerCast< CColor< unsigned char > >( CAnyContainer( "255 0 0 255" ) ) );
 	EXPECT_TRUE( opaqueBlack == CAnyContainerCast< CColor< unsigned char > >( CAnyContainer() ) );
 }
-
-#endif
 
 TEST( AnyContainerTest, ValueWithoutTextFormIsHeldButNotPrinted )
 {
