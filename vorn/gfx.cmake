@@ -24,5 +24,6 @@ vorn_test(vorn_gfx_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/gfx_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/sprite_test.cpp
   DEPS vorn_gfx
 )

@@ -68,6 +68,13 @@ void ClipTo(const CRect< int >& clip, CRect< int >& dst, CRect< int >& src)
 	src.h = dst.h;
 }
 
+// Rounds to the nearest pixel, also left of and above the screen, so that
+// placing a sprite by its centre never drifts it.
+int Round(float value)
+{
+	return static_cast< int >( std::floor( value + 0.5f ) );
+}
+
 math::CVector2< float > RotateAround(const math::CVector2< float >& p, const math::CVector2< float >& centre, float angle)
 {
 	const float c = static_cast< float >( std::cos( angle ) );
@@ -610,7 +617,7 @@ void CSprite::SetRotation(float radians)
 
 	const float posX = middle.x - myRect.w * 0.5f;
 	const float posY = middle.y - myRect.h * 0.5f;
-	MoveTo( static_cast< int >( posX + 0.5f ), static_cast< int >( posY + 0.5f ) );
+	MoveTo( Round( posX ), Round( posY ) );
 	// MoveTo shifts the exact position by whole pixels; this one is exact.
 	myTransform->posX = posX;
 	myTransform->posY = posY;
@@ -664,9 +671,9 @@ void CSprite::MoveTo(int x, int y)
 void CSprite::SetCenterPos(const math::CVector2< float >& p)
 {
 	if( myTransform )
-		MoveTo( static_cast< int >( p.x - myTransform->centreX + 0.5f ), static_cast< int >( p.y - myTransform->centreY + 0.5f ) );
+		MoveTo( Round( p.x - myTransform->centreX ), Round( p.y - myTransform->centreY ) );
 	else
-		MoveTo( static_cast< int >( p.x - myRect.w * 0.5f + 0.5f ), static_cast< int >( p.y - myRect.h * 0.5f + 0.5f ) );
+		MoveTo( Round( p.x - myRect.w * 0.5f ), Round( p.y - myRect.h * 0.5f ) );
 }
 
 void CSprite::SetCenterPos(int x, int y)
