@@ -6,13 +6,15 @@ vorn_library(vorn_utils
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/infixtopostfix.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/cipher/stringcipher.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/directory/directorylisting.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/localization/localization.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/mathutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/random/random.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/signal.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotconnection.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotfactory.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slottarget.cpp
-  DEPS vorn_console
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotxml.cpp
+  DEPS vorn_xml vorn_kernel
 )
 
 vorn_test(vorn_utils_test
@@ -21,7 +23,9 @@ vorn_test(vorn_utils_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/cipher/stringcipher_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/color/color_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/directory/directorylisting_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/localization/localization_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/math/mathutils_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/signalslot/namedslot_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/signalslot/signal_test.cpp
   DEPS vorn_utils
 )
