@@ -21,7 +21,8 @@ vorn_library(vorn_kernel
   DEPS vorn_console
 )
 
-set(vorn_kernel_tests
+vorn_test(vorn_kernel_test
+  SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/timer/timer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/tasks/task_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/kernel_test.cpp
@@ -33,18 +34,9 @@ set(vorn_kernel_tests
     ${PROJECT_SOURCE_DIR}/tests/vorn/basiccommands_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/application_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/tester/tester_test.cpp
+  DEPS vorn_kernel
 )
-list(FILTER vorn_kernel_tests INCLUDE REGEX ".")
-set(existing_kernel_tests)
-foreach(test_source IN LISTS vorn_kernel_tests)
-  if(EXISTS ${test_source})
-    list(APPEND existing_kernel_tests ${test_source})
-  endif()
-endforeach()
-if(existing_kernel_tests)
-  vorn_test(vorn_kernel_test SOURCES ${existing_kernel_tests} DEPS vorn_kernel)
-endif()
 
-if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/e2e/e2e.cmake)
+if(VORN_TESTS)
   include(${PROJECT_SOURCE_DIR}/tests/e2e/e2e.cmake)
 endif()

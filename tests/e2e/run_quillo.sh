@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Runs the real quillo program on one end-to-end case and checks what it left.
+#
+#   run_quillo.sh <quillo binary> <case folder>
+#
+# A case folder holds:
+#   script.txt  the start script, copied to autoexec.txt in a fresh working
+#               folder
+#   repo_script optional, instead of script.txt: names a file of the
+#               repository (relative to its root) to use as autoexec.txt
+#   files/      optional: further files copied into the working folder
+#   expect.txt  log lines (with their marks, e.g. "( ) " or "<!> ") that
+#               log.txt must contain, in this order; other lines may come
+#               between them
+#   reject.txt  optional: lines log.txt must not contain
+#   last.txt    optional: an extended regular expression that the last line
+#               of log.txt must match
+#   args        optional: the command-line arguments, one per line
+#   crlf        optional: when present the script gets Windows line ends
+#   exitcode    optional: the expected exit code (default 0)
+set -euo pipefail
+
+quillo="$1"
+case_dir="$2"
+case_name="$(basename "$case_dir")"
+repo_root="$(cd "$(dirname "$0")/../.." && pwd)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A home of its own, so the real user's files are never touched.
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_DOCUMENTS_DIR="$HOME/Documents"
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME"
+
+run_dir="$work/run"
+mkdir -p "$run_dir"
+if [ -d "$case_dir/files" ]; then
+  cp -R "$case_dir/files/." "$run_dir/"
+fi
+if [ -f "$case_dir/repo_script" ]; then
+  cp "$repo_root/$(cat "$case_dir/repo_script")" "$run_dir/autoexec.txt"
+elif [ -f "$case_dir/script.txt" ]; then
+  if [ -f "$case_dir/crlf" ]; then
+    sed 's/$/\r/' "$case_dir/script.txt" > "$run_dir/autoexec.txt"
+  else
+    cp "$case_dir/script.txt" "$run_dir/autoexec.txt"
+  fi
+fi
+
+args=()
+if [ -f "$case_dir/args" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do
+    args+=("$line")
+  done < "$case_dir/args"
+fi
+
+expected_code=0
+[ -f "$case_dir/exitcode" ] && expected_code="$(cat "$case_dir/exitcode")"
+
+# A program that does not end on its own is a failure, not a stuck test run.
+set +e
+(cd "$run_dir" && timeout 60 "$quillo" "${args[@]}") > "$work/stdout" 2> "$work/stderr"
+code=$?
+set -e
+
+fail() {
+  echo "FAIL [$case_name]: $*"
+  echo "--- log.txt ---"
+  cat "$log" 2>/dev/null || echo "(no log.txt)"
+  echo "--- stderr ---"
+  cat "$work/stderr"
+  exit 1
+}
+
+log="$XDG_DATA_HOME/Quillomat/log.txt"
+[ "$code" -eq 124 ] && fail "the program did not end within 60 s"
+[ "$code" -eq "$expected_code" ] || fail "exit code $code, expected $expected_code"
+[ -f "$log" ] || fail "no log.txt in $XDG_DATA_HOME/Quillomat/"
+
+# Every run starts its log afresh with the header.
+head -n 1 "$log" | grep -qxF "( ) --------------------------------------------------------------" \
+  || fail "log.txt does not begin with the header"
+
+# Expected lines in order: each must be found after the previous one.
+line_no=0
+while IFS= read -r want || [ -n "$want" ]; do
+  [ -z "$want" ] && continue
+  found="$(tail -n +"$((line_no + 1))" "$log" | grep -nxF -- "$want" | head -n 1 | cut -d: -f1 || true)"
+  [ -n "$found" ] || fail "missing (or out of order): '$want'"
+  line_no=$((line_no + found))
+done < "$case_dir/expect.txt"
+
+if [ -f "$case_dir/reject.txt" ]; then
+  while IFS= read -r unwanted || [ -n "$unwanted" ]; do
+    [ -z "$unwanted" ] && continue
+    if grep -qxF -- "$unwanted" "$log"; then
+      fail "unexpected line: '$unwanted'"
+    fi
+  done < "$case_dir/reject.txt"
+fi
+
+if [ -f "$case_dir/last.txt" ]; then
+  tail -n 1 "$log" | grep -qE -- "$(cat "$case_dir/last.txt")" \
+    || fail "the last line of log.txt does not match '$(cat "$case_dir/last.txt")'"
+fi
+
+echo "PASS [$case_name]"
