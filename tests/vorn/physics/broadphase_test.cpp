@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
+
+using namespace vorn::physics;
+
+namespace {
+
+// Keeps the set of reported pairs, keyed by the proxies' user data (ints).
+struct PairSet : public b2PairCallback
+{
+    void* PairAdded(void* a, void* b) override
+    {
+        intptr_t x = reinterpret_cast<intptr_t>(a), y = reinterpret_cast<intptr_t>(b);
+        EXPECT_TRUE(pairs.insert({std::min(x, y), std::max(x, y)}).second);
+        return this;
+    }
+    void PairRemoved(void* a, void* b, void*) override
+    {
+        intptr_t x = reinterpret_cast<intptr_t>(a), y = reinterpret_cast<intptr_t>(b);
+        EXPECT_EQ(1u, pairs.erase({std::min(x, y), std::max(x, y)}));
+    }
+    std::set<std::pair<intptr_t, intptr_t>> pairs;
+};
+
+b2PhysAABB Box(float x0, float y0, float x1, float y1)
+{
+    b2PhysAABB box;
+    box.minVertex.Set(x0, y0);
+    box.maxVertex.Set(x1, y1);
+    return box;
+}
+
+void* Tag(intptr_t i)
+{
+    return reinterpret_cast<void*>(i);
+}
+
+class BroadPhaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        b2SetWorldOverloaded(false);
+        broadPhase.reset(new b2SweepBroadPhase(Box(-50.0f, -50.0f, 50.0f, 50.0f), &pairs));
+    }
+
+    PairSet pairs;
+    std::unique_ptr<b2SweepBroadPhase> broadPhase;
+};
+
+} // namespace
+
+TEST_F(BroadPhaseTest, QuantizationGivesEvenLowerAndOddUpperBounds)
+{
+    EXPECT_FLOAT_EQ(655.35f, broadPhase->GetQuantizationFactor().x);
+    EXPECT_FLOAT_EQ(655.35f, broadPhase->GetQuantizationFactor().y);
+
+    // A box thinner than one quantum still gets lower < upper.
+    uint16 id = broadPhase->CreateProxy(Box(1.0f, 1.0f, 1.0f, 1.0f), Tag(1));
+    b2PhysProxy* p = broadPhase->GetProxy(id);
+    ASSERT_NE(nullptr, p);
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const b2PhysBound* bounds = broadPhase->GetBounds(axis);
+        EXPECT_EQ(0, bounds[p->lowerBounds[axis]].value & 1);
+        EXPECT_EQ(1, bounds[p->upperBounds[axis]].value & 1);
+        EXPECT_LT(bounds[p->lowerBounds[axis]].value, bounds[p->upperBounds[axis]].value);
+    }
+    EXPECT_TRUE(broadPhase->Validate());
+}
+
+TEST_F(BroadPhaseTest, InRangeRejectsOnlyBoxesWhollyOutside)
+{
+    struct Case
+    {
+        b2PhysAABB box;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {Box(-1.0f, -1.0f, 1.0f, 1.0f), true},
+        {Box(40.0f, 40.0f, 60.0f, 60.0f), true},    // partly outside: clipped
+        {Box(50.0f, 0.0f, 51.0f, 1.0f), false},     // touches the edge from outside
+        {Box(-52.0f, 0.0f, -50.0f, 1.0f), false},
+        {Box(60.0f, 60.0f, 61.0f, 61.0f), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.inRange, broadPhase->InRange(c.box)) << c.box.minVertex.x << "," << c.box.minVertex.y;
+
+    uint16 id = broadPhase->CreateProxy(Box(40.0f, 40.0f, 60.0f, 60.0f), Tag(1));
+    b2PhysProxy* p = broadPhase->GetProxy(id);
+    EXPECT_EQ(0xFFFF, broadPhase->GetBounds(0)[p->upperBounds[0]].value);
+}
+
+TEST_F(BroadPhaseTest, SharedEdgeCountsAsOverlap)
+{
+    broadPhase->CreateProxy(Box(0.0f, 0.0f, 1.0f, 1.0f), Tag(1));
+    broadPhase->CreateProxy(Box(1.0f, 0.0f, 2.0f, 1.0f), Tag(2));
+    EXPECT_EQ(1u, pairs.pairs.size());
+}
+
+TEST_F(BroadPhaseTest, MovingAcrossAndBackBeforeCommitReportsNothing)
+{
+    broadPhase->CreateProxy(Box(0.0f, 0.0f, 1.0f, 1.0f), Tag(1));
+    uint16 mover = broadPhase->CreateProxy(Box(-5.0f, 0.0f, -4.0f, 1.0f), Tag(2));
+    ASSERT_TRUE(pairs.pairs.empty());
+
+    broadPhase->MoveProxy(mover, Box(0.5f, 0.0f, 1.5f, 1.0f));
+    broadPhase->MoveProxy(mover, Box(5.0f, 0.0f, 6.0f, 1.0f));
+    broadPhase->Commit();
+    EXPECT_TRUE(pairs.pairs.empty());
+    EXPECT_EQ(0, broadPhase->GetPairManager().GetPairCount());
+    EXPECT_TRUE(broadPhase->Validate());
+}
+
+TEST_F(BroadPhaseTest, MoveIgnoresBadIdsAndInvalidBoxes)
+{
+    uint16 id = broadPhase->CreateProxy(Box(0.0f, 0.0f, 1.0f, 1.0f), Tag(1));
+    broadPhase->MoveProxy(b2_nullProxy, Box(2.0f, 2.0f, 3.0f, 3.0f));
+    broadPhase->MoveProxy(600, Box(2.0f, 2.0f, 3.0f, 3.0f));
+    broadPhase->MoveProxy(id + 1, Box(2.0f, 2.0f, 3.0f, 3.0f)); // a free proxy
+    broadPhase->MoveProxy(id, Box(3.0f, 3.0f, 2.0f, 2.0f));
+    EXPECT_TRUE(broadPhase->Validate());
+    void* found[4];
+    EXPECT_EQ(1, broadPhase->Query(Box(0.2f, 0.2f, 0.3f, 0.3f), found, 4));
+}
+
+TEST_F(BroadPhaseTest, QueryWithCapacityAndAfterTimeStampWrap)
+{
+    broadPhase->CreateProxy(Box(0.0f, 0.0f, 1.0f, 1.0f), Tag(1));
+    broadPhase->CreateProxy(Box(0.5f, 0.5f, 2.0f, 2.0f), Tag(2));
+    broadPhase->CreateProxy(Box(10.0f, 10.0f, 11.0f, 11.0f), Tag(3));
+
+    void* found[4];
+    EXPECT_EQ(0, broadPhase->Query(Box(0.0f, 0.0f, 3.0f, 3.0f), found, 0));
+    EXPECT_EQ(1, broadPhase->Query(Box(0.0f, 0.0f, 3.0f, 3.0f), found, 1));
+    EXPECT_EQ(2, broadPhase->Query(Box(0.0f, 0.0f, 3.0f, 3.0f), found, 4));
+
+    broadPhase->SetTimeStamp(0xFFFF);
+    EXPECT_EQ(2, broadPhase->Query(Box(0.0f, 0.0f, 3.0f, 3.0f), found, 4));
+    EXPECT_EQ(1, broadPhase->GetTimeStamp());
+    ASSERT_EQ(1, broadPhase->Query(Box(10.5f, 10.5f, 12.0f, 12.0f), found, 4));
+    EXPECT_EQ(Tag(3), found[0]);
+}
+
+TEST_F(BroadPhaseTest, NoProxyLeftGivesNullProxy)
+{
+    for (int i = 0; i < b2MaxProxies; ++i)
+    {
+        float x = -49.0f + (i % 20) * 4.5f;
+        float y = -49.0f + (i / 20) * 3.5f;
+        ASSERT_NE(b2_nullProxy, broadPhase->CreateProxy(Box(x, y, x + 0.5f, y + 0.5f), Tag(i)));
+    }
+    EXPECT_EQ(b2_nullProxy, broadPhase->CreateProxy(Box(0.0f, 0.0f, 1.0f, 1.0f), Tag(999)));
+    EXPECT_EQ(b2MaxProxies, broadPhase->GetProxyCount());
+    EXPECT_TRUE(broadPhase->Validate());
+}
+
+// The incremental sweep must agree with a plain all-pairs test. Quantization
+// widens boxes by up to one quantum, so pairs whose gap is within a small
+// margin are not judged.
+TEST_F(BroadPhaseTest, AgreesWithBruteForceOnRandomScenes)
+{
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> pos(-48.0f, 46.0f);
+    std::uniform_real_distribution<float> size(0.1f, 3.0f);
+    std::uniform_real_distribution<float> step(-1.5f, 1.5f);
+    const float margin = 0.01f;
+
+    const int count = 120;
+    std::vector<b2PhysAABB> boxes(count);
+    std::vector<uint16> ids(count);
+    std::vector<bool> alive(count, true);
+    for (int i = 0; i < count; ++i)
+    {
+        float x = pos(rng), y = pos(rng);
+        boxes[i] = Box(x, y, x + size(rng), y + size(rng));
+        ids[i] = broadPhase->CreateProxy(boxes[i], Tag(i));
+    }
+
+    auto check = [&](int round) {
+        ASSERT_TRUE(broadPhase->Validate()) << round;
+        for (int i = 0; i < count; ++i)
+        {
+            for (int j = i + 1; j < count; ++j)
+            {
+                if (!alive[i] || !alive[j])
+                {
+                    EXPECT_EQ(0u, pairs.pairs.count({i, j}));
+                    continue;
+                }
+                const b2PhysAABB& a = boxes[i];
+                const b2PhysAABB& b = boxes[j];
+                float gap = std::max(std::max(a.minVertex.x - b.maxVertex.x, b.minVertex.x - a.maxVertex.x),
+                                     std::max(a.minVertex.y - b.maxVertex.y, b.minVertex.y - a.maxVertex.y));
+                if (gap < -margin)
+                {
+                    EXPECT_EQ(1u, pairs.pairs.count({i, j})) << "missing pair " << i << "," << j << " round " << round;
+                }
+                else if (gap > margin)
+                {
+                    EXPECT_EQ(0u, pairs.pairs.count({i, j})) << "extra pair " << i << "," << j << " round " << round;
+                }
+            }
+        }
+    };
+
+    check(0);
+    for (int round = 1; round <= 40; ++round)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!alive[i])
+                continue;
+            b2PhysVec2 d(step(rng), step(rng));
+            b2PhysAABB moved = Box(boxes[i].minVertex.x + d.x, boxes[i].minVertex.y + d.y,
+                                   boxes[i].maxVertex.x + d.x, boxes[i].maxVertex.y + d.y);
+            if (moved.minVertex.x < -49.0f || moved.maxVertex.x > 49.0f || moved.minVertex.y < -49.0f ||
+                moved.maxVertex.y > 49.0f)
+                continue;
+            boxes[i] = moved;
+            broadPhase->MoveProxy(ids[i], boxes[i]);
+        }
+        broadPhase->Commit();
+
+        // Now and then a proxy leaves and another comes back.
+        int victim = static_cast<int>(rng() % count);
+        if (alive[victim])
+        {
+            broadPhase->DestroyProxy(ids[victim]);
+            alive[victim] = false;
+        }
+        else
+        {
+            ids[victim] = broadPhase->CreateProxy(boxes[victim], Tag(victim));
+            alive[victim] = true;
+        }
+        check(round);
+
+        // Queries agree with the same brute force.
+        b2PhysAABB q = Box(-10.0f, -10.0f, 10.0f, 10.0f);
+        void* found[b2MaxProxies];
+        int n = broadPhase->Query(q, found, b2MaxProxies);
+        std::set<intptr_t> got;
+        for (int k = 0; k < n; ++k)
+            got.insert(reinterpret_cast<intptr_t>(found[k]));
+        for (int i = 0; i < count; ++i)
+        {
+            if (!alive[i])
+            {
+                EXPECT_EQ(0u, got.count(i));
+                continue;
+            }
+            const b2PhysAABB& a = boxes[i];
+            float gap = std::max(std::max(a.minVertex.x - q.maxVertex.x, q.minVertex.x - a.maxVertex.x),
+                                 std::max(a.minVertex.y - q.maxVertex.y, q.minVertex.y - a.maxVertex.y));
+            if (gap < -margin)
+            {
+                EXPECT_EQ(1u, got.count(i)) << "query missed " << i;
+            }
+            else if (gap > margin)
+            {
+                EXPECT_EQ(0u, got.count(i)) << "query found " << i;
+            }
+        }
+    }
+}

@@ -1,0 +1,530 @@
+#include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
+
+#include <cstring>
+#include <utility>
+
+namespace vorn {
+namespace physics {
+
+namespace {
+
+int32 BinarySearch(const b2PhysBound* bounds, int32 count, uint16 value)
+{
+    int32 low = 0;
+    int32 high = count - 1;
+    while (low <= high)
+    {
+        int32 mid = (low + high) >> 1;
+        if (bounds[mid].value > value)
+            high = mid - 1;
+        else if (bounds[mid].value < value)
+            low = mid + 1;
+        else
+            return mid;
+    }
+    return low;
+}
+
+uint16 Quantize(float value)
+{
+    int32 q = static_cast<int32>(value);
+    if (q < 0)
+        q = 0;
+    if (q > 0xFFFF)
+        q = 0xFFFF;
+    return static_cast<uint16>(q);
+}
+
+} // namespace
+
+b2SweepBroadPhase::b2SweepBroadPhase(const b2PhysAABB& worldAABB, b2PairCallback* callback)
+{
+    m_pairManager.Initialize(this, callback);
+
+    for (int32 i = 0; i < b2MaxProxies - 1; ++i)
+    {
+        m_proxyPool[i].SetNext(static_cast<uint16>(i + 1));
+        m_proxyPool[i].timeStamp = 0;
+        m_proxyPool[i].overlapCount = b2_invalid;
+        m_proxyPool[i].userData = nullptr;
+        m_proxyPool[i].upperBounds[0] = b2_invalid;
+        m_proxyPool[i].lowerBounds[1] = b2_invalid;
+        m_proxyPool[i].upperBounds[1] = b2_invalid;
+    }
+    b2PhysProxy& last = m_proxyPool[b2MaxProxies - 1];
+    last.SetNext(b2_nullProxy);
+    last.timeStamp = 0;
+    last.overlapCount = b2_invalid;
+    last.userData = nullptr;
+    last.upperBounds[0] = b2_invalid;
+    last.lowerBounds[1] = b2_invalid;
+    last.upperBounds[1] = b2_invalid;
+
+    std::memset(m_bounds, 0, sizeof(m_bounds));
+    std::memset(m_queryResults, 0, sizeof(m_queryResults));
+
+    m_worldAABB = worldAABB;
+    b2PhysVec2 d = worldAABB.maxVertex - worldAABB.minVertex;
+    m_quantizationFactor.x = static_cast<float>(0xFFFF) / d.x;
+    m_quantizationFactor.y = static_cast<float>(0xFFFF) / d.y;
+
+    m_proxyCount = 0;
+    m_freeProxy = 0;
+    m_queryResultCount = 0;
+    m_timeStamp = 1;
+}
+
+b2SweepBroadPhase::~b2SweepBroadPhase()
+{
+}
+
+bool b2SweepBroadPhase::InRange(const b2PhysAABB& aabb) const
+{
+    b2PhysVec2 d = b2Max(m_worldAABB.minVertex - aabb.maxVertex, aabb.minVertex - m_worldAABB.maxVertex);
+    return b2Max(d.x, d.y) < 0.0f;
+}
+
+void b2SweepBroadPhase::ComputeBounds(uint16* lowerValues, uint16* upperValues, const b2PhysAABB& aabb) const
+{
+    b2PhysVec2 minVertex = b2Clamp(aabb.minVertex, m_worldAABB.minVertex, m_worldAABB.maxVertex);
+    b2PhysVec2 maxVertex = b2Clamp(aabb.maxVertex, m_worldAABB.minVertex, m_worldAABB.maxVertex);
+
+    lowerValues[0] = Quantize(m_quantizationFactor.x * (minVertex.x - m_worldAABB.minVertex.x)) & 0xFFFE;
+    upperValues[0] = Quantize(m_quantizationFactor.x * (maxVertex.x - m_worldAABB.minVertex.x)) | 1;
+    lowerValues[1] = Quantize(m_quantizationFactor.y * (minVertex.y - m_worldAABB.minVertex.y)) & 0xFFFE;
+    upperValues[1] = Quantize(m_quantizationFactor.y * (maxVertex.y - m_worldAABB.minVertex.y)) | 1;
+}
+
+bool b2SweepBroadPhase::TestOverlap(const b2PhysProxy* p1, const b2PhysProxy* p2) const
+{
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        const b2PhysBound* bounds = m_bounds[axis];
+        if (bounds[p1->lowerBounds[axis]].value > bounds[p2->upperBounds[axis]].value)
+            return false;
+        if (bounds[p1->upperBounds[axis]].value < bounds[p2->lowerBounds[axis]].value)
+            return false;
+    }
+    return true;
+}
+
+bool b2SweepBroadPhase::TestOverlap(const uint16* lowerValues, const uint16* upperValues, const b2PhysProxy* p) const
+{
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        const b2PhysBound* bounds = m_bounds[axis];
+        if (lowerValues[axis] > bounds[p->upperBounds[axis]].value)
+            return false;
+        if (upperValues[axis] < bounds[p->lowerBounds[axis]].value)
+            return false;
+    }
+    return true;
+}
+
+void b2SweepBroadPhase::IncrementOverlapCount(int32 proxyId)
+{
+    b2PhysProxy* proxy = m_proxyPool + proxyId;
+    if (proxy->timeStamp < m_timeStamp)
+    {
+        proxy->timeStamp = m_timeStamp;
+        proxy->overlapCount = 1;
+    }
+    else
+    {
+        proxy->overlapCount = 2;
+        m_queryResults[m_queryResultCount] = static_cast<uint16>(proxyId);
+        ++m_queryResultCount;
+    }
+}
+
+void b2SweepBroadPhase::IncrementTimeStamp()
+{
+    if (m_timeStamp == 0xFFFF)
+    {
+        for (int32 i = 0; i < b2MaxProxies; ++i)
+            m_proxyPool[i].timeStamp = 0;
+        m_timeStamp = 1;
+    }
+    else
+    {
+        ++m_timeStamp;
+    }
+}
+
+void b2SweepBroadPhase::Query(int32* lowerQueryOut, int32* upperQueryOut, uint16 lowerValue, uint16 upperValue,
+                              const b2PhysBound* bounds, int32 boundCount, int32 axis)
+{
+    int32 lowerQuery = BinarySearch(bounds, boundCount, lowerValue);
+    int32 upperQuery = BinarySearch(bounds, boundCount, upperValue);
+
+    // Intervals that start inside the query range.
+    for (int32 j = lowerQuery; j < upperQuery; ++j)
+    {
+        if (bounds[j].IsLower())
+            IncrementOverlapCount(bounds[j].proxyId);
+    }
+
+    // Intervals that started before the range and are still open at its
+    // start: the stabbing count says how many to look for.
+    if (lowerQuery > 0)
+    {
+        int32 i = lowerQuery - 1;
+        int32 s = bounds[i].stabbingCount;
+        while (s > 0 && i >= 0)
+        {
+            if (bounds[i].IsLower())
+            {
+                const b2PhysProxy* proxy = m_proxyPool + bounds[i].proxyId;
+                if (lowerQuery <= proxy->upperBounds[axis])
+                {
+                    IncrementOverlapCount(bounds[i].proxyId);
+                    --s;
+                }
+            }
+            --i;
+        }
+    }
+
+    *lowerQueryOut = lowerQuery;
+    *upperQueryOut = upperQuery;
+}
+
+uint16 b2SweepBroadPhase::CreateProxy(const b2PhysAABB& aabb, void* userData)
+{
+    if (m_freeProxy == b2_nullProxy)
+        return b2_nullProxy;
+
+    uint16 proxyId = m_freeProxy;
+    b2PhysProxy* proxy = m_proxyPool + proxyId;
+    m_freeProxy = proxy->GetNext();
+    proxy->overlapCount = 0;
+    proxy->userData = userData;
+
+    int32 boundCount = 2 * m_proxyCount;
+
+    uint16 lowerValues[2], upperValues[2];
+    ComputeBounds(lowerValues, upperValues, aabb);
+
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        b2PhysBound* bounds = m_bounds[axis];
+        int32 lowerIndex, upperIndex;
+        Query(&lowerIndex, &upperIndex, lowerValues[axis], upperValues[axis], bounds, boundCount, axis);
+
+        std::memmove(bounds + upperIndex + 2, bounds + upperIndex, (boundCount - upperIndex) * sizeof(b2PhysBound));
+        std::memmove(bounds + lowerIndex + 1, bounds + lowerIndex, (upperIndex - lowerIndex) * sizeof(b2PhysBound));
+
+        // The lower bound's insertion shifted everything after it by one.
+        ++upperIndex;
+
+        bounds[lowerIndex].value = lowerValues[axis];
+        bounds[lowerIndex].proxyId = proxyId;
+        bounds[upperIndex].value = upperValues[axis];
+        bounds[upperIndex].proxyId = proxyId;
+
+        bounds[lowerIndex].stabbingCount = lowerIndex == 0 ? 0 : bounds[lowerIndex - 1].stabbingCount;
+        bounds[upperIndex].stabbingCount = bounds[upperIndex - 1].stabbingCount;
+
+        for (int32 index = lowerIndex; index < upperIndex; ++index)
+            ++bounds[index].stabbingCount;
+
+        for (int32 index = lowerIndex; index < boundCount + 2; ++index)
+        {
+            b2PhysProxy* p = m_proxyPool + bounds[index].proxyId;
+            if (bounds[index].IsLower())
+                p->lowerBounds[axis] = static_cast<uint16>(index);
+            else
+                p->upperBounds[axis] = static_cast<uint16>(index);
+        }
+    }
+
+    ++m_proxyCount;
+
+    for (int32 i = 0; i < m_queryResultCount; ++i)
+        m_pairManager.AddBufferedPair(proxyId, m_queryResults[i]);
+
+    // Commit now so the contact manager knows every pair of the new proxy
+    // before it is used.
+    m_pairManager.Commit();
+
+    m_queryResultCount = 0;
+    IncrementTimeStamp();
+
+    return proxyId;
+}
+
+void b2SweepBroadPhase::DestroyProxy(int32 proxyId)
+{
+    if (GetProxy(proxyId) == nullptr)
+        return;
+
+    b2PhysProxy* proxy = m_proxyPool + proxyId;
+    int32 boundCount = 2 * m_proxyCount;
+
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        b2PhysBound* bounds = m_bounds[axis];
+
+        int32 lowerIndex = proxy->lowerBounds[axis];
+        int32 upperIndex = proxy->upperBounds[axis];
+        uint16 lowerValue = bounds[lowerIndex].value;
+        uint16 upperValue = bounds[upperIndex].value;
+
+        std::memmove(bounds + lowerIndex, bounds + lowerIndex + 1, (upperIndex - lowerIndex - 1) * sizeof(b2PhysBound));
+        std::memmove(bounds + upperIndex - 1, bounds + upperIndex + 1, (boundCount - upperIndex - 1) * sizeof(b2PhysBound));
+
+        for (int32 index = lowerIndex; index < boundCount - 2; ++index)
+        {
+            b2PhysProxy* p = m_proxyPool + bounds[index].proxyId;
+            if (bounds[index].IsLower())
+                p->lowerBounds[axis] = static_cast<uint16>(index);
+            else
+                p->upperBounds[axis] = static_cast<uint16>(index);
+        }
+
+        for (int32 index = lowerIndex; index < upperIndex - 1; ++index)
+            --bounds[index].stabbingCount;
+
+        Query(&lowerIndex, &upperIndex, lowerValue, upperValue, bounds, boundCount - 2, axis);
+    }
+
+    for (int32 i = 0; i < m_queryResultCount; ++i)
+        m_pairManager.RemoveBufferedPair(proxyId, m_queryResults[i]);
+
+    m_pairManager.Commit();
+
+    m_queryResultCount = 0;
+    IncrementTimeStamp();
+
+    proxy->userData = nullptr;
+    proxy->overlapCount = b2_invalid;
+    proxy->lowerBounds[0] = b2_invalid;
+    proxy->lowerBounds[1] = b2_invalid;
+    proxy->upperBounds[0] = b2_invalid;
+    proxy->upperBounds[1] = b2_invalid;
+    proxy->SetNext(m_freeProxy);
+    m_freeProxy = static_cast<uint16>(proxyId);
+    --m_proxyCount;
+}
+
+void b2SweepBroadPhase::MoveProxy(int32 proxyId, const b2PhysAABB& aabb)
+{
+    if (proxyId == b2_nullProxy || proxyId >= b2MaxProxies || proxyId < 0)
+        return;
+    if (!aabb.IsValid())
+        return;
+    // A freed proxy has no bounds to move.
+    if (!m_proxyPool[proxyId].IsValid())
+        return;
+
+    int32 boundCount = 2 * m_proxyCount;
+    b2PhysProxy* proxy = m_proxyPool + proxyId;
+
+    uint16 newLower[2], newUpper[2];
+    ComputeBounds(newLower, newUpper, aabb);
+
+    uint16 oldLower[2], oldUpper[2];
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        oldLower[axis] = m_bounds[axis][proxy->lowerBounds[axis]].value;
+        oldUpper[axis] = m_bounds[axis][proxy->upperBounds[axis]].value;
+    }
+
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        b2PhysBound* bounds = m_bounds[axis];
+
+        int32 lowerIndex = proxy->lowerBounds[axis];
+        int32 upperIndex = proxy->upperBounds[axis];
+        uint16 lowerValue = newLower[axis];
+        uint16 upperValue = newUpper[axis];
+
+        int32 deltaLower = lowerValue - bounds[lowerIndex].value;
+        int32 deltaUpper = upperValue - bounds[upperIndex].value;
+
+        bounds[lowerIndex].value = lowerValue;
+        bounds[upperIndex].value = upperValue;
+
+        // Growing: the lower bound moves down.
+        if (deltaLower < 0)
+        {
+            int32 index = lowerIndex;
+            while (index > 0 && lowerValue < bounds[index - 1].value)
+            {
+                b2PhysBound* bound = bounds + index;
+                b2PhysBound* prevBound = bound - 1;
+                int32 prevProxyId = prevBound->proxyId;
+                b2PhysProxy* prevProxy = m_proxyPool + prevProxyId;
+
+                ++prevBound->stabbingCount;
+                if (prevBound->IsUpper())
+                {
+                    if (TestOverlap(newLower, newUpper, prevProxy))
+                        m_pairManager.AddBufferedPair(proxyId, prevProxyId);
+                    ++prevProxy->upperBounds[axis];
+                    ++bound->stabbingCount;
+                }
+                else
+                {
+                    ++prevProxy->lowerBounds[axis];
+                    --bound->stabbingCount;
+                }
+                --proxy->lowerBounds[axis];
+                std::swap(*bound, *prevBound);
+                --index;
+            }
+        }
+
+        // Growing: the upper bound moves up.
+        if (deltaUpper > 0)
+        {
+            int32 index = upperIndex;
+            while (index < boundCount - 1 && bounds[index + 1].value <= upperValue)
+            {
+                b2PhysBound* bound = bounds + index;
+                b2PhysBound* nextBound = bound + 1;
+                int32 nextProxyId = nextBound->proxyId;
+                b2PhysProxy* nextProxy = m_proxyPool + nextProxyId;
+
+                ++nextBound->stabbingCount;
+                if (nextBound->IsLower())
+                {
+                    if (TestOverlap(newLower, newUpper, nextProxy))
+                        m_pairManager.AddBufferedPair(proxyId, nextProxyId);
+                    --nextProxy->lowerBounds[axis];
+                    ++bound->stabbingCount;
+                }
+                else
+                {
+                    --nextProxy->upperBounds[axis];
+                    --bound->stabbingCount;
+                }
+                ++proxy->upperBounds[axis];
+                std::swap(*bound, *nextBound);
+                ++index;
+            }
+        }
+
+        // Shrinking: the lower bound moves up.
+        if (deltaLower > 0)
+        {
+            int32 index = lowerIndex;
+            while (index < boundCount - 1 && bounds[index + 1].value <= lowerValue)
+            {
+                b2PhysBound* bound = bounds + index;
+                b2PhysBound* nextBound = bound + 1;
+                int32 nextProxyId = nextBound->proxyId;
+                b2PhysProxy* nextProxy = m_proxyPool + nextProxyId;
+
+                --nextBound->stabbingCount;
+                if (nextBound->IsUpper())
+                {
+                    if (TestOverlap(oldLower, oldUpper, nextProxy))
+                        m_pairManager.RemoveBufferedPair(proxyId, nextProxyId);
+                    --nextProxy->upperBounds[axis];
+                    --bound->stabbingCount;
+                }
+                else
+                {
+                    --nextProxy->lowerBounds[axis];
+                    ++bound->stabbingCount;
+                }
+                ++proxy->lowerBounds[axis];
+                std::swap(*bound, *nextBound);
+                ++index;
+            }
+        }
+
+        // Shrinking: the upper bound moves down.
+        if (deltaUpper < 0)
+        {
+            int32 index = upperIndex;
+            while (index > 0 && upperValue < bounds[index - 1].value)
+            {
+                b2PhysBound* bound = bounds + index;
+                b2PhysBound* prevBound = bound - 1;
+                int32 prevProxyId = prevBound->proxyId;
+                b2PhysProxy* prevProxy = m_proxyPool + prevProxyId;
+
+                --prevBound->stabbingCount;
+                if (prevBound->IsLower())
+                {
+                    if (TestOverlap(oldLower, oldUpper, prevProxy))
+                        m_pairManager.RemoveBufferedPair(proxyId, prevProxyId);
+                    ++prevProxy->lowerBounds[axis];
+                    --bound->stabbingCount;
+                }
+                else
+                {
+                    ++prevProxy->upperBounds[axis];
+                    ++bound->stabbingCount;
+                }
+                --proxy->upperBounds[axis];
+                std::swap(*bound, *prevBound);
+                --index;
+            }
+        }
+    }
+}
+
+void b2SweepBroadPhase::Commit()
+{
+    m_pairManager.Commit();
+}
+
+int32 b2SweepBroadPhase::Query(const b2PhysAABB& aabb, void** userData, int32 maxCount)
+{
+    uint16 lowerValues[2], upperValues[2];
+    ComputeBounds(lowerValues, upperValues, aabb);
+
+    int32 lowerIndex, upperIndex;
+    Query(&lowerIndex, &upperIndex, lowerValues[0], upperValues[0], m_bounds[0], 2 * m_proxyCount, 0);
+    Query(&lowerIndex, &upperIndex, lowerValues[1], upperValues[1], m_bounds[1], 2 * m_proxyCount, 1);
+
+    int32 count = 0;
+    for (int32 i = 0; i < m_queryResultCount && count < maxCount; ++i, ++count)
+        userData[i] = m_proxyPool[m_queryResults[i]].userData;
+
+    m_queryResultCount = 0;
+    IncrementTimeStamp();
+    return count;
+}
+
+bool b2SweepBroadPhase::Validate() const
+{
+    int32 boundCount = 2 * m_proxyCount;
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        const b2PhysBound* bounds = m_bounds[axis];
+        int32 open = 0;
+        for (int32 i = 0; i < boundCount; ++i)
+        {
+            const b2PhysBound& b = bounds[i];
+            if (i > 0 && bounds[i - 1].value > b.value)
+                return false;
+            const b2PhysProxy& p = m_proxyPool[b.proxyId];
+            if (!p.IsValid())
+                return false;
+            if (b.IsLower())
+            {
+                if (p.lowerBounds[axis] != i)
+                    return false;
+                ++open;
+            }
+            else
+            {
+                if (p.upperBounds[axis] != i)
+                    return false;
+                --open;
+            }
+            if (b.stabbingCount != open)
+                return false;
+        }
+        if (open != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace physics
+} // namespace vorn

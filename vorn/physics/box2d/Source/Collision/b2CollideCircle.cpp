@@ -1,0 +1,137 @@
+#include "vorn/physics/box2d/Source/Collision/b2Collision.h"
+
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
+
+namespace vorn {
+namespace physics {
+
+void b2CollideCircles(b2PhysManifold* manifold, const b2CircleShape* circle1, const b2CircleShape* circle2)
+{
+    manifold->pointCount = 0;
+
+    b2PhysVec2 d = circle2->m_position - circle1->m_position;
+    float distSqr = b2Dot(d, d);
+    float radiusSum = circle1->m_radius + circle2->m_radius;
+    if (distSqr > radiusSum * radiusSum)
+        return;
+
+    float separation;
+    if (distSqr < FLT_EPSILON_B2)
+    {
+        separation = -radiusSum;
+        manifold->normal.Set(0.0f, 1.0f);
+    }
+    else
+    {
+        float dist = std::sqrt(distSqr);
+        separation = dist - radiusSum;
+        float a = 1.0f / dist;
+        manifold->normal.x = a * d.x;
+        manifold->normal.y = a * d.y;
+    }
+
+    manifold->pointCount = 1;
+    b2PhysContactPoint& point = manifold->points[0];
+    point.id.key = 0;
+    point.separation = separation;
+    point.position = circle2->m_position - circle2->m_radius * manifold->normal;
+}
+
+void b2CollidePolyAndCircle(b2PhysManifold* manifold, const b2PolyShape* poly, const b2CircleShape* circle)
+{
+    manifold->pointCount = 0;
+
+    // The circle centre in the polygon's frame.
+    b2PhysVec2 xLocal = b2MulT(poly->m_R, circle->m_position - poly->m_position);
+
+    int32 normalIndex = 0;
+    float separation = -FLT_MAX_B2;
+    const float radius = circle->m_radius;
+    for (int32 i = 0; i < poly->m_vertexCount; ++i)
+    {
+        float s = b2Dot(poly->m_normals[i], xLocal - poly->m_vertices[i]);
+        if (s > radius)
+            return;
+        if (s > separation)
+        {
+            separation = s;
+            normalIndex = i;
+        }
+    }
+
+    b2PhysContactPoint& point = manifold->points[0];
+
+    // Centre inside the polygon: push out through the nearest edge.
+    if (separation < FLT_EPSILON_B2)
+    {
+        manifold->pointCount = 1;
+        manifold->normal = b2Mul(poly->m_R, poly->m_normals[normalIndex]);
+        point.id.features.referenceFace = b2_nullFeature;
+        point.id.features.incidentEdge = static_cast<uint8>(normalIndex);
+        point.id.features.incidentVertex = b2_nullFeature;
+        point.id.features.flip = 0;
+        point.position = circle->m_position - radius * manifold->normal;
+        point.separation = separation - radius;
+        return;
+    }
+
+    int32 vertIndex1 = normalIndex;
+    int32 vertIndex2 = vertIndex1 + 1 < poly->m_vertexCount ? vertIndex1 + 1 : 0;
+    b2PhysVec2 e = poly->m_vertices[vertIndex2] - poly->m_vertices[vertIndex1];
+    float length = e.Normalize();
+
+    if (length < FLT_EPSILON_B2)
+    {
+        b2PhysVec2 d = xLocal - poly->m_vertices[vertIndex1];
+        float dist = d.Normalize();
+        if (dist > radius)
+            return;
+
+        manifold->pointCount = 1;
+        manifold->normal = b2Mul(poly->m_R, d);
+        point.id.features.referenceFace = b2_nullFeature;
+        point.id.features.incidentEdge = b2_nullFeature;
+        point.id.features.incidentVertex = static_cast<uint8>(vertIndex1);
+        point.id.features.flip = 0;
+        point.position = circle->m_position - radius * manifold->normal;
+        point.separation = dist - radius;
+        return;
+    }
+
+    float u = b2Dot(xLocal - poly->m_vertices[vertIndex1], e);
+    point.id.features.referenceFace = b2_nullFeature;
+    point.id.features.flip = 0;
+    b2PhysVec2 p;
+    if (u <= 0.0f)
+    {
+        p = poly->m_vertices[vertIndex1];
+        point.id.features.incidentEdge = b2_nullFeature;
+        point.id.features.incidentVertex = static_cast<uint8>(vertIndex1);
+    }
+    else if (u >= length)
+    {
+        p = poly->m_vertices[vertIndex2];
+        point.id.features.incidentEdge = b2_nullFeature;
+        point.id.features.incidentVertex = static_cast<uint8>(vertIndex2);
+    }
+    else
+    {
+        p = poly->m_vertices[vertIndex1] + u * e;
+        point.id.features.incidentEdge = static_cast<uint8>(vertIndex1);
+        point.id.features.incidentVertex = b2_nullFeature;
+    }
+
+    b2PhysVec2 d = xLocal - p;
+    float dist = d.Normalize();
+    if (dist > radius)
+        return;
+
+    manifold->pointCount = 1;
+    manifold->normal = b2Mul(poly->m_R, d);
+    point.position = circle->m_position - radius * manifold->normal;
+    point.separation = dist - radius;
+}
+
+} // namespace physics
+} // namespace vorn

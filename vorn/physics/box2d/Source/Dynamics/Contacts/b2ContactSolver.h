@@ -1,0 +1,69 @@
+#ifndef VORN_PHYSICS_B2CONTACTSOLVER_H
+#define VORN_PHYSICS_B2CONTACTSOLVER_H
+
+#include "vorn/physics/box2d/Source/Collision/b2Collision.h"
+#include "vorn/physics/box2d/Source/Common/b2Math.h"
+
+namespace vorn {
+namespace physics {
+
+class b2Contact;
+class b2PhysBody;
+class b2FrameStack;
+
+struct b2PhysContactConstraintPoint
+{
+    b2PhysVec2 localAnchor1;
+    b2PhysVec2 localAnchor2;
+    float normalImpulse;
+    float tangentImpulse;
+    float positionImpulse;
+    float normalMass;
+    float tangentMass;
+    float separation;
+    float velocityBias;
+};
+
+struct b2PhysContactConstraint
+{
+    b2PhysContactConstraintPoint points[b2MaxManifoldPoints];
+    b2PhysVec2 normal;
+    b2PhysManifold* manifold;
+    b2PhysBody* body1;
+    b2PhysBody* body2;
+    float friction;
+    float restitution;
+    int32 pointCount;
+};
+
+// The contact constraints of one island for one pass, solved by sequential
+// impulses.
+class b2ContactSolverPass
+{
+public:
+    b2ContactSolverPass(b2Contact** contacts, int32 contactCount, b2FrameStack* frameStack);
+    ~b2ContactSolverPass();
+
+    void PreSolve();
+    void SolveVelocityConstraints();
+    void PostSolve();
+
+    // True when the deepest remaining penetration is within b2LinearSlop.
+    bool SolvePositionConstraints();
+
+    int32 GetConstraintCount() const { return m_constraintCount; }
+    const b2PhysContactConstraint* GetConstraints() const { return m_constraints; }
+
+private:
+    b2ContactSolverPass(const b2ContactSolverPass&) = delete;
+    b2ContactSolverPass& operator=(const b2ContactSolverPass&) = delete;
+
+    b2FrameStack* m_frameStack;
+    b2PhysContactConstraint* m_constraints;
+    int32 m_constraintCount;
+};
+
+} // namespace physics
+} // namespace vorn
+
+#endif

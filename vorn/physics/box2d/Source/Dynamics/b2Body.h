@@ -1,0 +1,206 @@
+#ifndef VORN_PHYSICS_B2BODY_H
+#define VORN_PHYSICS_B2BODY_H
+
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2Shape.h"
+#include "vorn/physics/box2d/Source/Common/b2Math.h"
+
+namespace vorn {
+namespace physics {
+
+class b2PhysWorld;
+class b2Joint;
+class b2Contact;
+struct b2PhysJointNode;
+struct b2PhysContactNode;
+
+struct b2PhysBodyDef
+{
+    b2PhysBodyDef()
+        : userData(nullptr), rotation(0.0f), angularVelocity(0.0f), linearDamping(0.0f), angularDamping(0.0f),
+          allowSleep(true), isSleeping(false), preventRotation(false), continuousCollision(false)
+    {
+        for (int32 i = 0; i < b2MaxShapesPerBody; ++i)
+            shapes[i] = nullptr;
+    }
+
+    // Adds a definition in the first free slot; false when all are taken.
+    bool AddShape(b2ShapeDef* shape)
+    {
+        for (int32 i = 0; i < b2MaxShapesPerBody; ++i)
+        {
+            if (shapes[i] == nullptr)
+            {
+                shapes[i] = shape;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void* userData;
+    b2ShapeDef* shapes[b2MaxShapesPerBody];
+    b2PhysVec2 position; // of the body's origin
+    float rotation;
+    b2PhysVec2 linearVelocity;
+    float angularVelocity;
+    float linearDamping;
+    float angularDamping;
+    bool allowSleep;
+    bool isSleeping;
+    bool preventRotation;
+    bool continuousCollision;
+};
+
+class b2PhysBody
+{
+public:
+    enum
+    {
+        e_staticFlag = 0x0001,
+        e_frozenFlag = 0x0002,
+        e_islandFlag = 0x0004,
+        e_sleepFlag = 0x0008,
+        e_allowSleepFlag = 0x0010,
+        e_destroyFlag = 0x0020,
+        e_continuousFlag = 0x0040,
+        e_toiResolvedFlag = 0x0080,
+    };
+
+    b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world);
+    ~b2PhysBody();
+
+    // Places the centre of mass; the broad phase reports the pairs the jump
+    // gains or loses at once.
+    void SetCenterPosition(const b2PhysVec2& position, float rotation);
+    // Places the body's origin.
+    void SetOriginPosition(const b2PhysVec2& position, float rotation);
+
+    b2PhysVec2 GetOriginPosition() const { return m_position - b2Mul(m_R, m_center); }
+    const b2PhysVec2& GetCenterPosition() const { return m_position; }
+    float GetRotation() const { return m_rotation; }
+    const b2PhysMat22& GetRotationMatrix() const { return m_R; }
+
+    void SetLinearVelocity(const b2PhysVec2& v) { m_linearVelocity = v; }
+    const b2PhysVec2& GetLinearVelocity() const { return m_linearVelocity; }
+    void SetAngularVelocity(float w) { m_angularVelocity = w; }
+    float GetAngularVelocity() const { return m_angularVelocity; }
+
+    void ApplyForce(const b2PhysVec2& force, const b2PhysVec2& point)
+    {
+        if (IsSleeping())
+            return;
+        m_force += force;
+        m_torque += b2Cross(point - m_position, force);
+    }
+
+    void ApplyTorque(float torque)
+    {
+        if (IsSleeping())
+            return;
+        m_torque += torque;
+    }
+
+    void ApplyImpulse(const b2PhysVec2& impulse, const b2PhysVec2& point)
+    {
+        if (IsSleeping())
+            return;
+        m_linearVelocity += m_invMass * impulse;
+        m_angularVelocity += m_invI * b2Cross(point - m_position, impulse);
+    }
+
+    float GetMass() const { return m_mass; }
+    float GetInertia() const { return m_I; }
+
+    b2PhysVec2 GetWorldPoint(const b2PhysVec2& localPoint) const { return m_position + b2Mul(m_R, localPoint); }
+    b2PhysVec2 GetWorldVector(const b2PhysVec2& localVector) const { return b2Mul(m_R, localVector); }
+    b2PhysVec2 GetLocalPoint(const b2PhysVec2& worldPoint) const { return b2MulT(m_R, worldPoint - m_position); }
+    b2PhysVec2 GetLocalVector(const b2PhysVec2& worldVector) const { return b2MulT(m_R, worldVector); }
+
+    bool IsStatic() const { return (m_flags & e_staticFlag) != 0; }
+    bool IsFrozen() const { return (m_flags & e_frozenFlag) != 0; }
+    bool IsSleeping() const { return (m_flags & e_sleepFlag) != 0; }
+
+    void AllowSleeping(bool flag)
+    {
+        if (flag)
+        {
+            m_flags |= e_allowSleepFlag;
+        }
+        else
+        {
+            m_flags &= ~e_allowSleepFlag;
+            WakeUp();
+        }
+    }
+
+    void WakeUp()
+    {
+        m_flags &= ~e_sleepFlag;
+        m_sleepTime = 0.0f;
+    }
+
+    b2Shape* GetShapeList() { return m_shapeList; }
+    b2PhysContactNode* GetContactList() { return m_contactList; }
+    b2PhysJointNode* GetJointList() { return m_jointList; }
+    b2PhysBody* GetNext() { return m_next; }
+    void* GetUserData() { return m_userData; }
+    bool IsJointBroken() const { return m_jointBroken != 0; }
+
+    void SynchronizeShapes();
+    void QuickSyncShapes();
+
+    // Whether a joint between this body and other forbids their collision.
+    bool IsConnected(const b2PhysBody* other) const;
+
+    void Freeze();
+
+    uint32 m_flags;
+
+    b2PhysVec2 m_position; // centre of mass in world coordinates
+    float m_rotation;
+    b2PhysMat22 m_R;
+
+    float m_toiFraction;
+
+    b2PhysVec2 m_position0;
+    float m_rotation0;
+
+    b2PhysVec2 m_linearVelocity;
+    float m_angularVelocity;
+
+    b2PhysVec2 m_force;
+    float m_torque;
+
+    b2PhysVec2 m_center; // centre of mass relative to the origin, body frame
+
+    b2PhysWorld* m_world;
+    b2PhysBody* m_prev;
+    b2PhysBody* m_next;
+
+    b2Shape* m_shapeList;
+    int32 m_shapeCount;
+
+    b2PhysJointNode* m_jointList;
+    b2PhysContactNode* m_contactList;
+
+    float m_mass, m_invMass;
+    float m_I, m_invI;
+
+    float m_linearDamping;  // per-step velocity factors
+    float m_angularDamping;
+
+    float m_sleepTime;
+
+    uint8 m_jointBroken;
+
+    void* m_userData;
+
+private:
+    b2PhysBody(const b2PhysBody&) = delete;
+    b2PhysBody& operator=(const b2PhysBody&) = delete;
+};
+
+} // namespace physics
+} // namespace vorn
+
+#endif

@@ -1,0 +1,211 @@
+#include "vorn/physics/box2d/Source/Dynamics/b2ContactManager.h"
+
+#include "vorn/physics/box2d/Source/Dynamics/Contacts/b2TimeOfImpact.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+
+namespace vorn {
+namespace physics {
+
+namespace {
+
+void LinkNode(b2PhysContactNode* node, b2Contact* contact, b2PhysBody* body, b2PhysBody* other)
+{
+    node->contact = contact;
+    node->other = other;
+    node->prev = nullptr;
+    node->next = body->m_contactList;
+    if (node->next)
+        node->next->prev = node;
+    body->m_contactList = node;
+}
+
+void UnlinkNode(b2PhysContactNode* node, b2PhysBody* body)
+{
+    if (node->prev)
+        node->prev->next = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    if (node == body->m_contactList)
+        body->m_contactList = node->next;
+    node->prev = nullptr;
+    node->next = nullptr;
+}
+
+bool BothAsleep(const b2Contact* c)
+{
+    return c->m_shape1->m_body->IsSleeping() && c->m_shape2->m_body->IsSleeping();
+}
+
+} // namespace
+
+void* b2ContactManager::PairAdded(void* proxyUserData1, void* proxyUserData2)
+{
+    b2Shape* shape1 = static_cast<b2Shape*>(proxyUserData1);
+    b2Shape* shape2 = static_cast<b2Shape*>(proxyUserData2);
+    if (shape1 == nullptr || shape2 == nullptr)
+        return &m_nullContact;
+
+    b2PhysBody* body1 = shape1->m_body;
+    b2PhysBody* body2 = shape2->m_body;
+
+    if (body1->IsStatic() && body2->IsStatic())
+        return &m_nullContact;
+    if (body1 == body2)
+        return &m_nullContact;
+    if (body2->IsConnected(body1))
+        return &m_nullContact;
+    if (m_world->m_filter && !m_world->m_filter->ShouldCollide(shape1, shape2))
+        return &m_nullContact;
+
+    // Keep the body with mass second where possible.
+    if (body2->m_invMass == 0.0f)
+    {
+        b2Shape* tmp = shape1;
+        shape1 = shape2;
+        shape2 = tmp;
+    }
+
+    b2Contact* c = b2Contact::Create(shape1, shape2, &m_world->m_blockPool);
+    if (c == nullptr)
+        return &m_nullContact;
+
+    c->m_prev = nullptr;
+    c->m_next = m_world->m_contactList;
+    if (m_world->m_contactList)
+        m_world->m_contactList->m_prev = c;
+    m_world->m_contactList = c;
+    ++m_world->m_contactCount;
+    return c;
+}
+
+void b2ContactManager::PairRemoved(void* proxyUserData1, void* proxyUserData2, void* pairUserData)
+{
+    (void)proxyUserData1;
+    (void)proxyUserData2;
+    if (pairUserData == nullptr)
+        return;
+
+    b2Contact* c = static_cast<b2Contact*>(pairUserData);
+    if (c == &m_nullContact)
+        return;
+
+    if (m_destroyImmediate)
+        DestroyContact(c);
+    else
+        c->m_flags |= b2Contact::e_destroyFlag;
+}
+
+void b2ContactManager::DestroyContact(b2Contact* c)
+{
+    if (c->m_prev)
+        c->m_prev->m_next = c->m_next;
+    if (c->m_next)
+        c->m_next->m_prev = c->m_prev;
+    if (c == m_world->m_contactList)
+        m_world->m_contactList = c->m_next;
+
+    if (c->GetManifoldCount() > 0)
+    {
+        b2PhysBody* body1 = c->m_shape1->m_body;
+        b2PhysBody* body2 = c->m_shape2->m_body;
+        body1->WakeUp();
+        body2->WakeUp();
+        UnlinkNode(&c->m_node1, body1);
+        UnlinkNode(&c->m_node2, body2);
+    }
+
+    b2Contact::Destroy(c, &m_world->m_blockPool);
+    --m_world->m_contactCount;
+}
+
+void b2ContactManager::CleanContactList()
+{
+    b2Contact* c = m_world->m_contactList;
+    while (c)
+    {
+        b2Contact* next = c->m_next;
+        if (c->m_flags & b2Contact::e_destroyFlag)
+            DestroyContact(c);
+        c = next;
+    }
+}
+
+void b2ContactManager::Collide(const b2PhysTimeStep& step)
+{
+    if (step.dt > 0.0f && b2PhysWorld::s_positionPassEnabled)
+    {
+        for (b2PhysBody* b = m_world->m_bodyList; b; b = b->m_next)
+        {
+            b->m_toiFraction = 1.0f;
+            if (b->IsSleeping())
+                b->m_flags |= b2PhysBody::e_toiResolvedFlag;
+            else
+                b->m_flags &= ~b2PhysBody::e_toiResolvedFlag;
+        }
+
+        // Resolve the earliest impact first, hold its bodies there, and look
+        // again until no contact reports an impact inside the step.
+        for (;;)
+        {
+            b2Contact* earliest = nullptr;
+            float minT = 1.0f;
+            for (b2Contact* c = m_world->m_contactList; c; c = c->m_next)
+            {
+                if (BothAsleep(c))
+                    continue;
+                float t = b2TimeOfImpact(c->m_shape1, c->m_shape2);
+                if (t < minT)
+                {
+                    minT = t;
+                    earliest = c;
+                }
+            }
+            if (earliest == nullptr)
+                break;
+            earliest->m_shape1->m_body->m_flags |= b2PhysBody::e_toiResolvedFlag;
+            earliest->m_shape2->m_body->m_flags |= b2PhysBody::e_toiResolvedFlag;
+        }
+
+        for (b2PhysBody* b = m_world->m_bodyList; b; b = b->m_next)
+        {
+            if (b->IsFrozen() || b->IsSleeping())
+            {
+                // The impact search may have left their shapes elsewhere.
+                b->QuickSyncShapes();
+                continue;
+            }
+            float f = b->m_toiFraction;
+            b->m_position = (1.0f - f) * b->m_position0 + f * b->m_position;
+            b->m_rotation = (1.0f - f) * b->m_rotation0 + f * b->m_rotation;
+            b->m_R.Set(b->m_rotation);
+            b->QuickSyncShapes();
+        }
+    }
+
+    for (b2Contact* c = m_world->m_contactList; c; c = c->m_next)
+    {
+        if (BothAsleep(c))
+            continue;
+
+        int32 oldCount = c->GetManifoldCount();
+        c->Evaluate();
+        int32 newCount = c->GetManifoldCount();
+
+        b2PhysBody* body1 = c->m_shape1->m_body;
+        b2PhysBody* body2 = c->m_shape2->m_body;
+        if (oldCount == 0 && newCount > 0)
+        {
+            LinkNode(&c->m_node1, c, body1, body2);
+            LinkNode(&c->m_node2, c, body2, body1);
+        }
+        else if (oldCount > 0 && newCount == 0)
+        {
+            UnlinkNode(&c->m_node1, body1);
+            UnlinkNode(&c->m_node2, body2);
+        }
+    }
+}
+
+} // namespace physics
+} // namespace vorn
