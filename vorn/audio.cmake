@@ -33,3 +33,7 @@ vorn_test(vorn_audio_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/audio/taskaudiosdlmixer_test.cpp
   DEPS vorn_audio
 )
+if(TARGET vorn_audio_test)
+  set_property(TEST vorn_audio_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/audio/lsan_suppressions.txt")
+endif()
