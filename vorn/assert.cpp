@@ -7,6 +7,8 @@
 
 namespace vorn {
 
+const char* const AssertDescriptionText = "Write a little description on what happened and then press the mail button";
+
 namespace {
 
 // Process-wide state of the failure being handled.

@@ -1,5 +1,5 @@
-#ifndef INC_VORN_ASSERT_H
-#define INC_VORN_ASSERT_H
+#ifndef VORN_ASSERT_H
+#define VORN_ASSERT_H
 
 #include <memory>
 #include <string>
@@ -67,6 +67,10 @@ enum EAssertAnswer
 	ASSERT_IGNORE,
 	ASSERT_IGNORE_ALL
 };
+
+// The text a dialog puts into its description box before the developer
+// writes one.
+extern const char* const AssertDescriptionText;
 
 // Shows a failed assertion and waits for the developer's answer. It may edit
 // the record's values (ChangeValue) and pass on a description (SendMail)

@@ -1,5 +1,5 @@
-#ifndef INC_VORN_CONSOLE_H
-#define INC_VORN_CONSOLE_H
+#ifndef VORN_CONSOLE_H
+#define VORN_CONSOLE_H
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef INC_VORN_CONSOLEARGS_H
-#define INC_VORN_CONSOLEARGS_H
+#ifndef VORN_CONSOLEARGS_H
+#define VORN_CONSOLEARGS_H
 
 #include <string>
 #include <vector>

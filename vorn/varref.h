@@ -1,5 +1,5 @@
-#ifndef INC_VORN_VARREF_H
-#define INC_VORN_VARREF_H
+#ifndef VORN_VARREF_H
+#define VORN_VARREF_H
 
 #include <memory>
 #include <sstream>
