@@ -20,6 +20,9 @@ vorn_test(vorn_xml_test
   DEPS vorn_xml)
 
 if(TARGET vorn_xml_test)
+  # Hostile-input cases would hang rather than fail if parsing turned
+  # quadratic again.
+  set_tests_properties(vorn_xml_test PROPERTIES TIMEOUT 120)
   # The writer's files must satisfy a standard XML parser; the test skips
   # itself when xmllint is not installed.
   find_program(VORN_XMLLINT xmllint)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "vorn/log.h"
 #include "vorn/utils/string/stringutils.h"
@@ -56,6 +57,9 @@ void CXmlParser::ParseFile( const std::string& fileName )
 			else
 				FeedInPieces( line.data(), line.data() + line.size() );
 		}
+		// A folder opens like a file but cannot be read.
+		if( file.bad() )
+			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
 	}
 
 	if( myHandler )
@@ -171,50 +175,78 @@ void CXmlParser::HandleTag()
 	myAttributes.clear();
 }
 
-std::string CXmlParser::TakeOffAttributes( std::string tag )
+std::string CXmlParser::TakeOffAttributes( const std::string& tag )
 {
-	// One attribute per round; every round consumes one "=", so it ends.
+	// One attribute per round: the text before the first "=" ends with the
+	// attribute's name (after its last blank or tab); the value runs from
+	// after the "=" to the first blank, tab or "/" outside double quotes, and
+	// whatever follows the value joins the text that is left.
+	//
+	// The text left is kept as head + tag[from...]: head holds no "=", so
+	// the next "=" always lies in the tag itself, and head only grows and
+	// shrinks at its end. That keeps a hostile tag of a million attributes
+	// linear; taking the text apart anew in every round would not.
+	std::string head;
+	std::vector< std::string::size_type > headBlanks;
+	std::string::size_type from = 0;
 	for( ;; )
 	{
-		const std::string::size_type equals = tag.find( '=' );
+		const std::string::size_type equals = tag.find( '=', from );
 		if( equals == std::string::npos )
-			return tag;
+			return head + tag.substr( from );
 
-		const std::string left = Trim( tag.substr( 0, equals ) );
-		const std::string right = Trim( tag.substr( equals + 1 ) );
+		// The text before the "=", trimmed, is head followed by this piece.
+		std::string::size_type pieceBegin = from;
+		if( head.empty() )
+		{
+			while( pieceBegin < equals && IsBlank( tag[ pieceBegin ] ) )
+				++pieceBegin;
+		}
+		for( std::string::size_type i = pieceBegin; i < equals; ++i )
+		{
+			if( IsBlank( tag[ i ] ) )
+				headBlanks.push_back( head.size() );
+			head += tag[ i ];
+		}
+		while( !head.empty() && ( IsBlank( head.back() ) || head.back() == '\r' ) )
+		{
+			if( IsBlank( head.back() ) )
+				headBlanks.pop_back();
+			head.pop_back();
+		}
 
 		std::string name;
-		std::string rest;
-		const std::string::size_type blank = left.find_last_of( " \t" );
-		if( blank == std::string::npos )
+		if( !headBlanks.empty() )
 		{
-			// No blank in front of the attribute name, as in "<a=1>" or a
-			// name glued to the element by a line break: the text is the
-			// element's name and the attribute is dropped.
-			rest = left;
+			const std::string::size_type blank = headBlanks.back();
+			headBlanks.pop_back();
+			name = head.substr( blank + 1 );
+			head.resize( blank );
 		}
-		else
-		{
-			name = left.substr( blank + 1 );
-			rest = left.substr( 0, blank );
-		}
+		// Without a blank in front of the attribute name, as in "<a=1>" or a
+		// name glued to the element by a line break, the text stays the
+		// element's name and the attribute is dropped.
 
-		std::string value;
-		const std::string::size_type valueEnd = FindFirstOfOutsideQuotes( " \t/", right, 0 );
-		if( valueEnd == std::string::npos )
+		std::string::size_type valueBegin = equals + 1;
+		while( valueBegin < tag.size() && IsBlank( tag[ valueBegin ] ) )
+			++valueBegin;
+		std::string::size_type valueEnd = valueBegin;
+		bool quoted = false;
+		for( ; valueEnd < tag.size(); ++valueEnd )
 		{
-			value = right;
-		}
-		else
-		{
-			value = right.substr( 0, valueEnd );
-			rest += right.substr( valueEnd );
+			const char c = tag[ valueEnd ];
+			if( c == '"' )
+				quoted = !quoted;
+			else if( !quoted && ( IsBlank( c ) || c == '/' ) )
+				break;
 		}
 
 		if( !name.empty() && !myAttributes.count( name ) )
-			myAttributes.emplace( name, CAnyContainer( DecodeXmlEntities( RemoveQuotes( Trim( value ) ) ) ) );
-
-		tag = rest;
+		{
+			const std::string value = RemoveQuotes( Trim( tag.substr( valueBegin, valueEnd - valueBegin ) ) );
+			myAttributes.emplace( name, CAnyContainer( DecodeXmlEntities( value ) ) );
+		}
+		from = valueEnd;
 	}
 }
 

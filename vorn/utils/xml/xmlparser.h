@@ -49,7 +49,7 @@ private:
 	void HandleTag();
 	// Takes the attributes off a start tag into myAttributes and returns
 	// what is left, the element name.
-	std::string TakeOffAttributes( std::string tag );
+	std::string TakeOffAttributes( const std::string& tag );
 
 	enum EState
 	{

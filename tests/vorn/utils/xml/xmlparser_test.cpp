@@ -111,18 +111,20 @@ TEST( XmlParser, LongTextLineReachesTheElementUnchanged )
 	EXPECT_EQ( "a'" + LONG_TEXT + "'{b}", DescribeParsedFile( "<a><b/>" + LONG_TEXT + "</a>" ) );
 }
 
-TEST( XmlParser, MissingFileIsLoggedAndGivesNoTree )
+TEST( XmlParser, UnreadableFilesAreLoggedAndGiveNoTree )
 {
-	const std::string path = test::ScratchPath( "does-not-exist.xml" );
-	test::CLogCapture log;
+	// A missing file, and a folder where a file was expected.
+	for( const std::string& path : { test::ScratchPath( "does-not-exist.xml" ), test::ScratchPath( "" ) } )
+	{
+		test::CLogCapture log;
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseFile( path );
 
-	CXmlHandler handler;
-	CXmlParser parser;
-	parser.SetHandler( &handler );
-	parser.ParseFile( path );
-
-	EXPECT_EQ( nullptr, handler.GetRootNode() );
-	EXPECT_TRUE( log.Contains( "Unable to open xml-file: " + path ) );
+		EXPECT_EQ( nullptr, handler.GetRootNode() ) << path;
+		EXPECT_TRUE( log.Contains( "Unable to open xml-file: " + path ) ) << path;
+	}
 }
 
 // Records the events, to check what reaches a handler and in which order.
@@ -186,6 +188,18 @@ TEST( XmlParser, HostileInputEndsWithoutCrashOrHang )
 		CXmlNode* root = test::ParseXmlString( text );
 		ReleaseXmlNode( root );
 	}
+
+	// A tag a megabyte long, with a hundred thousand attributes.
+	std::string many = "<a";
+	for( int i = 0; i < 100000; ++i )
+		many += " attribute" + std::to_string( i ) + "=\"value " + std::to_string( i ) + "\"";
+	many += "/>";
+	CXmlNode* wide = test::ParseXmlString( many );
+	ASSERT_NE( nullptr, wide );
+	EXPECT_EQ( "a", wide->GetName() );
+	EXPECT_EQ( 100000, wide->GetAttributeCount() );
+	EXPECT_EQ( "value 99999", AnyToString( wide->GetAttribute( "attribute99999" ) ) );
+	ReleaseXmlNode( wide );
 
 	// Nested far deeper than a recursive walk would survive.
 	std::string deep;
