@@ -72,11 +72,14 @@ protected:
 		CScreenLayer::GetSingleton()->Update();
 	}
 
+	// The sprites drawn onto the screen in the last frame, in drawing order;
+	// restored backgrounds have no name and are left out.
 	std::vector< std::string > DrawnNames() const
 	{
 		std::vector< std::string > names;
 		for( const SDrawCall& call : screen->draws )
-			names.push_back( call.name );
+			if( !call.name.empty() )
+				names.push_back( call.name );
 		return names;
 	}
 
