@@ -8,6 +8,8 @@ vorn_library(vorn_utils
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/directory/directorylisting.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/localization/localization.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/mathutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/profiler.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/profilehandler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/random/random.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/signal.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotconnection.cpp
@@ -25,6 +27,7 @@ vorn_test(vorn_utils_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/directory/directorylisting_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/localization/localization_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/math/mathutils_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/profiler/profiler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/signalslot/namedslot_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/signalslot/signal_test.cpp
   DEPS vorn_utils
