@@ -18,7 +18,7 @@ vorn_library(vorn_kernel
     ${CMAKE_CURRENT_SOURCE_DIR}/application.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/tester.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/testertask.cpp
-  DEPS vorn_console
+  DEPS vorn_console vorn_xml
 )
 
 vorn_test(vorn_kernel_test

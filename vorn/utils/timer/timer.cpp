@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "vorn/utils/xml/xmlserializer.h"
+
 namespace vorn {
 
 namespace {
@@ -191,6 +193,33 @@ unsigned int CTimer::SetTime(unsigned int ms)
 bool CTimer::IsPaused() const
 {
 	return myPaused;
+}
+
+void CTimer::Serialize(CXmlSerializer& serializer)
+{
+	if (serializer.IsWriting())
+	{
+		serializer.WriteChildValue(GetTime(), "time");
+		if (myPaused)
+			serializer.WriteChildValue(1, "pause");
+		return;
+	}
+
+	if (serializer.HasChild("time"))
+	{
+		unsigned int time = 0;
+		serializer.ReadChildValue(time, "time");
+		// Signed, so that a stored time larger than the base's current
+		// time (early in a run) is kept rather than read as 0.
+		myStart = static_cast<std::int64_t>(GetBaseTime()) - static_cast<std::int64_t>(time);
+	}
+	if (serializer.HasChild("pause"))
+		serializer.ReadChildValue(myPaused, "pause");
+	if (myPaused)
+	{
+		const std::int64_t shown = static_cast<std::int64_t>(GetBaseTime()) - myStart;
+		myPausedTime = shown > 0 ? shown : 0;
+	}
 }
 
 CDerivedGlobalTimer::CDerivedGlobalTimer()

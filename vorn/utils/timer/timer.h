@@ -8,6 +8,8 @@
 
 namespace vorn {
 
+class CXmlSerializer;
+
 // A source of global milliseconds. The process installs a monotonic clock
 // before main runs; input playback replaces it with its own clock.
 class IGlobalTimerImpl
@@ -62,6 +64,10 @@ public:
 	virtual unsigned int Reset();
 	virtual unsigned int SetTime(unsigned int ms);
 	virtual bool IsPaused() const;
+
+	// Writes "time" (and "pause" while paused); reading sets the timer to
+	// show the stored time.
+	virtual void Serialize(CXmlSerializer& serializer);
 
 protected:
 	struct SBaseless {};

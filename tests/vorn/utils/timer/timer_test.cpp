@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/tasks/taskrecorder.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
 namespace {
@@ -190,6 +192,80 @@ TEST_F(TimerTest, ApplicationClockStopsWithoutFocus)
 	clock->GetFocusHandler()->OnFocus(true);
 	myTime.Advance(10);
 	EXPECT_EQ(50u, onClock.GetTime()) << "continues without a jump";
+}
+
+
+class TimerXmlTest : public TimerTest
+{
+protected:
+	~TimerXmlTest() override { ReleaseXmlNode(myNode); }
+
+	void Write(CTimer& timer)
+	{
+		CXmlSerializer writer(myNode, CXmlSerializer::MODE_WRITE);
+		timer.Serialize(writer);
+	}
+
+	void Read(CTimer& timer)
+	{
+		CXmlSerializer reader(myNode, CXmlSerializer::MODE_READ);
+		timer.Serialize(reader);
+	}
+
+	std::string ChildContent(const std::string& name) const
+	{
+		for (int i = 0; i < myNode->GetChildCount(); ++i)
+			if (myNode->GetChild(i)->GetName() == name)
+				return myNode->GetChild(i)->GetContent();
+		return "(absent)";
+	}
+
+	CXmlNode* myNode = CXmlNode::Create();
+};
+
+TEST_F(TimerXmlTest, PausedTimerRoundTripsItsTimeAndFlag)
+{
+	CTimer timer;
+	timer.SetTime(1234);
+	timer.Pause();
+	Write(timer);
+	EXPECT_EQ("1234", ChildContent("time"));
+	EXPECT_EQ("1", ChildContent("pause"));
+
+	myTime.Advance(5000);
+	CTimer loaded;
+	Read(loaded);
+	EXPECT_TRUE(loaded.IsPaused());
+	EXPECT_EQ(1234u, loaded.GetTime());
+	loaded.Resume();
+	myTime.Advance(6);
+	EXPECT_EQ(1240u, loaded.GetTime());
+}
+
+TEST_F(TimerXmlTest, RunningTimerLoadedEarlyInARunReadsTheStoredTime)
+{
+	CTimer timer;
+	timer.SetTime(4000);
+	Write(timer);
+	EXPECT_EQ("(absent)", ChildContent("pause"));
+
+	myTime.Set(10); // a fresh run: the base is still below the stored time
+	CTimer loaded;
+	Read(loaded);
+	EXPECT_FALSE(loaded.IsPaused());
+	EXPECT_EQ(4000u, loaded.GetTime());
+	myTime.Advance(16);
+	EXPECT_EQ(4016u, loaded.GetTime());
+}
+
+TEST_F(TimerXmlTest, MissingChildrenLeaveTheTimerAsItWas)
+{
+	CTimer timer;
+	myTime.Advance(70);
+	timer.Pause();
+	Read(timer);
+	EXPECT_TRUE(timer.IsPaused());
+	EXPECT_EQ(70u, timer.GetTime());
 }
 
 } // namespace
