@@ -36,3 +36,13 @@ if(VORN_BENCHMARKS)
   target_compile_options(vorn_xml_benchmark PRIVATE ${VORN_WARNINGS})
   vorn_link_whole(vorn_xml_benchmark vorn_xml)
 endif()
+
+# The built-in self-test that the "unittest" task runs; it registers with the
+# kernel's test registry.
+vorn_library(vorn_xmlselftests
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/tests/xml_tester.cpp
+  DEPS vorn_xml vorn_kernel)
+
+vorn_test(vorn_xmlselftests_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlselftests_test.cpp
+  DEPS vorn_xmlselftests)

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vorn/tester/tester.h"
+
+namespace vorn {
+namespace {
+
+TEST( XmlSelfTests, RegisteredBeforeMainAndPassing )
+{
+	tester::CTester* registry = tester::CTester::GetSingleton();
+	int found = 0;
+	for( int i = 0; i < registry->GetTestCount(); ++i )
+	{
+		if( registry->GetTestName( i ) != "CXmlTest" )
+			continue;
+		++found;
+		EXPECT_EQ( 0, registry->RunTest( i ) );
+		EXPECT_EQ( "..\\..\\Source\\vorn\\utils\\xml\\tests\\xml_tester", registry->GetTestFile( i ) );
+	}
+	EXPECT_EQ( 1, found );
+}
+
+} // namespace
+} // namespace vorn
