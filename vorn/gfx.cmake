@@ -26,5 +26,6 @@ vorn_test(vorn_gfx_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/gfx_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/sprite_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/screenlayer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritefactory_test.cpp
   DEPS vorn_gfx
 )

@@ -280,6 +280,12 @@ void CSprite::Serialize(CXmlSerializer& xml)
 	// this part after setting up their own surfaces still own those.
 	myImage = Gfx::LoadImage( fileName, Gfx::ColorKey() );
 	mySourceImage = myImage;
+	// A file that gives no size shows the whole image rather than nothing.
+	if( myRect.w == 0 && myRect.h == 0 )
+	{
+		myRect.w = myImage->GetWidth();
+		myRect.h = myImage->GetHeight();
+	}
 
 	bool backgroundUsage = true;
 	xml.ReadChildValue( backgroundUsage, "BackgroundUsage" );
