@@ -33,3 +33,19 @@ vorn_test(vorn_filesystem_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
   DEPS vorn_base
 )
+
+# The base's built-in self-tests, which the "unittest" task runs; they register
+# with the kernel's test registry.
+vorn_library(vorn_baseselftests
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/tests/string_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/map/tests/maphelper_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/staticarray/tests/staticarray_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/smartptr/tests/smartptr_test.cpp
+  DEPS vorn_base vorn_kernel
+)
+
+vorn_test(vorn_baseselftests_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/utils/baseselftests_test.cpp
+  DEPS vorn_baseselftests
+)

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +41,31 @@ std::vector< std::string > ReadLines( const std::string& path )
 	return lines;
 }
 
+// Whether text fits a shape in which 'A' stands for an upper-case letter, 'a'
+// for a lower-case one, '9' for a digit, '_' for a digit or a blank, and
+// every other character for itself.
+bool FitsShape( const std::string& text, const std::string& shape )
+{
+	if( text.size() != shape.size() )
+		return false;
+	for( size_t i = 0; i < text.size(); ++i )
+	{
+		const unsigned char c = static_cast< unsigned char >( text[ i ] );
+		bool fits = false;
+		switch( shape[ i ] )
+		{
+		case 'A': fits = std::isupper( c ) != 0; break;
+		case 'a': fits = std::islower( c ) != 0; break;
+		case '9': fits = std::isdigit( c ) != 0; break;
+		case '_': fits = std::isdigit( c ) != 0 || c == ' '; break;
+		default: fits = ( text[ i ] == shape[ i ] ); break;
+		}
+		if( !fits )
+			return false;
+	}
+	return true;
+}
+
 const std::string RULE( 62, '-' );
 const int HEADER_LINES = 5;
 
@@ -48,9 +73,9 @@ void ExpectHeader( const std::vector< std::string >& lines )
 {
 	ASSERT_GE( lines.size(), static_cast< size_t >( HEADER_LINES ) );
 	EXPECT_EQ( "( ) " + RULE, lines[ 0 ] );
-	EXPECT_TRUE( std::regex_match( lines[ 1 ], std::regex( R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)" ) ) ) << lines[ 1 ];
+	EXPECT_TRUE( FitsShape( lines[ 1 ], "( ) New log created on Aaa,Aaa 99,99:99 AM" ) || FitsShape( lines[ 1 ], "( ) New log created on Aaa,Aaa 99,99:99 PM" ) ) << lines[ 1 ];
 	EXPECT_EQ( "( ) Using Vorn version 0.3.0", lines[ 2 ] );
-	EXPECT_TRUE( std::regex_match( lines[ 3 ], std::regex( R"(\( \) Build in Unknown compiler at [A-Z][a-z]{2} [ \d]\d \d{4} \d\d:\d\d:\d\d)" ) ) ) << lines[ 3 ];
+	EXPECT_TRUE( FitsShape( lines[ 3 ], "( ) Build in Unknown compiler at Aaa _9 9999 99:99:99" ) ) << lines[ 3 ];
 	EXPECT_EQ( "( ) " + RULE, lines[ 4 ] );
 }
 
@@ -275,13 +300,13 @@ TEST_F( LogFileListenerTest, CollectingListenerWritesASummary )
 	const std::string::size_type summary = content.find( "\n\n------------------------Test version 1------------------------\n\n" );
 	ASSERT_NE( std::string::npos, summary ) << content;
 
-	const std::string time = R"(\d\d:\d\d:\d\d )";
-	const std::regex expected( "\n\n-{24}Test version 1-{24}\n\n"
-		+ time + R"(\[WARNING\] careful\n\n)"
-		+ time + R"(\[ERROR\] broken\n\n)"
-		+ time + R"(\[WARNING\] careful again\n\n)"
-		+ R"(\nTest version 1 - 1 error\(s\), 2 warning\(s\)\n)" );
-	EXPECT_TRUE( std::regex_match( content.substr( summary ), expected ) ) << content.substr( summary );
+	const std::string rule( 24, '-' );
+	const std::string expected = "\n\n" + rule + "Test version 1" + rule + "\n\n"
+		+ "99:99:99 [WARNING] careful\n\n"
+		+ "99:99:99 [ERROR] broken\n\n"
+		+ "99:99:99 [WARNING] careful again\n\n"
+		+ "\nTest version 1 - 1 error(s), 2 warning(s)\n";
+	EXPECT_TRUE( FitsShape( content.substr( summary ), expected ) ) << content.substr( summary );
 }
 
 TEST_F( LogFileListenerTest, UnopenableFileSwallowsLines )
