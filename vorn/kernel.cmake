@@ -18,6 +18,7 @@ vorn_library(vorn_kernel
     ${CMAKE_CURRENT_SOURCE_DIR}/application.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/tester.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/testertask.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tester/testnumber.cpp
   DEPS vorn_console vorn_xml
 )
 
@@ -34,6 +35,7 @@ vorn_test(vorn_kernel_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/basiccommands_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/application_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/tester/tester_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/tester/testnumber_test.cpp
   DEPS vorn_kernel
 )
 
