@@ -27,5 +27,7 @@ vorn_test(vorn_gfx_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/sprite_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/screenlayer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritefactory_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/guielement_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritepool_test.cpp
   DEPS vorn_gfx
 )
