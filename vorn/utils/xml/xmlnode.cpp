@@ -52,6 +52,7 @@ void CXmlNode::Clear()
 	myContent.clear();
 	myAttributeValues.clear();
 	myAttributeIndex.clear();
+	myAttributeNames.clear();
 }
 
 void CXmlNode::SetContent( const std::string& text )
@@ -83,6 +84,7 @@ void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value
 		return;
 	myAttributeIndex[ name ] = GetAttributeCount();
 	myAttributeValues.push_back( value );
+	myAttributeNames.push_back( name );
 }
 
 bool CXmlNode::HasAttribute( const std::string& name ) const
@@ -100,12 +102,9 @@ const CAnyContainer& CXmlNode::GetAttribute( const std::string& name ) const
 
 std::string CXmlNode::GetAttributeName( int index ) const
 {
-	for( const std::pair< const std::string, int >& entry : myAttributeIndex )
-	{
-		if( entry.second == index )
-			return entry.first;
-	}
-	return std::string();
+	if( index < 0 || index >= GetAttributeCount() )
+		return std::string();
+	return myAttributeNames[ index ];
 }
 
 const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const

@@ -73,6 +73,9 @@ private:
 	std::vector< CXmlNode* > myChildren;
 	std::vector< CAnyContainer > myAttributeValues;
 	std::map< std::string, int > myAttributeIndex;
+	// The names again by position, so that a walk over the attributes by
+	// index does not search the index for every one.
+	std::vector< std::string > myAttributeNames;
 };
 
 // Deletes the node with its whole subtree; null is ignored.
