@@ -4,23 +4,31 @@
 vorn_library(vorn_utils
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/infixtopostfix.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/tests/calculator_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/cipher/stringcipher.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/color/tests/ccolor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/directory/directorylisting.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/localization/localization.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/mathutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/mathutils_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/profiler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/profilehandler.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/tests/profiler_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/random/tests/random_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/random/random.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/signal.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotconnection.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotfactory.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slottarget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/slotxml.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/tests/cssobject_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/tests/signalslot_test.cpp
   DEPS vorn_xml vorn_kernel
 )
 
 vorn_test(vorn_utils_test
   SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/builtin_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/calculator/calculator_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/cipher/stringcipher_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/color/color_test.cpp

@@ -14,10 +14,10 @@
 namespace vorn {
 namespace {
 
-class CCSSObjectTester : public CCSSObject<CCSSObjectTester>
+class CNamedTester : public CCSSObject<CNamedTester>
 {
 public:
-	explicit CCSSObjectTester(const std::string& name) : m_name(name), called(0), lastValue(0) {}
+	explicit CNamedTester(const std::string& name) : m_name(name), called(0), lastValue(0) {}
 
 	std::string GetName() const override { return m_name; }
 
@@ -57,30 +57,30 @@ public:
 	void Ping() {}
 };
 
-const bool g_registered = css::RegisterNamedSlot<CCSSObjectTester>("CCSSObjectTester", "TestSlot",
-																	 &CCSSObjectTester::TestSlot) &&
-						  css::RegisterNamedSlot<CCSSObjectTester>("CCSSObjectTester", "Other",
-																	 &CCSSObjectTester::OtherSlot) &&
-						  css::RegisterNamedSlot<CCSSObjectTester>("CCSSObjectTester", "Value",
-																	 &CCSSObjectTester::ValueSlot) &&
+const bool g_registered = css::RegisterNamedSlot<CNamedTester>("CNamedTester", "TestSlot",
+																	 &CNamedTester::TestSlot) &&
+						  css::RegisterNamedSlot<CNamedTester>("CNamedTester", "Other",
+																	 &CNamedTester::OtherSlot) &&
+						  css::RegisterNamedSlot<CNamedTester>("CNamedTester", "Value",
+																	 &CNamedTester::ValueSlot) &&
 						  // The same function under a second name: written under the first.
-						  css::RegisterNamedSlot<CCSSObjectTester>("CCSSObjectTester", "AliasOfTest",
-																	 &CCSSObjectTester::TestSlot) &&
+						  css::RegisterNamedSlot<CNamedTester>("CNamedTester", "AliasOfTest",
+																	 &CNamedTester::TestSlot) &&
 						  // A later registration of a name wins when looking it up.
-						  css::RegisterNamedSlot<CCSSObjectTester>("CCSSObjectTester", "Other",
-																	 &CCSSObjectTester::TestSlot) &&
+						  css::RegisterNamedSlot<CNamedTester>("CNamedTester", "Other",
+																	 &CNamedTester::TestSlot) &&
 						  css::RegisterNamedSlot<CLaterBaseTester>("CLaterBaseTester", "Poke",
 																	 &CLaterBaseTester::Poke);
 
 TEST(NamedSlotTest, ObjectsAreFoundByNameAndCreateTheirSlots)
 {
 	ASSERT_TRUE(g_registered);
-	CCSSObjectTester first("test1");
-	CCSSObjectTester second("test2");
+	CNamedTester first("test1");
+	CNamedTester second("test2");
 	EXPECT_EQ(&first, FindCSSObjectByName("test1"));
 	EXPECT_EQ(&second, FindCSSObjectByName("test2"));
 	EXPECT_EQ(nullptr, FindCSSObjectByName("Test1"));
-	EXPECT_EQ("CCSSObjectTester", first.GetClassName());
+	EXPECT_EQ("CNamedTester", first.GetClassName());
 
 	CSlotConnection* one = first.CreateSlot("TestSlot");
 	CSlotConnection* two = second.CreateSlot("TestSlot");
@@ -106,19 +106,19 @@ TEST(NamedSlotTest, FactoryLookups)
 {
 	css::CCSSSlotFactory* factory = css::CCSSSlotFactory::GetSingleton();
 	EXPECT_EQ(nullptr, factory->FindSlot("NoClass", "TestSlot"));
-	EXPECT_EQ(nullptr, factory->FindSlot("CCSSObjectTester", "Missing"));
+	EXPECT_EQ(nullptr, factory->FindSlot("CNamedTester", "Missing"));
 
 	// "Other" was registered twice; the last (TestSlot's function) wins.
-	CCSSObjectTester object("other");
+	CNamedTester object("other");
 	CSlotConnection* other = object.CreateSlot("Other");
 	ASSERT_NE(nullptr, other);
 	other->Call();
 	EXPECT_EQ(1, object.called);
 
 	// A prototype has no receiver and so names its class.
-	CSlotConnection* prototype = factory->FindSlot("CCSSObjectTester", "Value");
+	CSlotConnection* prototype = factory->FindSlot("CNamedTester", "Value");
 	ASSERT_NE(nullptr, prototype);
-	EXPECT_EQ(std::make_pair(std::string("CCSSObjectTester"), std::string("Value")), GetConnectionNames(prototype));
+	EXPECT_EQ(std::make_pair(std::string("CNamedTester"), std::string("Value")), GetConnectionNames(prototype));
 
 	CPlainReceiver plain;
 	CSlotConnection unregistered(&plain, &CPlainReceiver::Ping);
@@ -151,14 +151,14 @@ protected:
 
 TEST_F(SlotXmlTest, WritesOnlyNamedConnectionsInOrder)
 {
-	CCSSObjectTester first("test1");
-	CCSSObjectTester second("test2");
+	CNamedTester first("test1");
+	CNamedTester second("test2");
 	CPlainReceiver plain;
 	CSignal signal;
 	signal.Connect(first.CreateSlot("TestSlot"))
 		->Connect(new CSlotConnection(&plain, &CPlainReceiver::Ping))
-		->Connect(new CSlotConnection(&second, &CCSSObjectTester::Unregistered))
-		->Connect(new CSlotConnection(&second, &CCSSObjectTester::ValueSlot))
+		->Connect(new CSlotConnection(&second, &CNamedTester::Unregistered))
+		->Connect(new CSlotConnection(&second, &CNamedTester::ValueSlot))
 		->Connect(second.CreateSlot("AliasOfTest"));
 
 	CXmlNode* element = ConnectionsToXml(signal, "rootelement");
@@ -193,7 +193,7 @@ TEST_F(SlotXmlTest, RoundTripThroughAFile)
 	const std::string fileName = std::string(folder) + "/signal_test.xml";
 
 	{
-		CCSSObjectTester tester("test1");
+		CNamedTester tester("test1");
 		CSignal signal;
 		signal.Connect(tester.CreateSlot("TestSlot"));
 		signal.Connect(tester.CreateSlot("Value"));
@@ -202,7 +202,7 @@ TEST_F(SlotXmlTest, RoundTripThroughAFile)
 		ReleaseXmlNode(element);
 	}
 
-	CCSSObjectTester tester("test1");
+	CNamedTester tester("test1");
 	CSignal signal;
 	CXmlNode* root = LoadXmlTree(fileName);
 	ASSERT_NE(nullptr, root);
@@ -251,10 +251,10 @@ TEST_F(SlotXmlTest, ReadingSkipsWhatDoesNotResolve)
 		root->AddChild(child);
 	}
 
-	CCSSObjectTester firstDup("dup");
-	CCSSObjectTester secondDup("dup");
+	CNamedTester firstDup("dup");
+	CNamedTester secondDup("dup");
 	CSignal signal;
-	CCSSObjectTester existing("existing");
+	CNamedTester existing("existing");
 	signal.Connect(existing.CreateSlot("TestSlot"));
 	ConnectionsFromXml(root, signal);
 	ConnectionsFromXml(nullptr, signal);
@@ -267,7 +267,7 @@ TEST_F(SlotXmlTest, ReadingSkipsWhatDoesNotResolve)
 	EXPECT_EQ(0, secondDup.called);
 
 	// A "ghost" made later is not connected after the fact.
-	CCSSObjectTester ghost("ghost");
+	CNamedTester ghost("ghost");
 	signal.Emit();
 	EXPECT_EQ(0, ghost.called);
 	ReleaseXmlNode(root);
