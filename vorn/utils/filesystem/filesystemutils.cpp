@@ -56,10 +56,23 @@ bool RefuseEscapingName( const char* function, const std::string& name )
 	return true;
 }
 
-std::string UserFileIfExists( int kind, const std::string& name )
+bool IsAbsoluteName( const std::string& name )
+{
+	return !name.empty() && ( name[ 0 ] == '/' || name[ 0 ] == '\\' || ( name.size() >= 2 && name[ 1 ] == ':' ) );
+}
+
+// A full path (a dropped file, a file chosen in a dialog) is the caller's own
+// and is used as it is; a climbing relative name is never looked up in the
+// user folder.
+std::string UserFileIfExists( int kind, const char* function, const std::string& name )
 {
 	if( !IsContainedName( name ) )
+	{
+		if( !IsAbsoluteName( name ) )
+			CLog::GetSingleton()->Warning() << "CFileSystemUtils::" << function << " - not looking up \"" << name
+				<< "\" in the user folder, the name climbs out of it" << std::endl;
 		return name;
+	}
 
 	const std::string path = GetShellFolderPath( kind ) + PRODUCT_FOLDER + name;
 	if( FileExists( path ) )
@@ -103,9 +116,7 @@ bool IsContainedName( const std::string& name )
 {
 	if( name.empty() )
 		return true;
-	if( name[ 0 ] == '/' || name[ 0 ] == '\\' )
-		return false;
-	if( name.size() >= 2 && name[ 1 ] == ':' )
+	if( IsAbsoluteName( name ) )
 		return false;
 
 	std::string::size_type start = 0;
@@ -182,12 +193,12 @@ std::string GetFileNameWithoutExtension( const std::string& path )
 
 std::string GetAppDataFileIfExists( const std::string& name )
 {
-	return UserFileIfExists( SHELL_FOLDER_APPDATA, name );
+	return UserFileIfExists( SHELL_FOLDER_APPDATA, "GetAppDataFileIfExists", name );
 }
 
 std::string GetDocumentsFileIfExists( const std::string& name )
 {
-	return UserFileIfExists( SHELL_FOLDER_DOCUMENTS, name );
+	return UserFileIfExists( SHELL_FOLDER_DOCUMENTS, "GetDocumentsFileIfExists", name );
 }
 
 std::string GetAppDataPath( const std::string& name )

@@ -45,7 +45,8 @@ std::string GetExtension( const std::string& name );
 std::string GetFileNameWithoutExtension( const std::string& path );
 
 // The user's copy of a relative name when it exists, else the name itself.
-// Creates nothing.
+// Creates nothing. Full paths and names that climb with ".." are returned as
+// they are, without a look into the user folder.
 std::string GetAppDataFileIfExists( const std::string& name );
 std::string GetDocumentsFileIfExists( const std::string& name );
 

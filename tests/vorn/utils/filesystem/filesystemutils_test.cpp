@@ -30,16 +30,19 @@ void WriteFile( const std::string& path, const std::string& content )
 	file << content;
 }
 
-struct CErrorCapture : public ILogListener
+struct CLogCapture : public ILogListener
 {
-	CErrorCapture() { CLog::GetSingleton()->AddListener( this ); }
-	~CErrorCapture() override { CLog::GetSingleton()->RemoveListener( this ); }
+	CLogCapture() { CLog::GetSingleton()->AddListener( this ); }
+	~CLogCapture() override { CLog::GetSingleton()->RemoveListener( this ); }
 	void OnLine( const std::string& line, int type ) override
 	{
 		if( type == CLog::LINE_ERROR )
 			errors.push_back( line );
+		else if( type == CLog::LINE_WARNING )
+			warnings.push_back( line );
 	}
 	std::vector< std::string > errors;
+	std::vector< std::string > warnings;
 };
 
 // Restores an environment variable when the test ends.
@@ -152,8 +155,14 @@ TEST( FileSystemUtils, UserCopyIsUsedOnlyWhenItExists )
 	EXPECT_EQ( level, fs::GetDocumentsFileIfExists( "My Levels/mine.xml" ) );
 	EXPECT_EQ( "My Levels/other.xml", fs::GetDocumentsFileIfExists( "My Levels/other.xml" ) );
 
-	// Names that would leave the folder are never looked up there.
-	EXPECT_EQ( "../Quillomat/data/copy/options.xml", fs::GetAppDataFileIfExists( "../Quillomat/data/copy/options.xml" ) );
+	// Names that would leave the folder are never looked up there; a full
+	// path is the caller's own.
+	const std::string climbing = "../Quillomat/data/copy/options.xml";
+	CLogCapture capture;
+	EXPECT_EQ( climbing, fs::GetAppDataFileIfExists( climbing ) );
+	EXPECT_EQ( 1u, capture.warnings.size() );
+	EXPECT_EQ( copy, fs::GetAppDataFileIfExists( copy ) );
+	EXPECT_EQ( 1u, capture.warnings.size() );
 }
 
 TEST( FileSystemUtils, NamesThatWouldLeaveTheUserFolderAreRefused )
@@ -161,7 +170,7 @@ TEST( FileSystemUtils, NamesThatWouldLeaveTheUserFolderAreRefused )
 	const std::string refused[] = { "../escape.txt", "a/../../b.txt", "/etc/passwd", "\\share\\x", "C:/x.txt", "a\\..\\..\\b", ".." };
 	for( const std::string& name : refused )
 	{
-		CErrorCapture capture;
+		CLogCapture capture;
 		EXPECT_EQ( "", fs::GetAppDataPath( name ) ) << name;
 		EXPECT_EQ( "", fs::GetDocumentsPath( name ) ) << name;
 		EXPECT_EQ( "", fs::GetTempPath( name ) ) << name;
@@ -252,7 +261,7 @@ TEST_F( FileSystemFiles, ReadFileGivesEveryByte )
 TEST_F( FileSystemFiles, UnreadableFilesAreReportedAndChangeNothing )
 {
 	const std::string missing = myFolder + "missing.bin";
-	CErrorCapture capture;
+	CLogCapture capture;
 
 	EXPECT_EQ( 0, fs::GetFileSize( missing ) );
 	CByteBuffer buffer;
