@@ -27,6 +27,7 @@ vorn_library(vorn_physics
     ${VORN_PHYSICS_DIR}/Dynamics/Contacts/b2TimeOfImpact.cpp
     ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2Joint.cpp
     ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2RemoveCollisionJoint.cpp
+  DEPS vorn_base
 )
 
 set(VORN_PHYSICS_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/physics)
@@ -36,3 +37,5 @@ vorn_test(vorn_physics_pairmanager_test SOURCES ${VORN_PHYSICS_TESTS}/pairmanage
 vorn_test(vorn_physics_broadphase_test SOURCES ${VORN_PHYSICS_TESTS}/broadphase_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_shape_test SOURCES ${VORN_PHYSICS_TESTS}/shape_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_collision_test SOURCES ${VORN_PHYSICS_TESTS}/collision_test.cpp DEPS vorn_physics)
+vorn_test(vorn_physics_body_test SOURCES ${VORN_PHYSICS_TESTS}/body_test.cpp DEPS vorn_physics)
+vorn_test(vorn_physics_world_test SOURCES ${VORN_PHYSICS_TESTS}/world_test.cpp DEPS vorn_physics)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "vorn/log.h"
 #include "vorn/physics/box2d/Source/Collision/b2PairManager.h"
 
 using namespace vorn::physics;
@@ -102,12 +103,29 @@ TEST_F(PairManagerTest, RemovingUnknownPairIsIgnored)
     EXPECT_EQ(0, callback.removed);
 }
 
-TEST_F(PairManagerTest, RefusedPairIsOfferedAgainAtItsNextChange)
+namespace {
+
+struct LogLines : public vorn::ILogListener
 {
+    LogLines() { vorn::CLog::GetSingleton()->AddListener(this); }
+    ~LogLines() override { vorn::CLog::GetSingleton()->RemoveListener(this); }
+    void OnLine(const std::string& line, int) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(PairManagerTest, RefusedPairIsLoggedAndOfferedAgainAtItsNextChange)
+{
+    LogLines log;
     callback.returnNull = true;
     manager->AddBufferedPair(1, 2);
     manager->Commit();
     EXPECT_EQ(1, callback.added);
+    ASSERT_EQ(2u, log.lines.size());
+    EXPECT_EQ(0u, log.lines[0].find("Crashing in b2PairManager::Commit()"));
+    EXPECT_NE(std::string::npos, log.lines[0].find(" at line "));
+    EXPECT_EQ(0u, log.lines[1].find("Reason: PairAdded returned NULL"));
     EXPECT_FALSE(manager->Find(1, 2)->IsFinal());
 
     callback.returnNull = false;

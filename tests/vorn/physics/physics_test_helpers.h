@@ -7,6 +7,7 @@
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+#include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
 
 namespace physics_test {
 

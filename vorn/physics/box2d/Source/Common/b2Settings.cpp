@@ -1,7 +1,8 @@
 #include "vorn/physics/box2d/Source/Common/b2Settings.h"
 
 #include <cstdlib>
-#include <iostream>
+
+#include "vorn/log.h"
 
 namespace vorn {
 namespace physics {
@@ -31,9 +32,13 @@ bool b2IsWorldOverloaded()
     return s_worldOverloaded;
 }
 
-void b2Log(const char* line)
+void b2Log(const char* line, b2LogType type)
 {
-    std::cerr << line << std::endl;
+    CLog* log = CLog::GetSingleton();
+    if (type == e_logWarning)
+        log->Warning() << line << std::endl;
+    else
+        log->Debug() << line << std::endl;
 }
 
 } // namespace physics

@@ -50,8 +50,14 @@ void b2PhysFree(void* mem);
 void b2SetWorldOverloaded(bool overloaded);
 bool b2IsWorldOverloaded();
 
+enum b2LogType
+{
+    e_logDebug,
+    e_logWarning,
+};
+
 // The one way the engine writes to the program's log.
-void b2Log(const char* line);
+void b2Log(const char* line, b2LogType type = e_logDebug);
 
 } // namespace physics
 } // namespace vorn

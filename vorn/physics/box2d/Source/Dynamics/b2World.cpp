@@ -60,7 +60,7 @@ b2PhysBody* b2PhysWorld::CreateBody(const b2PhysBodyDef* def)
     if (!def->position.IsValid() || !b2IsValid(def->rotation) || !def->linearVelocity.IsValid() ||
         !b2IsValid(def->angularVelocity) || !b2IsValid(def->linearDamping) || !b2IsValid(def->angularDamping))
     {
-        b2Log("b2PhysWorld::CreateBody() - refused a body with a non-finite position, velocity or damping");
+        b2Log("b2PhysWorld::CreateBody() - refused a body with a non-finite position, velocity or damping", e_logWarning);
         return nullptr;
     }
 
@@ -74,12 +74,12 @@ b2PhysBody* b2PhysWorld::CreateBody(const b2PhysBodyDef* def)
         {
             ++refused;
             std::string line = "b2PhysWorld::CreateBody() - refused shape definition " + std::to_string(i) + ": " + reason;
-            b2Log(line.c_str());
+            b2Log(line.c_str(), e_logWarning);
         }
     }
     if (given > 0 && refused == given)
     {
-        b2Log("b2PhysWorld::CreateBody() - refused a body without any usable shape");
+        b2Log("b2PhysWorld::CreateBody() - refused a body without any usable shape", e_logWarning);
         return nullptr;
     }
 

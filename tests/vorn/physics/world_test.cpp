@@ -1,0 +1,542 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "physics_test_helpers.h"
+#include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
+#include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
+#include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+
+using namespace physics_test;
+
+namespace {
+
+const float kDt = 1.0f / 60.0f;
+
+struct RecordingListener : public b2WorldListener
+{
+    void NotifyJointDestroyed(b2Joint* joint) override { destroyedJoints.push_back(joint); }
+    int32 NotifyBoundaryViolated(b2PhysBody* body) override
+    {
+        violations.push_back(body);
+        return answer;
+    }
+
+    std::vector<b2Joint*> destroyedJoints;
+    std::vector<b2PhysBody*> violations;
+    int32 answer = 1;
+};
+
+bool Contains(b2PhysWorld* world, b2PhysBody* body)
+{
+    for (b2PhysBody* b = world->GetBodyList(); b; b = b->GetNext())
+        if (b == body)
+            return true;
+    return false;
+}
+
+// Touching contacts between the two bodies that are not about to go.
+int TouchingContacts(b2PhysWorld* world, b2PhysBody* a, b2PhysBody* b)
+{
+    int count = 0;
+    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext())
+    {
+        if (c->m_flags & b2Contact::e_destroyFlag)
+            continue;
+        b2PhysBody* b1 = c->GetShape1()->GetBody();
+        b2PhysBody* b2 = c->GetShape2()->GetBody();
+        if (((b1 == a && b2 == b) || (b1 == b && b2 == a)) && c->GetManifoldCount() > 0)
+            ++count;
+    }
+    return count;
+}
+
+b2Joint* RemoveCollision(b2PhysWorld* world, b2PhysBody* a, b2PhysBody* b, bool collideConnected = false)
+{
+    b2PhysJointDef jd;
+    jd.type = e_removeCollisionJoint;
+    jd.body1 = a;
+    jd.body2 = b;
+    jd.collideConnected = collideConnected;
+    return world->CreateJoint(&jd);
+}
+
+class WorldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { b2SetWorldOverloaded(false); }
+    void TearDown() override { b2SetWorldOverloaded(false); }
+};
+
+} // namespace
+
+TEST_F(WorldTest, FreeFallFollowsTheIntegrator)
+{
+    auto world = MakeWorld();
+    b2PhysBody* ball = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    for (int i = 0; i < 60; ++i)
+        world->Step(kDt, 15);
+    // v_n = n g dt; the position adds dt * v after each update, so the drop
+    // is g dt^2 (1 + 2 + ... + 60).
+    EXPECT_NEAR(10.0f, ball->m_linearVelocity.y, 1e-3f);
+    EXPECT_NEAR(10.0f * kDt * kDt * 1830.0f, ball->m_position.y, 1e-3f);
+    EXPECT_EQ(0.0f, ball->m_position.x);
+    EXPECT_FALSE(ball->IsSleeping());
+}
+
+TEST_F(WorldTest, ZeroTimeStepMovesNothing)
+{
+    auto world = MakeWorld();
+    b2PhysBody* ball = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    ball->m_linearVelocity.Set(1.0f, 2.0f);
+    world->Step(0.0f, 15);
+    EXPECT_EQ(b2PhysVec2(0.0f, 0.0f), ball->m_position);
+    EXPECT_EQ(b2PhysVec2(1.0f, 2.0f), ball->m_linearVelocity);
+}
+
+TEST_F(WorldTest, BoxComesToRestAndSleepsByTheSleepRules)
+{
+    auto world = MakeWorld();
+    AddBox(world.get(), b2PhysVec2(0.0f, 5.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2PhysBody* box = AddBox(world.get(), b2PhysVec2(0.0f, 4.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+
+    // Follow the rules alongside the engine: a step at rest adds dt to the
+    // resting time, any faster step clears it; at 0.5 s the body sleeps.
+    float restingTime = 0.0f;
+    int steps = 0;
+    bool predictedSleep = false;
+    while (!box->IsSleeping() && steps < 300)
+    {
+        ASSERT_FALSE(predictedSleep) << "should have slept after step " << steps;
+        world->Step(kDt, 15);
+        ++steps;
+        float v2 = b2Dot(box->m_linearVelocity, box->m_linearVelocity);
+        float w = box->m_angularVelocity;
+        if (v2 > b2LinearSleepTolerance * b2LinearSleepTolerance || w * w > b2AngularSleepTolerance * b2AngularSleepTolerance)
+            restingTime = 0.0f;
+        else
+            restingTime += kDt;
+        predictedSleep = restingTime >= b2TimeToSleep;
+    }
+    EXPECT_TRUE(predictedSleep);
+    EXPECT_TRUE(box->IsSleeping());
+    // It landed at once and slept about half a second later.
+    EXPECT_LE(steps, 36);
+    EXPECT_GE(steps, 30);
+    EXPECT_NEAR(4.0f, box->m_position.y, 2.0f * b2LinearSlop);
+    EXPECT_NEAR(0.0f, box->m_position.x, 1e-4f);
+
+    // A sleeping body stays put.
+    b2PhysVec2 at = box->m_position;
+    for (int i = 0; i < 10; ++i)
+        world->Step(kDt, 15);
+    EXPECT_EQ(at, box->m_position);
+}
+
+TEST_F(WorldTest, BodyThatMayNotSleepKeepsItsIslandAwake)
+{
+    auto world = MakeWorld();
+    AddBox(world.get(), b2PhysVec2(0.0f, 5.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2PhysBody* lower = AddBox(world.get(), b2PhysVec2(0.0f, 4.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    b2PhysBody* upper = AddBox(world.get(), b2PhysVec2(0.0f, 3.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    upper->AllowSleeping(false);
+    for (int i = 0; i < 120; ++i)
+        world->Step(kDt, 15);
+    EXPECT_FALSE(lower->IsSleeping());
+    EXPECT_FALSE(upper->IsSleeping());
+
+    auto noSleepWorld = MakeWorld(false);
+    AddBox(noSleepWorld.get(), b2PhysVec2(0.0f, 5.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2PhysBody* box = AddBox(noSleepWorld.get(), b2PhysVec2(0.0f, 4.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    for (int i = 0; i < 120; ++i)
+        noSleepWorld->Step(kDt, 15);
+    EXPECT_FALSE(box->IsSleeping());
+}
+
+TEST_F(WorldTest, TenBoxStackSettlesWithoutDrifting)
+{
+    auto world = MakeWorld();
+    AddBox(world.get(), b2PhysVec2(0.0f, 0.5f), b2PhysVec2(20.0f, 0.5f), 0.0f);
+    std::vector<b2PhysBody*> boxes;
+    for (int i = 0; i < 10; ++i)
+        boxes.push_back(AddBox(world.get(), b2PhysVec2(0.0f, -0.5f - 1.0f * i), b2PhysVec2(0.5f, 0.5f), 1.0f, 0.6f));
+
+    // The sequential solver sways a tall stack a little while it settles;
+    // the sway must stay small and die out, never build into a walk.
+    int steps = 0;
+    for (; steps < 1800 && !boxes.back()->IsSleeping(); ++steps)
+    {
+        world->Step(kDt, 15);
+        for (int i = 0; i < 10; ++i)
+        {
+            ASSERT_LT(b2Abs(boxes[i]->m_position.x), 0.1f) << "box " << i << " step " << steps;
+            ASSERT_LT(b2Abs(boxes[i]->m_rotation), 0.02f) << "box " << i << " step " << steps;
+        }
+    }
+    ASSERT_TRUE(boxes.back()->IsSleeping()) << "the stack never came to rest";
+
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_TRUE(boxes[i]->IsSleeping()) << "box " << i;
+        // Each box sinks into the one below by about the slop.
+        EXPECT_NEAR(-0.5f - 1.0f * i, boxes[i]->m_position.y, (i + 1) * 2.0f * b2LinearSlop) << "box " << i;
+    }
+    std::vector<b2PhysVec2> rest;
+    for (b2PhysBody* b : boxes)
+        rest.push_back(b->m_position);
+    for (int i = 0; i < 120; ++i)
+        world->Step(kDt, 15);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(rest[i], boxes[i]->m_position) << "box " << i;
+}
+
+TEST_F(WorldTest, RestitutionOnlyAboveTheVelocityThreshold)
+{
+    auto world = MakeWorld(false);
+    AddBox(world.get(), b2PhysVec2(0.0f, 5.5f), b2PhysVec2(10.0f, 0.5f), 0.0f, 0.2f, 0.0f);
+    b2PhysBody* ball = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f, 0.2f, 0.5f);
+
+    // Falls about 4.5 units: reaches roughly 9.5 units per second.
+    float impact = 0.0f;
+    float rebound = 0.0f;
+    for (int i = 0; i < 120 && rebound == 0.0f; ++i)
+    {
+        float before = ball->m_linearVelocity.y;
+        world->Step(kDt, 15);
+        if (before > 0.0f && ball->m_linearVelocity.y < 0.0f)
+        {
+            impact = before + 10.0f * kDt; // speed at the contact, after gravity
+            rebound = -ball->m_linearVelocity.y;
+        }
+    }
+    ASSERT_GT(impact, b2VelocityThreshold);
+    EXPECT_NEAR(0.5f * impact, rebound, 0.05f * impact);
+
+    // Without gravity the approach speed is exact: restitution applies only
+    // below a relative velocity of -1.
+    struct Case
+    {
+        float speed;
+        float rebound;
+    };
+    const Case cases[] = {{0.9f, 0.0f}, {0.99f, 0.0f}, {1.2f, 1.2f}, {3.0f, 3.0f}};
+    for (const Case& c : cases)
+    {
+        auto still = std::unique_ptr<b2PhysWorld>(new b2PhysWorld(WorldBox(), b2PhysVec2(0.0f, 0.0f), false));
+        AddBox(still.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f, 0.2f, 0.0f);
+        b2PhysBody* bouncer = AddCircle(still.get(), b2PhysVec2(0.0f, -0.1f), 0.5f, 1.0f, 0.2f, 1.0f);
+        bouncer->m_linearVelocity.Set(0.0f, c.speed);
+        for (int i = 0; i < 30; ++i)
+            still->Step(kDt, 15);
+        EXPECT_NEAR(-c.rebound, bouncer->m_linearVelocity.y, 0.02f) << c.speed;
+    }
+}
+
+TEST_F(WorldTest, FrictionHoldsBelowItsSlopeAndSlidesAbove)
+{
+    // A box on a static slope stays when tan(angle) < friction and slides
+    // with a = g (sin - mu cos) otherwise.
+    struct Case
+    {
+        float angle;
+        float friction;
+        bool slides;
+    };
+    const Case cases[] = {{0.3f, 0.6f, false}, {0.5f, 0.2f, true}};
+    for (const Case& c : cases)
+    {
+        auto world = MakeWorld(false);
+        b2BoxDef slope;
+        slope.extents.Set(20.0f, 0.5f);
+        slope.friction = c.friction;
+        b2PhysBodyDef sd;
+        sd.rotation = c.angle;
+        sd.AddShape(&slope);
+        world->CreateBody(&sd);
+
+        b2BoxDef box;
+        box.extents.Set(0.5f, 0.5f);
+        box.density = 1.0f;
+        box.friction = c.friction;
+        b2PhysBodyDef bd;
+        bd.rotation = c.angle;
+        b2PhysMat22 R(c.angle);
+        bd.position = b2Mul(R, b2PhysVec2(0.0f, -1.0f));
+        bd.AddShape(&box);
+        b2PhysBody* body = world->CreateBody(&bd);
+
+        for (int i = 0; i < 60; ++i)
+            world->Step(kDt, 15);
+
+        // Motion along the slope's downhill direction (+x rotated).
+        b2PhysVec2 along = b2Mul(R, b2PhysVec2(1.0f, 0.0f));
+        float v = b2Dot(body->m_linearVelocity, along);
+        float expected = 10.0f * (std::sin(c.angle) - c.friction * std::cos(c.angle));
+        if (c.slides)
+        {
+            EXPECT_NEAR(expected, v, 0.1f * expected) << c.angle;
+        }
+        else
+        {
+            EXPECT_NEAR(0.0f, v, 0.02f) << c.angle;
+        }
+    }
+}
+
+TEST_F(WorldTest, PairLimitIsReachedExactlyAtTheTableSize)
+{
+    auto world = MakeWorld();
+    // 90 overlapping shapes give 4005 pairs, 14 more elsewhere 91: 4096.
+    for (int i = 0; i < 90; ++i)
+        ASSERT_NE(nullptr, AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 1.0f, 0.0f));
+    for (int i = 0; i < 14; ++i)
+        ASSERT_NE(nullptr, AddCircle(world.get(), b2PhysVec2(50.0f, 50.0f), 1.0f, 0.0f));
+    const b2PairManager& pairs = world->GetBroadPhase()->GetPairManager();
+    EXPECT_EQ(b2MaxPairs, pairs.GetPairCount());
+    EXPECT_FALSE(b2IsWorldOverloaded());
+
+    b2PhysBody* dynamic = AddCircle(world.get(), b2PhysVec2(-50.0f, -50.0f), 1.0f, 1.0f);
+    world->Step(kDt, 15);
+    EXPECT_GT(dynamic->m_position.y, -50.0f);
+
+    AddCircle(world.get(), b2PhysVec2(50.0f, 50.0f), 1.0f, 0.0f);
+    EXPECT_TRUE(b2IsWorldOverloaded());
+    EXPECT_EQ(b2MaxPairs, pairs.GetPairCount());
+
+    // Overloaded: nothing moves any more.
+    b2PhysVec2 at = dynamic->m_position;
+    b2PhysVec2 v = dynamic->m_linearVelocity;
+    world->Step(kDt, 15);
+    EXPECT_EQ(at, dynamic->m_position);
+    EXPECT_EQ(v, dynamic->m_linearVelocity);
+
+    // A new world starts without the flag.
+    auto fresh = MakeWorld();
+    EXPECT_FALSE(b2IsWorldOverloaded());
+}
+
+TEST_F(WorldTest, PairsOfOneBodysShapesCountTowardsTheLimit)
+{
+    auto world = MakeWorld();
+    b2CircleDef circles[3];
+    b2PhysBodyDef bd;
+    for (b2CircleDef& c : circles)
+    {
+        c.density = 1.0f;
+        bd.AddShape(&c);
+    }
+    world->CreateBody(&bd);
+    EXPECT_EQ(3, world->GetBroadPhase()->GetPairManager().GetPairCount());
+    EXPECT_EQ(0, world->GetContactCount());
+}
+
+TEST_F(WorldTest, BodyLeavingTheWorldIsReportedAndDestroyedNextStep)
+{
+    auto world = MakeWorld(true, 10.0f);
+    RecordingListener listener;
+    world->SetListener(&listener);
+    b2PhysBody* anchor = AddCircle(world.get(), b2PhysVec2(0.0f, -5.0f), 0.5f, 0.0f);
+    b2PhysBody* leaver = AddCircle(world.get(), b2PhysVec2(0.0f, 9.0f), 0.5f, 1.0f);
+    leaver->m_linearVelocity.Set(0.0f, 120.0f);
+    b2Joint* joint = RemoveCollision(world.get(), anchor, leaver);
+
+    // The first step's swept box still reaches into the world.
+    world->Step(kDt, 15);
+    EXPECT_FALSE(leaver->IsFrozen());
+    world->Step(kDt, 15);
+    EXPECT_TRUE(leaver->IsFrozen());
+    ASSERT_FALSE(listener.violations.empty());
+    EXPECT_EQ(leaver, listener.violations.front());
+    // Queued: out of the body list, but its joint lives until the next step.
+    EXPECT_FALSE(Contains(world.get(), leaver));
+    EXPECT_EQ(1, world->GetJointCount());
+    EXPECT_TRUE(listener.destroyedJoints.empty());
+
+    world->Step(kDt, 15);
+    ASSERT_EQ(1u, listener.destroyedJoints.size());
+    EXPECT_EQ(joint, listener.destroyedJoints[0]);
+    EXPECT_EQ(0, world->GetJointCount());
+    EXPECT_EQ(nullptr, anchor->GetJointList());
+    EXPECT_EQ(2, world->GetBodyCount());
+}
+
+TEST_F(WorldTest, FrozenBodyReachedThroughAJointIsAskedTwice)
+{
+    auto world = MakeWorld(true, 10.0f);
+    RecordingListener listener;
+    listener.answer = 0;
+    world->SetListener(&listener);
+    b2PhysBody* mover = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    b2PhysBody* frozen = AddCircle(world.get(), b2PhysVec2(5.0f, 0.0f), 0.5f, 1.0f);
+    RemoveCollision(world.get(), mover, frozen);
+    frozen->Freeze();
+
+    world->Step(kDt, 15);
+    EXPECT_EQ(2, std::count(listener.violations.begin(), listener.violations.end(), frozen));
+    EXPECT_TRUE(Contains(world.get(), frozen));
+}
+
+TEST_F(WorldTest, DestroyingABodyTwiceOrNullIsHarmless)
+{
+    auto world = MakeWorld();
+    b2PhysBody* a = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    b2PhysBody* b = AddCircle(world.get(), b2PhysVec2(0.0f, 0.5f), 0.5f, 1.0f);
+    world->Step(kDt, 15);
+    EXPECT_EQ(1, world->GetContactCount());
+    world->DestroyBody(a);
+    world->DestroyBody(a);
+    world->DestroyBody(nullptr);
+    EXPECT_EQ(2, world->GetBodyCount());
+    // Until the next step the queued body still collides.
+    EXPECT_EQ(1, world->GetContactCount());
+    world->Step(kDt, 15);
+    EXPECT_EQ(2, world->GetBodyCount());
+    EXPECT_EQ(0, world->GetContactCount());
+    EXPECT_EQ(nullptr, b->GetContactList());
+    EXPECT_FALSE(b->IsSleeping());
+}
+
+TEST_F(WorldTest, JointWithoutCollisionRemovesAndRestoresContacts)
+{
+    auto world = MakeWorld(false);
+    AddBox(world.get(), b2PhysVec2(0.0f, 5.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2PhysBody* a = AddBox(world.get(), b2PhysVec2(0.0f, 4.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    b2PhysBody* b = AddBox(world.get(), b2PhysVec2(0.0f, 3.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    for (int i = 0; i < 10; ++i)
+        world->Step(kDt, 15);
+    ASSERT_EQ(1, TouchingContacts(world.get(), a, b));
+
+    // The joint only flags the old contact; the next step removes it.
+    int contactsBefore = world->GetContactCount();
+    b2Joint* joint = RemoveCollision(world.get(), a, b);
+    EXPECT_EQ(0, TouchingContacts(world.get(), a, b));
+    EXPECT_EQ(contactsBefore, world->GetContactCount());
+    world->Step(kDt, 15);
+    EXPECT_EQ(contactsBefore - 1, world->GetContactCount());
+    EXPECT_EQ(0, TouchingContacts(world.get(), a, b));
+
+    world->DestroyJoint(joint);
+    world->Step(kDt, 15);
+    EXPECT_EQ(1, TouchingContacts(world.get(), a, b));
+}
+
+TEST_F(WorldTest, OverlappingBodiesPassThroughEachOtherOnlyWhenJoinedWithoutCollision)
+{
+    for (bool collideConnected : {false, true})
+    {
+        auto world = std::unique_ptr<b2PhysWorld>(new b2PhysWorld(WorldBox(), b2PhysVec2(0.0f, 0.0f), false));
+        b2PhysBody* a = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 1.0f, 1.0f);
+        b2PhysBody* b = AddCircle(world.get(), b2PhysVec2(1.0f, 0.0f), 1.0f, 1.0f);
+        RemoveCollision(world.get(), a, b, collideConnected);
+        for (int i = 0; i < 30; ++i)
+            world->Step(kDt, 15);
+        float gap = (b->m_position - a->m_position).Length();
+        if (collideConnected)
+        {
+            EXPECT_GT(gap, 1.9f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(1.0f, gap);
+        }
+    }
+}
+
+TEST_F(WorldTest, JointFactoryRefusesUnknownKinds)
+{
+    auto world = MakeWorld();
+    b2PhysBody* a = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 1.0f, 1.0f);
+    for (int32 type : {0, 8, -1})
+    {
+        b2PhysJointDef jd;
+        jd.type = type;
+        jd.body1 = a;
+        jd.body2 = world->GetGroundBody();
+        EXPECT_EQ(nullptr, world->CreateJoint(&jd)) << type;
+    }
+    EXPECT_EQ(0, world->GetJointCount());
+}
+
+TEST_F(WorldTest, CollisionGroupsOverrideTheBits)
+{
+    struct Case
+    {
+        int16 group1, group2;
+        uint16 category2, mask1;
+        bool collide;
+    };
+    const Case cases[] = {
+        {-1, -1, 0x0001, 0xFFFF, false},
+        {2, 2, 0x0002, 0x0001, true},
+        {0, 0, 0x0002, 0x0001, false},
+        {0, 0, 0x0002, 0x0003, true},
+        {-1, -2, 0x0001, 0xFFFF, true},
+    };
+    for (const Case& c : cases)
+    {
+        auto world = MakeWorld();
+        b2CircleDef s1, s2;
+        s1.density = s2.density = 1.0f;
+        s1.groupIndex = c.group1;
+        s2.groupIndex = c.group2;
+        s2.categoryBits = c.category2;
+        s1.maskBits = c.mask1;
+        b2PhysBodyDef bd1, bd2;
+        bd1.AddShape(&s1);
+        bd2.AddShape(&s2);
+        bd2.position.Set(0.5f, 0.0f);
+        world->CreateBody(&bd1);
+        world->CreateBody(&bd2);
+        EXPECT_EQ(c.collide ? 1 : 0, world->GetContactCount()) << c.group1 << " " << c.group2;
+    }
+}
+
+TEST_F(WorldTest, PolygonComesFirstInACircleContactAndStaticFirstOtherwise)
+{
+    auto world = MakeWorld();
+    AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 1.0f, 1.0f);
+    AddBox(world.get(), b2PhysVec2(1.0f, 0.0f), b2PhysVec2(1.0f, 1.0f), 1.0f);
+    ASSERT_EQ(1, world->GetContactCount());
+    EXPECT_EQ(e_polyShape, world->GetContactList()->GetShape1()->GetType());
+
+    auto world2 = MakeWorld();
+    b2PhysBody* dynamic = AddBox(world2.get(), b2PhysVec2(0.0f, 0.0f), b2PhysVec2(1.0f, 1.0f), 1.0f);
+    b2PhysBody* floor = AddBox(world2.get(), b2PhysVec2(1.0f, 0.0f), b2PhysVec2(1.0f, 1.0f), 0.0f);
+    ASSERT_EQ(1, world2->GetContactCount());
+    EXPECT_EQ(floor, world2->GetContactList()->GetShape1()->GetBody());
+    EXPECT_EQ(dynamic, world2->GetContactList()->GetShape2()->GetBody());
+}
+
+TEST_F(WorldTest, FastBodyIsStoppedAtAStaticFloorInsteadOfPassingThrough)
+{
+    auto world = MakeWorld(false);
+    b2PhysBody* floor = AddBox(world.get(), b2PhysVec2(0.0f, 0.0f), b2PhysVec2(10.0f, 0.1f), 0.0f);
+    b2PhysBody* bullet = AddCircle(world.get(), b2PhysVec2(0.0f, -3.0f), 0.2f, 1.0f);
+    bullet->m_linearVelocity.Set(0.0f, 200.0f); // 3.3 units per step
+    for (int i = 0; i < 5; ++i)
+        world->Step(kDt, 15);
+    EXPECT_LT(bullet->m_position.y, floor->m_position.y);
+
+    // Two ordinary dynamic bodies get no such care.
+    auto world2 = std::unique_ptr<b2PhysWorld>(new b2PhysWorld(WorldBox(), b2PhysVec2(0.0f, 0.0f), false));
+    b2PhysBody* wall = AddBox(world2.get(), b2PhysVec2(0.0f, 0.0f), b2PhysVec2(10.0f, 0.1f), 1000.0f);
+    b2PhysBody* ghost = AddCircle(world2.get(), b2PhysVec2(0.0f, -3.0f), 0.2f, 1.0f);
+    ghost->m_linearVelocity.Set(0.0f, 200.0f);
+    for (int i = 0; i < 3; ++i)
+        world2->Step(kDt, 15);
+    EXPECT_GT(ghost->m_position.y, wall->m_position.y);
+}
+
+TEST_F(WorldTest, QueryFindsShapesByTheirBoxes)
+{
+    auto world = MakeWorld();
+    b2PhysBody* a = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 1.0f, 1.0f);
+    AddCircle(world.get(), b2PhysVec2(10.0f, 0.0f), 1.0f, 1.0f);
+    b2PhysAABB box;
+    box.minVertex.Set(-0.5f, -0.5f);
+    box.maxVertex.Set(0.5f, 0.5f);
+    b2Shape* shapes[4];
+    ASSERT_EQ(1, world->Query(box, shapes, 4));
+    EXPECT_EQ(a, shapes[0]->GetBody());
+    EXPECT_EQ(0, world->Query(box, shapes, 0));
+}
