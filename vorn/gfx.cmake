@@ -31,3 +31,14 @@ vorn_test(vorn_gfx_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritepool_test.cpp
   DEPS vorn_gfx
 )
+
+if(VORN_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  add_executable(vorn_gfx_benchmark
+    ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/screenlayer_benchmark.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp)
+  target_compile_options(vorn_gfx_benchmark PRIVATE ${VORN_WARNINGS})
+  target_include_directories(vorn_gfx_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(vorn_gfx_benchmark vorn_gfx)
+  target_link_libraries(vorn_gfx_benchmark PRIVATE benchmark::benchmark)
+endif()

@@ -243,3 +243,44 @@ TEST_F(GfxWithBackEnd, PackGridCellsMovesContentToTheLeftEdgePlusMargin)
 } // end of anonymous namespace
 } // end of namespace test
 } // end of namespace vorn
+
+namespace vorn {
+namespace test {
+namespace {
+
+TEST(ImageBuffer, HoldsZeroedWordsAndReadsZeroOutside)
+{
+	CImageBuffer buffer( 3, 2 );
+	EXPECT_EQ( 6, buffer.GetCount() );
+	EXPECT_EQ( 3u, buffer.pitch );
+	buffer.Ref( 2, 1 ) = 200;
+	EXPECT_EQ( 200u, buffer.At( 2, 1 ) );
+	EXPECT_EQ( 0u, buffer.At( 0, 0 ) );
+	const int outside[][ 2 ] = { { -1, 0 }, { 0, -1 }, { 3, 0 }, { 0, 2 } };
+	for( const auto& p : outside )
+		EXPECT_EQ( 0u, buffer.At( p[ 0 ], p[ 1 ] ) ) << p[ 0 ] << "," << p[ 1 ];
+
+	// A view of the lower right 2 x 1 pixels of a wider buffer.
+	buffer.width = 2;
+	buffer.height = 1;
+	buffer.xOffset = 1;
+	buffer.yOffset = 1;
+	EXPECT_EQ( 200u, buffer.At( 1, 0 ) );
+}
+
+TEST(ImageBuffer, RefusesImpossibleSizes)
+{
+	CLogCatcher log;
+	const int sizes[][ 2 ] = { { -1, 5 }, { 5, -1 }, { 1 << 15, 1 << 15 }, { 1 << 30, 2 } };
+	for( const auto& size : sizes )
+	{
+		CImageBuffer buffer( size[ 0 ], size[ 1 ] );
+		EXPECT_EQ( 0, buffer.GetCount() );
+		EXPECT_TRUE( buffer.pixels.empty() );
+	}
+	EXPECT_EQ( 4, log.Count( "CImageBuffer::CImageBuffer() - refusing a buffer" ) );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn
