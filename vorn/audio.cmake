@@ -37,3 +37,18 @@ if(TARGET vorn_audio_test)
   set_property(TEST vorn_audio_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/audio/lsan_suppressions.txt")
 endif()
+
+# End-to-end tests: the real program plays through the audio task on the
+# dummy driver, with a preloaded library recording its calls into SDL_mixer.
+if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  add_library(vorn_audio_mixer_trace SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/audio_mixer_trace.cpp)
+  target_link_libraries(vorn_audio_mixer_trace PRIVATE PkgConfig::SDL_MIXER ${CMAKE_DL_LIBS})
+  foreach(audio_case playlist fades commands missing_files device_failure)
+    set(test_name e2e_audio_${audio_case})
+    add_test(NAME ${test_name}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/audio_${audio_case}.sh
+        $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_audio_mixer_trace> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT 120)
+    vorn_test_environment(${test_name})
+  endforeach()
+endif()

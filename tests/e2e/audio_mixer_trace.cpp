@@ -231,11 +231,11 @@ int Mix_PlayingMusic(void)
 	SCall call;
 	static auto real = Real<int (*)(void)>("Mix_PlayingMusic");
 	const int result = real();
-	if (call.FromProgram() && (result != 0) != (lastPlayingMusic != 0))
+	const int playing = result != 0 ? 1 : 0;
+	if (call.FromProgram() && playing != lastPlayingMusic)
 	{
-		if (lastPlayingMusic != -1 || result != 0)
-			Record("PlayingMusic %d", result != 0 ? 1 : 0);
-		lastPlayingMusic = result != 0 ? 1 : 0;
+		Record("PlayingMusic %d", playing);
+		lastPlayingMusic = playing;
 	}
 	return result;
 }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The game's music: a fade-in over the given time, a fade-out, and the next
+# play fading in over the fade-out's time without waiting for the fade-out
+# to finish (the game would stand still meanwhile).
+source "$(dirname "$0")/audio_lib.sh"
+
+cat > "$run_dir/autoexec.txt" <<'SCRIPT'
+taskload(sdl_mixer)
+starttask(audio, Audio, 50)
+Audio::PlayMusicFadeIn( "data/sfx/quillo07.ogg", 3000 );
+Audio::StopMusicFadeOut( 2500 );
+Audio::PlayMusic( "data/sfx/quillo_dreams.ogg" );
+SCRIPT
+
+audio_run 3
+
+reject_log "<!> "
+reject_log "(!) "
+expect_calls "LoadMUS data/sfx/quillo07.ogg ok" \
+  "FadeInMusic data/sfx/quillo07.ogg 0 3000" \
+  "FadeOutMusic 2500" \
+  "LoadMUS data/sfx/quillo_dreams.ogg ok" \
+  "HaltMusic" \
+  "FadeInMusic data/sfx/quillo_dreams.ogg 0 2500" \
+  "FadeInMusicDone data/sfx/quillo_dreams.ogg" \
+  "FreeMusic data/sfx/quillo07.ogg"
+reject_calls "PlayingMusic 0"
+
+faded="$(call_time "" "FadeOutMusic 2500")"
+started="$(call_time "" "FadeInMusicDone data/sfx/quillo_dreams.ogg")"
+[ $((started - faded)) -lt 1000 ] || fail "the play waited $((started - faded)) ms for the fade-out"
+
+echo "PASS [$test_name]"

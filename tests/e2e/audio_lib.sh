@@ -1,0 +1,119 @@
+# Shared by the audio end-to-end tests (tests/e2e/audio_*.sh), which source it:
+#
+#   audio_*.sh <quillo binary> <mixer trace library> <repository root>
+#
+# A test writes its start script to "$run_dir/autoexec.txt", runs the real
+# program with audio_run, and checks the log and the record of the program's
+# calls into SDL_mixer (see audio_mixer_trace.cpp), one call per line:
+# milliseconds, call, arguments.
+
+set -euo pipefail
+
+quillo="$1"
+trace_lib="$2"
+repo_root="$3"
+test_name="$(basename "$0" .sh)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_DOCUMENTS_DIR="$HOME/Documents"
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME"
+
+run_dir="$work/run"
+mkdir -p "$run_dir/data/sfx"
+cp "$repo_root"/data/sfx/* "$run_dir/data/sfx/"
+
+log="$XDG_DATA_HOME/Quillomat/log.txt"
+trace="$work/trace.txt"
+
+fail() {
+  echo "FAIL [$test_name]: $*"
+  echo "--- log.txt ---"
+  cat "$log" 2>/dev/null || echo "(no log.txt)"
+  echo "--- mixer calls ---"
+  cat "$trace" 2>/dev/null || echo "(none)"
+  echo "--- stderr ---"
+  cat "$work/stderr" 2>/dev/null || true
+  exit 1
+}
+
+# A WAV file of silence, 16-bit mono at 22050 Hz.
+write_silence() {
+  local file="$1" ms="$2"
+  local bytes=$((22050 * ms / 1000 * 2))
+  le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+  {
+    printf 'RIFF'; printf "$(le32 $((36 + bytes)))"; printf 'WAVEfmt '
+    printf "$(le32 16)"; printf '\x01\x00\x01\x00'; printf "$(le32 22050)"; printf "$(le32 44100)"
+    printf '\x02\x00\x10\x00'; printf 'data'; printf "$(le32 "$bytes")"
+    head -c "$bytes" /dev/zero
+  } > "$file"
+}
+
+# audio_run <seconds>: with 0 the program must end by itself with exit code
+# 0; otherwise it must still be running after that many seconds (the audio
+# task keeps the frame loop going) and is stopped then.
+audio_run() {
+  local seconds="$1" code
+  set +e
+  if [ "$seconds" = 0 ]; then
+    (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" timeout 60 "$quillo") > "$work/stdout" 2> "$work/stderr"
+    code=$?
+    set -e
+    [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+  else
+    (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" timeout "$seconds" "$quillo") > "$work/stdout" 2> "$work/stderr"
+    code=$?
+    set -e
+    [ "$code" -eq 124 ] || fail "exit code $code, expected the program to run until stopped after $seconds s"
+  fi
+  [ -f "$log" ] || fail "no log.txt"
+  [ -f "$trace" ] || fail "no mixer calls were recorded"
+}
+
+# Lines of log.txt (with their marks), each found after the previous one.
+expect_log() {
+  local from=0 want found
+  for want in "$@"; do
+    found="$(tail -n +"$((from + 1))" "$log" | grep -nxF -- "$want" | head -n 1 | cut -d: -f1 || true)"
+    [ -n "$found" ] || fail "log: missing (or out of order): '$want'"
+    from=$((from + found))
+  done
+}
+
+expect_log_prefix() {
+  grep -qF -- "$1" <(cut -c1-"${#1}" "$log") || fail "log: no line beginning with '$1'"
+}
+
+reject_log() {
+  if grep -qF -- "$1" "$log"; then fail "log: unexpected '$1'"; fi
+}
+
+# Mixer calls matching the extended regular expressions (after the time),
+# each found after the previous one.
+expect_calls() {
+  local from=0 want found
+  for want in "$@"; do
+    found="$(tail -n +"$((from + 1))" "$trace" | cut -d' ' -f2- | grep -nE -- "^($want)\$" | head -n 1 | cut -d: -f1 || true)"
+    [ -n "$found" ] || fail "mixer: no call '$want' after line $from"
+    from=$((from + found))
+  done
+}
+
+reject_calls() {
+  if cut -d' ' -f2- "$trace" | grep -qE -- "^($1)\$"; then fail "mixer: unexpected call '$1'"; fi
+}
+
+# The time in ms of the first call matching the expression after the first
+# call matching the anchor (or from the start when the anchor is empty).
+call_time() {
+  local anchor="$1" want="$2"
+  awk -v anchor="$anchor" -v want="$want" '
+    { call = $0; sub(/^[0-9]+ /, "", call) }
+    anchor == "" || seen { if (call ~ "^(" want ")$") { print $1; exit } }
+    anchor != "" && call ~ "^(" anchor ")$" { seen = 1 }' "$trace"
+}
