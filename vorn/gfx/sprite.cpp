@@ -5,6 +5,7 @@
 
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/spritelayer.h"
+#include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -162,6 +163,16 @@ std::string SpriteTypeToName(int type)
 	case SPRITE_TYPE_COLLECTION: return "sprite_collection";
 	default: return "";
 	}
+}
+
+void CSmartPtrDefaultDeletor< CSprite >::operator()(CSprite* sprite) const
+{
+	if( sprite != nullptr && sprite->GetType() == SPRITE_TYPE_SCREENLAYER )
+	{
+		CLog::GetSingleton()->Warning() << "CSmartPtr< CSprite > - the last handle of the screen layer went; the screen layer stays" << std::endl;
+		return;
+	}
+	delete sprite;
 }
 
 //=============================================================================

@@ -7,6 +7,7 @@
 #include "vorn/gfx/pixel.h"
 #include "vorn/utils/math/vector2.h"
 #include "vorn/utils/memorypool/memorypool.h"
+#include "vorn/utils/smartptr/smartptr.h"
 
 namespace vorn {
 
@@ -195,6 +196,14 @@ protected:
 private:
 	CSprite(const CSprite&) = delete;
 	CSprite& operator=(const CSprite&) = delete;
+};
+
+// Sprites are shared through CSmartPtr< CSprite >. The screen layer belongs
+// to the graphics task: a handle that reaches it never deletes it.
+template <>
+struct CSmartPtrDefaultDeletor< CSprite >
+{
+	void operator()(CSprite* sprite) const;
 };
 
 } // end of namespace vorn

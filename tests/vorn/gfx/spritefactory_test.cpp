@@ -150,8 +150,14 @@ TEST_F(SpriteFactoryTest, AScreenLayerSpriteFileNeverHandsOutTheScreenLayer)
 	EXPECT_TRUE( CScreenLayer::HasSingleton() );
 	EXPECT_EQ( screenLayer, CScreenLayer::GetSingleton() );
 
-	// By number the factory answers the screen layer itself.
-	EXPECT_EQ( static_cast< CSprite* >( screenLayer ), spriteFactory->CreateSprite( SPRITE_TYPE_SCREENLAYER ) );
+	// By number the factory answers the screen layer itself; a handle to it
+	// still never deletes it.
+	{
+		CSmartPtr< CSprite > handle( spriteFactory->CreateSprite( SPRITE_TYPE_SCREENLAYER ) );
+		EXPECT_EQ( static_cast< CSprite* >( screenLayer ), handle.operator->() );
+	}
+	EXPECT_TRUE( CScreenLayer::HasSingleton() );
+	EXPECT_EQ( 1, log.Count( "the screen layer stays" ) );
 }
 
 TEST_F(SpriteFactoryTest, CreateSpriteByNumber)
