@@ -27,6 +27,9 @@ public:
 	virtual const std::type_info& GetType() const = 0;
 	virtual void* GetTarget() const = 0;
 	virtual void SetTarget(void*) {}
+	// Rebinds to a named object; a functor of a class the object is not
+	// gets no receiver and so ignores every call.
+	virtual void SetCSSTarget(ICCSSObject*) {}
 	// The receiver as a named object, when its class is one; null otherwise.
 	virtual ICCSSObject* GetCSSObject() const { return nullptr; }
 	// Same functor class and same function; the receiver is not compared, so
@@ -59,11 +62,18 @@ public:
 	void* GetTarget() const override { return m_receiver; }
 	void SetTarget(void* target) override { m_receiver = static_cast<T*>(target); }
 
+	// A checked cast, also across to a base beside the named-object part.
+	void SetCSSTarget(ICCSSObject* object) override { m_receiver = dynamic_cast<T*>(object); }
+
 	ICCSSObject* GetCSSObject() const override
 	{
 		if constexpr (std::is_base_of<ICCSSObject, T>::value)
 		{
 			return m_receiver;
+		}
+		else if constexpr (std::is_polymorphic<T>::value)
+		{
+			return dynamic_cast<ICCSSObject*>(m_receiver);
 		}
 		else
 		{

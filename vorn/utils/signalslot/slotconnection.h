@@ -20,24 +20,25 @@ class CSlotConnection
 {
 public:
 	// A member function of the receiver's class (or of a base of it) taking
-	// no, one or two values. A null receiver makes a prototype.
+	// no, one or two values. A null receiver makes a prototype. Connections
+	// on a class with registered named slots may be written to XML.
 	template <typename U, typename T, typename R>
 	CSlotConnection(U* receiver, R (T::*function)())
 	{
-		Init(new CGenericEvent0<T, R>(receiver, function), receiver, css::CSSObject<T>::GetSingleton()->registered);
+		Init(new CGenericEvent0<T, R>(receiver, function), receiver, css::CSSObject<U>::GetSingleton()->registered);
 	}
 
 	template <typename U, typename T, typename R, typename A1>
 	CSlotConnection(U* receiver, R (T::*function)(A1))
 	{
-		Init(new CGenericEvent1<T, R, A1>(receiver, function), receiver, css::CSSObject<T>::GetSingleton()->registered);
+		Init(new CGenericEvent1<T, R, A1>(receiver, function), receiver, css::CSSObject<U>::GetSingleton()->registered);
 	}
 
 	template <typename U, typename T, typename R, typename A1, typename A2>
 	CSlotConnection(U* receiver, R (T::*function)(A1, A2))
 	{
 		Init(new CGenericEvent2<T, R, A1, A2>(receiver, function), receiver,
-			 css::CSSObject<T>::GetSingleton()->registered);
+			 css::CSSObject<U>::GetSingleton()->registered);
 	}
 
 	// Free functions: no receiver, never written to XML.

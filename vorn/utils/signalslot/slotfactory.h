@@ -74,7 +74,7 @@ public:
 
 		CSlotConnection* connection = new CSlotConnection(prototype->GetFunctor()->Clone());
 		connection->SetSerializable(prototype->IsSerializable());
-		connection->GetFunctor()->SetTarget(static_cast<T*>(this));
+		connection->GetFunctor()->SetCSSTarget(this);
 		connection->SetTarget(this);
 		return connection;
 	}

@@ -50,6 +50,40 @@ public:
 	int called;
 };
 
+// A named class whose slot is a member of a second, unnamed base.
+class CBaseWithSlot
+{
+public:
+	virtual ~CBaseWithSlot() {}
+	void Hit() { ++hits; }
+	int hits = 0;
+};
+
+class CDerivedNamed : public CCSSObject<CDerivedNamed>, public CBaseWithSlot
+{
+public:
+	explicit CDerivedNamed(const std::string& name) : m_name(name) {}
+	std::string GetName() const override { return m_name; }
+	std::string m_name;
+};
+
+// Two classes that register under the same class name by mistake.
+class CClashA : public CCSSObject<CClashA>
+{
+public:
+	std::string GetName() const override { return "clashA"; }
+	void Fn() { ++calls; }
+	int calls = 0;
+};
+
+class CClashB : public CCSSObject<CClashB>
+{
+public:
+	std::string GetName() const override { return "clashB"; }
+	void Other() {}
+	double payload = 0;
+};
+
 // A plain receiver that never registered a named slot.
 class CPlainReceiver : public CSlotTarget
 {
@@ -70,7 +104,10 @@ const bool g_registered = css::RegisterNamedSlot<CNamedTester>("CNamedTester", "
 						  css::RegisterNamedSlot<CNamedTester>("CNamedTester", "Other",
 																	 &CNamedTester::TestSlot) &&
 						  css::RegisterNamedSlot<CLaterBaseTester>("CLaterBaseTester", "Poke",
-																	 &CLaterBaseTester::Poke);
+																	 &CLaterBaseTester::Poke) &&
+						  css::RegisterNamedSlot<CDerivedNamed>("CDerivedNamed", "Hit", &CBaseWithSlot::Hit) &&
+						  css::RegisterNamedSlot<CClashA>("Clash", "Fn", &CClashA::Fn) &&
+						  css::RegisterNamedSlot<CClashB>("Clash", "Other", &CClashB::Other);
 
 TEST(NamedSlotTest, ObjectsAreFoundByNameAndCreateTheirSlots)
 {
@@ -138,6 +175,30 @@ TEST(NamedSlotTest, NamesWorkWhateverTheBaseOrder)
 	EXPECT_EQ(1, object.called);
 	EXPECT_EQ(std::make_pair(std::string("later"), std::string("Poke")),
 			  GetConnectionNames(signal.GetConnections().front()));
+}
+
+TEST(NamedSlotTest, SlotOfASecondBaseReachesTheRightObject)
+{
+	CDerivedNamed object("derived");
+	CSignal signal;
+	signal.Connect(object.CreateSlot("Hit"));
+	ASSERT_EQ(1u, signal.GetConnectionCount());
+	EXPECT_TRUE(signal.GetConnections().front()->IsSerializable());
+	signal.Emit();
+	EXPECT_EQ(1, object.hits);
+	EXPECT_EQ(std::make_pair(std::string("derived"), std::string("Hit")),
+			  GetConnectionNames(signal.GetConnections().front()));
+}
+
+TEST(NamedSlotTest, PrototypeOfAnotherClassNeverCallsIntoTheObject)
+{
+	CClashB object;
+	CSlotConnection* connection = object.CreateSlot("Fn");
+	ASSERT_NE(nullptr, connection);
+	EXPECT_EQ(nullptr, connection->GetFunctor()->GetTarget());
+	connection->Call();
+	delete connection;
+	EXPECT_FALSE(object.HasConnections());
 }
 
 class SlotXmlTest : public ::testing::Test
