@@ -92,9 +92,14 @@ std::string WritableUserPath( int kind, const char* function, const std::string&
 
 bool OpenForReading( const std::string& name, std::ifstream& file )
 {
-	file.open( name.c_str(), std::ios::in | std::ios::binary );
-	if( file.is_open() )
-		return true;
+	// A folder opens as a stream too, but its size reads as the largest
+	// possible offset.
+	if( userfolders::IsRegularFile( name ) )
+	{
+		file.open( name.c_str(), std::ios::in | std::ios::binary );
+		if( file.is_open() )
+			return true;
+	}
 
 	CLog::GetSingleton()->Error() << "Error! Could not open " << name << " for reading" << std::endl;
 	return false;

@@ -81,6 +81,12 @@ bool PathExists( const std::string& path )
 	return !path.empty() && stat( path.c_str(), &status ) == 0;
 }
 
+bool IsRegularFile( const std::string& path )
+{
+	struct stat status;
+	return !path.empty() && stat( path.c_str(), &status ) == 0 && S_ISREG( status.st_mode );
+}
+
 void MakeDirectory( const std::string& path )
 {
 	mkdir( path.c_str(), 0755 );

@@ -22,6 +22,9 @@ std::string GetFolder( int kind );
 // True when a file or folder of that path exists.
 bool PathExists( const std::string& path );
 
+// True when the path names a file that can be read as bytes (not a folder).
+bool IsRegularFile( const std::string& path );
+
 // Creates one folder; the parent must exist. Failures are not reported.
 void MakeDirectory( const std::string& path );
 

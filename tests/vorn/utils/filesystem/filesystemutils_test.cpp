@@ -272,8 +272,15 @@ TEST_F( FileSystemFiles, UnreadableFilesAreReportedAndChangeNothing )
 	EXPECT_EQ( 'k', buffer.data[ 0 ] );
 	EXPECT_EQ( "", fs::ChecksumFile( missing, 8 ) );
 
-	ASSERT_EQ( 3u, capture.errors.size() );
+	// A folder is no readable file either.
+	const std::string folder = fs::GetDirectory( myFolder );
+	EXPECT_EQ( 0, fs::GetFileSize( folder ) );
+	fs::ReadFile( folder, buffer );
+	EXPECT_EQ( 3, buffer.size );
+
+	ASSERT_EQ( 5u, capture.errors.size() );
 	EXPECT_EQ( "Error! Could not open " + missing + " for reading\n", capture.errors[ 0 ] );
+	EXPECT_EQ( "Error! Could not open " + folder + " for reading\n", capture.errors[ 4 ] );
 }
 
 TEST( FileSystemUtils, ByteBufferResizeGivesZeroBytes )
