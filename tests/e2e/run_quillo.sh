@@ -17,6 +17,8 @@
 #               of log.txt must match
 #   args        optional: the command-line arguments, one per line
 #   crlf        optional: when present the script gets Windows line ends
+#   display     optional: when present the program runs under xvfb-run, for
+#               cases that open a window
 #   exitcode    optional: the expected exit code (default 0)
 set -euo pipefail
 
@@ -62,7 +64,9 @@ expected_code=0
 
 # A program that does not end on its own is a failure, not a stuck test run.
 set +e
-(cd "$run_dir" && timeout 60 "$quillo" "${args[@]}") > "$work/stdout" 2> "$work/stderr"
+runner=()
+[ -f "$case_dir/display" ] && runner=(xvfb-run -a)
+(cd "$run_dir" && timeout 60 "${runner[@]}" "$quillo" "${args[@]}") > "$work/stdout" 2> "$work/stderr"
 code=$?
 set -e
 

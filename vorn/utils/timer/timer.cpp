@@ -234,8 +234,10 @@ unsigned int CDerivedGlobalTimer::GetTime() const
 
 CTimer& GetGlobalTimer()
 {
-	static CDerivedGlobalTimer globalTimer;
-	return globalTimer;
+	// Never destroyed: timers of objects that end during the process's own
+	// shut-down still measure against it.
+	static CDerivedGlobalTimer* globalTimer = new CDerivedGlobalTimer;
+	return *globalTimer;
 }
 
 CGlobalAppTimer::CGlobalAppFocusHandler::CGlobalAppFocusHandler(CGlobalAppTimer* owner)
