@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace vorn {
@@ -46,8 +47,11 @@ std::string::size_type FindSkippingQuotes( const std::string& text, std::string:
 	return pos;
 }
 
+// find(text, from) gives the next delimiter at or after from. The pieces
+// are taken from a moving start rather than by erasing the text's front, so
+// that long texts split in linear time.
 template <class Finder>
-std::vector< std::string > SplitWith( const std::string& delimiter, std::string& text, int maxCuts, Finder find )
+std::vector< std::string > SplitWith( const std::string& delimiter, const std::string& text, int maxCuts, Finder find )
 {
 	std::vector< std::string > result;
 
@@ -59,22 +63,21 @@ std::vector< std::string > SplitWith( const std::string& delimiter, std::string&
 		return result;
 	}
 
+	std::string::size_type rest = 0;
 	int cuts = 0;
-	std::string::size_type pos = ( maxCuts == 0 ) ? std::string::npos : find( text );
-	while( pos != std::string::npos )
+	while( maxCuts < 0 || cuts < maxCuts )
 	{
-		if( pos != 0 )
-			result.push_back( text.substr( 0, pos ) );
-		text.erase( 0, pos + delimiter.size() );
-		++cuts;
-
-		if( maxCuts >= 0 && cuts >= maxCuts )
+		const std::string::size_type pos = find( text, rest );
+		if( pos == std::string::npos )
 			break;
-		pos = find( text );
+		if( pos != rest )
+			result.push_back( text.substr( rest, pos - rest ) );
+		rest = pos + delimiter.size();
+		++cuts;
 	}
 
-	if( !text.empty() )
-		result.push_back( text );
+	if( rest < text.size() )
+		result.push_back( text.substr( rest ) );
 
 	return result;
 }
@@ -244,24 +247,35 @@ std::string MakeAlphaNumeric( const std::string& text )
 	return result;
 }
 
+namespace {
+
+std::string::size_type FindPlain( const std::string& delimiter, const std::string& text, std::string::size_type from )
+{
+	return text.find( delimiter, from );
+}
+
+} // end of anonymous namespace
+
 std::vector< std::string > Split( const std::string& delimiter, std::string text )
 {
-	return SplitWith( delimiter, text, -1, [&]( const std::string& rest ) { return rest.find( delimiter ); } );
+	return SplitWith( delimiter, text, -1, [&]( const std::string& t, std::string::size_type from ) { return FindPlain( delimiter, t, from ); } );
 }
 
 std::vector< std::string > SplitLimited( const std::string& delimiter, std::string text, int count )
 {
-	return SplitWith( delimiter, text, LimitToCuts( count ), [&]( const std::string& rest ) { return rest.find( delimiter ); } );
+	return SplitWith( delimiter, text, LimitToCuts( count ), [&]( const std::string& t, std::string::size_type from ) { return FindPlain( delimiter, t, from ); } );
 }
 
+// Searching the rest from its own start sees the same quotes as searching
+// the whole text from there, because quotes before the start are not looked at.
 std::vector< std::string > SplitOutsideQuotes( const std::string& delimiter, std::string text )
 {
-	return SplitWith( delimiter, text, -1, [&]( const std::string& rest ) { return FindOutsideQuotes( delimiter, rest, 0 ); } );
+	return SplitWith( delimiter, text, -1, [&]( const std::string& t, std::string::size_type from ) { return FindOutsideQuotes( delimiter, t, from ); } );
 }
 
 std::vector< std::string > SplitOutsideQuotesLimited( const std::string& delimiter, std::string text, int count )
 {
-	return SplitWith( delimiter, text, LimitToCuts( count ), [&]( const std::string& rest ) { return FindOutsideQuotes( delimiter, rest, 0 ); } );
+	return SplitWith( delimiter, text, LimitToCuts( count ), [&]( const std::string& t, std::string::size_type from ) { return FindOutsideQuotes( delimiter, t, from ); } );
 }
 
 std::string NumberToPrintable( unsigned int number )
@@ -284,7 +298,9 @@ std::vector< int > PrintableToNumbers( const std::string& text )
 	std::vector< int > result( 1, 0 );
 	for( char c : text )
 	{
-		result.back() += static_cast< unsigned char >( c ) - 32;
+		// A long run of '~' in a damaged text saturates instead of overflowing.
+		const long long sum = static_cast< long long >( result.back() ) + ( static_cast< unsigned char >( c ) - 32 );
+		result.back() = static_cast< int >( std::min< long long >( std::max< long long >( sum, INT_MIN ), INT_MAX ) );
 		if( c != '~' )
 			result.push_back( 0 );
 	}

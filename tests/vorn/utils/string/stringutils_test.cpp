@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,24 @@ TEST( StringUtils, PrintableNumbers )
 	std::vector< int > expected( numbers.begin(), numbers.end() );
 	expected.push_back( 0 );
 	EXPECT_EQ( expected, PrintableToNumbers( NumbersToPrintable( numbers ) ) );
+}
+
+TEST( StringUtils, DamagedPrintableTextSaturates )
+{
+	const std::vector< int > numbers = PrintableToNumbers( std::string( 23000000, '~' ) + "!" );
+	ASSERT_EQ( 2u, numbers.size() );
+	EXPECT_EQ( INT_MAX, numbers[ 0 ] );
+}
+
+TEST( StringUtils, LongTextsSplitIntoEveryPiece )
+{
+	std::string text;
+	for( int i = 0; i < 200000; ++i )
+		text += "\"a,b\",";
+	const Pieces pieces = SplitOutsideQuotes( ",", text );
+	ASSERT_EQ( 200000u, pieces.size() );
+	EXPECT_EQ( "\"a,b\"", pieces.back() );
+	EXPECT_EQ( 400000u, Split( ",", text ).size() );
 }
 
 TEST( StringUtils, StreamKeepsItsSourceText )
