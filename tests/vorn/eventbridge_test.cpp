@@ -1,0 +1,277 @@
+#include "vorn/eventbridge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+// Every call any recorder receives, in the order received.
+std::vector< std::string > calls;
+
+void Record(const std::string& who, const std::string& what) { calls.push_back( who + ":" + what ); }
+
+class CWindowRecorder : public IWindowListener
+{
+public:
+	explicit CWindowRecorder(std::string name) : myName( std::move( name ) ) {}
+	void OnResize(int width, int height) override { Record( myName, "resize " + std::to_string( width ) + "x" + std::to_string( height ) ); }
+	void OnFocus(bool focused) override { Record( myName, focused ? "focus" : "blur" ); }
+	void OnFileDropped(const std::string& path) override { Record( myName, "drop " + path ); }
+
+private:
+	std::string myName;
+};
+
+class CKeyRecorder : public IKeyboardListener
+{
+public:
+	explicit CKeyRecorder(std::string name) : myName( std::move( name ) ) {}
+	void SetLastChar(char c) override { IKeyboardListener::SetLastChar( c ); Record( myName, std::string( "char " ) + ( c ? c : '0' ) ); }
+	void OnKeyDown(int key) override { Record( myName, "down " + std::to_string( key ) ); }
+	void OnKeyUp(int key) override { Record( myName, "up " + std::to_string( key ) ); }
+
+private:
+	std::string myName;
+};
+
+class CMouseRecorder : public IMouseListener
+{
+public:
+	explicit CMouseRecorder(std::string name, bool leaveOnRelease = false)
+		: myName( std::move( name ) ), myLeaveOnRelease( leaveOnRelease ) {}
+	void OnMouseMove(int x, int y) override { Record( myName, "move " + std::to_string( x ) + "," + std::to_string( y ) ); }
+	void OnMouseRelativeMove(int dx, int dy) override { Record( myName, "rel " + std::to_string( dx ) + "," + std::to_string( dy ) ); }
+	void OnMouseButtonDown(int button) override { Record( myName, "press " + std::to_string( button ) ); }
+	void OnMouseButtonUp(int button) override
+	{
+		Record( myName, "release " + std::to_string( button ) );
+		if( myLeaveOnRelease )
+			CEventBridge::GetSingleton()->RemoveMouseListener( this );
+	}
+
+private:
+	std::string myName;
+	bool myLeaveOnRelease;
+};
+
+class CHardwareRecorder : public IMouseHardware
+{
+public:
+	void ShowCursor() override { Record( "hw", "show" ); }
+	void HideCursor() override { Record( "hw", "hide" ); }
+	void SetCursor(int kind) override { Record( "hw", "cursor " + std::to_string( kind ) ); }
+	void GrabInput(bool grab) override { Record( "hw", grab ? "grab" : "free" ); }
+};
+
+class EventBridgeTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		calls.clear();
+		bridge = CEventBridge::GetSingleton();
+	}
+	void TearDown() override { delete CEventBridge::GetSingleton(); }
+
+	CEventBridge* bridge = nullptr;
+};
+
+std::vector< std::string > Expect(std::initializer_list< std::string > list) { return list; }
+
+TEST_F(EventBridgeTest, LastSizeStartsAtZeroAndFollowsResizesWithoutRecords)
+{
+	EXPECT_EQ( 0, bridge->GetLastWidth() );
+	EXPECT_EQ( 0, bridge->GetLastHeight() );
+	bridge->OnResize( 800, 600 );
+	EXPECT_EQ( 800, bridge->GetLastWidth() );
+	EXPECT_EQ( 600, bridge->GetLastHeight() );
+	EXPECT_TRUE( calls.empty() );
+}
+
+TEST_F(EventBridgeTest, WindowListenerRegisteredTwiceHasOneEntryButTwoResizeRecords)
+{
+	CWindowRecorder a( "a" );
+	bridge->AddWindowListener( &a );
+	bridge->AddWindowListener( &a );
+
+	bridge->OnFocusChange( false );
+	bridge->OnFileDrop( "/tmp/level.png" );
+	bridge->OnResize( 640, 480 );
+	EXPECT_EQ( Expect( { "a:blur", "a:drop /tmp/level.png", "a:resize 640x480", "a:resize 640x480" } ), calls );
+
+	calls.clear();
+	bridge->RemoveWindowListener( &a );
+	bridge->OnFocusChange( true );
+	bridge->OnResize( 10, 10 );
+	EXPECT_TRUE( calls.empty() );
+}
+
+TEST_F(EventBridgeTest, ResizeRecordsAreCalledInOrderOfAdditionWhateverTheAddresses)
+{
+	CWindowRecorder pair[ 2 ] = { CWindowRecorder( "low" ), CWindowRecorder( "high" ) };
+	bridge->AddWindowListener( &pair[ 1 ] );
+	bridge->AddWindowListener( &pair[ 0 ] );
+
+	bridge->OnResize( 1, 2 );
+	EXPECT_EQ( Expect( { "high:resize 1x2", "low:resize 1x2" } ), calls );
+
+	calls.clear();
+	bridge->OnFocusChange( true );
+	EXPECT_EQ( Expect( { "low:focus", "high:focus" } ), calls );
+}
+
+TEST_F(EventBridgeTest, KeyboardListenersRunInAddressOrderEachWithItsCharacterFirst)
+{
+	CKeyRecorder pair[ 2 ] = { CKeyRecorder( "low" ), CKeyRecorder( "high" ) };
+	bridge->AddKeyboardListener( &pair[ 1 ] );
+	bridge->AddKeyboardListener( &pair[ 0 ] );
+
+	bridge->OnKeyDown( 97, 'a' );
+	bridge->OnKeyUp( 273, 0 );
+	EXPECT_EQ( Expect( { "low:char a", "low:down 97", "high:char a", "high:down 97",
+		"low:char 0", "low:up 273", "high:char 0", "high:up 273" } ), calls );
+	EXPECT_EQ( 0, pair[ 0 ].GetLastChar() );
+}
+
+TEST_F(EventBridgeTest, LastCharacterIsKeptByTheDefaultListener)
+{
+	struct CPlain : IKeyboardListener
+	{
+		void OnKeyDown(int) override {}
+		void OnKeyUp(int) override {}
+	} plain;
+	EXPECT_EQ( 0, plain.GetLastChar() );
+	bridge->AddKeyboardListener( &plain );
+	bridge->OnKeyDown( 120, 'x' );
+	EXPECT_EQ( 'x', plain.GetLastChar() );
+}
+
+TEST_F(EventBridgeTest, MouseMoveGivesPositionThenMotionToEachListener)
+{
+	CMouseRecorder pair[ 2 ] = { CMouseRecorder( "low" ), CMouseRecorder( "high" ) };
+	bridge->AddMouseListener( &pair[ 1 ] );
+	bridge->AddMouseListener( &pair[ 0 ] );
+	bridge->AddMouseListener( &pair[ 0 ] );
+
+	bridge->OnMouseMove( 512, 384, -3, 4 );
+	bridge->OnMouseButtonDown( 4 );
+	EXPECT_EQ( Expect( { "low:move 512,384", "low:rel -3,4", "high:move 512,384", "high:rel -3,4",
+		"low:press 4", "high:press 4" } ), calls );
+}
+
+TEST_F(EventBridgeTest, ListenerLeavingOnReleaseDoesNotStopTheOthers)
+{
+	struct Case { bool lowLeaves; bool highLeaves; std::vector< std::string > expected; };
+	const Case cases[] = {
+		{ true, false, { "low:release 1", "high:release 1" } },
+		{ false, true, { "low:release 1", "high:release 1" } },
+		{ true, true, { "low:release 1", "high:release 1" } },
+	};
+	for( const Case& c : cases )
+	{
+		calls.clear();
+		CMouseRecorder pair[ 2 ] = { CMouseRecorder( "low", c.lowLeaves ), CMouseRecorder( "high", c.highLeaves ) };
+		bridge->AddMouseListener( &pair[ 0 ] );
+		bridge->AddMouseListener( &pair[ 1 ] );
+		bridge->OnMouseButtonUp( 1 );
+		EXPECT_EQ( c.expected, calls );
+
+		// Whoever left hears nothing more.
+		calls.clear();
+		bridge->OnMouseButtonUp( 2 );
+		std::vector< std::string > second;
+		if( !c.lowLeaves )
+			second.push_back( "low:release 2" );
+		if( !c.highLeaves )
+			second.push_back( "high:release 2" );
+		EXPECT_EQ( second, calls );
+	}
+}
+
+TEST_F(EventBridgeTest, OnlyListenerLeavingOnReleaseEndsTheDispatch)
+{
+	CMouseRecorder only( "only", true );
+	bridge->AddMouseListener( &only );
+	bridge->OnMouseButtonUp( 16 );
+	bridge->OnMouseButtonUp( 16 );
+	EXPECT_EQ( Expect( { "only:release 16" } ), calls );
+}
+
+TEST_F(EventBridgeTest, CursorRequestsReachOnlyStoredHardware)
+{
+	auto requestAll = [this]() {
+		bridge->ShowCursor();
+		bridge->HideCursor();
+		bridge->SetCursor( 7 );
+		bridge->GrabInput( true );
+	};
+	requestAll();
+	EXPECT_TRUE( calls.empty() );
+
+	CHardwareRecorder hardware;
+	bridge->SetMouseHardware( &hardware );
+	requestAll();
+	EXPECT_EQ( Expect( { "hw:show", "hw:hide", "hw:cursor 7", "hw:grab" } ), calls );
+
+	calls.clear();
+	bridge->SetMouseHardware( nullptr );
+	requestAll();
+	EXPECT_TRUE( calls.empty() );
+}
+
+TEST_F(EventBridgeTest, RectangleTakesTheSizeAndKeepsItsCorner)
+{
+	CRect<int> area( 5, 6, 7, 8 );
+	bridge->AddResizeListener( &area );
+	bridge->OnResize( 1280, 720 );
+	EXPECT_EQ( CRect<int>( 5, 6, 1280, 720 ), area );
+
+	bridge->RemoveResizeListener( &area );
+	bridge->OnResize( 1, 1 );
+	EXPECT_EQ( CRect<int>( 5, 6, 1280, 720 ), area );
+}
+
+TEST_F(EventBridgeTest, ListenersLeaveTheBridgeWhenDestroyed)
+{
+	{
+		CWindowRecorder window( "w" );
+		CKeyRecorder keys( "k" );
+		CMouseRecorder mouse( "m" );
+		bridge->AddWindowListener( &window );
+		bridge->AddKeyboardListener( &keys );
+		bridge->AddMouseListener( &mouse );
+	}
+	bridge->OnResize( 3, 3 );
+	bridge->OnFocusChange( false );
+	bridge->OnKeyDown( 1, 'a' );
+	bridge->OnMouseMove( 1, 1, 0, 0 );
+	bridge->OnMouseButtonUp( 1 );
+	EXPECT_TRUE( calls.empty() );
+}
+
+TEST_F(EventBridgeTest, RemovingWhatIsNotRegisteredDoesNothing)
+{
+	CWindowRecorder stranger( "s" );
+	CWindowRecorder member( "m" );
+	CRect<int> rect;
+	bridge->AddWindowListener( &member );
+	bridge->RemoveWindowListener( &stranger );
+	bridge->RemoveResizeListener( &rect );
+	bridge->OnResize( 2, 2 );
+	EXPECT_EQ( Expect( { "m:resize 2x2" } ), calls );
+}
+
+TEST(EventBridgeLifetime, ListenerOutlivingTheBridgeDoesNotRecreateIt)
+{
+	CWindowRecorder late( "late" );
+	CEventBridge::GetSingleton()->AddWindowListener( &late );
+	delete CEventBridge::GetSingleton();
+	EXPECT_FALSE( CEventBridge::HasSingleton() );
+	// late's destructor runs at the end of this scope without a bridge.
+}
+
+} // namespace

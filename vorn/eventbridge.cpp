@@ -1,0 +1,167 @@
+#include "vorn/eventbridge.h"
+
+namespace vorn {
+
+// Listeners leave the bridge on their own, but never bring a finished bridge
+// back to life while the program shuts down.
+IWindowListener::~IWindowListener()
+{
+	if( CEventBridge::HasSingleton() )
+		CEventBridge::GetSingleton()->RemoveWindowListener( this );
+}
+
+IKeyboardListener::~IKeyboardListener()
+{
+	if( CEventBridge::HasSingleton() )
+		CEventBridge::GetSingleton()->RemoveKeyboardListener( this );
+}
+
+IMouseListener::~IMouseListener()
+{
+	if( CEventBridge::HasSingleton() )
+		CEventBridge::GetSingleton()->RemoveMouseListener( this );
+}
+
+CEventBridge::CEventBridge()
+	: myLastWidth( 0 )
+	, myLastHeight( 0 )
+	, myMouseHardware( nullptr )
+{
+}
+
+CEventBridge::~CEventBridge()
+{
+	for( ResizeRecord& record : myResizeRecords )
+		delete record.handler;
+	myResizeRecords.clear();
+	myWindowListeners.clear();
+	myKeyboardListeners.clear();
+	myMouseListeners.clear();
+}
+
+void CEventBridge::AddWindowListener(IWindowListener* listener)
+{
+	AddResizeListener( listener );
+	myWindowListeners.insert( listener );
+}
+
+void CEventBridge::RemoveWindowListener(IWindowListener* listener)
+{
+	RemoveResizeListener( listener );
+	myWindowListeners.erase( listener );
+}
+
+void CEventBridge::RemoveResizeRecords(const std::string& key)
+{
+	for( auto i = myResizeRecords.begin(); i != myResizeRecords.end(); )
+	{
+		if( i->key == key )
+		{
+			delete i->handler;
+			i = myResizeRecords.erase( i );
+		}
+		else
+		{
+			++i;
+		}
+	}
+}
+
+void CEventBridge::AddKeyboardListener(IKeyboardListener* listener) { myKeyboardListeners.insert( listener ); }
+void CEventBridge::RemoveKeyboardListener(IKeyboardListener* listener) { myKeyboardListeners.erase( listener ); }
+void CEventBridge::AddMouseListener(IMouseListener* listener) { myMouseListeners.insert( listener ); }
+void CEventBridge::RemoveMouseListener(IMouseListener* listener) { myMouseListeners.erase( listener ); }
+
+void CEventBridge::ShowCursor()
+{
+	if( myMouseHardware )
+		myMouseHardware->ShowCursor();
+}
+
+void CEventBridge::HideCursor()
+{
+	if( myMouseHardware )
+		myMouseHardware->HideCursor();
+}
+
+void CEventBridge::SetCursor(int kind)
+{
+	if( myMouseHardware )
+		myMouseHardware->SetCursor( kind );
+}
+
+void CEventBridge::GrabInput(bool grab)
+{
+	if( myMouseHardware )
+		myMouseHardware->GrabInput( grab );
+}
+
+void CEventBridge::OnKeyDown(int key, char character)
+{
+	for( IKeyboardListener* listener : myKeyboardListeners )
+	{
+		listener->SetLastChar( character );
+		listener->OnKeyDown( key );
+	}
+}
+
+void CEventBridge::OnKeyUp(int key, char character)
+{
+	for( IKeyboardListener* listener : myKeyboardListeners )
+	{
+		listener->SetLastChar( character );
+		listener->OnKeyUp( key );
+	}
+}
+
+void CEventBridge::OnMouseMove(int x, int y, int dx, int dy)
+{
+	for( IMouseListener* listener : myMouseListeners )
+	{
+		listener->OnMouseMove( x, y );
+		listener->OnMouseRelativeMove( dx, dy );
+	}
+}
+
+void CEventBridge::OnMouseButtonDown(int button)
+{
+	for( IMouseListener* listener : myMouseListeners )
+		listener->OnMouseButtonDown( button );
+}
+
+// A listener may remove itself here (a dragged object that lets go), so the
+// position moves on before the call.
+void CEventBridge::OnMouseButtonUp(int button)
+{
+	auto i = myMouseListeners.begin();
+	while( i != myMouseListeners.end() )
+	{
+		IMouseListener* listener = *i;
+		++i;
+		listener->OnMouseButtonUp( button );
+		if( myMouseListeners.empty() )
+			break;
+	}
+}
+
+void CEventBridge::OnFocusChange(bool focused)
+{
+	for( IWindowListener* listener : myWindowListeners )
+		listener->OnFocus( focused );
+}
+
+void CEventBridge::OnFileDrop(const std::string& path)
+{
+	for( IWindowListener* listener : myWindowListeners )
+		listener->OnFileDropped( path );
+}
+
+void CEventBridge::OnResize(int width, int height)
+{
+	myLastWidth = width;
+	myLastHeight = height;
+	for( ResizeRecord& record : myResizeRecords )
+		record.handler->OnResize( width, height );
+}
+
+} // end of namespace vorn
