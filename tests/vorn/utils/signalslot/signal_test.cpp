@@ -317,6 +317,46 @@ TEST_F(SignalSlotTest, ConnectionAppendedDuringEmissionIsReached)
 	saboteur.signal = nullptr;
 }
 
+// Emits its own signal again from inside an emission, once.
+class Reemitter : public CSlotTarget
+{
+public:
+	Reemitter() : signal(nullptr), depth(0), calls(0) {}
+	void Slot()
+	{
+		++calls;
+		if (depth++ == 0)
+		{
+			signal->Emit();
+		}
+	}
+	CSignal* signal;
+	int depth;
+	int calls;
+};
+
+TEST_F(SignalSlotTest, NestedEmissionOfTheSameSignalSurvivesRemovals)
+{
+	CSignal signal;
+	Reemitter reemitter;
+	reemitter.signal = &signal;
+	Saboteur saboteur;
+	saboteur.victim = new Recorder("victim");
+	Recorder after("after");
+	signal.Connect(new CSlotConnection(&reemitter, &Reemitter::Slot));
+	signal.Connect(new CSlotConnection(saboteur.victim, &Recorder::Ping));
+	signal.Connect(new CSlotConnection(&saboteur, &Saboteur::DeleteVictim));
+	signal.Connect(new CSlotConnection(&after, &Recorder::Ping));
+	signal.Emit();
+	// The inner emission calls the victim once, then deletes it; the outer
+	// one skips it and the saboteur runs there on a victim already gone.
+	EXPECT_EQ((std::vector<std::string>{"victim: ping", "after: ping", "after: ping"}), m_log);
+	EXPECT_EQ(2, reemitter.calls);
+	EXPECT_EQ(2, saboteur.calls);
+	EXPECT_EQ(3u, signal.GetConnectionCount());
+	EXPECT_EQ(3u, signal.GetConnections().size());
+}
+
 TEST_F(SignalSlotTest, CopiesStartWithoutConnections)
 {
 	Recorder receiver;
