@@ -1,6 +1,11 @@
 #include "vorn/kernel.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +369,24 @@ TEST_F(KernelTest, DestroyingTheKernelCreatesNoNewOne)
 			owned.reset();
 	EXPECT_FALSE(CKernel::HasSingleton()) << "a task destroyed after the kernel must not create a new one";
 	myKernel = CKernel::GetSingleton();
+}
+
+TEST(KernelDumpTest, FirstLineOfARunEmptiesTheFileLaterLinesAppend)
+{
+	char previous[4096];
+	ASSERT_NE(nullptr, getcwd(previous, sizeof(previous)));
+	ASSERT_EQ(0, chdir(::testing::TempDir().c_str()));
+	{
+		std::ofstream stale("debug_kerneldump.log");
+		stale << "from an earlier run\n";
+	}
+	WriteKernelDump("first");
+	WriteKernelDump("second");
+	std::stringstream content;
+	content << std::ifstream("debug_kerneldump.log").rdbuf();
+	std::remove("debug_kerneldump.log");
+	ASSERT_EQ(0, chdir(previous));
+	EXPECT_EQ("first\nsecond\n", content.str());
 }
 
 } // namespace
