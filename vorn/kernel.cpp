@@ -44,6 +44,7 @@ CKernel::CKernel()
 	myFocusHandler->SetKernel(this);
 	// The scheduler waits in the paused list until its first timed task.
 	AddTask(&myTimedTasks);
+	CEventBridge::GetSingleton()->AddWindowListener(myFocusHandler);
 }
 
 CKernel::~CKernel()

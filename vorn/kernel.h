@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vorn/designpatterns/singleton/singleton.h"
+#include "vorn/eventbridge.h"
 #include "vorn/tasks/timedtasks.h"
 
 namespace vorn {
@@ -19,14 +20,13 @@ class CKernel : public CStaticSingleton<CKernel>
 {
 public:
 	// Learns about window focus from the event layer.
-	class CWindowFocusHandler
+	class CWindowFocusHandler : public IWindowListener
 	{
 	public:
 		CWindowFocusHandler();
-		virtual ~CWindowFocusHandler();
-		virtual void OnResize(int width, int height) {}
-		virtual void OnFocus(bool focused);
-		virtual void OnFileDropped(const std::string& path) {}
+		~CWindowFocusHandler() override;
+		void OnResize(int width, int height) override {}
+		void OnFocus(bool focused) override;
 
 		bool IsFocused() const { return myFocused; }
 		void SetKernel(CKernel* kernel) { myKernel = kernel; }

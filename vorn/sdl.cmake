@@ -14,3 +14,9 @@ vorn_test(vorn_eventbridge_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/eventbridge_test.cpp
   DEPS vorn_eventbridge
 )
+
+vorn_test(vorn_focuslisteners_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/focuslisteners_test.cpp
+  DEPS vorn_kernel
+)

@@ -263,6 +263,7 @@ CGlobalAppTimer::CGlobalAppTimer()
 	: CTimer(GetGlobalTimer())
 	, myFocusHandler(new CGlobalAppFocusHandler(this))
 {
+	CEventBridge::GetSingleton()->AddWindowListener(myFocusHandler);
 }
 
 CGlobalAppTimer::~CGlobalAppTimer()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vorn/designpatterns/singleton/singleton.h"
+#include "vorn/eventbridge.h"
 
 namespace vorn {
 
@@ -99,14 +100,13 @@ CTimer& GetGlobalTimer();
 class CGlobalAppTimer : public CSingleton<CGlobalAppTimer>, public CTimer
 {
 public:
-	class CGlobalAppFocusHandler
+	class CGlobalAppFocusHandler : public IWindowListener
 	{
 	public:
 		explicit CGlobalAppFocusHandler(CGlobalAppTimer* owner);
-		virtual ~CGlobalAppFocusHandler();
-		virtual void OnResize(int width, int height) {}
-		virtual void OnFocus(bool focused);
-		virtual void OnFileDropped(const std::string& path) {}
+		~CGlobalAppFocusHandler() override;
+		void OnResize(int width, int height) override {}
+		void OnFocus(bool focused) override;
 		bool IsFocused() const { return myFocused; }
 
 	private:
