@@ -150,23 +150,85 @@ bool ContainsSequence( const std::string& pattern, const char* buffer, int byteC
 
 std::string ReplaceString( const std::string& what, const std::string& with, const std::string& text, int count )
 {
-	std::string result = text;
-	if( what.empty() )
-		return result;
+	if( what.empty() || count == 0 )
+		return text;
 
 	// When the replacement holds the searched text, resuming at the
 	// replacement would never end; such a search resumes behind it instead.
 	const bool resumeBehind = ( with.find( what ) != std::string::npos );
 
-	int replaced = 0;
-	std::string::size_type pos = result.find( what );
-	while( pos != std::string::npos && ( count == -1 || replaced < count ) )
+	// The text being searched is carry followed by the unread rest of text
+	// from position next; everything before it is final. Keeping only the
+	// changed stretch in carry, instead of editing one string in place,
+	// keeps long texts with many replacements linear.
+	std::string result;
+	std::string carry;
+	std::string::size_type next = 0;
+	const std::string::size_type length = what.size();
+
+	// The character at position i of carry followed by the rest.
+	auto at = [ & ]( std::string::size_type i ) -> char
 	{
-		result.replace( pos, what.size(), with );
+		return i < carry.size() ? carry[ i ] : text[ next + ( i - carry.size() ) ];
+	};
+	const auto available = [ & ]() { return carry.size() + ( text.size() - next ); };
+
+	int replaced = 0;
+	while( count == -1 || replaced < count )
+	{
+		// First an occurrence that starts inside carry, then one in the rest.
+		std::string::size_type found = std::string::npos;
+		for( std::string::size_type k = 0; k < carry.size() && k + length <= available(); ++k )
+		{
+			std::string::size_type j = 0;
+			while( j < length && at( k + j ) == what[ j ] )
+				++j;
+			if( j == length )
+			{
+				found = k;
+				break;
+			}
+		}
+		if( found == std::string::npos )
+		{
+			const std::string::size_type inRest = text.find( what, next );
+			if( inRest == std::string::npos )
+				break;
+			found = carry.size() + ( inRest - next );
+		}
+
+		// Everything before the occurrence becomes final.
+		const std::string::size_type end = found + length;
+		if( found < carry.size() )
+		{
+			result.append( carry, 0, found );
+		}
+		else
+		{
+			result += carry;
+			result.append( text, next, found - carry.size() );
+		}
+
+		std::string remainder;
+		if( end < carry.size() )
+			remainder = carry.substr( end );
+		else
+			next += end - carry.size();
+
+		if( resumeBehind )
+		{
+			result += with;
+			carry = remainder;
+		}
+		else
+		{
+			carry = with + remainder;
+		}
 		++replaced;
-		pos = result.find( what, resumeBehind ? pos + with.size() : pos );
 	}
 
+	result += carry;
+	result.append( text, next, std::string::npos );
 	return result;
 }
 

@@ -113,6 +113,57 @@ TEST( StringUtils, ReplaceStringResumesAtTheReplacement )
 		EXPECT_EQ( c.expected, ReplaceString( c.what, c.with, c.text, c.count ) ) << c.what << " -> " << c.with << " in " << c.text;
 }
 
+// The replacement done by editing one string in place, as a reference.
+std::string ReplaceInPlace( const std::string& what, const std::string& with, std::string text, int count )
+{
+	const bool resumeBehind = with.find( what ) != std::string::npos;
+	int replaced = 0;
+	std::string::size_type pos = text.find( what );
+	while( pos != std::string::npos && ( count == -1 || replaced < count ) )
+	{
+		text.replace( pos, what.size(), with );
+		++replaced;
+		pos = text.find( what, resumeBehind ? pos + with.size() : pos );
+	}
+	return text;
+}
+
+TEST( StringUtils, ReplaceStringMatchesInPlaceEditingOnEveryShortText )
+{
+	// Every text of up to seven letters a and b, against searched texts and
+	// replacements that overlap, shrink, grow and rebuild matches.
+	const std::pair< std::string, std::string > swaps[] = {
+		{ "aa", "a" }, { "ab", "b" }, { "ab", "ba" }, { "ba", "ab" }, { "a", "" }, { "ab", "" }, { "b", "aa" },
+		{ "aab", "a" }, { "abb", "ba" }, { "a", "ab" }, { "ab", "abab" }, { "bb", "bab" },
+	};
+	for( int length = 0; length <= 7; ++length )
+	{
+		for( int bits = 0; bits < ( 1 << length ); ++bits )
+		{
+			std::string text;
+			for( int i = 0; i < length; ++i )
+				text += ( bits >> i & 1 ) ? 'b' : 'a';
+			for( const auto& swap : swaps )
+			{
+				for( int count : { -1, 1, 2 } )
+				{
+					ASSERT_EQ( ReplaceInPlace( swap.first, swap.second, text, count ), ReplaceString( swap.first, swap.second, text, count ) )
+						<< swap.first << " -> " << swap.second << " in " << text << " count " << count;
+				}
+			}
+		}
+	}
+}
+
+TEST( StringUtils, ReplaceStringDecodesLongTexts )
+{
+	std::string encoded;
+	for( int i = 0; i < 300000; ++i )
+		encoded += "&lt;";
+	const std::string decoded = ReplaceString( "&lt;", "<", encoded, -1 );
+	EXPECT_EQ( std::string( 300000, '<' ), decoded );
+}
+
 TEST( StringUtils, TrimKeepsLeadingCarriageReturnAndLineFeeds )
 {
 	const std::pair< std::string, std::string > cases[] = {
