@@ -57,6 +57,14 @@ public:
 	// Takes the functor over; the connection has no target until one is set.
 	explicit CSlotConnection(CGenericEventBase* functor);
 
+	// Takes the functor over, enters the connection in the receiver's target
+	// list, and is written to XML when the class registered named slots.
+	template <typename U, typename T>
+	CSlotConnection(CGenericEventBase* functor, U* receiver, const css::CSSObject<T>* cssObject)
+	{
+		Init(functor, receiver, cssObject != nullptr && cssObject->registered);
+	}
+
 	// Deletes the functor and leaves the target list and the signal.
 	~CSlotConnection();
 

@@ -95,6 +95,18 @@ TEST_F(SignalSlotTest, EmitCallsSlotsInConnectionOrderWithConvertedValues)
 	EXPECT_EQ((std::vector<std::string>{"a: pair 3,4"}), m_log);
 }
 
+TEST_F(SignalSlotTest, ConnectionFromAFunctorAndItsReceiver)
+{
+	Recorder receiver("made");
+	CSignal signal;
+	signal.Connect(new CSlotConnection(new CGenericEvent2<Recorder, void, int, int>(&receiver, &Recorder::TakePair),
+									   &receiver, css::CSSObject<Recorder>::GetSingleton()));
+	EXPECT_EQ(1u, receiver.GetConnections().size());
+	EXPECT_FALSE(signal.GetConnections().front()->IsSerializable());
+	signal.Emit(8, 9);
+	EXPECT_EQ((std::vector<std::string>{"made: pair 8,9"}), m_log);
+}
+
 TEST_F(SignalSlotTest, SameSlotConnectedTwiceRunsTwice)
 {
 	Recorder a("a");
