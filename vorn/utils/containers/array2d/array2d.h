@@ -1,6 +1,7 @@
 #ifndef VORN_UTILS_CONTAINERS_ARRAY2D_ARRAY2D_H
 #define VORN_UTILS_CONTAINERS_ARRAY2D_ARRAY2D_H
 
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -15,11 +16,11 @@ public:
 	CArray2D() : CArray2D( 0, 0 ) { }
 
 	CArray2D( int width, int height ) :
-		myWidth( width > 0 ? width : 0 ),
-		myHeight( height > 0 ? height : 0 ),
-		mySize( myWidth * myHeight ),
-		myData( static_cast< std::size_t >( mySize ) + 1 )
+		myWidth( 0 ),
+		myHeight( 0 ),
+		mySize( 0 )
 	{
+		Reallocate( width, height );
 	}
 
 	int GetWidth() const { return myWidth; }
@@ -80,8 +81,7 @@ public:
 	// array, the edge cells repeat.
 	void Crop( int x, int y, int width, int height )
 	{
-		width = width > 0 ? width : 0;
-		height = height > 0 ? height : 0;
+		LimitSize( width, height );
 
 		std::vector< T > cells( static_cast< std::size_t >( width * height ) + 1 );
 		if( mySize > 0 )
@@ -113,10 +113,21 @@ private:
 		return x + myWidth * y;
 	}
 
+	// Sizes come from image files too: a negative side counts as 0, and a
+	// size whose cell count does not fit an int gives an empty array.
+	static void LimitSize( int& width, int& height )
+	{
+		width = width > 0 ? width : 0;
+		height = height > 0 ? height : 0;
+		if( static_cast< long long >( width ) * height >= INT_MAX )
+			width = height = 0;
+	}
+
 	void Reallocate( int width, int height )
 	{
-		myWidth = width > 0 ? width : 0;
-		myHeight = height > 0 ? height : 0;
+		LimitSize( width, height );
+		myWidth = width;
+		myHeight = height;
 		mySize = myWidth * myHeight;
 		myData.assign( static_cast< std::size_t >( mySize ) + 1, T() );
 	}

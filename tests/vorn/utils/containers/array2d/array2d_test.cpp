@@ -108,6 +108,16 @@ TEST( Array2D, SetSizeDropsContentsAndEmptyArraysStaySafe )
 	EXPECT_EQ( 4, empty.Size() );
 	EXPECT_EQ( 0, empty.At( 1, 1 ) );
 
+	// Sides from a damaged image: negative, or too large to count.
+	CArray2D< int > negative( -4, 3 );
+	EXPECT_EQ( 0, negative.Size() );
+	CArray2D< int > huge( 70000, 70000 );
+	EXPECT_EQ( 0, huge.Size() );
+	EXPECT_EQ( 0, huge.GetWidth() );
+	huge.Set( 5, 5, 1 );  // the spare cell takes it
+	huge.Resize( 3, 2 );
+	EXPECT_EQ( 6, huge.Size() );
+
 	CArray2D< int > copy( array );
 	copy.Set( 0, 0, 9 );
 	EXPECT_EQ( 0, array.At( 0, 0 ) );
