@@ -27,6 +27,12 @@ vorn_library(vorn_physics
     ${VORN_PHYSICS_DIR}/Dynamics/Contacts/b2TimeOfImpact.cpp
     ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2Joint.cpp
     ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2RemoveCollisionJoint.cpp
+    ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2RevoluteJoint.cpp
+    ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2PrismaticJoint.cpp
+    ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2DistanceJoint.cpp
+    ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2PulleyJoint.cpp
+    ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2MouseJoint.cpp
+    ${VORN_PHYSICS_DIR}/Dynamics/Joints/b2GearJoint.cpp
   DEPS vorn_base
 )
 
@@ -39,3 +45,4 @@ vorn_test(vorn_physics_shape_test SOURCES ${VORN_PHYSICS_TESTS}/shape_test.cpp D
 vorn_test(vorn_physics_collision_test SOURCES ${VORN_PHYSICS_TESTS}/collision_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_body_test SOURCES ${VORN_PHYSICS_TESTS}/body_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_world_test SOURCES ${VORN_PHYSICS_TESTS}/world_test.cpp DEPS vorn_physics)
+vorn_test(vorn_physics_joint_test SOURCES ${VORN_PHYSICS_TESTS}/joint_test.cpp DEPS vorn_physics)

@@ -5,7 +5,7 @@
 
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
-#include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/physics/box2d/Source/Dynamics/Joints/b2GearJoint.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Island.h"
 
@@ -157,8 +157,18 @@ void b2PhysWorld::ResetProxiesOfSmallerBody(b2PhysBody* body1, b2PhysBody* body2
 
 b2Joint* b2PhysWorld::CreateJoint(const b2PhysJointDef* def)
 {
-    if (def == nullptr || def->body1 == nullptr || def->body2 == nullptr)
+    if (def == nullptr)
         return nullptr;
+    if (def->type == e_gearJoint)
+    {
+        const b2PhysGearJointDef* gear = static_cast<const b2PhysGearJointDef*>(def);
+        if (gear->joint1 == nullptr || gear->joint2 == nullptr)
+            return nullptr;
+    }
+    else if (def->body1 == nullptr || def->body2 == nullptr)
+    {
+        return nullptr;
+    }
 
     b2Joint* j = b2Joint::Create(def, &m_blockPool);
     if (j == nullptr)
@@ -190,7 +200,12 @@ b2Joint* b2PhysWorld::CreateJoint(const b2PhysJointDef* def)
     // Pairs that exist already must be looked at again, now that the joint
     // forbids them.
     if (def->collideConnected == false)
-        ResetProxiesOfSmallerBody(def->body1, def->body2);
+    {
+        if (def->body1 && def->body2)
+            ResetProxiesOfSmallerBody(def->body1, def->body2);
+        else
+            ResetProxiesOfSmallerBody(j->m_body1, j->m_body2);
+    }
 
     return j;
 }
