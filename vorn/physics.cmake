@@ -46,3 +46,11 @@ vorn_test(vorn_physics_collision_test SOURCES ${VORN_PHYSICS_TESTS}/collision_te
 vorn_test(vorn_physics_body_test SOURCES ${VORN_PHYSICS_TESTS}/body_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_world_test SOURCES ${VORN_PHYSICS_TESTS}/world_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_joint_test SOURCES ${VORN_PHYSICS_TESTS}/joint_test.cpp DEPS vorn_physics)
+
+if(VORN_BENCHMARKS)
+  add_executable(vorn_physics_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/physics/physics_benchmark.cpp)
+  target_compile_options(vorn_physics_benchmark PRIVATE ${VORN_WARNINGS})
+  target_compile_definitions(vorn_physics_benchmark PRIVATE
+    VORN_PHYSICS_SCENES="${PROJECT_SOURCE_DIR}/benchmarks/vorn/physics/scenes")
+  vorn_link_whole(vorn_physics_benchmark vorn_physics)
+endif()

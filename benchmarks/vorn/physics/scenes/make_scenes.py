@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the benchmark scenes of the physics engine (plain text, one command
+per line; see physics_benchmark.cpp for the format). The output is committed;
+rerun only to change a scene."""
+
+import math
+import random
+
+
+def header(out, title, steps):
+    out.write("# %s\n" % title)
+    out.write("world 60 60 0 10 1\n")
+    out.write("step 0.017 15 %d\n" % steps)
+
+
+def pyramid():
+    with open("pyramid.scene", "w") as out:
+        header(out, "A pyramid of 20 rows of unit boxes on a floor (210 boxes)", 300)
+        out.write("box 0 10.5 40 0.5 0 0 0.6 0\n")
+        size = 1.0
+        for row in range(20):
+            count = 20 - row
+            y = 10.0 - 0.5 * size - row * size
+            x0 = -0.5 * (count - 1) * (size + 0.05)
+            for i in range(count):
+                out.write("box %.4f %.4f 0.5 0.5 0 1 0.6 0\n" % (x0 + i * (size + 0.05), y))
+
+
+def rain():
+    rng = random.Random(20)
+    with open("rain.scene", "w") as out:
+        header(out, "300 circles and boxes raining into a container", 300)
+        out.write("box 0 20.5 15 0.5 0 0 0.5 0\n")
+        out.write("box -15.5 10 0.5 11 0 0 0.5 0\n")
+        out.write("box 15.5 10 0.5 11 0 0 0.5 0\n")
+        for i in range(300):
+            x = -13.0 + (i % 20) * 1.35 + rng.uniform(-0.1, 0.1)
+            y = 15.0 - (i // 20) * 1.6
+            if i % 2 == 0:
+                out.write("circle %.4f %.4f %.3f 1 0.4 0.2\n" % (x, y, rng.uniform(0.3, 0.55)))
+            else:
+                out.write("box %.4f %.4f %.3f %.3f %.3f 1 0.4 0.1\n"
+                          % (x, y, rng.uniform(0.25, 0.5), rng.uniform(0.25, 0.5), rng.uniform(0, 3.1)))
+
+
+def rope():
+    with open("rope.scene", "w") as out:
+        header(out, "A rope of 100 pieces, pinned at one end, swinging down", 300)
+        length = 0.35
+        for i in range(100):
+            x = (i + 0.5) * length - 20.0
+            out.write("box %.4f -30 %.4f 0.06 0 1 0.2 0\n" % (x, 0.5 * length))
+        # Each link is two identical breakable joints, as the game builds them.
+        out.write("revolute -1 0 -20 -30 0\n")
+        for i in range(1, 100):
+            ax = i * length - 20.0
+            out.write("revolute %d %d %.4f -30 1\n" % (i - 1, i, ax))
+            out.write("revolute %d %d %.4f -30 1\n" % (i - 1, i, ax))
+
+
+def stroke_triangles(cx, cy, k, width, radius, start, sweep):
+    """A thick arc drawn as a strip: 2 (k - 1) counter-clockwise triangles."""
+    inner, outer = [], []
+    for i in range(k):
+        a = start + sweep * i / (k - 1)
+        inner.append((cx + (radius - width) * math.cos(a), cy + (radius - width) * math.sin(a)))
+        outer.append((cx + (radius + width) * math.cos(a), cy + (radius + width) * math.sin(a)))
+    tris = []
+    for i in range(k - 1):
+        for t in ((inner[i], outer[i], outer[i + 1]), (inner[i], outer[i + 1], inner[i + 1])):
+            (x1, y1), (x2, y2), (x3, y3) = t
+            if (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1) < 0:
+                t = (t[0], t[2], t[1])
+            tris.append(t)
+    return tris
+
+
+def drawn():
+    with open("drawn.scene", "w") as out:
+        header(out, "8 drawn bodies of 30 to 60 triangles each falling on a floor", 300)
+        out.write("box 0 12.5 40 0.5 0 0 0.5 0\n")
+        counts = [30, 34, 38, 42, 46, 50, 56, 60]
+        for n, tris in enumerate(counts):
+            k = tris // 2 + 1
+            cx = -21.0 + n * 6.0
+            cy = 4.0 - (n % 2) * 3.0
+            out.write("body %.3f %.3f 1 0.5 0\n" % (cx, cy))
+            for t in stroke_triangles(0.0, 0.0, k, 0.25, 2.0, 0.2 * n, 3.5 + 0.2 * n)[:tris]:
+                out.write("tri %.4f %.4f %.4f %.4f %.4f %.4f\n" % (t[0] + t[1] + t[2]))
+            out.write("end\n")
+
+
+pyramid()
+rain()
+rope()
+drawn()
