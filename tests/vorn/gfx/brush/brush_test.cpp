@@ -1,0 +1,194 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "tests/vorn/gfx/brush/painttestfixture.h"
+#include "vorn/gfx/brush/brush.h"
+#include "vorn/gfx/brush/brushdrawing.h"
+#include "vorn/gfx/brush/colormixer.h"
+#include "vorn/gfx/imagebuffer.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace vorn {
+namespace test {
+namespace {
+
+class BrushTest : public CPaintTest
+{
+protected:
+	void SetUp() override
+	{
+		CPaintTest::SetUp();
+		paint->AddAlphaPicture( "big.png", 32, 32, std::vector< int >( 32 * 32, 100 ) );
+		paint->AddAlphaPicture( "wide.png", 48, 16, std::vector< int >( 48 * 16, 200 ) );
+	}
+};
+
+TEST_F(BrushTest, SizeIsTheDiagonalOfTheLargestPicturePlusScatter)
+{
+	const std::string file = WriteFile( "sized_brush.xml",
+		"<Brush type=\"brush_quillo\">\n"
+		"  <BrushImage image_file=\"big.png\"/>\n"
+		"  <ScatterVector x=\"3\" y=\"4\"/>\n"
+		"  <BrushImage image_file=\"wide.png\"/>\n"
+		"  <AngleJitter>0.5</AngleJitter>\n"
+		"  <Repeat>7.5</Repeat>\n"
+		"  <Spacing>12</Spacing>\n"
+		"  <RotateBasedOnVelocity>1</RotateBasedOnVelocity>\n"
+		"</Brush>\n" );
+	CBrush* brush = NewBrushFromFile( file );
+	ASSERT_EQ( 2u, brush->GetImages().size() );
+	EXPECT_EQ( "big.png", brush->GetImages()[ 0 ]->GetSource()->name );
+	EXPECT_EQ( "wide.png", brush->GetImages()[ 1 ]->GetSource()->name );
+	EXPECT_EQ( brush->GetImages()[ 0 ].Get(), brush->GetCurrentImage() );
+	EXPECT_NEAR( std::sqrt( 48.0f * 48 + 32 * 32 ) + 3, brush->GetWidth(), 1e-4 );
+	EXPECT_NEAR( 61.69f, brush->GetHeight(), 0.01 );
+	EXPECT_FLOAT_EQ( 0.5f, brush->GetAngleJitter() );
+	EXPECT_FLOAT_EQ( 7.5f, brush->GetStep() );
+	EXPECT_FLOAT_EQ( 12.0f, brush->GetSpacing() );
+	EXPECT_TRUE( brush->GetRotateByVelocity() );
+	EXPECT_EQ( 3.0f, brush->GetScatter().x );
+	EXPECT_EQ( 4.0f, brush->GetScatter().y );
+	EXPECT_FALSE( brush->IsEmpty() );
+	delete brush;
+}
+
+TEST_F(BrushTest, TypeNameChoosesTheMixerOfEveryPicture)
+{
+	const struct
+	{
+		const char* type;
+		int expected;
+	} cases[] = { { "brush_eraser", COLOR_MIXER_ERASER }, { "brush_normal_alpha", COLOR_MIXER_NORMAL_ALPHA }, { "BRUSH_ERASER", COLOR_MIXER_QUILLO }, { "", COLOR_MIXER_QUILLO } };
+	for( const auto& c : cases )
+	{
+		const std::string file = WriteFile( "typed_brush.xml", std::string( "<Brush type=\"" ) + c.type + "\"><BrushImage image_file=\"big.png\"/><BrushImage image_file=\"wide.png\"/></Brush>" );
+		CBrush* brush = NewBrushFromFile( file );
+		EXPECT_EQ( c.expected, brush->GetMixerType() ) << c.type;
+		for( const CBrush::ImagePtr& image : brush->GetImages() )
+			EXPECT_EQ( GetColorMixer( c.expected ), image->GetMixer() ) << c.type;
+		delete brush;
+	}
+}
+
+TEST_F(BrushTest, UnreadableFileLeavesAnEmptyBrushThatDrawsNothing)
+{
+	CLogCatcher log;
+	CBrush* brush = NewBrushFromFile( ::testing::TempDir() + "no_such_brush.xml" );
+	EXPECT_TRUE( brush->IsEmpty() );
+	EXPECT_EQ( math::CVector2< int >( 20, 20 ), brush->GetSize() );
+	EXPECT_EQ( nullptr, brush->GetCurrentImage() );
+
+	CSprite* canvas = NewCanvas( 40, 40 );
+	brush->SetStep( 5 );
+	BrushDrawLine( math::CVector2< int >( 0, 10 ), math::CVector2< int >( 40, 10 ), brush, canvas );
+	BrushDrawPoint( math::CVector2< int >( 10, 10 ), brush, canvas );
+	EXPECT_TRUE( SurfaceOf( canvas )->changed.empty() );
+	delete canvas;
+	delete brush;
+}
+
+TEST_F(BrushTest, PictureWhoseFileFailsStampsNothing)
+{
+	const std::string file = WriteFile( "broken_brush.xml", "<Brush><BrushImage image_file=\"missing.png\"/><BrushImage/></Brush>" );
+	CBrush* brush = NewBrushFromFile( file );
+	ASSERT_EQ( 2u, brush->GetImages().size() );
+	CBrushImage* image = brush->GetCurrentImage();
+	EXPECT_EQ( nullptr, image->GetCurrent() );
+	EXPECT_EQ( 0.0f, brush->GetWidth() );
+	image->Rotate( 1.0f );
+	EXPECT_EQ( nullptr, image->GetCurrent() );
+
+	CSprite* canvas = NewCanvas( 20, 20 );
+	BrushDrawPoint( math::CVector2< int >( 10, 10 ), brush, canvas );
+	EXPECT_TRUE( SurfaceOf( canvas )->changed.empty() );
+	delete canvas;
+	delete brush;
+}
+
+TEST_F(BrushTest, WrittenBrushReadsBackTheSame)
+{
+	const std::string source = WriteFile( "source_brush.xml",
+		"<Brush type=\"brush_normal_alpha\"><BrushImage image_file=\"wide.png\"/><BrushImage image_file=\"big.png\"/>"
+		"<ScatterVector x=\"1.25\" y=\"-2\"/><AngleJitter>0.0174533</AngleJitter><Repeat>3.3333333</Repeat><Spacing>0</Spacing>"
+		"<RotateBasedOnVelocity>0</RotateBasedOnVelocity></Brush>" );
+	CBrush* first = NewBrushFromFile( source );
+	const std::string copy = ::testing::TempDir() + "written_brush.xml";
+	ASSERT_TRUE( SaveObjectToXmlFile( *first, copy, "Brush" ) );
+	CBrush* second = NewBrushFromFile( copy );
+	std::remove( copy.c_str() );
+
+	EXPECT_EQ( COLOR_MIXER_NORMAL_ALPHA, second->GetMixerType() );
+	ASSERT_EQ( 2u, second->GetImages().size() );
+	EXPECT_EQ( "wide.png", second->GetImages()[ 0 ]->GetSource()->name );
+	EXPECT_EQ( "big.png", second->GetImages()[ 1 ]->GetSource()->name );
+	EXPECT_FLOAT_EQ( 1.25f, second->GetScatter().x );
+	EXPECT_FLOAT_EQ( -2.0f, second->GetScatter().y );
+	EXPECT_NEAR( first->GetAngleJitter(), second->GetAngleJitter(), 1e-6 );
+	EXPECT_NEAR( first->GetStep(), second->GetStep(), 1e-5 );
+	EXPECT_FALSE( second->GetRotateByVelocity() );
+	EXPECT_FLOAT_EQ( first->GetWidth(), second->GetWidth() );
+	// Two reads of the same file make separate pictures.
+	EXPECT_NE( first->GetImages()[ 0 ].Get(), second->GetImages()[ 0 ].Get() );
+	delete first;
+	delete second;
+}
+
+TEST(Brush, ColourAlphaZeroMeansFullStrength)
+{
+	CBrush brush;
+	brush.SetColor( CColor< unsigned char >( 1, 2, 3, 0 ) );
+	EXPECT_EQ( CColor< unsigned char >( 1, 2, 3, 255 ), brush.GetColor() );
+	brush.SetColor( CColor< unsigned char >( 1, 2, 3, 1 ) );
+	EXPECT_EQ( CColor< unsigned char >( 1, 2, 3, 1 ), brush.GetColor() );
+}
+
+TEST(Brush, SizesRoundHalfUp)
+{
+	CBrush brush;
+	brush.SetSize( 20.4f, 21.0f );
+	EXPECT_EQ( math::CVector2< int >( 10, 11 ), brush.GetHalfSize() );
+	EXPECT_EQ( math::CVector2< int >( 20, 21 ), brush.GetSize() );
+	EXPECT_EQ( 11, brush.GetRadius() );
+}
+
+TEST(Brush, CopiesShareThePicturesAndFreeThemWithTheLastCopy)
+{
+	CBrush* original = new CBrush;
+	CBrushImage* image = new CBrushImage;
+	original->AddImage( image );
+	original->SetStep( 4 );
+	original->SetColor( CColor< unsigned char >( 9, 8, 7, 6 ) );
+
+	CBrush copy;
+	copy = *original;
+	EXPECT_EQ( image, copy.GetCurrentImage() );
+	EXPECT_EQ( 4.0f, copy.GetStep() );
+	EXPECT_EQ( CColor< unsigned char >( 9, 8, 7, 6 ), copy.GetColor() );
+	EXPECT_EQ( 4, CBrush::ImagePtr::Manager::GetSingleton()->GetHolderCount( image ) );
+	delete original;
+	EXPECT_EQ( 2, CBrush::ImagePtr::Manager::GetSingleton()->GetHolderCount( image ) );
+	EXPECT_EQ( 10, copy.GetCurrentImage()->GetWidth() );
+}
+
+TEST(BrushImage, DefaultPictureIsARampAndTurningStartsFromTheSource)
+{
+	CBrushImage image;
+	ASSERT_NE( nullptr, image.GetSource() );
+	EXPECT_EQ( image.GetSource(), image.GetCurrent() );
+	EXPECT_EQ( 0u, image.GetSource()->At( 0, 0 ) );
+	EXPECT_EQ( 198u, image.GetSource()->At( 9, 9 ) );
+	EXPECT_EQ( CColor< unsigned char >( 55, 68, 223, 0 ), image.GetColor() );
+	EXPECT_EQ( GetColorMixer( COLOR_MIXER_QUILLO ), image.GetMixer() );
+
+	image.Rotate( static_cast< float >( M_PI / 4 ) );
+	EXPECT_EQ( 15, image.GetWidth() );
+	EXPECT_NE( image.GetSource(), image.GetCurrent() );
+	image.Rotate( 0.0f );
+	EXPECT_EQ( 11, image.GetWidth() );
+	EXPECT_EQ( 10, image.GetSource()->width );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn

@@ -1,0 +1,22 @@
+# Painting: brush pictures as alpha grids, colour mixers, brushes and their
+# files, stroke stamping, bitmap fonts with their alignment and loaders.
+vorn_library(vorn_paint
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/imagebuffersampling.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/colormixer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/pixelbufferbrushblitter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/brushimage.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/brush.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/brushdrawing.cpp
+  DEPS vorn_gfx vorn_utils vorn_xml
+)
+
+vorn_test(vorn_paint_brush_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/imagebuffersampling_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/colormixer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/brush_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/brushdrawing_test.cpp
+  DEPS vorn_paint
+)
