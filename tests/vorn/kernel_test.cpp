@@ -11,6 +11,7 @@
 
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
+#include "vorn/eventbridge.h"
 #include "vorn/tasks/fakethread.h"
 
 namespace vorn {
@@ -326,6 +327,30 @@ TEST_F(KernelTest, FakeThreadsStandStillWithoutFocus)
 	thread->Kill();
 	RunFakeThreads(0);
 	EXPECT_FALSE(CFakeThread::HasList());
+}
+
+TEST_F(KernelTest, FocusChangesArriveThroughTheEventBridge)
+{
+	CRecordingTask* game = StartTask("Game", 10);
+	game->SetPausesOnFocusLoss(true);
+	CTimer onAppClock(*CGlobalAppTimer::GetSingleton());
+	TakeJournal();
+
+	myTime.Advance(30);
+	CEventBridge::GetSingleton()->OnFocusChange(false);
+	myTime.Advance(500);
+	EXPECT_EQ((Journal{ "Game:pause" }), TakeJournal());
+	EXPECT_EQ(30u, onAppClock.GetTime()) << "the application clock stands still too";
+
+	CEventBridge::GetSingleton()->OnFocusChange(true);
+	EXPECT_EQ((Journal{ "Game:resume" }), TakeJournal());
+
+	// A deleted kernel no longer listens.
+	delete CKernel::GetSingleton();
+	CEventBridge::GetSingleton()->OnFocusChange(false);
+	CEventBridge::GetSingleton()->OnFocusChange(true);
+	EXPECT_TRUE(TakeJournal().empty());
+	myKernel = CKernel::GetSingleton();
 }
 
 TEST_F(KernelTest, UpdateWithNothingRunningSetsQuit)
