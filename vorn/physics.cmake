@@ -11,6 +11,7 @@ vorn_library(vorn_physics
     ${VORN_PHYSICS_DIR}/Collision/b2CollideCircle.cpp
     ${VORN_PHYSICS_DIR}/Collision/b2CollidePoly.cpp
     ${VORN_PHYSICS_DIR}/Collision/b2Distance.cpp
+    ${VORN_PHYSICS_DIR}/Collision/b2Queries.cpp
     ${VORN_PHYSICS_DIR}/Collision/Shapes/b2Shape.cpp
     ${VORN_PHYSICS_DIR}/Collision/Shapes/b2CircleShape.cpp
     ${VORN_PHYSICS_DIR}/Collision/Shapes/b2PolyShape.cpp
@@ -42,7 +43,9 @@ vorn_test(vorn_physics_common_test SOURCES ${VORN_PHYSICS_TESTS}/common_test.cpp
 vorn_test(vorn_physics_pairmanager_test SOURCES ${VORN_PHYSICS_TESTS}/pairmanager_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_broadphase_test SOURCES ${VORN_PHYSICS_TESTS}/broadphase_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_shape_test SOURCES ${VORN_PHYSICS_TESTS}/shape_test.cpp DEPS vorn_physics)
-vorn_test(vorn_physics_collision_test SOURCES ${VORN_PHYSICS_TESTS}/collision_test.cpp DEPS vorn_physics)
+vorn_test(vorn_physics_collision_test
+  SOURCES ${VORN_PHYSICS_TESTS}/collision_test.cpp ${VORN_PHYSICS_TESTS}/queries_test.cpp
+  DEPS vorn_physics)
 vorn_test(vorn_physics_body_test SOURCES ${VORN_PHYSICS_TESTS}/body_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_world_test SOURCES ${VORN_PHYSICS_TESTS}/world_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_joint_test SOURCES ${VORN_PHYSICS_TESTS}/joint_test.cpp DEPS vorn_physics)

@@ -8,11 +8,23 @@ namespace physics {
 
 void b2CollideCircles(b2PhysManifold* manifold, const b2CircleShape* circle1, const b2CircleShape* circle2)
 {
+    b2CollideCircleCores(manifold, circle1->m_position, circle1->m_radius, circle2->m_position, circle2->m_radius);
+}
+
+void b2CollidePolyAndCircle(b2PhysManifold* manifold, const b2PolyShape* poly, const b2CircleShape* circle)
+{
+    b2CollidePolyCoreAndCircle(manifold, poly->m_R, poly->m_position, poly->m_vertices, poly->m_normals,
+                               poly->m_vertexCount, circle->m_position, circle->m_radius);
+}
+
+void b2CollideCircleCores(b2PhysManifold* manifold, const b2PhysVec2& position1, float radius1,
+                          const b2PhysVec2& position2, float radius2)
+{
     manifold->pointCount = 0;
 
-    b2PhysVec2 d = circle2->m_position - circle1->m_position;
+    b2PhysVec2 d = position2 - position1;
     float distSqr = b2Dot(d, d);
-    float radiusSum = circle1->m_radius + circle2->m_radius;
+    float radiusSum = radius1 + radius2;
     if (distSqr > radiusSum * radiusSum)
         return;
 
@@ -35,22 +47,23 @@ void b2CollideCircles(b2PhysManifold* manifold, const b2CircleShape* circle1, co
     b2PhysContactPoint& point = manifold->points[0];
     point.id.key = 0;
     point.separation = separation;
-    point.position = circle2->m_position - circle2->m_radius * manifold->normal;
+    point.position = position2 - radius2 * manifold->normal;
 }
 
-void b2CollidePolyAndCircle(b2PhysManifold* manifold, const b2PolyShape* poly, const b2CircleShape* circle)
+void b2CollidePolyCoreAndCircle(b2PhysManifold* manifold, const b2PhysMat22& R, const b2PhysVec2& position,
+                                const b2PhysVec2* vertices, const b2PhysVec2* normals, int32 vertexCount,
+                                const b2PhysVec2& center, float radius)
 {
     manifold->pointCount = 0;
 
     // The circle centre in the polygon's frame.
-    b2PhysVec2 xLocal = b2MulT(poly->m_R, circle->m_position - poly->m_position);
+    b2PhysVec2 xLocal = b2MulT(R, center - position);
 
     int32 normalIndex = 0;
     float separation = -FLT_MAX_B2;
-    const float radius = circle->m_radius;
-    for (int32 i = 0; i < poly->m_vertexCount; ++i)
+    for (int32 i = 0; i < vertexCount; ++i)
     {
-        float s = b2Dot(poly->m_normals[i], xLocal - poly->m_vertices[i]);
+        float s = b2Dot(normals[i], xLocal - vertices[i]);
         if (s > radius)
             return;
         if (s > separation)
@@ -66,58 +79,58 @@ void b2CollidePolyAndCircle(b2PhysManifold* manifold, const b2PolyShape* poly, c
     if (separation < FLT_EPSILON_B2)
     {
         manifold->pointCount = 1;
-        manifold->normal = b2Mul(poly->m_R, poly->m_normals[normalIndex]);
+        manifold->normal = b2Mul(R, normals[normalIndex]);
         point.id.features.referenceFace = b2_nullFeature;
         point.id.features.incidentEdge = static_cast<uint8>(normalIndex);
         point.id.features.incidentVertex = b2_nullFeature;
         point.id.features.flip = 0;
-        point.position = circle->m_position - radius * manifold->normal;
+        point.position = center - radius * manifold->normal;
         point.separation = separation - radius;
         return;
     }
 
     int32 vertIndex1 = normalIndex;
-    int32 vertIndex2 = vertIndex1 + 1 < poly->m_vertexCount ? vertIndex1 + 1 : 0;
-    b2PhysVec2 e = poly->m_vertices[vertIndex2] - poly->m_vertices[vertIndex1];
+    int32 vertIndex2 = vertIndex1 + 1 < vertexCount ? vertIndex1 + 1 : 0;
+    b2PhysVec2 e = vertices[vertIndex2] - vertices[vertIndex1];
     float length = e.Normalize();
 
     if (length < FLT_EPSILON_B2)
     {
-        b2PhysVec2 d = xLocal - poly->m_vertices[vertIndex1];
+        b2PhysVec2 d = xLocal - vertices[vertIndex1];
         float dist = d.Normalize();
         if (dist > radius)
             return;
 
         manifold->pointCount = 1;
-        manifold->normal = b2Mul(poly->m_R, d);
+        manifold->normal = b2Mul(R, d);
         point.id.features.referenceFace = b2_nullFeature;
         point.id.features.incidentEdge = b2_nullFeature;
         point.id.features.incidentVertex = static_cast<uint8>(vertIndex1);
         point.id.features.flip = 0;
-        point.position = circle->m_position - radius * manifold->normal;
+        point.position = center - radius * manifold->normal;
         point.separation = dist - radius;
         return;
     }
 
-    float u = b2Dot(xLocal - poly->m_vertices[vertIndex1], e);
+    float u = b2Dot(xLocal - vertices[vertIndex1], e);
     point.id.features.referenceFace = b2_nullFeature;
     point.id.features.flip = 0;
     b2PhysVec2 p;
     if (u <= 0.0f)
     {
-        p = poly->m_vertices[vertIndex1];
+        p = vertices[vertIndex1];
         point.id.features.incidentEdge = b2_nullFeature;
         point.id.features.incidentVertex = static_cast<uint8>(vertIndex1);
     }
     else if (u >= length)
     {
-        p = poly->m_vertices[vertIndex2];
+        p = vertices[vertIndex2];
         point.id.features.incidentEdge = b2_nullFeature;
         point.id.features.incidentVertex = static_cast<uint8>(vertIndex2);
     }
     else
     {
-        p = poly->m_vertices[vertIndex1] + u * e;
+        p = vertices[vertIndex1] + u * e;
         point.id.features.incidentEdge = static_cast<uint8>(vertIndex1);
         point.id.features.incidentVertex = b2_nullFeature;
     }
@@ -128,8 +141,8 @@ void b2CollidePolyAndCircle(b2PhysManifold* manifold, const b2PolyShape* poly, c
         return;
 
     manifold->pointCount = 1;
-    manifold->normal = b2Mul(poly->m_R, d);
-    point.position = circle->m_position - radius * manifold->normal;
+    manifold->normal = b2Mul(R, d);
+    point.position = center - radius * manifold->normal;
     point.separation = dist - radius;
 }
 

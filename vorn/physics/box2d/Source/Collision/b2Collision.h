@@ -44,6 +44,15 @@ void b2CollideCircles(b2PhysManifold* manifold, const b2CircleShape* circle1, co
 void b2CollidePolyAndCircle(b2PhysManifold* manifold, const b2PolyShape* poly, const b2CircleShape* circle);
 void b2CollidePolys(b2PhysManifold* manifold, const b2PolyShape* polyA, const b2PolyShape* polyB);
 
+// The same tests on plain geometry: a circle by its centre and radius, a
+// polygon by its rotation, the world position of its centroid, and its
+// vertices and edge normals relative to the centroid.
+void b2CollideCircleCores(b2PhysManifold* manifold, const b2PhysVec2& position1, float radius1,
+                          const b2PhysVec2& position2, float radius2);
+void b2CollidePolyCoreAndCircle(b2PhysManifold* manifold, const b2PhysMat22& R, const b2PhysVec2& position,
+                                const b2PhysVec2* vertices, const b2PhysVec2* normals, int32 vertexCount,
+                                const b2PhysVec2& center, float radius);
+
 // Distance between the cores of two shapes; x1 and x2 receive the closest
 // core points.
 float b2Distance(b2PhysVec2* x1, b2PhysVec2* x2, const b2Shape* shape1, const b2Shape* shape2);

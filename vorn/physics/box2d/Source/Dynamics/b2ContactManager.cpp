@@ -135,13 +135,19 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
 {
     if (step.dt > 0.0f && b2PhysWorld::s_positionPassEnabled)
     {
-        for (b2PhysBody* b = m_world->m_bodyList; b; b = b->m_next)
+        // Bodies queued for destruction still collide until the next step,
+        // so they take part like the others.
+        b2PhysBody* lists[2] = {m_world->m_bodyList, m_world->m_bodyDestroyList};
+        for (b2PhysBody* list : lists)
         {
-            b->m_toiFraction = 1.0f;
-            if (b->IsSleeping())
-                b->m_flags |= b2PhysBody::e_toiResolvedFlag;
-            else
-                b->m_flags &= ~b2PhysBody::e_toiResolvedFlag;
+            for (b2PhysBody* b = list; b; b = b->m_next)
+            {
+                b->m_toiFraction = 1.0f;
+                if (b->IsSleeping())
+                    b->m_flags |= b2PhysBody::e_toiResolvedFlag;
+                else
+                    b->m_flags &= ~b2PhysBody::e_toiResolvedFlag;
+            }
         }
 
         // Resolve the earliest impact first, hold its bodies there, and look
@@ -167,19 +173,22 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
             earliest->m_shape2->m_body->m_flags |= b2PhysBody::e_toiResolvedFlag;
         }
 
-        for (b2PhysBody* b = m_world->m_bodyList; b; b = b->m_next)
+        for (b2PhysBody* list : lists)
         {
-            if (b->IsFrozen() || b->IsSleeping())
+            for (b2PhysBody* b = list; b; b = b->m_next)
             {
-                // The impact search may have left their shapes elsewhere.
+                if (b->IsFrozen() || b->IsSleeping())
+                {
+                    // The impact search may have left their shapes elsewhere.
+                    b->QuickSyncShapes();
+                    continue;
+                }
+                float f = b->m_toiFraction;
+                b->m_position = (1.0f - f) * b->m_position0 + f * b->m_position;
+                b->m_rotation = (1.0f - f) * b->m_rotation0 + f * b->m_rotation;
+                b->m_R.Set(b->m_rotation);
                 b->QuickSyncShapes();
-                continue;
             }
-            float f = b->m_toiFraction;
-            b->m_position = (1.0f - f) * b->m_position0 + f * b->m_position;
-            b->m_rotation = (1.0f - f) * b->m_rotation0 + f * b->m_rotation;
-            b->m_R.Set(b->m_rotation);
-            b->QuickSyncShapes();
         }
     }
 
