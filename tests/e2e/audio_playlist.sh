@@ -15,7 +15,7 @@ Audio::AddToPlaylist(c.wav)
 Audio::PlayMusic( "a.wav" );
 SCRIPT
 
-audio_run 8.5
+audio_run 9.5
 
 expect_log "( ) Initializing audio [OK]" \
   "( ) Initializing mixer API" \
