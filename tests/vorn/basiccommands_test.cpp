@@ -50,6 +50,7 @@ protected:
 	{
 		myKernel->Quit();
 		myKernel->Run();
+		CTaskFactory::GetSingleton()->RemoveDeadTasks();
 		delete CKernel::GetSingleton();
 	}
 

@@ -76,6 +76,7 @@ protected:
 	{
 		CKernel::GetSingleton()->Quit();
 		CKernel::GetSingleton()->Run();
+		CTaskFactory::GetSingleton()->RemoveDeadTasks();
 		delete CKernel::GetSingleton();
 	}
 
@@ -148,16 +149,20 @@ TEST(CmdLibTest, AttachingCopiesCommandsAndTheFirstCommandOfANameStays)
 
 TEST(CmdLibTest, CommandAddedAfterAttachingNeedsAReattach)
 {
-	CAnswerCommand early("early");
-	CAnswerCommand late("late");
+	// Libraries live as long as the process and never delete their
+	// commands; every run of this test gets a namespace of its own.
+	static int run = 0;
+	const std::string space = "latetest" + std::to_string(++run);
+	static CAnswerCommand early("early");
+	static CAnswerCommand late("late");
 	CCommandFactory* factory = CCommandFactory::GetSingleton();
-	factory->RegisterCommand("latetest", "early", &early);
+	factory->RegisterCommand(space, "early", &early);
 	CConsole console;
-	factory->AttachConsole("latetest", &console);
-	factory->RegisterCommand("latetest", "late", &late);
+	factory->AttachConsole(space, &console);
+	factory->RegisterCommand(space, "late", &late);
 	EXPECT_EQ("late()", console.Execute("late()", false));
 
-	factory->AttachConsole("latetest", &console);
+	factory->AttachConsole(space, &console);
 	EXPECT_EQ("late", console.Execute("late()", false));
 
 	factory->AttachConsole("nolibraryhere", &console);

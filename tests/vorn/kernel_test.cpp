@@ -333,6 +333,9 @@ TEST_F(KernelTest, FocusChangesArriveThroughTheEventBridge)
 {
 	CRecordingTask* game = StartTask("Game", 10);
 	game->SetPausesOnFocusLoss(true);
+	// The clock lives for the whole process; start it afresh on this
+	// test's time.
+	CGlobalAppTimer::GetSingleton()->Reset();
 	CTimer onAppClock(*CGlobalAppTimer::GetSingleton());
 	TakeJournal();
 

@@ -52,7 +52,13 @@ protected:
 		myFactory = CTaskFactory::GetSingleton();
 		ourJournal.clear();
 	}
-	~TaskFactoryTest() override { delete CKernel::GetSingleton(); }
+	~TaskFactoryTest() override
+	{
+		myKernel->Quit();
+		myKernel->Run();
+		myFactory->RemoveDeadTasks();
+		delete CKernel::GetSingleton();
+	}
 
 	Journal TakeJournal()
 	{
@@ -116,6 +122,7 @@ TEST_F(TaskFactoryTest, DuplicateInstanceNameRunsBothButNameReachesTheFirst)
 	EXPECT_EQ(1u, myKernel->GetRunningTasks().size());
 	CTask* second = myKernel->GetRunningTasks().front();
 	EXPECT_NE(first, second);
+	myFactory->StopTask("Twin"); // the paused first one; quitting passes it by
 	myKernel->Quit();
 	myKernel->Run();
 	delete second; // nothing owns a task started under a taken name

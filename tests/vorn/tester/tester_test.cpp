@@ -129,6 +129,9 @@ TEST_F(TesterTest, UnittestTaskRunsTheTestsOnEveryStartAndStaysPaused)
 	EXPECT_TRUE(kernel->GetRunningTasks().empty());
 	EXPECT_EQ(3u, kernel->GetPausedTasks().size()) << "two test tasks and the idle scheduler";
 	EXPECT_EQ(0, kernel->Run());
+	CTaskFactory::GetSingleton()->StopTask("Tests1");
+	CTaskFactory::GetSingleton()->StopTask("Tests2");
+	CTaskFactory::GetSingleton()->RemoveDeadTasks();
 	delete kernel;
 }
 

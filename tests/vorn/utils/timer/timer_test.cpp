@@ -183,6 +183,7 @@ TEST(TimerSourceTest, MonotonicSourceIsInstalledBeforeMain)
 TEST_F(TimerTest, ApplicationClockStopsWithoutFocus)
 {
 	CGlobalAppTimer* clock = CGlobalAppTimer::GetSingleton();
+	clock->Reset(); // it lives for the whole process; start it on this test's time
 	CTimer onClock(*clock);
 	myTime.Advance(40);
 	clock->GetFocusHandler()->OnFocus(false);
