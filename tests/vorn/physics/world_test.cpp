@@ -5,6 +5,7 @@
 #include "physics_test_helpers.h"
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
+#include "vorn/physics/box2d/Source/Dynamics/Contacts/b2ContactSolver.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
 
 using namespace physics_test;
@@ -539,4 +540,63 @@ TEST_F(WorldTest, QueryFindsShapesByTheirBoxes)
     ASSERT_EQ(1, world->Query(box, shapes, 4));
     EXPECT_EQ(a, shapes[0]->GetBody());
     EXPECT_EQ(0, world->Query(box, shapes, 0));
+}
+
+TEST_F(WorldTest, WithoutThePositionPassNothingIsMovedBack)
+{
+    b2PhysWorld::s_positionPassEnabled = 0;
+    auto world = MakeWorld(false);
+    b2PhysBody* floor = AddBox(world.get(), b2PhysVec2(0.0f, 0.0f), b2PhysVec2(10.0f, 0.1f), 0.0f);
+    b2PhysBody* bullet = AddCircle(world.get(), b2PhysVec2(0.0f, -3.0f), 0.2f, 1.0f);
+    bullet->m_linearVelocity.Set(0.0f, 200.0f);
+    for (int i = 0; i < 3; ++i)
+        world->Step(kDt, 15);
+    b2PhysWorld::s_positionPassEnabled = 1;
+    EXPECT_GT(bullet->m_position.y, floor->m_position.y);
+}
+
+TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
+{
+    auto world = MakeWorld(false);
+    AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2CircleDef circle;
+    circle.radius = 0.5f;
+    circle.density = 1.0f;
+    b2PhysBodyDef bd;
+    bd.AddShape(&circle);
+    bd.position.Set(0.0f, 0.05f); // 0.05 into the floor's top at y = 0.5
+    bd.preventRotation = true;
+    b2PhysBody* ball = world->CreateBody(&bd);
+
+    b2PhysTimeStep still = {0.0f, 0.0f, 15};
+    world->m_contactManager.Collide(still);
+    b2Contact* contact = world->GetContactList();
+    ASSERT_NE(nullptr, contact);
+    ASSERT_EQ(1, contact->GetManifoldCount());
+    EXPECT_NEAR(-0.05f, contact->GetManifolds()[0].points[0].separation, 1e-5f);
+
+    b2ContactSolverPass solver(&contact, 1, &world->m_frameStack);
+    EXPECT_FALSE(solver.SolvePositionConstraints());
+    EXPECT_NEAR(0.05f - 0.2f * (0.05f - b2LinearSlop), ball->m_position.y, 1e-5f);
+    EXPECT_EQ(0.0f, ball->m_position.x);
+}
+
+TEST_F(WorldTest, RestingContactKeepsItsImpulsesFromStepToStep)
+{
+    auto world = MakeWorld(false);
+    AddBox(world.get(), b2PhysVec2(0.0f, 5.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2PhysBody* box = AddBox(world.get(), b2PhysVec2(0.0f, 4.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    for (int i = 0; i < 30; ++i)
+        world->Step(kDt, 15);
+    b2Contact* contact = world->GetContactList();
+    ASSERT_NE(nullptr, contact);
+    ASSERT_EQ(1, contact->GetManifoldCount());
+    const b2PhysManifold& m = contact->GetManifolds()[0];
+    ASSERT_EQ(2, m.pointCount);
+    // Together the two points carry the box's weight for one step.
+    float total = m.points[0].normalImpulse + m.points[1].normalImpulse;
+    EXPECT_NEAR(box->m_mass * 10.0f * kDt, total, 0.05f * box->m_mass * 10.0f * kDt);
+    float before = m.points[0].normalImpulse;
+    world->Step(kDt, 15);
+    EXPECT_NEAR(before, contact->GetManifolds()[0].points[0].normalImpulse, 0.1f * before);
 }
