@@ -20,3 +20,42 @@ vorn_test(vorn_focuslisteners_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/focuslisteners_test.cpp
   DEPS vorn_kernel
 )
+
+if(NOT TARGET vorn_gfx OR NOT TARGET vorn_kernel)
+  return()
+endif()
+
+find_package(PkgConfig REQUIRED)
+foreach(package SDL SDL_IMAGE GL GLU GLEW PNG X11)
+  if(NOT TARGET PkgConfig::${package})
+    string(TOLOWER ${package} module)
+    if(package STREQUAL "SDL_IMAGE")
+      set(module SDL_image)
+    elseif(package STREQUAL "PNG")
+      set(module libpng)
+    endif()
+    pkg_check_modules(${package} REQUIRED IMPORTED_TARGET ${module})
+  endif()
+endforeach()
+
+vorn_library(vorn_sdl
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/pngcodec.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/globalopengl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureapi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/pixelopengl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/gfxfactoryopengl.cpp
+  DEPS vorn_kernel vorn_gfx vorn_eventbridge
+    PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::X11
+)
+
+vorn_test(vorn_sdl_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/faketextureapi.h
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/pngcodec_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/globalopengl_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/texture_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/pixelopengl_test.cpp
+  DEPS vorn_sdl
+)

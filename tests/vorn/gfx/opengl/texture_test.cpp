@@ -1,0 +1,276 @@
+#include "vorn/gfx/opengl/texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "tests/vorn/gfx/opengl/faketextureapi.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/gfx/opengl/texturemanager.h"
+
+namespace vorn {
+namespace {
+
+using test::CFakeTextureApi;
+using Bytes = std::vector< unsigned char >;
+
+std::string TempFile(const std::string& name)
+{
+	const char* home = std::getenv( "HOME" );
+	return std::string( home ? home : "/tmp" ) + "/" + name;
+}
+
+// A 24-bit BMP whose pixel (x, y) is (x * 10, y * 20, 200).
+std::string WriteBmp(const std::string& name, int w, int h)
+{
+	SDL_Surface* surface = SDL_CreateRGBSurface( SDL_SWSURFACE, w, h, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0 );
+	for( int y = 0; y < h; ++y )
+		for( int x = 0; x < w; ++x )
+		{
+			Uint8* p = static_cast< Uint8* >( surface->pixels ) + y * surface->pitch + x * 3;
+			p[ 0 ] = static_cast< Uint8 >( x * 10 );
+			p[ 1 ] = static_cast< Uint8 >( y * 20 );
+			p[ 2 ] = 200;
+		}
+	const std::string file = TempFile( name );
+	SDL_SaveBMP( surface, file.c_str() );
+	SDL_FreeSurface( surface );
+	return file;
+}
+
+class TextureTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { SetUploadBeforeNextFrame( false ); }
+	void TearDown() override
+	{
+		if( COpenGLTextureManager::HasSingleton() )
+		{
+			GetTextureManager()->SetVerbose( false );
+			delete GetTextureManager();
+		}
+	}
+	CFakeTextureApi gl;
+};
+
+TEST_F(TextureTest, SharedTextureIsReleasedWithTheLastReference)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 4, 4 );
+	const unsigned int name = texture->name;
+	COpenGLTextureManager* manager = GetTextureManager();
+	manager->AddNew( "a.png", texture, false );
+	EXPECT_EQ( texture, manager->GetPointer( "a.png" ) );
+	EXPECT_EQ( texture, manager->GetPointer( "a.png" ) );
+	EXPECT_EQ( 3, manager->GetCount( "a.png" ) );
+
+	manager->Release( texture );
+	manager->Release( texture );
+	EXPECT_TRUE( manager->Has( "a.png" ) );
+	EXPECT_TRUE( gl.destroyed.empty() );
+	manager->Release( texture );
+	EXPECT_FALSE( manager->Has( "a.png" ) );
+	EXPECT_EQ( std::vector< unsigned int >{ name }, gl.destroyed );
+	EXPECT_FALSE( CAutoList< COpenGLTexture >::HasList() );
+}
+
+TEST_F(TextureTest, MisuseIsLoggedAndLeavesTheEntriesAlone)
+{
+	test::CLogCapture log;
+	COpenGLTexture* first = OpenGL_NewTexture( 2, 2 );
+	COpenGLTexture* second = OpenGL_NewTexture( 2, 2 );
+	COpenGLTextureManager* manager = GetTextureManager();
+	manager->AddNew( "a.png", first, false );
+	manager->AddNew( "a.png", second, false );
+	EXPECT_EQ( CLog::LINE_ERROR, log.TypeOf( "CTextureManager::AddNew() - trying to add a new texture, but we already have one of the same name: a.png" ) );
+	EXPECT_EQ( first, manager->GetPointer( "a.png" ) );
+
+	EXPECT_EQ( nullptr, manager->GetPointer( "b.png" ) );
+	EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( "CTextureManager::GetPointer() - trying to get pointer to a file that doesn't exist: b.png" ) );
+	manager->UnloadFile( "b.png" );
+	EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( "CTextureManager::UnloadFile() - trying to unload a file that doesn't exist: b.png" ) );
+
+	// A texture the manager does not hold is released at once.
+	manager->Release( second );
+	EXPECT_EQ( 1u, gl.destroyed.size() );
+	manager->Release( first );
+	manager->Release( first );
+}
+
+TEST_F(TextureTest, KeptEntryStaysUntilUnloadedAndUnused)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 2, 2 );
+	COpenGLTextureManager* manager = GetTextureManager();
+	manager->AddNew( "kept.png", texture, true );
+	manager->GetPointer( "kept.png" );
+	manager->Release( texture );
+	manager->Release( texture );
+	EXPECT_TRUE( manager->Has( "kept.png" ) );
+	EXPECT_EQ( 0, manager->GetCount( "kept.png" ) );
+
+	manager->UnloadFile( "kept.png" );
+	EXPECT_FALSE( manager->Has( "kept.png" ) );
+	EXPECT_EQ( 1u, gl.destroyed.size() );
+}
+
+TEST_F(TextureTest, UnloadWhileInUseOnlyClearsTheKeepFlag)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 2, 2 );
+	COpenGLTextureManager* manager = GetTextureManager();
+	manager->AddNew( "kept.png", texture, true );
+	manager->UnloadFile( "kept.png" );
+	EXPECT_TRUE( manager->Has( "kept.png" ) );
+	manager->Release( texture );
+	EXPECT_FALSE( manager->Has( "kept.png" ) );
+}
+
+TEST_F(TextureTest, DestroyingTheManagerListsItsLeftovers)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 2, 2 );
+	GetTextureManager()->AddNew( "left.png", texture, true );
+	{
+		test::CLogCapture log;
+		DestroyTextureManager();
+		EXPECT_EQ( CLog::LINE_ERROR, log.TypeOf( "CTextureManager unreleased garbage!" ) );
+		EXPECT_EQ( CLog::LINE_ERROR, log.TypeOf( "left.png\t1, 1" ) );
+	}
+	COpenGLTextureReleaser()( texture );
+	test::CLogCapture log;
+	DestroyTextureManager();
+	EXPECT_EQ( CLog::LINE_DEBUG, log.TypeOf( "CTextureManager died gracefully" ) );
+}
+
+TEST_F(TextureTest, DirtyRectanglesUploadAsTheirBoundingBoxInTrueColours)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 64, 32 );
+	CTexturePixelCache* cache = texture->GetOrMakeCache();
+	EXPECT_TRUE( GetUploadBeforeNextFrame() );
+	SetUploadBeforeNextFrame( false );
+
+	cache->pixels.Ref( 12, 11 ) = PackColor( CColor< unsigned char >( 10, 20, 30, 40 ) );
+	cache->AddDirtyRect( CRect< int >( 10, 10, 5, 5 ) );
+	cache->AddDirtyRect( CRect< int >( 30, 0, 10, 10 ) );
+	EXPECT_FALSE( GetUploadBeforeNextFrame() );
+	OpenGL_UploadAllTextures();
+
+	ASSERT_EQ( 1u, gl.replaced.size() );
+	const CFakeTextureApi::CReplace& r = gl.replaced[ 0 ];
+	EXPECT_EQ( ( std::vector< int >{ 10, 0, 30, 15 } ), ( std::vector< int >{ r.x, r.y, r.w, r.h } ) );
+	EXPECT_EQ( ( Bytes{ 10, 20, 30, 40 } ), gl.Texel( texture->name, 12, 11 ) );
+	EXPECT_FALSE( cache->dirty );
+
+	// Nothing dirty, nothing uploaded.
+	OpenGL_UploadAllTextures();
+	EXPECT_EQ( 1u, gl.replaced.size() );
+	COpenGLTextureReleaser()( texture );
+}
+
+TEST_F(TextureTest, WholeAreaDirtyAsksForAnUploadBeforeTheNextFrame)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 8, 8 );
+	texture->GetOrMakeCache();
+	SetUploadBeforeNextFrame( false );
+	texture->cache->AddDirtyRect( CRect< int >( 0, 0, 8, 7 ) );
+	EXPECT_FALSE( GetUploadBeforeNextFrame() );
+	texture->cache->AddDirtyRect( CRect< int >( 0, 1, 8, 7 ) );
+	EXPECT_TRUE( GetUploadBeforeNextFrame() );
+	COpenGLTextureReleaser()( texture );
+}
+
+TEST_F(TextureTest, LargeUploadGoesUpInBandsWithinTheStagingArea)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 2048, 2100 );
+	CTexturePixelCache* cache = texture->GetOrMakeCache();
+	cache->pixels.Ref( 2047, 2099 ) = PackColor( CColor< unsigned char >( 1, 2, 3, 4 ) );
+	cache->AddDirtyRect( CRect< int >( 0, 0, 2048, 2100 ) );
+	cache->Upload( texture );
+
+	ASSERT_EQ( 2u, gl.replaced.size() );
+	EXPECT_EQ( 2048, gl.replaced[ 0 ].h );
+	EXPECT_EQ( 2048, gl.replaced[ 1 ].y );
+	EXPECT_EQ( 52, gl.replaced[ 1 ].h );
+	EXPECT_EQ( ( Bytes{ 1, 2, 3, 4 } ), gl.Texel( texture->name, 2047, 2099 ) );
+	COpenGLTextureReleaser()( texture );
+}
+
+TEST_F(TextureTest, DirtyRectangleBeyondTheCacheIsCutToIt)
+{
+	COpenGLTexture* texture = OpenGL_NewTexture( 16, 16 );
+	CTexturePixelCache* cache = texture->GetOrMakeCache();
+	cache->AddDirtyRect( CRect< int >( -5, 10, 40, 40 ) );
+	cache->Upload( texture );
+	ASSERT_EQ( 1u, gl.replaced.size() );
+	EXPECT_EQ( ( std::vector< int >{ 0, 10, 16, 6 } ),
+			   ( std::vector< int >{ gl.replaced[ 0 ].x, gl.replaced[ 0 ].y, gl.replaced[ 0 ].w, gl.replaced[ 0 ].h } ) );
+	COpenGLTextureReleaser()( texture );
+}
+
+TEST_F(TextureTest, TexturesBeyondTheDriverLimitAreRefused)
+{
+	CFakeTextureApi small( 256 );
+	test::CLogCapture log;
+	EXPECT_EQ( nullptr, OpenGL_NewTexture( 257, 10 ) );
+	EXPECT_EQ( nullptr, OpenGL_NewTexture( 0, 10 ) );
+	EXPECT_EQ( nullptr, OpenGL_LoadTexture( WriteBmp( "wide.bmp", 300, 2 ) ) );
+	EXPECT_EQ( 3u, log.Lines().size() );
+	EXPECT_TRUE( small.textures.empty() );
+}
+
+TEST_F(TextureTest, LoadedTextureHoldsTheFilesColours)
+{
+	COpenGLTexture* texture = OpenGL_LoadTexture( WriteBmp( "colours.bmp", 6, 5 ) );
+	ASSERT_NE( nullptr, texture );
+	EXPECT_EQ( 6, texture->width );
+	EXPECT_EQ( 5, texture->height );
+	EXPECT_EQ( ( Bytes{ 30, 80, 200, 255 } ), gl.Texel( texture->name, 3, 4 ) );
+	EXPECT_EQ( nullptr, OpenGL_LoadTexture( TempFile( "missing.png" ) ) );
+	COpenGLTextureReleaser()( texture );
+}
+
+TEST_F(TextureTest, ImageDataOfAnOpaqueImageIsOpaque)
+{
+	const CPixelData data = OpenGL_LoadImageData( WriteBmp( "opaque.bmp", 4, 3 ) );
+	ASSERT_EQ( 4, data.GetWidth() );
+	ASSERT_EQ( 3, data.GetHeight() );
+	const CColor< unsigned char > c = data.At( 2, 1 );
+	EXPECT_EQ( ( std::vector< int >{ 20, 20, 200, 255 } ), ( std::vector< int >{ c.r, c.g, c.b, c.a } ) );
+
+	test::CLogCapture log;
+	EXPECT_EQ( 0, OpenGL_LoadImageData( TempFile( "missing.png" ) ).GetWidth() );
+	EXPECT_TRUE( log.Contains( "OpenGL_LoadImageData() - Failed to load image: " + TempFile( "missing.png" ) ) );
+}
+
+TEST_F(TextureTest, NewContextGetsEveryTextureBack)
+{
+	const std::string file = WriteBmp( "reload.bmp", 3, 3 );
+	COpenGLTexture* fromFile = OpenGL_LoadTexture( file );
+	COpenGLTexture* drawn = OpenGL_NewTexture( 4, 4 );
+	drawn->GetOrMakeCache()->pixels.Ref( 1, 1 ) = PackColor( CColor< unsigned char >( 9, 8, 7, 6 ) );
+	COpenGLTexture* blank = OpenGL_NewTexture( 2, 2 );
+	COpenGLTexture* lost = OpenGL_LoadTexture( WriteBmp( "lost.bmp", 2, 2 ) );
+	std::remove( TempFile( "lost.bmp" ).c_str() );
+
+	OpenGL_ReleaseAllTextures();
+	EXPECT_EQ( 4u, gl.destroyed.size() );
+	EXPECT_TRUE( gl.textures.empty() );
+	for( COpenGLTexture* t : { fromFile, drawn, blank, lost } )
+		EXPECT_EQ( 0u, t->name );
+
+	test::CLogCapture log;
+	OpenGL_RecreateAllTextures();
+	EXPECT_TRUE( log.Contains( "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " + TempFile( "lost.bmp" ) ) );
+	EXPECT_EQ( 0u, lost->name );
+	ASSERT_NE( 0u, fromFile->name );
+	EXPECT_EQ( ( Bytes{ 10, 20, 200, 255 } ), gl.Texel( fromFile->name, 1, 1 ) );
+	ASSERT_NE( 0u, blank->name );
+	EXPECT_EQ( ( Bytes{ 0, 0, 0, 0 } ), gl.Texel( blank->name, 1, 1 ) );
+
+	ASSERT_NE( 0u, drawn->name );
+	EXPECT_TRUE( drawn->cache->dirty );
+	OpenGL_UploadAllTextures();
+	EXPECT_EQ( ( Bytes{ 9, 8, 7, 6 } ), gl.Texel( drawn->name, 1, 1 ) );
+
+	for( COpenGLTexture* t : { fromFile, drawn, blank, lost } )
+		COpenGLTextureReleaser()( t );
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,89 @@
+#include "vorn/gfx/pngcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tests/vorn/tasks/logcapture.h"
+
+namespace vorn {
+namespace {
+
+std::string TempFile(const std::string& name)
+{
+	const char* home = std::getenv( "HOME" );
+	return std::string( home ? home : "/tmp" ) + "/" + name;
+}
+
+CPngImage Gradient(int w, int h)
+{
+	CPngImage image;
+	image.width = w;
+	image.height = h;
+	for( int y = 0; y < h; ++y )
+		for( int x = 0; x < w; ++x )
+			image.rgba.insert( image.rgba.end(), { static_cast< unsigned char >( x * 7 ), static_cast< unsigned char >( y * 3 ),
+												   static_cast< unsigned char >( x + y ), static_cast< unsigned char >( 255 - x ) } );
+	return image;
+}
+
+TEST(PngCodec, RoundTripKeepsPixelsAndTextChunks)
+{
+	CPngImage image = Gradient( 37, 11 );
+	image.texts.emplace_back( "Comment", "Created with LodePNG" );
+	image.texts.emplace_back( "Level", "<Level name=\"x\"/>" );
+	const std::string file = TempFile( "roundtrip.png" );
+	ASSERT_TRUE( WritePngFile( file, image ) );
+
+	CPngImage back;
+	ASSERT_TRUE( ReadPngFile( file, back ) );
+	EXPECT_EQ( 37, back.width );
+	EXPECT_EQ( 11, back.height );
+	EXPECT_EQ( image.rgba, back.rgba );
+	EXPECT_EQ( image.texts, back.texts );
+}
+
+TEST(PngCodec, BadFilesGiveAnEmptyImageAndALogLine)
+{
+	const std::string good = TempFile( "good.png" );
+	ASSERT_TRUE( WritePngFile( good, Gradient( 64, 64 ) ) );
+	std::ifstream in( good, std::ios::binary );
+	const std::string bytes( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
+
+	struct Case { const char* name; std::string content; };
+	const Case cases[] = {
+		{ "empty.png", "" },
+		{ "text.png", "this is not a picture" },
+		{ "truncated.png", bytes.substr( 0, bytes.size() / 2 ) },
+		{ "header_only.png", bytes.substr( 0, 40 ) },
+	};
+	for( const Case& c : cases )
+	{
+		const std::string file = TempFile( c.name );
+		std::ofstream( file, std::ios::binary ) << c.content;
+		test::CLogCapture log;
+		CPngImage image;
+		image.width = 5;
+		EXPECT_FALSE( ReadPngFile( file, image ) ) << c.name;
+		EXPECT_EQ( 0, image.width ) << c.name;
+		EXPECT_TRUE( image.rgba.empty() ) << c.name;
+		EXPECT_FALSE( log.Lines().empty() ) << c.name;
+	}
+
+	CPngImage missing;
+	EXPECT_FALSE( ReadPngFile( TempFile( "no_such_file.png" ), missing ) );
+}
+
+TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
+{
+	test::CLogCapture log;
+	CPngImage broken = Gradient( 4, 4 );
+	broken.rgba.pop_back();
+	EXPECT_FALSE( WritePngFile( TempFile( "broken.png" ), broken ) );
+	EXPECT_FALSE( WritePngFile( "/no/such/folder/x.png", Gradient( 2, 2 ) ) );
+	EXPECT_EQ( 2u, log.Lines().size() );
+}
+
+} // namespace
+} // namespace vorn

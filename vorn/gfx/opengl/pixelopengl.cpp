@@ -1,0 +1,512 @@
+#include "vorn/gfx/opengl/pixelopengl.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "vorn/gfx/brush/colormixer.h"
+#include "vorn/gfx/gfx.h"
+#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/opengl/textureapi.h"
+#include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/gfx/pngcodec.h"
+#include "vorn/log.h"
+#include "vorn/utils/containers/anycontainer/anycontainer.h"
+
+namespace vorn {
+
+namespace {
+
+CPixelOpenGL::CBrushBlittingInterfaceOpenGL brushBlitter;
+
+void NotImplemented(const char* what)
+{
+	CLog::GetSingleton()->Error() << what << " : not implemented!" << std::endl;
+}
+
+// The part of r inside (0, 0, width, height).
+CRect< int > Intersect(const CRect< int >& r, int width, int height)
+{
+	const int left = std::max( r.x, 0 );
+	const int top = std::max( r.y, 0 );
+	const int right = std::min( r.x + r.w, width );
+	const int bottom = std::min( r.y + r.h, height );
+	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
+}
+
+void RotateAround(float& x, float& y, float cx, float cy, float angle)
+{
+	const float c = std::cos( angle );
+	const float s = std::sin( angle );
+	const float dx = x - cx;
+	const float dy = y - cy;
+	x = cx + c * dx - s * dy;
+	y = cy + c * dy + s * dx;
+}
+
+// Drawing into a texture works on its main-memory copy; a texture loaded
+// from a file gets the file's pixels there first, so strokes land on the
+// picture instead of on transparent black.
+CTexturePixelCache* SeededCache(COpenGLTexture* texture, const CPixelOpenGL* surface)
+{
+	if( texture->cache == nullptr && !texture->fileName.empty() )
+		surface->GetPixelData();
+	return texture->GetOrMakeCache();
+}
+
+} // namespace
+
+CPixelOpenGL::CPixelOpenGL(COpenGLTexture* texture, const std::string& name)
+	: myTexture( texture )
+	, myName( name )
+	, myAngle( 0.0f )
+	, myScaleX( 1.0f )
+	, myScaleY( 1.0f )
+	, myUseCamera( true )
+	, myColor{ 1.0f, 1.0f, 1.0f, 1.0f }
+{
+	if( texture )
+		myRect = myFullRect = CRect< int >( 0, 0, texture->width, texture->height );
+}
+
+CPixelOpenGL::~CPixelOpenGL()
+{
+	if( myTexture )
+		GetTextureManager()->Release( myTexture );
+}
+
+bool CPixelOpenGL::IsEmpty() const
+{
+	return myTexture == nullptr || myTexture->name == 0;
+}
+
+void CPixelOpenGL::PutPixel(int, int, const CColor< unsigned char >&)
+{
+	static bool logged = false;
+	if( logged )
+		return;
+	logged = true;
+	NotImplemented( "CPixelOpenGL::PutPixel()" );
+}
+
+CColor< unsigned char > CPixelOpenGL::GetPixel(int, int) const
+{
+	NotImplemented( "CPixelOpenGL::GetPixel()" );
+	return CColor< unsigned char >( 0, 0, 0, 0 );
+}
+
+void CPixelOpenGL::Clean(const CRect< int >& rect)
+{
+	if( IsEmpty() )
+		return;
+
+	const CRect< int > moved( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
+	const int left = std::max( moved.x, myRect.x );
+	const int top = std::max( moved.y, myRect.y );
+	const int right = std::min( moved.x + moved.w, myRect.x + myRect.w );
+	const int bottom = std::min( moved.y + moved.h, myRect.y + myRect.h );
+	// The texture's own bounds too: a rectangle set beyond them cleans nothing there.
+	const CRect< int > area = Intersect( CRect< int >( left, top, right - left, bottom - top ), myTexture->width, myTexture->height );
+	if( area.w <= 0 || area.h <= 0 )
+		return;
+
+	if( CTexturePixelCache* cache = myTexture->cache )
+	{
+		for( int y = area.y; y < area.y + area.h; ++y )
+			for( int x = area.x; x < area.x + area.w; ++x )
+				cache->pixels.Ref( x, y ) = 0;
+		cache->AddDirtyRect( area );
+		return;
+	}
+	const std::vector< unsigned char > zeros( static_cast< size_t >( area.w ) * area.h * 4, 0 );
+	GetTextureApi()->Replace( myTexture->name, area.x, area.y, area.w, area.h, zeros.data() );
+}
+
+IPixel* CPixelOpenGL::Resize(int w, int h)
+{
+	myScaleX = myFullRect.w ? static_cast< float >( w ) / static_cast< float >( myFullRect.w ) : 1.0f;
+	myScaleY = myFullRect.h ? static_cast< float >( h ) / static_cast< float >( myFullRect.h ) : 1.0f;
+	return this;
+}
+
+void CPixelOpenGL::SetScale(float sx, float sy)
+{
+	myScaleX = sx;
+	myScaleY = sy;
+}
+
+math::CVector2< float > CPixelOpenGL::GetScale() const
+{
+	return math::CVector2< float >( myScaleX, myScaleY );
+}
+
+IPixel* CPixelOpenGL::Rotate(float degrees)
+{
+	myAngle = ( 360.0f - degrees ) * 0.017453292f;
+	return this;
+}
+
+IPixel* CPixelOpenGL::SetAlpha(int alpha)
+{
+	myColor[ 3 ] = static_cast< float >( alpha ) / 255.0f;
+	return this;
+}
+
+IPixel* CPixelOpenGL::Clone()
+{
+	NotImplemented( "CPixelOpenGL::Clone()" );
+	return this;
+}
+
+CPixelData CPixelOpenGL::GetPixelData() const
+{
+	if( myTexture == nullptr )
+		return CPixelData();
+
+	if( const CTexturePixelCache* cache = myTexture->cache )
+	{
+		CPixelData data( cache->pixels.width, cache->pixels.height );
+		for( int y = 0; y < data.GetHeight(); ++y )
+			for( int x = 0; x < data.GetWidth(); ++x )
+				data.Set( x, y, UnpackColor( cache->pixels.At( x, y ) ) );
+		return data;
+	}
+
+	CPixelData data = OpenGL_LoadImageData( myTexture->fileName );
+	CTexturePixelCache* cache = myTexture->GetOrMakeCache();
+	const int width = std::min( data.GetWidth(), cache->pixels.width );
+	const int height = std::min( data.GetHeight(), cache->pixels.height );
+	for( int y = 0; y < height; ++y )
+		for( int x = 0; x < width; ++x )
+			cache->pixels.Ref( x, y ) = PackColor( data.At( x, y ) );
+	return data;
+}
+
+CImageBuffer* CPixelOpenGL::GetPixelBuffer(bool markAllChanged)
+{
+	if( myTexture == nullptr || myTexture->cache == nullptr )
+		return nullptr;
+	if( markAllChanged )
+		myTexture->cache->AddDirtyRect( CRect< int >( 0, 0, myTexture->width, myTexture->height ) );
+	return &myTexture->cache->pixels;
+}
+
+void CPixelOpenGL::SetPixelData(const CPixelData* data)
+{
+	if( myTexture == nullptr || data == nullptr || myTexture->name == 0 )
+		return;
+	CTexturePixelCache* cache = myTexture->GetOrMakeCache();
+	cache->AddDirtyRect( CRect< int >( 0, 0, myTexture->width, myTexture->height ) );
+	const int width = std::min( data->GetWidth(), cache->pixels.width );
+	const int height = std::min( data->GetHeight(), cache->pixels.height );
+	for( int y = 0; y < height; ++y )
+		for( int x = 0; x < width; ++x )
+			cache->pixels.Ref( x, y ) = PackColor( data->At( x, y ) );
+}
+
+bool CPixelOpenGL::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst)
+{
+	if( IsEmpty() )
+		return false;
+	if( dest == nullptr || dest->IsNull() )
+	{
+		CLog::GetSingleton()->Error() << "CPixelOpenGL::BlitTo() - failed because we tried to blit to a null surface." << std::endl;
+		return false;
+	}
+
+	CPixelOpenGL* target = dynamic_cast< CPixelOpenGL* >( dest );
+	if( target == nullptr )
+		return false;
+	if( target->IsScreen() )
+	{
+		static_cast< CPixelScreenOpenGL* >( target )->BeginFrame();
+		DrawToScreen( src, dst );
+		return true;
+	}
+	return CopyToTexture( target, src, dst );
+}
+
+bool CPixelOpenGL::BlitTo(IPixel* dest)
+{
+	const CRect< int > whole( 0, 0, GetWidth(), GetHeight() );
+	return BlitTo( dest, whole, whole );
+}
+
+void CPixelOpenGL::DrawToScreen(const CRect< int >& src, const CRect< int >& dst)
+{
+	STransformedRect shown;
+	shown.x = static_cast< float >( dst.x );
+	shown.y = static_cast< float >( dst.y );
+	shown.w = static_cast< float >( dst.w ) * myScaleX;
+	shown.h = static_cast< float >( dst.h ) * myScaleY;
+	shown.angle = myAngle;
+	if( myUseCamera )
+	{
+		const float rect[ 4 ] = { shown.x, shown.y, shown.w, shown.h };
+		shown = Gfx::GetCamera()->TransformRect( rect, myAngle );
+	}
+
+	const CRect< int > clipped = ClipRect( src );
+	const float tw = static_cast< float >( myTexture->width );
+	const float th = static_cast< float >( myTexture->height );
+	const float left = clipped.x / tw * myTexture->coords[ 2 ];
+	const float top = clipped.y / th * myTexture->coords[ 3 ];
+	const float right = std::min( clipped.x + clipped.w, myTexture->width ) / tw * myTexture->coords[ 2 ];
+	const float bottom = std::min( clipped.y + clipped.h, myTexture->height ) / th * myTexture->coords[ 3 ];
+
+	float corners[ 4 ][ 2 ] = {
+		{ shown.x, shown.y },
+		{ shown.x, shown.y + shown.h },
+		{ shown.x + shown.w, shown.y },
+		{ shown.x + shown.w, shown.y + shown.h } };
+	if( shown.angle != 0.0f )
+	{
+		const float cx = ( shown.x + shown.x + shown.w ) / 2.0f;
+		const float cy = ( shown.y + shown.y + shown.h ) / 2.0f;
+		for( float* corner : corners )
+			RotateAround( corner[ 0 ], corner[ 1 ], cx, cy, shown.angle );
+	}
+	const float texCoords[ 4 ][ 2 ] = { { left, top }, { left, bottom }, { right, top }, { right, bottom } };
+
+	glBindTexture( GL_TEXTURE_2D, myTexture->name );
+	glEnable( GL_TEXTURE_2D );
+	glEnable( GL_BLEND );
+	glBlendFunc( GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA );
+	glColor4f( myColor[ 0 ], myColor[ 1 ], myColor[ 2 ], myColor[ 3 ] );
+	glBegin( GL_TRIANGLE_STRIP );
+	for( int i = 0; i < 4; ++i )
+	{
+		glTexCoord2f( texCoords[ i ][ 0 ], texCoords[ i ][ 1 ] );
+		glVertex2f( corners[ i ][ 0 ], corners[ i ][ 1 ] );
+	}
+	glEnd();
+	glDisable( GL_BLEND );
+	glDisable( GL_TEXTURE_2D );
+}
+
+bool CPixelOpenGL::CopyToTexture(CPixelOpenGL* dest, const CRect< int >& src, const CRect< int >& dst)
+{
+	if( dest->IsEmpty() )
+	{
+		CLog::GetSingleton()->Error() << "CPixelOpenGL::BlitTo() failed because destination didn't have a texture set." << std::endl;
+		return false;
+	}
+
+	const CTexturePixelCache* from = myTexture->cache;
+	if( from == nullptr )
+		return true;
+
+	// Clamped to both textures: no pixel outside either cache is touched.
+	CRect< int > s = ClipRect( src );
+	CRect< int > d = dest->ClipRect( dst );
+	const int skipX = std::max( { 0, -s.x, -d.x } );
+	const int skipY = std::max( { 0, -s.y, -d.y } );
+	s.x += skipX; d.x += skipX; s.w -= skipX; d.w -= skipX;
+	s.y += skipY; d.y += skipY; s.h -= skipY; d.h -= skipY;
+	COpenGLTexture* target = dest->GetTexture();
+	CTexturePixelCache* to = target->GetOrMakeCache();
+	const int w = std::min( { s.w, d.w, from->pixels.width - s.x, to->pixels.width - d.x } );
+	const int h = std::min( { s.h, d.h, from->pixels.height - s.y, to->pixels.height - d.y } );
+	for( int y = 0; y < h; ++y )
+		for( int x = 0; x < w; ++x )
+			to->pixels.Ref( d.x + x, d.y + y ) = from->pixels.At( s.x + x, s.y + y );
+	to->AddDirtyRect( CRect< int >( 0, 0, target->width, target->height ) );
+	to->Upload( target );
+	return true;
+}
+
+IBrushBlittingInterface* CPixelOpenGL::GetBrushBlittingInterface()
+{
+	return &brushBlitter;
+}
+
+void CPixelOpenGL::SetProperty(unsigned int id, const CAnyContainer& value)
+{
+	if( id == PIXEL_PROPERTY_USE_CAMERA )
+	{
+		myUseCamera = CAnyContainerToBool( value );
+	}
+	else if( id == PIXEL_PROPERTY_COLOR )
+	{
+		const CColor< unsigned char > color = CAnyContainerCast< CColor< unsigned char > >( value );
+		myColor[ 0 ] = color.r / 255.0f;
+		myColor[ 1 ] = color.g / 255.0f;
+		myColor[ 2 ] = color.b / 255.0f;
+	}
+}
+
+bool CPixelOpenGL::SaveTo(const std::string& file)
+{
+	if( file.size() < 3 || file.compare( file.size() - 3, 3, "png" ) != 0 )
+		return false;
+
+	const CPixelData data = GetPixelData();
+	CPngImage image;
+	image.width = data.GetWidth();
+	image.height = data.GetHeight();
+	image.rgba.reserve( static_cast< size_t >( image.width ) * image.height * 4 );
+	for( int y = 0; y < image.height; ++y )
+	{
+		for( int x = 0; x < image.width; ++x )
+		{
+			const CColor< unsigned char >& c = data.At( x, y );
+			image.rgba.insert( image.rgba.end(), { c.r, c.g, c.b, c.a } );
+		}
+	}
+	image.texts.emplace_back( "Comment", "Created with LodePNG" );
+	return WritePngFile( file, image );
+}
+
+std::string CPixelOpenGL::GetFileName() const
+{
+	return myTexture ? myTexture->fileName : myName;
+}
+
+std::vector< float > CPixelOpenGL::GetColor() const
+{
+	return std::vector< float >( myColor, myColor + 4 );
+}
+
+void CPixelOpenGL::SetColor(const std::vector< float >& color)
+{
+	if( color.size() == 4 )
+		std::copy( color.begin(), color.end(), myColor );
+}
+
+CRect< int > CPixelOpenGL::ClipRect(const CRect< int >& rect) const
+{
+	CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
+	if( result.x + result.w > myRect.x + myRect.w )
+		result.w = myRect.x + myRect.w - result.x;
+	if( result.y + result.h > myRect.y + myRect.h )
+		result.h = myRect.y + myRect.h - result.y;
+	return result;
+}
+
+//.............................................................................
+
+void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CImageBuffer* brush, const math::CVector2< int >& position,
+	const CColor< unsigned char >& color, const IColorMixer* mixer, unsigned char alphaLimit)
+{
+	if( surface == nullptr || surface->IsNull() || brush == nullptr || mixer == nullptr )
+		return;
+	CPixelOpenGL* target = dynamic_cast< CPixelOpenGL* >( surface );
+	if( target == nullptr || target->GetTexture() == nullptr || target->GetTexture()->name == 0 )
+		return;
+
+	const int left = position.x - static_cast< int >( brush->width * 0.5f + 0.5f );
+	const int top = position.y - static_cast< int >( brush->height * 0.5f + 0.5f );
+	int srcX = 0, srcY = 0;
+	int x0 = left, y0 = top;
+	if( x0 < 0 ) { srcX = -x0; x0 = 0; }
+	if( y0 < 0 ) { srcY = -y0; y0 = 0; }
+	COpenGLTexture* texture = target->GetTexture();
+	const int right = std::min( { left + brush->width, surface->GetWidth(), texture->width } );
+	const int bottom = std::min( { top + brush->height, surface->GetHeight(), texture->height } );
+	if( right <= x0 || bottom <= y0 )
+		return;
+
+	CTexturePixelCache* cache = SeededCache( texture, target );
+	for( int y = y0; y < bottom; ++y )
+	{
+		for( int x = x0; x < right; ++x )
+		{
+			const int bx = srcX + x - x0;
+			const int by = srcY + y - y0;
+			const CImageBuffer::word_type value = brush->At( bx, by );
+			if( value == 0 )
+				continue;
+			CColor< unsigned char > source( color );
+			source.a = static_cast< unsigned char >( value & 0xFF );
+			CImageBuffer::word_type& pixel = cache->pixels.Ref( x, y );
+			pixel = PackColor( mixer->Mix( source, UnpackColor( pixel ), alphaLimit ) );
+		}
+	}
+	cache->AddDirtyRect( CRect< int >( x0, y0, right - x0, bottom - y0 ) );
+}
+
+//.............................................................................
+
+CPixelScreenOpenGL::CPixelScreenOpenGL()
+	: CPixelOpenGL( nullptr, "" )
+	, myFrameBegun( false )
+{
+	const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+	myRect = myFullRect = CRect< int >( 0, 0, transform.internalWidth, transform.internalHeight );
+}
+
+void CPixelScreenOpenGL::PutPixel(int, int, const CColor< unsigned char >&) { NotImplemented( "CPixelScreenOpenGL::PutPixel()" ); }
+
+CColor< unsigned char > CPixelScreenOpenGL::GetPixel(int, int) const
+{
+	NotImplemented( "CPixelScreenOpenGL::GetPixel()" );
+	return CColor< unsigned char >( 0, 0, 0, 0 );
+}
+
+void CPixelScreenOpenGL::Clean(const CRect< int >&) { NotImplemented( "CPixelScreenOpenGL::Clean()" ); }
+
+IPixel* CPixelScreenOpenGL::Resize(int, int)
+{
+	NotImplemented( "CPixelScreenOpenGL::Resize()" );
+	return this;
+}
+
+IPixel* CPixelScreenOpenGL::Rotate(float)
+{
+	NotImplemented( "CPixelScreenOpenGL::Rotate()" );
+	return this;
+}
+
+IPixel* CPixelScreenOpenGL::SetAlpha(int)
+{
+	NotImplemented( "CPixelScreenOpenGL::SetAlpha()" );
+	return this;
+}
+
+IPixel* CPixelScreenOpenGL::Clone()
+{
+	NotImplemented( "CPixelScreenOpenGL::Clone()" );
+	return this;
+}
+
+bool CPixelScreenOpenGL::BlitTo(IPixel*, const CRect< int >&, const CRect< int >&)
+{
+	NotImplemented( "CPixelScreenOpenGL::BlitTo()" );
+	return true;
+}
+
+bool CPixelScreenOpenGL::BlitTo(IPixel*)
+{
+	NotImplemented( "CPixelScreenOpenGL::BlitTo()" );
+	return true;
+}
+
+bool CPixelScreenOpenGL::SaveTo(const std::string&)
+{
+	NotImplemented( "CPixelScreenOpenGL::SaveTo()" );
+	return false;
+}
+
+void CPixelScreenOpenGL::BeginFrame()
+{
+	if( myFrameBegun )
+		return;
+	myFrameBegun = true;
+	glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
+	glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+}
+
+void CPixelScreenOpenGL::EndFrame()
+{
+	if( !myFrameBegun )
+		return;
+	myFrameBegun = false;
+	CPolygonOutlineList& outlines = impl::CGlobalOpenGL::GetSingleton()->outlines;
+	if( !outlines.IsEmpty() )
+		outlines.Draw();
+	SDL_GL_SwapBuffers();
+}
+
+} // end of namespace vorn
