@@ -600,3 +600,25 @@ TEST_F(WorldTest, RestingContactKeepsItsImpulsesFromStepToStep)
     world->Step(kDt, 15);
     EXPECT_NEAR(before, contact->GetManifolds()[0].points[0].normalImpulse, 0.1f * before);
 }
+
+TEST_F(WorldTest, BodyGetsFrozenWhenNoProxyIsLeft)
+{
+    auto world = MakeWorld(true, 100.0f);
+    for (int i = 0; i < b2MaxProxies; ++i)
+    {
+        float x = -95.0f + (i % 23) * 8.5f;
+        float y = -95.0f + (i / 23) * 8.5f;
+        b2PhysBody* b = AddCircle(world.get(), b2PhysVec2(x, y), 0.5f, 0.0f);
+        ASSERT_NE(nullptr, b);
+        ASSERT_FALSE(b->IsFrozen()) << i;
+    }
+    EXPECT_EQ(b2MaxProxies, world->GetBroadPhase()->GetProxyCount());
+
+    b2PhysBody* late = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    ASSERT_NE(nullptr, late);
+    EXPECT_TRUE(late->IsFrozen());
+    EXPECT_EQ(b2_nullProxy, late->GetShapeList()->m_proxyId);
+    EXPECT_TRUE(world->GetBroadPhase()->Validate());
+    world->Step(kDt, 15);
+    EXPECT_EQ(b2PhysVec2(0.0f, 0.0f), late->m_position);
+}
