@@ -1,0 +1,320 @@
+#include "vorn/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vorn/eventbridge.h"
+#include "vorn/keynames.h"
+
+namespace vorn {
+namespace {
+
+typedef std::vector< std::string > Trace;
+
+// Writes "name+" for a press and "name-" for a release it receives, and
+// "name?" when it is asked whether it consumes.
+class CProbeEvent : public IKeyEvent
+{
+public:
+	CProbeEvent(Trace& trace, const std::string& name, bool consumes = false, bool onDown = true, bool onUp = false)
+		: myTrace( trace ), myName( name ), myConsumes( consumes ), myOnDown( onDown ), myOnUp( onUp ) {}
+
+	void Execute(int key) override { lastKey = key; }
+	void OnKeyDown(int key) override
+	{
+		myTrace.push_back( myName + "+" );
+		Execute( key );
+		if( onDown )
+			onDown();
+	}
+	void OnKeyUp(int key) override
+	{
+		myTrace.push_back( myName + "-" );
+		Execute( key );
+	}
+	bool FiresOnKeyDown() const override { return myOnDown; }
+	bool FiresOnKeyUp() const override { return myOnUp; }
+	bool ConsumesKey() const override
+	{
+		myTrace.push_back( myName + "?" );
+		return myConsumes;
+	}
+	void SetKeyStates(const bool* states) override { keyStates = states; }
+
+	int lastKey = -1;
+	const bool* keyStates = nullptr;
+	std::function< void() > onDown;
+
+private:
+	Trace& myTrace;
+	std::string myName;
+	bool myConsumes;
+	bool myOnDown;
+	bool myOnUp;
+};
+
+class KeyboardTest : public ::testing::Test
+{
+protected:
+	KeyboardTest() { Reset(); }
+	~KeyboardTest() override { Reset(); }
+
+	static void Reset()
+	{
+		if( CKeyboard::HasSingleton() )
+			delete CKeyboard::GetSingleton();
+	}
+
+	static void Press(int key) { CEventBridge::GetSingleton()->OnKeyDown( key, 0 ); }
+	static void Release(int key) { CEventBridge::GetSingleton()->OnKeyUp( key, 0 ); }
+
+	CProbeEvent* Bind(int key, const std::string& name, int priority, bool consumes = false, bool onDown = true, bool onUp = false)
+	{
+		CProbeEvent* event = new CProbeEvent( trace, name, consumes, onDown, onUp );
+		CKeyboard::GetSingleton()->AddKeyEvent( key, CSmartPtr< IKeyEvent >( event ), priority );
+		return event;
+	}
+
+	CProbeEvent* Global(const std::string& name, int priority, bool consumes = false)
+	{
+		globals.emplace_back( new CProbeEvent( trace, name, consumes, true, true ) );
+		CKeyboard::GetSingleton()->AddGlobalKeyEvent( globals.back().get(), priority );
+		return globals.back().get();
+	}
+
+	Trace trace;
+	std::vector< std::unique_ptr< CProbeEvent > > globals;
+};
+
+// One press of a key with bindings (b...) and global events (g...): who hears
+// it and in which order.
+struct SDispatchCase
+{
+	const char* what;
+	struct SEvent { const char* name; int priority; bool consumes; bool global; bool onDown; };
+	std::vector< SEvent > events;
+	Trace expected;
+};
+
+TEST_F(KeyboardTest, APressIsOfferedInPriorityOrderUntilConsumed)
+{
+	const SDispatchCase cases[] = {
+		{ "lower priority first, whatever the order of adding",
+			{ { "b20", 20, false, false, true }, { "b5", 5, false, false, true } },
+			{ "b5+", "b5?", "b20+", "b20?" } },
+		{ "equal priority: the one added later first",
+			{ { "first", 10, false, false, true }, { "second", 10, false, false, true } },
+			{ "second+", "second?", "first+", "first?" } },
+		{ "a consuming global event of priority 5 keeps a binding of 10 silent",
+			{ { "b10", 10, false, false, true }, { "g5", 5, true, true, true } },
+			{ "g5+", "g5?" } },
+		{ "a global event that does not consume hears the key once, before the binding",
+			{ { "b10", 10, false, false, true }, { "g5", 5, false, true, true } },
+			{ "g5+", "g5?", "b10+", "b10?" } },
+		{ "at equal priority the global event goes first",
+			{ { "b10", 10, false, false, true }, { "g10", 10, false, true, true } },
+			{ "g10+", "g10?", "b10+", "b10?" } },
+		{ "a global event of a higher number hears the key after every binding",
+			{ { "b10", 10, false, false, true }, { "b3", 3, false, false, true }, { "g50", 50, false, true, true } },
+			{ "b3+", "b3?", "b10+", "b10?", "g50+", "g50?" } },
+		{ "a consuming binding stops the bindings after it, not the global events",
+			{ { "b10", 10, false, false, true }, { "b1", 1, true, false, true }, { "g20", 20, false, true, true }, { "g30", 30, false, true, true } },
+			{ "b1+", "b1?", "g20+", "g20?", "g30+", "g30?" } },
+		{ "a consuming global event among the late ones stops the rest of them",
+			{ { "b1", 1, false, false, true }, { "g20", 20, true, true, true }, { "g30", 30, false, true, true } },
+			{ "b1+", "b1?", "g20+", "g20?" } },
+		{ "an event that does not fire on a press is not asked and cannot stop it",
+			{ { "b10", 10, false, false, true }, { "up1", 1, true, false, false } },
+			{ "b10+", "b10?" } },
+	};
+
+	for( const SDispatchCase& entry : cases )
+	{
+		Reset();
+		trace.clear();
+		globals.clear();
+		const int key = NameToKey( "a" );
+		for( const SDispatchCase::SEvent& event : entry.events )
+		{
+			if( event.global )
+				Global( event.name, event.priority, event.consumes );
+			else
+				Bind( key, event.name, event.priority, event.consumes, event.onDown );
+		}
+		Press( key );
+		CKeyboard::GetSingleton()->Update();
+		EXPECT_EQ( entry.expected, trace ) << entry.what;
+		// Globals must leave before their objects go.
+		for( auto& global : globals )
+			CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global.get() );
+	}
+}
+
+TEST_F(KeyboardTest, AKeyWithoutBindingOnlyChangesItsState)
+{
+	Global( "ui", 5 );
+	CProbeEvent* combo = new CProbeEvent( trace, "combo" );
+	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'b' }, CSmartPtr< IKeyEvent >( combo ), 10 );
+	ASSERT_NE( nullptr, combo->keyStates );
+
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_TRUE( trace.empty() );
+	EXPECT_TRUE( combo->keyStates[ 'a' ] );
+
+	Release( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_TRUE( trace.empty() );
+	EXPECT_FALSE( combo->keyStates[ 'a' ] );
+	CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( globals.back().get() );
+}
+
+TEST_F(KeyboardTest, PressesOfAFrameGoBeforeItsReleases)
+{
+	CProbeEvent* event = Bind( 'a', "a", 10, false, true, true );
+	CKeyboard::GetSingleton()->AddMultiKeyEvent( {}, CSmartPtr< IKeyEvent >( new CProbeEvent( trace, "states" ) ), 10 );
+
+	// Nothing is dispatched before the update.
+	Press( 'a' );
+	Release( 'a' );
+	EXPECT_TRUE( trace.empty() );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( Trace{ "a+", "a?", "a-", "a?" } ), trace );
+	EXPECT_EQ( 'a', event->lastKey );
+
+	// Released and pressed again within one frame: still a press first, so
+	// the key ends the frame released.
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	trace.clear();
+	Release( 'a' );
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( Trace{ "a+", "a?", "a-", "a?" } ), trace );
+
+	CProbeEvent* watcher = new CProbeEvent( trace, "watch" );
+	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'z' }, CSmartPtr< IKeyEvent >( watcher ), 10 );
+	EXPECT_FALSE( watcher->keyStates[ 'a' ] );
+}
+
+TEST_F(KeyboardTest, EventsSeeTheNewStateOfTheirKey)
+{
+	bool heldAtPress = false;
+	CProbeEvent* combo = new CProbeEvent( trace, "combo" );
+	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'a' }, CSmartPtr< IKeyEvent >( combo ), 10 );
+	combo->onDown = [&]() { heldAtPress = combo->keyStates[ 'a' ]; };
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_TRUE( heldAtPress );
+}
+
+TEST_F(KeyboardTest, ACombinationRegistersUnderEachKeyAsOftenAsListed)
+{
+	CProbeEvent* combo = new CProbeEvent( trace, "combo" );
+	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'a', 'b', 'a' }, CSmartPtr< IKeyEvent >( combo ), 7 );
+	EXPECT_EQ( 7, combo->GetPriority() );
+
+	Press( 'a' );
+	Press( 'b' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( Trace{ "combo+", "combo?", "combo+", "combo?", "combo+", "combo?" } ), trace );
+}
+
+TEST_F(KeyboardTest, CodesOutsideTheStateTableAreNotQueued)
+{
+	Bind( KEY_CODE_COUNT, "beyond", 10 );
+	Bind( -1, "negative", 10 );
+	Press( KEY_CODE_COUNT );
+	Press( -1 );
+	Press( 100000 );
+	Release( KEY_CODE_COUNT );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_TRUE( trace.empty() );
+}
+
+TEST_F(KeyboardTest, AnEmptyHandleOrNullGlobalEventIsIgnored)
+{
+	CKeyboard::GetSingleton()->AddKeyEvent( 'a', CSmartPtr< IKeyEvent >(), 10 );
+	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'a' }, CSmartPtr< IKeyEvent >(), 10 );
+	CKeyboard::GetSingleton()->AddGlobalKeyEvent( nullptr, 10 );
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	Bind( 'a', "a", 10 );
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( Trace{ "a+", "a?" } ), trace );
+}
+
+// An event may change the keyboard from inside the dispatch: a global event
+// removed by an earlier one is not offered the key any more, and bindings
+// added meanwhile do not disturb the walk.
+TEST_F(KeyboardTest, EventsMayChangeTheKeyboardDuringTheDispatch)
+{
+	CProbeEvent* late = Global( "late", 50 );
+	CProbeEvent* first = Bind( 'a', "first", 1 );
+	first->onDown = [&]() {
+		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( late );
+		for( int i = 0; i < 20; ++i )
+			Bind( 'a', "added", 1 + i % 3 );
+		Global( "new", 60 );
+	};
+	Bind( 'a', "second", 2 );
+
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	ASSERT_GE( trace.size(), 2u );
+	EXPECT_EQ( "first+", trace[ 0 ] );
+	EXPECT_EQ( trace.end(), std::find( trace.begin(), trace.end(), "late+" ) );
+	EXPECT_NE( trace.end(), std::find( trace.begin(), trace.end(), "second+" ) );
+	for( auto& global : globals )
+		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global.get() );
+}
+
+TEST_F(KeyboardTest, GlobalEventsAreStableSortedAndRemovedOnce)
+{
+	Bind( 'a', "b", 100 );
+	CProbeEvent* g1 = Global( "g1", 10 );
+	Global( "g2", 5 );
+	Global( "g3", 10 );
+	CKeyboard::GetSingleton()->AddGlobalKeyEvent( g1, 10 );
+
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( Trace{ "g2+", "g2?", "g1+", "g1?", "g3+", "g3?", "g1+", "g1?", "b+", "b?" } ), trace );
+
+	trace.clear();
+	CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( g1 );
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( Trace{ "g2+", "g2?", "g3+", "g3?", "g1+", "g1?", "b+", "b?" } ), trace );
+	for( auto& global : globals )
+	{
+		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global.get() );
+		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global.get() );
+	}
+}
+
+TEST_F(KeyboardTest, TheKeyboardLeavesTheBridgeAndReleasesItsBindings)
+{
+	bool deleted = false;
+	struct CWatched : public IKeyEvent
+	{
+		explicit CWatched(bool& flag) : myFlag( flag ) {}
+		~CWatched() override { myFlag = true; }
+		void Execute(int) override {}
+		bool& myFlag;
+	};
+	CKeyboard::GetSingleton()->AddKeyEvent( 'a', CSmartPtr< IKeyEvent >( new CWatched( deleted ) ), 10 );
+	delete CKeyboard::GetSingleton();
+	EXPECT_TRUE( deleted );
+	// The bridge no longer knows the keyboard.
+	Press( 'a' );
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,44 @@
+#ifndef VORN_KEYBOARD_H
+#define VORN_KEYBOARD_H
+
+#include <vector>
+
+#include "vorn/designpatterns/singleton/singleton.h"
+#include "vorn/keyevent.h"
+#include "vorn/utils/smartptr/smartptr.h"
+
+namespace vorn {
+
+// Keeps the state of every key and hands the presses and releases heard from
+// the event bridge to the key events registered for them, once per frame
+// from the keyboard task. Until then presses and releases only queue up.
+class CKeyboard : public CSingleton< CKeyboard >
+{
+public:
+	class CKeyboardImpl;
+
+	CKeyboard();
+	~CKeyboard() override;
+
+	// The handle keeps the event alive; an empty handle is ignored.
+	void AddKeyEvent(int key, CSmartPtr< IKeyEvent > event, int priority);
+	// Registers the event under each listed key and hands it the table of
+	// held keys.
+	void AddMultiKeyEvent(const std::vector< int >& keys, CSmartPtr< IKeyEvent > event, int priority);
+
+	// Global events are not owned. They are offered only keys that have a
+	// binding, together with the bindings in priority order; at equal
+	// priority a global event goes first.
+	void AddGlobalKeyEvent(IKeyEvent* event, int priority);
+	void RemoveGlobalKeyEvent(IKeyEvent* event);
+
+	// Dispatches every queued press, then every queued release.
+	void Update();
+
+private:
+	CKeyboardImpl* myImpl;
+};
+
+} // end of namespace vorn
+
+#endif

@@ -1,0 +1,269 @@
+#include "vorn/mouse.h"
+
+namespace vorn {
+
+namespace {
+
+IMouseableRegistry* GetMouseRegistry()
+{
+	return CMouse::GetSingleton();
+}
+
+// Mouseables unregister through the registry, which makes the mouse when it
+// does not exist yet.
+struct CMouseRegistryInstaller
+{
+	CMouseRegistryInstaller() { SetMouseableRegistryGetter( &GetMouseRegistry ); }
+};
+
+CMouseRegistryInstaller ourMouseRegistryInstaller;
+
+} // end of anonymous namespace
+
+void CMouse::CMouseableList::Add(IMouseable* object)
+{
+	myEntries.push_back( object );
+	++myCount;
+}
+
+bool CMouse::CMouseableList::Remove(IMouseable* object)
+{
+	if( object == nullptr )
+		return false;
+	for( Iterator i = myEntries.begin(); i != myEntries.end(); ++i )
+	{
+		if( *i != object )
+			continue;
+		if( myWalks > 0 )
+		{
+			*i = nullptr;
+			myHasHoles = true;
+		}
+		else
+		{
+			myEntries.erase( i );
+		}
+		--myCount;
+		return true;
+	}
+	return false;
+}
+
+void CMouse::CMouseableList::Clear()
+{
+	if( myWalks > 0 )
+	{
+		for( IMouseable*& entry : myEntries )
+			entry = nullptr;
+		myHasHoles = true;
+	}
+	else
+	{
+		myEntries.clear();
+	}
+	myCount = 0;
+}
+
+void CMouse::CMouseableList::EndWalk()
+{
+	--myWalks;
+	if( myWalks == 0 && myHasHoles )
+	{
+		myEntries.remove( nullptr );
+		myHasHoles = false;
+	}
+}
+
+CMouse::CMouse()
+	: myPressed( nullptr )
+	, myHovered( nullptr )
+	, myCurrent( nullptr )
+	, myX( 0 )
+	, myY( 0 )
+{
+	CEventBridge::GetSingleton()->AddMouseListener( this );
+}
+
+CMouse::~CMouse()
+{
+	// The mouseables stay as they are; the listener part leaves the bridge
+	// in its own destructor.
+	myHitList.Clear();
+	myGlobalList.Clear();
+}
+
+void CMouse::AddMouseable(IMouseable* object)
+{
+	myHitList.Add( object );
+}
+
+void CMouse::AddGlobalMouseable(IMouseable* object)
+{
+	myGlobalList.Add( object );
+}
+
+void CMouse::RemoveGlobalMouseable(IMouseable* object)
+{
+	myGlobalList.Remove( object );
+}
+
+void CMouse::RemoveMouseable(IMouseable* object)
+{
+	myHitList.Remove( object );
+	RemoveGlobalMouseable( object );
+	if( myPressed == object )
+		myPressed = nullptr;
+	if( myHovered == object )
+		myHovered = nullptr;
+	if( myCurrent == object )
+		myCurrent = nullptr;
+}
+
+void CMouse::HideCursor()
+{
+	CEventBridge::GetSingleton()->HideCursor();
+}
+
+void CMouse::ShowCursor()
+{
+	CEventBridge::GetSingleton()->ShowCursor();
+}
+
+void CMouse::OnMouseMove(int x, int y)
+{
+	{
+		CWalk walk( myGlobalList );
+		for( CMouseableList::Iterator i = myGlobalList.Begin(); i != myGlobalList.End(); ++i )
+		{
+			if( *i != nullptr )
+				( *i )->OnMouseMove( x, y );
+		}
+	}
+
+	IMouseable* stopper = nullptr;
+	{
+		CWalk walk( myHitList );
+		for( CMouseableList::Iterator i = myHitList.Begin(); i != myHitList.End(); ++i )
+		{
+			IMouseable* object = *i;
+			if( object == nullptr || !math::IsPointInsideRect( object->GetRect(), x, y ) )
+				continue;
+			myCurrent = object;
+			object->OnMouseMove( x, y );
+			// One that went away meanwhile is not asked anything more.
+			if( myCurrent == nullptr )
+				continue;
+			myCurrent = nullptr;
+			if( object->StopsEvents() )
+			{
+				stopper = object;
+				break;
+			}
+		}
+	}
+
+	if( myHovered != nullptr && myHovered != stopper )
+	{
+		myCurrent = stopper;
+		myHovered->OnMouseOut( x, y );
+		if( stopper != nullptr && myCurrent == nullptr )
+			stopper = nullptr;
+		myCurrent = nullptr;
+	}
+	myHovered = stopper;
+
+	myX = x;
+	myY = y;
+}
+
+void CMouse::OnMouseRelativeMove(int dx, int dy)
+{
+	CWalk walk( myGlobalList );
+	for( CMouseableList::Iterator i = myGlobalList.Begin(); i != myGlobalList.End(); ++i )
+	{
+		if( *i != nullptr )
+			( *i )->OnMouseRelativeMove( dx, dy );
+	}
+}
+
+void CMouse::ButtonToGlobals(int button, bool down)
+{
+	CWalk walk( myGlobalList );
+	for( CMouseableList::Iterator i = myGlobalList.Begin(); i != myGlobalList.End() && !myGlobalList.IsEmpty(); ++i )
+	{
+		IMouseable* object = *i;
+		if( object == nullptr )
+			continue;
+		myCurrent = object;
+		if( down )
+			object->OnMouseButtonDown( button );
+		else
+			object->OnMouseButtonUp( button );
+		if( myCurrent == nullptr )
+			return;
+	}
+	myCurrent = nullptr;
+}
+
+void CMouse::OnMouseButtonDown(int button)
+{
+	ButtonToGlobals( button, true );
+
+	IMouseable* stopper = nullptr;
+	{
+		CWalk walk( myHitList );
+		for( CMouseableList::Iterator i = myHitList.Begin(); i != myHitList.End(); ++i )
+		{
+			IMouseable* object = *i;
+			if( object == nullptr || !math::IsPointInsideRect( object->GetRect(), myX, myY ) )
+				continue;
+			myCurrent = object;
+			const bool swallows = object->StopsEvents();
+			object->OnMouseButtonDown( button );
+			if( myCurrent == nullptr )
+				return;
+			if( swallows )
+			{
+				stopper = object;
+				break;
+			}
+		}
+	}
+	myCurrent = nullptr;
+
+	if( stopper != nullptr )
+		myPressed = stopper;
+}
+
+void CMouse::OnMouseButtonUp(int button)
+{
+	ButtonToGlobals( button, false );
+
+	bool pressedHeardIt = false;
+	{
+		CWalk walk( myHitList );
+		for( CMouseableList::Iterator i = myHitList.Begin(); i != myHitList.End(); ++i )
+		{
+			IMouseable* object = *i;
+			if( object == nullptr || !math::IsPointInsideRect( object->GetRect(), myX, myY ) )
+				continue;
+			myCurrent = object;
+			object->OnMouseButtonUp( button );
+			// One that went away meanwhile is not asked anything more.
+			if( myCurrent == nullptr )
+				continue;
+			myCurrent = nullptr;
+			if( object == myPressed )
+				pressedHeardIt = true;
+			if( object->StopsEvents() )
+				break;
+		}
+	}
+	myCurrent = nullptr;
+
+	if( myPressed != nullptr && !pressedHeardIt )
+		myPressed->OnMouseButtonUp( button );
+	myPressed = nullptr;
+}
+
+} // end of namespace vorn

@@ -1,0 +1,185 @@
+#include "vorn/playbackmouse.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "vorn/eventbridge.h"
+#include "vorn/log.h"
+#include "vorn/playbacktimer.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/random/random.h"
+#include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/timer/timer.h"
+
+namespace vorn {
+
+namespace {
+
+// The leading decimal number of a piece, when it has one within the range.
+bool ReadNumber(const std::string& piece, long long min, long long max, long long& number)
+{
+	const char* text = piece.c_str();
+	char* end = nullptr;
+	errno = 0;
+	const long long value = std::strtoll( text, &end, 10 );
+	if( end == text || errno == ERANGE || value < min || value > max )
+		return false;
+	number = value;
+	return true;
+}
+
+} // end of anonymous namespace
+
+CPlaybackMouse::CPlayback CPlaybackMouse::CPlayback::Parse(const std::string& line)
+{
+	CPlayback event;
+	const std::vector< std::string > pieces = Split( " ", line );
+	long long number = 0;
+
+	if( pieces.size() >= 1 && ReadNumber( pieces[ 0 ], 0, UINT32_MAX, number ) )
+		event.time = static_cast< std::uint32_t >( number );
+
+	if( pieces.size() >= 2 )
+	{
+		if( pieces[ 1 ] == "mm" )
+			event.kind = KIND_MOVE;
+		else if( pieces[ 1 ] == "mu" )
+			event.kind = KIND_RELEASE;
+		else if( pieces[ 1 ] == "md" )
+			event.kind = KIND_PRESS;
+	}
+
+	if( pieces.size() >= 3 && ( event.kind == KIND_RELEASE || event.kind == KIND_PRESS ) &&
+		ReadNumber( pieces[ 2 ], 0, UINT32_MAX, number ) )
+	{
+		event.button = static_cast< std::uint32_t >( number );
+	}
+
+	if( pieces.size() >= 4 && event.kind == KIND_MOVE )
+	{
+		if( ReadNumber( pieces[ 2 ], INT32_MIN, INT32_MAX, number ) )
+			event.x = static_cast< std::int32_t >( number );
+		if( ReadNumber( pieces[ 3 ], INT32_MIN, INT32_MAX, number ) )
+			event.y = static_cast< std::int32_t >( number );
+	}
+	return event;
+}
+
+void CPlaybackMouse::CPlayback::DoTheMagic() const
+{
+	CEventBridge* bridge = CEventBridge::GetSingleton();
+	switch( kind )
+	{
+	case KIND_MOVE:
+		// Relative motion is not recorded, so it is replayed as none.
+		CLog::GetSingleton()->Error() << "CPlaybackMouse::CPlayback::DoTheMagic() - HelperPlayback doesn't work properly with delta" << std::endl;
+		bridge->OnMouseMove( x, y, 0, 0 );
+		break;
+	case KIND_RELEASE:
+		bridge->OnMouseButtonUp( static_cast< int >( button ) );
+		break;
+	case KIND_PRESS:
+		bridge->OnMouseButtonDown( static_cast< int >( button ) );
+		break;
+	default:
+		break;
+	}
+}
+
+CPlaybackMouse::CPlaybackMouse(const std::string& fileName)
+	: myFileName( fileName )
+	, myNext( 0 )
+	, myPlaybackTimer( nullptr )
+	, myRealTimer( nullptr )
+	, myAliveFlag( nullptr )
+{
+	Load();
+
+	myPlaybackTimer = new CPlaybackTimer;
+	myPlaybackTimer->SetLink( &myPlaybackTimer );
+	SetGlobalTimerImpl( myPlaybackTimer );
+	myRealTimer = new CGlobalTimerImplTimeH;
+}
+
+CPlaybackMouse::~CPlaybackMouse()
+{
+	if( myAliveFlag != nullptr )
+		*myAliveFlag = false;
+
+	// Left installed, the playback clock would never move again.
+	if( myPlaybackTimer != nullptr )
+	{
+		myPlaybackTimer->SetLink( nullptr );
+		myPlaybackTimer = nullptr;
+		SetGlobalTimerImpl( new CGlobalTimerImplTimeH );
+	}
+	delete myRealTimer;
+}
+
+void CPlaybackMouse::Load()
+{
+	const std::string path = CFileSystemUtils::GetAppDataFileIfExists( myFileName );
+	std::ifstream file;
+	if( userfolders::IsRegularFile( path ) )
+		file.open( path.c_str(), std::ios::in | std::ios::binary );
+	if( !file.is_open() )
+	{
+		CLog::GetSingleton()->Warning() << "CPlaybackMouse - could not open the recording \"" << myFileName << "\"" << std::endl;
+		return;
+	}
+
+	std::string line;
+	std::getline( file, line );
+	std::istringstream stampText( line );
+	std::int32_t stamp = 0;
+	if( !( stampText >> stamp ) )
+		stamp = 0;
+	CRandomSeed( static_cast< double >( stamp ) );
+
+	while( std::getline( file, line ) )
+	{
+		if( !line.empty() && line.back() == '\r' )
+			line.pop_back();
+		// A line without a kind would replay as nothing.
+		const CPlayback event = CPlayback::Parse( line );
+		if( event.kind == CPlayback::KIND_NONE )
+			continue;
+		if( myEvents.size() >= MAX_EVENTS )
+		{
+			CLog::GetSingleton()->Warning() << "CPlaybackMouse - the recording \"" << myFileName << "\" holds more than "
+				<< static_cast< int >( MAX_EVENTS ) << " events; the rest is left out" << std::endl;
+			break;
+		}
+		myEvents.push_back( event );
+	}
+}
+
+void CPlaybackMouse::Update()
+{
+	bool alive = true;
+	myAliveFlag = &alive;
+
+	while( myNext < myEvents.size() && myEvents[ myNext ].time <= GetGlobalTimer().GetTime() )
+	{
+		const CPlayback event = myEvents[ myNext++ ];
+		event.DoTheMagic();
+		// Something that heard the event may have ended the playback.
+		if( !alive )
+			return;
+	}
+	myAliveFlag = nullptr;
+
+	if( myPlaybackTimer == nullptr )
+		return;
+	const unsigned int realTime = myRealTimer->GetTime();
+	if( myNext >= myEvents.size() )
+		myPlaybackTimer->SetTime( realTime );
+	else
+		myPlaybackTimer->SetTime( std::min( realTime, static_cast< unsigned int >( myEvents[ myNext ].time ) ) );
+}
+
+} // end of namespace vorn

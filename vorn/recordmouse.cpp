@@ -1,0 +1,60 @@
+#include "vorn/recordmouse.h"
+
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/random/random.h"
+#include "vorn/utils/timer/timer.h"
+
+namespace vorn {
+
+CRecordMouse::CRecordMouse(const std::string& fileName)
+	: myFileName( fileName )
+{
+	CEventBridge::GetSingleton()->AddMouseListener( this );
+
+	const std::int32_t stamp = static_cast< std::int32_t >( static_cast< std::uint32_t >( std::time( nullptr ) ) );
+
+	if( fileName.empty() )
+		CLog::GetSingleton()->Error() << "CRecordMouse - no file name to record to" << std::endl;
+	else
+		myPath = CFileSystemUtils::GetAppDataPath( fileName );
+
+	if( !myPath.empty() )
+	{
+		std::ofstream file( myPath.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
+		if( file )
+			file << stamp << "\n";
+	}
+
+	CRandomSeed( static_cast< double >( stamp ) );
+}
+
+void CRecordMouse::AppendLine(const std::string& line)
+{
+	if( myPath.empty() )
+		return;
+	std::ofstream file( myPath.c_str(), std::ios::out | std::ios::app | std::ios::binary );
+	if( file )
+		file << line;
+}
+
+void CRecordMouse::OnMouseMove(int x, int y)
+{
+	AppendLine( std::to_string( GetGlobalTimer().GetTime() ) + " mm " + std::to_string( x ) + " " + std::to_string( y ) + "\n" );
+}
+
+void CRecordMouse::OnMouseButtonDown(int button)
+{
+	AppendLine( std::to_string( GetGlobalTimer().GetTime() ) + " md " + std::to_string( static_cast< unsigned int >( button ) ) + "\n" );
+}
+
+void CRecordMouse::OnMouseButtonUp(int button)
+{
+	AppendLine( std::to_string( GetGlobalTimer().GetTime() ) + " mu " + std::to_string( static_cast< unsigned int >( button ) ) + "\n" );
+}
+
+} // end of namespace vorn
