@@ -564,3 +564,29 @@ TEST_F(JointTest, GearCouplesTwoRevoluteJoints)
     EXPECT_NEAR(0.0f, wheel1->m_angularVelocity + 2.0f * wheel2->m_angularVelocity, 1e-3f);
     EXPECT_NEAR(0.0f, wheel1->m_rotation + 2.0f * wheel2->m_rotation, 1e-3f);
 }
+
+TEST_F(JointTest, PrismaticEqualLimitsReportTheAngularErrorOnly)
+{
+    // With equal limits the reported error is the angular one, so a slide
+    // along the axis alone counts as solved while it is being corrected.
+    auto world = ZeroGravityWorld();
+    b2PhysBody* slider = AddBox(world.get(), b2PhysVec2(0.0f, 0.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+    b2PhysPrismaticJointDef jd;
+    jd.body1 = world->GetGroundBody();
+    jd.body2 = slider;
+    jd.anchorPoint.Set(0.0f, 0.0f);
+    jd.axis.Set(1.0f, 0.0f);
+    jd.enableLimit = true;
+    b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(world->CreateJoint(&jd));
+    joint->PrepareVelocitySolver();
+    ASSERT_EQ(e_equalLimits, joint->m_limitState);
+
+    slider->m_position.Set(0.1f, 0.0f);
+    EXPECT_TRUE(joint->SolvePositionConstraints());
+    EXPECT_NEAR(0.0f, joint->GetJointTranslation(), 1e-5f);
+
+    // A turn is reported.
+    slider->m_rotation = 0.1f;
+    slider->m_R.Set(0.1f);
+    EXPECT_FALSE(joint->SolvePositionConstraints());
+}

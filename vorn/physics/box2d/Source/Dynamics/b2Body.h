@@ -100,14 +100,6 @@ public:
         m_torque += torque;
     }
 
-    void ApplyImpulse(const b2PhysVec2& impulse, const b2PhysVec2& point)
-    {
-        if (IsSleeping())
-            return;
-        m_linearVelocity += m_invMass * impulse;
-        m_angularVelocity += m_invI * b2Cross(point - m_position, impulse);
-    }
-
     float GetMass() const { return m_mass; }
     float GetInertia() const { return m_I; }
 

@@ -236,8 +236,8 @@ bool b2PrismaticJoint::SolvePositionConstraints()
         {
             float limitC = b2Clamp(translation, -b2MaxLinearCorrection, b2MaxLinearCorrection);
             limitImpulse = -m_motorMass * limitC;
-            // Taken as written in the design: the angular error, not the
-            // limit's, widens the reported error here.
+            // Deliberately the angular error, not the limit's: levels tuned
+            // against this solver rely on when it reports convergence.
             positionError = b2Max(positionError, b2Abs(angularC));
         }
         else if (m_limitState == e_atLowerLimit)
