@@ -1,8 +1,19 @@
 # 2-D graphics: the surface, camera and factory interfaces that the back ends
 # implement, the graphics facade, sprites in their memory pool, sprite layers
-# and the screen layer, the sprite factory and mouseable objects.
+# and the screen layer, the sprite factory and mouseable objects; frame
+# animation with its updater, animators and maskers; sprite collections and
+# slider sprites.
 vorn_library(vorn_gfx
   SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/animatedsprite.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/animation.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/animationupdator.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/externalanimator.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/frame.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/framerect.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/framesound.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/moveanimators.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/animation/spritemaskers.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/camera.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/gfx.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/gfxfactory.cpp
@@ -11,13 +22,16 @@ vorn_library(vorn_gfx
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/imagebuffer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/mouseable.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/pixel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/rectxml.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/screenlayer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/screenlayerdirtyrects.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/screenlayerimmediatemode.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/slidersprite.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/sprite.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritecollection.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritefactory.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritelayer.cpp
-  DEPS vorn_base vorn_console vorn_xml
+  DEPS vorn_base vorn_console vorn_xml vorn_kernel vorn_utils
 )
 
 vorn_test(vorn_gfx_test
@@ -29,6 +43,16 @@ vorn_test(vorn_gfx_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritefactory_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/guielement_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritepool_test.cpp
+  DEPS vorn_gfx
+)
+
+vorn_test(vorn_gfx_animation_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/audioprobe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/frame_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/animatedsprite_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/animationupdator_test.cpp
   DEPS vorn_gfx
 )
 

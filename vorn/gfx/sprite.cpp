@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/spritelayer.h"
 #include "vorn/log.h"
@@ -216,6 +217,10 @@ CSprite::CSprite(IPixel* image) : CSprite()
 
 CSprite::~CSprite()
 {
+	// No animator may outlive the sprite it works on.
+	if( CAnimationUpdator::HasSingleton() )
+		CAnimationUpdator::GetSingleton()->RemoveAnimatorsOf( this );
+
 	if( myParent )
 		myParent->RemoveChild( this );
 	if( myHiddenFrom && myHiddenFrom != myParent )

@@ -1,11 +1,24 @@
 #include "vorn/gfx/spritefactory.h"
 
+#include "vorn/gfx/animation/animatedsprite.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/screenlayer.h"
+#include "vorn/gfx/slidersprite.h"
+#include "vorn/gfx/spritecollection.h"
 #include "vorn/log.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
+
+namespace {
+
+// Sprite files name other sprite files (parts of sliders, members of
+// collections, backdrops of texts); a file that names itself, directly or
+// round about, must not recurse without end.
+const int MAX_SPRITE_NESTING = 16;
+int ourNesting = 0;
+
+} // end of anonymous namespace
 
 int SpriteTypeFromName(const std::string& name)
 {
@@ -24,6 +37,9 @@ CSprite* CSpriteFactory::CreateSprite(int type)
 	case SPRITE_TYPE_BASE: return new CSprite;
 	case SPRITE_TYPE_LAYER: return new CSpriteLayer;
 	case SPRITE_TYPE_SCREENLAYER: return CScreenLayer::GetSingleton();
+	case SPRITE_TYPE_ANIMATED: return new CAnimatedSprite;
+	case SPRITE_TYPE_SLIDER: return new CSliderSprite;
+	case SPRITE_TYPE_COLLECTION: return new CSpriteCollection;
 	default: return nullptr;
 	}
 }
@@ -43,7 +59,14 @@ CSprite* CSpriteFactory::CreateSpriteFromXml(CXmlNode* element)
 		type = SpriteTypeFromName( CAnyContainerCast< std::string >( element->GetAttribute( "type" ) ) );
 
 	CSprite* sprite = nullptr;
-	if( type == SPRITE_TYPE_SCREENLAYER )
+	if( ourNesting >= MAX_SPRITE_NESTING )
+	{
+		CLog::GetSingleton()->Warning() << "CSpriteFactory::CreateSpriteFromXml() - sprite files nest more than " << MAX_SPRITE_NESTING << " deep, making an empty sprite instead" << std::endl;
+		sprite = new CSprite;
+		element = nullptr;
+		type = SPRITE_TYPE_BASE;
+	}
+	else if( type == SPRITE_TYPE_SCREENLAYER )
 	{
 		// The caller would hold the screen layer under a counted handle and
 		// delete it with the handle.
@@ -70,7 +93,9 @@ CSprite* CSpriteFactory::CreateSpriteFromXml(CXmlNode* element)
 	if( element )
 	{
 		CXmlSerializer xml( element, CXmlSerializer::MODE_READ );
+		++ourNesting;
 		sprite->Serialize( xml );
+		--ourNesting;
 		if( const CXmlNode* resize = xml.GetChild( "Resize" ) )
 		{
 			if( resize->HasAttribute( "size_x" ) )

@@ -1,0 +1,50 @@
+#include "vorn/gfx/animation/moveanimators.h"
+
+#include "vorn/gfx/sprite.h"
+
+namespace vorn {
+
+CMoveBasic::CMoveBasic(CSprite* sprite, int targetX, int targetY, unsigned int duration) :
+	IExternalAnimator( sprite ),
+	myTargetX( targetX ),
+	myTargetY( targetY ),
+	myStartX( sprite ? sprite->GetX() : 0 ),
+	myStartY( sprite ? sprite->GetY() : 0 ),
+	myTiming( duration )
+{
+}
+
+void CMoveBasic::Update(unsigned int time)
+{
+	float progress = 0.0f;
+	if( !myTiming.Advance( time, progress ) )
+		return;
+	if( progress > 1.0f )
+	{
+		SetFinished( true );
+		progress = 1.0f;
+	}
+	Apply( progress );
+}
+
+void CMoveBasic::Apply(float progress)
+{
+	if( mySprite == nullptr )
+		return;
+	const int x = myStartX + TruncateToInt( progress * static_cast< float >( myTargetX - myStartX ) );
+	const int y = myStartY + TruncateToInt( progress * static_cast< float >( myTargetY - myStartY ) );
+	mySprite->MoveTo( x, y );
+}
+
+CMoveFunction::CMoveFunction(CSprite* sprite, int targetX, int targetY, unsigned int duration, const std::string& formula) :
+	CMoveBasic( sprite, targetX, targetY, duration ),
+	myFormula( formula )
+{
+}
+
+void CMoveFunction::Apply(float progress)
+{
+	CMoveBasic::Apply( EvaluateTimeFormula( myCalculator, myFormula, progress ) );
+}
+
+} // end of namespace vorn
