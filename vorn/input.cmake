@@ -24,5 +24,6 @@ vorn_test(vorn_input_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/keynames_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/keyboard_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/taskkeyboard_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/mouse_test.cpp
   DEPS vorn_input
 )
