@@ -6,7 +6,7 @@
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2ContactSolver.h"
-#include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/physics/box2d/Source/Dynamics/Joints/b2RevoluteJoint.h"
 
 using namespace physics_test;
 
@@ -621,4 +621,33 @@ TEST_F(WorldTest, BodyGetsFrozenWhenNoProxyIsLeft)
     EXPECT_TRUE(world->GetBroadPhase()->Validate());
     world->Step(kDt, 15);
     EXPECT_EQ(b2PhysVec2(0.0f, 0.0f), late->m_position);
+}
+
+TEST_F(WorldTest, QueuedBodyReachedThroughJointsStillFitsItsIsland)
+{
+    // The frozen body is queued by the boundary check and so no longer
+    // counted, yet the position pass reaches it through its joint, together
+    // with the ground reached through a pin: the island must hold all three.
+    auto world = MakeWorld(true, 10.0f);
+    RecordingListener listener;
+    world->SetListener(&listener);
+    b2PhysBody* mover = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    b2PhysBody* frozen = AddCircle(world.get(), b2PhysVec2(3.0f, 0.0f), 0.5f, 1.0f);
+    b2PhysRevoluteJointDef pin;
+    pin.body1 = world->GetGroundBody();
+    pin.body2 = mover;
+    pin.anchorPoint.Set(0.0f, -1.0f);
+    world->CreateJoint(&pin);
+    RemoveCollision(world.get(), mover, frozen);
+    frozen->Freeze();
+
+    world->Step(kDt, 15);
+    EXPECT_EQ(2, std::count(listener.violations.begin(), listener.violations.end(), frozen));
+    EXPECT_FALSE(Contains(world.get(), frozen));
+    EXPECT_TRUE(mover->m_position.IsValid());
+
+    world->Step(kDt, 15);
+    EXPECT_EQ(1u, listener.destroyedJoints.size());
+    EXPECT_EQ(2, world->GetBodyCount());
+    EXPECT_EQ(1, world->GetJointCount());
 }
