@@ -651,3 +651,22 @@ TEST_F(WorldTest, QueuedBodyReachedThroughJointsStillFitsItsIsland)
     EXPECT_EQ(2, world->GetBodyCount());
     EXPECT_EQ(1, world->GetJointCount());
 }
+
+TEST_F(WorldTest, EveryFrozenBodyIsOfferedEvenWhenAnEarlierOneIsQueued)
+{
+    auto world = MakeWorld();
+    RecordingListener listener;
+    world->SetListener(&listener);
+    b2PhysBody* first = AddCircle(world.get(), b2PhysVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    b2PhysBody* second = AddCircle(world.get(), b2PhysVec2(5.0f, 0.0f), 0.5f, 1.0f);
+    b2PhysBody* third = AddCircle(world.get(), b2PhysVec2(10.0f, 0.0f), 0.5f, 1.0f);
+    first->Freeze();
+    second->Freeze();
+    third->Freeze();
+    world->Step(kDt, 15);
+    EXPECT_EQ(3u, listener.violations.size());
+    EXPECT_EQ(1, world->GetBodyCount());
+    EXPECT_EQ(world->GetGroundBody(), world->GetBodyList());
+    world->Step(kDt, 15);
+    EXPECT_EQ(1, world->GetBodyCount());
+}
