@@ -53,6 +53,8 @@ vorn_test(vorn_gfx_animation_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/frame_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/animatedsprite_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/animationupdator_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/spritecollection_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/slidersprite_test.cpp
   DEPS vorn_gfx
 )
 
