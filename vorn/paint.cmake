@@ -8,6 +8,11 @@ vorn_library(vorn_paint
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/brushimage.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/brush.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/brush/brushdrawing.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/font/font.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/font/fontalign.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/font/ogffontloader.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/font/systemfontloader.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/font/systemfontstrip.cpp
   DEPS vorn_gfx vorn_utils vorn_xml
 )
 
@@ -18,5 +23,13 @@ vorn_test(vorn_paint_brush_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/colormixer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/brush_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/brush/brushdrawing_test.cpp
+  DEPS vorn_paint
+)
+
+vorn_test(vorn_paint_font_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/font/font_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/font/fontalign_test.cpp
   DEPS vorn_paint
 )

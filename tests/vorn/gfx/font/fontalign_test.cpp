@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "tests/vorn/gfx/font/fonttestfixture.h"
+#include "vorn/gfx/font/fontalign.h"
+
+namespace vorn {
+namespace test {
+namespace {
+
+typedef math::CVector2< int > Point;
+
+// Glyphs 10 pixels wide, spaces 10 wide, lines 16 high.
+class FontAlignTest : public CFontTest
+{
+protected:
+	void SetUp() override
+	{
+		CFontTest::SetUp();
+		font = NewFixedFont();
+	}
+
+	void TearDown() override
+	{
+		delete font;
+		CFontTest::TearDown();
+	}
+
+	CFont* font = nullptr;
+};
+
+struct SLineCase
+{
+	int type;
+	CRect< int > rect;
+	int expectedX;
+};
+
+TEST_F(FontAlignTest, LinesArePlacedByTheStrategy)
+{
+	// "ab cd" is one line 50 wide.
+	const SLineCase cases[] = {
+		{ FONT_ALIGN_LEFT, CRect< int >( 7, 0, 100, 16 ), 7 },
+		{ FONT_ALIGN_CENTER, CRect< int >( 0, 0, 101, 16 ), 25 },
+		{ FONT_ALIGN_CENTER, CRect< int >( 0, 0, 100, 16 ), 24 },  // 49 / 2 truncates
+		{ FONT_ALIGN_RIGHT, CRect< int >( 10, 0, 100, 16 ), 60 },
+		{ FONT_ALIGN_JUSTIFY, CRect< int >( 3, 0, 100, 16 ), 3 },  // the paragraph's last line is left aligned
+	};
+	for( const SLineCase& c : cases )
+	{
+		font->SetAlignment( c.type );
+		font->Draw( screen, "ab cd", c.rect );
+		const std::vector< int > xs = DrawnX();
+		ASSERT_EQ( 4u, xs.size() ) << c.type;
+		EXPECT_EQ( c.expectedX, xs[ 0 ] ) << "type " << c.type << " width " << c.rect.w;
+	}
+}
+
+TEST_F(FontAlignTest, BreakLineCountsTheSeparatorAndFlagsParagraphEnds)
+{
+	IFontAlign* align = CreateFontAlign( FONT_ALIGN_LEFT );
+	const CRect< int > rect( 0, 0, 75, 100 );
+	// "aa bb" fits (50, plus a space = 60 before "cc" breaks it).
+	EXPECT_EQ( 6, align->BreakLine( *font, "aa bb cc", rect, 0 ) );
+	EXPECT_EQ( 60, align->GetLineWidth() );
+	EXPECT_FALSE( align->GetParagraphEnd() );
+	EXPECT_EQ( 2, align->BreakLine( *font, "aa bb cc", rect, 6 ) );
+	EXPECT_TRUE( align->GetParagraphEnd() );
+	EXPECT_EQ( 3, align->BreakLine( *font, "aa\nbb", rect, 0 ) );
+	EXPECT_TRUE( align->GetParagraphEnd() );
+	EXPECT_EQ( 0, align->BreakLine( *font, "abcdefghij", rect, 0 ) );
+	EXPECT_EQ( 0, align->GetLineWidth() );
+	delete align;
+}
+
+TEST_F(FontAlignTest, TooWideWordUsesUpTheHeightWithoutDrawing)
+{
+	font->SetAlignment( FONT_ALIGN_CENTER );
+	const Point end = font->Draw( screen, "abcdefghijkl x", CRect< int >( 5, 10, 50, 48 ) );
+	EXPECT_TRUE( DrawnX().empty() );
+	EXPECT_EQ( Point( 5, 10 + 3 * 16 ), end );
+}
+
+TEST_F(FontAlignTest, ZeroLineHeightEndsInsteadOfLooping)
+{
+	font->SetLineHeight( 0 );
+	for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
+	{
+		font->SetAlignment( type );
+		font->Draw( screen, "abcdefghijkl x", CRect< int >( 0, 0, 50, 48 ) );
+		font->Draw( screen, "ab cd ef gh", CRect< int >( 0, 0, 50, 48 ) );
+		EXPECT_EQ( 8u, screen->draws.size() ) << type;
+		screen->draws.clear();
+	}
+}
+
+TEST_F(FontAlignTest, EmptyTextOrFlatRectangleDrawsNothing)
+{
+	for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
+	{
+		font->SetAlignment( type );
+		EXPECT_EQ( Point( 4, 6 ), font->Draw( screen, "", CRect< int >( 4, 6, 100, 100 ) ) );
+		font->Draw( screen, "ab cd", CRect< int >( 4, 6, 100, 0 ) );
+		EXPECT_TRUE( screen->draws.empty() ) << type;
+	}
+}
+
+TEST_F(FontAlignTest, JustifySpreadsTheSpareWidthOverTheGaps)
+{
+	font->SetAlignment( FONT_ALIGN_JUSTIFY );
+	// Line one "ab cd ef " is 90 wide, 80 without its trailing space, in a
+	// rect of 100: 20 spare pixels over two gaps.
+	const Point end = font->Draw( screen, "ab cd ef gh", CRect< int >( 0, 0, 100, 100 ) );
+	const std::vector< int > xs = DrawnX();
+	const std::vector< int > expected = { 0, 10, 40, 50, 80, 90, 0, 10 };
+	EXPECT_EQ( expected, xs );
+	EXPECT_EQ( 32, end.y );
+}
+
+TEST_F(FontAlignTest, TabsAreDrawnAsFourSpacesInEveryStrategy)
+{
+	for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
+	{
+		font->SetAlignment( type );
+		font->Draw( screen, "a\tb", CRect< int >( 0, 0, 200, 20 ) );
+		const std::vector< int > xs = DrawnX();
+		ASSERT_EQ( 2u, xs.size() );
+		// Four spaces of 10 between a and b, whatever the placement.
+		EXPECT_EQ( 50, xs[ 1 ] - xs[ 0 ] ) << type;
+	}
+}
+
+TEST_F(FontAlignTest, SingleLineScrollsFourCharactersAtATime)
+{
+	font->SetAlignment( FONT_ALIGN_LEFT );
+	CFontAlignLeft* left = static_cast< CFontAlignLeft* >( font->GetAlignment() );
+	font->SetCursor( 10 );
+	const std::string text = "abcdefghij";
+	// 100 wide in 45: positions 0, 4, 8; the text from 8 to the cursor fits.
+	font->Draw( screen, text, CRect< int >( 0, 0, 45, 16 ) );
+	EXPECT_EQ( 8, left->GetFirstVisible() );
+	EXPECT_EQ( std::vector< int >( { 0, 10 } ), DrawnX() );
+
+	// Moving the cursor inside the view keeps it.
+	font->SetCursor( 9 );
+	font->Draw( screen, text, CRect< int >( 0, 0, 45, 16 ) );
+	EXPECT_EQ( 8, left->GetFirstVisible() );
+	DrawnX();
+
+	// Moving it before the view scrolls back.
+	font->SetCursor( 2 );
+	font->Draw( screen, text, CRect< int >( 0, 0, 45, 16 ) );
+	EXPECT_EQ( 0, left->GetFirstVisible() );
+	EXPECT_EQ( 4u, DrawnX().size() );
+	EXPECT_EQ( Point( 20, 0 ), font->GetCursorPosition( 2, text, CRect< int >( 0, 0, 45, 16 ) ) );
+}
+
+TEST_F(FontAlignTest, SingleLineWithoutCursorShowsTheEnd)
+{
+	font->SetAlignment( FONT_ALIGN_LEFT );
+	font->Draw( screen, "abcdefghij", CRect< int >( 0, 0, 45, 16 ) );
+	// The longest tail narrower than 45: "ghij".
+	ASSERT_EQ( 4u, screen->draws.size() );
+	EXPECT_EQ( font->GetGlyphRect( 'g' ), screen->draws[ 0 ].src );
+	EXPECT_EQ( font->GetGlyphRect( 'j' ), screen->draws[ 3 ].src );
+	EXPECT_EQ( 0, screen->draws[ 0 ].dst.x );
+}
+
+TEST_F(FontAlignTest, CharacterAtPicksTheNearerSideOfTheCharacter)
+{
+	font->SetAlignment( FONT_ALIGN_LEFT );
+	const CRect< int > rect( 100, 50, 200, 16 );
+	const struct
+	{
+		int x;
+		int expected;
+	} cases[] = {
+		{ 102, 0 },  // left half of 'a'
+		{ 108, 1 },  // right half of 'a'
+		{ 113, 1 },
+		{ 118, 2 },
+		{ 99, 0 },   // left of the rectangle
+		{ 299, 4 },  // beyond the last tested character: the length
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( c.expected, font->GetCharacterAt( Point( c.x, 55 ), "abcd", rect ) ) << c.x;
+	EXPECT_EQ( 0, font->GetCharacterAt( Point( 150, 20 ), "abcd", rect ) );
+}
+
+TEST_F(FontAlignTest, MultiLineCursorAndCharacterFollowTheLineBreaks)
+{
+	font->SetAlignment( FONT_ALIGN_LEFT );
+	const CRect< int > rect( 0, 0, 55, 100 );
+	const std::string text = "ab cd ef";  // lines "ab cd " and "ef"
+	EXPECT_EQ( Point( 20, 0 ), font->GetCursorPosition( 2, text, rect ) );
+	EXPECT_EQ( Point( 10, 16 ), font->GetCursorPosition( 7, text, rect ) );
+	EXPECT_EQ( Point( 20, 16 ), font->GetCursorPosition( 8, text, rect ) );
+
+	EXPECT_EQ( 7, font->GetCharacterAt( Point( 9, 20 ), text, rect ) );
+	EXPECT_EQ( 6, font->GetCharacterAt( Point( 2, 20 ), text, rect ) );
+	EXPECT_EQ( 4, font->GetCharacterAt( Point( 38, 5 ), text, rect ) );
+	EXPECT_EQ( 8, font->GetCharacterAt( Point( 10, 90 ), text, rect ) );
+}
+
+TEST_F(FontAlignTest, MultiLineLookupsStopAtAWordTooWideForTheRectangle)
+{
+	font->SetAlignment( FONT_ALIGN_LEFT );
+	const CRect< int > rect( 0, 0, 35, 100 );
+	const std::string text = "ab abcdefgh cd";
+	EXPECT_EQ( Point( 0, 32 ), font->GetCursorPosition( 13, text, rect ) );
+	EXPECT_EQ( 3, font->GetCharacterAt( Point( 10, 20 ), text, rect ) );
+	EXPECT_EQ( static_cast< int >( text.size() ), font->GetCharacterAt( Point( 10, 60 ), text, rect ) );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn

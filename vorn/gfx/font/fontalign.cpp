@@ -1,0 +1,358 @@
+#include "vorn/gfx/font/fontalign.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "vorn/gfx/font/font.h"
+
+namespace vorn {
+
+namespace {
+
+int Clamp(int value, int lo, int hi)
+{
+	return std::max( lo, std::min( value, hi ) );
+}
+
+int Length(const std::string& text)
+{
+	return static_cast< int >( text.size() );
+}
+
+// The width of text[from, to), empty when the range is.
+int WidthOf(CFont& font, const std::string& text, int from, int to)
+{
+	if( to <= from )
+		return 0;
+	return font.GetTextWidth( text.substr( static_cast< std::size_t >( from ), static_cast< std::size_t >( to - from ) ) );
+}
+
+// Which of the two ends of a character a point lies nearer to: the index
+// before the character or the one after it.
+int NearerEnd(int pointX, int left, int right, int indexBefore)
+{
+	return pointX - left < right - pointX ? indexBefore : indexBefore + 1;
+}
+
+} // end of anonymous namespace
+
+std::string ExpandTabs(const std::string& text)
+{
+	if( text.find( '\t' ) == std::string::npos )
+		return text;
+	std::string expanded;
+	expanded.reserve( text.size() + 8 );
+	for( char c : text )
+	{
+		if( c == '\t' )
+			expanded += "    ";
+		else
+			expanded += c;
+	}
+	return expanded;
+}
+
+IFontAlign* CreateFontAlign(int type)
+{
+	switch( type )
+	{
+	case FONT_ALIGN_LEFT:
+		return new CFontAlignLeft;
+	case FONT_ALIGN_CENTER:
+		return new CFontAlignCenter;
+	case FONT_ALIGN_RIGHT:
+		return new CFontAlignRight;
+	case FONT_ALIGN_JUSTIFY:
+		return new CFontAlignJustify;
+	default:
+		return nullptr;
+	}
+}
+
+//=============================================================================
+
+int IFontAlign::BreakLine(CFont& font, const std::string& text, const CRect< int >& rect, int start)
+{
+	myLineWidth = 0;
+	myParagraphEnd = false;
+	const int length = Length( text );
+	int w = 0;
+	std::size_t newline = text.find( '\n', static_cast< std::size_t >( start ) );
+	const int end = newline == std::string::npos ? length : static_cast< int >( newline );
+
+	int off = start;
+	while( true )
+	{
+		std::size_t separator = text.find_first_of( " \n", static_cast< std::size_t >( off ) );
+		const int p = separator == std::string::npos ? length : static_cast< int >( separator );
+		const int b = w + WidthOf( font, text, off, p );
+		if( b > rect.w )
+			break;
+		w = b;
+		if( p < length && text[ static_cast< std::size_t >( p ) ] == ' ' )
+			w += font.GetSpaceWidth();
+		off = p + 1;
+		if( off < end )
+			continue;
+		myParagraphEnd = true;
+		off = std::min( off, length );
+		break;
+	}
+	myLineWidth = w;
+	return off - start;
+}
+
+IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
+{
+	const int length = Length( text );
+	const int lineHeight = font.GetLineHeight();
+	int y = rect.y;
+	int used = 0;
+	int offset = 0;
+	while( used < rect.h && offset < length )
+	{
+		const int n = BreakLine( font, text, rect, offset );
+		if( n > 0 )
+			font.DrawLine( target, text.substr( static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) ), LineX( rect ), y );
+		y += lineHeight;
+		used += lineHeight;
+		offset += n;
+		// Lines without height would never fill the rectangle.
+		if( lineHeight < 1 && n == 0 )
+			break;
+	}
+	return Point( rect.x, y );
+}
+
+//=============================================================================
+
+bool CFontAlignLeft::IsSingleLine(const std::string& text) const
+{
+	return mySingleLine || text.find( ' ' ) == std::string::npos;
+}
+
+void CFontAlignLeft::Scroll(CFont& font, const std::string& text, const CRect< int >& rect)
+{
+	const int length = Length( text );
+	int pos = Clamp( myFirstVisible, 0, length - 1 );
+	const int c = Clamp( myCursor, 0, length - 1 );
+	const int step = c < pos ? -4 : 4;
+	while( pos >= 0 && pos < length )
+	{
+		if( c >= pos && WidthOf( font, text, pos, c ) < rect.w )
+			break;
+		pos += step;
+	}
+	myFirstVisible = Clamp( pos, 0, length - 1 );
+}
+
+IFontAlign::Point CFontAlignLeft::Draw(CFont& font, IPixel* target, const std::string& original, const CRect< int >& rect)
+{
+	const std::string text = ExpandTabs( original );
+	if( text.empty() )
+		return Point( rect.x, rect.y );
+	if( !IsSingleLine( text ) )
+		return DrawLines( font, target, text, rect );
+
+	const int length = Length( text );
+	if( font.GetTextWidth( text ) < rect.w )
+	{
+		font.DrawLine( target, text, rect.x, rect.y );
+		myFirstVisible = 0;
+	}
+	else if( myCursor >= 0 && myCursor <= length )
+	{
+		const bool inView = myFirstVisible >= 0 && myFirstVisible <= std::min( length, myCursor ) - 1 &&
+							WidthOf( font, text, myFirstVisible, myCursor ) < rect.w;
+		if( !inView )
+			Scroll( font, text, rect );
+
+		int shown = length - myFirstVisible;
+		for( int n = 1; myFirstVisible + n + 1 < length; ++n )
+		{
+			if( WidthOf( font, text, myFirstVisible, myFirstVisible + n + 1 ) > rect.w )
+			{
+				shown = n;
+				break;
+			}
+		}
+		font.DrawLine( target, text.substr( static_cast< std::size_t >( myFirstVisible ), static_cast< std::size_t >( shown ) ), rect.x, rect.y );
+	}
+	else
+	{
+		// Without a cursor the end of the text stays in view.
+		for( int k = 0; k < length; ++k )
+		{
+			if( WidthOf( font, text, k, length ) < rect.w )
+			{
+				font.DrawLine( target, text.substr( static_cast< std::size_t >( k ) ), rect.x, rect.y );
+				break;
+			}
+		}
+	}
+	return Point( rect.x, rect.y );
+}
+
+IFontAlign::Point CFontAlignLeft::GetCursorPosition(CFont& font, const std::string& text, const CRect< int >& rect)
+{
+	const int length = Length( text );
+	if( IsSingleLine( text ) )
+	{
+		const int s = Clamp( myFirstVisible, 0, length );
+		const int e = Clamp( myCursor, s, length );
+		return Point( rect.x + WidthOf( font, text, s, e ), rect.y );
+	}
+
+	const int cursor = Clamp( myCursor, 0, length );
+	const int lineHeight = font.GetLineHeight();
+	int y = rect.y;
+	int offset = 0;
+	while( offset < length )
+	{
+		const int n = BreakLine( font, text, rect, offset );
+		if( offset <= cursor && cursor <= offset + n )
+			return Point( rect.x + WidthOf( font, text, offset, cursor ), y );
+		y += lineHeight;
+		// A word wider than the rectangle: nothing after it is laid out.
+		if( n == 0 )
+			break;
+		offset += n;
+	}
+	return Point( rect.x, y );
+}
+
+int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::string& text, const CRect< int >& rect)
+{
+	if( point.x < rect.x || point.y < rect.y || point.x > rect.x + rect.w || point.y > rect.y + rect.h )
+		return 0;
+
+	const int length = Length( text );
+	if( IsSingleLine( text ) )
+	{
+		const int s = Clamp( myFirstVisible, 0, length - 1 );
+		if( s + 1 >= length )
+			return length;
+		for( int n = 1; s + n < length; ++n )
+		{
+			const int left = rect.x + WidthOf( font, text, s, s + n - 1 );
+			const int right = rect.x + WidthOf( font, text, s, s + n );
+			if( left <= point.x && point.x <= right )
+				return NearerEnd( point.x, left, right, s + n - 1 );
+		}
+		return length;
+	}
+
+	const int lineHeight = font.GetLineHeight();
+	int y = rect.y;
+	int offset = 0;
+	while( offset < length )
+	{
+		const int n = BreakLine( font, text, rect, offset );
+		if( y <= point.y && point.y <= y + lineHeight )
+		{
+			for( int i = 1; i < n; ++i )
+			{
+				const int right = rect.x + WidthOf( font, text, offset, offset + i );
+				if( right >= point.x )
+					return NearerEnd( point.x, rect.x + WidthOf( font, text, offset, offset + i - 1 ), right, offset + i - 1 );
+			}
+			return offset + n;
+		}
+		if( n == 0 )
+			break;
+		y += lineHeight;
+		offset += n;
+	}
+	return length;
+}
+
+//=============================================================================
+
+IFontAlign::Point CFontAlignCenter::Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
+{
+	const std::string expanded = ExpandTabs( text );
+	if( expanded.empty() )
+		return Point( rect.x, rect.y );
+	return DrawLines( font, target, expanded, rect );
+}
+
+int CFontAlignCenter::LineX(const CRect< int >& rect) const
+{
+	return rect.x + ( rect.w - myLineWidth - 1 ) / 2;
+}
+
+IFontAlign::Point CFontAlignRight::Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
+{
+	const std::string expanded = ExpandTabs( text );
+	if( expanded.empty() )
+		return Point( rect.x, rect.y );
+	return DrawLines( font, target, expanded, rect );
+}
+
+int CFontAlignRight::LineX(const CRect< int >& rect) const
+{
+	return rect.x + rect.w - myLineWidth;
+}
+
+//=============================================================================
+
+IFontAlign::Point CFontAlignJustify::Draw(CFont& font, IPixel* target, const std::string& original, const CRect< int >& rect)
+{
+	const std::string text = ExpandTabs( original );
+	if( text.empty() )
+		return Point( rect.x, rect.y );
+
+	const int length = Length( text );
+	const int lineHeight = font.GetLineHeight();
+	const int spaceWidth = font.GetSpaceWidth();
+	int y = rect.y;
+	int used = 0;
+	int offset = 0;
+	float pen = static_cast< float >( rect.x );
+	while( used < rect.h && offset < length )
+	{
+		const int n = BreakLine( font, text, rect, offset );
+		if( n > 0 )
+		{
+			std::string line = text.substr( static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) );
+			if( myParagraphEnd )
+			{
+				font.DrawLine( target, line, rect.x, y );
+			}
+			else
+			{
+				int width = myLineWidth;
+				if( line.back() == ' ' )
+				{
+					line.pop_back();
+					width -= spaceWidth;
+				}
+				const int gaps = line.size() > 1 ? static_cast< int >( std::count( line.begin() + 1, line.end(), ' ' ) ) : 0;
+				const float extra = gaps > 0 ? static_cast< float >( rect.w - width ) / gaps : 0.0f;
+
+				pen = static_cast< float >( rect.x );
+				std::size_t wordStart = 0;
+				while( wordStart <= line.size() )
+				{
+					std::size_t wordEnd = line.find( ' ', wordStart );
+					if( wordEnd == std::string::npos )
+						wordEnd = line.size();
+					const int startX = static_cast< int >( pen + 0.5f );
+					int drawn = 0;
+					if( wordEnd > wordStart )
+						drawn = font.DrawLine( target, line.substr( wordStart, wordEnd - wordStart ), startX, y ).x - startX;
+					pen += static_cast< float >( drawn + spaceWidth ) + extra;
+					wordStart = wordEnd + 1;
+				}
+			}
+		}
+		y += lineHeight;
+		used += lineHeight;
+		offset += n;
+		if( lineHeight < 1 && n == 0 )
+			break;
+	}
+	return Point( static_cast< int >( pen + 0.5f ), y );
+}
+
+} // end of namespace vorn
