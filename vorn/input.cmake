@@ -26,5 +26,7 @@ vorn_test(vorn_input_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/taskkeyboard_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/mouse_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/taskmouse_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/recordmouse_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/playbackmouse_test.cpp
   DEPS vorn_input
 )
