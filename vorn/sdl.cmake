@@ -46,6 +46,13 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/pixelopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/gfxfactoryopengl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/cursorshapes.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/x11filedrop.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskwindowopengl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskeventopengl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskgfxopengl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/taskgfx.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/testtaskgfx.cpp
   DEPS vorn_kernel vorn_gfx vorn_eventbridge
     PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::X11
 )

@@ -1,0 +1,54 @@
+#ifndef VORN_GFX_OPENGL_TASKEVENTOPENGL_H
+#define VORN_GFX_OPENGL_TASKEVENTOPENGL_H
+
+#include "vorn/eventbridge.h"
+#include "vorn/tasks/task.h"
+
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace vorn {
+
+// Once per frame drains SDL's event queue into the event bridge, mapping the
+// pointer from window pixels to the virtual screen. It is also the bridge's
+// mouse hardware: the system cursor, its shapes and the input grab.
+class CTaskEventOpenGL : public CTask, public IMouseHardware
+{
+public:
+	CTaskEventOpenGL();
+	~CTaskEventOpenGL() override;
+
+	using CTask::Init;
+	bool Init() override;
+	void Update() override;
+	void OnKill() override;
+
+	void ShowCursor() override;
+	void HideCursor() override;
+	void SetCursor(int kind) override;
+	void GrabInput(bool grab) override;
+
+	// One event into the bridge, as the frame's pump does with each.
+	void HandleEvent(const SDL_Event& event);
+
+	int GetCursorKind() const { return myCursorKind; }
+	// How many cursors this task has built, for checks of the cursor cache.
+	int GetCursorsBuilt() const { return myCursorsBuilt; }
+
+	// SDL's button number as the bridge's bit: 1 left, 2 middle, 4 right,
+	// 8 wheel up, 16 wheel down, 0 for others.
+	static int ButtonBit(int sdlButton);
+	// The key event's character when it is plain ASCII, else 0.
+	static char KeyCharacter(unsigned int unicode);
+
+private:
+	int myCursorKind;
+	SDL_Cursor* myCursor;
+	CEventBridge* myBridge;
+	bool myFocused;
+	int myCursorsBuilt;
+};
+
+} // end of namespace vorn
+
+#endif
