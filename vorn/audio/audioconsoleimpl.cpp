@@ -31,51 +31,48 @@ bool NoArguments(const CConsoleArgs* args)
 
 } // namespace
 
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CAddToPlaylistCmd : public CAudioCmd
+CTaskAudioSDLMixer::CAudioConsoleImpl::CFileCmd::CFileCmd(
+	CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(const std::string&))
+	: CAudioCmd(task), myName(name), myAction(action)
 {
-public:
-	using CAudioCmd::CAudioCmd;
+}
 
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (NoArguments(args))
-			return Execute();
-		if (HasString(args, 0))
-			myTask->AddToPlaylist(args->GetString(0));
-		else
-			Warn("AddToPlaylist -command the 1st parameter is of wrong type, should be string");
-		return std::string();
-	}
-
-	std::string Execute() override
-	{
-		Warn("AddToPlaylist -command requires atleast one parameter");
-		return std::string();
-	}
-};
-
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CPlayMusicCmd : public CAudioCmd
+std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CFileCmd::Execute(const CConsoleArgs* args)
 {
-public:
-	using CAudioCmd::CAudioCmd;
+	if (NoArguments(args))
+		return Execute();
+	if (HasString(args, 0))
+		(myTask->*myAction)(args->GetString(0));
+	else
+		Warn((myName + " -command the 1st parameter is of wrong type, should be string").c_str());
+	return std::string();
+}
 
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (NoArguments(args))
-			return Execute();
-		if (HasString(args, 0))
-			myTask->PlayMusic(args->GetString(0));
-		else
-			Warn("PlayMusic -command the 1st parameter is of wrong type, should be string");
-		return std::string();
-	}
+std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CFileCmd::Execute()
+{
+	Warn((myName + " -command requires atleast one parameter").c_str());
+	return std::string();
+}
 
-	std::string Execute() override
-	{
-		Warn("PlayMusic -command requires atleast one parameter");
-		return std::string();
-	}
-};
+CTaskAudioSDLMixer::CAudioConsoleImpl::CVolumeCmd::CVolumeCmd(
+	CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(float))
+	: CAudioCmd(task), myName(name), myAction(action)
+{
+}
+
+std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CVolumeCmd::Execute(const CConsoleArgs* args)
+{
+	if (!HasNumber(args, 0))
+		return Execute();
+	(myTask->*myAction)(static_cast<float>(args->GetNumber(0)));
+	return std::string();
+}
+
+std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CVolumeCmd::Execute()
+{
+	Warn((myName + " -command requires at least one parameter").c_str());
+	return std::string();
+}
 
 class CTaskAudioSDLMixer::CAudioConsoleImpl::CPlayMusicFadeInCmd : public CAudioCmd
 {
@@ -161,115 +158,6 @@ public:
 	std::string Execute() override
 	{
 		myTask->ToggleMusic();
-		return std::string();
-	}
-};
-
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CSetMusicVolumeCmd : public CAudioCmd
-{
-public:
-	using CAudioCmd::CAudioCmd;
-
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (!HasNumber(args, 0))
-			return Execute();
-		myTask->SetMusicVolume(static_cast<float>(args->GetNumber(0)));
-		return std::string();
-	}
-
-	std::string Execute() override
-	{
-		Warn("SetMusicVolume -command requires at least one parameter");
-		return std::string();
-	}
-};
-
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CPreloadMusicCmd : public CAudioCmd
-{
-public:
-	using CAudioCmd::CAudioCmd;
-
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (NoArguments(args))
-			return Execute();
-		if (HasString(args, 0))
-			myTask->PreloadMusic(args->GetString(0));
-		else
-			Warn("PreloadMusic -command the 1st parameter is of wrong type, should be string");
-		return std::string();
-	}
-
-	std::string Execute() override
-	{
-		Warn("PreloadMusic -command requires atleast one parameter");
-		return std::string();
-	}
-};
-
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CPlayEffectCmd : public CAudioCmd
-{
-public:
-	using CAudioCmd::CAudioCmd;
-
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (NoArguments(args))
-			return Execute();
-		if (HasString(args, 0))
-			myTask->PlayEffect(args->GetString(0));
-		else
-			Warn("PlayEffect -command the 1st parameter is of wrong type, should be string");
-		return std::string();
-	}
-
-	std::string Execute() override
-	{
-		Warn("PlayEffect -command requires atleast one parameter");
-		return std::string();
-	}
-};
-
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CPreloadEffectCmd : public CAudioCmd
-{
-public:
-	using CAudioCmd::CAudioCmd;
-
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (NoArguments(args))
-			return Execute();
-		if (HasString(args, 0))
-			myTask->PreloadEffect(args->GetString(0));
-		else
-			Warn("PreloadEffect -command the 1st parameter is of wrong type, should be string");
-		return std::string();
-	}
-
-	std::string Execute() override
-	{
-		Warn("PreloadEffect -command requires atleast one parameter");
-		return std::string();
-	}
-};
-
-class CTaskAudioSDLMixer::CAudioConsoleImpl::CSetEffectVolumeCmd : public CAudioCmd
-{
-public:
-	using CAudioCmd::CAudioCmd;
-
-	std::string Execute(const CConsoleArgs* args) override
-	{
-		if (!HasNumber(args, 0))
-			return Execute();
-		myTask->SetEffectVolume(static_cast<float>(args->GetNumber(0)));
-		return std::string();
-	}
-
-	std::string Execute() override
-	{
-		Warn("SetEffectVolume -command requires at least one parameter");
 		return std::string();
 	}
 };

@@ -23,17 +23,78 @@ public:
 		CTaskAudioSDLMixer* myTask;
 	};
 
-	class CAddToPlaylistCmd;
-	class CPlayMusicCmd;
+	// A command whose one argument is a sound file name.
+	class CFileCmd : public CAudioCmd
+	{
+	public:
+		CFileCmd(CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(const std::string&));
+		std::string Execute(const CConsoleArgs* args) override;
+		std::string Execute() override;
+
+	private:
+		std::string myName;
+		void (CTaskAudioSDLMixer::*myAction)(const std::string&);
+	};
+
+	// A command whose one argument is a volume factor.
+	class CVolumeCmd : public CAudioCmd
+	{
+	public:
+		CVolumeCmd(CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(float));
+		std::string Execute(const CConsoleArgs* args) override;
+		std::string Execute() override;
+
+	private:
+		std::string myName;
+		void (CTaskAudioSDLMixer::*myAction)(float);
+	};
+
+	class CAddToPlaylistCmd : public CFileCmd
+	{
+	public:
+		explicit CAddToPlaylistCmd(CTaskAudioSDLMixer* task)
+			: CFileCmd(task, "AddToPlaylist", &CTaskAudioSDLMixer::AddToPlaylist) {}
+	};
+	class CPlayMusicCmd : public CFileCmd
+	{
+	public:
+		explicit CPlayMusicCmd(CTaskAudioSDLMixer* task)
+			: CFileCmd(task, "PlayMusic", &CTaskAudioSDLMixer::PlayMusic) {}
+	};
+	class CPreloadMusicCmd : public CFileCmd
+	{
+	public:
+		explicit CPreloadMusicCmd(CTaskAudioSDLMixer* task)
+			: CFileCmd(task, "PreloadMusic", &CTaskAudioSDLMixer::PreloadMusic) {}
+	};
+	class CPlayEffectCmd : public CFileCmd
+	{
+	public:
+		explicit CPlayEffectCmd(CTaskAudioSDLMixer* task)
+			: CFileCmd(task, "PlayEffect", &CTaskAudioSDLMixer::PlayEffect) {}
+	};
+	class CPreloadEffectCmd : public CFileCmd
+	{
+	public:
+		explicit CPreloadEffectCmd(CTaskAudioSDLMixer* task)
+			: CFileCmd(task, "PreloadEffect", &CTaskAudioSDLMixer::PreloadEffect) {}
+	};
+	class CSetMusicVolumeCmd : public CVolumeCmd
+	{
+	public:
+		explicit CSetMusicVolumeCmd(CTaskAudioSDLMixer* task)
+			: CVolumeCmd(task, "SetMusicVolume", &CTaskAudioSDLMixer::SetMusicVolume) {}
+	};
+	class CSetEffectVolumeCmd : public CVolumeCmd
+	{
+	public:
+		explicit CSetEffectVolumeCmd(CTaskAudioSDLMixer* task)
+			: CVolumeCmd(task, "SetEffectVolume", &CTaskAudioSDLMixer::SetEffectVolume) {}
+	};
 	class CPlayMusicFadeInCmd;
 	class CStopMusicCmd;
 	class CStopMusicFadeOutCmd;
 	class CToggleMusicCmd;
-	class CSetMusicVolumeCmd;
-	class CPreloadMusicCmd;
-	class CPlayEffectCmd;
-	class CPreloadEffectCmd;
-	class CSetEffectVolumeCmd;
 
 	explicit CAudioConsoleImpl(CTaskAudioSDLMixer* task);
 	~CAudioConsoleImpl();
