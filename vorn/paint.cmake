@@ -31,5 +31,14 @@ vorn_test(vorn_paint_font_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/font/font_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/font/fontalign_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/font/fontloader_test.cpp
   DEPS vorn_paint
 )
+# The shipped brushes and font are checked against their pictures.
+foreach(paint_test vorn_paint_brush_test vorn_paint_font_test)
+  if(TARGET ${paint_test})
+    find_package(ZLIB REQUIRED)
+    target_compile_definitions(${paint_test} PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${paint_test} PRIVATE ZLIB::ZLIB)
+  endif()
+endforeach()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/gfx/brush/painttestfixture.h"
+#include "tests/vorn/gfx/font/testpng.h"
 #include "vorn/gfx/brush/brush.h"
 #include "vorn/gfx/brush/brushdrawing.h"
 #include "vorn/gfx/brush/colormixer.h"
@@ -187,6 +188,89 @@ TEST(BrushImage, DefaultPictureIsARampAndTurningStartsFromTheSource)
 	image.Rotate( 0.0f );
 	EXPECT_EQ( 11, image.GetWidth() );
 	EXPECT_EQ( 10, image.GetSource()->width );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn
+
+namespace vorn {
+namespace test {
+namespace {
+
+struct SShippedBrush
+{
+	const char* file;
+	int mixer;
+	std::size_t pictures;
+	bool rotates;
+};
+
+// The brushes the game ships, read with their real pictures.
+class ShippedBrushTest : public CPaintTest
+{
+protected:
+	void AddShippedPicture(const std::string& name)
+	{
+		int w = 0;
+		int h = 0;
+		std::vector< CColor< unsigned char > > pixels;
+		ASSERT_TRUE( ReadTestPng( std::string( VORN_SOURCE_DIR ) + "/" + name, w, h, pixels ) ) << name;
+		paint->AddPicture( name, w, h, pixels );
+	}
+};
+
+TEST_F(ShippedBrushTest, EveryBrushReadsAndDrawsAlongItsStroke)
+{
+	const char* const pictures[] = {
+		"data/gfx/quillo_brush_01.png", "data/gfx/quillo_brush_02.png", "data/gfx/quillo_brush_03.png",
+		"data/gfx/quillo_brush_04.png", "data/gfx/quillo_brush_05.png", "data/gfx/quillo_brush_06.png",
+		"data/gfx/eraser_brush_01.png", "data/gfx/dashed_brush_01.png", "data/gfx/dashed_double_brush_01.png" };
+	for( const char* picture : pictures )
+		AddShippedPicture( picture );
+
+	const SShippedBrush brushes[] = {
+		{ "data/gfx/quillo_brush.xml", COLOR_MIXER_QUILLO, 6, false },
+		{ "data/gfx/eraser_brush.xml", COLOR_MIXER_ERASER, 1, false },
+		{ "data/gfx/dashed_brush.xml", COLOR_MIXER_NORMAL_ALPHA, 1, false },
+		{ "data/gfx/dashed_double_brush.xml", COLOR_MIXER_NORMAL_ALPHA, 1, true },
+	};
+	for( const SShippedBrush& shipped : brushes )
+	{
+		CBrush* brush = NewBrushFromFile( std::string( VORN_SOURCE_DIR ) + "/" + shipped.file );
+		ASSERT_EQ( shipped.pictures, brush->GetImages().size() ) << shipped.file;
+		EXPECT_EQ( shipped.mixer, brush->GetMixerType() ) << shipped.file;
+		EXPECT_EQ( shipped.rotates, brush->GetRotateByVelocity() ) << shipped.file;
+		EXPECT_GT( brush->GetStep(), 0.0f ) << shipped.file;
+		for( const CBrush::ImagePtr& image : brush->GetImages() )
+			ASSERT_NE( nullptr, image->GetSource() ) << shipped.file;
+
+		CSprite* canvas = NewCanvas( 200, 60 );
+		CPaintSurface* surface = SurfaceOf( canvas );
+		// The eraser needs something to erase.
+		if( shipped.mixer == COLOR_MIXER_ERASER )
+			surface->Fill( CColor< unsigned char >( 10, 20, 30, 255 ) );
+		brush->SetColor( CColor< unsigned char >( 40, 40, 90, 255 ) );
+		BrushDrawLine( math::CVector2< int >( 20, 30 ), math::CVector2< int >( 180, 30 ), brush, canvas );
+
+		// Columns changed within 6 pixels of the line; dashes leave gaps.
+		int changedColumns = 0;
+		for( int x = 30; x < 170; ++x )
+		{
+			bool changed = false;
+			for( int y = 24; y <= 36; ++y )
+				changed = changed || ( shipped.mixer == COLOR_MIXER_ERASER ? surface->GetPixel( x, y ).a < 255 : surface->GetPixel( x, y ).a > 0 );
+			changedColumns += changed;
+		}
+		EXPECT_GT( changedColumns, 60 ) << shipped.file;
+		for( int x = 0; x < 200; ++x )
+		{
+			const CColor< unsigned char > far = surface->GetPixel( x, 2 );
+			EXPECT_TRUE( shipped.mixer == COLOR_MIXER_ERASER ? far.a == 255 : far.a == 0 ) << shipped.file << " at " << x;
+		}
+		delete canvas;
+		delete brush;
+	}
 }
 
 } // end of anonymous namespace

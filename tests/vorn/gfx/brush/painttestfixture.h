@@ -19,12 +19,20 @@ namespace test {
 class CPaintSurface : public CPixelMemory
 {
 public:
-	CPaintSurface(int w, int h, CGfxFactoryMemory* factory) : CPixelMemory( w, h, false, factory ) {}
+	CPaintSurface(int w, int h, CGfxFactoryMemory* factory, int type = 1, bool pixelBuffer = true) :
+		CPixelMemory( w, h, false, factory ), myType( type ), myPixelBuffer( pixelBuffer ) {}
 
+	// Another type makes the surface pass for a shipped back end's.
+	int GetType() const override { return myType; }
+	CImageBuffer* GetPixelBuffer(bool markAllChanged) override { return myPixelBuffer ? CPixelMemory::GetPixelBuffer( markAllChanged ) : nullptr; }
 	IBrushBlittingInterface* GetBrushBlittingInterface() override { return CPixelBufferBrushBlitter::GetShared(); }
 	void AddDirtyRect(const CRect< int >& rect) override { changed.push_back( rect ); }
 
 	std::vector< CRect< int > > changed;
+
+private:
+	int myType;
+	bool myPixelBuffer;
 };
 
 // Makes paint surfaces, and loads images whose every pixel the test gives.
@@ -45,7 +53,7 @@ public:
 		AddPicture( file, w, h, pixels );
 	}
 
-	IPixel* NewBuffer(int w, int h) override { return new CPaintSurface( w, h, this ); }
+	IPixel* NewBuffer(int w, int h) override { return new CPaintSurface( w, h, this, surfaceType, pixelBuffers ); }
 	IPixel* NewBuffer(int w, int h, const CColor< unsigned char >& fill) override { return NewBuffer( w, h ); }
 
 	IPixel* LoadImage(const std::string& file, const CColor< unsigned char >& colorKey) override
@@ -54,13 +62,17 @@ public:
 		if( found == myPictures.end() )
 			return CGfxFactoryMemory::LoadImage( file, colorKey );
 		++loads;
-		CPaintSurface* surface = new CPaintSurface( found->second.w, found->second.h, this );
+		CPaintSurface* surface = new CPaintSurface( found->second.w, found->second.h, this, surfaceType );
 		surface->SetFileName( file );
-		CImageBuffer* words = surface->GetPixelBuffer( true );
+		CImageBuffer* words = surface->CPixelMemory::GetPixelBuffer( true );
 		for( std::size_t i = 0; i < found->second.pixels.size() && i < words->pixels.size(); ++i )
 			words->pixels[ i ] = found->second.pixels[ i ].Get32();
 		return surface;
 	}
+
+	// The type new surfaces answer, and whether they show their pixel words.
+	int surfaceType = 1;
+	bool pixelBuffers = true;
 
 private:
 	struct SPicture
