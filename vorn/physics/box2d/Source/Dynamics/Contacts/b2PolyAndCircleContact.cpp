@@ -1,35 +1,10 @@
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2PolyAndCircleContact.h"
 
-#include <new>
-
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
-#include "vorn/physics/box2d/Source/Common/b2BlockPool.h"
 
 namespace vorn {
 namespace physics {
-
-static_assert(sizeof(b2PolyAndCircleContact) <= b2_maxBlockSize, "polygon-circle contacts must fit a pool block");
-
-b2Contact* b2PolyAndCircleContact::Create(b2Shape* shape1, b2Shape* shape2, b2BlockPool* allocator)
-{
-    void* mem = allocator->Allocate(sizeof(b2PolyAndCircleContact));
-    return mem ? new (mem) b2PolyAndCircleContact(shape1, shape2) : nullptr;
-}
-
-void b2PolyAndCircleContact::Destroy(b2Contact* contact, b2BlockPool* allocator)
-{
-    static_cast<b2PolyAndCircleContact*>(contact)->~b2PolyAndCircleContact();
-    allocator->Free(contact, sizeof(b2PolyAndCircleContact));
-}
-
-b2PolyAndCircleContact::b2PolyAndCircleContact(b2Shape* shape1, b2Shape* shape2) : b2Contact(shape1, shape2)
-{
-    m_manifold = b2PhysManifold{};
-    m_manifold.normal.SetZero();
-    m_manifold.points[0].normalImpulse = 0.0f;
-    m_manifold.points[0].tangentImpulse = 0.0f;
-}
 
 void b2PolyAndCircleContact::Evaluate()
 {

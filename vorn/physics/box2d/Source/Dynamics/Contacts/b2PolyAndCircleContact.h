@@ -1,23 +1,17 @@
 #ifndef VORN_PHYSICS_B2POLYANDCIRCLECONTACT_H
 #define VORN_PHYSICS_B2POLYANDCIRCLECONTACT_H
 
-#include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
+#include "vorn/physics/box2d/Source/Dynamics/Contacts/b2ManifoldContact.h"
 
 namespace vorn {
 namespace physics {
 
-class b2PolyAndCircleContact : public b2Contact
+class b2PolyAndCircleContact : public b2ManifoldContact<b2PolyAndCircleContact>
 {
 public:
-    static b2Contact* Create(b2Shape* shape1, b2Shape* shape2, b2BlockPool* allocator);
-    static void Destroy(b2Contact* contact, b2BlockPool* allocator);
+    b2PolyAndCircleContact(b2Shape* shape1, b2Shape* shape2) : b2ManifoldContact(shape1, shape2) {}
 
-    b2PolyAndCircleContact(b2Shape* shape1, b2Shape* shape2);
-
-    b2PhysManifold* GetManifolds() override { return &m_manifold; }
     void Evaluate() override;
-
-    b2PhysManifold m_manifold;
 };
 
 } // namespace physics

@@ -1,32 +1,9 @@
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2PolyContact.h"
 
-#include <new>
-
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
-#include "vorn/physics/box2d/Source/Common/b2BlockPool.h"
 
 namespace vorn {
 namespace physics {
-
-static_assert(sizeof(b2PolyContact) <= b2_maxBlockSize, "polygon contacts must fit a pool block");
-
-b2Contact* b2PolyContact::Create(b2Shape* shape1, b2Shape* shape2, b2BlockPool* allocator)
-{
-    void* mem = allocator->Allocate(sizeof(b2PolyContact));
-    return mem ? new (mem) b2PolyContact(shape1, shape2) : nullptr;
-}
-
-void b2PolyContact::Destroy(b2Contact* contact, b2BlockPool* allocator)
-{
-    static_cast<b2PolyContact*>(contact)->~b2PolyContact();
-    allocator->Free(contact, sizeof(b2PolyContact));
-}
-
-b2PolyContact::b2PolyContact(b2Shape* shape1, b2Shape* shape2) : b2Contact(shape1, shape2)
-{
-    m_manifold = b2PhysManifold{};
-    m_manifold.normal.SetZero();
-}
 
 void b2PolyContact::Evaluate()
 {
