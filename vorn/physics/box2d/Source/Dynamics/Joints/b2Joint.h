@@ -31,6 +31,33 @@ enum b2LimitState
     e_equalLimits = 3,
 };
 
+// Where a joint's coordinate stands against its limits. Entering a limit
+// from elsewhere drops the impulse kept for it, so no stale push is warm-started.
+inline void b2UpdateLimitState(float value, float lower, float upper, float slop, int32* state, float* limitImpulse)
+{
+    if (b2Abs(upper - lower) < 2.0f * slop)
+    {
+        *state = e_equalLimits;
+    }
+    else if (value <= lower)
+    {
+        if (*state != e_atLowerLimit)
+            *limitImpulse = 0.0f;
+        *state = e_atLowerLimit;
+    }
+    else if (value >= upper)
+    {
+        if (*state != e_atUpperLimit)
+            *limitImpulse = 0.0f;
+        *state = e_atUpperLimit;
+    }
+    else
+    {
+        *state = e_inactiveLimit;
+        *limitImpulse = 0.0f;
+    }
+}
+
 // A constraint direction over the velocities of two bodies.
 struct b2PhysJacobian
 {

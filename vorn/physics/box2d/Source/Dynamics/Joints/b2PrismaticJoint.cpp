@@ -88,27 +88,7 @@ void b2PrismaticJoint::PrepareVelocitySolver()
         if (m_enableLimit)
         {
             float translation = b2Dot(ax1, d - r1);
-            if (b2Abs(m_upperTranslation - m_lowerTranslation) < 2.0f * b2LinearSlop)
-            {
-                m_limitState = e_equalLimits;
-            }
-            else if (translation <= m_lowerTranslation)
-            {
-                if (m_limitState != e_atLowerLimit)
-                    m_limitImpulse = 0.0f;
-                m_limitState = e_atLowerLimit;
-            }
-            else if (translation >= m_upperTranslation)
-            {
-                if (m_limitState != e_atUpperLimit)
-                    m_limitImpulse = 0.0f;
-                m_limitState = e_atUpperLimit;
-            }
-            else
-            {
-                m_limitState = e_inactiveLimit;
-                m_limitImpulse = 0.0f;
-            }
+            b2UpdateLimitState(translation, m_lowerTranslation, m_upperTranslation, b2LinearSlop, &m_limitState, &m_limitImpulse);
         }
     }
 

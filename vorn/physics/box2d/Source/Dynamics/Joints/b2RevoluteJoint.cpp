@@ -71,27 +71,7 @@ void b2RevoluteJoint::PrepareVelocitySolver()
     if (m_enableLimit)
     {
         float jointAngle = b2->m_rotation - b1->m_rotation - m_initialAngle;
-        if (b2Abs(m_upperAngle - m_lowerAngle) < 2.0f * b2AngularSlop)
-        {
-            m_limitState = e_equalLimits;
-        }
-        else if (jointAngle <= m_lowerAngle)
-        {
-            if (m_limitState != e_atLowerLimit)
-                m_limitImpulse = 0.0f;
-            m_limitState = e_atLowerLimit;
-        }
-        else if (jointAngle >= m_upperAngle)
-        {
-            if (m_limitState != e_atUpperLimit)
-                m_limitImpulse = 0.0f;
-            m_limitState = e_atUpperLimit;
-        }
-        else
-        {
-            m_limitState = e_inactiveLimit;
-            m_limitImpulse = 0.0f;
-        }
+        b2UpdateLimitState(jointAngle, m_lowerAngle, m_upperAngle, b2AngularSlop, &m_limitState, &m_limitImpulse);
     }
     else
     {
