@@ -42,3 +42,16 @@ foreach(paint_test vorn_paint_brush_test vorn_paint_font_test)
     target_link_libraries(${paint_test} PRIVATE ZLIB::ZLIB)
   endif()
 endforeach()
+
+if(VORN_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  find_package(ZLIB REQUIRED)
+  add_executable(vorn_paint_benchmark
+    ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/brush/brush_benchmark.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp)
+  target_compile_options(vorn_paint_benchmark PRIVATE ${VORN_WARNINGS})
+  target_compile_definitions(vorn_paint_benchmark PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_include_directories(vorn_paint_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(vorn_paint_benchmark vorn_paint)
+  target_link_libraries(vorn_paint_benchmark PRIVATE benchmark::benchmark ZLIB::ZLIB)
+endif()
