@@ -581,6 +581,47 @@ TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
     EXPECT_EQ(0.0f, ball->m_position.x);
 }
 
+// The bias that closes a gap is a fixed rate per unit of separation, with no
+// time step in it; an approach faster than the threshold adds the bounce.
+TEST_F(WorldTest, VelocityBiasPullsGapsClosedAtSixtyPerUnitAndAddsTheBounce)
+{
+    struct Case
+    {
+        float separation;
+        float approach; // downward speed of the ball
+        float restitution;
+        float bias;
+    };
+    const Case cases[] = {
+        {-0.05f, 0.0f, 0.0f, 0.0f},    // overlap: no bias, the position pass mends it
+        {0.0f, 0.0f, 0.0f, 0.0f},      // touching exactly
+        {0.01f, 0.0f, 0.0f, -0.6f},    // gap: -60 x separation
+        {0.02f, 0.0f, 0.5f, -1.2f},    // restitution needs an approach
+        {0.0f, 0.9f, 1.0f, 0.0f},      // approach below the threshold does not bounce
+        {0.0f, 2.0f, 0.5f, 1.0f},      // -restitution x relative velocity
+        {0.01f, 3.0f, 1.0f, 2.4f},     // both together
+    };
+    for (const Case& c : cases)
+    {
+        auto world = std::unique_ptr<b2PhysWorld>(new b2PhysWorld(WorldBox(), b2PhysVec2(0.0f, 0.0f), false));
+        AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f, 0.2f, c.restitution);
+        b2PhysBody* ball = AddCircle(world.get(), b2PhysVec2(0.0f, 0.05f), 0.5f, 1.0f, 0.2f, c.restitution);
+        ball->m_linearVelocity.Set(0.0f, c.approach);
+
+        b2PhysTimeStep still = {0.0f, 0.0f, 15};
+        world->m_contactManager.Collide(still);
+        b2Contact* contact = world->GetContactList();
+        ASSERT_NE(nullptr, contact);
+        ASSERT_EQ(1, contact->GetManifoldCount());
+        contact->GetManifolds()[0].points[0].separation = c.separation;
+
+        b2ContactSolverPass solver(&contact, 1, &world->m_frameStack);
+        ASSERT_EQ(1, solver.GetConstraintCount());
+        EXPECT_NEAR(c.bias, solver.GetConstraints()[0].points[0].velocityBias, 1e-4f)
+            << "separation " << c.separation << ", approach " << c.approach;
+    }
+}
+
 TEST_F(WorldTest, RestingContactKeepsItsImpulsesFromStepToStep)
 {
     auto world = MakeWorld(false);
