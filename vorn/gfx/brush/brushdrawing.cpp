@@ -15,6 +15,18 @@ namespace {
 // The float nearest to pi, as the turning has always used it.
 const float WRAP_PI = 3.1415925f;
 
+// Rounds a stamp coordinate to a pixel; a scatter from a broken brush file
+// can throw a stamp far off, but never outside the integers.
+int ToPixel(float value)
+{
+	const float limit = 1e9f;
+	if( !( value > -limit ) )
+		return static_cast< int >( -limit );
+	if( value > limit )
+		return static_cast< int >( limit );
+	return static_cast< int >( value + 0.5f );
+}
+
 float Sign(float x)
 {
 	return x < 0 ? -1.0f : 1.0f;
@@ -162,7 +174,7 @@ void BrushDrawLine(const math::CVector2< int >& from, const math::CVector2< int 
 	WalkSegment( from, to, brush,
 		[brush, sprite]( const math::CVector2< float >& p )
 		{
-			BrushDrawPoint( math::CVector2< int >( static_cast< int >( p.x + 0.5f ), static_cast< int >( p.y + 0.5f ) ), brush, sprite );
+			BrushDrawPoint( math::CVector2< int >( ToPixel( p.x ), ToPixel( p.y ) ), brush, sprite );
 		},
 		[brush]( const math::CVector2< float >& direction )
 		{

@@ -51,6 +51,9 @@ CImageBuffer* RotateImageBuffer(const CImageBuffer& source, float angle)
 {
 	const float hw = static_cast< float >( source.width ) * 0.5f;
 	const float hh = static_cast< float >( source.height ) * 0.5f;
+	// An angle from a broken brush file must not size the buffer.
+	if( !std::isfinite( angle ) )
+		angle = 0;
 	math::CMat22 rotation;
 	rotation.Set( angle );
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -293,6 +294,29 @@ TEST_F(StrokeTest, PicturesAreChosenAmongTheBrushPictures)
 		seen.insert( brush->GetCurrentImage() );
 	}
 	EXPECT_EQ( 4u, seen.size() );
+}
+
+TEST_F(StrokeTest, BrokenBrushValuesNeverLeaveTheCanvasOrHang)
+{
+	canvas = NewCanvas( 50, 50 );
+	const float huge = 1e30f;
+	const float values[] = { huge, -huge, std::numeric_limits< float >::infinity(), std::numeric_limits< float >::quiet_NaN() };
+	for( float value : values )
+	{
+		delete brush;
+		brush = NewBrush( 3, 3, 255, 5 );
+		brush->SetScatter( math::CVector2< float >( value, value ) );
+		brush->SetAngleJitter( value );
+		BrushDrawLine( Point( 0, 25 ), Point( 49, 25 ), brush, canvas );
+		ASSERT_NE( nullptr, brush->GetCurrentImage()->GetCurrent() ) << value;
+		EXPECT_LE( brush->GetCurrentImage()->GetWidth(), 15 ) << value;
+
+		delete brush;
+		brush = NewBrush( 3, 3, 255, value );
+		std::vector< math::CVector2< float > > points;
+		BrushLinePoints( Point( 0, 25 ), Point( 49, 25 ), brush, points );
+		EXPECT_LE( points.size(), 49u ) << value;
+	}
 }
 
 TEST_F(StrokeTest, NothingHappensWithoutBrushOrSprite)
