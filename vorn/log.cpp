@@ -342,24 +342,27 @@ void CLog::Print( const std::string& text )
 	}
 }
 
-void CLog::Printf( const char* format, ... )
+void CLog::PrintFormatted( const char* format, va_list arguments )
 {
 	char text[ 1024 ];
+	std::vsnprintf( text, sizeof( text ), format, arguments );
+	Print( text );
+}
+
+void CLog::Printf( const char* format, ... )
+{
 	va_list arguments;
 	va_start( arguments, format );
-	std::vsnprintf( text, sizeof( text ), format, arguments );
+	PrintFormatted( format, arguments );
 	va_end( arguments );
-	Print( text );
 }
 
 CLog& CLog::Format( const char* format, ... )
 {
-	char text[ 1024 ];
 	va_list arguments;
 	va_start( arguments, format );
-	std::vsnprintf( text, sizeof( text ), format, arguments );
+	PrintFormatted( format, arguments );
 	va_end( arguments );
-	Print( text );
 	return *this;
 }
 

@@ -3,6 +3,7 @@
 
 #include "vorn/designpatterns/singleton/singleton.h"
 
+#include <cstdarg>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -114,6 +115,7 @@ private:
 
 	void SetLineType( int type );
 	void SendToListeners( const std::string& line, int type );
+	void PrintFormatted( const char* format, va_list arguments );
 
 	class CLogImpl;
 	CLogImpl* myImpl;

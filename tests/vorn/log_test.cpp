@@ -160,11 +160,13 @@ TEST_F( LogTest, PrintfAndFormatAreBoundedAndTakeNoFormatFromInsertedText )
 	// The cut drops the line feed too; the line ends with the next one.
 	myLog->Printf( "%s\n", std::string( 5000, 'y' ).c_str() );
 	*myLog << std::endl;
+	myLog->Format( "%s", std::string( 3000, 'z' ).c_str() ) << "!" << std::endl;
 
-	ASSERT_EQ( 3u, myCapture.lines.size() );
+	ASSERT_EQ( 4u, myCapture.lines.size() );
 	EXPECT_EQ( "7-x\n", myCapture.lines[ 0 ].first );
 	EXPECT_EQ( "002.2|%s%n\n", myCapture.lines[ 1 ].first );
 	EXPECT_EQ( std::string( 1023, 'y' ) + "\n", myCapture.lines[ 2 ].first );
+	EXPECT_EQ( std::string( 1023, 'z' ) + "!\n", myCapture.lines[ 3 ].first );
 }
 
 TEST_F( LogTest, ListenerAddedTwiceHearsTwiceAndIsRemovedOnceAtATime )
