@@ -8,6 +8,8 @@
 #               folder
 #   repo_script optional, instead of script.txt: names a file of the
 #               repository (relative to its root) to use as autoexec.txt
+#   append.txt  optional: lines added to the end of the start script (for
+#               example a quit after the repository's own script)
 #   files/      optional: further files copied into the working folder
 #   expect.txt  log lines (with their marks, e.g. "( ) " or "<!> ") that
 #               log.txt must contain, in this order; other lines may come
@@ -50,6 +52,11 @@ elif [ -f "$case_dir/script.txt" ]; then
   else
     cp "$case_dir/script.txt" "$run_dir/autoexec.txt"
   fi
+fi
+
+if [ -f "$case_dir/append.txt" ]; then
+  printf '\n' >> "$run_dir/autoexec.txt"
+  cat "$case_dir/append.txt" >> "$run_dir/autoexec.txt"
 fi
 
 args=()
