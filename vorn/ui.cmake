@@ -1,0 +1,41 @@
+# User-interface widgets: the widget tree with its events, routing, focus and
+# layout expressions, the desktop, windows, buttons, check boxes, sliders,
+# text inputs, the console widget and the developer console window.
+if(NOT TARGET vorn_gfx OR NOT TARGET vorn_kernel)
+  return()
+endif()
+
+vorn_library(vorn_ui
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/event.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgetrouting.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgetspriteadapter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgetzorder.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgetgeometry.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/keyrepeatstate.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/desktopwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/widgetfactory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/buttonwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/modifiedbuttonwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/checkboxwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/windowwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/tests/cwidget_test.cpp
+  DEPS vorn_gfx vorn_kernel vorn_utils
+)
+
+get_target_property(VORN_UI_GFX_SOURCES vorn_gfx SOURCES)
+if(TARGET vorn_paint)
+  get_target_property(VORN_UI_PAINT_SOURCES vorn_paint SOURCES)
+endif()
+if("${VORN_UI_GFX_SOURCES}" MATCHES "textsprite.cpp" AND "${VORN_UI_PAINT_SOURCES}" MATCHES "font.cpp")
+  target_compile_definitions(vorn_ui PRIVATE VORN_UI_HAS_TEXT_SPRITE=1)
+  target_link_libraries(vorn_ui PUBLIC vorn_paint)
+endif()
+
+vorn_test(vorn_ui_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/ui/widget_test.cpp
+  DEPS vorn_ui
+)

@@ -1,0 +1,60 @@
+#ifndef VORN_UI_KEYREPEATSTATE_H
+#define VORN_UI_KEYREPEATSTATE_H
+
+#include "vorn/utils/timer/timer.h"
+
+namespace vorn {
+namespace ui {
+
+// The keys held down, from which the desktop repeats key presses to the
+// keyboard receiver: after the repeat delay, at most once per interval.
+class CKeyRepeatState
+{
+public:
+	enum
+	{
+		KEY_COUNT = 324,
+		REPEAT_INTERVAL = 25,
+		REPEAT_DELAY = 650
+	};
+
+	CKeyRepeatState();
+	~CKeyRepeatState();
+
+	// Key codes outside 0..323 change nothing.
+	void KeyDown(int key, char character);
+	void KeyUp(int key);
+	// Sends the due repeats straight to the keyboard receiver.
+	void Repeat();
+	// Forgets every held key, so nothing repeats into a receiver that got
+	// the focus while a key was down. The count stays: the keys are still
+	// down and their releases will come.
+	void Clear();
+
+	bool IsHeld(int key) const { return key >= 0 && key < KEY_COUNT && myHeld[ key ] != nullptr; }
+	int GetHeldCount() const { return myHeldCount; }
+
+	bool keepChildrenInside;
+
+private:
+	struct SHeldKey
+	{
+		int pressTime;
+		char character;
+	};
+
+	CKeyRepeatState(const CKeyRepeatState&) = delete;
+	CKeyRepeatState& operator=(const CKeyRepeatState&) = delete;
+
+	SHeldKey* myHeld[ KEY_COUNT ];
+	CTimer myClock;
+	int myLastRepeat;
+	int myInterval;
+	int myDelay;
+	int myHeldCount;
+};
+
+} // end of namespace ui
+} // end of namespace vorn
+
+#endif

@@ -1,0 +1,222 @@
+#include "vorn/ui/widgetrouting.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/keyrepeatstate.h"
+#include "vorn/ui/widget.h"
+
+namespace vorn {
+namespace ui {
+
+namespace {
+
+CWidget* ourHovered = nullptr;
+CWidget* ourFocused = nullptr;
+IEventBase* ourKeyboardReceiver = nullptr;
+std::vector< IEventBase* > ourMouseReceivers;
+bool ourUseScreenCoordinates = true;
+
+} // end of anonymous namespace
+
+bool IsPointInside(const CPoint& p, const CRect< int >& r)
+{
+	return r.x <= p.x && p.x < r.x + r.w && r.y <= p.y && p.y < r.y + r.h;
+}
+
+CWidget* GetHoveredWidget() { return ourHovered; }
+void SetHoveredWidget(CWidget* widget) { ourHovered = widget; }
+
+CWidget* GetFocusedWidget() { return ourFocused; }
+
+void SetFocusedWidget(CWidget* widget)
+{
+	// Keys held while the focus moves belong to the old receiver; repeating
+	// them into the new one would type into the wrong widget.
+	if( widget != ourFocused && CDesktopWidget::HasSingleton() )
+	{
+		CKeyRepeatState* keys = CDesktopWidget::GetSingleton()->GetKeyRepeatState();
+		if( keys )
+			keys->Clear();
+	}
+	ourFocused = widget;
+	ourKeyboardReceiver = widget;
+}
+
+void SetKeyboardReceiver(IEventBase* receiver) { ourKeyboardReceiver = receiver; }
+IEventBase* GetKeyboardReceiver() { return ourKeyboardReceiver; }
+
+bool IsKeyboardFocus(const IEventBase* receiver)
+{
+	return receiver != nullptr && receiver == ourKeyboardReceiver;
+}
+
+void ClearKeyboardReceiver(const IEventBase* receiver)
+{
+	if( receiver == ourKeyboardReceiver )
+		ourKeyboardReceiver = nullptr;
+}
+
+void SendToKeyboardFocus(IEvent* event)
+{
+	if( ourKeyboardReceiver )
+		ourKeyboardReceiver->OnKeyboardEvent( event );
+}
+
+void RegisterMouseReceiver(IEventBase* receiver)
+{
+	if( receiver && !IsMouseReceiverRegistered( receiver ) )
+		ourMouseReceivers.push_back( receiver );
+}
+
+void UnregisterMouseReceiver(const IEventBase* receiver)
+{
+	std::vector< IEventBase* >::iterator found = std::find( ourMouseReceivers.begin(), ourMouseReceivers.end(), receiver );
+	if( found != ourMouseReceivers.end() )
+		ourMouseReceivers.erase( found );
+}
+
+bool IsMouseReceiverRegistered(const IEventBase* receiver)
+{
+	return std::find( ourMouseReceivers.begin(), ourMouseReceivers.end(), receiver ) != ourMouseReceivers.end();
+}
+
+int GetMouseReceiverCount() { return static_cast< int >( ourMouseReceivers.size() ); }
+
+void BroadcastMouseEvent(IEvent* event)
+{
+	if( ourMouseReceivers.empty() )
+		return;
+
+	// A receiver may change the registry while it is called; walking a copy
+	// and asking again before each call never reaches one that left it.
+	const std::vector< IEventBase* > receivers = ourMouseReceivers;
+	for( IEventBase* receiver : receivers )
+	{
+		if( ourMouseReceivers.empty() )
+			return;
+		if( IsMouseReceiverRegistered( receiver ) )
+			receiver->OnMouseEvent( event );
+	}
+}
+
+bool GetUseScreenCoordinates() { return ourUseScreenCoordinates; }
+
+void SetUseScreenCoordinates(bool use)
+{
+	if( ourUseScreenCoordinates && !use )
+	{
+		CDesktopWidget* desktop = CDesktopWidget::GetSingleton();
+		desktop->Resize( CDesktopWidget::WORLD_WIDTH, CDesktopWidget::WORLD_HEIGHT );
+		desktop->SetPosition( -CDesktopWidget::WORLD_WIDTH / 2, -CDesktopWidget::WORLD_HEIGHT / 2 );
+	}
+	ourUseScreenCoordinates = use;
+}
+
+//=============================================================================
+
+void CWidget::OnEvent(IEvent* event)
+{
+	switch( event->type )
+	{
+	case EVENT_MOUSE_MOVE:
+	case EVENT_MOUSE_BUTTON_DOWN:
+	case EVENT_MOUSE_BUTTON_UP:
+	{
+		CMouseEvent* mouseEvent = static_cast< CMouseEvent* >( event );
+		CWidget* candidate = nullptr;
+		for( ;; )
+		{
+			candidate = FindChildAt( mouseEvent->GetPosition(), candidate );
+			if( candidate == nullptr )
+				return;
+			if( candidate->IsEventIgnored( event->type ) )
+			{
+				if( candidate == this )
+					return;
+				continue;
+			}
+			if( candidate != this )
+			{
+				candidate->OnEvent( event );
+				return;
+			}
+
+			if( ourHovered != this )
+			{
+				if( ourHovered && !ourHovered->IsEventIgnored( EVENT_MOUSE_LEAVE ) )
+				{
+					CMouseEvent leave( EVENT_MOUSE_LEAVE, mouseEvent );
+					ourHovered->OnMouseEvent( &leave );
+				}
+				if( !IsEventIgnored( EVENT_MOUSE_ENTER ) )
+				{
+					CMouseEvent enter( EVENT_MOUSE_ENTER, mouseEvent );
+					OnMouseEvent( &enter );
+				}
+			}
+			ourHovered = this;
+			OnMouseEvent( event );
+			return;
+		}
+	}
+
+	case EVENT_FOCUS_GAINED:
+	{
+		CFocusEvent* focusEvent = static_cast< CFocusEvent* >( event );
+		CWidget* candidate = nullptr;
+		for( ;; )
+		{
+			candidate = FindChildAt( focusEvent->GetPosition(), candidate );
+			if( candidate == nullptr )
+				return;
+			if( candidate == ourFocused )
+			{
+				focusEvent->handled = true;
+				return;
+			}
+			if( !candidate->IsEventIgnored( EVENT_FOCUS_GAINED ) )
+			{
+				if( ourFocused && !ourFocused->IsEventIgnored( EVENT_FOCUS_LOST ) )
+				{
+					CFocusEvent lost( EVENT_FOCUS_LOST, 0, 0 );
+					ourFocused->OnFocusEvent( &lost );
+				}
+				candidate->OnFocusEvent( event );
+				SetFocusedWidget( candidate );
+				focusEvent->handled = true;
+				return;
+			}
+			if( candidate != this )
+			{
+				candidate->OnEvent( event );
+				if( focusEvent->handled )
+					return;
+			}
+			else
+				return;
+		}
+	}
+
+	default:
+		return;
+	}
+}
+
+void CWidget::SetFocus(CWidget* widget)
+{
+	if( widget == nullptr )
+		return;
+	if( ourFocused && !ourFocused->IsEventIgnored( EVENT_FOCUS_LOST ) )
+	{
+		CFocusEvent lost( EVENT_FOCUS_LOST, 0, 0 );
+		ourFocused->OnFocusEvent( &lost );
+	}
+	CFocusEvent gained( EVENT_FOCUS_GAINED, 0, 0 );
+	widget->OnFocusEvent( &gained );
+	SetFocusedWidget( widget );
+}
+
+} // end of namespace ui
+} // end of namespace vorn
