@@ -31,18 +31,12 @@ bool NoArguments(const CConsoleArgs* args)
 
 } // namespace
 
-CTaskAudioSDLMixer::CAudioConsoleImpl::CFileCmd::CFileCmd(
-	CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(const std::string&))
-	: CAudioCmd(task), myName(name), myAction(action)
-{
-}
-
 std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CFileCmd::Execute(const CConsoleArgs* args)
 {
 	if (NoArguments(args))
 		return Execute();
 	if (HasString(args, 0))
-		(myTask->*myAction)(args->GetString(0));
+		Act(args->GetString(0));
 	else
 		Warn((myName + " -command the 1st parameter is of wrong type, should be string").c_str());
 	return std::string();
@@ -54,17 +48,11 @@ std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CFileCmd::Execute()
 	return std::string();
 }
 
-CTaskAudioSDLMixer::CAudioConsoleImpl::CVolumeCmd::CVolumeCmd(
-	CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(float))
-	: CAudioCmd(task), myName(name), myAction(action)
-{
-}
-
 std::string CTaskAudioSDLMixer::CAudioConsoleImpl::CVolumeCmd::Execute(const CConsoleArgs* args)
 {
 	if (!HasNumber(args, 0))
 		return Execute();
-	(myTask->*myAction)(static_cast<float>(args->GetNumber(0)));
+	Act(static_cast<float>(args->GetNumber(0)));
 	return std::string();
 }
 

@@ -27,69 +27,87 @@ public:
 	class CFileCmd : public CAudioCmd
 	{
 	public:
-		CFileCmd(CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(const std::string&));
+		CFileCmd(CTaskAudioSDLMixer* task, const char* name) : CAudioCmd(task), myName(name) {}
 		std::string Execute(const CConsoleArgs* args) override;
 		std::string Execute() override;
 
+	protected:
+		virtual void Act(const std::string& fileName) = 0;
+
 	private:
 		std::string myName;
-		void (CTaskAudioSDLMixer::*myAction)(const std::string&);
 	};
 
 	// A command whose one argument is a volume factor.
 	class CVolumeCmd : public CAudioCmd
 	{
 	public:
-		CVolumeCmd(CTaskAudioSDLMixer* task, const char* name, void (CTaskAudioSDLMixer::*action)(float));
+		CVolumeCmd(CTaskAudioSDLMixer* task, const char* name) : CAudioCmd(task), myName(name) {}
 		std::string Execute(const CConsoleArgs* args) override;
 		std::string Execute() override;
 
+	protected:
+		virtual void Act(float volume) = 0;
+
 	private:
 		std::string myName;
-		void (CTaskAudioSDLMixer::*myAction)(float);
 	};
 
 	class CAddToPlaylistCmd : public CFileCmd
 	{
 	public:
-		explicit CAddToPlaylistCmd(CTaskAudioSDLMixer* task)
-			: CFileCmd(task, "AddToPlaylist", &CTaskAudioSDLMixer::AddToPlaylist) {}
+		explicit CAddToPlaylistCmd(CTaskAudioSDLMixer* task) : CFileCmd(task, "AddToPlaylist") {}
+
+	protected:
+		void Act(const std::string& fileName) override { myTask->AddToPlaylist(fileName); }
 	};
 	class CPlayMusicCmd : public CFileCmd
 	{
 	public:
-		explicit CPlayMusicCmd(CTaskAudioSDLMixer* task)
-			: CFileCmd(task, "PlayMusic", &CTaskAudioSDLMixer::PlayMusic) {}
+		explicit CPlayMusicCmd(CTaskAudioSDLMixer* task) : CFileCmd(task, "PlayMusic") {}
+
+	protected:
+		void Act(const std::string& fileName) override { myTask->PlayMusic(fileName); }
 	};
 	class CPreloadMusicCmd : public CFileCmd
 	{
 	public:
-		explicit CPreloadMusicCmd(CTaskAudioSDLMixer* task)
-			: CFileCmd(task, "PreloadMusic", &CTaskAudioSDLMixer::PreloadMusic) {}
+		explicit CPreloadMusicCmd(CTaskAudioSDLMixer* task) : CFileCmd(task, "PreloadMusic") {}
+
+	protected:
+		void Act(const std::string& fileName) override { myTask->PreloadMusic(fileName); }
 	};
 	class CPlayEffectCmd : public CFileCmd
 	{
 	public:
-		explicit CPlayEffectCmd(CTaskAudioSDLMixer* task)
-			: CFileCmd(task, "PlayEffect", &CTaskAudioSDLMixer::PlayEffect) {}
+		explicit CPlayEffectCmd(CTaskAudioSDLMixer* task) : CFileCmd(task, "PlayEffect") {}
+
+	protected:
+		void Act(const std::string& fileName) override { myTask->PlayEffect(fileName); }
 	};
 	class CPreloadEffectCmd : public CFileCmd
 	{
 	public:
-		explicit CPreloadEffectCmd(CTaskAudioSDLMixer* task)
-			: CFileCmd(task, "PreloadEffect", &CTaskAudioSDLMixer::PreloadEffect) {}
+		explicit CPreloadEffectCmd(CTaskAudioSDLMixer* task) : CFileCmd(task, "PreloadEffect") {}
+
+	protected:
+		void Act(const std::string& fileName) override { myTask->PreloadEffect(fileName); }
 	};
 	class CSetMusicVolumeCmd : public CVolumeCmd
 	{
 	public:
-		explicit CSetMusicVolumeCmd(CTaskAudioSDLMixer* task)
-			: CVolumeCmd(task, "SetMusicVolume", &CTaskAudioSDLMixer::SetMusicVolume) {}
+		explicit CSetMusicVolumeCmd(CTaskAudioSDLMixer* task) : CVolumeCmd(task, "SetMusicVolume") {}
+
+	protected:
+		void Act(float volume) override { myTask->SetMusicVolume(volume); }
 	};
 	class CSetEffectVolumeCmd : public CVolumeCmd
 	{
 	public:
-		explicit CSetEffectVolumeCmd(CTaskAudioSDLMixer* task)
-			: CVolumeCmd(task, "SetEffectVolume", &CTaskAudioSDLMixer::SetEffectVolume) {}
+		explicit CSetEffectVolumeCmd(CTaskAudioSDLMixer* task) : CVolumeCmd(task, "SetEffectVolume") {}
+
+	protected:
+		void Act(float volume) override { myTask->SetEffectVolume(volume); }
 	};
 	class CPlayMusicFadeInCmd;
 	class CStopMusicCmd;
