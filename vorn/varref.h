@@ -100,33 +100,25 @@ std::string WriteText( const T& value )
 
 //.............................................................................
 
-template< class T >
-class CVarRef : public CVarRefBase
+// The name, type name and read-only flag that every reference carries.
+class CVarRefNamed : public CVarRefBase
 {
 public:
-	CVarRef( const std::string& name, T* value ) :
-		myValue( value ),
-		myName( name ),
-		myTypeName( impl::TypeName< T >() ),
-		myReadOnly( false )
-	{
-	}
-
-	void SetFromString( const std::string& text ) override
-	{
-		if( myReadOnly || myValue == nullptr )
-			return;
-		impl::CTextReader< T >::Read( text, *myValue );
-	}
-
-	std::string ToString() const override { return myValue ? impl::WriteText( *myValue ) : std::string(); }
 	std::string GetName() const override { return myName; }
 	std::string GetTypeName() const override { return myTypeName; }
 	bool IsReadOnly() const override { return myReadOnly; }
 
+protected:
+	CVarRefNamed( const std::string& name, const std::string& typeName, bool readOnly ) :
+		myName( name ),
+		myTypeName( typeName ),
+		myReadOnly( readOnly )
+	{
+	}
+
 private:
-	T* myValue;
 	std::string myName;
+	// Made once per type by impl::TypeName and never freed.
 	const std::string& myTypeName;
 	bool myReadOnly;
 };
@@ -134,28 +126,45 @@ private:
 //.............................................................................
 
 template< class T >
-class CVarRefConst : public CVarRefBase
+class CVarRef : public CVarRefNamed
+{
+public:
+	CVarRef( const std::string& name, T* value ) :
+		CVarRefNamed( name, impl::TypeName< T >(), false ),
+		myValue( value )
+	{
+	}
+
+	void SetFromString( const std::string& text ) override
+	{
+		if( IsReadOnly() || myValue == nullptr )
+			return;
+		impl::CTextReader< T >::Read( text, *myValue );
+	}
+
+	std::string ToString() const override { return myValue ? impl::WriteText( *myValue ) : std::string(); }
+
+private:
+	T* myValue;
+};
+
+//.............................................................................
+
+template< class T >
+class CVarRefConst : public CVarRefNamed
 {
 public:
 	CVarRefConst( const std::string& name, const T* value ) :
-		myValue( value ),
-		myName( name ),
-		myTypeName( impl::TypeName< T >() ),
-		myReadOnly( true )
+		CVarRefNamed( name, impl::TypeName< T >(), true ),
+		myValue( value )
 	{
 	}
 
 	void SetFromString( const std::string& ) override { }
 	std::string ToString() const override { return myValue ? impl::WriteText( *myValue ) : std::string(); }
-	std::string GetName() const override { return myName; }
-	std::string GetTypeName() const override { return myTypeName; }
-	bool IsReadOnly() const override { return myReadOnly; }
 
 private:
 	const T* myValue;
-	std::string myName;
-	const std::string& myTypeName;
-	bool myReadOnly;
 };
 
 //.............................................................................
@@ -163,56 +172,40 @@ private:
 // A free variable: the value lives inside the reference. The console makes
 // one when a line assigns to a name that nothing is bound to.
 template< class T >
-class CVarRefEmpty : public CVarRefBase
+class CVarRefEmpty : public CVarRefNamed
 {
 public:
 	explicit CVarRefEmpty( const std::string& name ) :
-		myValue(),
-		myName( name ),
-		myTypeName( impl::TypeName< T >() ),
-		myReadOnly( false )
+		CVarRefNamed( name, impl::TypeName< T >(), false ),
+		myValue()
 	{
 	}
 
 	void SetFromString( const std::string& text ) override { impl::CTextReader< T >::Read( text, myValue ); }
 	std::string ToString() const override { return impl::WriteText( myValue ); }
-	std::string GetName() const override { return myName; }
-	std::string GetTypeName() const override { return myTypeName; }
-	bool IsReadOnly() const override { return myReadOnly; }
 
 private:
 	T myValue;
-	std::string myName;
-	const std::string& myTypeName;
-	bool myReadOnly;
 };
 
 //.............................................................................
 
 // For types that have no text form: prints nothing and cannot be set.
 template< class T >
-class CVarRefDummy : public CVarRefBase
+class CVarRefDummy : public CVarRefNamed
 {
 public:
 	CVarRefDummy( const std::string& name, const T* value ) :
-		myValue( value ),
-		myName( name ),
-		myTypeName( impl::TypeName< T >() ),
-		myReadOnly( true )
+		CVarRefNamed( name, impl::TypeName< T >(), true ),
+		myValue( value )
 	{
 	}
 
 	void SetFromString( const std::string& ) override { }
 	std::string ToString() const override { return std::string(); }
-	std::string GetName() const override { return myName; }
-	std::string GetTypeName() const override { return myTypeName; }
-	bool IsReadOnly() const override { return myReadOnly; }
 
 private:
 	const T* myValue;
-	std::string myName;
-	const std::string& myTypeName;
-	bool myReadOnly;
 };
 
 } // end of namespace vorn
