@@ -259,6 +259,21 @@ TEST_F(KernelTest, FocusLossPausesAskingTasksAndGainResumesThemInOrder)
 	(void)events;
 }
 
+TEST_F(KernelTest, FocusLossInsideTheEventTasksUpdateStopsThePausedTasksAtOnce)
+{
+	CRecordingTask* menu = StartTask("Menu", 5);
+	CRecordingTask* events = StartTask("Events", 10);
+	CRecordingTask* game = StartTask("Game", 20);
+	StartTask("Gfx", 30);
+	menu->SetPausesOnFocusLoss(true);
+	game->SetPausesOnFocusLoss(true);
+	events->SetOnUpdate([this] { myKernel->GetFocusHandler()->OnFocus(false); });
+	TakeJournal();
+
+	myKernel->Update();
+	EXPECT_EQ((Journal{ "Menu:update", "Events:update", "Menu:pause", "Game:pause", "Gfx:update" }), TakeJournal());
+}
+
 TEST_F(KernelTest, SecondFocusLossPausesOnlyTasksThatJoinedSince)
 {
 	CRecordingTask* first = StartTask("First", 10);
