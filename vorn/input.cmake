@@ -30,3 +30,22 @@ vorn_test(vorn_input_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/playbackmouse_test.cpp
   DEPS vorn_input
 )
+
+# End-to-end: input recorded from a virtual X display (driven with xdotool)
+# plays back to the same events at the same times. The program is the engine's
+# own start-up with the OpenGL back end and the keyboard task, plus a test task
+# that records a playback again.
+if(VORN_TESTS AND TARGET vorn_sdl AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  add_executable(quillo_inputprobe
+    ${PROJECT_SOURCE_DIR}/vorn/main.cpp
+    ${PROJECT_SOURCE_DIR}/tests/e2e/inputprobe.cpp)
+  target_compile_options(quillo_inputprobe PRIVATE ${VORN_WARNINGS})
+  target_include_directories(quillo_inputprobe PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(quillo_inputprobe vorn_input vorn_sdl)
+  add_test(NAME e2e_input_recording
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/input_recording.sh $<TARGET_FILE:quillo_inputprobe>)
+  set_tests_properties(e2e_input_recording PROPERTIES LABELS e2e TIMEOUT 180)
+  vorn_test_environment(e2e_input_recording)
+  set_property(TEST e2e_input_recording APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/e2e/input_lsan_suppressions.txt")
+endif()

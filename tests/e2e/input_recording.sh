@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Records real X11 mouse input under a virtual display, driven with xdotool,
+# then plays the recording back while recording again: both recordings must
+# hold the same events at the same times, and the random generator must give
+# the same first number after seeding in both runs.
+#
+#   input_recording.sh <program>
+set -euo pipefail
+
+program="$1"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_DOCUMENTS_DIR="$HOME/Documents"
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME" "$work/run"
+user_folder="$XDG_DATA_HOME/Quillomat"
+log="$user_folder/log.txt"
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/log_*.txt "$log" "$user_folder"/rec*.txt "$work"/stderr_*; do
+    [ -f "$f" ] && { echo "--- $f ---"; cat "$f"; }
+  done
+  exit 1
+}
+
+# A display of our own; Xvfb names the free number it took.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+caption="QuillomatInputRecording"
+start_lines() {
+  cat <<SCRIPT
+taskload(opengl)
+starttask(window, Window, 1, 1024, 768, 24, 0, 0, "$caption")
+starttask(event, Event, 2)
+starttask(keyboard, Keys, 3)
+starttask(inputprobe, Probe, 4)
+Probe::FrameTime(16)
+SCRIPT
+}
+
+# The program must end by itself within the given seconds.
+wait_for_program() {
+  local seconds="$1" name="$2"
+  for _ in $(seq 1 $((seconds * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "$name: the program did not end within $seconds s"
+  fi
+  wait "$app_pid" || fail "$name: the program failed with exit code $?"
+  app_pid=""
+}
+
+# Run 1: record what xdotool does in the window; Escape ends the run through
+# a key binding.
+{ start_lines; echo 'Keys::Bind(escape, "quit()")'; echo 'Probe::Record("rec1.txt")'; } > "$work/run/autoexec.txt"
+xdotool mousemove 1270 1010
+(cd "$work/run" && exec "$program") > "$work/stdout_1" 2> "$work/stderr_1" &
+app_pid=$!
+window="$(timeout 30 xdotool search --sync --name "$caption" | head -n 1)" || fail "run 1: the window did not appear"
+sleep 0.5
+xdotool mousemove --window "$window" 100 200
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove --window "$window" 300 400
+sleep 0.2
+xdotool mousemove --window "$window" 512 384
+sleep 0.2
+xdotool click 3
+sleep 0.3
+xdotool mousemove 1270 1010
+sleep 0.2
+xdotool key --window "$window" Escape
+wait_for_program 30 "run 1"
+cp "$log" "$work/log_1.txt"
+
+rec1="$user_folder/rec1.txt"
+[ -f "$rec1" ] || fail "run 1 wrote no recording"
+events1="$(tail -n +2 "$rec1")"
+
+# The real input arrived in window pixels, which map one to one onto the
+# 1024 x 768 virtual screen of a 1024 x 768 window.
+expected=("mm 100 200" "md 1" "mu 1" "mm 300 400" "mm 512 384" "md 4" "mu 4")
+remaining="$events1"
+for want in "${expected[@]}"; do
+  rest="$(printf '%s\n' "$remaining" | grep -n -m 1 -E "^[0-9]+ $want\$" | cut -d: -f1 || true)"
+  [ -n "$rest" ] || fail "run 1: the recording lacks '$want' in its place"
+  remaining="$(printf '%s\n' "$remaining" | tail -n +"$((rest + 1))")"
+done
+
+# Run 2: play run 1 back, recording the playback; the pointer stays outside
+# the window, so only replayed events arrive.
+{ start_lines; echo 'Probe::Play("rec1.txt")'; echo 'Probe::Record("rec2.txt")'; echo 'Probe::QuitWhenPlayed()'; } > "$work/run/autoexec.txt"
+xdotool mousemove 1270 1010
+(cd "$work/run" && exec "$program") > "$work/stdout_2" 2> "$work/stderr_2" &
+app_pid=$!
+wait_for_program 60 "run 2"
+cp "$log" "$work/log_2.txt"
+
+grep -qxF "( ) InputProbe - playback finished" "$work/log_2.txt" || fail "run 2: the playback did not finish"
+rec2="$user_folder/rec2.txt"
+[ -f "$rec2" ] || fail "run 2 wrote no recording"
+events2="$(tail -n +2 "$rec2")"
+[ "$events1" == "$events2" ] || fail "the playback differs from the recording:
+$(diff <(printf '%s\n' "$events1") <(printf '%s\n' "$events2") || true)"
+
+draw1="$(grep -F "InputProbe - first draw after recording:" "$work/log_1.txt" | head -n 1 | sed 's/.*: //')"
+draw2="$(grep -F "InputProbe - first draw after playback:" "$work/log_2.txt" | head -n 1 | sed 's/.*: //')"
+[ -n "$draw1" ] && [ "$draw1" == "$draw2" ] || fail "the random generator was seeded differently ('$draw1' and '$draw2')"
+
+echo "PASS [input_recording]: $(printf '%s\n' "$events1" | wc -l) events replayed at their recorded times"
