@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-CInfixToPostfix::CInfixToPostfix() : m_open("("), m_close(")"), m_separator(" "), m_previousKind(TOKEN_NONE)
+CInfixToPostfix::CInfixToPostfix() : m_open("("), m_close(")"), m_separator(" "), m_previousKind(TOKEN_NONE), m_signsStandAloneBefore(0)
 {
 	AddOperator("+", 0);
 	AddOperator("-", 0);
@@ -30,41 +30,53 @@ int CInfixToPostfix::GetPrecedence(const std::string& name) const
 	return it == m_precedence.end() ? 0 : it->second;
 }
 
-// The earliest operator or parenthesis in the text. Names are tried in the
-// table's order and a later one wins only when it occurs strictly earlier.
-CInfixToPostfix::Token CInfixToPostfix::FindDelimiter(const std::string& text) const
+// The earliest operator or parenthesis in the text from the given position.
+// At one position the names are tried in the table's order and win over the
+// parentheses. The text is walked once up to the delimiter, so a long
+// formula converts in time proportional to its length.
+CInfixToPostfix::Token CInfixToPostfix::FindDelimiter(const std::string& text, std::string::size_type from) const
 {
 	Token best = {std::string(), TOKEN_NONE, std::string::npos};
 	std::string::size_type bestPos = std::string::npos;
 
-	const auto consider = [&](const std::string& name, TokenKind kind) {
-		if (name.empty())
-		{
-			return;
-		}
-		const std::string::size_type pos = text.find(name);
-		if (pos != std::string::npos && (bestPos == std::string::npos || pos < bestPos))
-		{
-			bestPos = pos;
-			best.text = name;
-			best.kind = kind;
-			best.end = pos + name.size();
-		}
+	const auto matches = [&](const std::string& name, std::string::size_type pos) {
+		return !name.empty() && text.compare(pos, name.size(), name) == 0;
 	};
 
-	for (const auto& entry : m_precedence)
+	for (std::string::size_type pos = from; pos < text.size() && best.kind == TOKEN_NONE; ++pos)
 	{
-		consider(entry.first, TOKEN_OPERATOR);
+		for (const auto& entry : m_precedence)
+		{
+			if (matches(entry.first, pos))
+			{
+				best.text = entry.first;
+				best.kind = TOKEN_OPERATOR;
+				break;
+			}
+		}
+		if (best.kind == TOKEN_NONE && matches(m_open, pos))
+		{
+			best.text = m_open;
+			best.kind = TOKEN_OPEN;
+		}
+		else if (best.kind == TOKEN_NONE && matches(m_close, pos))
+		{
+			best.text = m_close;
+			best.kind = TOKEN_CLOSE;
+		}
+		if (best.kind != TOKEN_NONE)
+		{
+			bestPos = pos;
+			best.end = pos + best.text.size();
+		}
 	}
-	consider(m_open, TOKEN_OPEN);
-	consider(m_close, TOKEN_CLOSE);
 
 	// Text before the delimiter (or text without one) is an operand.
-	const std::string::size_type first = text.find_first_not_of(" \t");
+	const std::string::size_type first = text.find_first_not_of(" \t", from);
 	if (first != std::string::npos && (bestPos == std::string::npos || first < bestPos))
 	{
 		const std::string::size_type operandEnd = bestPos == std::string::npos ? text.size() : bestPos;
-		best.text = Trim(text.substr(0, operandEnd));
+		best.text = Trim(text.substr(from, operandEnd - from));
 		best.kind = TOKEN_OPERAND;
 		best.end = operandEnd;
 	}
@@ -75,32 +87,44 @@ CInfixToPostfix::Token CInfixToPostfix::FindDelimiter(const std::string& text) c
 	return best;
 }
 
-CInfixToPostfix::Token CInfixToPostfix::NextToken(const std::string& text)
+CInfixToPostfix::Token CInfixToPostfix::NextToken(const std::string& text, std::string::size_type from)
 {
-	if (text.empty())
+	if (from >= text.size())
 	{
 		m_previousKind = TOKEN_NONE;
-		return Token{std::string(), TOKEN_NONE, 0};
+		return Token{std::string(), TOKEN_NONE, text.size()};
 	}
 
-	Token token = FindDelimiter(text);
+	Token token = FindDelimiter(text, from);
 
 	// A sign after nothing, an operator or an opening parenthesis joins the
 	// operand that follows it: -5, 2*-3 and (+4) are numbers, while the "-"
-	// of -(2+3) and -sin(1) stays an operator.
-	const bool isSign = token.kind == TOKEN_OPERATOR && (token.text == "+" || token.text == "-");
+	// of -(2+3) and -sin(1) stays an operator. A run of signs ("--5") joins
+	// as a whole when it ends in an operand; otherwise the first sign stands
+	// alone. The run is walked in a loop, so no text can make it recurse deep.
+	const auto isSign = [](const Token& t) { return t.kind == TOKEN_OPERATOR && (t.text == "+" || t.text == "-"); };
 	const bool afterOperator =
 		m_previousKind == TOKEN_NONE || m_previousKind == TOKEN_OPERATOR || m_previousKind == TOKEN_OPEN;
-	if (isSign && afterOperator && token.end < text.size())
+	if (isSign(token) && afterOperator && token.end < text.size() && token.end >= m_signsStandAloneBefore)
 	{
-		const Token next = NextToken(text.substr(token.end));
+		std::string signs = token.text;
+		Token next = FindDelimiter(text, token.end);
+		while (isSign(next) && next.end < text.size())
+		{
+			signs += next.text;
+			next = FindDelimiter(text, next.end);
+		}
 		if (next.kind == TOKEN_OPERAND && !next.text.empty())
 		{
 			// Consumed through the operand even when blanks separate it from
 			// its sign ("2 * - 5"), so that both are used up exactly once.
-			token.end += next.end;
-			token.text += next.text;
+			token.end = next.end;
+			token.text = signs + next.text;
 			token.kind = TOKEN_OPERAND;
+		}
+		else
+		{
+			m_signsStandAloneBefore = next.end;
 		}
 	}
 
@@ -113,10 +137,10 @@ std::string CInfixToPostfix::Convert(std::string infix)
 	std::string output;
 	std::vector<std::string> stack;
 	m_previousKind = TOKEN_NONE;
+	m_signsStandAloneBefore = 0;
 
-	std::string input = Trim(infix);
-	Token token = NextToken(input);
-	input.erase(0, token.end);
+	const std::string input = Trim(infix);
+	Token token = NextToken(input, 0);
 
 	// Every token uses up at least one character, so this ends.
 	while (token.kind != TOKEN_NONE)
@@ -157,12 +181,11 @@ std::string CInfixToPostfix::Convert(std::string infix)
 			break;
 		}
 
-		if (input.empty())
+		if (token.end >= input.size())
 		{
 			break;
 		}
-		token = NextToken(input);
-		input.erase(0, token.end);
+		token = NextToken(input, token.end);
 	}
 
 	// What is left, unmatched opening parentheses included, goes out from

@@ -35,12 +35,12 @@ private:
 	{
 		std::string text;
 		TokenKind kind;
-		// How much of the text the token used up, sign and blanks included.
+		// Where in the text the token ends, sign and blanks included.
 		std::string::size_type end;
 	};
 
-	Token NextToken(const std::string& text);
-	Token FindDelimiter(const std::string& text) const;
+	Token NextToken(const std::string& text, std::string::size_type from);
+	Token FindDelimiter(const std::string& text, std::string::size_type from) const;
 	bool IsOperator(const std::string& name) const;
 	int GetPrecedence(const std::string& name) const;
 
@@ -49,6 +49,9 @@ private:
 	const std::string m_close;
 	const std::string m_separator;
 	TokenKind m_previousKind;
+	// Signs that end before this position belong to a run already found not
+	// to end in an operand; they stand alone without walking it again.
+	std::string::size_type m_signsStandAloneBefore;
 };
 
 }  // namespace vorn

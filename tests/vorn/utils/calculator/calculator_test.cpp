@@ -39,6 +39,9 @@ const ConversionCase kCases[] = {
 	{"10 / 4", "10 4 /", 2.5},
 	{"2 * -(1)", "2 * 1 -", -1},
 	{"2 * - 5", "2 -5 *", -10},
+	{"3 - -2", "3 -2 -", 5},
+	{"-(-2)", "-2 -", 2},
+	{"- - 5", "--5", 0},
 	{"  42  ", "42", 42},
 	{"1e5", "1e5", 0},
 	{"", "", 0},
@@ -68,6 +71,29 @@ TEST(InfixToPostfixTest, OperatorNamesAreFoundInsideLongerNames)
 	// A name keeps its first precedence.
 	converter.AddOperator("+", 5);
 	EXPECT_EQ("1 2 3 * +", converter.Convert("1 + 2 * 3"));
+}
+
+// Layout formulas come from files: neither a long run of signs nor a long
+// formula may exhaust the stack or take time out of proportion to its length.
+TEST(InfixToPostfixTest, LongInputsConvertWhole)
+{
+	const std::string signs(1000000, '-');
+	CInfixToPostfix converter;
+	EXPECT_EQ(signs + "5", converter.Convert(signs + "5"));
+	std::string minuses;
+	for (int i = 0; i < 1000000; ++i)
+	{
+		minuses += " -";
+	}
+	EXPECT_EQ("5" + minuses, converter.Convert("5" + signs));
+
+	std::string sum = "1";
+	for (int i = 1; i < 50000; ++i)
+	{
+		sum += " + 1";
+	}
+	CCalculator<double> calculator;
+	EXPECT_DOUBLE_EQ(50000, calculator.Calculate(sum));
 }
 
 TEST(CalculatorTest, EvaluatesInBothFloatingTypes)
