@@ -63,6 +63,14 @@ int nestingDepth = 0;
 int scriptDepth = 0;
 bool scriptsAborted = false;
 
+// The evaluations of the line being run, and whether it has been stopped.
+struct CLineBudget
+{
+	int evaluations = 0;
+	bool stopped = false;
+};
+CLineBudget lineBudget;
+
 } // end of anonymous namespace
 
 //.............................................................................
@@ -89,11 +97,23 @@ std::string CConsole::Fold( const std::string& name ) const
 
 std::string CConsole::Execute( const std::string& line, bool echo )
 {
+	if( nestingDepth == 0 )
+		lineBudget = CLineBudget();
+	if( lineBudget.stopped )
+		return std::string();
+
 	// Every argument and statement comes back here, so a line of thousands of
 	// nested calls would otherwise end the program with a stack overflow.
 	if( nestingDepth >= MaxNestingDepth )
 	{
 		CLog::GetSingleton()->Error() << "CConsole::Execute - calls nested deeper than " << MaxNestingDepth << " levels, line not run" << std::endl;
+		lineBudget.stopped = true;
+		return std::string();
+	}
+	if( ++lineBudget.evaluations > MaxLineEvaluations )
+	{
+		CLog::GetSingleton()->Error() << "CConsole::Execute - line takes more than " << MaxLineEvaluations << " evaluations, stopped" << std::endl;
+		lineBudget.stopped = true;
 		return std::string();
 	}
 	CDepthGuard guard( nestingDepth );
@@ -330,7 +350,11 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 			// Scripts written on Windows end their lines with a carriage return.
 			if( !line.empty() && line.back() == '\r' )
 				line.pop_back();
+			// The line that loaded this script goes on with its own budget.
+			const CLineBudget loadingLine = lineBudget;
+			lineBudget = CLineBudget();
 			Execute( line, false );
+			lineBudget = loadingLine;
 		}
 	}
 

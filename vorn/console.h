@@ -37,6 +37,12 @@ public:
 	// counted across all consoles, since lines travel between them.
 	static constexpr int MaxScriptDepth = 16;
 	static constexpr int MaxNestingDepth = 256;
+	// How many evaluations one line may take, its arguments, statements and
+	// right-hand sides included. Arguments of an assignment are evaluated
+	// again with its right-hand side, so nested assignments cost twice as
+	// much per level; without a limit a short line would never end. Each
+	// line of a script file has a limit of its own.
+	static constexpr int MaxLineEvaluations = 10000;
 
 	CConsole();
 	virtual ~CConsole();

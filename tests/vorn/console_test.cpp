@@ -366,6 +366,28 @@ TEST_F( ConsoleTest, DeeplyNestedCallsStopWithAnErrorInsteadOfOverflowingTheStac
 	EXPECT_EQ( static_cast< size_t >( CConsole::MaxNestingDepth ), myTrace.size() );
 }
 
+TEST_F( ConsoleTest, NestedAssignmentsStopAtTheEvaluationLimitInsteadOfRunningForever )
+{
+	// Each level evaluates its argument once for the line and once more for
+	// the right-hand side, so forty levels would mean 2^40 evaluations.
+	std::string line;
+	for( int i = 0; i < 40; ++i )
+		line += "x=f(";
+	line += "1" + std::string( 40, ')' ) + "; g()";
+
+	CErrorCounter errors;
+	myConsole.Execute( line );
+	EXPECT_EQ( 1u, errors.myErrors.size() );
+	EXPECT_LE( myTrace.size(), static_cast< size_t >( CConsole::MaxLineEvaluations ) );
+	// The rest of the stopped line does not run.
+	EXPECT_EQ( 0, std::count( myTrace.begin(), myTrace.end(), "g" ) );
+
+	// The next line starts afresh.
+	myTrace.clear();
+	EXPECT_EQ( "f(s:f(n:1))", myConsole.Execute( "x=f(f(1))" ) );
+	EXPECT_EQ( 1u, errors.myErrors.size() );
+}
+
 // Runs a line on another console, as a task's command that talks to the main
 // console does.
 class CRelayCommand : public CConsoleCommand
@@ -425,6 +447,21 @@ TEST_F( ConsoleTest, MissingScriptRunsNothing )
 	EXPECT_EQ( "", myConsole.ExecuteFile( ::testing::TempDir() + "console_test_missing.txt" ) );
 	EXPECT_TRUE( myTrace.empty() );
 	EXPECT_TRUE( errors.myErrors.empty() );
+}
+
+TEST_F( ConsoleTest, EveryScriptLineHasAnEvaluationLimitOfItsOwn )
+{
+	std::string content;
+	for( int i = 0; i <= CConsole::MaxLineEvaluations; ++i )
+		content += "a()\n";
+	const std::string path = WriteScript( "long.txt", content );
+
+	CErrorCounter errors;
+	myConsole.Execute( "load(\"" + path + "\"); b()" );
+	EXPECT_TRUE( errors.myErrors.empty() );
+	EXPECT_EQ( CConsole::MaxLineEvaluations + 1, std::count( myTrace.begin(), myTrace.end(), "a" ) );
+	EXPECT_EQ( "b", myTrace.back() );
+	std::remove( path.c_str() );
 }
 
 TEST_F( ConsoleTest, ScriptThatLoadsItselfStopsAtTheDepthLimitWithOneError )
