@@ -26,6 +26,25 @@ protected:
 		stack.pop_back();
 		return value;
 	}
+
+	// Takes the operands of a two-place operator: x from the top, then a.
+	// False when there is nothing to work on: an empty stack, or a lone x
+	// that is taken unless it pairs with 0 (loneTakesZero).
+	static bool PopPair(std::deque<T>& stack, T& a, T& x, bool loneTakesZero)
+	{
+		if (stack.empty())
+		{
+			return false;
+		}
+		x = Pop(stack);
+		if (stack.empty())
+		{
+			a = T(0);
+			return loneTakesZero;
+		}
+		a = Pop(stack);
+		return true;
+	}
 };
 
 // a + x; a lone x counts as 0 + x.
@@ -35,13 +54,11 @@ class PostfixOperandAddition : public IPostfixOperand<T>
 public:
 	void Operate(std::deque<T>& stack) override
 	{
-		if (stack.empty())
+		T a = T(), x = T();
+		if (this->PopPair(stack, a, x, true))
 		{
-			return;
+			stack.push_back(static_cast<T>(a + x));
 		}
-		const T x = this->Pop(stack);
-		const T a = stack.empty() ? T(0) : this->Pop(stack);
-		stack.push_back(static_cast<T>(a + x));
 	}
 };
 
@@ -52,13 +69,11 @@ class PostfixOperandSubtract : public IPostfixOperand<T>
 public:
 	void Operate(std::deque<T>& stack) override
 	{
-		if (stack.empty())
+		T a = T(), x = T();
+		if (this->PopPair(stack, a, x, true))
 		{
-			return;
+			stack.push_back(static_cast<T>(a - x));
 		}
-		const T x = this->Pop(stack);
-		const T a = stack.empty() ? T(0) : this->Pop(stack);
-		stack.push_back(static_cast<T>(a - x));
 	}
 };
 
@@ -69,17 +84,11 @@ class PostfixOperandMultiply : public IPostfixOperand<T>
 public:
 	void Operate(std::deque<T>& stack) override
 	{
-		if (stack.empty())
+		T a = T(), x = T();
+		if (this->PopPair(stack, a, x, false))
 		{
-			return;
+			stack.push_back(static_cast<T>(x * a));
 		}
-		const T x = this->Pop(stack);
-		if (stack.empty())
-		{
-			return;
-		}
-		const T a = this->Pop(stack);
-		stack.push_back(static_cast<T>(x * a));
 	}
 };
 
@@ -90,17 +99,11 @@ class PostfixOperandDivide : public IPostfixOperand<T>
 public:
 	void Operate(std::deque<T>& stack) override
 	{
-		if (stack.empty())
+		T a = T(), d = T();
+		if (this->PopPair(stack, a, d, false))
 		{
-			return;
+			stack.push_back(Divide(a, d));
 		}
-		const T d = this->Pop(stack);
-		if (stack.empty())
-		{
-			return;
-		}
-		const T a = this->Pop(stack);
-		stack.push_back(Divide(a, d));
 	}
 
 	static T Divide(T a, T d)
@@ -172,17 +175,11 @@ class PostfixOperandExponent : public IPostfixOperand<T>
 public:
 	void Operate(std::deque<T>& stack) override
 	{
-		if (stack.empty())
+		T b = T(), p = T();
+		if (this->PopPair(stack, b, p, false))
 		{
-			return;
+			stack.push_back(static_cast<T>(std::pow(static_cast<double>(b), static_cast<double>(p))));
 		}
-		const T p = this->Pop(stack);
-		if (stack.empty())
-		{
-			return;
-		}
-		const T b = this->Pop(stack);
-		stack.push_back(static_cast<T>(std::pow(static_cast<double>(b), static_cast<double>(p))));
 	}
 };
 

@@ -149,6 +149,8 @@ TEST(PostfixTest, IntegerEvaluator)
 		{"3 +", 3},
 		{"3 -", -3},
 		{"3 *", 0},
+		{"3 /", 0},
+		{"4 3 /", 1},
 		{"+", 0},
 		{"2 3 sin", 3},
 		{". 4", 4},
@@ -172,6 +174,8 @@ TEST(PostfixTest, RegisteredNamesKeepTheirFirstOperand)
 	PostfixOperandExponent<float> power;
 	evaluator.AddOperand("pow", &power);
 	EXPECT_FLOAT_EQ(8, evaluator.Calculate("2 3 pow"));
+	// A lone exponent is taken and nothing is pushed.
+	EXPECT_FLOAT_EQ(0, evaluator.Calculate("3 pow"));
 	EXPECT_EQ(0u, evaluator.GetStackSize());
 }
 
