@@ -37,5 +37,7 @@ vorn_test(vorn_ui_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/widget_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/ui/routing_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/ui/controls_test.cpp
   DEPS vorn_ui
 )
