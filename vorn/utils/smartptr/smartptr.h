@@ -22,7 +22,7 @@ public:
 	typedef T* Cell;
 
 	// At most this many handles of one object are looked at when one goes.
-	enum { REMOVE_SCAN_LIMIT = 10000 };
+	enum { REMOVE_SCAN_LIMIT = CMapHelper< T*, Cell* >::REMOVE_SCAN_LIMIT };
 
 	void AddHolder( T* object, Cell* cell )
 	{
