@@ -24,6 +24,8 @@ TEST(MathUtilsTest, SegmentIntersection)
 		{"end on the other's middle", {0, 0}, {2, 0}, {1, 0}, {1, 5}, true, {1, 0}},
 		{"parallel", {0, 0}, {2, 0}, {0, 1}, {2, 1}, false, {}},
 		{"collinear overlapping", {0, 0}, {2, 0}, {1, 0}, {3, 0}, false, {}},
+		// Only an exactly zero determinant is refused, however small it gets.
+		{"nearly parallel still crossing", {0, 0}, {10, 0}, {0, -1e-7f}, {10, 1e-7f}, true, {5, 0}},
 		{"lines cross beyond the first segment", {0, 0}, {1, 1}, {3, 0}, {0, 3}, false, {}},
 		{"lines cross beyond the second segment", {0, 0}, {4, 4}, {0, 2}, {0.5f, 1.5f}, false, {}},
 	};
