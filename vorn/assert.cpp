@@ -11,14 +11,26 @@ const char* const AssertDescriptionText = "Write a little description on what ha
 
 namespace {
 
-// Process-wide state of the failure being handled.
+// Process-wide state of the failure being handled. Code may fail an
+// assertion before main and in exit routines, so the state is either
+// constant-initialised or made on first use and never freed.
 CAssertRecord* currentRecord = nullptr;
 bool inProgress = false;
 bool assertsBanned = false;
-std::vector< std::pair< std::string, int > > ignoreList;
+// Null while the headless dialog is in use.
+IAssertDialog* assertDialog = nullptr;
 
-CAssertDialogHeadless headlessDialog;
-IAssertDialog* assertDialog = &headlessDialog;
+std::vector< std::pair< std::string, int > >& IgnoreList()
+{
+	static std::vector< std::pair< std::string, int > >* list = new std::vector< std::pair< std::string, int > >;
+	return *list;
+}
+
+IAssertDialog& HeadlessDialog()
+{
+	static CAssertDialogHeadless* dialog = new CAssertDialogHeadless;
+	return *dialog;
+}
 
 // A breakpoint trap without a debugger would end the program, which is the
 // abort button's job, not the debug button's.
@@ -61,7 +73,7 @@ bool CAssertRecord::IsIgnored() const
 {
 	if( assertsBanned )
 		return true;
-	for( const auto& entry : ignoreList )
+	for( const auto& entry : IgnoreList() )
 	{
 		if( entry.first == myFile && entry.second == myLine )
 			return true;
@@ -71,7 +83,7 @@ bool CAssertRecord::IsIgnored() const
 
 void CAssertRecord::Ignore()
 {
-	ignoreList.push_back( std::make_pair( myFile, myLine ) );
+	IgnoreList().push_back( std::make_pair( myFile, myLine ) );
 }
 
 void CAssertRecord::SendMail( const std::string& description )
@@ -91,12 +103,12 @@ std::string CAssertRecord::ChangeValue( int index, const std::string& text )
 
 void SetAssertDialog( IAssertDialog* dialog )
 {
-	assertDialog = dialog ? dialog : &headlessDialog;
+	assertDialog = dialog;
 }
 
 IAssertDialog* GetAssertDialog()
 {
-	return assertDialog;
+	return assertDialog ? assertDialog : &HeadlessDialog();
 }
 
 void BanAllAsserts( bool ban )
@@ -114,7 +126,7 @@ void ShowAssertDialog( CAssertRecord& record )
 	if( record.IsIgnored() )
 		return;
 
-	switch( assertDialog->Show( record ) )
+	switch( GetAssertDialog()->Show( record ) )
 	{
 	case ASSERT_DEBUG:
 		if( IsDebuggerAttached() )

@@ -118,6 +118,34 @@ TEST_F( AssertTest, IgnoreSilencesOnlyThatFileAndLine )
 	EXPECT_EQ( 3, myDialog.myShown );
 }
 
+// Fails an assertion while the program's static objects are still being made
+// and answers "Ignore"; this file's objects may be made before the
+// assertion module's own.
+struct CEarlyFailure
+{
+	CEarlyFailure()
+	{
+		CScriptedDialog dialog;
+		dialog.myAnswer = ASSERT_IGNORE;
+		SetAssertDialog( &dialog );
+		AssertFailed( "early", "early.cpp", 7 );
+		SetAssertDialog( nullptr );
+		shown = dialog.myShown;
+	}
+
+	int shown = 0;
+};
+const CEarlyFailure earlyFailure;
+
+TEST_F( AssertTest, IgnoreGivenBeforeMainStillHolds )
+{
+	EXPECT_EQ( 1, earlyFailure.shown );
+	AssertFailed( "early", "early.cpp", 7 );
+	EXPECT_EQ( 0, myDialog.myShown );
+	AssertFailed( "early", "early.cpp", 8 );
+	EXPECT_EQ( 1, myDialog.myShown );
+}
+
 TEST_F( AssertTest, IgnoreAllBansEveryDialogUntilAllowedAgain )
 {
 	myDialog.myAnswer = ASSERT_IGNORE_ALL;
