@@ -241,7 +241,7 @@ TEST_F(SignalSlotTest, FunctorEqualityIgnoresTheReceiver)
 class Saboteur : public CSlotTarget
 {
 public:
-	Saboteur() : signal(nullptr), victim(nullptr), calls(0) {}
+	Saboteur() : signal(nullptr), victim(nullptr), ownConnection(nullptr), calls(0) {}
 
 	void DeleteSignal()
 	{
@@ -260,6 +260,12 @@ public:
 		++calls;
 		delete this;
 	}
+	void DeleteOwnConnection()
+	{
+		++calls;
+		delete ownConnection;
+		ownConnection = nullptr;
+	}
 	void ConnectAnother()
 	{
 		++calls;
@@ -271,6 +277,7 @@ public:
 
 	CSignal* signal;
 	Recorder* victim;
+	CSlotConnection* ownConnection;
 	int calls;
 };
 
@@ -301,6 +308,27 @@ TEST_F(SignalSlotTest, SlotMayDestroyItsOwnReceiver)
 	EXPECT_EQ(1u, signal.GetConnectionCount());
 	signal.Emit();
 	EXPECT_EQ(2u, m_log.size());
+}
+
+TEST_F(SignalSlotTest, SlotMayDeleteItsOwnConnection)
+{
+	CSignal signal;
+	Recorder before("before");
+	Recorder after("after");
+	Saboteur saboteur;
+	signal.Connect(new CSlotConnection(&before, &Recorder::Ping));
+	saboteur.ownConnection = new CSlotConnection(&saboteur, &Saboteur::DeleteOwnConnection);
+	signal.Connect(saboteur.ownConnection);
+	signal.Connect(new CSlotConnection(&after, &Recorder::Ping));
+
+	signal.Emit();
+	EXPECT_EQ((std::vector<std::string>{"before: ping", "after: ping"}), m_log);
+	EXPECT_EQ(2u, signal.GetConnectionCount());
+	EXPECT_FALSE(saboteur.HasConnections());
+
+	signal.Emit();
+	EXPECT_EQ(1, saboteur.calls);
+	EXPECT_EQ(4u, m_log.size());
 }
 
 TEST_F(SignalSlotTest, ReceiverRemovedDuringEmissionIsNotCalled)
