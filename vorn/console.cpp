@@ -9,8 +9,8 @@ namespace vorn {
 
 namespace {
 
-const std::string blanks = " \t";
-const std::string numberCharacters = "0123456789.+-";
+const char* const blanks = " \t";
+const char* const numberCharacters = "0123456789.+-";
 
 // Spaces and tabs at both ends; unlike Trim, a trailing carriage return stays.
 std::string TrimBlanks( const std::string& text )

@@ -259,6 +259,28 @@ INSTANTIATE_TEST_SUITE_P( Lines, ConsoleLineTest, ::testing::ValuesIn( lineCases
 
 //.............................................................................
 
+// Registration objects may run lines while the program's static objects are
+// still being made, before the console module's own.
+struct CEarlyLine
+{
+	CEarlyLine()
+	{
+		Trace trace;
+		CRecordingCommand f( "f", trace );
+		CConsole console;
+		console.RegisterCommand( "f", &f );
+		answer = console.Execute( "\t f ( 1 ) " );
+	}
+
+	std::string answer;
+};
+const CEarlyLine earlyLine;
+
+TEST( ConsoleBeforeMainTest, LineRunBeforeMainIsParsedAsAnyOther )
+{
+	EXPECT_EQ( "f(n:1)", earlyLine.answer );
+}
+
 TEST_F( ConsoleTest, AssignmentBindsAFoldedNameThatEveryCaseReads )
 {
 	EXPECT_EQ( "5", myConsole.Execute( "x = 5" ) );
