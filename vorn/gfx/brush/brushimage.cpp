@@ -51,8 +51,16 @@ void CBrushImage::ReleaseBuffers()
 
 void CBrushImage::SetImage(CImageBuffer* buffer)
 {
-	if( buffer == mySource && buffer == myCurrent )
+	if( buffer != nullptr && buffer == mySource )
+	{
+		// Back to the picture as loaded.
+		if( myCurrent != mySource )
+			delete myCurrent;
+		myCurrent = mySource;
+		myWidth = buffer->width;
+		myHeight = buffer->height;
 		return;
+	}
 	ReleaseBuffers();
 	myCurrent = buffer;
 	mySource = buffer;

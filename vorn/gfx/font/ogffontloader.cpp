@@ -126,11 +126,15 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	font->SetName( file );
 	CLog* log = CLog::GetSingleton();
 
+	// The description is one short line; a file without a line break is
+	// not read past this.
+	const std::size_t MAX_LINE = 1 << 16;
 	std::string line;
 	{
 		std::ifstream in( file.c_str(), std::ios::binary );
-		if( in )
-			std::getline( in, line );
+		char c = 0;
+		while( line.size() < MAX_LINE && in.get( c ) && c != '\n' )
+			line += c;
 	}
 	// Files saved on Windows end the line with "\r\n".
 	if( !line.empty() && line.back() == '\r' )

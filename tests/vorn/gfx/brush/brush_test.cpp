@@ -188,6 +188,12 @@ TEST(BrushImage, DefaultPictureIsARampAndTurningStartsFromTheSource)
 	image.Rotate( 0.0f );
 	EXPECT_EQ( 11, image.GetWidth() );
 	EXPECT_EQ( 10, image.GetSource()->width );
+
+	// Installing the source again drops the turned copy.
+	image.SetImage( const_cast< CImageBuffer* >( image.GetSource() ) );
+	EXPECT_EQ( image.GetSource(), image.GetCurrent() );
+	EXPECT_EQ( 10, image.GetWidth() );
+	EXPECT_EQ( 198u, image.GetCurrent()->At( 9, 9 ) );
 }
 
 } // end of anonymous namespace
