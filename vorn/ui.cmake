@@ -20,6 +20,8 @@ vorn_library(vorn_ui
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/modifiedbuttonwidget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/checkboxwidget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/windowwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/sliderwidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/textinputwidget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/tests/cwidget_test.cpp
   DEPS vorn_gfx vorn_kernel vorn_utils
 )
@@ -31,6 +33,7 @@ endif()
 if("${VORN_UI_GFX_SOURCES}" MATCHES "textsprite.cpp" AND "${VORN_UI_PAINT_SOURCES}" MATCHES "font.cpp")
   target_compile_definitions(vorn_ui PRIVATE VORN_UI_HAS_TEXT_SPRITE=1)
   target_link_libraries(vorn_ui PUBLIC vorn_paint)
+  set(VORN_UI_TEXT_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/ui/textinput_test.cpp)
 endif()
 
 vorn_test(vorn_ui_test
@@ -39,5 +42,7 @@ vorn_test(vorn_ui_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/widget_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/routing_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/controls_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/ui/slider_test.cpp
+    ${VORN_UI_TEXT_TESTS}
   DEPS vorn_ui
 )

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/gfx/font/font.h"
+#include "vorn/gfx/font/systemfontloader.h"
+#include "vorn/gfx/textsprite.h"
+#include "vorn/ui/textinputwidget.h"
+#include "vorn/utils/signalslot/slotconnection.h"
+
+namespace vorn {
+namespace test {
+namespace {
+
+using namespace ui;
+typedef CRect< int > R;
+
+class CKeyListener : public CSlotTarget
+{
+public:
+	void Enter() { ++enters; }
+	void Up() { ++ups; }
+	int enters = 0;
+	int ups = 0;
+};
+
+class TextInputTest : public CUiTest
+{
+protected:
+	void SetUp() override
+	{
+		CUiTest::SetUp();
+		factory->AddImage( "cursor.png", 2, 15 );
+		desktop = Desktop();
+		input = MakeInput( true );
+		input->myOnEnter.Connect( new CSlotConnection( &listener, &CKeyListener::Enter ) );
+		input->myOnUp.Connect( new CSlotConnection( &listener, &CKeyListener::Up ) );
+	}
+
+	CTextInputWidget* MakeInput(bool singleLine)
+	{
+		CTextInputWidget* widget = new CTextInputWidget( desktop, R( 100, 100, 200, 40 ), false, "", "", "cursor.png", singleLine );
+		CFont* font = new CFont;
+		CSystemFontLoader( font, "" );
+		text = new CTextSprite( font, 200, 40 );
+		widget->SetSprite( CSpriteHandle( text ) );
+		return widget;
+	}
+
+	void Type(const std::string& keys)
+	{
+		for( char c : keys )
+			Key( desktop, EVENT_KEY_DOWN, c, c );
+	}
+
+	void Press(int key) { Key( desktop, EVENT_KEY_DOWN, key, 0 ); }
+
+	void Focus() { Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 101, 101 ); }
+
+	CDesktopWidget* desktop = nullptr;
+	CTextInputWidget* input = nullptr;
+	CTextSprite* text = nullptr;
+	CKeyListener listener;
+};
+
+TEST_F(TextInputTest, KeysReachItOnlyWithTheFocus)
+{
+	Type( "ab" );
+	EXPECT_EQ( "", input->GetText() );
+	Focus();
+	EXPECT_TRUE( input->IsCursorShown() );
+	Type( "ab" );
+	Key( desktop, EVENT_KEY_UP, 'c', 'c' );
+	EXPECT_EQ( "ab", input->GetText() );
+	EXPECT_EQ( "ab", text->GetText() );
+}
+
+TEST_F(TextInputTest, EditingKeys)
+{
+	Focus();
+	struct { const char* typed; std::vector< int > keys; const char* text; int cursor; } cases[] = {
+		{ "ab", { CTextInputWidget::KEY_HOME }, "xab", 1 },
+		{ "", { CTextInputWidget::KEY_BACKSPACE }, "", 0 },
+		{ "abc", { CTextInputWidget::KEY_LEFT, CTextInputWidget::KEY_BACKSPACE }, "ac", 1 },
+		{ "abc", { CTextInputWidget::KEY_HOME, CTextInputWidget::KEY_BACKSPACE, CTextInputWidget::KEY_DELETE }, "bc", 0 },
+		{ "abc", { CTextInputWidget::KEY_DELETE, CTextInputWidget::KEY_END, CTextInputWidget::KEY_RIGHT }, "abc", 3 },
+		{ "ab", { CTextInputWidget::KEY_RETURN, CTextInputWidget::KEY_TAB, CTextInputWidget::KEY_ESCAPE }, "ab", 2 },
+	};
+	for( const auto& c : cases )
+	{
+		input->SetText( "" );
+		Type( c.typed );
+		for( int key : c.keys )
+			Press( key );
+		if( std::string( c.text ) == "xab" )
+			Type( "x" );
+		EXPECT_EQ( c.text, input->GetText() ) << c.typed;
+		EXPECT_EQ( c.cursor, input->GetCursor() ) << c.typed;
+	}
+	EXPECT_EQ( 1, listener.enters );
+}
+
+TEST_F(TextInputTest, SetTextClampsTheCursorOnlyWhenShorter)
+{
+	Focus();
+	Type( "hello" );
+	input->SetText( "hello" );
+	EXPECT_EQ( 5, input->GetCursor() );
+	input->SetText( "he" );
+	EXPECT_EQ( 2, input->GetCursor() );
+}
+
+TEST_F(TextInputTest, PasswordModeShowsStars)
+{
+	input->SetPasswordMode( true );
+	input->SetText( "abc" );
+	EXPECT_EQ( "***", text->GetText() );
+	EXPECT_EQ( "abc", input->GetText() );
+}
+
+TEST_F(TextInputTest, SingleLineLeavesUpToTheOwner)
+{
+	Focus();
+	Type( "ab" );
+	Press( CTextInputWidget::KEY_UP );
+	EXPECT_EQ( 1, listener.ups );
+	EXPECT_EQ( 2, input->GetCursor() );
+}
+
+TEST_F(TextInputTest, CursorSpriteStaysInsideAndInFront)
+{
+	Focus();
+	Type( std::string( 80, 'W' ) );
+	CSpriteHandle cursor = input->GetCursorSprite();
+	ASSERT_TRUE( cursor.IsValid() );
+	EXPECT_LE( cursor->GetX(), 300 );
+	EXPECT_EQ( text->GetZ() - 1, cursor->GetZ() );
+	EXPECT_LE( text->GetZ(), 25 );
+}
+
+TEST_F(TextInputTest, FocusLossHidesTheCursor)
+{
+	Focus();
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 900, 700 );
+	EXPECT_FALSE( input->IsCursorShown() );
+	EXPECT_FALSE( input->GetCursorSprite().IsValid() );
+	EXPECT_EQ( nullptr, GetFocusedWidget() );
+}
+
+TEST_F(TextInputTest, RightButtonDoesNotGiveTheFocus)
+{
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 101, 101, 4 );
+	EXPECT_EQ( nullptr, GetFocusedWidget() );
+}
+
+TEST_F(TextInputTest, ImpossibleFocusKindIsLogged)
+{
+	CLogCatcher log;
+	CFocusEvent odd( EVENT_MOUSE_MOVE, 0, 0 );
+	input->OnFocusEvent( &odd );
+	EXPECT_EQ( 1, log.Count( "CTextInputWidget::OnFocusEvent() - Received an impossible event." ) );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn
