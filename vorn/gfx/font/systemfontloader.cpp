@@ -34,34 +34,34 @@ void CSystemFontLoader::Load(CFont* font, const std::string& file)
 	const std::vector< int > runs = DecodeRuns( GetStripText() );
 	IPixel* strip = Gfx::NewBuffer( STRIP_WIDTH, STRIP_HEIGHT );
 
-	// Painted through the pixel words where the surface has them: the
-	// OpenGL surfaces do not implement PutPixel.
+	// Painted through the pixel words where the surface shows them, and
+	// otherwise handed over whole: the OpenGL surfaces implement neither
+	// PutPixel nor GetPixel.
 	CImageBuffer* words = strip->GetPixelBuffer( true );
 	const int width = strip->GetWidth();
-	const int total = width * strip->GetHeight();
+	const int height = strip->GetHeight();
+	CPixelData data( words ? 0 : width, words ? 0 : height );
 	const CColor< unsigned char > colors[ 2 ] = { CColor< unsigned char >( 0, 0, 0, 0 ), CColor< unsigned char >( 255, 255, 255, 255 ) };
-	const CImageBuffer::word_type packed[ 2 ] = { colors[ 0 ].Get32(), colors[ 1 ].Get32() };
 
+	const int total = width * height;
 	int pixel = 0;
 	for( std::size_t i = 0; i < runs.size() && pixel < total; ++i )
 	{
 		const int count = i == 0 ? runs[ i ] : runs[ i ] + 1;
-		const int color = static_cast< int >( i % 2 );
+		const CColor< unsigned char >& color = colors[ i % 2 ];
+		const CImageBuffer::word_type packed = color.Get32();
 		for( int k = 0; k < count && pixel < total; ++k, ++pixel )
 		{
 			const int x = pixel % width;
 			const int y = pixel / width;
-			if( words )
-			{
-				if( x < words->width && y < words->height )
-					words->Ref( x, y ) = packed[ color ];
-			}
-			else
-			{
-				strip->PutPixel( x, y, colors[ color ] );
-			}
+			if( words == nullptr )
+				data.At( x, y ) = color;
+			else if( x < words->width && y < words->height )
+				words->Ref( x, y ) = packed;
 		}
 	}
+	if( words == nullptr )
+		strip->SetPixelData( &data );
 
 	for( int code = FIRST_CODE; code <= LAST_CODE; ++code )
 		font->SetGlyphRect( code, CRect< int >( STRIP_LEFT + CELL_WIDTH * ( code - FIRST_CODE ), 0, CELL_WIDTH, STRIP_HEIGHT ) );

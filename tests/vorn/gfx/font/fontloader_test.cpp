@@ -299,16 +299,16 @@ TEST_F(SystemFontTest, GlyphsSitInEightPixelCellsOfTheStrip)
 	}
 }
 
-TEST_F(SystemFontTest, SurfacesWithoutPixelWordsArePaintedPixelByPixel)
+TEST_F(SystemFontTest, SurfacesWithoutPixelWordsGetThePixelsWhole)
 {
 	font = new CFont;
 	CSystemFontLoader( font, "" );
-	CFont viaPutPixel;
+	CFont viaPixelData;
 	paint->pixelBuffers = false;
-	CSystemFontLoader( &viaPutPixel, "" );
+	CSystemFontLoader( &viaPixelData, "" );
 	for( int y = 0; y < 15; ++y )
 		for( int x = 0; x < 1789; ++x )
-			ASSERT_EQ( font->GetImage()->GetPixel( x, y ), viaPutPixel.GetImage()->GetPixel( x, y ) ) << x << ", " << y;
+			ASSERT_EQ( font->GetImage()->GetPixel( x, y ), viaPixelData.GetImage()->GetPixel( x, y ) ) << x << ", " << y;
 }
 
 TEST(SystemFontRuns, TildeContinuesARunAndEveryOtherCharacterEndsIt)
