@@ -451,6 +451,41 @@ TEST_F(JointTest, PulleyTradesOneRopeForTheOther)
     EXPECT_NEAR(3.0f - (left->m_position.y - 3.0f), right->m_position.y, 0.03f);
 }
 
+// A rope at its greatest length holds its body however hard it is pulled,
+// and the other rope stays as short as the pulley's constant leaves it.
+TEST_F(JointTest, PulleyRopeStopsAtItsGreatestLength)
+{
+    for (float maxLength : {4.0f, 4.5f})
+    {
+        auto world = MakeWorld(false);
+        b2PhysBody* left = AddBox(world.get(), b2PhysVec2(-2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
+        b2PhysBody* right = AddBox(world.get(), b2PhysVec2(2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
+        b2PhysPulleyJointDef jd;
+        jd.body1 = left;
+        jd.body2 = right;
+        jd.groundPoint1.Set(-2.0f, 0.0f);
+        jd.groundPoint2.Set(2.0f, 0.0f);
+        jd.anchorPoint1.Set(-2.0f, 3.0f);
+        jd.anchorPoint2.Set(2.0f, 3.0f);
+        jd.maxLength1 = maxLength;
+        jd.maxLength2 = 100.0f;
+        jd.ratio = 1.0f;
+        b2PulleyJoint* joint = static_cast<b2PulleyJoint*>(world->CreateJoint(&jd));
+        ASSERT_FLOAT_EQ(maxLength, joint->m_maxLength1);
+
+        for (int i = 0; i < 180; ++i)
+        {
+            left->ApplyForce(b2PhysVec2(0.0f, 3.0f * left->m_mass * 10.0f), left->m_position);
+            world->Step(kDt, 15);
+            ASSERT_LT(joint->GetLength1(), maxLength + 0.1f) << "step " << i;
+        }
+        EXPECT_NEAR(maxLength, joint->GetLength1(), 0.05f);
+        EXPECT_NEAR(6.0f - maxLength, joint->GetLength2(), 0.05f);
+        EXPECT_NEAR(0.0f, left->m_linearVelocity.y, 0.2f);
+        EXPECT_NEAR(0.0f, right->m_linearVelocity.y, 0.2f);
+    }
+}
+
 TEST_F(JointTest, PulleyLengthsAreClampedAtCreation)
 {
     auto world = MakeWorld(false);
