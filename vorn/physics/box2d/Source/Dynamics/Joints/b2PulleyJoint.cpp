@@ -19,6 +19,46 @@ float NormalizeWithSlop(b2PhysVec2& v)
     return length;
 }
 
+// One rope at its greatest length may pull its body towards the pulley but
+// never push it away: the accumulated impulse stays at or above zero.
+void SolveRopeLimitVelocity(b2PhysBody* b, const b2PhysVec2& r, const b2PhysVec2& u, float limitMass, float* limitImpulse)
+{
+    b2PhysVec2 v = b->m_linearVelocity + b2Cross(b->m_angularVelocity, r);
+    float Cdot = -b2Dot(u, v);
+    float impulse = -limitMass * Cdot;
+    float oldLimitImpulse = *limitImpulse;
+    *limitImpulse = b2Max(0.0f, *limitImpulse + impulse);
+    impulse = *limitImpulse - oldLimitImpulse;
+    b2PhysVec2 P = -impulse * u;
+    b->m_linearVelocity += b->m_invMass * P;
+    b->m_angularVelocity += b->m_invI * b2Cross(r, P);
+}
+
+// The same rope limit on positions. Updates the rope direction u and
+// returns how far the rope is over its greatest length.
+float SolveRopeLimitPosition(b2PhysBody* b, const b2PhysVec2& localAnchor, const b2PhysVec2& s, float maxLength,
+                             float limitMass, float* limitPositionImpulse, b2PhysVec2* u)
+{
+    b2PhysVec2 r = b2Mul(b->m_R, localAnchor);
+    b2PhysVec2 p = b->m_position + r;
+    *u = p - s;
+    float length = NormalizeWithSlop(*u);
+
+    float C = maxLength - length;
+    float overLength = -C;
+    C = b2Clamp(C + b2LinearSlop, -b2MaxLinearCorrection, 0.0f);
+    float impulse = -limitMass * C;
+    float oldLimitPositionImpulse = *limitPositionImpulse;
+    *limitPositionImpulse = b2Max(0.0f, *limitPositionImpulse + impulse);
+    impulse = *limitPositionImpulse - oldLimitPositionImpulse;
+
+    b2PhysVec2 P = -impulse * *u;
+    b->m_position += b->m_invMass * P;
+    b->m_rotation += b->m_invI * b2Cross(r, P);
+    b->m_R.Set(b->m_rotation);
+    return overLength;
+}
+
 } // namespace
 
 b2PulleyJoint::b2PulleyJoint(const b2PhysPulleyJointDef* def) : b2Joint(def)
@@ -130,30 +170,9 @@ void b2PulleyJoint::SolveVelocityConstraints(const b2PhysTimeStep&)
     b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P2);
 
     if (m_limitState1 == e_atUpperLimit)
-    {
-        v1 = b1->m_linearVelocity + b2Cross(b1->m_angularVelocity, r1);
-        float Cdot1 = -b2Dot(m_u1, v1);
-        float impulse1 = -m_limitMass1 * Cdot1;
-        float oldLimitImpulse = m_limitImpulse1;
-        m_limitImpulse1 = b2Max(0.0f, m_limitImpulse1 + impulse1);
-        impulse1 = m_limitImpulse1 - oldLimitImpulse;
-        P1 = -impulse1 * m_u1;
-        b1->m_linearVelocity += b1->m_invMass * P1;
-        b1->m_angularVelocity += b1->m_invI * b2Cross(r1, P1);
-    }
-
+        SolveRopeLimitVelocity(b1, r1, m_u1, m_limitMass1, &m_limitImpulse1);
     if (m_limitState2 == e_atUpperLimit)
-    {
-        v2 = b2->m_linearVelocity + b2Cross(b2->m_angularVelocity, r2);
-        float Cdot2 = -b2Dot(m_u2, v2);
-        float impulse2 = -m_limitMass2 * Cdot2;
-        float oldLimitImpulse = m_limitImpulse2;
-        m_limitImpulse2 = b2Max(0.0f, m_limitImpulse2 + impulse2);
-        impulse2 = m_limitImpulse2 - oldLimitImpulse;
-        P2 = -impulse2 * m_u2;
-        b2->m_linearVelocity += b2->m_invMass * P2;
-        b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P2);
-    }
+        SolveRopeLimitVelocity(b2, r2, m_u2, m_limitMass2, &m_limitImpulse2);
 }
 
 bool b2PulleyJoint::SolvePositionConstraints()
@@ -190,44 +209,16 @@ bool b2PulleyJoint::SolvePositionConstraints()
 
     if (m_limitState1 == e_atUpperLimit)
     {
-        r1 = b2Mul(b1->m_R, m_localAnchor1);
-        p1 = b1->m_position + r1;
-        m_u1 = p1 - s1;
-        length1 = NormalizeWithSlop(m_u1);
-
-        float C1 = m_maxLength1 - length1;
-        linearError = b2Max(linearError, -C1);
-        C1 = b2Clamp(C1 + b2LinearSlop, -b2MaxLinearCorrection, 0.0f);
-        float impulse1 = -m_limitMass1 * C1;
-        float oldLimitPositionImpulse = m_limitPositionImpulse1;
-        m_limitPositionImpulse1 = b2Max(0.0f, m_limitPositionImpulse1 + impulse1);
-        impulse1 = m_limitPositionImpulse1 - oldLimitPositionImpulse;
-
-        P1 = -impulse1 * m_u1;
-        b1->m_position += b1->m_invMass * P1;
-        b1->m_rotation += b1->m_invI * b2Cross(r1, P1);
-        b1->m_R.Set(b1->m_rotation);
+        float over = SolveRopeLimitPosition(b1, m_localAnchor1, s1, m_maxLength1, m_limitMass1,
+                                            &m_limitPositionImpulse1, &m_u1);
+        linearError = b2Max(linearError, over);
     }
 
     if (m_limitState2 == e_atUpperLimit)
     {
-        r2 = b2Mul(b2->m_R, m_localAnchor2);
-        p2 = b2->m_position + r2;
-        m_u2 = p2 - s2;
-        length2 = NormalizeWithSlop(m_u2);
-
-        float C2 = m_maxLength2 - length2;
-        linearError = b2Max(linearError, -C2);
-        C2 = b2Clamp(C2 + b2LinearSlop, -b2MaxLinearCorrection, 0.0f);
-        float impulse2 = -m_limitMass2 * C2;
-        float oldLimitPositionImpulse = m_limitPositionImpulse2;
-        m_limitPositionImpulse2 = b2Max(0.0f, m_limitPositionImpulse2 + impulse2);
-        impulse2 = m_limitPositionImpulse2 - oldLimitPositionImpulse;
-
-        P2 = -impulse2 * m_u2;
-        b2->m_position += b2->m_invMass * P2;
-        b2->m_rotation += b2->m_invI * b2Cross(r2, P2);
-        b2->m_R.Set(b2->m_rotation);
+        float over = SolveRopeLimitPosition(b2, m_localAnchor2, s2, m_maxLength2, m_limitMass2,
+                                            &m_limitPositionImpulse2, &m_u2);
+        linearError = b2Max(linearError, over);
     }
 
     return linearError < b2LinearSlop;
