@@ -151,7 +151,8 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	int cellWidth = 0;
 	int cellHeight = 0;
 	int count = 0;
-	const int MAX_SIZE = 1 << 16;
+	// Small enough that cell size times cell count stays an int.
+	const int MAX_SIZE = 1 << 15;
 	if( fields.size() < 8 || fields[ 0 ] != "OGF" ||
 		!ReadDecimal( fields[ 1 ], MAX_SIZE, columns ) || !ReadDecimal( fields[ 2 ], MAX_SIZE, rows ) ||
 		!ReadDecimal( fields[ 3 ], MAX_SIZE, cellWidth ) || !ReadDecimal( fields[ 4 ], MAX_SIZE, cellHeight ) ||
