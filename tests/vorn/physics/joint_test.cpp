@@ -40,6 +40,54 @@ protected:
 
 } // namespace
 
+// Where a coordinate stands against its limits, and which impulse each state
+// lets through: the revolute and prismatic joints share both rules.
+TEST(JointLimits, StateAndImpulseFollowTheLimit)
+{
+    struct StateCase
+    {
+        float value, lower, upper;
+        int32 before;
+        int32 after;
+        bool impulseKept;
+    };
+    const StateCase states[] = {
+        {0.5f, 1.0f, 1.0f + b2LinearSlop, e_inactiveLimit, e_equalLimits, true},  // limits closer than 2 slops
+        {-1.0f, 0.0f, 1.0f, e_inactiveLimit, e_atLowerLimit, false},             // entering the lower limit
+        {0.0f, 0.0f, 1.0f, e_atLowerLimit, e_atLowerLimit, true},                // staying there keeps the impulse
+        {1.0f, 0.0f, 1.0f, e_atLowerLimit, e_atUpperLimit, false},               // jumping to the other side
+        {0.5f, 0.0f, 1.0f, e_atUpperLimit, e_inactiveLimit, false},              // free between the limits
+    };
+    for (const StateCase& c : states)
+    {
+        int32 state = c.before;
+        float impulse = 3.0f;
+        b2UpdateLimitState(c.value, c.lower, c.upper, b2LinearSlop, &state, &impulse);
+        EXPECT_EQ(c.after, state) << c.value << " in " << c.lower << ".." << c.upper;
+        EXPECT_EQ(c.impulseKept ? 3.0f : 0.0f, impulse) << c.value << " in " << c.lower << ".." << c.upper;
+    }
+
+    struct ImpulseCase
+    {
+        int32 state;
+        float accumulated, impulse;
+        float applied, total;
+    };
+    const ImpulseCase impulses[] = {
+        {e_equalLimits, 1.0f, -3.0f, -3.0f, -2.0f},
+        {e_atLowerLimit, 1.0f, 2.0f, 2.0f, 3.0f},
+        {e_atLowerLimit, 1.0f, -3.0f, -1.0f, 0.0f},  // may not pull towards the limit
+        {e_atUpperLimit, -1.0f, -2.0f, -2.0f, -3.0f},
+        {e_atUpperLimit, -1.0f, 3.0f, 1.0f, 0.0f},
+    };
+    for (const ImpulseCase& c : impulses)
+    {
+        float accumulated = c.accumulated;
+        EXPECT_EQ(c.applied, b2AccumulateLimitImpulse(c.state, &accumulated, c.impulse)) << c.state << " " << c.impulse;
+        EXPECT_EQ(c.total, accumulated) << c.state << " " << c.impulse;
+    }
+}
+
 TEST_F(JointTest, BreakCheckCountsConsecutiveStretchedChecks)
 {
     struct Case

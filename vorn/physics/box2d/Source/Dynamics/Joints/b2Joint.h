@@ -58,6 +58,22 @@ inline void b2UpdateLimitState(float value, float lower, float upper, float slop
     }
 }
 
+// Adds an impulse to the one a limit has gathered this step and returns the
+// part to apply now. At a one-sided limit the total may only push away from
+// the limit (at the lower one it stays >= 0, at the upper one <= 0); equal
+// limits take every impulse.
+inline float b2AccumulateLimitImpulse(int32 state, float* accumulated, float impulse)
+{
+    if (state == e_atLowerLimit || state == e_atUpperLimit)
+    {
+        float old = *accumulated;
+        *accumulated = state == e_atLowerLimit ? b2Max(old + impulse, 0.0f) : b2Min(old + impulse, 0.0f);
+        return *accumulated - old;
+    }
+    *accumulated += impulse;
+    return impulse;
+}
+
 // A constraint direction over the velocities of two bodies.
 struct b2PhysJacobian
 {

@@ -151,24 +151,7 @@ void b2PrismaticJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
     {
         float limitCdot = m_motorJacobian.Compute(b1->m_linearVelocity, b1->m_angularVelocity, b2->m_linearVelocity,
                                                   b2->m_angularVelocity);
-        float limitImpulse = -m_motorMass * limitCdot;
-
-        if (m_limitState == e_equalLimits)
-        {
-            m_limitImpulse += limitImpulse;
-        }
-        else if (m_limitState == e_atLowerLimit)
-        {
-            float oldLimitImpulse = m_limitImpulse;
-            m_limitImpulse = b2Max(m_limitImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitImpulse - oldLimitImpulse;
-        }
-        else if (m_limitState == e_atUpperLimit)
-        {
-            float oldLimitImpulse = m_limitImpulse;
-            m_limitImpulse = b2Min(m_limitImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitImpulse - oldLimitImpulse;
-        }
+        float limitImpulse = b2AccumulateLimitImpulse(m_limitState, &m_limitImpulse, -m_motorMass * limitCdot);
 
         ApplyAlong(m_motorJacobian, limitImpulse, b1, b2);
     }
@@ -225,20 +208,14 @@ bool b2PrismaticJoint::SolvePositionConstraints()
             float limitC = translation - m_lowerTranslation;
             positionError = b2Max(positionError, -limitC);
             limitC = b2Clamp(limitC + b2LinearSlop, -b2MaxLinearCorrection, 0.0f);
-            limitImpulse = -m_motorMass * limitC;
-            float oldLimitImpulse = m_limitPositionImpulse;
-            m_limitPositionImpulse = b2Max(m_limitPositionImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+            limitImpulse = b2AccumulateLimitImpulse(e_atLowerLimit, &m_limitPositionImpulse, -m_motorMass * limitC);
         }
         else if (m_limitState == e_atUpperLimit)
         {
             float limitC = translation - m_upperTranslation;
             positionError = b2Max(positionError, limitC);
             limitC = b2Clamp(limitC - b2LinearSlop, 0.0f, b2MaxLinearCorrection);
-            limitImpulse = -m_motorMass * limitC;
-            float oldLimitImpulse = m_limitPositionImpulse;
-            m_limitPositionImpulse = b2Min(m_limitPositionImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+            limitImpulse = b2AccumulateLimitImpulse(e_atUpperLimit, &m_limitPositionImpulse, -m_motorMass * limitC);
         }
 
         MoveAlong(m_motorJacobian, limitImpulse, b1, b2);

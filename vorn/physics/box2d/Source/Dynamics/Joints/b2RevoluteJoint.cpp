@@ -133,24 +133,7 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
     if (m_enableLimit && m_limitState != e_inactiveLimit)
     {
         float limitCdot = b2->m_angularVelocity - b1->m_angularVelocity;
-        float limitImpulse = -m_motorMass * limitCdot;
-
-        if (m_limitState == e_equalLimits)
-        {
-            m_limitImpulse += limitImpulse;
-        }
-        else if (m_limitState == e_atLowerLimit)
-        {
-            float oldLimitImpulse = m_limitImpulse;
-            m_limitImpulse = b2Max(m_limitImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitImpulse - oldLimitImpulse;
-        }
-        else if (m_limitState == e_atUpperLimit)
-        {
-            float oldLimitImpulse = m_limitImpulse;
-            m_limitImpulse = b2Min(m_limitImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitImpulse - oldLimitImpulse;
-        }
+        float limitImpulse = b2AccumulateLimitImpulse(m_limitState, &m_limitImpulse, -m_motorMass * limitCdot);
 
         b1->m_angularVelocity -= b1->m_invI * limitImpulse;
         b2->m_angularVelocity += b2->m_invI * limitImpulse;
@@ -201,20 +184,14 @@ bool b2RevoluteJoint::SolvePositionConstraints()
             float limitC = angle - m_lowerAngle;
             angularError = b2Max(0.0f, -limitC);
             limitC = b2Clamp(limitC + b2AngularSlop, -b2MaxAngularCorrection, 0.0f);
-            limitImpulse = -m_motorMass * limitC;
-            float oldLimitImpulse = m_limitPositionImpulse;
-            m_limitPositionImpulse = b2Max(m_limitPositionImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+            limitImpulse = b2AccumulateLimitImpulse(e_atLowerLimit, &m_limitPositionImpulse, -m_motorMass * limitC);
         }
         else if (m_limitState == e_atUpperLimit)
         {
             float limitC = angle - m_upperAngle;
             angularError = b2Max(0.0f, limitC);
             limitC = b2Clamp(limitC - b2AngularSlop, 0.0f, b2MaxAngularCorrection);
-            limitImpulse = -m_motorMass * limitC;
-            float oldLimitImpulse = m_limitPositionImpulse;
-            m_limitPositionImpulse = b2Min(m_limitPositionImpulse + limitImpulse, 0.0f);
-            limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+            limitImpulse = b2AccumulateLimitImpulse(e_atUpperLimit, &m_limitPositionImpulse, -m_motorMass * limitC);
         }
 
         b1->m_rotation -= b1->m_invI * limitImpulse;
