@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -205,6 +206,7 @@ bool Build(const Scene& scene, b2PhysWorld* world, std::string* error)
 struct Facts
 {
     int bodies = 0;
+    int statics = 0;
     int shapes = 0;
     int sleeping = 0;
     int frozen = 0;
@@ -215,12 +217,17 @@ struct Facts
     float maxJointGap = 0.0f;
     float meanDrop = 0.0f;
     float maxSpeed = 0.0f;
+    // Gravity points down the y axis, so the highest body has the least y.
+    float topY = 0.0f;
+    float startTopY = 0.0f;
     bool overloaded = false;
 };
 
 Facts Gather(b2PhysWorld* world, const std::vector<float>& startY)
 {
     Facts f;
+    f.topY = std::numeric_limits<float>::max();
+    f.startTopY = std::numeric_limits<float>::max();
     int dynamic = 0;
     size_t i = 0;
     for (b2PhysBody* b = world->GetBodyList(); b; b = b->GetNext(), ++i)
@@ -228,13 +235,20 @@ Facts Gather(b2PhysWorld* world, const std::vector<float>& startY)
         ++f.bodies;
         f.shapes += b->m_shapeCount;
         if (b->IsStatic())
+        {
+            ++f.statics;
             continue;
+        }
         ++dynamic;
         f.sleeping += b->IsSleeping() ? 1 : 0;
         f.frozen += b->IsFrozen() ? 1 : 0;
         f.maxSpeed = std::max(f.maxSpeed, b->m_linearVelocity.Length());
+        f.topY = std::min(f.topY, b->m_position.y);
         if (i < startY.size())
+        {
             f.meanDrop += b->m_position.y - startY[i];
+            f.startTopY = std::min(f.startTopY, startY[i]);
+        }
     }
     if (dynamic > 0)
         f.meanDrop /= static_cast<float>(dynamic);
@@ -293,8 +307,10 @@ bool RunScene(const std::string& name, const std::string& path, int runs)
     std::printf("         bodies %d, shapes %d, contacts %d (%d touching), joints %d (%d broken, widest gap %.3f)\n",
                 facts.bodies, facts.shapes, facts.contacts, facts.touching, facts.joints, facts.brokenJoints,
                 facts.maxJointGap);
-    std::printf("         asleep %d, frozen %d, mean drop %.2f, fastest %.2f%s\n", facts.sleeping, facts.frozen,
-                facts.meanDrop, facts.maxSpeed, facts.overloaded ? ", OVERLOADED" : "");
+    std::printf("         awake %d, asleep %d, frozen %d, mean drop %.2f, fastest %.2f%s\n",
+                facts.bodies - facts.statics - facts.sleeping, facts.sleeping, facts.frozen, facts.meanDrop,
+                facts.maxSpeed, facts.overloaded ? ", OVERLOADED" : "");
+    std::printf("         top body at y %.2f (started at %.2f)\n", facts.topY, facts.startTopY);
     return true;
 }
 
