@@ -26,14 +26,24 @@ vorn_library(vorn_ui
   DEPS vorn_gfx vorn_kernel vorn_utils
 )
 
+# The console parts draw with the paint library's fonts; the text input
+# shows its text through text sprites.
 get_target_property(VORN_UI_GFX_SOURCES vorn_gfx SOURCES)
 if(TARGET vorn_paint)
   get_target_property(VORN_UI_PAINT_SOURCES vorn_paint SOURCES)
 endif()
-if("${VORN_UI_GFX_SOURCES}" MATCHES "textsprite.cpp" AND "${VORN_UI_PAINT_SOURCES}" MATCHES "font.cpp")
-  target_compile_definitions(vorn_ui PRIVATE VORN_UI_HAS_TEXT_SPRITE=1)
+if("${VORN_UI_PAINT_SOURCES}" MATCHES "font.cpp")
   target_link_libraries(vorn_ui PUBLIC vorn_paint)
-  set(VORN_UI_TEXT_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/ui/textinput_test.cpp)
+  target_sources(vorn_ui PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/loglistenerforconsole.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/lotsatextsprite.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/consolewidget.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/consolewindow.cpp)
+  set(VORN_UI_CONSOLE_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/ui/console_test.cpp)
+  if("${VORN_UI_GFX_SOURCES}" MATCHES "textsprite.cpp")
+    target_compile_definitions(vorn_ui PRIVATE VORN_UI_HAS_TEXT_SPRITE=1)
+    set(VORN_UI_TEXT_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/ui/textinput_test.cpp)
+  endif()
 endif()
 
 vorn_test(vorn_ui_test
@@ -44,5 +54,6 @@ vorn_test(vorn_ui_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/controls_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/slider_test.cpp
     ${VORN_UI_TEXT_TESTS}
+    ${VORN_UI_CONSOLE_TESTS}
   DEPS vorn_ui
 )
