@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <list>
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/designpatterns/singleton/singleton.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -483,6 +486,36 @@ TEST( XmlSerializerFile, AFailedSaveIsReportedAndKeepsTheOldFile )
 	mkdir( folder.c_str(), 0755 );
 	EXPECT_FALSE( SaveObjectToXmlFile( CTestPoint{ 1, 2 }, folder, "Point" ) );
 	EXPECT_EQ( "", test::ReadTextFile( folder + ".part" ) );
+}
+
+// Saves a point when the process ends, as the options and the level list do.
+class CSavedAtExit : public CSingleton< CSavedAtExit >
+{
+public:
+	~CSavedAtExit() override { SaveObjectToXmlFile( CTestPoint{ 3, 4 }, Path(), "Point" ); }
+
+	static std::string Path() { return test::ScratchPath( "saved-at-exit.xml" ); }
+};
+
+TEST( XmlSerializerFile, ASingletonSavesFromItsExitRoutine )
+{
+	const std::string path = CSavedAtExit::Path();
+	std::remove( path.c_str() );
+
+	// A fresh process, so that the node pool is first used after the
+	// singleton is made and its end could come before the singleton's.
+	GTEST_FLAG_SET( death_test_style, "threadsafe" );
+	EXPECT_EXIT(
+		{
+			CSavedAtExit::GetSingleton();
+			ReleaseXmlNode( CXmlNode::Create() );
+			std::exit( 0 );
+		},
+		::testing::ExitedWithCode( 0 ), "" );
+
+	CTestPoint point;
+	EXPECT_TRUE( LoadObjectFromXmlFile( point, path, "Point" ) );
+	EXPECT_EQ( ( CTestPoint{ 3, 4 } ), point );
 }
 
 } // end of anonymous namespace
