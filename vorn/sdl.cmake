@@ -66,3 +66,21 @@ vorn_test(vorn_sdl_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/pixelopengl_test.cpp
   DEPS vorn_sdl
 )
+
+# End-to-end tests: the real program draws under a virtual display with
+# software OpenGL; a preloaded library takes snapshots of finished frames.
+if(VORN_TESTS AND TARGET quillo OR VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  add_library(vorn_opengl_snapshot SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_preload.cpp)
+  target_link_libraries(vorn_opengl_snapshot PRIVATE PkgConfig::SDL PkgConfig::GL PkgConfig::X11 ${CMAKE_DL_LIBS})
+  add_executable(vorn_opengl_snapshot_check ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_check.cpp)
+  target_compile_options(vorn_opengl_snapshot_check PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(vorn_opengl_snapshot_check PRIVATE vorn_sdl PkgConfig::X11)
+  foreach(window_case close sigterm autoexec)
+    set(test_name e2e_opengl_${window_case})
+    add_test(NAME ${test_name}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_window.sh
+        $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
+        ${PROJECT_SOURCE_DIR} ${window_case})
+    set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT 120)
+  endforeach()
+endif()

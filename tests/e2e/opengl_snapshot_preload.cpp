@@ -1,0 +1,95 @@
+// Preloaded into quillo by the OpenGL end-to-end tests. It wraps SDL's buffer
+// swap: before the swaps listed in VORN_SNAPSHOT_FRAMES (e.g. "20,35,50") it
+// reads the finished back buffer into <VORN_SNAPSHOT_PREFIX><swap>.rgba
+// ("width height\n", then RGBA rows from the top), and after the swap named
+// by VORN_SNAPSHOT_CLOSE_AFTER it asks the window manager's way to close the
+// window, as a person clicking the close button does.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::set< int > SnapshotFrames()
+{
+	std::set< int > frames;
+	const char* list = std::getenv( "VORN_SNAPSHOT_FRAMES" );
+	std::stringstream stream( list ? list : "" );
+	std::string item;
+	while( std::getline( stream, item, ',' ) )
+		if( !item.empty() )
+			frames.insert( std::atoi( item.c_str() ) );
+	return frames;
+}
+
+void Snapshot(int frame)
+{
+	const SDL_Surface* screen = SDL_GetVideoSurface();
+	if( screen == nullptr )
+		return;
+	const int w = screen->w, h = screen->h;
+	std::vector< unsigned char > pixels( static_cast< size_t >( w ) * h * 4 );
+	glReadBuffer( GL_BACK );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+
+	const char* prefix = std::getenv( "VORN_SNAPSHOT_PREFIX" );
+	const std::string file = std::string( prefix ? prefix : "snapshot" ) + std::to_string( frame ) + ".rgba";
+	FILE* out = std::fopen( file.c_str(), "wb" );
+	if( out == nullptr )
+		return;
+	std::fprintf( out, "%d %d\n", w, h );
+	// OpenGL reads from the bottom row up.
+	for( int y = h - 1; y >= 0; --y )
+		std::fwrite( pixels.data() + static_cast< size_t >( y ) * w * 4, 1, static_cast< size_t >( w ) * 4, out );
+	std::fclose( out );
+}
+
+void AskToClose()
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION( &info.version );
+	if( SDL_GetWMInfo( &info ) <= 0 || info.subsystem != SDL_SYSWM_X11 )
+		return;
+	Display* display = info.info.x11.display;
+	info.info.x11.lock_func();
+	XEvent event;
+	std::memset( &event, 0, sizeof( event ) );
+	event.xclient.type = ClientMessage;
+	event.xclient.window = info.info.x11.wmwindow;
+	event.xclient.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
+	event.xclient.format = 32;
+	event.xclient.data.l[ 0 ] = static_cast< long >( XInternAtom( display, "WM_DELETE_WINDOW", False ) );
+	event.xclient.data.l[ 1 ] = CurrentTime;
+	XSendEvent( display, info.info.x11.wmwindow, False, NoEventMask, &event );
+	XFlush( display );
+	info.info.x11.unlock_func();
+}
+
+} // namespace
+
+extern "C" void SDL_GL_SwapBuffers(void)
+{
+	typedef void (*SwapFunction)(void);
+	static SwapFunction real = reinterpret_cast< SwapFunction >( dlsym( RTLD_NEXT, "SDL_GL_SwapBuffers" ) );
+	static const std::set< int > frames = SnapshotFrames();
+	static const char* closeAfter = std::getenv( "VORN_SNAPSHOT_CLOSE_AFTER" );
+	static int swaps = 0;
+
+	++swaps;
+	if( frames.count( swaps ) )
+		Snapshot( swaps );
+	real();
+	if( closeAfter && std::atoi( closeAfter ) == swaps )
+		AskToClose();
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Runs the real quillo with the OpenGL back end under a virtual display and
+# software OpenGL, and checks what it showed and how it ended.
+#
+#   opengl_window.sh <quillo> <snapshot preload> <snapshot checker> <repo> <case>
+#
+# Cases:
+#   close    the gfxtest task runs; snapshots of three frames must show its
+#            pattern and turning sprite; then the window's close button ends
+#            the program cleanly
+#   sigterm  the same start, ended by SIGTERM instead
+#   autoexec the repository's own start script opens a live window that
+#            draws frames until it is closed
+set -uo pipefail
+
+quillo="$1"
+preload="$2"
+checker="$3"
+repo="$4"
+case_name="$5"
+
+work="$(mktemp -d)"
+xserver=""
+cleanup() {
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_DOCUMENTS_DIR="$HOME/Documents"
+export SDL_AUDIODRIVER=dummy
+unset DISPLAY
+export LIBGL_ALWAYS_SOFTWARE=1
+mkdir -p "$HOME" "$work/run"
+cp -R "$repo/data" "$work/run/data"
+log="$XDG_DATA_HOME/Quillomat/log.txt"
+
+fail() {
+  echo "FAIL [$case_name]: $*"
+  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
+  echo "--- output ---"; cat "$work/output" 2>/dev/null
+  echo "--- display ${DISPLAY:-none} ---"; cat "$work/xvfb.log" 2>/dev/null
+  exit 1
+}
+
+if [ "$case_name" = autoexec ]; then
+  cp "$repo/autoexec.txt" "$work/run/autoexec.txt"
+else
+  cat > "$work/run/autoexec.txt" <<'SCRIPT'
+taskload(opengl)
+starttask(window, Window, 1000, 1024, 768)
+starttask(event, Event, 10)
+starttask(gfx, Gfx, 900)
+starttask(gfxtest, GfxTest, 50)
+SCRIPT
+fi
+
+export VORN_SNAPSHOT_PREFIX="$work/run/frame"
+export VORN_SNAPSHOT_FRAMES="20,27,34"
+case "$case_name" in
+  close|autoexec) export VORN_SNAPSHOT_CLOSE_AFTER=40 ;;
+  sigterm) ;;
+  *) fail "unknown case" ;;
+esac
+
+# A display of our own on a random number, proven to answer before use: a
+# number that another test or machine user holds is skipped.
+for _ in $(seq 1 8); do
+  number=$(( 200 + RANDOM % 700 ))
+  [ -e "/tmp/.X${number}-lock" ] && continue
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
+  xserver=$!
+  for _ in $(seq 1 50); do
+    "$checker" --probe-display ":$number" 2>/dev/null && { export DISPLAY=":$number"; break 2; }
+    kill -0 "$xserver" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$xserver" 2>/dev/null
+  wait "$xserver" 2>/dev/null
+  xserver=""
+done
+[ -n "${DISPLAY:-}" ] && [ -n "$xserver" ] || fail "no virtual display"
+
+cd "$work/run"
+if [ "$case_name" = sigterm ]; then
+  LD_PRELOAD="$preload" "$quillo" > "$work/output" 2>&1 &
+  runner=$!
+  # Wait for a few drawn frames, then end the program the way a system does.
+  for _ in $(seq 1 300); do
+    [ -f "$work/run/frame34.rgba" ] && break
+    sleep 0.1
+  done
+  [ -f "$work/run/frame34.rgba" ] || { kill "$runner" 2>/dev/null; fail "no frame was drawn"; }
+  kill -TERM "$runner"
+  wait "$runner"
+  code=$?
+else
+  LD_PRELOAD="$preload" timeout 60 "$quillo" > "$work/output" 2>&1
+  code=$?
+fi
+
+[ -f "$log" ] || fail "no log was written"
+grep -q "^( ) GfxShutDown complete" "$log" || fail "the graphics task did not shut down"
+grep -q "^(d) CTextureManager died gracefully" "$log" || fail "textures were left behind"
+grep -q "^<!> " "$log" && fail "the log has error lines"
+
+if [ "$case_name" = sigterm ]; then
+  [ "$code" -eq 0 ] || [ "$code" -eq 143 ] || fail "exit code $code after SIGTERM"
+else
+  [ "$code" -eq 0 ] || fail "exit code $code"
+fi
+
+if [ "$case_name" = autoexec ]; then
+  grep -q "^( ) Creating OpenGL device \[OK\]" "$log" || fail "no OpenGL device"
+  [ -f "$work/run/frame34.rgba" ] || fail "no live frames were drawn"
+  exit 0
+fi
+
+"$checker" "$work/run/frame20.rgba" "$work/run/frame27.rgba" "$work/run/frame34.rgba" || fail "the snapshots do not show the test task's picture"
+echo "PASS [$case_name]"
