@@ -150,14 +150,20 @@ void b2PairManager::AddBufferedPair(int32 proxyId1, int32 proxyId2)
         return;
     }
 
-    if (!pair->IsBuffered())
-    {
-        pair->SetBuffered();
-        m_pairBuffer[m_pairBufferCount].proxyId1 = pair->proxyId1;
-        m_pairBuffer[m_pairBufferCount].proxyId2 = pair->proxyId2;
-        ++m_pairBufferCount;
-    }
+    Buffer(pair);
     pair->ClearRemoved();
+}
+
+// Each pair stands in the buffer at most once per commit, so the buffer
+// never holds more than the table.
+void b2PairManager::Buffer(b2PhysPair* pair)
+{
+    if (pair->IsBuffered())
+        return;
+    pair->SetBuffered();
+    m_pairBuffer[m_pairBufferCount].proxyId1 = pair->proxyId1;
+    m_pairBuffer[m_pairBufferCount].proxyId2 = pair->proxyId2;
+    ++m_pairBufferCount;
 }
 
 void b2PairManager::RemoveBufferedPair(int32 proxyId1, int32 proxyId2)
@@ -166,13 +172,7 @@ void b2PairManager::RemoveBufferedPair(int32 proxyId1, int32 proxyId2)
     if (pair == nullptr)
         return;
 
-    if (!pair->IsBuffered())
-    {
-        pair->SetBuffered();
-        m_pairBuffer[m_pairBufferCount].proxyId1 = pair->proxyId1;
-        m_pairBuffer[m_pairBufferCount].proxyId2 = pair->proxyId2;
-        ++m_pairBufferCount;
-    }
+    Buffer(pair);
     pair->SetRemoved();
 }
 

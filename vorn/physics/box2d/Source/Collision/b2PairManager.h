@@ -80,6 +80,7 @@ public:
     static uint32 Hash(uint32 proxyId1, uint32 proxyId2);
 
 private:
+    void Buffer(b2PhysPair* pair);
     b2PhysPair* Find(int32 proxyId1, int32 proxyId2, uint32 hashValue);
 
     b2SweepBroadPhase* m_broadPhase;
