@@ -28,7 +28,6 @@ vorn_library(vorn_ui
 
 # The console parts draw with the paint library's fonts; the text input
 # shows its text through text sprites.
-get_target_property(VORN_UI_GFX_SOURCES vorn_gfx SOURCES)
 if(TARGET vorn_paint)
   get_target_property(VORN_UI_PAINT_SOURCES vorn_paint SOURCES)
 endif()
@@ -40,9 +39,25 @@ if("${VORN_UI_PAINT_SOURCES}" MATCHES "font.cpp")
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/consolewidget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/consolewindow.cpp)
   set(VORN_UI_CONSOLE_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/ui/console_test.cpp)
-  if("${VORN_UI_GFX_SOURCES}" MATCHES "textsprite.cpp")
+  if(TARGET vorn_gfx_text)
     target_compile_definitions(vorn_ui PRIVATE VORN_UI_HAS_TEXT_SPRITE=1)
+    target_link_libraries(vorn_ui PUBLIC vorn_gfx_text)
     set(VORN_UI_TEXT_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/ui/textinput_test.cpp)
+  endif()
+endif()
+
+# The "ui" task bridges the engine's keyboard and mouse to the desktop and
+# pastes from the platform's clipboard; the "debug" task shows the frame rate
+# and the developer console and records mouse input.
+if(TARGET vorn_input AND TARGET PkgConfig::SDL AND TARGET PkgConfig::X11)
+  target_sources(vorn_ui PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/taskui.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/x11clipboard.cpp)
+  target_link_libraries(vorn_ui PUBLIC vorn_input vorn_eventbridge PkgConfig::SDL PkgConfig::X11)
+  set(VORN_UI_TASK_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/taskui_test.cpp)
+  if(VORN_UI_TEXT_TESTS)
+    target_sources(vorn_ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/taskdebug.cpp)
+    list(APPEND VORN_UI_TASK_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/taskdebug_test.cpp)
   endif()
 endif()
 
@@ -55,5 +70,6 @@ vorn_test(vorn_ui_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/ui/slider_test.cpp
     ${VORN_UI_TEXT_TESTS}
     ${VORN_UI_CONSOLE_TESTS}
+    ${VORN_UI_TASK_TESTS}
   DEPS vorn_ui
 )

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/keyboard.h"
+#include "vorn/taskui.h"
+
+namespace vorn {
+namespace test {
+namespace {
+
+typedef CRect< int > R;
+
+// Notes the key and pointer events it receives.
+class CInputProbe : public ui::CWidget
+{
+public:
+	CInputProbe(ui::CWidget* parent, const R& rect) : ui::CWidget( parent, rect, false, "", "" )
+	{
+		SetEventIgnored( ui::EVENT_FOCUS_GAINED, false );
+		SetEventIgnored( ui::EVENT_FOCUS_LOST, false );
+	}
+	void OnKeyboardEvent(ui::IEvent* event) override
+	{
+		ui::CKeyboardEvent* key = static_cast< ui::CKeyboardEvent* >( event );
+		keys.push_back( Key{ key->type, key->key, key->character } );
+	}
+	void OnMouseEvent(ui::IEvent* event) override
+	{
+		ui::CMouseEvent* mouse = static_cast< ui::CMouseEvent* >( event );
+		pointer.push_back( Pointer{ mouse->type, mouse->x, mouse->y, mouse->buttons } );
+	}
+	struct Key { int kind; int key; char character; };
+	struct Pointer { int kind; int x; int y; int buttons; };
+	std::vector< Key > keys;
+	std::vector< Pointer > pointer;
+};
+
+class UiTaskTest : public CUiTest
+{
+protected:
+	void SetUp() override
+	{
+		CUiTest::SetUp();
+		task = new CUiTask;
+		task->Init();
+		probe = new CInputProbe( ui::CDesktopWidget::GetSingleton(), R( 100, 100, 100, 100 ) );
+	}
+
+	void TearDown() override
+	{
+		task->OnKill();
+		delete task;
+		CUiTest::TearDown();
+	}
+
+	void FocusProbe()
+	{
+		CEventBridge* bridge = CEventBridge::GetSingleton();
+		bridge->OnMouseMove( 150, 150, 0, 0 );
+		bridge->OnMouseButtonDown( 1 );
+		bridge->OnMouseButtonUp( 1 );
+		probe->pointer.clear();
+	}
+
+	CUiTask* task = nullptr;
+	CInputProbe* probe = nullptr;
+};
+
+TEST_F(UiTaskTest, SizesTheDesktopToTheVirtualScreenAndKeepsIt)
+{
+	EXPECT_EQ( R( 0, 0, 1024, 768 ), ui::CDesktopWidget::GetSingleton()->GetRect() );
+	CEventBridge::GetSingleton()->OnResize( 640, 480 );
+	EXPECT_EQ( R( 0, 0, 1024, 768 ), ui::CDesktopWidget::GetSingleton()->GetRect() );
+}
+
+TEST_F(UiTaskTest, PressesCarryTheLastPositionAndTheMaskFollowsTheButtons)
+{
+	CEventBridge* bridge = CEventBridge::GetSingleton();
+	bridge->OnMouseMove( 120, 130, 0, 0 );
+	bridge->OnMouseButtonDown( 4 );
+	bridge->OnMouseMove( 121, 131, 0, 0 );
+	bridge->OnMouseButtonUp( 4 );
+	bridge->OnMouseMove( 122, 132, 0, 0 );
+	ASSERT_EQ( 6u, probe->pointer.size() );
+	EXPECT_EQ( ui::EVENT_MOUSE_BUTTON_DOWN, probe->pointer[ 2 ].kind );
+	EXPECT_EQ( 120, probe->pointer[ 2 ].x );
+	EXPECT_EQ( 130, probe->pointer[ 2 ].y );
+	EXPECT_EQ( 4, probe->pointer[ 2 ].buttons );
+	EXPECT_EQ( 4, probe->pointer[ 3 ].buttons );
+	EXPECT_EQ( 0, probe->pointer[ 5 ].buttons );
+	EXPECT_EQ( -1, task->GetUiMouse()->GetRelativeMotion().x );
+}
+
+TEST_F(UiTaskTest, KeysReachTheFocusedWidgetWithTheirCharacter)
+{
+	FocusProbe();
+	CEventBridge::GetSingleton()->OnKeyDown( 'a', 'A' );
+	CEventBridge::GetSingleton()->OnKeyUp( 'a', 'A' );
+	ASSERT_EQ( 2u, probe->keys.size() );
+	EXPECT_EQ( ui::EVENT_KEY_DOWN, probe->keys[ 0 ].kind );
+	EXPECT_EQ( 'A', probe->keys[ 0 ].character );
+	EXPECT_EQ( ui::EVENT_KEY_UP, probe->keys[ 1 ].kind );
+}
+
+// Counts the times its binding runs.
+class CBindingProbe : public IKeyEvent
+{
+public:
+	explicit CBindingProbe(int* runs) : myRuns( runs ) {}
+	void Execute(int) override { ++*myRuns; }
+private:
+	int* myRuns;
+};
+
+int Bind(int key, int priority, int* runs)
+{
+	CKeyboard::GetSingleton()->AddKeyEvent( key, CSmartPtr< IKeyEvent >( new CBindingProbe( runs ) ), priority );
+	return key;
+}
+
+void Press(int key)
+{
+	CEventBridge::GetSingleton()->OnKeyDown( key, 0 );
+	CEventBridge::GetSingleton()->OnKeyUp( key, 0 );
+}
+
+TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileAWidgetHasTheFocus)
+{
+	int usual = 0;
+	int early = 0;
+	const int usualKey = Bind( 282, 10, &usual );
+	const int earlyKey = Bind( 283, 4, &early );
+
+	Press( usualKey );
+	Press( earlyKey );
+	EXPECT_EQ( 1, usual );
+	EXPECT_EQ( 1, early );
+
+	FocusProbe();
+	EXPECT_TRUE( task->ConsumesKey() );
+	Press( usualKey );
+	Press( earlyKey );
+	EXPECT_EQ( 1, usual );
+	EXPECT_EQ( 2, early );
+	// The widget still gets the key itself.
+	EXPECT_EQ( 8u, probe->keys.size() );
+
+	CEventBridge::GetSingleton()->OnMouseMove( 900, 700, 0, 0 );
+	CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
+	EXPECT_FALSE( task->ConsumesKey() );
+	Press( usualKey );
+	EXPECT_EQ( 2, usual );
+}
+
+TEST_F(UiTaskTest, PasteTypesPrintableCharactersAsKeyPresses)
+{
+	FocusProbe();
+	task->PasteText( std::string( "Ab %\t\n\x7f\xe9z" ) );
+	struct { int kind; int key; char character; } expected[] = {
+		{ 6, 'a', 'A' }, { 7, 'a', 'A' }, { 6, 'b', 'b' }, { 7, 'b', 'b' }, { 6, ' ', ' ' }, { 7, ' ', ' ' },
+		{ 6, 0, '%' }, { 7, 0, '%' }, { 6, 'z', 'z' }, { 7, 'z', 'z' },
+	};
+	ASSERT_EQ( sizeof( expected ) / sizeof( expected[ 0 ] ), probe->keys.size() );
+	for( size_t i = 0; i < probe->keys.size(); ++i )
+	{
+		EXPECT_EQ( expected[ i ].kind, probe->keys[ i ].kind ) << i;
+		EXPECT_EQ( expected[ i ].key, probe->keys[ i ].key ) << i;
+		EXPECT_EQ( expected[ i ].character, probe->keys[ i ].character ) << i;
+	}
+}
+
+TEST_F(UiTaskTest, OnlyTheExactPasteLineIsTaken)
+{
+	FocusProbe();
+	for( const char* line : { "PasteText", "PasteText( )", "pastetext()", "Other()" } )
+		EXPECT_FALSE( task->HandleConsoleCommand( line ) ) << line;
+	EXPECT_TRUE( probe->keys.empty() );
+}
+
+TEST_F(UiTaskTest, HeldKeyRepeatsThroughTheTaskUpdate)
+{
+	FocusProbe();
+	CEventBridge::GetSingleton()->OnKeyDown( 'x', 'x' );
+	probe->keys.clear();
+	for( int frame = 0; frame < 60; ++frame )
+	{
+		Advance( 16 );
+		task->Update();
+	}
+	EXPECT_GE( probe->keys.size(), 10u );
+	EXPECT_LE( probe->keys.size(), 20u );
+}
+
+TEST_F(UiTaskTest, KillingTheTaskEndsTheWidgetTree)
+{
+	task->OnKill();
+	EXPECT_FALSE( ui::CDesktopWidget::HasSingleton() );
+	probe = nullptr;
+}
+
+TEST_F(UiTaskTest, DestroyedTaskNoLongerHoldsBackBindings)
+{
+	int runs = 0;
+	const int key = Bind( 284, 10, &runs );
+	FocusProbe();
+	task->OnKill();
+	delete task;
+	task = nullptr;
+	probe = nullptr;
+
+	// A receiver stands in for a focused widget; only the task would consume.
+	CInputProbe receiver( nullptr, R( 0, 0, 10, 10 ) );
+	ui::SetKeyboardReceiver( &receiver );
+	Press( key );
+	EXPECT_EQ( 1, runs );
+	EXPECT_FALSE( ui::CDesktopWidget::HasSingleton() );
+	ui::SetKeyboardReceiver( nullptr );
+
+	task = new CUiTask;
+	task->Init();
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn

@@ -1,0 +1,162 @@
+#include "vorn/taskui.h"
+
+#include "vorn/keyboard.h"
+#include "vorn/keynames.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/ui/clipboard.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/string/stringutils.h"
+
+namespace vorn {
+
+namespace {
+
+CTaskRegistration< CUiTask > ourUiTaskRegistration( "ui" );
+
+const int VIRTUAL_SCREEN_WIDTH = 1024;
+const int VIRTUAL_SCREEN_HEIGHT = 768;
+
+} // end of anonymous namespace
+
+void CVornToUiMouse::HideCursor() { CEventBridge::GetSingleton()->HideCursor(); }
+void CVornToUiMouse::ShowCursor() { CEventBridge::GetSingleton()->ShowCursor(); }
+void CVornToUiMouse::SetCursor(int kind) { CEventBridge::GetSingleton()->SetCursor( kind ); }
+
+void CVornToUiMouse::MoveTo(int x, int y)
+{
+	myPreviousX = myX;
+	myPreviousY = myY;
+	myX = x;
+	myY = y;
+}
+
+void CVornToUiMouse::SetButton(int button, bool down)
+{
+	if( down )
+		myButtons |= button;
+	else
+		myButtons &= ~button;
+}
+
+//=============================================================================
+
+CUiTask::CUiTask() :
+	myMouse( new CVornToUiMouse ),
+	myKeyboard( new CVornToUiKeyboard ),
+	myListening( false )
+{
+	SetName( "AnonymousTask" );
+	CTask::SetPriority( 10 );
+	IKeyEvent::SetPriority( 10 );
+}
+
+CUiTask::~CUiTask()
+{
+	delete myMouse;
+	myMouse = nullptr;
+	delete myKeyboard;
+	myKeyboard = nullptr;
+	if( CEventBridge::HasSingleton() )
+	{
+		CEventBridge* bridge = CEventBridge::GetSingleton();
+		bridge->RemoveWindowListener( this );
+		bridge->RemoveMouseListener( this );
+		bridge->RemoveKeyboardListener( this );
+	}
+	if( myListening && CKeyboard::HasSingleton() )
+		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( this );
+}
+
+bool CUiTask::Init()
+{
+	CEventBridge* bridge = CEventBridge::GetSingleton();
+	bridge->AddKeyboardListener( this );
+	bridge->AddMouseListener( this );
+	bridge->AddWindowListener( this );
+	CKeyboard::GetSingleton()->AddGlobalKeyEvent( this, KEY_EVENT_PRIORITY );
+	myListening = true;
+	ui::CDesktopWidget::GetSingleton()->Resize( VIRTUAL_SCREEN_WIDTH, VIRTUAL_SCREEN_HEIGHT );
+	return true;
+}
+
+void CUiTask::Update()
+{
+	ui::CDesktopWidget::GetSingleton()->UpdateKeyRepeat();
+}
+
+void CUiTask::OnKill()
+{
+	if( ui::CDesktopWidget::HasSingleton() )
+		delete ui::CDesktopWidget::GetSingleton();
+}
+
+bool CUiTask::HandleConsoleCommand(const std::string& line)
+{
+	if( line == "PasteText()" )
+		PasteText();
+	return false;
+}
+
+void CUiTask::OnKeyDown(int key)
+{
+	myKeyboard->OnKeyDown( key );
+	ui::CKeyboardEvent event( ui::EVENT_KEY_DOWN, key, GetLastChar() );
+	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+}
+
+void CUiTask::OnKeyUp(int key)
+{
+	myKeyboard->OnKeyUp( key );
+	ui::CKeyboardEvent event( ui::EVENT_KEY_UP, key, GetLastChar() );
+	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+}
+
+void CUiTask::OnMouseMove(int x, int y)
+{
+	myMouse->MoveTo( x, y );
+	ui::CMouseEvent event( ui::EVENT_MOUSE_MOVE, x, y, myMouse->GetButtons(), myMouse );
+	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+}
+
+void CUiTask::OnMouseButtonDown(int button)
+{
+	const ui::CPoint at = myMouse->GetPosition();
+	ui::CMouseEvent event( ui::EVENT_MOUSE_BUTTON_DOWN, at.x, at.y, button, myMouse );
+	myMouse->SetButton( button, true );
+	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+}
+
+void CUiTask::OnMouseButtonUp(int button)
+{
+	const ui::CPoint at = myMouse->GetPosition();
+	ui::CMouseEvent event( ui::EVENT_MOUSE_BUTTON_UP, at.x, at.y, button, myMouse );
+	myMouse->SetButton( button, false );
+	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+}
+
+bool CUiTask::ConsumesKey() const
+{
+	return ui::GetKeyboardReceiver() != nullptr;
+}
+
+void CUiTask::PasteText()
+{
+	PasteText( GetClipboardText() );
+}
+
+void CUiTask::PasteText(const std::string& text)
+{
+	for( char c : text )
+	{
+		const unsigned char code = static_cast< unsigned char >( c );
+		if( code < 32 || code > 126 )
+			continue;
+		const int key = NameToKey( ToLower( std::string( 1, c ) ) );
+		SetLastChar( c );
+		OnKeyDown( key );
+		OnKeyUp( key );
+	}
+}
+
+} // end of namespace vorn

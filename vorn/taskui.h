@@ -1,0 +1,97 @@
+#ifndef VORN_TASKUI_H
+#define VORN_TASKUI_H
+
+#include <string>
+
+#include "vorn/eventbridge.h"
+#include "vorn/keyevent.h"
+#include "vorn/tasks/task.h"
+#include "vorn/ui/uimouse.h"
+
+namespace vorn {
+
+// The ui's view of the engine mouse: the position and buttons the task has
+// seen, and the cursor requests through the event bridge.
+class CVornToUiMouse : public ui::IMouse
+{
+public:
+	CVornToUiMouse() : myButtons( 0 ), myX( 0 ), myY( 0 ), myPreviousX( 0 ), myPreviousY( 0 ) {}
+
+	ui::CPoint GetPosition() const override { return ui::CPoint( myX, myY ); }
+	ui::CPoint GetRelativeMotion() const override { return ui::CPoint( myPreviousX - myX, myPreviousY - myY ); }
+	int GetButtons() const override { return myButtons; }
+	void HideCursor() override;
+	void ShowCursor() override;
+	void SetCursor(int kind) override;
+
+	void MoveTo(int x, int y);
+	void SetButton(int button, bool down);
+
+private:
+	int myButtons;
+	int myX;
+	int myY;
+	int myPreviousX;
+	int myPreviousY;
+};
+
+class CVornToUiKeyboard : public ui::IKeyboard
+{
+public:
+	void OnKeyDown(int key) override {}
+	void OnKeyUp(int key) override {}
+};
+
+// Task type "ui": turns the engine's key and mouse events into widget events
+// for the desktop, repeats held keys every frame, pastes the clipboard on the
+// line "PasteText()", and while a widget has the keyboard focus consumes
+// every bound key of key-event priority 5 and above.
+class CUiTask : public CTask, public IKeyboardListener, public IMouseListener, public IWindowListener, public IKeyEvent
+{
+public:
+	enum { KEY_EVENT_PRIORITY = 5 };
+
+	CUiTask();
+	~CUiTask() override;
+
+	using CTask::Init;
+	bool Init() override;
+	void Update() override;
+	void OnKill() override;
+	// Answers false for every line, as not taken.
+	bool HandleConsoleCommand(const std::string& line) override;
+
+	void OnKeyDown(int key) override;
+	void OnKeyUp(int key) override;
+
+	void OnMouseMove(int x, int y) override;
+	void OnMouseRelativeMove(int dx, int dy) override {}
+	void OnMouseButtonDown(int button) override;
+	void OnMouseButtonUp(int button) override;
+
+	void OnResize(int width, int height) override {}
+	void OnFocus(bool focused) override {}
+	void OnFileDropped(const std::string& path) override {}
+
+	void Execute(int key) override {}
+	bool FiresOnKeyDown() const override { return true; }
+	bool FiresOnKeyUp() const override { return true; }
+	bool ConsumesKey() const override;
+
+	// The clipboard's text typed into the focused widget.
+	void PasteText();
+	// Types the printable characters (32 to 126) of the text as key presses
+	// and releases, past the key bindings.
+	void PasteText(const std::string& text);
+
+	CVornToUiMouse* GetUiMouse() const { return myMouse; }
+
+private:
+	CVornToUiMouse* myMouse;
+	CVornToUiKeyboard* myKeyboard;
+	bool myListening;
+};
+
+} // end of namespace vorn
+
+#endif
