@@ -43,12 +43,11 @@ CConsoleWidget::~CConsoleWidget()
 {
 	// The text sprite draws with the font; it goes first.
 	mySprite = nullptr;
-	const bool hadFont = myFont != nullptr;
+	CLogListenerForConsole* listener = GetConsoleLogListener();
+	if( myFont && listener )
+		listener->SetFont( nullptr );
 	delete myFont;
 	myFont = nullptr;
-	CLogListenerForConsole* listener = GetConsoleLogListener();
-	if( hadFont && listener )
-		listener->SetFont( nullptr );
 }
 
 } // end of namespace ui

@@ -116,8 +116,9 @@ void CLogListenerForConsole::Remeasure()
 
 void CLogListenerForConsole::SetFont(CFont* font)
 {
-	TakeQueuedLines();
+	// The old font may be on its way out: nothing is measured with it.
 	myDefaultFont = font;
+	TakeQueuedLines();
 	Remeasure();
 }
 
