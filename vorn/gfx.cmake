@@ -34,6 +34,15 @@ vorn_library(vorn_gfx
   DEPS vorn_base vorn_console vorn_xml vorn_kernel vorn_utils
 )
 
+# Text sprites draw with the fonts of the paint library, which builds on the
+# library above; the sprite factory learns the kind when this one is linked.
+vorn_library(vorn_gfx_text
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/textsprite.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/textspritestrategy.cpp
+  DEPS vorn_gfx vorn_paint vorn_utils
+)
+
 vorn_test(vorn_gfx_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
@@ -57,6 +66,13 @@ vorn_test(vorn_gfx_animation_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/slidersprite_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/widgetsprites_test.cpp
   DEPS vorn_gfx
+)
+
+vorn_test(vorn_gfx_text_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/text/textsprite_test.cpp
+  DEPS vorn_gfx_text
 )
 
 if(VORN_BENCHMARKS)

@@ -40,8 +40,16 @@ CSprite* CSpriteFactory::CreateSprite(int type)
 	case SPRITE_TYPE_ANIMATED: return new CAnimatedSprite;
 	case SPRITE_TYPE_SLIDER: return new CSliderSprite;
 	case SPRITE_TYPE_COLLECTION: return new CSpriteCollection;
-	default: return nullptr;
+	default: break;
 	}
+	std::map< int, SpriteMaker >::const_iterator maker = myMakers.find( type );
+	return maker == myMakers.end() ? nullptr : maker->second();
+}
+
+void CSpriteFactory::RegisterSpriteKind(int type, SpriteMaker maker)
+{
+	if( maker != nullptr )
+		myMakers[ type ] = maker;
 }
 
 CSprite* CSpriteFactory::LoadSpriteFromImage(const std::string& file)

@@ -1,6 +1,7 @@
 #ifndef VORN_GFX_SPRITEFACTORY_H
 #define VORN_GFX_SPRITEFACTORY_H
 
+#include <map>
 #include <string>
 
 #include "vorn/designpatterns/singleton/singleton.h"
@@ -22,6 +23,13 @@ int SpriteTypeFromName(const std::string& name);
 class CSpriteFactory : public CStaticSingleton< CSpriteFactory >
 {
 public:
+	typedef CSprite* (*SpriteMaker)();
+
+	// Sprite kinds built in libraries above this one (the text sprite needs
+	// fonts) register their maker before main runs. The kinds built in here
+	// cannot be replaced.
+	void RegisterSpriteKind(int type, SpriteMaker maker);
+
 	// Null for a number that names no kind. Type 2 answers the screen layer
 	// itself; every other sprite is new and in no layer.
 	CSprite* CreateSprite(int type);
@@ -32,6 +40,9 @@ public:
 	CSprite* LoadSpriteFromXml(const std::string& file);
 	// A name ending in "xml" is a sprite file, anything else an image.
 	CSprite* LoadSprite(const std::string& file);
+
+private:
+	std::map< int, SpriteMaker > myMakers;
 };
 
 } // end of namespace vorn
