@@ -48,7 +48,7 @@ CUiTask::CUiTask() :
 {
 	SetName( "AnonymousTask" );
 	CTask::SetPriority( 10 );
-	IKeyEvent::SetPriority( 10 );
+	impl::CUiKeyEventPart::SetPriority( 10 );
 }
 
 CUiTask::~CUiTask()
@@ -98,14 +98,14 @@ bool CUiTask::HandleConsoleCommand(const std::string& line)
 	return false;
 }
 
-void CUiTask::OnKeyDown(int key)
+void CUiTask::OnEngineKeyDown(int key)
 {
 	myKeyboard->OnKeyDown( key );
 	ui::CKeyboardEvent event( ui::EVENT_KEY_DOWN, key, GetLastChar() );
 	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
 }
 
-void CUiTask::OnKeyUp(int key)
+void CUiTask::OnEngineKeyUp(int key)
 {
 	myKeyboard->OnKeyUp( key );
 	ui::CKeyboardEvent event( ui::EVENT_KEY_UP, key, GetLastChar() );
@@ -154,8 +154,8 @@ void CUiTask::PasteText(const std::string& text)
 			continue;
 		const int key = NameToKey( ToLower( std::string( 1, c ) ) );
 		SetLastChar( c );
-		OnKeyDown( key );
-		OnKeyUp( key );
+		OnEngineKeyDown( key );
+		OnEngineKeyUp( key );
 	}
 }
 

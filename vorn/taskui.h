@@ -42,11 +42,33 @@ public:
 	void OnKeyUp(int key) override {}
 };
 
+namespace impl {
+
+// The keyboard listener and the key event both name their key handlers
+// OnKeyDown and OnKeyUp; these two layers keep the two roles apart.
+class CUiKeyboardListenerPart : public IKeyboardListener
+{
+public:
+	void OnKeyDown(int key) final { OnEngineKeyDown( key ); }
+	void OnKeyUp(int key) final { OnEngineKeyUp( key ); }
+	virtual void OnEngineKeyDown(int key) = 0;
+	virtual void OnEngineKeyUp(int key) = 0;
+};
+
+class CUiKeyEventPart : public IKeyEvent
+{
+public:
+	void OnKeyDown(int key) final { Execute( key ); }
+	void OnKeyUp(int key) final { Execute( key ); }
+};
+
+} // end of namespace impl
+
 // Task type "ui": turns the engine's key and mouse events into widget events
 // for the desktop, repeats held keys every frame, pastes the clipboard on the
 // line "PasteText()", and while a widget has the keyboard focus consumes
 // every bound key of key-event priority 5 and above.
-class CUiTask : public CTask, public IKeyboardListener, public IMouseListener, public IWindowListener, public IKeyEvent
+class CUiTask : public CTask, public impl::CUiKeyboardListenerPart, public IMouseListener, public IWindowListener, public impl::CUiKeyEventPart
 {
 public:
 	enum { KEY_EVENT_PRIORITY = 5 };
@@ -61,8 +83,8 @@ public:
 	// Answers false for every line, as not taken.
 	bool HandleConsoleCommand(const std::string& line) override;
 
-	void OnKeyDown(int key) override;
-	void OnKeyUp(int key) override;
+	void OnEngineKeyDown(int key) override;
+	void OnEngineKeyUp(int key) override;
 
 	void OnMouseMove(int x, int y) override;
 	void OnMouseRelativeMove(int dx, int dy) override {}

@@ -9,6 +9,7 @@
 #include "vorn/taskdebug.h"
 #include "vorn/ui/consolewindow.h"
 #include "vorn/ui/windowwidget.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 
 namespace vorn {
 namespace test {
@@ -88,19 +89,31 @@ TEST_F(DebugTaskTest, RecordInputNeedsAFileName)
 	EXPECT_EQ( 1, log.Count( "PlaybackInput -command, requires atleast one parameter, the file recording is saved to." ) );
 }
 
+std::string ReadAll(const std::string& path)
+{
+	std::ifstream file( path.c_str() );
+	return std::string( std::istreambuf_iterator< char >( file ), std::istreambuf_iterator< char >() );
+}
+
 TEST_F(DebugTaskTest, ASecondRecordingEndsTheFirst)
 {
-	const std::string first = "debugtask_first.txt";
-	const std::string second = "debugtask_second.txt";
-	Run( "RecordInput(\"" + first + "\")" );
-	ITaskRecordingDeviceImpl* device = task->GetRecordingDevice();
-	ASSERT_NE( nullptr, device );
-	Run( "RecordInput(\"" + second + "\")" );
-	EXPECT_NE( nullptr, task->GetRecordingDevice() );
+	const std::string first = CFileSystemUtils::GetAppDataPath( "debugtask_first.txt" );
+	const std::string second = CFileSystemUtils::GetAppDataPath( "debugtask_second.txt" );
+	Run( "RecordInput(\"debugtask_first.txt\")" );
+	ASSERT_NE( nullptr, task->GetRecordingDevice() );
+	CEventBridge::GetSingleton()->OnMouseMove( 11, 12, 0, 0 );
+	Run( "RecordInput(\"debugtask_second.txt\")" );
+	CEventBridge::GetSingleton()->OnMouseMove( 21, 22, 0, 0 );
 	task->OnKill();
 	EXPECT_EQ( nullptr, task->GetRecordingDevice() );
-	std::ifstream written( first );
-	EXPECT_TRUE( written.good() );
+	CEventBridge::GetSingleton()->OnMouseMove( 31, 32, 0, 0 );
+
+	const std::string firstText = ReadAll( first );
+	const std::string secondText = ReadAll( second );
+	EXPECT_NE( std::string::npos, firstText.find( " mm 11 12" ) );
+	EXPECT_EQ( std::string::npos, firstText.find( " mm 21 22" ) );
+	EXPECT_NE( std::string::npos, secondText.find( " mm 21 22" ) );
+	EXPECT_EQ( std::string::npos, secondText.find( " mm 31 32" ) );
 	std::remove( first.c_str() );
 	std::remove( second.c_str() );
 	task->Init();

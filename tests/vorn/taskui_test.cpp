@@ -118,10 +118,12 @@ int Bind(int key, int priority, int* runs)
 	return key;
 }
 
+// The keyboard task dispatches the queued keys once per frame.
 void Press(int key)
 {
 	CEventBridge::GetSingleton()->OnKeyDown( key, 0 );
 	CEventBridge::GetSingleton()->OnKeyUp( key, 0 );
+	CKeyboard::GetSingleton()->Update();
 }
 
 TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileAWidgetHasTheFocus)
@@ -135,6 +137,7 @@ TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileAWidgetHasTheFocus)
 	Press( earlyKey );
 	EXPECT_EQ( 1, usual );
 	EXPECT_EQ( 1, early );
+	EXPECT_TRUE( probe->keys.empty() );
 
 	FocusProbe();
 	EXPECT_TRUE( task->ConsumesKey() );
@@ -143,7 +146,7 @@ TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileAWidgetHasTheFocus)
 	EXPECT_EQ( 1, usual );
 	EXPECT_EQ( 2, early );
 	// The widget still gets the key itself.
-	EXPECT_EQ( 8u, probe->keys.size() );
+	EXPECT_EQ( 4u, probe->keys.size() );
 
 	CEventBridge::GetSingleton()->OnMouseMove( 900, 700, 0, 0 );
 	CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
