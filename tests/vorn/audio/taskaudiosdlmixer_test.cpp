@@ -388,12 +388,18 @@ TEST_F(AudioTaskPlayingTest, PreloadingKeepsSoundsCached)
 
 TEST_F(AudioTaskPlayingTest, UpdateFreesIdleEffectsOnceAllChannelsAreSilent)
 {
-	Send("PreloadEffect(\"" + myEffect + "\")");
-	Send("PlayEffect( \"" + myEffect + "\" );");
-	Send("PlayEffect(\"" + myEffect2 + "\")");
-	const std::string third = ScratchPath("task_effect3.wav");
-	WriteWav(third, 2000);
-	Send("PlayEffect(\"" + third + "\")");
+	// Long enough to be sounding still: the dummy driver takes its first
+	// buffers (about 0.2 s) at once.
+	std::vector<std::string> effects;
+	for (const char* name : { "task_effect_long1.wav", "task_effect_long2.wav", "task_effect_long3.wav" })
+	{
+		effects.push_back(ScratchPath(name));
+		WriteWav(effects.back(), 2000);
+	}
+	Send("PreloadEffect(\"" + effects[0] + "\")");
+	Send("PlayEffect( \"" + effects[0] + "\" );");
+	Send("PlayEffect(\"" + effects[1] + "\")");
+	Send("PlayEffect(\"" + effects[2] + "\")");
 	EXPECT_EQ(3, Mix_Playing(-1));
 	EXPECT_TRUE(myTask.GetEffectPlayer()->WasPlayed());
 
@@ -404,7 +410,7 @@ TEST_F(AudioTaskPlayingTest, UpdateFreesIdleEffectsOnceAllChannelsAreSilent)
 	Mix_HaltChannel(-1);
 	myTask.Update();
 	ASSERT_EQ(1, EffectCacheSize());
-	EXPECT_EQ(myEffect, CSDLMixerEffectData::GetList().front()->GetFileName());
+	EXPECT_EQ(effects[0], CSDLMixerEffectData::GetList().front()->GetFileName());
 	EXPECT_FALSE(myTask.GetEffectPlayer()->WasPlayed());
 }
 
