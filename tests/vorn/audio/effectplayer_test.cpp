@@ -25,21 +25,11 @@ protected:
 		myA = ScratchPath("effect_a.wav");
 		myB = ScratchPath("effect_b.wav");
 		myC = ScratchPath("effect_c.wav");
-		WriteWav(myA, 50);
-		WriteWav(myB, 50);
-		WriteWav(myC, 50);
-	}
-
-	bool WaitForSilence()
-	{
-		const Uint32 start = SDL_GetTicks();
-		while (Mix_Playing(-1) != 0)
-		{
-			if (SDL_GetTicks() - start > 2000)
-				return false;
-			SDL_Delay(5);
-		}
-		return true;
+		// Long enough to be sounding still when a test looks: the dummy
+		// driver takes its first buffers (about 0.2 s) at once.
+		WriteWav(myA, 2000);
+		WriteWav(myB, 2000);
+		WriteWav(myC, 2000);
 	}
 
 	CEffectPlayer myPlayer;
@@ -84,7 +74,8 @@ TEST_F(EffectPlayerTest, IdleCleanUpKeepsOnlyPreloadedEffects)
 	myPlayer.Play(myA);
 	myPlayer.Play(myB);
 	myPlayer.Play(myC);
-	ASSERT_TRUE(WaitForSilence());
+	Mix_HaltChannel(-1);
+	ASSERT_EQ(0, Mix_Playing(-1));
 	FreeIdleEffects();
 	ASSERT_EQ(1, EffectCacheSize());
 	EXPECT_EQ(myB, CSDLMixerEffectData::GetList().front()->GetFileName());

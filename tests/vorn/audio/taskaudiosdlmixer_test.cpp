@@ -260,18 +260,6 @@ protected:
 
 	CMusicPlayer& Music() { return *myTask.GetMusicPlayer(); }
 
-	bool WaitForSilence()
-	{
-		const Uint32 start = SDL_GetTicks();
-		while (Mix_Playing(-1) != 0)
-		{
-			if (SDL_GetTicks() - start > 2000)
-				return false;
-			SDL_Delay(5);
-		}
-		return true;
-	}
-
 	std::string myMusic, myMusic2, myEffect, myEffect2;
 };
 
