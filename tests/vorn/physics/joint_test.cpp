@@ -32,6 +32,25 @@ b2RevoluteJoint* Pin(b2PhysWorld* world, b2PhysBody* a, b2PhysBody* b, b2PhysVec
     return static_cast<b2RevoluteJoint*>(world->CreateJoint(&jd));
 }
 
+// Two boxes hanging 3 below a pulley whose wheels are 4 apart: both ropes are
+// 3 long, and the second may grow up to 100 (the joint caps it).
+b2PulleyJoint* TwoBoxPulley(b2PhysWorld* world, float maxLength1, b2PhysBody** left, b2PhysBody** right)
+{
+    *left = AddBox(world, b2PhysVec2(-2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
+    *right = AddBox(world, b2PhysVec2(2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
+    b2PhysPulleyJointDef jd;
+    jd.body1 = *left;
+    jd.body2 = *right;
+    jd.groundPoint1.Set(-2.0f, 0.0f);
+    jd.groundPoint2.Set(2.0f, 0.0f);
+    jd.anchorPoint1.Set(-2.0f, 3.0f);
+    jd.anchorPoint2.Set(2.0f, 3.0f);
+    jd.maxLength1 = maxLength1;
+    jd.maxLength2 = 100.0f;
+    jd.ratio = 1.0f;
+    return static_cast<b2PulleyJoint*>(world->CreateJoint(&jd));
+}
+
 class JointTest : public ::testing::Test
 {
 protected:
@@ -470,19 +489,9 @@ TEST_F(JointTest, DistanceJointKeepsItsLength)
 TEST_F(JointTest, PulleyTradesOneRopeForTheOther)
 {
     auto world = MakeWorld(false);
-    b2PhysBody* left = AddBox(world.get(), b2PhysVec2(-2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
-    b2PhysBody* right = AddBox(world.get(), b2PhysVec2(2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
-    b2PhysPulleyJointDef jd;
-    jd.body1 = left;
-    jd.body2 = right;
-    jd.groundPoint1.Set(-2.0f, 0.0f);
-    jd.groundPoint2.Set(2.0f, 0.0f);
-    jd.anchorPoint1.Set(-2.0f, 3.0f);
-    jd.anchorPoint2.Set(2.0f, 3.0f);
-    jd.maxLength1 = 100.0f;
-    jd.maxLength2 = 100.0f;
-    jd.ratio = 1.0f;
-    b2PulleyJoint* joint = static_cast<b2PulleyJoint*>(world->CreateJoint(&jd));
+    b2PhysBody* left = nullptr;
+    b2PhysBody* right = nullptr;
+    b2PulleyJoint* joint = TwoBoxPulley(world.get(), 100.0f, &left, &right);
     EXPECT_FLOAT_EQ(6.0f, joint->m_constant);
     // Capped by the other rope's shortest length, raised to the current one.
     EXPECT_FLOAT_EQ(5.0f, joint->m_maxLength1);
@@ -506,19 +515,9 @@ TEST_F(JointTest, PulleyRopeStopsAtItsGreatestLength)
     for (float maxLength : {4.0f, 4.5f})
     {
         auto world = MakeWorld(false);
-        b2PhysBody* left = AddBox(world.get(), b2PhysVec2(-2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
-        b2PhysBody* right = AddBox(world.get(), b2PhysVec2(2.0f, 3.0f), b2PhysVec2(0.3f, 0.3f), 1.0f);
-        b2PhysPulleyJointDef jd;
-        jd.body1 = left;
-        jd.body2 = right;
-        jd.groundPoint1.Set(-2.0f, 0.0f);
-        jd.groundPoint2.Set(2.0f, 0.0f);
-        jd.anchorPoint1.Set(-2.0f, 3.0f);
-        jd.anchorPoint2.Set(2.0f, 3.0f);
-        jd.maxLength1 = maxLength;
-        jd.maxLength2 = 100.0f;
-        jd.ratio = 1.0f;
-        b2PulleyJoint* joint = static_cast<b2PulleyJoint*>(world->CreateJoint(&jd));
+        b2PhysBody* left = nullptr;
+        b2PhysBody* right = nullptr;
+        b2PulleyJoint* joint = TwoBoxPulley(world.get(), maxLength, &left, &right);
         ASSERT_FLOAT_EQ(maxLength, joint->m_maxLength1);
 
         for (int i = 0; i < 180; ++i)
