@@ -64,8 +64,27 @@ vorn_test(vorn_sdl_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/globalopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/texture_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/pixelopengl_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/taskeventopengl_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/taskgfx_test.cpp
   DEPS vorn_sdl
 )
+
+# The tasks on a real window, on a virtual display of the test's own.
+if(VORN_TESTS)
+  add_executable(vorn_display_probe ${PROJECT_SOURCE_DIR}/tests/e2e/display_probe.cpp)
+  target_link_libraries(vorn_display_probe PRIVATE PkgConfig::X11)
+  add_executable(vorn_sdl_display_test ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/opengldisplay_test.cpp)
+  target_compile_options(vorn_sdl_display_test PRIVATE ${VORN_WARNINGS})
+  target_include_directories(vorn_sdl_display_test PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(vorn_sdl_display_test vorn_sdl vorn_paint)
+  target_link_libraries(vorn_sdl_display_test PRIVATE GTest::gtest GTest::gtest_main PkgConfig::X11)
+  add_test(NAME vorn_sdl_display_test
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
+      $<TARGET_FILE:vorn_sdl_display_test> --gtest_brief=1
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  vorn_test_environment(vorn_sdl_display_test)
+endif()
 
 # End-to-end tests: the real program draws under a virtual display with
 # software OpenGL; a preloaded library takes snapshots of finished frames.

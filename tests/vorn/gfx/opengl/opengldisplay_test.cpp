@@ -1,0 +1,440 @@
+// The OpenGL tasks on a real (virtual) display: the window, its commands and
+// new contexts, the graphics task's device and frames, and files dropped on
+// the window by another X client.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+// Xlib's macros clash with GoogleTest's names.
+#undef None
+#undef Bool
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/tasks/taskrecorder.h"
+#include "vorn/consoleargs.h"
+#include "vorn/gfx/brush/colormixer.h"
+#include "vorn/gfx/gfx.h"
+#include "vorn/gfx/opengl/gfxfactoryopengl.h"
+#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/opengl/pixelopengl.h"
+#include "vorn/gfx/opengl/taskeventopengl.h"
+#include "vorn/gfx/opengl/taskgfxopengl.h"
+#include "vorn/gfx/opengl/taskwindowopengl.h"
+#include "vorn/gfx/opengl/texturemanager.h"
+
+namespace vorn {
+namespace {
+
+using Bytes = std::vector< unsigned char >;
+
+std::string TempFile(const std::string& name)
+{
+	const char* home = std::getenv( "HOME" );
+	return std::string( home ? home : "/tmp" ) + "/" + name;
+}
+
+CConsoleArgs Size(int w, int h)
+{
+	CConsoleArgs args;
+	args.AddNumber( w );
+	args.AddNumber( h );
+	return args;
+}
+
+std::vector< int > Viewport()
+{
+	GLint v[ 4 ] = {};
+	glGetIntegerv( GL_VIEWPORT, v );
+	return std::vector< int >( v, v + 4 );
+}
+
+Bytes TexturePixel(unsigned int name, int width, int height, int x, int y)
+{
+	std::vector< unsigned char > pixels( static_cast< size_t >( width ) * height * 4 );
+	glBindTexture( GL_TEXTURE_2D, name );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glGetTexImage( GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	const size_t at = ( static_cast< size_t >( y ) * width + x ) * 4;
+	return Bytes( pixels.begin() + at, pixels.begin() + at + 4 );
+}
+
+int CountLines(const test::CLogCapture& log, const std::string& prefix)
+{
+	int count = 0;
+	for( const std::string& line : log.Texts() )
+		if( line.compare( 0, prefix.size(), prefix ) == 0 )
+			++count;
+	return count;
+}
+
+class OpenGLDisplayTest : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		if( window )
+		{
+			window->OnKill();
+			delete window;
+		}
+		if( COpenGLTextureManager::HasSingleton() )
+		{
+			GetTextureManager()->SetVerbose( false );
+			delete GetTextureManager();
+		}
+	}
+
+	void OpenWindow(const CConsoleArgs* args)
+	{
+		window = new CTaskWindowOpenGL;
+		EXPECT_FALSE( window->Init( args ) );
+		ASSERT_TRUE( window->HasScreen() );
+	}
+
+	CTaskWindowOpenGL* window = nullptr;
+};
+
+TEST_F(OpenGLDisplayTest, DefaultWindowIsResizableAndCaptioned)
+{
+	test::CLogCapture log;
+	OpenWindow( nullptr );
+	EXPECT_EQ( 640, SDL_GetVideoSurface()->w );
+	EXPECT_EQ( 480, SDL_GetVideoSurface()->h );
+	EXPECT_NE( 0u, SDL_GetVideoSurface()->flags & SDL_RESIZABLE );
+	char* title = nullptr;
+	SDL_WM_GetCaption( &title, nullptr );
+	EXPECT_STREQ( "SDL Window", title );
+	EXPECT_TRUE( log.Contains( "Setting screen mode: 640, 480 @ 32" ) );
+	EXPECT_EQ( ( std::vector< int >{ 0, 0, 640, 480 } ), Viewport() );
+	EXPECT_TRUE( log.Contains( "New window created succesfully" ) );
+}
+
+TEST_F(OpenGLDisplayTest, WindowSizesAreLetterboxedAndMapped)
+{
+	struct Case { int w, h; std::vector< int > viewport; };
+	const Case cases[] = {
+		{ 1280, 720, { 160, 0, 960, 720 } },
+		{ 800, 600, { 0, 0, 800, 600 } },
+		{ 1280, 1024, { 0, 32, 1280, 960 } },
+	};
+	for( const Case& c : cases )
+	{
+		const CConsoleArgs args = Size( c.w, c.h );
+		OpenWindow( &args );
+		EXPECT_EQ( c.viewport, Viewport() ) << c.w << "x" << c.h;
+		const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+		EXPECT_EQ( c.viewport, ( std::vector< int >{ transform.xOffset, transform.yOffset, transform.externalWidth, transform.externalHeight } ) );
+		window->OnKill();
+		delete window;
+		window = nullptr;
+	}
+}
+
+TEST_F(OpenGLDisplayTest, CommandsResizeAndSwitchTheWindow)
+{
+	OpenWindow( nullptr );
+	CConsole* console = window->GetConsole();
+	ASSERT_NE( nullptr, console );
+	EXPECT_EQ( "0", console->Execute( "GetFullscreen()" ) );
+	EXPECT_EQ( "[ERROR] You should give atleast two parameters", console->Execute( "Resize()" ) );
+	EXPECT_EQ( "[ERROR] You have to give atleast one parameter", console->Execute( "SetIcon()" ) );
+
+	{
+		test::CLogCapture log;
+		console->Execute( "Resize(640, 480)" );
+		EXPECT_EQ( 0, CountLines( log, "Setting screen mode" ) );
+		console->Execute( "Resize(800, 600)" );
+		EXPECT_EQ( 1, CountLines( log, "Setting screen mode" ) );
+		EXPECT_EQ( 800, SDL_GetVideoSurface()->w );
+		EXPECT_EQ( 800, CEventBridge::GetSingleton()->GetLastWidth() );
+	}
+
+	// The desktop-size mode keeps the desktop's size; a resize there only
+	// changes the size to come back to.
+	console->Execute( "SetFullscreen(2)" );
+	EXPECT_EQ( "2", console->Execute( "GetFullscreen()" ) );
+	EXPECT_EQ( 1280, SDL_GetVideoSurface()->w );
+	EXPECT_EQ( 1024, SDL_GetVideoSurface()->h );
+	EXPECT_NE( 0u, SDL_GetVideoSurface()->flags & SDL_NOFRAME );
+	EXPECT_EQ( 2, impl::CGlobalOpenGL::GetSingleton()->screenState.mode );
+	console->Execute( "Resize(700, 500)" );
+	EXPECT_EQ( 1280, SDL_GetVideoSurface()->w );
+
+	console->Execute( "SetFullscreen(0)" );
+	EXPECT_EQ( 700, SDL_GetVideoSurface()->w );
+	EXPECT_EQ( 500, SDL_GetVideoSurface()->h );
+	EXPECT_FALSE( impl::CGlobalOpenGL::GetSingleton()->screenState.fullscreen );
+
+	console->Execute( "ToggleFullscreen()" );
+	EXPECT_EQ( "2", console->Execute( "GetFullscreen()" ) );
+	console->Execute( "ToggleFullscreen()" );
+	EXPECT_EQ( "0", console->Execute( "GetFullscreen()" ) );
+
+	console->Execute( "SetName(Quillomat)" );
+	char* title = nullptr;
+	SDL_WM_GetCaption( &title, nullptr );
+	EXPECT_STREQ( "Quillomat", title );
+}
+
+TEST_F(OpenGLDisplayTest, IconsLargerThan32PixelsAreRefused)
+{
+	OpenWindow( nullptr );
+	struct Case { int w, h; bool wideWarning, highWarning; };
+	const Case cases[] = { { 32, 32, false, false }, { 48, 48, true, true }, { 48, 16, true, false } };
+	for( const Case& c : cases )
+	{
+		SDL_Surface* icon = SDL_CreateRGBSurface( SDL_SWSURFACE, c.w, c.h, 24, 0xFF, 0xFF00, 0xFF0000, 0 );
+		const std::string file = TempFile( "icon" + std::to_string( c.w ) + "x" + std::to_string( c.h ) + ".bmp" );
+		SDL_SaveBMP( icon, file.c_str() );
+		SDL_FreeSurface( icon );
+		test::CLogCapture log;
+		window->GetConsole()->Execute( "SetIcon(" + file + ")" );
+		EXPECT_EQ( c.wideWarning, log.Contains( " CApplicationSDL::WindowSetIcon() Image's (" + file + ") width is larger than 32 pixels " ) );
+		EXPECT_EQ( c.highWarning, log.Contains( " CApplicationSDL::WindowSetIcon() Image's (" + file + ") height is larger than 32 pixels " ) );
+	}
+	test::CLogCapture log;
+	window->WindowSetIcon( TempFile( "no_icon.bmp" ) );
+	EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( " CApplicationSDL::WindowSetIcon() Could not load file: " + TempFile( "no_icon.bmp" ) ) );
+}
+
+TEST_F(OpenGLDisplayTest, NewContextGetsTheTexturesBack)
+{
+	OpenWindow( nullptr );
+	CGfxFactoryOpenGL factory;
+	CPixelOpenGL* surface = static_cast< CPixelOpenGL* >( factory.NewBuffer( 4, 4 ) );
+	CPixelData data( 4, 4 );
+	data.Set( 2, 1, CColor< unsigned char >( 10, 200, 30, 255 ) );
+	surface->SetPixelData( &data );
+	OpenGL_UploadAllTextures();
+	COpenGLTexture* texture = surface->GetTexture();
+	EXPECT_EQ( ( Bytes{ 10, 200, 30, 255 } ), TexturePixel( texture->name, 4, 4, 2, 1 ) );
+
+	window->GetConsole()->Execute( "Resize(800, 600)" );
+	ASSERT_NE( 0u, texture->name );
+	EXPECT_EQ( GL_TRUE, glIsTexture( texture->name ) );
+	OpenGL_UploadAllTextures();
+	EXPECT_EQ( ( Bytes{ 10, 200, 30, 255 } ), TexturePixel( texture->name, 4, 4, 2, 1 ) );
+	factory.FreeImage( surface );
+}
+
+class GraphicsTaskTest : public OpenGLDisplayTest
+{
+protected:
+	void StartGraphics()
+	{
+		const CConsoleArgs args = Size( 1024, 768 );
+		OpenWindow( &args );
+		gfx = new CTaskGfxOpenGL;
+		ASSERT_TRUE( gfx->Init() );
+	}
+	void TearDown() override
+	{
+		if( gfx )
+		{
+			gfx->OnKill();
+			delete gfx;
+		}
+		OpenGLDisplayTest::TearDown();
+	}
+	CTaskGfxOpenGL* gfx = nullptr;
+};
+
+TEST_F(GraphicsTaskTest, FramesArePacedAt16Milliseconds)
+{
+	test::CFakeTime time( 1000 );
+	StartGraphics();
+	struct Step { unsigned int advance; int frames; };
+	const Step steps[] = { { 0, 0 }, { 16, 1 }, { 10, 1 }, { 5, 1 }, { 1, 2 }, { 100, 3 }, { 0, 3 } };
+	for( const Step& step : steps )
+	{
+		time.Advance( step.advance );
+		gfx->Update();
+		EXPECT_EQ( step.frames, gfx->GetFramesDrawn() ) << "at " << time.Now();
+	}
+}
+
+TEST_F(GraphicsTaskTest, DeviceIsCreatedOnceAndResetOnResize)
+{
+	test::CLogCapture log;
+	StartGraphics();
+	EXPECT_TRUE( gfx->IsDeviceCreated() );
+	EXPECT_EQ( 1, CountLines( log, "Creating OpenGL device [OK]" ) );
+	EXPECT_NE( CPixelNull::GetSingleton(), Gfx::GetScreen() );
+
+	window->GetConsole()->Execute( "Resize(800, 600)" );
+	EXPECT_EQ( 1, CountLines( log, "Creating OpenGL device [OK]" ) );
+	EXPECT_TRUE( log.Contains( "Recreating OpenGL device" ) );
+	EXPECT_TRUE( log.Contains( "OpenGL device reset [OK]" ) );
+	EXPECT_EQ( 800, GetWindowRect().w );
+	EXPECT_EQ( 600, GetWindowRect().h );
+}
+
+TEST_F(GraphicsTaskTest, StrokeDuringAFrameShowsFromTheNextFrame)
+{
+	test::CFakeTime time( 1000 );
+	StartGraphics();
+	IPixel* canvas = Gfx::NewBuffer( 16, 16 );
+	COpenGLTexture* texture = static_cast< CPixelOpenGL* >( canvas )->GetTexture();
+	time.Advance( 20 );
+	gfx->Update();
+
+	CImageBuffer dot( 1, 1 );
+	dot.Ref( 0, 0 ) = 255;
+	CNormalAlphaMixer mixer;
+	canvas->GetBrushBlittingInterface()->Blit( canvas, &dot, math::CVector2< int >( 5, 5 ), CColor< unsigned char >( 0, 0, 255, 255 ), &mixer, 255 );
+	EXPECT_EQ( ( Bytes{ 0, 0, 0, 0 } ), TexturePixel( texture->name, 16, 16, 4, 4 ) );
+
+	time.Advance( 20 );
+	gfx->Update();
+	const Bytes shown = TexturePixel( texture->name, 16, 16, 4, 4 );
+	EXPECT_EQ( 255, shown[ 2 ] );
+	EXPECT_GT( shown[ 3 ], 0 );
+	Gfx::FreeImage( canvas );
+}
+
+TEST_F(GraphicsTaskTest, ShutDownReportsLeftoverTexturesFirst)
+{
+	StartGraphics();
+	IPixel* kept = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	ASSERT_FALSE( kept->IsNull() );
+	test::CLogCapture log;
+	gfx->OnKill();
+	delete gfx;
+	gfx = nullptr;
+	const std::vector< std::string > lines = log.Texts();
+	const auto garbage = std::find( lines.begin(), lines.end(), "CTextureManager unreleased garbage!" );
+	const auto done = std::find( lines.begin(), lines.end(), "GfxShutDown complete" );
+	ASSERT_NE( lines.end(), garbage );
+	ASSERT_NE( lines.end(), done );
+	EXPECT_LT( garbage, done );
+	EXPECT_EQ( nullptr, Gfx::GetGfxFactory() );
+	delete kept;
+}
+
+//.............................................................................
+
+// Another X client drags three files onto the window and drops them, the way
+// a desktop file manager does.
+void DragThreeFiles(const char* displayName, Window target)
+{
+	Display* display = XOpenDisplay( displayName );
+	if( display == nullptr )
+		_exit( 2 );
+	const Window source = XCreateSimpleWindow( display, DefaultRootWindow( display ), 0, 0, 10, 10, 0, 0, 0 );
+	auto atom = [display](const char* name) { return XInternAtom( display, name, False ); };
+	XSetSelectionOwner( display, atom( "XdndSelection" ), source, CurrentTime );
+
+	auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+		XEvent e;
+		std::memset( &e, 0, sizeof( e ) );
+		e.xclient.type = ClientMessage;
+		e.xclient.window = target;
+		e.xclient.message_type = atom( type );
+		e.xclient.format = 32;
+		e.xclient.data.l[ 0 ] = static_cast< long >( source );
+		e.xclient.data.l[ 1 ] = l1;
+		e.xclient.data.l[ 2 ] = l2;
+		e.xclient.data.l[ 3 ] = l3;
+		e.xclient.data.l[ 4 ] = l4;
+		XSendEvent( display, target, False, NoEventMask, &e );
+		XFlush( display );
+	};
+	send( "XdndEnter", 5L << 24, static_cast< long >( atom( "text/uri-list" ) ), 0, 0 );
+	send( "XdndPosition", 0, ( 100 << 16 ) | 100, CurrentTime, static_cast< long >( atom( "XdndActionCopy" ) ) );
+
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 10 );
+	bool statusSeen = false;
+	while( std::chrono::steady_clock::now() < deadline )
+	{
+		if( !XPending( display ) )
+		{
+			std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+			continue;
+		}
+		XEvent e;
+		XNextEvent( display, &e );
+		if( e.type == ClientMessage && e.xclient.message_type == atom( "XdndStatus" ) && !statusSeen )
+		{
+			statusSeen = true;
+			if( ( e.xclient.data.l[ 1 ] & 1 ) == 0 )
+				_exit( 3 );
+			send( "XdndDrop", 0, CurrentTime, 0, 0 );
+		}
+		else if( e.type == SelectionRequest )
+		{
+			const std::string list = "file:///tmp/first%20one.png\r\nfile:///tmp/second.png\r\nfile:///tmp/third.png\r\n";
+			XChangeProperty( display, e.xselectionrequest.requestor, e.xselectionrequest.property, e.xselectionrequest.target, 8,
+							 PropModeReplace, reinterpret_cast< const unsigned char* >( list.data() ), static_cast< int >( list.size() ) );
+			XEvent reply;
+			std::memset( &reply, 0, sizeof( reply ) );
+			reply.xselection.type = SelectionNotify;
+			reply.xselection.requestor = e.xselectionrequest.requestor;
+			reply.xselection.selection = e.xselectionrequest.selection;
+			reply.xselection.target = e.xselectionrequest.target;
+			reply.xselection.property = e.xselectionrequest.property;
+			reply.xselection.time = e.xselectionrequest.time;
+			XSendEvent( display, e.xselectionrequest.requestor, False, NoEventMask, &reply );
+			XFlush( display );
+		}
+		else if( e.type == ClientMessage && e.xclient.message_type == atom( "XdndFinished" ) )
+		{
+			_exit( ( e.xclient.data.l[ 1 ] & 1 ) ? 0 : 4 );
+		}
+	}
+	_exit( 5 );
+}
+
+class CDropListener : public IWindowListener
+{
+public:
+	CDropListener() { CEventBridge::GetSingleton()->AddWindowListener( this ); }
+	void OnResize(int, int) override {}
+	void OnFocus(bool) override {}
+	void OnFileDropped(const std::string& path) override { dropped.push_back( path ); }
+	std::vector< std::string > dropped;
+};
+
+TEST_F(OpenGLDisplayTest, FileDroppedFromTheDesktopReachesWindowListeners)
+{
+	OpenWindow( nullptr );
+	CTaskEventOpenGL events;
+	events.Init();
+	CDropListener listener;
+
+	SDL_SysWMinfo info;
+	SDL_VERSION( &info.version );
+	ASSERT_GT( SDL_GetWMInfo( &info ), 0 );
+	const Window target = info.info.x11.wmwindow;
+
+	const pid_t child = fork();
+	ASSERT_GE( child, 0 );
+	if( child == 0 )
+		DragThreeFiles( std::getenv( "DISPLAY" ), target );
+
+	int status = -1;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 10 );
+	while( std::chrono::steady_clock::now() < deadline )
+	{
+		events.Update();
+		if( waitpid( child, &status, WNOHANG ) == child )
+			break;
+		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+	}
+	events.Update();
+	ASSERT_TRUE( WIFEXITED( status ) ) << "the drag source did not finish";
+	EXPECT_EQ( 0, WEXITSTATUS( status ) );
+	EXPECT_EQ( std::vector< std::string >{ "/tmp/first one.png" }, listener.dropped );
+	events.OnKill();
+}
+
+} // namespace
+} // namespace vorn
