@@ -642,6 +642,49 @@ TEST_F(WorldTest, RestingContactKeepsItsImpulsesFromStepToStep)
     EXPECT_NEAR(before, contact->GetManifolds()[0].points[0].normalImpulse, 0.1f * before);
 }
 
+// Warm starting applies last step's impulses before the first iteration;
+// switched off, the solver starts from zero and the bodies are left alone.
+TEST_F(WorldTest, WarmStartSwitchDecidesWhetherLastStepsImpulsesApply)
+{
+    for (int32 warmStart : {1, 0})
+    {
+        auto world = MakeWorld(false);
+        AddBox(world.get(), b2PhysVec2(0.0f, 5.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+        b2PhysBody* box = AddBox(world.get(), b2PhysVec2(0.0f, 4.0f), b2PhysVec2(0.5f, 0.5f), 1.0f);
+        for (int i = 0; i < 30; ++i)
+            world->Step(kDt, 15);
+        b2Contact* contact = world->GetContactList();
+        ASSERT_NE(nullptr, contact);
+        ASSERT_EQ(2, contact->GetManifolds()[0].pointCount);
+        const float stored = contact->GetManifolds()[0].points[0].normalImpulse;
+        ASSERT_GT(stored, 0.0f);
+
+        b2PhysWorld::s_warmStartEnabled = warmStart;
+        box->m_linearVelocity.SetZero();
+        box->m_angularVelocity = 0.0f;
+        {
+            b2ContactSolverPass solver(&contact, 1, &world->m_frameStack);
+            solver.PreSolve();
+            const b2PhysContactConstraintPoint& point = solver.GetConstraints()[0].points[0];
+            if (warmStart)
+            {
+                EXPECT_EQ(stored, point.normalImpulse);
+                // The floor's normal points down the y axis into the box: the
+                // stored push moves the box up.
+                EXPECT_LT(box->m_linearVelocity.y, 0.0f);
+            }
+            else
+            {
+                EXPECT_EQ(0.0f, point.normalImpulse);
+                EXPECT_EQ(0.0f, point.tangentImpulse);
+                EXPECT_EQ(0.0f, box->m_linearVelocity.y);
+                EXPECT_EQ(0.0f, box->m_angularVelocity);
+            }
+        }
+        b2PhysWorld::s_warmStartEnabled = 1;
+    }
+}
+
 TEST_F(WorldTest, BodyGetsFrozenWhenNoProxyIsLeft)
 {
     auto world = MakeWorld(true, 100.0f);
