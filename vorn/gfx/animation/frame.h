@@ -13,7 +13,7 @@ class CXmlSerializer;
 class IFrame
 {
 public:
-	enum frame_type
+	enum frame_type : int
 	{
 		frame_rect = 0,
 		frame_sound = 1
