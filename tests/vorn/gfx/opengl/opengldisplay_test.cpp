@@ -185,6 +185,20 @@ TEST_F(OpenGLDisplayTest, CommandsResizeAndSwitchTheWindow)
 	EXPECT_STREQ( "Quillomat", title );
 }
 
+TEST_F(OpenGLDisplayTest, StartInDesktopModeOpensADesktopSizeWindow)
+{
+	CConsoleArgs args = Size( 640, 480 );
+	args.AddNumber( 0 );
+	args.AddNumber( 2 );
+	OpenWindow( &args );
+	EXPECT_EQ( 1280, SDL_GetVideoSurface()->w );
+	EXPECT_EQ( 1024, SDL_GetVideoSurface()->h );
+	EXPECT_NE( 0u, SDL_GetVideoSurface()->flags & SDL_NOFRAME );
+	window->GetConsole()->Execute( "SetFullscreen(0)" );
+	EXPECT_EQ( 640, SDL_GetVideoSurface()->w );
+	EXPECT_EQ( 480, SDL_GetVideoSurface()->h );
+}
+
 TEST_F(OpenGLDisplayTest, IconsLargerThan32PixelsAreRefused)
 {
 	OpenWindow( nullptr );

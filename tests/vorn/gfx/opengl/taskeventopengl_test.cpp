@@ -9,6 +9,8 @@
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/kernel.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/tasks/taskloader.h"
 
 namespace vorn {
 namespace {
@@ -188,6 +190,15 @@ TEST_F(EventTaskTest, CursorShapesAreBuiltOncePerChange)
 	EXPECT_EQ( nullptr, CEventBridge::GetSingleton()->GetMouseHardware() );
 	CEventBridge::GetSingleton()->SetCursor( 2 );
 	EXPECT_EQ( 5, task.GetCursorKind() );
+}
+
+TEST(OpenGLLibrary, TaskLoadRegistersTheThreeTaskTypes)
+{
+	TaskLoad( "opengl" );
+	const CTaskFactory::MakerRegistry& makers = CTaskFactory::GetSingleton()->GetMakers();
+	for( const char* type : { "window", "event", "gfx" } )
+		EXPECT_TRUE( makers.IsRegistered( type ) ) << type;
+	EXPECT_TRUE( makers.IsRegistered( "gfxtest" ) );
 }
 
 TEST(FileDropList, FirstLocalPathOfAUriList)
