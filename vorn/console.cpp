@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 
 namespace vorn {
@@ -337,7 +338,11 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 		return std::string();
 	}
 
-	std::ifstream file( filename.c_str() );
+	// Only plain files: a script name may come from downloaded data, and a
+	// device or a pipe would never end or never answer.
+	if( !userfolders::IsRegularFile( filename ) )
+		return std::string();
+	std::ifstream file( filename.c_str(), std::ios::in | std::ios::binary );
 	if( !file.is_open() )
 		return std::string();
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/filesystem/testpipe.h"
 #include "vorn/log.h"
 
 namespace vorn {
@@ -469,6 +470,14 @@ TEST_F( ConsoleTest, MissingScriptRunsNothing )
 	EXPECT_EQ( "", myConsole.ExecuteFile( ::testing::TempDir() + "console_test_missing.txt" ) );
 	EXPECT_TRUE( myTrace.empty() );
 	EXPECT_TRUE( errors.myErrors.empty() );
+}
+
+TEST_F( ConsoleTest, ScriptThatIsNoPlainFileRunsNothing )
+{
+	// A pipe (or a device) named by downloaded data would never end.
+	test::CTestPipe pipe( ::testing::TempDir() + "console_test_pipe", "a()\n" );
+	EXPECT_EQ( "", myConsole.Execute( "load(\"" + pipe.GetPath() + "\")" ) );
+	EXPECT_EQ( Trace{ "load" }, myTrace );
 }
 
 TEST_F( ConsoleTest, EveryScriptLineHasAnEvaluationLimitOfItsOwn )

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlentities.h"
 
@@ -42,7 +43,11 @@ void CXmlParser::ParseFile( const std::string& fileName )
 	if( myHandler )
 		myHandler->StartDocument();
 
-	std::ifstream file( fileName.c_str() );
+	// Only plain files: a file name may come from downloaded data, and a
+	// device or a pipe would never end or never answer.
+	std::ifstream file;
+	if( userfolders::IsRegularFile( fileName ) )
+		file.open( fileName.c_str(), std::ios::in | std::ios::binary );
 	if( !file.is_open() )
 	{
 		CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
@@ -57,7 +62,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 			else
 				FeedInPieces( line.data(), line.data() + line.size() );
 		}
-		// A folder opens like a file but cannot be read.
+		// A read error part way, as of a failing disk.
 		if( file.bad() )
 			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
 	}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/vorn/utils/filesystem/testpipe.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -113,8 +114,10 @@ TEST( XmlParser, LongTextLineReachesTheElementUnchanged )
 
 TEST( XmlParser, UnreadableFilesAreLoggedAndGiveNoTree )
 {
-	// A missing file, and a folder where a file was expected.
-	for( const std::string& path : { test::ScratchPath( "does-not-exist.xml" ), test::ScratchPath( "" ) } )
+	// A missing file, a folder where a file was expected, and a pipe, which
+	// would never end or never answer.
+	test::CTestPipe pipe( test::ScratchPath( "pipe.xml" ), "<a/>\n" );
+	for( const std::string& path : { test::ScratchPath( "does-not-exist.xml" ), test::ScratchPath( "" ), pipe.GetPath() } )
 	{
 		test::CLogCapture log;
 		CXmlHandler handler;
