@@ -110,14 +110,19 @@ CPlaybackMouse::~CPlaybackMouse()
 	if( myAliveFlag != nullptr )
 		*myAliveFlag = false;
 
-	// Left installed, the playback clock would never move again.
-	if( myPlaybackTimer != nullptr )
-	{
-		myPlaybackTimer->SetLink( nullptr );
-		myPlaybackTimer = nullptr;
-		SetGlobalTimerImpl( new CGlobalTimerImplTimeH );
-	}
+	InstallRealTime();
 	delete myRealTimer;
+}
+
+// Left installed, the playback clock would never move again once nothing
+// updates it.
+void CPlaybackMouse::InstallRealTime()
+{
+	if( myPlaybackTimer == nullptr )
+		return;
+	myPlaybackTimer->SetLink( nullptr );
+	myPlaybackTimer = nullptr;
+	SetGlobalTimerImpl( new CGlobalTimerImplTimeH );
 }
 
 void CPlaybackMouse::Load()
@@ -173,13 +178,14 @@ void CPlaybackMouse::Update()
 	}
 	myAliveFlag = nullptr;
 
-	if( myPlaybackTimer == nullptr )
+	// From the last event on, the clock is real time again.
+	if( IsFinished() )
+	{
+		InstallRealTime();
 		return;
-	const unsigned int realTime = myRealTimer->GetTime();
-	if( myNext >= myEvents.size() )
-		myPlaybackTimer->SetTime( realTime );
-	else
-		myPlaybackTimer->SetTime( std::min( realTime, static_cast< unsigned int >( myEvents[ myNext ].time ) ) );
+	}
+	if( myPlaybackTimer != nullptr )
+		myPlaybackTimer->SetTime( std::min( myRealTimer->GetTime(), static_cast< unsigned int >( myEvents[ myNext ].time ) ) );
 }
 
 } // end of namespace vorn

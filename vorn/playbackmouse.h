@@ -51,11 +51,12 @@ public:
 	// Reads the recording (from the per-user folder first, then as given) and
 	// installs the playback clock at 0.
 	explicit CPlaybackMouse(const std::string& fileName);
-	// Installs a real-time source again, so that time does not stand still
-	// after a playback.
+	// Installs a real-time source again when the playback had not ended.
 	~CPlaybackMouse() override;
 
-	// Replays what is due and moves the playback clock on.
+	// Replays what is due and moves the playback clock on. Once every event
+	// has been replayed, a real-time source replaces the playback clock, so
+	// that time never stands still after a playback.
 	void Update() override;
 
 	bool IsFinished() const { return myNext >= myEvents.size(); }
@@ -66,6 +67,7 @@ private:
 	CPlaybackMouse& operator=(const CPlaybackMouse&) = delete;
 
 	void Load();
+	void InstallRealTime();
 
 	std::string myFileName;
 	std::vector< CPlayback > myEvents;

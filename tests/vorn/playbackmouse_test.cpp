@@ -188,7 +188,12 @@ TEST_F(PlaybackMouseTest, AFileWithOnlyTheStampReplaysNothing)
 	EXPECT_TRUE( player.IsFinished() );
 	player.Update();
 	EXPECT_TRUE( probe.events.empty() );
-	EXPECT_GT( GetGlobalTime(), 0u );
+
+	// Time runs on after the playback without further updates.
+	const unsigned int ended = GetGlobalTime();
+	EXPECT_GT( ended, 0u );
+	WaitForRealTime( ended + 3 );
+	EXPECT_GE( GetGlobalTime(), ended + 3 );
 }
 
 TEST_F(PlaybackMouseTest, AMissingRecordingGivesAnEmptyPlaybackAndLeavesTheGeneratorAlone)
