@@ -84,4 +84,12 @@ if(VORN_BENCHMARKS)
   target_include_directories(vorn_gfx_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(vorn_gfx_benchmark vorn_gfx)
   target_link_libraries(vorn_gfx_benchmark PRIVATE benchmark::benchmark)
+
+  add_executable(vorn_gfx_animation_benchmark
+    ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/animation_benchmark.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp)
+  target_compile_options(vorn_gfx_animation_benchmark PRIVATE ${VORN_WARNINGS})
+  target_include_directories(vorn_gfx_animation_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(vorn_gfx_animation_benchmark vorn_gfx)
+  target_link_libraries(vorn_gfx_animation_benchmark PRIVATE benchmark::benchmark)
 endif()

@@ -1,5 +1,7 @@
 #include "vorn/gfx/animation/animationupdator.h"
 
+#include <cstddef>
+
 #include "vorn/gfx/animation/animatedsprite.h"
 #include "vorn/gfx/animation/externalanimator.h"
 
@@ -92,7 +94,8 @@ void CAnimationUpdator::UpdateSprites(unsigned int now)
 			break;
 		myCurrentSprite = nullptr;
 
-		const int index = IndexOfSprite( sprite );
+		// Usually the sprite is still where it was taken from.
+		const int index = i < mySprites.size() && mySprites[ i ] == sprite ? static_cast< int >( i ) : IndexOfSprite( sprite );
 		if( index >= 0 )
 		{
 			mySprites.erase( mySprites.begin() + index );
@@ -125,11 +128,20 @@ int CAnimationUpdator::IndexOfAnimator(const IExternalAnimator* animator) const
 
 void CAnimationUpdator::InsertSprite(CAnimatedSprite* sprite)
 {
+	// The list is ordered, so the place after every sprite due no later is
+	// found by halving.
 	const unsigned int next = sprite->GetNextUpdateTime();
-	std::vector< CAnimatedSprite* >::iterator place = mySprites.begin();
-	while( place != mySprites.end() && ( *place )->GetNextUpdateTime() <= next )
-		++place;
-	mySprites.insert( place, sprite );
+	std::size_t low = 0;
+	std::size_t high = mySprites.size();
+	while( low < high )
+	{
+		const std::size_t middle = low + ( high - low ) / 2;
+		if( mySprites[ middle ]->GetNextUpdateTime() <= next )
+			low = middle + 1;
+		else
+			high = middle;
+	}
+	mySprites.insert( mySprites.begin() + static_cast< std::ptrdiff_t >( low ), sprite );
 }
 
 void CAnimationUpdator::AddSprite(CAnimatedSprite* sprite)
