@@ -164,6 +164,30 @@ TEST_F(AnimationUpdatorTest, SpritesDueTogetherRunInTheOrderTheyWereAdded)
 	EXPECT_EQ( 600u, third->GetClock() );
 }
 
+TEST_F(AnimationUpdatorTest, ListsASpriteOnceAndForgetsWithoutDeleting)
+{
+	CAnimatedSprite* sprite = NewAnimated( "one", 100 );
+	updater->AddSprite( sprite );
+	updater->AddSprite( sprite );
+	updater->AddSprite( nullptr );
+	EXPECT_EQ( 1, updater->GetSpriteCount() );
+	updater->RemoveSprite( sprite );
+	updater->RemoveSprite( sprite );
+	EXPECT_EQ( 0, updater->GetSpriteCount() );
+
+	// A new updater starts empty; the old one deleted nothing it listed.
+	sprite->PlayAnimation( "run" );
+	CMoveBasic* move = new CMoveBasic( sprite, 5, 5, 100 );
+	delete updater;
+	updater = CAnimationUpdator::GetSingleton();
+	EXPECT_EQ( 0, updater->GetSpriteCount() );
+	EXPECT_EQ( 0, updater->GetAnimatorCount() );
+	EXPECT_EQ( 0u, updater->GetTime() );
+	EXPECT_EQ( sprite, move->GetSprite() );
+	delete move;
+	sprite->Stop();
+}
+
 TEST_F(AnimationUpdatorTest, AQuickSpriteIsNotHeldUpBehindASlowOne)
 {
 	CAnimatedSprite* slow = NewAnimated( "slow", 100 );
