@@ -84,6 +84,8 @@ if(VORN_TESTS)
       $<TARGET_FILE:vorn_sdl_display_test> --gtest_brief=1
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   vorn_test_environment(vorn_sdl_display_test)
+  set_property(TEST vorn_sdl_display_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
 
 # End-to-end tests: the real program draws under a virtual display with
