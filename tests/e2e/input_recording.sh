@@ -7,7 +7,7 @@
 #   input_recording.sh <program>
 set -euo pipefail
 
-program="$1"
+program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
 done
