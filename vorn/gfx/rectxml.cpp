@@ -1,95 +1,76 @@
 #include "vorn/gfx/rectxml.h"
 
+#include "vorn/utils/containers/anycontainer/anycontainerxml.h"
+#include "vorn/utils/math/vector2.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
 
 namespace {
 
-CXmlNode* AppendChild(CXmlSerializer& xml, const std::string& name)
+// The child's attributes are bound by a serializer of the child's own.
+template< class Value, class Write >
+void WriteElement(CXmlSerializer& xml, const std::string& name, const Value& value, Write write)
 {
 	CXmlNode* parent = xml.IsWriting() ? xml.GetCurrentNode() : nullptr;
 	CXmlNode* node = parent ? CXmlNode::Create() : nullptr;
 	if( node == nullptr )
-		return nullptr;
+		return;
 	node->SetName( name );
 	parent->AddChild( node );
-	return node;
+	CXmlSerializer child( node, CXmlSerializer::MODE_WRITE );
+	write( &child, value );
 }
 
-void ReadInt(const CXmlNode* node, const char* name, int& value)
+template< class Value, class Read >
+bool ReadElement(CXmlSerializer& xml, const std::string& name, Value& value, Read read)
 {
-	if( node->HasAttribute( name ) )
-		value = CAnyContainerToInt( node->GetAttribute( name ) );
-}
-
-void ReadFloat(const CXmlNode* node, const char* name, float& value)
-{
-	if( node->HasAttribute( name ) )
-		value = CAnyContainerToFloat( node->GetAttribute( name ) );
+	CXmlNode* node = xml.IsReading() ? xml.GetChild( name ) : nullptr;
+	if( node == nullptr )
+		return false;
+	CXmlSerializer child( node, CXmlSerializer::MODE_READ );
+	read( &child, value );
+	return true;
 }
 
 } // end of anonymous namespace
 
 void WriteRectElement(CXmlSerializer& xml, const std::string& name, const CRect< int >& rect)
 {
-	if( CXmlNode* node = AppendChild( xml, name ) )
-	{
-		node->AddAttribute( "x", CAnyContainer( rect.x ) );
-		node->AddAttribute( "y", CAnyContainer( rect.y ) );
-		node->AddAttribute( "w", CAnyContainer( rect.w ) );
-		node->AddAttribute( "h", CAnyContainer( rect.h ) );
-	}
+	WriteElement( xml, name, rect, &XmlWriteRect< CRect< int > > );
 }
 
 bool ReadRectElement(CXmlSerializer& xml, const std::string& name, CRect< int >& rect)
 {
-	const CXmlNode* node = xml.IsReading() ? xml.GetChild( name ) : nullptr;
-	if( node == nullptr )
-		return false;
-	ReadInt( node, "x", rect.x );
-	ReadInt( node, "y", rect.y );
-	ReadInt( node, "w", rect.w );
-	ReadInt( node, "h", rect.h );
-	return true;
+	return ReadElement( xml, name, rect, &XmlReadRect< CRect< int > > );
 }
 
 void WriteIntPointElement(CXmlSerializer& xml, const std::string& name, int x, int y)
 {
-	if( CXmlNode* node = AppendChild( xml, name ) )
-	{
-		node->AddAttribute( "x", CAnyContainer( x ) );
-		node->AddAttribute( "y", CAnyContainer( y ) );
-	}
+	WriteElement( xml, name, math::CVector2< int >( x, y ), &XmlWritePoint< math::CVector2< int > > );
 }
 
 bool ReadIntPointElement(CXmlSerializer& xml, const std::string& name, int& x, int& y)
 {
-	const CXmlNode* node = xml.IsReading() ? xml.GetChild( name ) : nullptr;
-	if( node == nullptr )
-		return false;
-	ReadInt( node, "x", x );
-	ReadInt( node, "y", y );
-	return true;
+	math::CVector2< int > point( x, y );
+	const bool found = ReadElement( xml, name, point, &XmlReadPoint< math::CVector2< int > > );
+	x = point.x;
+	y = point.y;
+	return found;
 }
 
 void WriteFloatPointElement(CXmlSerializer& xml, const std::string& name, float x, float y)
 {
-	if( CXmlNode* node = AppendChild( xml, name ) )
-	{
-		node->AddAttribute( "x", CAnyContainer( x ) );
-		node->AddAttribute( "y", CAnyContainer( y ) );
-	}
+	WriteElement( xml, name, math::CVector2< float >( x, y ), &XmlWritePoint< math::CVector2< float > > );
 }
 
 bool ReadFloatPointElement(CXmlSerializer& xml, const std::string& name, float& x, float& y)
 {
-	const CXmlNode* node = xml.IsReading() ? xml.GetChild( name ) : nullptr;
-	if( node == nullptr )
-		return false;
-	ReadFloat( node, "x", x );
-	ReadFloat( node, "y", y );
-	return true;
+	math::CVector2< float > point( x, y );
+	const bool found = ReadElement( xml, name, point, &XmlReadPoint< math::CVector2< float > > );
+	x = point.x;
+	y = point.y;
+	return found;
 }
 
 } // end of namespace vorn
