@@ -6,6 +6,7 @@
 #include "tests/vorn/gfx/opengl/faketextureapi.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/tester/tester.h"
 
 namespace vorn {
 namespace {
@@ -270,6 +271,17 @@ TEST_F(TextureTest, NewContextGetsEveryTextureBack)
 
 	for( COpenGLTexture* t : { fromFile, drawn, blank, lost } )
 		COpenGLTextureReleaser()( t );
+}
+
+TEST(TextureManagerSelfTest, RegisteredAndPassing)
+{
+	tester::CTester* registry = tester::CTester::GetSingleton();
+	int found = -1;
+	for( int i = 0; i < registry->GetTestCount(); ++i )
+		if( registry->GetTestName( i ) == "CTextureManagerTest" )
+			found = i;
+	ASSERT_GE( found, 0 );
+	EXPECT_EQ( 0, registry->RunTest( found ) );
 }
 
 } // namespace
