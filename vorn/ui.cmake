@@ -73,3 +73,13 @@ vorn_test(vorn_ui_test
     ${VORN_UI_TASK_TESTS}
   DEPS vorn_ui
 )
+
+# End to end: the developer console under a virtual display, driven by real
+# X11 key and pointer events.
+if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET vorn_gfx_text)
+  add_test(NAME e2e_dev_console
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/dev_console.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
+      ${PROJECT_SOURCE_DIR})
+  set_tests_properties(e2e_dev_console PROPERTIES LABELS e2e TIMEOUT 200)
+endif()

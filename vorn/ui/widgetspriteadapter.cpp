@@ -7,6 +7,7 @@
 #ifdef VORN_UI_HAS_TEXT_SPRITE
 #include "vorn/gfx/textsprite.h"
 #include "vorn/gfx/font/font.h"
+#include "vorn/gfx/font/fontalign.h"
 #endif
 #include "vorn/ui/widgetrouting.h"
 
@@ -118,8 +119,13 @@ void CWidgetSpriteAdapter::SetSingleLine(CSpriteHandle sprite, bool singleLine)
 	if( !sprite.IsValid() || sprite->GetType() != SPRITE_TYPE_TEXT )
 		return;
 	CFont* font = static_cast< CTextSprite* >( sprite.Get() )->GetFont();
-	if( font )
-		font->SetSingleLine( singleLine );
+	if( font == nullptr )
+		return;
+	// An edited text needs a laid-out font to find its cursor and the
+	// character under the pointer; the built-in font comes without one.
+	if( font->GetAlignment() == nullptr )
+		font->SetAlignment( FONT_ALIGN_LEFT );
+	font->SetSingleLine( singleLine );
 }
 
 void CWidgetSpriteAdapter::SetCursorPosition(CSpriteHandle sprite, int cursor)

@@ -43,7 +43,8 @@ public:
 
 	// Slider sprites only.
 	virtual void SetSliderValue(CSpriteHandle sprite, float value);
-	// Text sprites only; other sprites answer (0, 0) and 0.
+	// Text sprites only; other sprites answer (0, 0) and 0. SetSingleLine
+	// also gives a font without a layout the left-aligned one.
 	virtual void SetSingleLine(CSpriteHandle sprite, bool singleLine);
 	virtual void SetCursorPosition(CSpriteHandle sprite, int cursor);
 	virtual math::CVector2< int > GetCursorPosition(CSpriteHandle sprite, int cursor);

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The developer console with real X11 input: a start script opens it through
+# the debug task; a line typed with real key events runs on the main console
+# and its answer shows; the title bar drags the window and the close button
+# closes it. Snapshots of finished frames are checked at the window's
+# rectangles.
+#
+#   dev_console.sh <quillo> <snapshot preload> <display probe> <repo>
+set -uo pipefail
+
+quillo="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+
+if [ "${DEV_CONSOLE_INNER:-}" != 1 ]; then
+  command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
+  command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
+  export DEV_CONSOLE_INNER=1
+  exec bash "$repo/tests/e2e/with_display.sh" "$probe" bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+runner=""
+cleanup() {
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+  # DEV_CONSOLE_KEEP=<folder> keeps the snapshots for a look.
+  [ -n "${DEV_CONSOLE_KEEP:-}" ] && cp "$work"/run/frame*.rgba "$DEV_CONSOLE_KEEP"/ 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_DOCUMENTS_DIR="$HOME/Documents"
+export SDL_AUDIODRIVER=dummy
+export LIBGL_ALWAYS_SOFTWARE=1
+mkdir -p "$HOME" "$work/run"
+cp -R "$repo/data" "$work/run/data"
+log="$XDG_DATA_HOME/Quillomat/log.txt"
+
+fail() {
+  echo "FAIL [dev_console]: $*"
+  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
+  echo "--- output ---"; cat "$work/output" 2>/dev/null
+  exit 1
+}
+
+cat > "$work/run/autoexec.txt" <<'SCRIPT'
+taskload(opengl)
+starttask(window, Window, 1000, 1024, 768)
+starttask(event, Event, 10)
+starttask(keyboard, Keyboard, 20)
+starttask(mouse, Mouse, 30)
+starttask(ui, UI, 40)
+starttask(gfx, Gfx, 900)
+starttask(debug, Debug, 60)
+Debug::ToggleConsole()
+SCRIPT
+
+first=90
+typed=400
+dragged=700
+closed=1000
+export VORN_SNAPSHOT_PREFIX="$work/run/frame"
+export VORN_SNAPSHOT_FRAMES="$first,$typed,$dragged,$closed"
+export VORN_SNAPSHOT_CLOSE_AFTER=$(( closed + 5 ))
+
+wait_for_frame() {
+  for _ in $(seq 1 900); do
+    [ -f "$work/run/frame$1.rgba" ] && return 0
+    kill -0 "$runner" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+cd "$work/run"
+LD_PRELOAD="$preload" timeout 170 "$quillo" > "$work/output" 2>&1 &
+runner=$!
+
+wait_for_frame $first || fail "no frame was drawn"
+window=$(xdotool search --onlyvisible --name "" | head -1)
+[ -n "$window" ] || fail "no window to send input to"
+
+# Click into the input line, type a line and run it.
+xdotool mousemove --window "$window" 100 198 click 1
+sleep 0.3
+xdotool type --delay 40 "not(0)"
+xdotool key Return
+sleep 0.5
+xdotool type --delay 40 "abc"
+wait_for_frame $typed || fail "the program stopped before the typed frame"
+
+# Drag the title bar by (100, 100).
+xdotool mousemove --window "$window" 200 20 mousedown 1
+for step in 20 40 60 80 100; do
+  xdotool mousemove --window "$window" $(( 200 + step )) $(( 20 + step ))
+  sleep 0.05
+done
+xdotool mouseup 1
+wait_for_frame $dragged || fail "the program stopped before the dragged frame"
+
+# The close button of the moved window.
+xdotool mousemove --window "$window" 495 122 click 1
+wait_for_frame $closed || fail "the program stopped before the closed frame"
+
+wait "$runner"
+code=$?
+runner=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+[ -f "$log" ] || fail "no log was written"
+grep -q "^( ) not(0)$" "$log" || fail "the typed line was not run with echo"
+grep -q "^( ) 1$" "$log" || fail "the answer of the line is not in the log"
+grep -q "^<!> " "$log" && fail "the log has error lines"
+
+python3 - "$work/run" $typed $dragged $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
+import sys
+
+folder, typed, dragged, closed = sys.argv[1:5]
+
+def load(frame):
+    data = open(f"{folder}/frame{frame}.rgba", "rb").read()
+    end = data.index(b"\n")
+    w, h = map(int, data[:end].split())
+    return w, h, data[end + 1:]
+
+def pixel(shot, x, y):
+    w, h, px = shot
+    i = (y * w + x) * 4
+    return px[i], px[i + 1], px[i + 2]
+
+def is_black(c):
+    return max(c) < 12
+
+def is_title(c):
+    return c[2] > c[0] + 30 and c[2] > 90
+
+def is_panel(c):
+    return not is_black(c) and max(c) < 140
+
+def bright_in(shot, left, top, width, height):
+    return sum(1 for y in range(top, top + height) for x in range(left, left + width) if min(pixel(shot, x, y)) > 150)
+
+errors = []
+def expect(ok, what):
+    if not ok:
+        errors.append(what)
+
+shot = load(typed)
+# The window at (10, 10, 400, 200): title bar, panel, nothing outside.
+expect(is_title(pixel(shot, 200, 20)), "title bar at (200, 20)")
+expect(is_panel(pixel(shot, 405, 100)), "panel at the right edge (405, 100)")
+expect(is_black(pixel(shot, 5, 100)) and is_black(pixel(shot, 415, 100)) and is_black(pixel(shot, 200, 215)), "nothing outside the window")
+expect(not is_black(pixel(shot, 11, 11)) and not is_black(pixel(shot, 408, 208)), "the window's corners")
+# The console widget shows text; the input holds the typed "abc".
+expect(bright_in(shot, 12, 32, 396, 156) > 200, "text in the console widget")
+expect(bright_in(shot, 12, 188, 60, 20) > 15, "typed text in the input line")
+
+shot = load(dragged)
+expect(is_title(pixel(shot, 300, 120)), "moved title bar at (300, 120)")
+expect(is_black(pixel(shot, 60, 100)), "the old place is empty")
+expect(bright_in(shot, 112, 288, 60, 20) > 15, "typed text moved with the window")
+
+shot = load(closed)
+expect(is_black(pixel(shot, 300, 120)) and is_black(pixel(shot, 300, 250)), "the window is closed")
+
+if errors:
+    print("failed checks: " + ", ".join(errors))
+    sys.exit(1)
+CHECK
+echo "PASS [dev_console]"
