@@ -2,7 +2,9 @@
 # Records real X11 mouse input under a virtual display, driven with xdotool,
 # then plays the recording back while recording again: both recordings must
 # hold the same events at the same times, and the random generator must give
-# the same first number after seeding in both runs.
+# the same first number after seeding in both runs. On the way, key bindings
+# made in the start script run from real key presses: once per press however
+# long the key is held, on the release for BindOnUp, and for a combination.
 #
 #   input_recording.sh <program>
 set -euo pipefail
@@ -76,7 +78,14 @@ wait_for_program() {
 
 # Run 1: record what xdotool does in the window; Escape ends the run through
 # a key binding.
-{ start_lines; echo 'Keys::Bind(escape, "quit()")'; echo 'Probe::Record("rec1.txt")'; } > "$work/run/autoexec.txt"
+{
+  start_lines
+  echo 'Keys::Bind(escape, "quit()")'
+  echo 'Keys::Bind(space, "Probe::Note(down)")'
+  echo 'Keys::BindOnUp(space, "Probe::Note(up)")'
+  echo 'Keys::Bind("left_ctrl s", "Probe::Note(save)")'
+  echo 'Probe::Record("rec1.txt")'
+} > "$work/run/autoexec.txt"
 xdotool mousemove 1270 1010
 (cd "$work/run" && exec "$program") > "$work/stdout_1" 2> "$work/stderr_1" &
 app_pid=$!
@@ -92,11 +101,24 @@ xdotool mousemove --window "$window" 512 384
 sleep 0.2
 xdotool click 3
 sleep 0.3
+# Keys go to the window under the pointer. The space bar is held longer than
+# the X server's auto-repeat delay.
+xdotool keydown space
+sleep 1.2
+xdotool keyup space
+sleep 0.2
+xdotool key s
+sleep 0.2
+xdotool key ctrl+s
+sleep 0.3
 xdotool mousemove 1270 1010
 sleep 0.2
 xdotool key --window "$window" Escape
 wait_for_program 30 "run 1"
 cp "$log" "$work/log_1.txt"
+
+notes="$(grep -E '^\( \) InputProbe - note: ' "$work/log_1.txt" | sed 's/.*note: //' | tr '\n' ' ')"
+[ "$notes" == "down up save " ] || fail "run 1: the key bindings ran '$notes', expected 'down up save '"
 
 rec1="$user_folder/rec1.txt"
 [ -f "$rec1" ] || fail "run 1 wrote no recording"

@@ -1,6 +1,7 @@
 // A task for the input recording test: it holds a mouse recorder and a player
 // at the same time, so that a playback can be recorded again and compared
-// with the recording it came from. Linked only into the test's program.
+// with the recording it came from, and notes in the log what key bindings
+// run. Linked only into the test's program.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,7 @@ public:
 		myConsole->RegisterCommand( "Play", &myPlay );
 		myConsole->RegisterCommand( "QuitWhenPlayed", &myQuitWhenPlayed );
 		myConsole->RegisterCommand( "FrameTime", &myFrameTimeCommand );
+		myConsole->RegisterCommand( "Note", &myNote );
 		return true;
 	}
 
@@ -138,6 +140,19 @@ private:
 		CTaskInputProbe* myOwner;
 	};
 
+	// Logs its argument: a key binding's line that shows in the log.
+	class CNoteCommand : public CConsoleCommand
+	{
+	public:
+		std::string Execute() override { return Execute( nullptr ); }
+		std::string Execute(const CConsoleArgs* args) override
+		{
+			const std::string text = args != nullptr && args->Count() > 0 ? args->GetString( 0 ) : std::string();
+			CLog::GetSingleton()->Print( "InputProbe - note: " + text + "\n" );
+			return std::string();
+		}
+	};
+
 	void Stop()
 	{
 		delete myConsole;
@@ -157,6 +172,7 @@ private:
 	CPlayCommand myPlay{ this };
 	CQuitWhenPlayedCommand myQuitWhenPlayed{ this };
 	CFrameTimeCommand myFrameTimeCommand{ this };
+	CNoteCommand myNote;
 };
 
 CTaskRegistration< CTaskInputProbe > ourInputProbeRegistration( "inputprobe" );
