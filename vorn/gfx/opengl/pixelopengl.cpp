@@ -306,7 +306,7 @@ bool CPixelOpenGL::CopyToTexture(CPixelOpenGL* dest, const CRect< int >& src, co
 	s.x += skipX; d.x += skipX; s.w -= skipX; d.w -= skipX;
 	s.y += skipY; d.y += skipY; s.h -= skipY; d.h -= skipY;
 	COpenGLTexture* target = dest->GetTexture();
-	CTexturePixelCache* to = target->GetOrMakeCache();
+	CTexturePixelCache* to = SeededCache( target, dest );
 	const int w = std::min( { s.w, d.w, from->pixels.width - s.x, to->pixels.width - d.x } );
 	const int h = std::min( { s.h, d.h, from->pixels.height - s.y, to->pixels.height - d.y } );
 	for( int y = 0; y < h; ++y )

@@ -223,6 +223,22 @@ TEST_F(PixelOpenGLTest, BrushOnALoadedImageKeepsThePicture)
 	factory.FreeImage( surface );
 }
 
+TEST_F(PixelOpenGLTest, CopyIntoALoadedImageKeepsTheRestOfThePicture)
+{
+	IPixel* picture = factory.LoadImage( WriteBmp( "copy_target.bmp", 10, 10 ), Gfx::ColorKey() );
+	CPixelOpenGL* from = NewSurface( 2, 2 );
+	CPixelData data( 2, 2 );
+	data.Fill( CColor< unsigned char >( 1, 2, 3, 255 ) );
+	from->SetPixelData( &data );
+	EXPECT_TRUE( from->BlitTo( picture ) );
+	const CPixelData result = picture->GetPixelData();
+	EXPECT_EQ( 1, result.At( 1, 1 ).r );
+	EXPECT_EQ( 50, result.At( 5, 5 ).r );
+	EXPECT_EQ( 255, result.At( 5, 5 ).a );
+	factory.FreeImage( from );
+	factory.FreeImage( picture );
+}
+
 TEST_F(PixelOpenGLTest, PutPixelOnATextureLogsOncePerRun)
 {
 	test::CLogCapture log;
