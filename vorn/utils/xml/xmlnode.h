@@ -93,15 +93,11 @@ std::string AnyToString( const CAnyContainer& value );
 template< class T >
 CXmlNode* ValueToXmlNode( const T& value, const std::string& elementName )
 {
-	std::ostringstream stream;
-	stream.imbue( std::locale::classic() );
-	stream << value;
-
 	CXmlNode* node = CXmlNode::Create();
 	if( node )
 	{
 		node->SetName( elementName );
-		node->SetContent( stream.str() );
+		node->SetContent( impl::WriteText( value ) );
 	}
 	return node;
 }
