@@ -1,27 +1,17 @@
 #include "vorn/consoleargs.h"
 
-#include <locale>
-#include <sstream>
+#include "vorn/varref.h"
 
 namespace vorn {
 
 std::string NumberToConsoleText( double number )
 {
-	std::ostringstream stream;
-	stream.imbue( std::locale::classic() );
-	stream << number;
-	return stream.str();
+	return impl::WriteText( number );
 }
 
 bool ConsoleTextToNumber( const std::string& text, double& number )
 {
-	std::istringstream stream( text );
-	stream.imbue( std::locale::classic() );
-	double read = 0;
-	if( !( stream >> read ) )
-		return false;
-	number = read;
-	return true;
+	return impl::CTextReader< double >::Read( text, number );
 }
 
 //.............................................................................
