@@ -1,7 +1,7 @@
 #include "vorn/gfx/opengl/pixelopengl.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <algorithm>
 #include <cmath>
