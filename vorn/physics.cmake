@@ -57,3 +57,8 @@ if(VORN_BENCHMARKS)
     VORN_PHYSICS_SCENES="${PROJECT_SOURCE_DIR}/benchmarks/vorn/physics/scenes")
   vorn_link_whole(vorn_physics_benchmark vorn_physics)
 endif()
+
+option(VORN_PHYSICS_YARDSTICK "Build the side-by-side physics yardstick (needs libbox2d-dev)" OFF)
+if(VORN_BENCHMARKS AND VORN_PHYSICS_YARDSTICK)
+  include(${PROJECT_SOURCE_DIR}/benchmarks/physics_yardstick/yardstick.cmake)
+endif()
