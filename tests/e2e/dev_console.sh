@@ -87,6 +87,13 @@ xdotool mousemove --window "$window" 100 198 click 1
 sleep 0.3
 xdotool type --delay 40 "not(0)"
 xdotool key Return
+# A held key repeats from about 650 ms on, at most once per frame and more
+# than 25 ms apart.
+sleep 0.3
+xdotool keydown x
+sleep 1.0
+xdotool keyup x
+xdotool key Return
 sleep 0.5
 xdotool type --delay 40 "abc"
 wait_for_frame $typed || fail "the program stopped before the typed frame"
@@ -112,6 +119,11 @@ runner=""
 grep -q "^( ) not(0)$" "$log" || fail "the typed line was not run with echo"
 grep -q "^( ) 1$" "$log" || fail "the answer of the line is not in the log"
 grep -q "^<!> " "$log" && fail "the log has error lines"
+held=$(grep -E "^\( \) x+$" "$log" | head -1 | tr -d '( )' | wc -c)
+held=$(( held - 1 ))
+# About (1000 - 650) / 32 repeats after the press itself; fewer on a slow
+# machine, whose frames come further apart.
+[ "$held" -ge 3 ] && [ "$held" -le 25 ] || fail "a key held for a second gave $held characters"
 
 python3 - "$work/run" $typed $dragged $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
 import sys
@@ -168,4 +180,4 @@ if errors:
     print("failed checks: " + ", ".join(errors))
     sys.exit(1)
 CHECK
-echo "PASS [dev_console]"
+echo "PASS [dev_console]: a key held for a second gave $held characters"
