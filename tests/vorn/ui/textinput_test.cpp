@@ -163,3 +163,29 @@ TEST_F(TextInputTest, ImpossibleFocusKindIsLogged)
 } // end of anonymous namespace
 } // end of namespace test
 } // end of namespace vorn
+
+namespace vorn {
+namespace test {
+namespace {
+
+TEST_F(TextInputTest, BuiltInFontGetsALayoutForItsCursor)
+{
+	CFont* font = new CFont;
+	CSystemFontLoader( font, "" );
+	ASSERT_EQ( nullptr, font->GetAlignment() );
+	CTextSprite* sprite = new CTextSprite( font, 200, 20 );
+	ui::CSpriteHandle handle( sprite );
+	ui::CWidgetSpriteAdapter adapter;
+	adapter.SetSingleLine( handle, true );
+	EXPECT_NE( nullptr, font->GetAlignment() );
+	EXPECT_TRUE( font->GetSingleLine() );
+
+	// With a layout the cursor follows the text instead of sitting at (0, 0).
+	sprite->MoveTo( 100, 100 );
+	sprite->SetText( "abc" );
+	EXPECT_GT( adapter.GetCursorPosition( handle, 3 ).x, 100 );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn
