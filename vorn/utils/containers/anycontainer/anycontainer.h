@@ -109,8 +109,25 @@ public:
 
 	CAnyContainer( const CAnyContainer& other ) = default;
 	CAnyContainer& operator=( const CAnyContainer& other ) = default;
-	CAnyContainer( CAnyContainer&& other ) noexcept = default;
-	CAnyContainer& operator=( CAnyContainer&& other ) noexcept = default;
+	// A moved-from container is empty: its printer would point into the
+	// holder that now belongs to the other container.
+	CAnyContainer( CAnyContainer&& other ) noexcept :
+		myValue( std::move( other.myValue ) ),
+		myPrinter( other.myPrinter )
+	{
+		other.myPrinter = nullptr;
+	}
+
+	CAnyContainer& operator=( CAnyContainer&& other ) noexcept
+	{
+		if( this != &other )
+		{
+			myValue = std::move( other.myValue );
+			myPrinter = other.myPrinter;
+			other.myPrinter = nullptr;
+		}
+		return *this;
+	}
 
 	template< class T, class = std::enable_if_t< !std::is_same< std::decay_t< T >, CAnyContainer >::value > >
 	CAnyContainer& operator=( const T& value ) { Set( value ); return *this; }

@@ -169,6 +169,24 @@ TEST( AnyContainerTest, CopiesOutliveTheirSource )
 	EXPECT_EQ( "kept", second.ToString() );
 }
 
+TEST( AnyContainerTest, MovedFromContainerIsEmpty )
+{
+	CAnyContainer source( std::string( "moved" ) );
+	CAnyContainer target( std::move( source ) );
+	CAnyContainer assigned( 1 );
+	assigned = std::move( target );
+	EXPECT_EQ( "moved", assigned.ToString() );
+
+	// The holder goes with the last container that reads it.
+	assigned = 2;
+	for( const CAnyContainer* left : { &source, &target } )
+	{
+		EXPECT_TRUE( left->IsEmpty() );
+		EXPECT_EQ( "", left->ToString() );
+		EXPECT_EQ( "", left->GetTypeName() );
+	}
+}
+
 TEST( AnyContainerTest, GrowingVectorsAndCopiedMapsKeepEveryValue )
 {
 	std::vector< CAnyContainer > values;
