@@ -12,6 +12,7 @@
 #include "vorn/ui/loglistenerforconsole.h"
 #include "vorn/ui/lotsatextsprite.h"
 #include "vorn/ui/textinputwidget.h"
+#include "vorn/ui/widgetfactory.h"
 #include "vorn/ui/windowwidget.h"
 
 namespace vorn {
@@ -282,6 +283,22 @@ TEST_F(ConsoleWindowTest, DesktopDeletedFirstLeavesNoDanglingWindow)
 	Desktop();
 	console.Toggle();
 	EXPECT_TRUE( console.IsOpen() );
+}
+
+} // end of anonymous namespace
+} // end of namespace test
+} // end of namespace vorn
+
+namespace vorn {
+namespace test {
+namespace {
+
+TEST(WidgetFactoryNames, EveryWidgetClassIsRegisteredAtStartUp)
+{
+	const std::vector< std::string > expected = {
+		"CButtonWidget", "CCheckboxWidget", "CConsoleWidget", "CDesktopWidget", "CModifiedButtonWidget",
+		"CSliderWidget", "CTextInputWidget", "CWidget", "CWindowWidget" };
+	EXPECT_EQ( expected, ui::CWidgetFactory::GetSingleton()->GetNames() );
 }
 
 } // end of anonymous namespace
