@@ -65,6 +65,7 @@ vorn_test(vorn_gfx_animation_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/spritecollection_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/slidersprite_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/widgetsprites_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/hostilefiles_test.cpp
   DEPS vorn_gfx
 )
 

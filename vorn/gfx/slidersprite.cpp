@@ -1,11 +1,29 @@
 #include "vorn/gfx/slidersprite.h"
 
+#include <cstdint>
+
 #include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
+
+namespace {
+
+// Rectangles read from files may lie anywhere; sums of their numbers stay
+// within int.
+int SaturatedSum(std::int64_t a, std::int64_t b, std::int64_t c = 0)
+{
+	const std::int64_t sum = a + b + c;
+	if( sum > INT32_MAX )
+		return INT32_MAX;
+	if( sum < INT32_MIN )
+		return INT32_MIN;
+	return static_cast< int >( sum );
+}
+
+} // end of anonymous namespace
 
 CSliderSprite::CSliderSprite() :
 	CSprite(),
@@ -65,7 +83,7 @@ void CSliderSprite::UpdateSlider()
 		else
 		{
 			const int half = TruncateToInt( -0.5f * static_cast< float >( myTopSprite->GetRect().w ) );
-			myTopSprite->MoveTo( myTopRect.x + share + half, myTopRect.y );
+			myTopSprite->MoveTo( SaturatedSum( myTopRect.x, share, half ), myTopRect.y );
 		}
 	}
 	if( myBottomSprite )
@@ -93,14 +111,14 @@ void CSliderSprite::MoveTo(int x, int y)
 {
 	if( myBottomSprite == nullptr )
 		return;
-	const int dx = x - myBottomRect.x;
-	const int dy = y - myBottomRect.y;
+	const std::int64_t dx = static_cast< std::int64_t >( x ) - myBottomRect.x;
+	const std::int64_t dy = static_cast< std::int64_t >( y ) - myBottomRect.y;
 	myBottomRect.x = x;
 	myBottomRect.y = y;
 	if( myTopSprite )
 	{
-		myTopRect.x += dx;
-		myTopRect.y += dy;
+		myTopRect.x = SaturatedSum( myTopRect.x, dx );
+		myTopRect.y = SaturatedSum( myTopRect.y, dy );
 	}
 	UpdateSlider();
 }

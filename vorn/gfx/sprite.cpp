@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/gfx/gfx.h"
@@ -74,7 +75,14 @@ void ClipTo(const CRect< int >& clip, CRect< int >& dst, CRect< int >& src)
 // placing a sprite by its centre never drifts it.
 int Round(float value)
 {
-	return static_cast< int >( std::floor( value + 0.5f ) );
+	const float rounded = std::floor( value + 0.5f );
+	// Positions read from files may be anything; they end at the edge of
+	// int instead of in an undefined conversion.
+	if( !( rounded > -2147483648.0f ) )
+		return rounded != rounded ? 0 : INT32_MIN;
+	if( rounded >= 2147483648.0f )
+		return INT32_MAX;
+	return static_cast< int >( rounded );
 }
 
 math::CVector2< float > RotateAround(const math::CVector2< float >& p, const math::CVector2< float >& centre, float angle)

@@ -114,6 +114,20 @@ int TruncateToInt(float value)
 	return static_cast< int >( value );
 }
 
+int Interpolate(int start, int target, float progress)
+{
+	const float span = static_cast< float >( static_cast< double >( target ) - static_cast< double >( start ) );
+	const float product = progress * span;
+	if( std::isnan( product ) )
+		return start;
+	const double sum = static_cast< double >( start ) + std::trunc( static_cast< double >( product ) );
+	if( sum >= 2147483647.0 )
+		return 2147483647;
+	if( sum <= -2147483648.0 )
+		return -2147483647 - 1;
+	return static_cast< int >( sum );
+}
+
 //-----------------------------------------------------------------------------
 
 CExternalAnimator::CExternalAnimator(ISpriteMasker* masker, unsigned int duration, const std::string& formula, bool clamp) :

@@ -73,6 +73,10 @@ float EvaluateTimeFormula(CCalculator< float >& calculator, const std::string& f
 // Saturating truncation toward zero, 0 for a value that is not a number.
 int TruncateToInt(float value);
 
+// start + trunc(progress x (target - start)), kept within int whatever the
+// progress: formulas without clamp may answer any number.
+int Interpolate(int start, int target, float progress);
+
 // The general animator: progress through an optional formula in t, handed
 // to a sprite masker that makes the visible change.
 class CExternalAnimator : public IExternalAnimator

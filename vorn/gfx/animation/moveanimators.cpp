@@ -31,9 +31,7 @@ void CMoveBasic::Apply(float progress)
 {
 	if( mySprite == nullptr )
 		return;
-	const int x = myStartX + TruncateToInt( progress * static_cast< float >( myTargetX - myStartX ) );
-	const int y = myStartY + TruncateToInt( progress * static_cast< float >( myTargetY - myStartY ) );
-	mySprite->MoveTo( x, y );
+	mySprite->MoveTo( Interpolate( myStartX, myTargetX, progress ), Interpolate( myStartY, myTargetY, progress ) );
 }
 
 CMoveFunction::CMoveFunction(CSprite* sprite, int targetX, int targetY, unsigned int duration, const std::string& formula) :

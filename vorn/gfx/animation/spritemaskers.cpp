@@ -24,8 +24,7 @@ void CSpriteSetAlphaUpdator::Update(float progress)
 	myCounter = 0;
 	if( mySprite == nullptr )
 		return;
-	const int alpha = myStartAlpha + TruncateToInt( progress * static_cast< float >( myTargetAlpha - myStartAlpha ) );
-	mySprite->SetAlpha( alpha & 0xFF );
+	mySprite->SetAlpha( Interpolate( myStartAlpha, myTargetAlpha, progress ) & 0xFF );
 }
 
 CSpriteMoveToUpdator::CSpriteMoveToUpdator(CSprite* sprite, int targetX, int targetY) :
@@ -41,9 +40,7 @@ void CSpriteMoveToUpdator::Update(float progress)
 {
 	if( mySprite == nullptr )
 		return;
-	const int x = myStartX + TruncateToInt( progress * static_cast< float >( myTargetX - myStartX ) );
-	const int y = myStartY + TruncateToInt( progress * static_cast< float >( myTargetY - myStartY ) );
-	mySprite->MoveTo( x, y );
+	mySprite->MoveTo( Interpolate( myStartX, myTargetX, progress ), Interpolate( myStartY, myTargetY, progress ) );
 }
 
 } // end of namespace vorn

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,22 @@ TEST_F(AnimationUpdatorTest, MovesTruncateTowardZeroInBothDirections)
 	EXPECT_EQ( -33, right->GetY() );
 	EXPECT_EQ( 67, left->GetX() );
 	EXPECT_EQ( 60, left->GetY() );
+}
+
+TEST(Interpolate, TruncatesTowardZeroAndStaysWithinInt)
+{
+	const struct { int start; int target; float progress; int expected; } cases[] = {
+		{ 0, 100, 0.5f, 50 },
+		{ 100, 0, 0.333333f, 67 },
+		{ 0, -100, 0.333333f, -33 },
+		{ 10, 20, 2.0f, 30 },
+		{ 0, 100, 1e30f, 2147483647 },
+		{ 0, 100, -1e30f, -2147483647 - 1 },
+		{ -2147483647 - 1, 2147483647, 1.0f, 2147483647 },
+		{ 5, 100, std::numeric_limits< float >::quiet_NaN(), 5 },
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( c.expected, Interpolate( c.start, c.target, c.progress ) ) << c.start << " " << c.target << " " << c.progress;
 }
 
 TEST_F(AnimationUpdatorTest, MoveFunctionFollowsItsFormulaUnclamped)
