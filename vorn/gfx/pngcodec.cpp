@@ -12,7 +12,7 @@ namespace {
 
 // Larger images than this are refused before anything is allocated, so a
 // hostile header cannot ask for gigabytes.
-const png_uint_32 maxSide = 16384;
+const png_uint_32 maxSide = 8192;
 
 class CFile
 {

@@ -75,6 +75,43 @@ TEST(PngCodec, BadFilesGiveAnEmptyImageAndALogLine)
 	EXPECT_FALSE( ReadPngFile( TempFile( "no_such_file.png" ), missing ) );
 }
 
+unsigned int Crc32(const std::string& bytes)
+{
+	unsigned int crc = 0xFFFFFFFFu;
+	for( unsigned char byte : bytes )
+	{
+		crc ^= byte;
+		for( int k = 0; k < 8; ++k )
+			crc = ( crc >> 1 ) ^ ( 0xEDB88320u & ( 0u - ( crc & 1u ) ) );
+	}
+	return ~crc;
+}
+
+TEST(PngCodec, HugeSizeInTheHeaderIsRefusedBeforeAllocating)
+{
+	const std::string good = TempFile( "small.png" );
+	ASSERT_TRUE( WritePngFile( good, Gradient( 4, 4 ) ) );
+	std::ifstream in( good, std::ios::binary );
+	std::string bytes( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
+
+	// IHDR's width and height become 60000 x 60000, with a matching CRC.
+	for( int i : { 16, 20 } )
+	{
+		bytes[ i ] = 0; bytes[ i + 1 ] = 0; bytes[ i + 2 ] = static_cast< char >( 0xEA ); bytes[ i + 3 ] = 0x60;
+	}
+	const unsigned int crc = Crc32( bytes.substr( 12, 17 ) );
+	for( int k = 0; k < 4; ++k )
+		bytes[ 29 + k ] = static_cast< char >( ( crc >> ( 24 - 8 * k ) ) & 0xFF );
+	const std::string huge = TempFile( "huge.png" );
+	std::ofstream( huge, std::ios::binary ) << bytes;
+
+	test::CLogCapture log;
+	CPngImage image;
+	EXPECT_FALSE( ReadPngFile( huge, image ) );
+	EXPECT_TRUE( image.rgba.empty() );
+	EXPECT_FALSE( log.Lines().empty() );
+}
+
 TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
 {
 	test::CLogCapture log;
