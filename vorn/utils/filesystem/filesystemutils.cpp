@@ -225,6 +225,10 @@ std::string GetTempPath( const std::string& name )
 
 void CreateDirectoryRecursive( std::string path )
 {
+	// No such path can be opened, and a name from downloaded data made of
+	// thousands of folders would otherwise cost a copy of the path for each.
+	if( path.size() >= PATH_MAX )
+		return;
 	if( path.empty() || PathExists( path ) )
 		return;
 

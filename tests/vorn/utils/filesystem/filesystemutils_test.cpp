@@ -138,6 +138,14 @@ TEST( FileSystemUtils, WritablePathsCreateTheirFolders )
 
 	EXPECT_EQ( data + "/Quillomat/temp/shot.png", fs::GetTempPath( "shot.png" ) );
 	EXPECT_TRUE( fs::PathExists( data + "/Quillomat/temp" ) );
+
+	// A path too long to open makes no folders; the caller's open fails.
+	std::filesystem::remove_all( data + "/Quillomat/deep" );
+	std::string deep = "deep/";
+	for( int i = 0; i < 3000; ++i )
+		deep += "a/";
+	EXPECT_EQ( data + "/Quillomat/" + deep + "x.xml", fs::GetAppDataPath( deep + "x.xml" ) );
+	EXPECT_FALSE( fs::PathExists( data + "/Quillomat/deep" ) );
 }
 
 TEST( FileSystemUtils, UserCopyIsUsedOnlyWhenItExists )
