@@ -1,5 +1,7 @@
 #include "vorn/gfx/textsprite.h"
 
+#include <cstdint>
+
 #include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/font/font.h"
 #include "vorn/gfx/font/fontalign.h"
@@ -113,14 +115,33 @@ bool CTextSprite::HasNoImage() const
 	return myFont == nullptr || CSprite::HasNoImage();
 }
 
+namespace {
+
+// Offsets and sizes read from files may be anything. The font lays text out
+// by adding such numbers up, so the text rectangle and start point stay
+// within a range far beyond any screen where those sums cannot overflow.
+const std::int64_t LAYOUT_LIMIT = 1 << 24;
+
+int Limited(std::int64_t value)
+{
+	return static_cast< int >( value > LAYOUT_LIMIT ? LAYOUT_LIMIT : ( value < -LAYOUT_LIMIT ? -LAYOUT_LIMIT : value ) );
+}
+
+int LimitedSum(int a, int b)
+{
+	return Limited( static_cast< std::int64_t >( a ) + b );
+}
+
+} // end of anonymous namespace
+
 CRect< int > CTextSprite::TextRect() const
 {
-	return CRect< int >( GetX() + myFontRect.x, GetY() + myFontRect.y, myFontRect.w, myFontRect.h );
+	return CRect< int >( LimitedSum( GetX(), myFontRect.x ), LimitedSum( GetY(), myFontRect.y ), Limited( myFontRect.w ), Limited( myFontRect.h ) );
 }
 
 CTextSprite::Point CTextSprite::StartPoint() const
 {
-	return Point( GetX() + myFontStartPosition.x, GetY() + myFontStartPosition.y );
+	return Point( LimitedSum( GetX(), myFontStartPosition.x ), LimitedSum( GetY(), myFontStartPosition.y ) );
 }
 
 void CTextSprite::DrawText(CSprite* target)
@@ -374,14 +395,12 @@ void CTextSprite::Serialize(CXmlSerializer& xml)
 		}
 	}
 
-	myRect.w -= 1;
 	if( myHackAnimation == 2 && myFont )
 		myFont->SetJitter( true );
 	myText = CLocalization::GetSingleton()->GetString( text );
-	myRect.w += 1;
 	// A sprite read from a file ends one pixel narrower than its sprite
 	// part gave it; stored files are laid out for that.
-	Resize( myRect.w - 1, myRect.h );
+	Resize( myRect.w > INT32_MIN ? myRect.w - 1 : myRect.w, myRect.h );
 	Relayout();
 }
 

@@ -311,6 +311,26 @@ TEST_F(TextSpriteTest, AReadSpriteEndsOnePixelNarrowerWithItsTextRectangle)
 	delete sprite;
 }
 
+TEST_F(TextSpriteTest, DamagedFilesGiveUsableSprites)
+{
+	const char* files[] = {
+		"<Sprite type=\"sprite_text\"><ImageRect w=\"-2147483648\" h=\"2147483647\"/><FontRect w=\"-2147483648\"/><FontFile>nothing</FontFile><Text>abc</Text></Sprite>",
+		"<Sprite type=\"sprite_text\"><FontStartPosition x=\"2147483647\" y=\"zz\"/><HackAnimation>-7</HackAnimation><FontFile>nothing</FontFile><Text>a\tb</Text></Sprite>",
+		"<Sprite type=\"sprite_text\"><BackdropFile>no_such_plate.png</BackdropFile><FontFile></FontFile><FontAlignment></FontAlignment></Sprite>",
+	};
+	CSprite target( screen );
+	for( const char* file : files )
+	{
+		CTextSprite* sprite = ReadText( file );
+		sprite->MoveTo( 5, 5 );
+		sprite->AppendText( "x" );
+		sprite->SetCursorPosition( 2 );
+		sprite->GetCharacterAt( CTextSprite::Point( 7, 7 ) );
+		EXPECT_TRUE( sprite->Draw( &target ) ) << file;
+		delete sprite;
+	}
+}
+
 TEST_F(TextSpriteTest, FontAlignmentsReadByName)
 {
 	const struct { const char* alignment; int type; } cases[] = {
