@@ -22,6 +22,12 @@ vorn_test(vorn_base_test
   DEPS vorn_base
 )
 
+if(TARGET vorn_base_test)
+  # Splitting and replacing long hostile texts would hang rather than fail if
+  # they turned quadratic again.
+  set_tests_properties(vorn_base_test PROPERTIES TIMEOUT 120)
+endif()
+
 # The log in a program of its own: its tests check the log's own file from the
 # first line of the run.
 vorn_test(vorn_log_test

@@ -9,6 +9,17 @@ namespace vorn {
 
 namespace {
 
+// The first double quote in [from, end), or npos. Only quotes in front of
+// the candidate matter, so no search runs past it: a split of a long text
+// without quotes would otherwise scan the whole rest for every piece.
+std::string::size_type FindQuoteBefore( const std::string& text, std::string::size_type from, std::string::size_type end )
+{
+	if( from >= end )
+		return std::string::npos;
+	const void* quote = std::memchr( text.data() + from, '"', end - from );
+	return quote ? static_cast< std::string::size_type >( static_cast< const char* >( quote ) - text.data() ) : std::string::npos;
+}
+
 // The quote walk shared by both outside-quote searches; find(from) gives the
 // next candidate at or after from.
 template <class Finder>
@@ -20,13 +31,13 @@ std::string::size_type FindSkippingQuotes( const std::string& text, std::string:
 	if( pos == npos )
 		return npos;
 
-	std::string::size_type q1 = text.find( '"', start );
-	if( q1 == npos || pos < q1 )
+	std::string::size_type q1 = FindQuoteBefore( text, start, pos );
+	if( q1 == npos )
 		return pos;
 
 	std::string::size_type q2 = text.find( '"', q1 + 1 );
 
-	while( q1 < pos )
+	while( q1 != npos && q1 < pos )
 	{
 		if( pos < q2 )
 		{
@@ -39,7 +50,7 @@ std::string::size_type FindSkippingQuotes( const std::string& text, std::string:
 		// the pair; "<=" keeps such a search from standing still forever.
 		if( q2 <= pos )
 		{
-			q1 = ( q2 == npos ) ? npos : text.find( '"', q2 + 1 );
+			q1 = ( q2 == npos ) ? npos : FindQuoteBefore( text, q2 + 1, pos );
 			q2 = ( q1 == npos ) ? npos : text.find( '"', q1 + 1 );
 		}
 	}

@@ -39,6 +39,60 @@ TEST( StringUtils, FindOutsideQuotesSkipsQuotedStretches )
 		EXPECT_EQ( c.expected, FindOutsideQuotes( c.what, c.text, c.start ) ) << "'" << c.what << "' in '" << c.text << "'";
 }
 
+// The quote walk done the plain way, searching every quote from the start of
+// the rest, as a reference.
+std::string::size_type FindOutsideQuotesPlainly( const std::string& what, const std::string& text, std::string::size_type start )
+{
+	std::string::size_type pos = text.find( what, start );
+	if( pos == npos )
+		return npos;
+	std::string::size_type q1 = text.find( '"', start );
+	if( q1 == npos || pos < q1 )
+		return pos;
+	std::string::size_type q2 = text.find( '"', q1 + 1 );
+	while( q1 < pos )
+	{
+		if( pos < q2 )
+		{
+			pos = text.find( what, pos + 1 );
+			if( pos == npos )
+				return npos;
+		}
+		if( q2 <= pos )
+		{
+			q1 = ( q2 == npos ) ? npos : text.find( '"', q2 + 1 );
+			q2 = ( q1 == npos ) ? npos : text.find( '"', q1 + 1 );
+		}
+	}
+	return pos;
+}
+
+TEST( StringUtils, FindOutsideQuotesMatchesThePlainWalkOnEveryShortText )
+{
+	const char letters[] = { '"', ',', ':', 'a' };
+	const std::string searched[] = { ",", "::", "\"", "a,", ",\"" };
+	for( int length = 0; length <= 7; ++length )
+	{
+		int combinations = 1;
+		for( int i = 0; i < length; ++i )
+			combinations *= 4;
+		for( int code = 0; code < combinations; ++code )
+		{
+			std::string text;
+			for( int i = 0, rest = code; i < length; ++i, rest /= 4 )
+				text += letters[ rest % 4 ];
+			for( const std::string& what : searched )
+			{
+				for( std::string::size_type start = 0; start <= text.size(); ++start )
+				{
+					ASSERT_EQ( FindOutsideQuotesPlainly( what, text, start ), FindOutsideQuotes( what, text, start ) )
+						<< "'" << what << "' in '" << text << "' from " << start;
+				}
+			}
+		}
+	}
+}
+
 TEST( StringUtils, FindFirstOfOutsideQuotes )
 {
 	EXPECT_EQ( 6u, FindFirstOfOutsideQuotes( ",;", "\"a;b,\";c" ) );
@@ -304,6 +358,15 @@ TEST( StringUtils, LongTextsSplitIntoEveryPiece )
 	ASSERT_EQ( 200000u, pieces.size() );
 	EXPECT_EQ( "\"a,b\"", pieces.back() );
 	EXPECT_EQ( 400000u, Split( ",", text ).size() );
+
+	// Without any quote; searching the rest for one at every cut would take
+	// minutes here.
+	const std::string names( 4000000, ':' );
+	EXPECT_EQ( 0u, SplitOutsideQuotes( "::", names ).size() );
+	std::string statements;
+	for( int i = 0; i < 1000000; ++i )
+		statements += "a;";
+	EXPECT_EQ( 1000000u, SplitOutsideQuotes( ";", statements ).size() );
 }
 
 TEST( StringUtils, StreamKeepsItsSourceText )
