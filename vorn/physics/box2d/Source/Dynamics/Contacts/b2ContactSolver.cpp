@@ -252,15 +252,28 @@ bool b2ContactSolverPass::SolvePositionConstraints()
             ccp->positionImpulse = b2Max(impulse0 + dImpulse, 0.0f);
             dImpulse = ccp->positionImpulse - impulse0;
 
+            // A point that needs no push moves nothing, and a body that cannot
+            // turn keeps its rotation: both skip the costly sine and cosine.
+            if (dImpulse == 0.0f)
+            {
+                continue;
+            }
+
             b2PhysVec2 impulse = dImpulse * normal;
 
             b1->m_position -= invMass1 * impulse;
-            b1->m_rotation -= invI1 * b2Cross(r1, impulse);
-            b1->m_R.Set(b1->m_rotation);
+            if (invI1 != 0.0f)
+            {
+                b1->m_rotation -= invI1 * b2Cross(r1, impulse);
+                b1->m_R.Set(b1->m_rotation);
+            }
 
             b2->m_position += invMass2 * impulse;
-            b2->m_rotation += invI2 * b2Cross(r2, impulse);
-            b2->m_R.Set(b2->m_rotation);
+            if (invI2 != 0.0f)
+            {
+                b2->m_rotation += invI2 * b2Cross(r2, impulse);
+                b2->m_R.Set(b2->m_rotation);
+            }
         }
     }
 
