@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "vorn/designpatterns/factory/factory.h"
 #include "vorn/designpatterns/singleton/singleton.h"
-#include "vorn/tasks/plugfactory.h"
 #include "vorn/tasks/task.h"
 
 namespace vorn {
@@ -19,7 +19,7 @@ class CLog;
 class CTaskFactory : public CStaticSingleton<CTaskFactory>
 {
 public:
-	typedef CPlugFactory<std::string, CTask> MakerRegistry;
+	typedef CFactory<std::string, CTask> MakerRegistry;
 
 	CTaskFactory();
 	~CTaskFactory() override;

@@ -1,8 +1,7 @@
 #ifndef VORN_GFX_ANIMATION_FRAMEFACTORY_H
 #define VORN_GFX_ANIMATION_FRAMEFACTORY_H
 
-#include <map>
-
+#include "vorn/designpatterns/factory/factory.h"
 #include "vorn/designpatterns/singleton/singleton.h"
 #include "vorn/gfx/animation/frame.h"
 
@@ -11,55 +10,18 @@ namespace vorn {
 // Makes objects of a family by a key, through one maker per key registered
 // before main runs.
 template <class Key, class Product>
-class CSingletonFactory : public CStaticSingleton< CSingletonFactory< Key, Product > >
+class CSingletonFactory : public CStaticSingleton< CSingletonFactory< Key, Product > >, public CFactory< Key, Product >
 {
 public:
-	class CGenericMaker
-	{
-	public:
-		virtual ~CGenericMaker() {}
-		virtual Product* Create() = 0;
-	};
-
-	template <class T>
-	class CTemplateMaker : public CGenericMaker
-	{
-	public:
-		Product* Create() override { return new T; }
-	};
-
-	~CSingletonFactory() override
-	{
-		for( typename std::map< Key, CGenericMaker* >::iterator i = myMakers.begin(); i != myMakers.end(); ++i )
-			delete i->second;
-		myMakers.clear();
-	}
+	typedef typename CFactory< Key, Product >::CGenericMaker CGenericMaker;
 
 	// Takes the maker over. A key that already has a maker keeps its first
-	// one; the maker offered then is deleted, so that nothing leaks.
-	void Register(Key key, CGenericMaker* maker)
+	// one; the maker offered then is deleted. A null maker is ignored.
+	void Register( Key key, CGenericMaker* maker )
 	{
-		if( maker == nullptr )
-			return;
-		if( myMakers.find( key ) != myMakers.end() )
-		{
-			delete maker;
-			return;
-		}
-		myMakers[ key ] = maker;
+		if( maker != nullptr )
+			this->RegisterMaker( key, maker );
 	}
-
-	// Null when the key has no maker.
-	Product* Create(Key key)
-	{
-		typename std::map< Key, CGenericMaker* >::iterator i = myMakers.find( key );
-		return i == myMakers.end() ? nullptr : i->second->Create();
-	}
-
-	bool IsRegistered(Key key) const { return myMakers.find( key ) != myMakers.end(); }
-
-private:
-	std::map< Key, CGenericMaker* > myMakers;
 };
 
 typedef CSingletonFactory< IFrame::frame_type, IFrame > CFrameFactory;
