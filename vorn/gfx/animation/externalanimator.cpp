@@ -84,6 +84,27 @@ void CAnimatorTiming::SetSpeed(float speed)
 
 //-----------------------------------------------------------------------------
 
+CTimedAnimator::CTimedAnimator(CSprite* sprite, unsigned int duration) :
+	IExternalAnimator( sprite ),
+	myTiming( duration )
+{
+}
+
+void CTimedAnimator::Update(unsigned int time)
+{
+	float progress = 0.0f;
+	if( !myTiming.Advance( time, progress ) )
+		return;
+	if( progress > 1.0f )
+	{
+		SetFinished( true );
+		progress = 1.0f;
+	}
+	Apply( progress );
+}
+
+//-----------------------------------------------------------------------------
+
 float EvaluateTimeFormula(CCalculator< float >& calculator, const std::string& formula, float progress)
 {
 	std::ostringstream stream;
@@ -131,9 +152,8 @@ int Interpolate(int start, int target, float progress)
 //-----------------------------------------------------------------------------
 
 CExternalAnimator::CExternalAnimator(ISpriteMasker* masker, unsigned int duration, const std::string& formula, bool clamp) :
-	IExternalAnimator( masker ? masker->GetSprite() : nullptr ),
+	CTimedAnimator( masker ? masker->GetSprite() : nullptr, duration ),
 	myMasker( masker ),
-	myTiming( duration ),
 	myClamp( clamp ),
 	myFormula( formula )
 {
@@ -142,19 +162,6 @@ CExternalAnimator::CExternalAnimator(ISpriteMasker* masker, unsigned int duratio
 CExternalAnimator::~CExternalAnimator()
 {
 	delete myMasker;
-}
-
-void CExternalAnimator::Update(unsigned int time)
-{
-	float progress = 0.0f;
-	if( !myTiming.Advance( time, progress ) )
-		return;
-	if( progress > 1.0f )
-	{
-		SetFinished( true );
-		progress = 1.0f;
-	}
-	Apply( progress );
 }
 
 void CExternalAnimator::Apply(float progress)

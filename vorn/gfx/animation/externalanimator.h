@@ -65,6 +65,26 @@ public:
 	float speedFactor;
 };
 
+// An animator over a fixed duration: each update turns the time into a
+// progress and applies it, and the last update applies exactly 1 and finishes.
+class CTimedAnimator : public IExternalAnimator
+{
+public:
+	CTimedAnimator(CSprite* sprite, unsigned int duration);
+
+	void Update(unsigned int time) override;
+	void Pause() override { myTiming.paused = true; }
+	void Resume() override { myTiming.paused = false; }
+	void SetSpeed(float speed) override { myTiming.SetSpeed( speed ); }
+
+	virtual void Apply(float progress) = 0;
+
+	const CAnimatorTiming& GetTiming() const { return myTiming; }
+
+private:
+	CAnimatorTiming myTiming;
+};
+
 // Replaces every letter t of the formula by the progress, written with six
 // significant digits, and evaluates the result; an empty formula gives 0.
 // The t in names such as "sqrt" and "tan" is replaced as well.
@@ -79,7 +99,7 @@ int Interpolate(int start, int target, float progress);
 
 // The general animator: progress through an optional formula in t, handed
 // to a sprite masker that makes the visible change.
-class CExternalAnimator : public IExternalAnimator
+class CExternalAnimator : public CTimedAnimator
 {
 public:
 	// Takes ownership of the masker. With clamp set the formula's value is
@@ -87,19 +107,12 @@ public:
 	CExternalAnimator(ISpriteMasker* masker, unsigned int duration, const std::string& formula, bool clamp);
 	~CExternalAnimator() override;
 
-	void Update(unsigned int time) override;
-	void Pause() override { myTiming.paused = true; }
-	void Resume() override { myTiming.paused = false; }
-	void SetSpeed(float speed) override { myTiming.SetSpeed( speed ); }
-
-	virtual void Apply(float progress);
+	void Apply(float progress) override;
 
 	ISpriteMasker* GetMasker() const { return myMasker; }
-	const CAnimatorTiming& GetTiming() const { return myTiming; }
 
 private:
 	ISpriteMasker* myMasker;
-	CAnimatorTiming myTiming;
 	bool myClamp;
 	std::string myFormula;
 	CCalculator< float > myCalculator;

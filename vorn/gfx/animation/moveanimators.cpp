@@ -5,26 +5,12 @@
 namespace vorn {
 
 CMoveBasic::CMoveBasic(CSprite* sprite, int targetX, int targetY, unsigned int duration) :
-	IExternalAnimator( sprite ),
+	CTimedAnimator( sprite, duration ),
 	myTargetX( targetX ),
 	myTargetY( targetY ),
 	myStartX( sprite ? sprite->GetX() : 0 ),
-	myStartY( sprite ? sprite->GetY() : 0 ),
-	myTiming( duration )
+	myStartY( sprite ? sprite->GetY() : 0 )
 {
-}
-
-void CMoveBasic::Update(unsigned int time)
-{
-	float progress = 0.0f;
-	if( !myTiming.Advance( time, progress ) )
-		return;
-	if( progress > 1.0f )
-	{
-		SetFinished( true );
-		progress = 1.0f;
-	}
-	Apply( progress );
 }
 
 void CMoveBasic::Apply(float progress)

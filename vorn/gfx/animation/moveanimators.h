@@ -9,26 +9,18 @@ namespace vorn {
 
 // Moves a sprite in a straight line from where it is to a target point over
 // a duration.
-class CMoveBasic : public IExternalAnimator
+class CMoveBasic : public CTimedAnimator
 {
 public:
 	CMoveBasic(CSprite* sprite, int targetX, int targetY, unsigned int duration);
 
-	void Update(unsigned int time) override;
-	void Pause() override { myTiming.paused = true; }
-	void Resume() override { myTiming.paused = false; }
-	void SetSpeed(float speed) override { myTiming.SetSpeed( speed ); }
-
-	virtual void Apply(float progress);
-
-	const CAnimatorTiming& GetTiming() const { return myTiming; }
+	void Apply(float progress) override;
 
 protected:
 	int myTargetX;
 	int myTargetY;
 	int myStartX;
 	int myStartY;
-	CAnimatorTiming myTiming;
 };
 
 class CMoveSlide : public CMoveBasic
