@@ -129,38 +129,45 @@ void CMouse::ShowCursor()
 	CEventBridge::GetSingleton()->ShowCursor();
 }
 
+template <class Deliver>
+void CMouse::MoveToGlobals(Deliver deliver)
+{
+	CWalk walk( myGlobalList );
+	for( CMouseableList::Iterator i = myGlobalList.Begin(); i != myGlobalList.End(); ++i )
+	{
+		if( *i != nullptr )
+			deliver( *i );
+	}
+}
+
+template <class Deliver, class Heard>
+IMouseable* CMouse::EventToHits(int x, int y, Deliver deliver, Heard heard)
+{
+	CWalk walk( myHitList );
+	for( CMouseableList::Iterator i = myHitList.Begin(); i != myHitList.End(); ++i )
+	{
+		IMouseable* object = *i;
+		if( object == nullptr || !math::IsPointInsideRect( object->GetRect(), x, y ) )
+			continue;
+		myCurrent = object;
+		deliver( object );
+		if( myCurrent == nullptr )
+			continue;
+		myCurrent = nullptr;
+		heard( object );
+		if( object->StopsEvents() )
+			return object;
+	}
+	return nullptr;
+}
+
 void CMouse::OnMouseMove(int x, int y)
 {
-	{
-		CWalk walk( myGlobalList );
-		for( CMouseableList::Iterator i = myGlobalList.Begin(); i != myGlobalList.End(); ++i )
-		{
-			if( *i != nullptr )
-				( *i )->OnMouseMove( x, y );
-		}
-	}
+	MoveToGlobals( [&]( IMouseable* object ) { object->OnMouseMove( x, y ); } );
 
-	IMouseable* stopper = nullptr;
-	{
-		CWalk walk( myHitList );
-		for( CMouseableList::Iterator i = myHitList.Begin(); i != myHitList.End(); ++i )
-		{
-			IMouseable* object = *i;
-			if( object == nullptr || !math::IsPointInsideRect( object->GetRect(), x, y ) )
-				continue;
-			myCurrent = object;
-			object->OnMouseMove( x, y );
-			// One that went away meanwhile is not asked anything more.
-			if( myCurrent == nullptr )
-				continue;
-			myCurrent = nullptr;
-			if( object->StopsEvents() )
-			{
-				stopper = object;
-				break;
-			}
-		}
-	}
+	IMouseable* stopper = EventToHits( x, y,
+		[&]( IMouseable* object ) { object->OnMouseMove( x, y ); },
+		[]( IMouseable* ) {} );
 
 	if( myHovered != nullptr && myHovered != stopper )
 	{
@@ -178,12 +185,7 @@ void CMouse::OnMouseMove(int x, int y)
 
 void CMouse::OnMouseRelativeMove(int dx, int dy)
 {
-	CWalk walk( myGlobalList );
-	for( CMouseableList::Iterator i = myGlobalList.Begin(); i != myGlobalList.End(); ++i )
-	{
-		if( *i != nullptr )
-			( *i )->OnMouseRelativeMove( dx, dy );
-	}
+	MoveToGlobals( [&]( IMouseable* object ) { object->OnMouseRelativeMove( dx, dy ); } );
 }
 
 void CMouse::ButtonToGlobals(int button, bool down)
@@ -240,25 +242,9 @@ void CMouse::OnMouseButtonUp(int button)
 	ButtonToGlobals( button, false );
 
 	bool pressedHeardIt = false;
-	{
-		CWalk walk( myHitList );
-		for( CMouseableList::Iterator i = myHitList.Begin(); i != myHitList.End(); ++i )
-		{
-			IMouseable* object = *i;
-			if( object == nullptr || !math::IsPointInsideRect( object->GetRect(), myX, myY ) )
-				continue;
-			myCurrent = object;
-			object->OnMouseButtonUp( button );
-			// One that went away meanwhile is not asked anything more.
-			if( myCurrent == nullptr )
-				continue;
-			myCurrent = nullptr;
-			if( object == myPressed )
-				pressedHeardIt = true;
-			if( object->StopsEvents() )
-				break;
-		}
-	}
+	EventToHits( myX, myY,
+		[&]( IMouseable* object ) { object->OnMouseButtonUp( button ); },
+		[&]( IMouseable* object ) { if( object == myPressed ) pressedHeardIt = true; } );
 	myCurrent = nullptr;
 
 	if( myPressed != nullptr && !pressedHeardIt )

@@ -91,9 +91,18 @@ private:
 		CMouseableList& myList;
 	};
 
+	// Hands a pointer move to every global mouseable.
+	template <class Deliver>
+	void MoveToGlobals(Deliver deliver);
 	// Offers a button to the global mouseables; the walk ends when one of
 	// them is removed from the mouse while it is being called.
 	void ButtonToGlobals(int button, bool down);
+	// Hands an event to the mouseables under (x, y), front first, up to the
+	// first that stops events, which it answers. One removed from the mouse
+	// while it handles the event is asked nothing more; heard runs for each
+	// one that stayed.
+	template <class Deliver, class Heard>
+	IMouseable* EventToHits(int x, int y, Deliver deliver, Heard heard);
 
 	CMouseableList myHitList;
 	CMouseableList myGlobalList;
