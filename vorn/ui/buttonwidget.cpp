@@ -82,6 +82,8 @@ void CButtonWidget::OnMouseEvent(IEvent* event)
 {
 	CMouseEvent* mouse = static_cast< CMouseEvent* >( event );
 	const CPoint p = mouse->GetPosition();
+	// A report may delete the button (a pop-up closing itself).
+	CDeletionGuard guard( this );
 
 	switch( event->type )
 	{
@@ -89,43 +91,43 @@ void CButtonWidget::OnMouseEvent(IEvent* event)
 		if( myDragging )
 		{
 			const CPoint d = DragOffsetTo( p );
-			myOnDragged.Emit( d.x, d.y );
+			ReportDragged( d.x, d.y );
 		}
 		break;
 
 	case EVENT_MOUSE_LEAVE:
-		PlayAnimation( "mouse_out" );
+		PlayAnimation( HoverAnimation( false ) );
 		myPressed = false;
 		myWaiting = false;
+		ReportHover( false );
 		break;
 
 	case EVENT_MOUSE_ENTER:
-		PlayAnimation( "mouse_over" );
+		PlayAnimation( HoverAnimation( true ) );
+		ReportHover( true );
 		break;
 
 	case EVENT_MOUSE_BUTTON_DOWN:
-	{
 		if( mouse->buttons & myClickButtons )
 		{
 			PlayAnimation( "mouse_button_down" );
 			myPressed = true;
+			ReportPressed();
+			if( guard.IsDestroyed() )
+				return;
 		}
 		if( myDraggable && ( mouse->buttons & myDragButtons ) && !myDragging )
 			StartDrag( p );
 		if( CheckDoubleClick( mouse->buttons ) )
-			myOnDoubleClicked.Emit();
+			ReportDoubleClicked();
 		break;
-	}
 
 	case EVENT_MOUSE_BUTTON_UP:
-	{
-		// A slot may delete the button (a pop-up closing itself).
-		CDeletionGuard guard( this );
 		if( myPressed && ( mouse->buttons & myClickButtons ) )
 		{
 			PlayAnimation( "mouse_button_up" );
 			myPressed = false;
-			myOnClicked.Emit();
+			ReportClicked();
 			if( guard.IsDestroyed() )
 				return;
 		}
@@ -137,7 +139,6 @@ void CButtonWidget::OnMouseEvent(IEvent* event)
 		}
 		myPressed = false;
 		break;
-	}
 
 	default:
 		break;

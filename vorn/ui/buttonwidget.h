@@ -52,6 +52,15 @@ protected:
 	// True when the press completes a double click.
 	bool CheckDoubleClick(int buttons);
 
+	// The animation that shows the pointer over or off the button.
+	virtual const char* HoverAnimation(bool over) const { return over ? "mouse_over" : "mouse_out"; }
+	// What the button reports to its owner; any of them may delete the button.
+	virtual void ReportHover(bool over) {}
+	virtual void ReportPressed() {}
+	virtual void ReportClicked() { myOnClicked.Emit(); }
+	virtual void ReportDoubleClicked() { myOnDoubleClicked.Emit(); }
+	virtual void ReportDragged(int dx, int dy) { myOnDragged.Emit( dx, dy ); }
+
 	int myClickButtons;
 	bool myPressed;
 	bool myDoubleClickEnabled;

@@ -33,77 +33,46 @@ void CModifiedButtonWidget::SetSelected(bool selected)
 	if( selected == mySelected )
 		return;
 	mySelected = selected;
-	PlayAnimation( selected ? "select_mouse_out" : "mouse_out" );
+	PlayAnimation( HoverAnimation( false ) );
 }
 
-void CModifiedButtonWidget::OnMouseEvent(IEvent* event)
+const char* CModifiedButtonWidget::HoverAnimation(bool over) const
 {
-	CMouseEvent* mouse = static_cast< CMouseEvent* >( event );
-	const CPoint p = mouse->GetPosition();
-	// Any slot may delete the button.
-	CDeletionGuard guard( this );
+	if( mySelected )
+		return over ? "select_mouse_over" : "select_mouse_out";
+	return over ? "mouse_over" : "mouse_out";
+}
 
-	switch( event->type )
-	{
-	case EVENT_MOUSE_MOVE:
-		if( myDragging )
-		{
-			const CPoint d = DragOffsetTo( p );
-			myOnDragged.Emit( d.x, d.y, myId );
-		}
-		break;
-
-	case EVENT_MOUSE_LEAVE:
-		PlayAnimation( mySelected ? "select_mouse_out" : "mouse_out" );
-		myPressed = false;
-		myWaiting = false;
-		myOnMouseOut.Emit( myId );
-		break;
-
-	case EVENT_MOUSE_ENTER:
-		PlayAnimation( mySelected ? "select_mouse_over" : "mouse_over" );
+void CModifiedButtonWidget::ReportHover(bool over)
+{
+	if( over )
 		myOnMouseOver.Emit( myId );
-		break;
+	else
+		myOnMouseOut.Emit( myId );
+}
 
-	case EVENT_MOUSE_BUTTON_DOWN:
-		if( mouse->buttons & myClickButtons )
-		{
-			PlayAnimation( "mouse_button_down" );
-			myPressed = true;
-			myOnMouseButtonDown.Emit( myId );
-			if( guard.IsDestroyed() )
-				return;
-		}
-		if( myDraggable && ( mouse->buttons & myDragButtons ) && !myDragging )
-			StartDrag( p );
-		if( CheckDoubleClick( mouse->buttons ) )
-			myOnDoubleClicked.Emit( myId );
-		break;
+void CModifiedButtonWidget::ReportPressed()
+{
+	myOnMouseButtonDown.Emit( myId );
+}
 
-	case EVENT_MOUSE_BUTTON_UP:
-		if( myPressed && ( mouse->buttons & myClickButtons ) )
-		{
-			PlayAnimation( "mouse_button_up" );
-			myPressed = false;
-			myOnClicked.Emit( myId );
-			if( guard.IsDestroyed() )
-				return;
-			myOnMouseButtonUp.Emit( myId );
-			if( guard.IsDestroyed() )
-				return;
-		}
-		if( myDraggable && ( mouse->buttons & myDragButtons ) && EndDrag() )
-		{
-			myOnDragEnded.Emit();
-			if( guard.IsDestroyed() )
-				return;
-		}
-		myPressed = false;
-		break;
+void CModifiedButtonWidget::ReportClicked()
+{
+	CDeletionGuard guard( this );
+	myOnClicked.Emit( myId );
+	if( guard.IsDestroyed() )
+		return;
+	myOnMouseButtonUp.Emit( myId );
+}
 
-	default:
-		break;
-	}
+void CModifiedButtonWidget::ReportDoubleClicked()
+{
+	myOnDoubleClicked.Emit( myId );
+}
+
+void CModifiedButtonWidget::ReportDragged(int dx, int dy)
+{
+	myOnDragged.Emit( dx, dy, myId );
 }
 
 } // end of namespace ui

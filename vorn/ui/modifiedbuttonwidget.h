@@ -17,8 +17,6 @@ public:
 	CModifiedButtonWidget(CWidget* parent, const CRect< int >& rect, bool relativeToParent, const std::string& name, const std::string& spriteFile, int id = 0);
 	~CModifiedButtonWidget() override;
 
-	void OnMouseEvent(IEvent* event) override;
-
 	void SetSelected(bool selected);
 	bool IsSelected() const { return mySelected; }
 	int GetId() const { return myId; }
@@ -27,6 +25,14 @@ public:
 	CSignal myOnMouseOut;
 	CSignal myOnMouseButtonDown;
 	CSignal myOnMouseButtonUp;
+
+protected:
+	const char* HoverAnimation(bool over) const override;
+	void ReportHover(bool over) override;
+	void ReportPressed() override;
+	void ReportClicked() override;
+	void ReportDoubleClicked() override;
+	void ReportDragged(int dx, int dy) override;
 
 private:
 	int myId;
