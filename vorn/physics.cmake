@@ -55,6 +55,7 @@ if(VORN_BENCHMARKS)
   target_compile_options(vorn_physics_benchmark PRIVATE ${VORN_WARNINGS})
   target_compile_definitions(vorn_physics_benchmark PRIVATE
     VORN_PHYSICS_SCENES="${PROJECT_SOURCE_DIR}/benchmarks/vorn/physics/scenes")
+  target_include_directories(vorn_physics_benchmark PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
   vorn_link_whole(vorn_physics_benchmark vorn_physics)
 endif()
 

@@ -2,17 +2,8 @@
 // 2.4.1 (Debian's libbox2d-dev, public API only) and prints the same columns,
 // so that the two programs can be read side by side. It is a measuring tool
 // only: nothing of the engine is included or linked here (the two engines'
-// class names clash), and it is never part of the test run.
-//
-// Scene files hold one command per line ('#' starts a comment):
-//   world <half width> <half height> <gravity x> <gravity y> <sleep 0|1>
-//   step <dt> <iterations> <step count>
-//   box <x> <y> <half width> <half height> <angle> <density> <friction> <restitution>
-//   circle <x> <y> <radius> <density> <friction> <restitution>
-//   body <x> <y> <density> <friction> <restitution>, then tri lines, then end
-//   tri <x1> <y1> <x2> <y2> <x3> <y3>     (counter-clockwise, body frame)
-//   revolute <body index 1> <body index 2> <anchor x> <anchor y> <breakable 0|1>
-// Bodies are numbered from 0 in the order they appear; -1 is the ground.
+// class names clash), and it is never part of the test run. The scene file
+// format is described in scenefile.h.
 //
 // How the scene maps onto Box2D 2.4:
 // - Units are taken as they are: y points down and gravity is (0, 10), as in
@@ -34,15 +25,15 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "physics_scene/scenefile.h"
 
 #ifndef VORN_PHYSICS_SCENES
 #define VORN_PHYSICS_SCENES "benchmarks/vorn/physics/scenes"
@@ -50,64 +41,8 @@
 
 namespace {
 
-struct Scene
-{
-    float halfWidth = 100.0f; // the world box; read but unused (see above)
-    float halfHeight = 100.0f;
-    b2Vec2 gravity{0.0f, 10.0f};
-    bool doSleep = true;
-    float dt = 0.017f;
-    int iterations = 15;
-    int steps = 300;
-    std::vector<std::string> lines; // the body and joint commands
-};
-
-bool ReadScene(const std::string& path, Scene* scene, std::string* error)
-{
-    std::ifstream file(path);
-    if (!file)
-    {
-        *error = "cannot open " + path;
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(file, line))
-    {
-        ++number;
-        std::istringstream in(line);
-        std::string command;
-        if (!(in >> command) || command[0] == '#')
-            continue;
-        if (command == "world")
-        {
-            float hw, hh, gx, gy;
-            int sleep;
-            if (!(in >> hw >> hh >> gx >> gy >> sleep) || hw <= 0.0f || hh <= 0.0f)
-            {
-                *error = path + ":" + std::to_string(number) + ": bad world line";
-                return false;
-            }
-            scene->halfWidth = hw;
-            scene->halfHeight = hh;
-            scene->gravity.Set(gx, gy);
-            scene->doSleep = sleep != 0;
-        }
-        else if (command == "step")
-        {
-            if (!(in >> scene->dt >> scene->iterations >> scene->steps) || scene->steps <= 0)
-            {
-                *error = path + ":" + std::to_string(number) + ": bad step line";
-                return false;
-            }
-        }
-        else
-        {
-            scene->lines.push_back(line);
-        }
-    }
-    return true;
-}
+using physics_scene::Facts;
+using physics_scene::Scene;
 
 // Makes a body of the given shapes: static when no shape has mass.
 b2Body* MakeBody(b2World* world, b2Vec2 position, float angle, const std::vector<b2FixtureDef>& fixtures)
@@ -240,25 +175,6 @@ bool Build(const Scene& scene, b2World* world, std::string* error)
     return !inBody || bad("body without end");
 }
 
-struct Facts
-{
-    int bodies = 0;
-    int statics = 0;
-    int shapes = 0;
-    int sleeping = 0;
-    int frozen = 0; // no world box in Box2D 2.4, so never frozen
-    int contacts = 0;
-    int touching = 0;
-    int joints = 0;
-    int brokenJoints = 0; // no breakable joints in Box2D 2.4
-    float maxJointGap = 0.0f;
-    float meanDrop = 0.0f;
-    float maxSpeed = 0.0f;
-    // Gravity points down the y axis, so the highest body has the least y.
-    float topY = 0.0f;
-    float startTopY = 0.0f;
-};
-
 Facts Gather(b2World* world, const std::vector<float>& startY)
 {
     Facts f;
@@ -302,50 +218,20 @@ Facts Gather(b2World* world, const std::vector<float>& startY)
     return f;
 }
 
-bool RunScene(const std::string& name, const std::string& path, int runs)
+bool RunOnce(const Scene& scene, double* msPerStep, Facts* facts, std::string* error)
 {
-    Scene scene;
-    std::string error;
-    if (!ReadScene(path, &scene, &error))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    // The world box is not used: Box2D 2.4 has none.
+    std::unique_ptr<b2World> world(new b2World(b2Vec2(scene.gravityX, scene.gravityY)));
+    world->SetAllowSleeping(scene.doSleep);
+    if (!Build(scene, world.get(), error))
         return false;
-    }
+    std::vector<float> startY;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        startY.push_back(b->GetWorldCenter().y);
 
-    std::vector<double> msPerStep;
-    Facts facts;
-    for (int run = 0; run < runs; ++run)
-    {
-        std::unique_ptr<b2World> world(new b2World(scene.gravity));
-        world->SetAllowSleeping(scene.doSleep);
-        if (!Build(scene, world.get(), &error))
-        {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-            return false;
-        }
-        std::vector<float> startY;
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-            startY.push_back(b->GetWorldCenter().y);
-
-        auto start = std::chrono::steady_clock::now();
-        for (int s = 0; s < scene.steps; ++s)
-            world->Step(scene.dt, scene.iterations, scene.iterations);
-        auto end = std::chrono::steady_clock::now();
-        msPerStep.push_back(std::chrono::duration<double, std::milli>(end - start).count() / scene.steps);
-        facts = Gather(world.get(), startY);
-    }
-
-    std::sort(msPerStep.begin(), msPerStep.end());
-    double median = msPerStep[msPerStep.size() / 2];
-    std::printf("%-8s %8.3f ms/step (median of %d runs of %d steps, dt %.3f, %d iterations)\n", name.c_str(), median,
-                runs, scene.steps, scene.dt, scene.iterations);
-    std::printf("         bodies %d, shapes %d, contacts %d (%d touching), joints %d (%d broken, widest gap %.3f)\n",
-                facts.bodies, facts.shapes, facts.contacts, facts.touching, facts.joints, facts.brokenJoints,
-                facts.maxJointGap);
-    std::printf("         awake %d, asleep %d, frozen %d, mean drop %.2f, fastest %.2f\n",
-                facts.bodies - facts.statics - facts.sleeping, facts.sleeping, facts.frozen, facts.meanDrop,
-                facts.maxSpeed);
-    std::printf("         top body at y %.2f (started at %.2f)\n", facts.topY, facts.startTopY);
+    *msPerStep = physics_scene::TimeSteps(
+        scene.steps, [&] { world->Step(scene.dt, scene.iterations, scene.iterations); });
+    *facts = Gather(world.get(), startY);
     return true;
 }
 
@@ -359,6 +245,6 @@ int main(int argc, char** argv)
     // Debian's Box2D 2.4.1 reports itself as 2.4.0 here.
     std::printf("Box2D yardstick (b2_version %d.%d.%d)\n", b2_version.major, b2_version.minor, b2_version.revision);
     for (const char* name : {"pyramid", "rain", "rope", "drawn"})
-        ok = RunScene(name, folder + "/" + name + ".scene", runs) && ok;
+        ok = physics_scene::RunScene(name, folder + "/" + name + ".scene", runs, RunOnce) && ok;
     return ok ? 0 : 1;
 }

@@ -21,4 +21,7 @@ add_executable(vorn_physics_yardstick ${PROJECT_SOURCE_DIR}/benchmarks/physics_y
 target_compile_options(vorn_physics_yardstick PRIVATE ${VORN_WARNINGS})
 target_compile_definitions(vorn_physics_yardstick PRIVATE
   VORN_PHYSICS_SCENES="${PROJECT_SOURCE_DIR}/benchmarks/vorn/physics/scenes")
+# Only the benchmarks folder, for the shared scene reader: the engine's
+# headers stay out of reach.
+target_include_directories(vorn_physics_yardstick PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
 target_link_libraries(vorn_physics_yardstick PRIVATE ${VORN_YARDSTICK_BOX2D})

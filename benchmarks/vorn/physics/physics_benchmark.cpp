@@ -1,27 +1,15 @@
-// Times the physics engine on fixed scenes read from scene files and prints
-// the milliseconds per step (median of several runs) with facts that show
-// the scene did its work.
-//
-// Scene files hold one command per line ('#' starts a comment):
-//   world <half width> <half height> <gravity x> <gravity y> <sleep 0|1>
-//   step <dt> <iterations> <step count>
-//   box <x> <y> <half width> <half height> <angle> <density> <friction> <restitution>
-//   circle <x> <y> <radius> <density> <friction> <restitution>
-//   body <x> <y> <density> <friction> <restitution>, then tri lines, then end
-//   tri <x1> <y1> <x2> <y2> <x3> <y3>     (counter-clockwise, body frame)
-//   revolute <body index 1> <body index 2> <anchor x> <anchor y> <breakable 0|1>
-// Bodies are numbered from 0 in the order they appear; -1 is the ground.
+// Times the physics engine on fixed scenes read from scene files (the format
+// is described in scenefile.h) and prints the milliseconds per step (median of
+// several runs) with facts that show the scene did its work.
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "physics_scene/scenefile.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2Shape.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2RevoluteJoint.h"
@@ -36,66 +24,8 @@ using namespace vorn::physics;
 
 namespace {
 
-struct Scene
-{
-    b2PhysAABB worldBox;
-    b2PhysVec2 gravity;
-    bool doSleep = true;
-    float dt = 0.017f;
-    int iterations = 15;
-    int steps = 300;
-    std::vector<std::string> lines; // the body and joint commands
-};
-
-bool ReadScene(const std::string& path, Scene* scene, std::string* error)
-{
-    std::ifstream file(path);
-    if (!file)
-    {
-        *error = "cannot open " + path;
-        return false;
-    }
-    scene->worldBox.minVertex.Set(-100.0f, -100.0f);
-    scene->worldBox.maxVertex.Set(100.0f, 100.0f);
-    scene->gravity.Set(0.0f, 10.0f);
-    std::string line;
-    int number = 0;
-    while (std::getline(file, line))
-    {
-        ++number;
-        std::istringstream in(line);
-        std::string command;
-        if (!(in >> command) || command[0] == '#')
-            continue;
-        if (command == "world")
-        {
-            float hw, hh, gx, gy;
-            int sleep;
-            if (!(in >> hw >> hh >> gx >> gy >> sleep) || hw <= 0.0f || hh <= 0.0f)
-            {
-                *error = path + ":" + std::to_string(number) + ": bad world line";
-                return false;
-            }
-            scene->worldBox.minVertex.Set(-hw, -hh);
-            scene->worldBox.maxVertex.Set(hw, hh);
-            scene->gravity.Set(gx, gy);
-            scene->doSleep = sleep != 0;
-        }
-        else if (command == "step")
-        {
-            if (!(in >> scene->dt >> scene->iterations >> scene->steps) || scene->steps <= 0)
-            {
-                *error = path + ":" + std::to_string(number) + ": bad step line";
-                return false;
-            }
-        }
-        else
-        {
-            scene->lines.push_back(line);
-        }
-    }
-    return true;
-}
+using physics_scene::Facts;
+using physics_scene::Scene;
 
 // Builds the scene's bodies and joints; false on a malformed command.
 bool Build(const Scene& scene, b2PhysWorld* world, std::string* error)
@@ -203,26 +133,6 @@ bool Build(const Scene& scene, b2PhysWorld* world, std::string* error)
     return !inBody || bad("body without end");
 }
 
-struct Facts
-{
-    int bodies = 0;
-    int statics = 0;
-    int shapes = 0;
-    int sleeping = 0;
-    int frozen = 0;
-    int contacts = 0;
-    int touching = 0;
-    int joints = 0;
-    int brokenJoints = 0;
-    float maxJointGap = 0.0f;
-    float meanDrop = 0.0f;
-    float maxSpeed = 0.0f;
-    // Gravity points down the y axis, so the highest body has the least y.
-    float topY = 0.0f;
-    float startTopY = 0.0f;
-    bool overloaded = false;
-};
-
 Facts Gather(b2PhysWorld* world, const std::vector<float>& startY)
 {
     Facts f;
@@ -268,49 +178,22 @@ Facts Gather(b2PhysWorld* world, const std::vector<float>& startY)
     return f;
 }
 
-bool RunScene(const std::string& name, const std::string& path, int runs)
+bool RunOnce(const Scene& scene, double* msPerStep, Facts* facts, std::string* error)
 {
-    Scene scene;
-    std::string error;
-    if (!ReadScene(path, &scene, &error))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    b2PhysAABB worldBox;
+    worldBox.minVertex.Set(-scene.halfWidth, -scene.halfHeight);
+    worldBox.maxVertex.Set(scene.halfWidth, scene.halfHeight);
+    b2PhysVec2 gravity;
+    gravity.Set(scene.gravityX, scene.gravityY);
+    std::unique_ptr<b2PhysWorld> world(new b2PhysWorld(worldBox, gravity, scene.doSleep));
+    if (!Build(scene, world.get(), error))
         return false;
-    }
+    std::vector<float> startY;
+    for (b2PhysBody* b = world->GetBodyList(); b; b = b->GetNext())
+        startY.push_back(b->m_position.y);
 
-    std::vector<double> msPerStep;
-    Facts facts;
-    for (int run = 0; run < runs; ++run)
-    {
-        std::unique_ptr<b2PhysWorld> world(new b2PhysWorld(scene.worldBox, scene.gravity, scene.doSleep));
-        if (!Build(scene, world.get(), &error))
-        {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-            return false;
-        }
-        std::vector<float> startY;
-        for (b2PhysBody* b = world->GetBodyList(); b; b = b->GetNext())
-            startY.push_back(b->m_position.y);
-
-        auto start = std::chrono::steady_clock::now();
-        for (int s = 0; s < scene.steps; ++s)
-            world->Step(scene.dt, scene.iterations);
-        auto end = std::chrono::steady_clock::now();
-        msPerStep.push_back(std::chrono::duration<double, std::milli>(end - start).count() / scene.steps);
-        facts = Gather(world.get(), startY);
-    }
-
-    std::sort(msPerStep.begin(), msPerStep.end());
-    double median = msPerStep[msPerStep.size() / 2];
-    std::printf("%-8s %8.3f ms/step (median of %d runs of %d steps, dt %.3f, %d iterations)\n", name.c_str(), median,
-                runs, scene.steps, scene.dt, scene.iterations);
-    std::printf("         bodies %d, shapes %d, contacts %d (%d touching), joints %d (%d broken, widest gap %.3f)\n",
-                facts.bodies, facts.shapes, facts.contacts, facts.touching, facts.joints, facts.brokenJoints,
-                facts.maxJointGap);
-    std::printf("         awake %d, asleep %d, frozen %d, mean drop %.2f, fastest %.2f%s\n",
-                facts.bodies - facts.statics - facts.sleeping, facts.sleeping, facts.frozen, facts.meanDrop,
-                facts.maxSpeed, facts.overloaded ? ", OVERLOADED" : "");
-    std::printf("         top body at y %.2f (started at %.2f)\n", facts.topY, facts.startTopY);
+    *msPerStep = physics_scene::TimeSteps(scene.steps, [&] { world->Step(scene.dt, scene.iterations); });
+    *facts = Gather(world.get(), startY);
     return true;
 }
 
@@ -322,6 +205,6 @@ int main(int argc, char** argv)
     int runs = 5;
     bool ok = true;
     for (const char* name : {"pyramid", "rain", "rope", "drawn"})
-        ok = RunScene(name, folder + "/" + name + ".scene", runs) && ok;
+        ok = physics_scene::RunScene(name, folder + "/" + name + ".scene", runs, RunOnce) && ok;
     return ok ? 0 : 1;
 }
