@@ -8,28 +8,12 @@
 
 namespace vorn {
 
-CAnimatedSprite::CAnimatedSprite() :
-	myCurrentAnimation( nullptr ),
-	myCurrentFrame( 0 ),
-	myClock( 0 ),
-	myLastTick( 0 ),
-	myMinimumUpdateTime( 250 ),
-	myPlay( false ),
-	myTimeMultiply( 1.0f ),
-	myVisitMark( 0 )
+CAnimatedSprite::CAnimatedSprite()
 {
 }
 
 CAnimatedSprite::CAnimatedSprite(IPixel* image) :
-	CSprite( image ),
-	myCurrentAnimation( nullptr ),
-	myCurrentFrame( 0 ),
-	myClock( 0 ),
-	myLastTick( 0 ),
-	myMinimumUpdateTime( 250 ),
-	myPlay( false ),
-	myTimeMultiply( 1.0f ),
-	myVisitMark( 0 )
+	CSprite( image )
 {
 }
 

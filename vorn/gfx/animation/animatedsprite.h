@@ -66,14 +66,14 @@ private:
 	void DeleteAnimations();
 
 	std::vector< CAnimation* > myAnimations;
-	CAnimation* myCurrentAnimation;
-	int myCurrentFrame;
-	unsigned int myClock;
-	unsigned int myLastTick;
-	unsigned int myMinimumUpdateTime;
-	bool myPlay;
-	float myTimeMultiply;
-	unsigned int myVisitMark;
+	CAnimation* myCurrentAnimation = nullptr;
+	int myCurrentFrame = 0;
+	unsigned int myClock = 0;
+	unsigned int myLastTick = 0;
+	unsigned int myMinimumUpdateTime = 250;
+	bool myPlay = false;
+	float myTimeMultiply = 1.0f;
+	unsigned int myVisitMark = 0;
 };
 
 } // end of namespace vorn
