@@ -56,6 +56,19 @@ std::string ReplaceRectNames(const std::string& text, const std::string& prefix,
 	return ReplaceNameWithNumber( result, prefix + ".h", r.h );
 }
 
+// Expression values and products of layout ratios, truncated and kept inside
+// int.
+int Truncate(double value)
+{
+	if( !std::isfinite( value ) )
+		return 0;
+	if( value >= static_cast< double >( INT_MAX ) )
+		return INT_MAX;
+	if( value <= static_cast< double >( INT_MIN ) )
+		return INT_MIN;
+	return static_cast< int >( value );
+}
+
 } // end of anonymous namespace
 
 int EvaluateGeometryExpression(const std::string& expression, const CWidget* widget, const CWidget* parent)
@@ -70,14 +83,7 @@ int EvaluateGeometryExpression(const std::string& expression, const CWidget* wid
 	// malformed expression leaves on its stack, and they must not reach the
 	// next widget's layout.
 	CCalculator< double > calculator;
-	const double value = calculator.Calculate( text );
-	if( !std::isfinite( value ) )
-		return 0;
-	if( value >= static_cast< double >( INT_MAX ) )
-		return INT_MAX;
-	if( value <= static_cast< double >( INT_MIN ) )
-		return INT_MIN;
-	return static_cast< int >( value );
+	return Truncate( calculator.Calculate( text ) );
 }
 
 CRect< int > CWidgetGeometry::Evaluate(const CWidget* widget, const CWidget* parent) const
@@ -99,18 +105,6 @@ int ReadInteger(const std::string& text)
 	int value = 0;
 	stream >> value;
 	return stream.fail() ? 0 : value;
-}
-
-// Products of layout ratios, truncated and kept inside int.
-int Truncate(double value)
-{
-	if( !std::isfinite( value ) )
-		return 0;
-	if( value >= static_cast< double >( INT_MAX ) )
-		return INT_MAX;
-	if( value <= static_cast< double >( INT_MIN ) )
-		return INT_MIN;
-	return static_cast< int >( value );
 }
 
 } // end of anonymous namespace
