@@ -15,6 +15,21 @@ namespace {
 
 CWidgetRegistration< CWindowWidget > ourRegistration( "CWindowWidget" );
 
+// The edges of r that p lies within the given distance of, inside r.
+int EdgesWithin(const CPoint& p, const CRect< int >& r, int distance)
+{
+	int edges = 0;
+	if( p.x < r.x + distance )
+		edges |= CWindowWidget::EDGE_LEFT;
+	if( p.x >= r.x + r.w - distance )
+		edges |= CWindowWidget::EDGE_RIGHT;
+	if( p.y < r.y + distance )
+		edges |= CWindowWidget::EDGE_TOP;
+	if( p.y >= r.y + r.h - distance )
+		edges |= CWindowWidget::EDGE_BOTTOM;
+	return edges;
+}
+
 } // end of anonymous namespace
 
 CWindowWidget::CWindowWidget()
@@ -93,28 +108,12 @@ int CWindowWidget::HitTestBorder(const CPoint& p) const
 	if( !IsPointInside( p, r ) )
 		return 0;
 
-	int edges = 0;
-	if( p.x < r.x + BORDER_SIZE )
-		edges |= EDGE_LEFT;
-	if( p.x >= r.x + r.w - BORDER_SIZE )
-		edges |= EDGE_RIGHT;
-	if( p.y < r.y + BORDER_SIZE )
-		edges |= EDGE_TOP;
-	if( p.y >= r.y + r.h - BORDER_SIZE )
-		edges |= EDGE_BOTTOM;
+	const int edges = EdgesWithin( p, r, BORDER_SIZE );
 	if( edges == 0 )
 		return 0;
 
 	// Near a corner the neighbouring edge moves too, for a diagonal resize.
-	if( p.x < r.x + CORNER_SIZE )
-		edges |= EDGE_LEFT;
-	if( p.x >= r.x + r.w - CORNER_SIZE )
-		edges |= EDGE_RIGHT;
-	if( p.y < r.y + CORNER_SIZE )
-		edges |= EDGE_TOP;
-	if( p.y >= r.y + r.h - CORNER_SIZE )
-		edges |= EDGE_BOTTOM;
-	return edges;
+	return edges | EdgesWithin( p, r, CORNER_SIZE );
 }
 
 int CWindowWidget::GetResizeCursor(int edges)
