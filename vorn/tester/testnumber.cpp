@@ -27,6 +27,19 @@ int RoundedInt(double value)
 	return static_cast<int>(shifted);
 }
 
+// The difference and its ratio are computed in T, so that floats compare
+// with float rounding.
+template <class T>
+bool AlmostEqualIn(T a, T b, T absoluteTolerance, double relativeTolerance)
+{
+	const T difference = a - b;
+	if (std::fabs(difference) < absoluteTolerance)
+		return true;
+	const T largest = std::fabs(a) < std::fabs(b) ? b : a;
+	const T relative = std::fabs(difference / largest);
+	return relative <= relativeTolerance;
+}
+
 } // namespace
 
 CTestNumber::CTestNumber()
@@ -82,22 +95,12 @@ CTestNumberPair::CTestNumberPair(const CTestNumber& firstNumber, const CTestNumb
 
 bool AlmostEqual(float a, float b, float absoluteTolerance, double relativeTolerance)
 {
-	const float difference = a - b;
-	if (std::fabs(difference) < absoluteTolerance)
-		return true;
-	const float largest = std::fabs(a) < std::fabs(b) ? b : a;
-	const float relative = std::fabs(difference / largest);
-	return relative <= relativeTolerance;
+	return AlmostEqualIn<float>(a, b, absoluteTolerance, relativeTolerance);
 }
 
 bool AlmostEqual(double a, double b, double absoluteTolerance, double relativeTolerance)
 {
-	const double difference = a - b;
-	if (std::fabs(difference) < absoluteTolerance)
-		return true;
-	const double largest = std::fabs(a) < std::fabs(b) ? b : a;
-	const double relative = std::fabs(difference / largest);
-	return relative <= relativeTolerance;
+	return AlmostEqualIn<double>(a, b, absoluteTolerance, relativeTolerance);
 }
 
 bool AlmostEqualUlps(float a, float b, int largestDistance)
