@@ -48,3 +48,18 @@ function(vorn_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   vorn_test_environment(${name})
 endfunction()
+
+# vorn_benchmark(name SOURCES ... DEPS ...): one Google Benchmark program that
+# links its modules whole; built only with VORN_BENCHMARKS.
+function(vorn_benchmark name)
+  if(NOT VORN_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(${name} ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()

@@ -56,10 +56,7 @@ vorn_test(vorn_baseselftests_test
   DEPS vorn_baseselftests
 )
 
-if(VORN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(vorn_base_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/utils/base_benchmark.cpp)
-  target_compile_options(vorn_base_benchmark PRIVATE ${VORN_WARNINGS})
-  vorn_link_whole(vorn_base_benchmark vorn_base)
-  target_link_libraries(vorn_base_benchmark PRIVATE benchmark::benchmark)
-endif()
+vorn_benchmark(vorn_base_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/vorn/utils/base_benchmark.cpp
+  DEPS vorn_base
+)

@@ -76,21 +76,16 @@ vorn_test(vorn_gfx_text_test
   DEPS vorn_gfx_text
 )
 
-if(VORN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(vorn_gfx_benchmark
+vorn_benchmark(vorn_gfx_benchmark
+  SOURCES
     ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/screenlayer_benchmark.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp)
-  target_compile_options(vorn_gfx_benchmark PRIVATE ${VORN_WARNINGS})
-  target_include_directories(vorn_gfx_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
-  vorn_link_whole(vorn_gfx_benchmark vorn_gfx)
-  target_link_libraries(vorn_gfx_benchmark PRIVATE benchmark::benchmark)
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS vorn_gfx
+)
 
-  add_executable(vorn_gfx_animation_benchmark
+vorn_benchmark(vorn_gfx_animation_benchmark
+  SOURCES
     ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/animation_benchmark.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp)
-  target_compile_options(vorn_gfx_animation_benchmark PRIVATE ${VORN_WARNINGS})
-  target_include_directories(vorn_gfx_animation_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
-  vorn_link_whole(vorn_gfx_animation_benchmark vorn_gfx)
-  target_link_libraries(vorn_gfx_animation_benchmark PRIVATE benchmark::benchmark)
-endif()
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS vorn_gfx
+)

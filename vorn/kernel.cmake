@@ -43,10 +43,7 @@ if(VORN_TESTS)
   include(${PROJECT_SOURCE_DIR}/tests/e2e/e2e.cmake)
 endif()
 
-if(VORN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(vorn_kernel_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/kernel_benchmark.cpp)
-  target_compile_options(vorn_kernel_benchmark PRIVATE ${VORN_WARNINGS})
-  vorn_link_whole(vorn_kernel_benchmark vorn_kernel)
-  target_link_libraries(vorn_kernel_benchmark PRIVATE benchmark::benchmark)
-endif()
+vorn_benchmark(vorn_kernel_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/vorn/kernel_benchmark.cpp
+  DEPS vorn_kernel
+)

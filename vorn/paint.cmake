@@ -43,15 +43,14 @@ foreach(paint_test vorn_paint_brush_test vorn_paint_font_test)
   endif()
 endforeach()
 
-if(VORN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  find_package(ZLIB REQUIRED)
-  add_executable(vorn_paint_benchmark
+vorn_benchmark(vorn_paint_benchmark
+  SOURCES
     ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/brush/brush_benchmark.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp)
-  target_compile_options(vorn_paint_benchmark PRIVATE ${VORN_WARNINGS})
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS vorn_paint
+)
+if(TARGET vorn_paint_benchmark)
+  find_package(ZLIB REQUIRED)
   target_compile_definitions(vorn_paint_benchmark PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_include_directories(vorn_paint_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
-  vorn_link_whole(vorn_paint_benchmark vorn_paint)
-  target_link_libraries(vorn_paint_benchmark PRIVATE benchmark::benchmark ZLIB::ZLIB)
+  target_link_libraries(vorn_paint_benchmark PRIVATE ZLIB::ZLIB)
 endif()
