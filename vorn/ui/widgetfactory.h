@@ -1,10 +1,10 @@
 #ifndef VORN_UI_WIDGETFACTORY_H
 #define VORN_UI_WIDGETFACTORY_H
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "vorn/designpatterns/factory/factory.h"
 #include "vorn/designpatterns/singleton/singleton.h"
 
 namespace vorn {
@@ -14,20 +14,8 @@ class CWidget;
 
 namespace impl {
 
-class IGenericMaker
-{
-public:
-	virtual ~IGenericMaker() {}
-	// The caller owns the result, except where a maker says otherwise.
-	virtual CWidget* Create() = 0;
-};
-
-template <class W>
-class CGenericMakerImpl : public IGenericMaker
-{
-public:
-	CWidget* Create() override { return new W; }
-};
+// The caller owns what a maker creates, except where a maker says otherwise.
+typedef CFactory< std::string, CWidget >::CGenericMaker IGenericMaker;
 
 // Answers the desktop singleton; the caller must not delete it.
 class CDesktopFactoryMaker : public IGenericMaker
@@ -40,25 +28,25 @@ public:
 
 // The widget classes by name. Every class registers itself during static
 // initialization; the first maker under a name stays.
-class CWidgetFactory : public CStaticSingleton< CWidgetFactory >
+class CWidgetFactory : public CStaticSingleton< CWidgetFactory >, public CFactory< std::string, CWidget >
 {
 public:
-	~CWidgetFactory() override;
-
 	template <class W>
 	void RegisterWidget(const std::string& name)
 	{
-		RegisterMaker( name, new impl::CGenericMakerImpl< W > );
+		RegisterMaker( name, new CTemplateMaker< W > );
 	}
 
-	// Takes the maker over; one under a name already present is deleted.
-	void RegisterMaker(const std::string& name, impl::IGenericMaker* maker);
+	// Takes the maker over; one under a name already present is deleted. A
+	// null maker is ignored.
+	void RegisterMaker(const std::string& name, impl::IGenericMaker* maker)
+	{
+		if( maker != nullptr )
+			CFactory::RegisterMaker( name, maker );
+	}
 
-	impl::IGenericMaker* GetMaker(const std::string& name) const;
-	std::vector< std::string > GetNames() const;
-
-private:
-	std::map< std::string, impl::IGenericMaker* > myMakers;
+	// In name order.
+	std::vector< std::string > GetNames() const { return GetKeys(); }
 };
 
 template <class W>

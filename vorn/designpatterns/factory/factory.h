@@ -2,6 +2,7 @@
 #define VORN_DESIGNPATTERNS_FACTORY_FACTORY_H
 
 #include <map>
+#include <vector>
 
 namespace vorn {
 
@@ -53,6 +54,22 @@ public:
 	}
 
 	bool IsRegistered( const Key& key ) const { return myMakers.find( key ) != myMakers.end(); }
+
+	// Null when no maker has the key; the factory keeps owning the maker.
+	CGenericMaker* GetMaker( const Key& key ) const
+	{
+		typename std::map< Key, CGenericMaker* >::const_iterator i = myMakers.find( key );
+		return i != myMakers.end() ? i->second : nullptr;
+	}
+
+	// In key order.
+	std::vector< Key > GetKeys() const
+	{
+		std::vector< Key > keys;
+		for( const auto& entry : myMakers )
+			keys.push_back( entry.first );
+		return keys;
+	}
 
 	// Null when no maker has the key.
 	Product* Create( const Key& key ) const
