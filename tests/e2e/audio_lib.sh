@@ -14,20 +14,11 @@ trace_lib="$2"
 repo_root="$3"
 test_name="$(basename "$0" .sh)"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-export HOME="$work/home"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_DOCUMENTS_DIR="$HOME/Documents"
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
-
-run_dir="$work/run"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+e2e_home
 mkdir -p "$run_dir/data/sfx"
 cp "$repo_root"/data/sfx/* "$run_dir/data/sfx/"
 
-log="$XDG_DATA_HOME/Quillomat/log.txt"
 trace="$work/trace.txt"
 
 fail() {
@@ -77,12 +68,8 @@ audio_run() {
 
 # Lines of log.txt (with their marks), each found after the previous one.
 expect_log() {
-  local from=0 want found
-  for want in "$@"; do
-    found="$(tail -n +"$((from + 1))" "$log" | grep -nxF -- "$want" | head -n 1 | cut -d: -f1 || true)"
-    [ -n "$found" ] || fail "log: missing (or out of order): '$want'"
-    from=$((from + found))
-  done
+  local missing
+  missing="$(first_missing_line "$log" "$@")" || fail "log: missing (or out of order): '$missing'"
 }
 
 expect_log_prefix() {

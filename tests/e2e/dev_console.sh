@@ -13,30 +13,19 @@ preload="$2"
 probe="$3"
 repo="$4"
 
-if [ "${DEV_CONSOLE_INNER:-}" != 1 ]; then
-  command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
-  command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
-  export DEV_CONSOLE_INNER=1
-  exec bash "$repo/tests/e2e/with_display.sh" "$probe" bash "$0" "$@"
-fi
+command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
+command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
+source "$repo/tests/e2e/e2e_lib.sh"
+on_own_display "$probe" "$@"
 
-work="$(mktemp -d)"
 runner=""
-cleanup() {
+on_exit() {
   [ -n "$runner" ] && kill "$runner" 2>/dev/null
   # DEV_CONSOLE_KEEP=<folder> keeps the snapshots for a look.
   [ -n "${DEV_CONSOLE_KEEP:-}" ] && cp "$work"/run/frame*.rgba "$DEV_CONSOLE_KEEP"/ 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
-export HOME="$work/home"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_DOCUMENTS_DIR="$HOME/Documents"
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
-mkdir -p "$HOME" "$work/run"
+e2e_home
 cp -R "$repo/data" "$work/run/data"
-log="$XDG_DATA_HOME/Quillomat/log.txt"
 
 fail() {
   echo "FAIL [dev_console]: $*"

@@ -1,6 +1,8 @@
 # End-to-end tests: the real quillo program runs a start script in a home of
 # its own; each case folder under tests/e2e/cases holds the script and the
-# log lines it must leave.
+# log lines it must leave. A case that opens a window runs on a virtual
+# display of its own, awaited with the display probe (built with the OpenGL
+# back end).
 if(TARGET quillo OR EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   file(GLOB e2e_cases LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/e2e/cases/*)
   foreach(case_dir IN LISTS e2e_cases)
@@ -8,7 +10,8 @@ if(TARGET quillo OR EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
       get_filename_component(case_name ${case_dir} NAME)
       set(test_name e2e_${case_name})
       add_test(NAME ${test_name}
-        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/run_quillo.sh $<TARGET_FILE:quillo> ${case_dir})
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/run_quillo.sh $<TARGET_FILE:quillo> ${case_dir}
+          $<$<TARGET_EXISTS:vorn_display_probe>:$<TARGET_FILE:vorn_display_probe>>)
       set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT 120)
     endif()
   endforeach()

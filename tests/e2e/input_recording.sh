@@ -6,31 +6,24 @@
 # made in the start script run from real key presses: once per press however
 # long the key is held, on the release for BindOnUp, and for a combination.
 #
-#   input_recording.sh <program>
+#   input_recording.sh <program> [<display probe>]
+#
+# The display probe (see with_display.sh) defaults to vorn_display_probe
+# beside the program, where the build puts both.
 set -euo pipefail
 
 program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+probe="${2:-$(dirname "$program")/vorn_display_probe}"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
 done
+[ -x "$probe" ] || { echo "FAIL: no display probe at $probe"; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+on_own_display "$probe" "$@"
 
-work="$(mktemp -d)"
-xvfb_pid=""
 app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_DOCUMENTS_DIR="$HOME/Documents"
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME" "$work/run"
-user_folder="$XDG_DATA_HOME/Quillomat"
-log="$user_folder/log.txt"
+on_exit() { [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null; }
+e2e_home
 
 fail() {
   echo "FAIL: $*"
@@ -39,16 +32,6 @@ fail() {
   done
   exit 1
 }
-
-# A display of our own; Xvfb names the free number it took.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
 
 caption="QuillomatInputRecording"
 start_lines() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the real quillo with the OpenGL back end under a virtual display and
-# software OpenGL, and checks what it showed and how it ended.
+# Runs the real quillo with the OpenGL back end on a virtual display of its
+# own (with_display.sh, awaited with the checker's display probe) and software
+# OpenGL, and checks what it showed and how it ended.
 #
 #   opengl_window.sh <quillo> <snapshot preload> <snapshot checker> <repo> <case>
 #
@@ -19,28 +20,17 @@ checker="$3"
 repo="$4"
 case_name="$5"
 
-work="$(mktemp -d)"
-xserver=""
-cleanup() {
-  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_DOCUMENTS_DIR="$HOME/Documents"
-export SDL_AUDIODRIVER=dummy
-unset DISPLAY
-export LIBGL_ALWAYS_SOFTWARE=1
-mkdir -p "$HOME" "$work/run"
+source "$repo/tests/e2e/e2e_lib.sh"
+on_own_display "$checker" "$@"
+runner=""
+on_exit() { [ -z "$runner" ] || kill "$runner" 2>/dev/null; }
+e2e_home
 cp -R "$repo/data" "$work/run/data"
-log="$XDG_DATA_HOME/Quillomat/log.txt"
 
 fail() {
   echo "FAIL [$case_name]: $*"
   echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
   echo "--- output ---"; cat "$work/output" 2>/dev/null
-  echo "--- display ${DISPLAY:-none} ---"; cat "$work/xvfb.log" 2>/dev/null
   exit 1
 }
 
@@ -64,24 +54,6 @@ case "$case_name" in
   *) fail "unknown case" ;;
 esac
 
-# A display of our own on a random number, proven to answer before use: a
-# number that another test or machine user holds is skipped.
-for _ in $(seq 1 8); do
-  number=$(( 200 + RANDOM % 700 ))
-  [ -e "/tmp/.X${number}-lock" ] && continue
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
-  xserver=$!
-  for _ in $(seq 1 50); do
-    "$checker" --probe-display ":$number" 2>/dev/null && { export DISPLAY=":$number"; break 2; }
-    kill -0 "$xserver" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$xserver" 2>/dev/null
-  wait "$xserver" 2>/dev/null
-  xserver=""
-done
-[ -n "${DISPLAY:-}" ] && [ -n "$xserver" ] || fail "no virtual display"
-
 cd "$work/run"
 if [ "$case_name" = sigterm ]; then
   LD_PRELOAD="$preload" "$quillo" > "$work/output" 2>&1 &
@@ -95,6 +67,7 @@ if [ "$case_name" = sigterm ]; then
   kill -TERM "$runner"
   wait "$runner"
   code=$?
+  runner=""
 else
   LD_PRELOAD="$preload" timeout 60 "$quillo" > "$work/output" 2>&1
   code=$?

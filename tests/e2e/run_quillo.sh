@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real quillo program on one end-to-end case and checks what it left.
 #
-#   run_quillo.sh <quillo binary> <case folder>
+#   run_quillo.sh <quillo binary> <case folder> [<display probe>]
 #
 # A case folder holds:
 #   script.txt  the start script, copied to autoexec.txt in a fresh working
@@ -19,28 +19,22 @@
 #               of log.txt must match
 #   args        optional: the command-line arguments, one per line
 #   crlf        optional: when present the script gets Windows line ends
-#   display     optional: when present the program runs under xvfb-run, for
+#   display     optional: when present the program runs on a virtual display
+#               of its own (with_display.sh, with the display probe), for
 #               cases that open a window
 #   exitcode    optional: the expected exit code (default 0)
 set -euo pipefail
 
 quillo="$1"
 case_dir="$2"
+probe="${3:+$(realpath "$3")}"
 case_name="$(basename "$case_dir")"
 repo_root="$(cd "$(dirname "$0")/../.." && pwd)"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/e2e_lib.sh"
 
 # A home of its own, so the real user's files are never touched.
-export HOME="$work/home"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_DOCUMENTS_DIR="$HOME/Documents"
-export SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
+e2e_home
 
-run_dir="$work/run"
-mkdir -p "$run_dir"
 if [ -d "$case_dir/files" ]; then
   cp -R "$case_dir/files/." "$run_dir/"
 fi
@@ -70,9 +64,12 @@ expected_code=0
 [ -f "$case_dir/exitcode" ] && expected_code="$(cat "$case_dir/exitcode")"
 
 # A program that does not end on its own is a failure, not a stuck test run.
-set +e
 runner=()
-[ -f "$case_dir/display" ] && runner=(xvfb-run -a)
+if [ -f "$case_dir/display" ]; then
+  [ -n "$probe" ] || { echo "FAIL [$case_name]: the case needs a display, but no display probe was given"; exit 1; }
+  runner=(bash "$e2e_dir/with_display.sh" "$probe")
+fi
+set +e
 (cd "$run_dir" && timeout 60 "${runner[@]}" "$quillo" "${args[@]}") > "$work/stdout" 2> "$work/stderr"
 code=$?
 set -e
@@ -86,7 +83,6 @@ fail() {
   exit 1
 }
 
-log="$XDG_DATA_HOME/Quillomat/log.txt"
 [ "$code" -eq 124 ] && fail "the program did not end within 60 s"
 [ "$code" -eq "$expected_code" ] || fail "exit code $code, expected $expected_code"
 [ -f "$log" ] || fail "no log.txt in $XDG_DATA_HOME/Quillomat/"
@@ -96,13 +92,11 @@ head -n 1 "$log" | grep -qxF "( ) ----------------------------------------------
   || fail "log.txt does not begin with the header"
 
 # Expected lines in order: each must be found after the previous one.
-line_no=0
+expected=()
 while IFS= read -r want || [ -n "$want" ]; do
-  [ -z "$want" ] && continue
-  found="$(tail -n +"$((line_no + 1))" "$log" | grep -nxF -- "$want" | head -n 1 | cut -d: -f1 || true)"
-  [ -n "$found" ] || fail "missing (or out of order): '$want'"
-  line_no=$((line_no + found))
+  if [ -n "$want" ]; then expected+=("$want"); fi
 done < "$case_dir/expect.txt"
+missing="$(first_missing_line "$log" "${expected[@]}")" || fail "missing (or out of order): '$missing'"
 
 if [ -f "$case_dir/reject.txt" ]; then
   while IFS= read -r unwanted || [ -n "$unwanted" ]; do

@@ -1,44 +1,90 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual display of its own with software OpenGL.
+# Runs a command on a virtual X display of its own, with software OpenGL.
 #
 #   with_display.sh <display probe> <command> [arguments...]
 #
-# The probe is a program that answers 0 when it can open the display given
-# as "--probe-display <display>"; the server is started on a random free
-# number, proven to answer, and stopped again afterwards.
+# Xvfb picks a free display number itself and names it through -displayfd, so
+# runs in parallel never race for a number. The probe is a program that
+# answers 0 once it can open the display given as "--probe-display <display>"
+# (display_probe.cpp; the OpenGL snapshot checker answers the same way); the
+# command starts only after that. It runs with DISPLAY, E2E_DISPLAY (the same
+# display, telling scripts that they already run on one) and
+# LIBGL_ALWAYS_SOFTWARE=1; its exit code is the script's. A hang-up,
+# interrupt or termination of the script terminates the command. The server is
+# stopped by its process id however the script ends.
 set -uo pipefail
 
+if [ $# -lt 2 ]; then
+  echo "usage: with_display.sh <display probe> <command> [arguments...]" >&2
+  exit 2
+fi
 probe="$1"
 shift
-log="$(mktemp)"
+
+state="$(mktemp -d)"
 xserver=""
-cleanup() {
-  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
-  rm -f "$log"
+command_pid=""
+stop_display() {
+  if [ -n "$xserver" ]; then
+    kill "$xserver" 2>/dev/null
+    for _ in $(seq 1 50); do
+      kill -0 "$xserver" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$xserver" 2>/dev/null
+    wait "$xserver" 2>/dev/null
+    xserver=""
+  fi
+  rm -rf "$state"
 }
-trap cleanup EXIT
+trap stop_display EXIT
+# A command in the background ignores interrupts, so it gets a termination.
+end_on_signal() {
+  [ -z "$command_pid" ] || kill -TERM "$command_pid" 2> /dev/null
+  exit "$1"
+}
+trap 'end_on_signal 129' HUP
+trap 'end_on_signal 130' INT
+trap 'end_on_signal 143' TERM
 
-unset DISPLAY
-for _ in $(seq 1 8); do
-  number=$(( 200 + RANDOM % 700 ))
-  [ -e "/tmp/.X${number}-lock" ] && continue
-  # Without -noreset the server restarts when the probe disconnects and
-  # refuses the next client for a moment.
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset > "$log" 2>&1 &
-  xserver=$!
-  for _ in $(seq 1 50); do
-    "$probe" --probe-display ":$number" 2>/dev/null && { export DISPLAY=":$number"; break 2; }
-    kill -0 "$xserver" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$xserver" 2>/dev/null
-  wait "$xserver" 2>/dev/null
-  xserver=""
-done
-if [ -z "$xserver" ]; then
-  echo "no virtual display"; cat "$log"
+no_display() {
+  echo "with_display.sh: $*" >&2
+  cat "$state/xvfb.log" >&2 2>/dev/null
   exit 1
-fi
+}
 
+[ -x "$probe" ] || no_display "the display probe '$probe' is not a program"
+command -v Xvfb > /dev/null || no_display "Xvfb is not installed"
+
+# Without -noreset the server resets when its last client (the probe)
+# disconnects and refuses the next one for a moment.
+mkfifo "$state/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  3> "$state/displayfd" > "$state/xvfb.log" 2>&1 &
+xserver=$!
+number=""
+read -r -t 30 number < "$state/displayfd"
+[[ "$number" =~ ^[0-9]+$ ]] || no_display "Xvfb named no display within 30 s"
+export DISPLAY=":$number"
+
+answered=""
+for _ in $(seq 1 300); do
+  "$probe" --probe-display "$DISPLAY" 2> /dev/null && { answered=1; break; }
+  kill -0 "$xserver" 2> /dev/null || no_display "Xvfb on $DISPLAY ended"
+  sleep 0.1
+done
+[ -n "$answered" ] || no_display "the display $DISPLAY did not answer within 30 s"
+
+export E2E_DISPLAY="$DISPLAY"
 export LIBGL_ALWAYS_SOFTWARE=1
-"$@"
+# In the background, so that a signal to this script is handled at once.
+"$@" &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=""
+if [ "$status" -ne 0 ] && [ -s "$state/xvfb.log" ]; then
+  echo "--- virtual display $DISPLAY (command ended with $status) ---" >&2
+  cat "$state/xvfb.log" >&2
+fi
+exit "$status"
