@@ -29,9 +29,11 @@ endfunction()
 # created before the test and left behind for inspection.
 function(vorn_test_environment test_name)
   set(home ${CMAKE_BINARY_DIR}/testhome/${test_name})
-  file(MAKE_DIRECTORY ${home})
+  file(MAKE_DIRECTORY ${home}/tmp)
+  # TEST_TMPDIR gives every test program a scratch folder of its own, so
+  # programs running side by side never overwrite each other's files.
   set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
-    "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;SDL_AUDIODRIVER=dummy")
+    "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # vorn_test(name SOURCES ... [DEPS ...]): one GoogleTest program, one ctest entry.
