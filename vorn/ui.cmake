@@ -23,7 +23,7 @@ vorn_library(vorn_ui
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/sliderwidget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/textinputwidget.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/tests/cwidget_test.cpp
-  DEPS vorn_gfx vorn_kernel vorn_utils
+  DEPS vorn_gfx vorn_gfx_text vorn_input vorn_kernel vorn_utils
 )
 
 # The console parts draw with the paint library's fonts; the text input
