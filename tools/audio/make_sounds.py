@@ -8,7 +8,7 @@ to Ogg Vorbis with sox (Debian package "sox" with libsox-fmt-base).
 The output is deterministic: every random choice comes from a seeded
 generator, so running the script again reproduces the committed files.
 
-    python3 tools/make_sounds.py [output folder, default data/sfx]
+    python3 tools/audio/make_sounds.py [output folder, default data/sfx]
 """
 
 import math
@@ -273,7 +273,7 @@ def encode_ogg(wav_path, ogg_path):
 
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'sfx')
+        os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'sfx')
     os.makedirs(out_dir, exist_ok=True)
     rng = random.Random(20261212)
 
