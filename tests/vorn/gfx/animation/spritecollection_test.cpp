@@ -202,6 +202,37 @@ TEST_F(SpriteCollectionTest, ReadsMembersFromElementsAndFiles)
 		EXPECT_EQ( CScreenLayer::GetSingleton(), collection.GetEntry( i ).sprite->GetParent() ) << i;
 }
 
+TEST_F(SpriteCollectionTest, AScreenLayerEntryBecomesAPlainMemberAndTheLayerOutlivesTheCollection)
+{
+	CScreenLayer* screenLayer = CScreenLayer::GetSingleton();
+	const std::string file = WriteScratchFile( "collection_screen.xml", "<Sprite type=\"sprite_screenlayer\"/>" );
+	const struct { const char* what; std::string entry; } cases[] = {
+		{ "element", "<Sprite type=\"sprite_screenlayer\"><Z>3</Z></Sprite>" },
+		{ "file", "<SpriteFile>" + file + "</SpriteFile>" },
+	};
+	for( const auto& c : cases )
+	{
+		CXmlNode* root = LoadXmlTreeFromText( "<Sprite type=\"sprite_collection\"><SpriteEntry>" + c.entry + "</SpriteEntry></Sprite>" );
+		ASSERT_NE( nullptr, root ) << c.what;
+		log.lines.clear();
+		{
+			CSpriteCollection collection;
+			XmlNodeToObject( root, collection );
+			ASSERT_EQ( 1, collection.GetEntryCount() ) << c.what;
+			const CSprite* member = collection.GetEntry( 0 ).sprite.operator->();
+			EXPECT_NE( static_cast< const CSprite* >( screenLayer ), member ) << c.what;
+			EXPECT_EQ( SPRITE_TYPE_BASE, member->GetType() ) << c.what;
+			EXPECT_EQ( 1, log.Count( "cannot give the screen layer" ) ) << c.what;
+		}
+		ReleaseXmlNode( root );
+		// The collection let go of its member; the screen layer is untouched
+		// and still draws.
+		ASSERT_TRUE( CScreenLayer::HasSingleton() ) << c.what;
+		EXPECT_EQ( screenLayer, CScreenLayer::GetSingleton() ) << c.what;
+		screenLayer->Update();
+	}
+}
+
 TEST_F(SpriteCollectionTest, WritesEveryMemberWhole)
 {
 	CSpriteCollection collection;
