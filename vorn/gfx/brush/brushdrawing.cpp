@@ -74,15 +74,18 @@ void TurnByDirection(CBrush* brush, const math::CVector2< float >& direction)
 	image->Rotate( velocityAngle );
 }
 
-// A step of 0 or less would never get along the segment.
+// A step of 0 or less would never get along the segment, and a tiny one
+// would stamp millions of times into the same few pixels.
 float WalkingStep(CBrush* brush)
 {
+	const float MIN_STEP = 0.1f;
 	const float step = brush->GetStep();
-	if( step > 0 )
+	if( step >= MIN_STEP )
 		return step;
+	const float used = step > 0 ? MIN_STEP : 1.0f;
 	if( brush->TakeStepWarning() )
-		CLog::GetSingleton()->Warning() << "Brush step (Repeat) is " << step << ", using a step of 1 pixel instead" << std::endl;
-	return 1.0f;
+		CLog::GetSingleton()->Warning() << "Brush step (Repeat) is " << step << ", using a step of " << used << " pixel instead" << std::endl;
+	return used;
 }
 
 // The walk shared by drawing and by the stamp centres. stamp receives the

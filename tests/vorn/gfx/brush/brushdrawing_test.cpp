@@ -232,6 +232,30 @@ TEST_F(StrokeTest, StepOfZeroWalksPixelByPixelAndWarnsOnce)
 	EXPECT_EQ( 3u, points.size() );
 }
 
+TEST_F(StrokeTest, TinyStepsAreRaisedToATenthOfAPixelAndWarnOnce)
+{
+	const struct { float step; std::size_t points; } cases[] = {
+		{ 0.05f, 490u },
+		{ 1e-5f, 490u },
+		{ 1e-30f, 490u },
+		{ std::numeric_limits< float >::denorm_min(), 490u },
+		// Steps from a tenth of a pixel on are used as they are.
+		{ 0.1f, 490u },
+		{ 0.25f, 196u },
+	};
+	for( const auto& c : cases )
+	{
+		CLogCatcher log;
+		delete brush;
+		brush = NewBrush( 1, 1, 255, c.step );
+		std::vector< math::CVector2< float > > points;
+		BrushLinePoints( Point( 0, 0 ), Point( 49, 0 ), brush, points );
+		BrushLinePoints( Point( 49, 0 ), Point( 49, 0 ), brush, points );
+		EXPECT_NEAR( static_cast< double >( c.points ), static_cast< double >( points.size() ), 1.0 ) << c.step;
+		EXPECT_EQ( c.step < 0.1f ? 1 : 0, log.Count( "Brush step" ) ) << c.step;
+	}
+}
+
 TEST_F(StrokeTest, ZeroJitterNeverTurnsThePicture)
 {
 	canvas = NewCanvas( 100, 100 );
