@@ -13,6 +13,7 @@
 #include "vorn/ui/lotsatextsprite.h"
 #include "vorn/ui/textinputwidget.h"
 #include "vorn/ui/widgetfactory.h"
+#include "vorn/ui/widgetrouting.h"
 #include "vorn/ui/windowwidget.h"
 
 namespace vorn {
@@ -264,6 +265,41 @@ TEST_F(ConsoleWindowTest, ReopeningKeepsHistoryAndCloseButtonRequests)
 	console.Toggle();
 	EXPECT_FALSE( console.IsCloseRequested() );
 	EXPECT_EQ( 1u, console.GetHistory().size() );
+}
+
+// The line typed into the console may close the console itself (as
+// ToggleConsole does): the input that is sending its return key is deleted
+// while it emits, and nothing of it may be touched afterwards.
+TEST_F(ConsoleWindowTest, ALineThatClosesTheConsoleFromItsOwnInputLeavesNothingDangling)
+{
+	struct CCloser : public CConsoleCommand
+	{
+		std::string Execute() override { console->Toggle(); return ""; }
+		CConsoleWindow* console = nullptr;
+	} closer;
+	closer.console = &console;
+	CConsole* main = CApplicationFactory::GetSingleton()->GetConsole();
+	main->RegisterCommand( "CloseTheConsole", &closer );
+
+	console.Toggle();
+	ui::CDesktopWidget* desktop = ui::CDesktopWidget::GetSingleton();
+	desktop->SetFocus( console.GetInput() );
+	ASSERT_TRUE( ui::IsKeyboardFocus( console.GetInput() ) );
+	console.GetInput()->SetText( "CloseTheConsole()" );
+	Key( desktop, ui::EVENT_KEY_DOWN, 13, '\r' );
+
+	EXPECT_FALSE( console.IsOpen() );
+	EXPECT_EQ( nullptr, ui::GetKeyboardReceiver() );
+	EXPECT_EQ( std::vector< std::string >( { "CloseTheConsole()" } ), console.GetHistory() );
+	// Keys and repeats after the close reach nothing.
+	Key( desktop, ui::EVENT_KEY_UP, 13, '\r' );
+	Key( desktop, ui::EVENT_KEY_DOWN, 'a', 'a' );
+	Advance( 1000 );
+	desktop->UpdateKeyRepeat();
+	Key( desktop, ui::EVENT_KEY_UP, 'a', 'a' );
+	console.Toggle();
+	EXPECT_EQ( "", console.GetInput()->GetText() );
+	main->UnregisterCommand( "CloseTheConsole" );
 }
 
 TEST_F(ConsoleWindowTest, SlotsDoNothingWhileClosed)
