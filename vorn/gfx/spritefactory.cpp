@@ -18,6 +18,13 @@ namespace {
 const int MAX_SPRITE_NESTING = 16;
 int ourNesting = 0;
 
+// A file that names itself several times, or a chain of files that each
+// name the next several times, multiplies at every level; the sprites made
+// for one outermost read are counted, and past the limit the rest stay
+// empty.
+const int MAX_SPRITES_PER_READ = 4096;
+int ourSpritesInRead = 0;
+
 } // end of anonymous namespace
 
 int SpriteTypeFromName(const std::string& name)
@@ -66,8 +73,20 @@ CSprite* CSpriteFactory::CreateSpriteFromXml(CXmlNode* element)
 	if( element && element->HasAttribute( "type" ) )
 		type = SpriteTypeFromName( CAnyContainerCast< std::string >( element->GetAttribute( "type" ) ) );
 
+	if( ourNesting == 0 )
+		ourSpritesInRead = 0;
+	++ourSpritesInRead;
+
 	CSprite* sprite = nullptr;
-	if( ourNesting >= MAX_SPRITE_NESTING )
+	if( ourSpritesInRead > MAX_SPRITES_PER_READ )
+	{
+		if( ourSpritesInRead == MAX_SPRITES_PER_READ + 1 )
+			CLog::GetSingleton()->Warning() << "CSpriteFactory::CreateSpriteFromXml() - sprite files make more than " << MAX_SPRITES_PER_READ << " sprites, making empty sprites instead" << std::endl;
+		sprite = new CSprite;
+		element = nullptr;
+		type = SPRITE_TYPE_BASE;
+	}
+	else if( ourNesting >= MAX_SPRITE_NESTING )
 	{
 		CLog::GetSingleton()->Warning() << "CSpriteFactory::CreateSpriteFromXml() - sprite files nest more than " << MAX_SPRITE_NESTING << " deep, making an empty sprite instead" << std::endl;
 		sprite = new CSprite;

@@ -272,6 +272,40 @@ TEST_F(SpriteCollectionTest, AFileThatHoldsItselfEndsWithALogLine)
 	delete sprite;
 }
 
+TEST_F(SpriteCollectionTest, FilesThatMultiplyThemselvesStopAtASpriteLimit)
+{
+	// Each level of nesting would multiply the sprites by the number of
+	// entries: 8 to the 16th without a limit.
+	const std::string path = ::testing::TempDir() + "many_self_collection.xml";
+	std::string entries;
+	for( int i = 0; i < 8; ++i )
+		entries += "<SpriteEntry><SpriteFile>" + path + "</SpriteFile></SpriteEntry>";
+	WriteScratchFile( "many_self_collection.xml", "<Sprite type=\"sprite_collection\">" + entries + "</Sprite>" );
+
+	for( int read = 0; read < 2; ++read )
+	{
+		log.lines.clear();
+		CSprite* sprite = CSpriteFactory::GetSingleton()->LoadSprite( path );
+		ASSERT_NE( nullptr, sprite ) << read;
+		EXPECT_EQ( SPRITE_TYPE_COLLECTION, sprite->GetType() ) << read;
+		EXPECT_EQ( 8, static_cast< CSpriteCollection* >( sprite )->GetEntryCount() ) << read;
+		// Every read gets the whole allowance again.
+		EXPECT_EQ( 1, log.Count( "make more than 4096 sprites" ) ) << read;
+		delete sprite;
+	}
+
+	// A small file reads whole after the one that hit the limit.
+	const std::string small = WriteScratchFile( "small_collection.xml",
+		"<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>star.png</SpriteFile></SpriteEntry>"
+		"<SpriteEntry><Sprite><ImageFilename>glow.png</ImageFilename></Sprite></SpriteEntry></Sprite>" );
+	log.lines.clear();
+	CSprite* sprite = CSpriteFactory::GetSingleton()->LoadSprite( small );
+	ASSERT_EQ( 2, static_cast< CSpriteCollection* >( sprite )->GetEntryCount() );
+	EXPECT_EQ( 40, static_cast< CSpriteCollection* >( sprite )->GetEntry( 1 ).sprite->GetRect().w );
+	EXPECT_EQ( 0, log.Count( "make more than" ) );
+	delete sprite;
+}
+
 } // end of anonymous namespace
 } // end of namespace test
 } // end of namespace vorn
