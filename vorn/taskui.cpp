@@ -2,6 +2,7 @@
 
 #include "vorn/keyboard.h"
 #include "vorn/keynames.h"
+#include "vorn/log.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/ui/clipboard.h"
 #include "vorn/ui/desktopwidget.h"
@@ -147,11 +148,19 @@ void CUiTask::PasteText()
 
 void CUiTask::PasteText(const std::string& text)
 {
+	int typed = 0;
 	for( char c : text )
 	{
 		const unsigned char code = static_cast< unsigned char >( c );
 		if( code < 32 || code > 126 )
 			continue;
+		if( typed == MAX_PASTE_CHARACTERS )
+		{
+			CLog::GetSingleton()->Warning() << "CUiTask::PasteText() - the text is longer than "
+				<< static_cast< int >( MAX_PASTE_CHARACTERS ) << " characters; the rest is left out" << std::endl;
+			return;
+		}
+		++typed;
 		const int key = NameToKey( ToLower( std::string( 1, c ) ) );
 		SetLastChar( c );
 		OnEngineKeyDown( key );

@@ -72,6 +72,10 @@ class CUiTask : public CTask, public impl::CUiKeyboardListenerPart, public IMous
 {
 public:
 	enum { KEY_EVENT_PRIORITY = 5 };
+	// A paste types at most this many characters. Every character re-lays
+	// the whole text of the field it goes to, so a clipboard holding a long
+	// document would otherwise freeze the game for minutes.
+	enum { MAX_PASTE_CHARACTERS = 4096 };
 
 	CUiTask();
 	~CUiTask() override;
@@ -103,7 +107,8 @@ public:
 	// The clipboard's text typed into the focused widget.
 	void PasteText();
 	// Types the printable characters (32 to 126) of the text as key presses
-	// and releases, past the key bindings.
+	// and releases, past the key bindings; past the first
+	// MAX_PASTE_CHARACTERS of them the rest is left out, with a warning.
 	void PasteText(const std::string& text);
 
 	CVornToUiMouse* GetUiMouse() const { return myMouse; }

@@ -172,6 +172,29 @@ TEST_F(UiTaskTest, PasteTypesPrintableCharactersAsKeyPresses)
 	}
 }
 
+// A long clipboard would freeze the game while every character re-lays the
+// field's text: the paste stops at its limit and says so. Characters that are
+// not typed do not count.
+TEST_F(UiTaskTest, APasteTypesAtMostItsLimitOfCharacters)
+{
+	const int limit = CUiTask::MAX_PASTE_CHARACTERS;
+	struct { const char* what; std::string text; int typed; bool warned; } cases[] = {
+		{ "exactly the limit", std::string( limit, 'a' ), limit, false },
+		{ "the limit and untyped characters", std::string( limit, 'a' ) + "\n\t\xe9", limit, false },
+		{ "one more than the limit", std::string( limit + 1, 'a' ), limit, true },
+		{ "far more than the limit", std::string( limit * 4, 'a' ), limit, true },
+	};
+	FocusProbe();
+	for( const auto& entry : cases )
+	{
+		probe->keys.clear();
+		CLogCatcher log;
+		task->PasteText( entry.text );
+		EXPECT_EQ( static_cast< size_t >( entry.typed ) * 2, probe->keys.size() ) << entry.what;
+		EXPECT_EQ( entry.warned ? 1 : 0, log.Count( "the rest is left out" ) ) << entry.what;
+	}
+}
+
 TEST_F(UiTaskTest, OnlyTheExactPasteLineIsTaken)
 {
 	FocusProbe();
