@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "vorn/eventbridge.h"
@@ -30,6 +31,31 @@ bool ReadNumber(const std::string& piece, long long min, long long max, long lon
 		return false;
 	number = value;
 	return true;
+}
+
+// Reads the next line into line, without its "\n" and its "\r". A line
+// longer than the limit is skipped up to its end and comes back as too long,
+// so that a file without line breaks costs no more than the limit.
+enum ELineRead { LINE_NONE, LINE_READ, LINE_TOO_LONG };
+ELineRead ReadLine(std::istream& file, std::string& line)
+{
+	char buffer[ CPlaybackMouse::MAX_LINE_LENGTH + 2 ];
+	file.getline( buffer, sizeof( buffer ) );
+	const std::streamsize taken = file.gcount();
+	if( file.fail() && !file.eof() && taken == static_cast< std::streamsize >( sizeof( buffer ) ) - 1 )
+	{
+		file.clear();
+		file.ignore( std::numeric_limits< std::streamsize >::max(), '\n' );
+		return LINE_TOO_LONG;
+	}
+	if( taken == 0 && file.fail() )
+		return LINE_NONE;
+	line.assign( buffer );
+	if( !line.empty() && line.back() == '\r' )
+		line.pop_back();
+	if( line.size() > CPlaybackMouse::MAX_LINE_LENGTH )
+		return LINE_TOO_LONG;
+	return LINE_READ;
 }
 
 } // end of anonymous namespace
@@ -138,17 +164,24 @@ void CPlaybackMouse::Load()
 	}
 
 	std::string line;
-	std::getline( file, line );
-	std::istringstream stampText( line );
 	std::int32_t stamp = 0;
-	if( !( stampText >> stamp ) )
-		stamp = 0;
+	const ELineRead stampRead = ReadLine( file, line );
+	if( stampRead == LINE_READ )
+	{
+		std::istringstream stampText( line );
+		if( !( stampText >> stamp ) )
+			stamp = 0;
+	}
 	CRandomSeed( static_cast< double >( stamp ) );
 
-	while( std::getline( file, line ) )
+	int tooLong = stampRead == LINE_TOO_LONG ? 1 : 0;
+	for( ELineRead read = ReadLine( file, line ); read != LINE_NONE; read = ReadLine( file, line ) )
 	{
-		if( !line.empty() && line.back() == '\r' )
-			line.pop_back();
+		if( read == LINE_TOO_LONG )
+		{
+			++tooLong;
+			continue;
+		}
 		// A line without a kind would replay as nothing.
 		const CPlayback event = CPlayback::Parse( line );
 		if( event.kind == CPlayback::KIND_NONE )
@@ -161,6 +194,9 @@ void CPlaybackMouse::Load()
 		}
 		myEvents.push_back( event );
 	}
+	if( tooLong > 0 )
+		CLog::GetSingleton()->Warning() << "CPlaybackMouse - the recording \"" << myFileName << "\" has " << tooLong
+			<< " lines longer than " << static_cast< int >( MAX_LINE_LENGTH ) << " characters; they are left out" << std::endl;
 }
 
 void CPlaybackMouse::Update()

@@ -47,6 +47,9 @@ public:
 	// A recording holds at most this many events; the rest of a longer file
 	// is left out, so that a huge file cannot exhaust the memory.
 	enum { MAX_EVENTS = 1 << 20 };
+	// A recorded line is a few dozen characters; a longer one is not a
+	// recording's, and it is dropped without being held whole in memory.
+	enum { MAX_LINE_LENGTH = 1024 };
 
 	// Reads the recording (from the per-user folder first, then as given) and
 	// installs the playback clock at 0.

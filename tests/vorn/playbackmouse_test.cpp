@@ -196,6 +196,39 @@ TEST_F(PlaybackMouseTest, AFileWithOnlyTheStampReplaysNothing)
 	EXPECT_GE( GetGlobalTime(), ended + 3 );
 }
 
+// A file that is not a recording (one endless line, say) is read no further
+// than the line limit at a time: over-long lines are dropped whole, even when
+// they start like an event, and the lines around them still load.
+TEST_F(PlaybackMouseTest, OverLongLinesAreDroppedAndTheRestLoads)
+{
+	const std::size_t limit = CPlaybackMouse::MAX_LINE_LENGTH;
+	const std::string longTail( limit, '7' );
+	struct { const char* what; std::string text; std::vector< unsigned int > times; bool warned; } cases[] = {
+		{ "an event line padded past the limit",
+			"5\n10 md 1\n20 mm 1 2" + longTail + "\n30 mu 1\n", { 10, 30 }, true },
+		{ "a line of exactly the limit, carriage return aside",
+			"5\n10 md 1\n20 mm 1 " + std::string( limit - 8, '2' ) + "\r\n30 mu 1\n", { 10, 20, 30 }, false },
+		{ "an endless last line without a line break",
+			"5\n10 md 1\n" + std::string( limit * 64, 'x' ), { 10 }, true },
+		{ "an endless first line",
+			std::string( limit * 64, '9' ) + "\n10 md 1\n", { 10 }, true },
+	};
+	for( const auto& entry : cases )
+	{
+		WriteRecording( "long.txt", entry.text );
+		test::CLogCapture log;
+		std::vector< unsigned int > times;
+		{
+			CPlaybackMouse player( "long.txt" );
+			for( const CPlayback& event : player.GetEvents() )
+				times.push_back( event.time );
+		}
+		EXPECT_EQ( entry.times, times ) << entry.what;
+		EXPECT_EQ( entry.warned, log.Contains( "CPlaybackMouse - the recording \"long.txt\" has 1 lines longer than "
+			+ std::to_string( limit ) + " characters; they are left out" ) ) << entry.what;
+	}
+}
+
 TEST_F(PlaybackMouseTest, AMissingRecordingGivesAnEmptyPlaybackAndLeavesTheGeneratorAlone)
 {
 	const char* const names[] = { "no_such_recording.txt", "", "." };
