@@ -1,7 +1,10 @@
 #include "vorn/gfx/pngcodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <png.h>
 
 #include "vorn/log.h"
@@ -188,6 +191,24 @@ bool ReadPngFile(const std::string& file, CPngImage& image)
 
 	ReadImage( png, info, in.Get(), image, rows );
 	png_destroy_read_struct( &png, &info, nullptr );
+	return true;
+}
+
+bool ReadPngSize(const std::string& file, int& width, int& height)
+{
+	CFile in( file, "rb" );
+	unsigned char header[ 24 ] = {};
+	if( in.Get() == nullptr || std::fread( header, 1, sizeof( header ), in.Get() ) != sizeof( header ) ||
+		png_sig_cmp( header, 0, 8 ) != 0 || std::memcmp( header + 12, "IHDR", 4 ) != 0 )
+		return false;
+
+	const auto side = [&header](int at) {
+		const png_uint_32 value = ( static_cast< png_uint_32 >( header[ at ] ) << 24 ) | ( header[ at + 1 ] << 16 ) |
+								  ( header[ at + 2 ] << 8 ) | header[ at + 3 ];
+		return static_cast< int >( std::min< png_uint_32 >( value, std::numeric_limits< int >::max() ) );
+	};
+	width = side( 16 );
+	height = side( 20 );
 	return true;
 }
 

@@ -22,6 +22,10 @@ struct CPngImage
 bool WritePngFile(const std::string& file, const CPngImage& image);
 bool ReadPngFile(const std::string& file, CPngImage& image);
 
+// The size a PNG file's header claims, read without decoding anything; false
+// (and nothing logged) when the file does not begin like a PNG.
+bool ReadPngSize(const std::string& file, int& width, int& height);
+
 } // end of namespace vorn
 
 #endif

@@ -112,6 +112,39 @@ TEST(PngCodec, HugeSizeInTheHeaderIsRefusedBeforeAllocating)
 	EXPECT_FALSE( log.Lines().empty() );
 }
 
+TEST(PngCodec, SizeIsReadFromTheHeaderAlone)
+{
+	const std::string good = TempFile( "sized.png" );
+	ASSERT_TRUE( WritePngFile( good, Gradient( 37, 11 ) ) );
+	std::ifstream in( good, std::ios::binary );
+	const std::string bytes( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
+	std::string huge = bytes.substr( 0, 24 );
+	huge.replace( 16, 8, std::string( "\xFF\xFF\xFF\xFF\x00\x01\x00\x00", 8 ) );
+	std::string notHeader = bytes.substr( 0, 24 );
+	notHeader.replace( 12, 4, "IDAT" );
+
+	struct Case { const char* name; std::string content; bool read; int width; int height; };
+	const Case cases[] = {
+		{ "whole.png", bytes, true, 37, 11 },
+		{ "header_only.png", bytes.substr( 0, 24 ), true, 37, 11 },
+		{ "huge_header.png", huge, true, 0x7FFFFFFF, 65536 },
+		{ "short.png", bytes.substr( 0, 23 ), false, -1, -1 },
+		{ "no_ihdr.png", notHeader, false, -1, -1 },
+		{ "text.png", "this is not a picture, not at all", false, -1, -1 },
+	};
+	for( const Case& c : cases )
+	{
+		const std::string file = TempFile( c.name );
+		std::ofstream( file, std::ios::binary ) << c.content;
+		int width = -1, height = -1;
+		EXPECT_EQ( c.read, ReadPngSize( file, width, height ) ) << c.name;
+		EXPECT_EQ( c.width, width ) << c.name;
+		EXPECT_EQ( c.height, height ) << c.name;
+	}
+	int width = -1, height = -1;
+	EXPECT_FALSE( ReadPngSize( TempFile( "no_such_file.png" ), width, height ) );
+}
+
 TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
 {
 	test::CLogCapture log;

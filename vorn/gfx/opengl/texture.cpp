@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vorn/gfx/opengl/textureapi.h"
+#include "vorn/gfx/pngcodec.h"
 #include "vorn/log.h"
 
 namespace vorn {
@@ -41,6 +42,15 @@ bool FitsTheDriver(int width, int height, const std::string& what)
 	CLog::GetSingleton()->Error() << "OpenGL texture refused: " << what << " is " << width << " x " << height
 								  << ", the driver takes at most " << maxSize << " x " << maxSize << std::endl;
 	return false;
+}
+
+// A PNG names its size in its first bytes: one too large for the driver is
+// refused before it is decoded, so a small file cannot make us allocate and
+// unpack gigabytes. Other formats are checked once decoded.
+bool HeaderFitsTheDriver(const std::string& file)
+{
+	int width = 0, height = 0;
+	return !ReadPngSize( file, width, height ) || FitsTheDriver( width, height, file );
 }
 
 // A copy of the surface as 8-bit RGBA rows without padding, alpha copied
@@ -199,6 +209,8 @@ bool OpenGL_UploadSurface(SDL_Surface* surface, unsigned int& name, float coords
 
 COpenGLTexture* OpenGL_LoadTexture(const std::string& file)
 {
+	if( !HeaderFitsTheDriver( file ) )
+		return nullptr;
 	SDL_Surface* image = IMG_Load( file.c_str() );
 	if( image == nullptr )
 		return nullptr;
@@ -267,7 +279,7 @@ void OpenGL_UploadAllTextures()
 
 CPixelData OpenGL_LoadImageData(const std::string& file)
 {
-	SDL_Surface* image = file.empty() ? nullptr : IMG_Load( file.c_str() );
+	SDL_Surface* image = file.empty() || !HeaderFitsTheDriver( file ) ? nullptr : IMG_Load( file.c_str() );
 	if( image == nullptr )
 	{
 		CLog::GetSingleton()->Error() << "OpenGL_LoadImageData() - Failed to load image: " << file << std::endl;

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/vorn/gfx/opengl/faketextureapi.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/gfx/pngcodec.h"
 #include "vorn/tester/tester.h"
 
 namespace vorn {
@@ -213,6 +216,53 @@ TEST_F(TextureTest, TexturesBeyondTheDriverLimitAreRefused)
 	EXPECT_EQ( nullptr, OpenGL_LoadTexture( WriteBmp( "wide.bmp", 300, 2 ) ) );
 	EXPECT_EQ( 3u, log.Lines().size() );
 	EXPECT_TRUE( small.textures.empty() );
+}
+
+// The first bytes of a PNG claiming the given size; nothing decodable follows.
+std::string WritePngHeader(const std::string& name, unsigned int w, unsigned int h)
+{
+	std::string bytes( "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16 );
+	for( unsigned int side : { w, h } )
+		for( int shift : { 24, 16, 8, 0 } )
+			bytes += static_cast< char >( ( side >> shift ) & 0xFF );
+	bytes += std::string( "\x08\x06\0\0\0", 5 );
+	const std::string file = TempFile( name );
+	std::ofstream( file, std::ios::binary ) << bytes;
+	return file;
+}
+
+TEST_F(TextureTest, PngTooLargeForTheDriverIsRefusedBeforeDecoding)
+{
+	CFakeTextureApi small( 256 );
+	struct Case { const char* name; unsigned int w, h; const char* size; };
+	const Case cases[] = {
+		{ "wide_header.png", 257, 2, "257 x 2" },
+		{ "tall_header.png", 2, 100000, "2 x 100000" },
+		{ "vast_header.png", 0xFFFFFFFFu, 0xFFFFFFFFu, "2147483647 x 2147483647" },
+	};
+	for( const Case& c : cases )
+	{
+		const std::string file = WritePngHeader( c.name, c.w, c.h );
+		test::CLogCapture log;
+		EXPECT_EQ( nullptr, OpenGL_LoadTexture( file ) ) << c.name;
+		EXPECT_TRUE( log.Contains( "OpenGL texture refused: " + file + " is " + c.size + ", the driver takes at most 256 x 256" ) ) << c.name;
+		EXPECT_EQ( 0, OpenGL_LoadImageData( file ).GetWidth() ) << c.name;
+		EXPECT_TRUE( log.Contains( "OpenGL_LoadImageData() - Failed to load image: " + file ) ) << c.name;
+	}
+	EXPECT_TRUE( small.textures.empty() );
+
+	// A PNG within the limit still loads.
+	CPngImage image;
+	image.width = 3;
+	image.height = 2;
+	image.rgba.assign( 3 * 2 * 4, 77 );
+	const std::string fits = TempFile( "fits.png" );
+	ASSERT_TRUE( WritePngFile( fits, image ) );
+	COpenGLTexture* texture = OpenGL_LoadTexture( fits );
+	ASSERT_NE( nullptr, texture );
+	EXPECT_EQ( ( Bytes{ 77, 77, 77, 77 } ), small.Texel( texture->name, 2, 1 ) );
+	EXPECT_EQ( 3, OpenGL_LoadImageData( fits ).GetWidth() );
+	COpenGLTextureReleaser()( texture );
 }
 
 TEST_F(TextureTest, LoadedTextureHoldsTheFilesColours)
