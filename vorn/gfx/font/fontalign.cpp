@@ -1,6 +1,7 @@
 #include "vorn/gfx/font/fontalign.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "vorn/gfx/font/font.h"
@@ -32,6 +33,19 @@ int WidthOf(CFont& font, const std::string& text, int from, int to)
 int NearerEnd(int pointX, int left, int right, int indexBefore)
 {
 	return pointX - left < right - pointX ? indexBefore : indexBefore + 1;
+}
+
+// A word wider than the rectangle stops every following line the same way:
+// the rest of the height is used up at once instead of line by line, which
+// for a tall rectangle and low lines would take millions of rounds per draw.
+// Lines without height never fill the rectangle and end at once.
+int SkipBlockedLines(int y, int used, int lineHeight, int height)
+{
+	if( lineHeight < 1 || used >= height )
+		return y;
+	const long long lines = ( static_cast< long long >( height ) - used + lineHeight - 1 ) / lineHeight;
+	const long long end = y + lines * lineHeight;
+	return end > INT_MAX ? INT_MAX : static_cast< int >( end );
 }
 
 } // end of anonymous namespace
@@ -117,9 +131,11 @@ IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::
 		y += lineHeight;
 		used += lineHeight;
 		offset += n;
-		// Lines without height would never fill the rectangle.
-		if( lineHeight < 1 && n == 0 )
+		if( n == 0 )
+		{
+			y = SkipBlockedLines( y, used, lineHeight, rect.h );
 			break;
+		}
 	}
 	return Point( rect.x, y );
 }
@@ -349,8 +365,11 @@ IFontAlign::Point CFontAlignJustify::Draw(CFont& font, IPixel* target, const std
 		y += lineHeight;
 		used += lineHeight;
 		offset += n;
-		if( lineHeight < 1 && n == 0 )
+		if( n == 0 )
+		{
+			y = SkipBlockedLines( y, used, lineHeight, rect.h );
 			break;
+		}
 	}
 	return Point( static_cast< int >( pen + 0.5f ), y );
 }

@@ -80,6 +80,31 @@ TEST_F(FontAlignTest, TooWideWordUsesUpTheHeightWithoutDrawing)
 	EXPECT_EQ( Point( 5, 10 + 3 * 16 ), end );
 }
 
+TEST_F(FontAlignTest, TooWideWordInATallRectangleEndsBelowItAtOnce)
+{
+	// Line by line this would take a thousand million rounds.
+	const int tall = 1 << 30;
+	const struct { int lineHeight; int height; int endY; } cases[] = {
+		{ 16, 48, 10 + 48 },
+		{ 16, 50, 10 + 64 },
+		{ 1, tall, 10 + tall },
+		{ 7, tall, 10 + ( tall / 7 + 1 ) * 7 },
+	};
+	for( const auto& c : cases )
+	{
+		font->SetLineHeight( c.lineHeight );
+		for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
+		{
+			font->SetAlignment( type );
+			// The first line is drawn; the word after it stops the rest.
+			const Point end = font->Draw( screen, "ab abcdefghijkl x", CRect< int >( 5, 10, 50, c.height ) );
+			EXPECT_EQ( 2u, screen->draws.size() ) << type << " " << c.lineHeight;
+			EXPECT_EQ( c.endY, end.y ) << type << " " << c.lineHeight << " " << c.height;
+			screen->draws.clear();
+		}
+	}
+}
+
 TEST_F(FontAlignTest, ZeroLineHeightEndsInsteadOfLooping)
 {
 	font->SetLineHeight( 0 );
