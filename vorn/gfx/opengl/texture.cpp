@@ -253,12 +253,27 @@ void OpenGL_RecreateAllTextures()
 			continue;
 		if( !texture->fileName.empty() )
 		{
-			SDL_Surface* image = IMG_Load( texture->fileName.c_str() );
-			if( image == nullptr || !OpenGL_UploadSurface( image, texture->name, texture->coords ) )
-				CLog::GetSingleton()->Error() << "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " << texture->fileName << std::endl;
+			// The file may have changed since it was loaded; a picture of
+			// another size would not fit the texture the surfaces know.
+			SDL_Surface* image = HeaderFitsTheDriver( texture->fileName ) ? IMG_Load( texture->fileName.c_str() ) : nullptr;
+			const bool reloaded = image != nullptr && image->w == texture->width && image->h == texture->height &&
+								  OpenGL_UploadSurface( image, texture->name, texture->coords );
 			if( image )
 				SDL_FreeSurface( image );
-			continue;
+			if( !reloaded )
+			{
+				texture->name = 0;
+				CLog::GetSingleton()->Error() << "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " << texture->fileName << std::endl;
+			}
+			// Strokes drawn into a loaded picture live in its cache, which
+			// began as the file's pixels: upload it whole, or they vanish
+			// with every new context.
+			if( texture->cache == nullptr || reloaded )
+			{
+				if( texture->cache )
+					texture->cache->AddDirtyRect( CRect< int >( 0, 0, texture->width, texture->height ) );
+				continue;
+			}
 		}
 		if( texture->cache )
 			texture->cache->AddDirtyRect( CRect< int >( 0, 0, texture->width, texture->height ) );

@@ -323,6 +323,66 @@ TEST_F(TextureTest, NewContextGetsEveryTextureBack)
 		COpenGLTextureReleaser()( t );
 }
 
+// A picture drawn into keeps its strokes through a new context, and a file
+// that changed on disk is not forced into a texture of the old size.
+TEST_F(TextureTest, NewContextKeepsStrokesAndRefusesChangedFiles)
+{
+	const CColor< unsigned char > stroke( 9, 8, 7, 6 );
+	struct Case { const char* name; int newWidth; bool painted; bool comesBack; Bytes texel; };
+	const Case cases[] = {
+		// The file again, with the stroke drawn over it.
+		{ "painted_same.bmp", 3, true, true, Bytes{ 9, 8, 7, 6 } },
+		// Unpainted and unchanged: the file's own pixel.
+		{ "plain_same.bmp", 3, false, true, Bytes{ 10, 20, 200, 255 } },
+		// Resized on disk: the cache still knows the old picture.
+		{ "painted_resized.bmp", 5, true, true, Bytes{ 9, 8, 7, 6 } },
+		// Resized on disk and nothing to rebuild it from.
+		{ "plain_resized.bmp", 5, false, false, Bytes{} },
+		// Removed from disk, but painted: rebuilt from the cache.
+		{ "painted_removed.bmp", 0, true, true, Bytes{ 9, 8, 7, 6 } },
+	};
+	for( const Case& c : cases )
+	{
+		const std::string file = WriteBmp( c.name, 3, 3 );
+		COpenGLTexture* texture = OpenGL_LoadTexture( file );
+		ASSERT_NE( nullptr, texture ) << c.name;
+		if( c.painted )
+		{
+			CPixelData seeded = OpenGL_LoadImageData( file );
+			CTexturePixelCache* cache = texture->GetOrMakeCache();
+			for( int y = 0; y < 3; ++y )
+				for( int x = 0; x < 3; ++x )
+					cache->pixels.Ref( x, y ) = PackColor( seeded.At( x, y ) );
+			cache->pixels.Ref( 1, 1 ) = PackColor( stroke );
+			cache->AddDirtyRect( CRect< int >( 1, 1, 1, 1 ) );
+			OpenGL_UploadAllTextures();
+		}
+		if( c.newWidth == 0 )
+			std::remove( file.c_str() );
+		else if( c.newWidth != 3 )
+			WriteBmp( c.name, c.newWidth, 3 );
+
+		OpenGL_ReleaseAllTextures();
+		test::CLogCapture log;
+		OpenGL_RecreateAllTextures();
+		OpenGL_UploadAllTextures();
+
+		EXPECT_EQ( c.newWidth != 3, log.Contains( "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " + file ) ) << c.name;
+		if( c.comesBack )
+		{
+			ASSERT_NE( 0u, texture->name ) << c.name;
+			EXPECT_EQ( 3, gl.textures.at( texture->name ).width ) << c.name;
+			EXPECT_EQ( c.texel, gl.Texel( texture->name, 1, 1 ) ) << c.name;
+			EXPECT_EQ( ( Bytes{ 20, 40, 200, 255 } ), gl.Texel( texture->name, 2, 2 ) ) << c.name;
+		}
+		else
+		{
+			EXPECT_EQ( 0u, texture->name ) << c.name;
+		}
+		COpenGLTextureReleaser()( texture );
+	}
+}
+
 TEST(TextureManagerSelfTest, RegisteredAndPassing)
 {
 	tester::CTester* registry = tester::CTester::GetSingleton();
