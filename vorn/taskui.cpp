@@ -6,6 +6,7 @@
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/ui/clipboard.h"
 #include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/keyrepeatstate.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/string/stringutils.h"
 
@@ -90,6 +91,15 @@ void CUiTask::OnKill()
 {
 	if( ui::CDesktopWidget::HasSingleton() )
 		delete ui::CDesktopWidget::GetSingleton();
+}
+
+void CUiTask::OnFocus(bool focused)
+{
+	if( focused || !ui::CDesktopWidget::HasSingleton() )
+		return;
+	ui::CKeyRepeatState* keys = ui::CDesktopWidget::GetSingleton()->GetKeyRepeatState();
+	if( keys )
+		keys->Clear();
 }
 
 bool CUiTask::HandleConsoleCommand(const std::string& line)

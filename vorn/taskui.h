@@ -96,7 +96,9 @@ public:
 	void OnMouseButtonUp(int button) override;
 
 	void OnResize(int width, int height) override {}
-	void OnFocus(bool focused) override {}
+	// Key releases made while the window has no focus never arrive: held
+	// keys are forgotten when it goes, so none keeps typing into a widget.
+	void OnFocus(bool focused) override;
 	void OnFileDropped(const std::string& path) override {}
 
 	void Execute(int key) override {}

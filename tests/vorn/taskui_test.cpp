@@ -217,6 +217,33 @@ TEST_F(UiTaskTest, HeldKeyRepeatsThroughTheTaskUpdate)
 	EXPECT_LE( probe->keys.size(), 20u );
 }
 
+// A key held when the window loses the focus sends its release elsewhere;
+// it must not go on repeating into the widget meanwhile or afterwards.
+TEST_F(UiTaskTest, LosingTheWindowFocusEndsTheRepeatOfHeldKeys)
+{
+	struct { const char* what; std::vector< bool > focusChanges; bool repeats; } cases[] = {
+		{ "the window keeps the focus", {}, true },
+		{ "the window loses the focus", { false }, false },
+		{ "the window loses the focus and gets it back", { false, true }, false },
+		{ "the window is told it has the focus", { true }, true },
+	};
+	FocusProbe();
+	for( const auto& entry : cases )
+	{
+		CEventBridge::GetSingleton()->OnKeyDown( 'x', 'x' );
+		for( bool focused : entry.focusChanges )
+			CEventBridge::GetSingleton()->OnFocusChange( focused );
+		probe->keys.clear();
+		for( int frame = 0; frame < 60; ++frame )
+		{
+			Advance( 16 );
+			task->Update();
+		}
+		EXPECT_EQ( entry.repeats, !probe->keys.empty() ) << entry.what;
+		CEventBridge::GetSingleton()->OnKeyUp( 'x', 'x' );
+	}
+}
+
 TEST_F(UiTaskTest, KillingTheTaskEndsTheWidgetTree)
 {
 	task->OnKill();
