@@ -193,17 +193,18 @@ int CFont::GetTextWidth(const std::string& text)
 {
 	int sum = 0;
 	for( char c : text )
-	{
-		if( c == ' ' )
-		{
-			sum += static_cast< int >( mySpaceWidth * myScale );
-			continue;
-		}
-		const CRect< int >& r = myGlyphs[ static_cast< unsigned char >( c ) ];
-		if( r.w != 0 || r.h != 0 )
-			sum += static_cast< int >( r.w * myScale + myLetterSpacing );
-	}
-	return static_cast< int >( sum * GetImageScaleX() + 0.5f );
+		sum += GetCharacterWidth( c );
+	return ScaleTextWidth( sum );
+}
+
+int CFont::GetCharacterWidth(char c) const
+{
+	if( c == ' ' )
+		return static_cast< int >( mySpaceWidth * myScale );
+	const CRect< int >& r = myGlyphs[ static_cast< unsigned char >( c ) ];
+	if( r.w != 0 || r.h != 0 )
+		return static_cast< int >( r.w * myScale + myLetterSpacing );
+	return 0;
 }
 
 float CFont::GetImageScaleX() const

@@ -46,6 +46,10 @@ public:
 	virtual int DrawChar(IPixel* target, char c, int x, int y);
 	// Tabs and newlines count as 0 here.
 	virtual int GetTextWidth(const std::string& text);
+	// GetTextWidth of a run of characters is the sum of their widths
+	// here, drawn at the image's scale.
+	int GetCharacterWidth(char c) const;
+	int ScaleTextWidth(int sum) const { return static_cast< int >( sum * GetImageScaleX() + 0.5f ); }
 
 	// Takes ownership; the old image is freed.
 	void SetImage(IPixel* image);

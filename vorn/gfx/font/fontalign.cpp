@@ -196,14 +196,21 @@ IFontAlign::Point CFontAlignLeft::Draw(CFont& font, IPixel* target, const std::s
 	}
 	else
 	{
-		// Without a cursor the end of the text stays in view.
+		// Without a cursor the end of the text stays in view: the longest
+		// tail narrower than the rectangle. The tail's width is kept as a
+		// running sum, so that a long text costs one pass and not one
+		// measure per character.
+		int sum = 0;
+		for( char c : text )
+			sum += font.GetCharacterWidth( c );
 		for( int k = 0; k < length; ++k )
 		{
-			if( WidthOf( font, text, k, length ) < rect.w )
+			if( font.ScaleTextWidth( sum ) < rect.w )
 			{
 				font.DrawLine( target, text.substr( static_cast< std::size_t >( k ) ), rect.x, rect.y );
 				break;
 			}
+			sum -= font.GetCharacterWidth( text[ static_cast< std::size_t >( k ) ] );
 		}
 	}
 	return Point( rect.x, rect.y );

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/vorn/gfx/font/fonttestfixture.h"
@@ -188,6 +191,50 @@ TEST_F(FontAlignTest, SingleLineWithoutCursorShowsTheEnd)
 	EXPECT_EQ( font->GetGlyphRect( 'g' ), screen->draws[ 0 ].src );
 	EXPECT_EQ( font->GetGlyphRect( 'j' ), screen->draws[ 3 ].src );
 	EXPECT_EQ( 0, screen->draws[ 0 ].dst.x );
+}
+
+TEST_F(FontAlignTest, SingleLineWithoutCursorShowsTheLongestTailThatFits)
+{
+	// Glyphs of different widths, so that the tail depends on every one.
+	delete font;
+	font = NewFont( { { 'a', CRect< int >( 0, 0, 3, 16 ) }, { 'b', CRect< int >( 16, 0, 11, 16 ) }, { 'c', CRect< int >( 32, 0, 7, 16 ) } } );
+	font->SetAlignment( FONT_ALIGN_LEFT );
+	font->SetSingleLine( true );
+	const std::string text = "abcab cbaacbbca bcb";
+	const struct { float scale; int spacing; int width; } cases[] = {
+		{ 1.0f, 0, 45 }, { 1.0f, 2, 45 }, { 1.0f, -1, 30 }, { 2.0f, 0, 45 }, { 3.0f, 1, 101 }, { 1.0f, 0, 1000 },
+	};
+	for( const auto& c : cases )
+	{
+		font->SetScale( c.scale );
+		font->SetLetterSpacing( c.spacing );
+		std::size_t expected = text.size();
+		for( std::size_t k = 0; k < text.size(); ++k )
+		{
+			if( font->GetTextWidth( text.substr( k ) ) < c.width )
+			{
+				expected = k;
+				break;
+			}
+		}
+		ASSERT_LT( expected, text.size() ) << c.scale << " " << c.spacing;
+		font->Draw( screen, text, CRect< int >( 0, 0, c.width, 16 ) );
+		const std::string tail = text.substr( expected );
+		EXPECT_EQ( static_cast< std::size_t >( std::count_if( tail.begin(), tail.end(), []( char ch ) { return ch != ' '; } ) ), screen->draws.size() ) << c.scale << " " << c.spacing;
+		ASSERT_FALSE( screen->draws.empty() );
+		EXPECT_EQ( font->GetGlyphRect( static_cast< unsigned char >( tail[ 0 ] ) ), screen->draws[ 0 ].src ) << c.scale << " " << c.spacing;
+		screen->draws.clear();
+	}
+
+	// A very long text is measured once, not once per character.
+	font->SetScale( 1.0f );
+	font->GetImage()->SetScale( 1.0f, 1.0f );
+	font->SetLetterSpacing( 0 );
+	const std::string longText = std::string( 1 << 18, 'b' ) + "ca";
+	font->Draw( screen, longText, CRect< int >( 0, 0, 30, 16 ) );
+	ASSERT_EQ( 3u, screen->draws.size() );
+	EXPECT_EQ( font->GetGlyphRect( 'b' ), screen->draws[ 0 ].src );
+	EXPECT_EQ( font->GetGlyphRect( 'a' ), screen->draws[ 2 ].src );
 }
 
 TEST_F(FontAlignTest, CharacterAtPicksTheNearerSideOfTheCharacter)
