@@ -24,12 +24,24 @@ struct CKeyBinding
 
 } // end of anonymous namespace
 
-class CKeyboard::CKeyboardImpl : public IKeyboardListener
+class CKeyboard::CKeyboardImpl : public IKeyboardListener, public IWindowListener
 {
 public:
-	CKeyboardImpl() : myUpdating( false )
+	CKeyboardImpl() : myUpdating( false ), myForgetHeldKeys( false )
 	{
 		std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
+	}
+
+	void OnResize(int, int) override {}
+	// The releases of keys held when the window loses the focus go to
+	// another program; a modifier left held would turn later single keys
+	// into its combinations. Presses still queued are dispatched first.
+	void OnFocus(bool focused) override
+	{
+		if( focused )
+			return;
+		std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
+		myForgetHeldKeys = true;
 	}
 
 	// Codes outside the state table cannot be held, so they are not queued.
@@ -90,6 +102,11 @@ public:
 		{
 			Dispatch( myReleases.front(), false );
 			myReleases.pop_front();
+		}
+		if( myForgetHeldKeys )
+		{
+			std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
+			myForgetHeldKeys = false;
 		}
 
 		myUpdating = false;
@@ -167,17 +184,20 @@ private:
 	// The global events of the dispatch under way; removed ones are null.
 	std::vector< IKeyEvent* > myOffers;
 	bool myUpdating;
+	// Set by a focus loss until the presses queued before it are dispatched.
+	bool myForgetHeldKeys;
 };
 
 CKeyboard::CKeyboard()
 	: myImpl( new CKeyboardImpl )
 {
 	CEventBridge::GetSingleton()->AddKeyboardListener( myImpl );
+	CEventBridge::GetSingleton()->AddWindowListener( myImpl );
 }
 
 CKeyboard::~CKeyboard()
 {
-	// The listener leaves the bridge in its own destructor.
+	// The listener parts leave the bridge in their own destructors.
 	delete myImpl;
 }
 

@@ -12,6 +12,8 @@ namespace vorn {
 // Keeps the state of every key and hands the presses and releases heard from
 // the event bridge to the key events registered for them, once per frame
 // from the keyboard task. Until then presses and releases only queue up.
+// When the window loses the focus every key counts as released, since the
+// releases then go to another program.
 class CKeyboard : public CSingleton< CKeyboard >
 {
 public:

@@ -216,6 +216,36 @@ TEST_F(KeyboardTest, EventsSeeTheNewStateOfTheirKey)
 	EXPECT_TRUE( heldAtPress );
 }
 
+// A key held when the window loses the focus is released elsewhere: it must
+// not stay held, or a later single key would run a combination with it.
+TEST_F(KeyboardTest, LosingTheWindowFocusReleasesEveryKey)
+{
+	const int ctrl = NameToKey( "left_ctrl" );
+	struct { const char* what; bool frameBeforeLoss; std::vector< bool > focusChanges; bool held; } cases[] = {
+		{ "the window keeps the focus", true, {}, true },
+		{ "the focus goes after the press was dispatched", true, { false }, false },
+		{ "the focus goes before the press was dispatched", false, { false }, false },
+		{ "the focus goes and comes back", true, { false, true }, false },
+		{ "the window is told it has the focus", true, { true }, true },
+	};
+	for( const auto& entry : cases )
+	{
+		Reset();
+		trace.clear();
+		CProbeEvent* combo = new CProbeEvent( trace, "combo" );
+		CKeyboard::GetSingleton()->AddMultiKeyEvent( { ctrl, 's' }, CSmartPtr< IKeyEvent >( combo ), 10 );
+		Press( ctrl );
+		if( entry.frameBeforeLoss )
+			CKeyboard::GetSingleton()->Update();
+		for( bool focused : entry.focusChanges )
+			CEventBridge::GetSingleton()->OnFocusChange( focused );
+		CKeyboard::GetSingleton()->Update();
+		EXPECT_EQ( entry.held, combo->keyStates[ ctrl ] ) << entry.what;
+		// The press itself was dispatched in every case.
+		EXPECT_EQ( "combo+", trace.empty() ? "" : trace.front() ) << entry.what;
+	}
+}
+
 TEST_F(KeyboardTest, ACombinationRegistersUnderEachKeyAsOftenAsListed)
 {
 	CProbeEvent* combo = new CProbeEvent( trace, "combo" );
