@@ -13,10 +13,12 @@ using test::CLogCapture;
 using Journal = std::vector<std::string>;
 
 Journal ourJournal;
+int ourProbesBuilt = 0;
 
 class CProbeTask : public CTask
 {
 public:
+	CProbeTask() { ++ourProbesBuilt; }
 	using CTask::Init;
 	bool Init(const CConsoleArgs* args) override
 	{
@@ -74,9 +76,14 @@ protected:
 
 TEST_F(TaskFactoryTest, RegistrationLogsADebugLineAndAddsTheMaker)
 {
+	const int built = ourProbesBuilt;
 	CTaskRegistration<CProbeTask> registration("probe_registered_here");
 	EXPECT_EQ(CLog::LINE_DEBUG, myLog.TypeOf("Registered task: probe_registered_here"));
 	EXPECT_TRUE(myFactory->GetMakers().IsRegistered("probe_registered_here"));
+	EXPECT_EQ(built, ourProbesBuilt) << "registering builds no task";
+
+	EXPECT_TRUE(myFactory->StartTask("probe_registered_here", "Built", 5, nullptr));
+	EXPECT_EQ(built + 1, ourProbesBuilt);
 }
 
 TEST_F(TaskFactoryTest, StartsATypeUnderAnInstanceNameAndPriority)
