@@ -153,11 +153,30 @@ void CFontAlignLeft::Scroll(CFont& font, const std::string& text, const CRect< i
 	int pos = Clamp( myFirstVisible, 0, length - 1 );
 	const int c = Clamp( myCursor, 0, length - 1 );
 	const int step = c < pos ? -4 : 4;
-	while( pos >= 0 && pos < length )
+	if( step > 0 )
 	{
-		if( c >= pos && WidthOf( font, text, pos, c ) < rect.w )
-			break;
-		pos += step;
+		// Forward the measured text only shrinks: one running sum instead
+		// of a measure per step, which a long pasted text would make slow.
+		int sum = 0;
+		for( int i = pos; i < c; ++i )
+			sum += font.GetCharacterWidth( text[ static_cast< std::size_t >( i ) ] );
+		while( pos < length )
+		{
+			if( c >= pos && font.ScaleTextWidth( sum ) < rect.w )
+				break;
+			for( int i = pos; i < std::min( pos + step, c ); ++i )
+				sum -= font.GetCharacterWidth( text[ static_cast< std::size_t >( i ) ] );
+			pos += step;
+		}
+	}
+	else
+	{
+		while( pos >= 0 && pos < length )
+		{
+			if( c >= pos && WidthOf( font, text, pos, c ) < rect.w )
+				break;
+			pos += step;
+		}
 	}
 	myFirstVisible = Clamp( pos, 0, length - 1 );
 }

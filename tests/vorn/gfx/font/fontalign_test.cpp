@@ -180,6 +180,26 @@ TEST_F(FontAlignTest, SingleLineScrollsFourCharactersAtATime)
 	EXPECT_EQ( 0, left->GetFirstVisible() );
 	EXPECT_EQ( 4u, DrawnX().size() );
 	EXPECT_EQ( Point( 20, 0 ), font->GetCursorPosition( 2, text, CRect< int >( 0, 0, 45, 16 ) ) );
+
+	// A cursor far behind the view of a long text: the steps of four from
+	// 0 stop at the first place from which the text up to the cursor (at
+	// most the last character) is narrower than 45, so at most 4 before it.
+	const std::string longText( 1 << 18, 'a' );
+	const struct { int cursor; int firstVisible; } cases[] = {
+		{ 1 << 17, ( 1 << 17 ) - 4 },
+		{ ( 1 << 18 ) - 2, ( 1 << 18 ) - 4 },
+		{ 1 << 18, ( 1 << 18 ) - 4 },
+	};
+	for( const auto& c : cases )
+	{
+		font->SetCursor( 0 );
+		font->Draw( screen, longText, CRect< int >( 0, 0, 45, 16 ) );
+		ASSERT_EQ( 0, left->GetFirstVisible() );
+		font->SetCursor( c.cursor );
+		font->Draw( screen, longText, CRect< int >( 0, 0, 45, 16 ) );
+		EXPECT_EQ( c.firstVisible, left->GetFirstVisible() ) << c.cursor;
+		DrawnX();
+	}
 }
 
 TEST_F(FontAlignTest, SingleLineWithoutCursorShowsTheEnd)
