@@ -2,6 +2,26 @@
 
 namespace vorn {
 
+namespace {
+
+// Calls every listener in ascending address order. The next one is looked up
+// only after each call, so a listener that leaves the bridge during its call
+// (a closed window, an object deleting itself) or removes another one never
+// leaves the walk on a freed position.
+template <class Listener, class Call>
+void FanOut(std::set< Listener* >& listeners, Call call)
+{
+	auto i = listeners.begin();
+	while( i != listeners.end() )
+	{
+		Listener* listener = *i;
+		call( listener );
+		i = listeners.upper_bound( listener );
+	}
+}
+
+} // namespace
+
 // Listeners leave the bridge on their own, but never bring a finished bridge
 // back to life while the program shuts down.
 IWindowListener::~IWindowListener()
@@ -98,62 +118,48 @@ void CEventBridge::GrabInput(bool grab)
 
 void CEventBridge::OnKeyDown(int key, char character)
 {
-	for( IKeyboardListener* listener : myKeyboardListeners )
-	{
+	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {
 		listener->SetLastChar( character );
 		listener->OnKeyDown( key );
-	}
+	} );
 }
 
 void CEventBridge::OnKeyUp(int key, char character)
 {
-	for( IKeyboardListener* listener : myKeyboardListeners )
-	{
+	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {
 		listener->SetLastChar( character );
 		listener->OnKeyUp( key );
-	}
+	} );
 }
 
 void CEventBridge::OnMouseMove(int x, int y, int dx, int dy)
 {
-	for( IMouseListener* listener : myMouseListeners )
-	{
+	FanOut( myMouseListeners, [=](IMouseListener* listener) {
 		listener->OnMouseMove( x, y );
-		listener->OnMouseRelativeMove( dx, dy );
-	}
+		if( myMouseListeners.count( listener ) )
+			listener->OnMouseRelativeMove( dx, dy );
+	} );
 }
 
 void CEventBridge::OnMouseButtonDown(int button)
 {
-	for( IMouseListener* listener : myMouseListeners )
-		listener->OnMouseButtonDown( button );
+	FanOut( myMouseListeners, [=](IMouseListener* listener) { listener->OnMouseButtonDown( button ); } );
 }
 
-// A listener may remove itself here (a dragged object that lets go), so the
-// position moves on before the call.
+// A listener may remove itself here (a dragged object that lets go).
 void CEventBridge::OnMouseButtonUp(int button)
 {
-	auto i = myMouseListeners.begin();
-	while( i != myMouseListeners.end() )
-	{
-		IMouseListener* listener = *i;
-		++i;
-		listener->OnMouseButtonUp( button );
-		if( myMouseListeners.empty() )
-			break;
-	}
+	FanOut( myMouseListeners, [=](IMouseListener* listener) { listener->OnMouseButtonUp( button ); } );
 }
 
 void CEventBridge::OnFocusChange(bool focused)
 {
-	for( IWindowListener* listener : myWindowListeners )
-		listener->OnFocus( focused );
+	FanOut( myWindowListeners, [=](IWindowListener* listener) { listener->OnFocus( focused ); } );
 }
 
 void CEventBridge::OnFileDrop(const std::string& path)
 {
-	for( IWindowListener* listener : myWindowListeners )
-		listener->OnFileDropped( path );
+	FanOut( myWindowListeners, [&path](IWindowListener* listener) { listener->OnFileDropped( path ); } );
 }
 
 void CEventBridge::OnResize(int width, int height)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,90 @@ TEST_F(EventBridgeTest, OnlyListenerLeavingOnReleaseEndsTheDispatch)
 	bridge->OnMouseButtonUp( 16 );
 	bridge->OnMouseButtonUp( 16 );
 	EXPECT_EQ( Expect( { "only:release 16" } ), calls );
+}
+
+// Hears every kind of event and, when told to, deletes itself on the first
+// one it receives, the way a closed window or a finished drag goes away.
+class CSelfDeleter : public IWindowListener, public IKeyboardListener, public IMouseListener
+{
+public:
+	void Set(std::string name, bool leave)
+	{
+		myName = std::move( name );
+		myLeave = leave;
+	}
+	void OnResize(int, int) override {}
+	void OnFocus(bool) override { Heard( "focus" ); }
+	void OnFileDropped(const std::string&) override { Heard( "drop" ); }
+	void OnKeyDown(int) override { Heard( "down" ); }
+	void OnKeyUp(int) override { Heard( "up" ); }
+	void OnMouseMove(int, int) override { Heard( "move" ); }
+	void OnMouseRelativeMove(int, int) override { Heard( "rel" ); }
+	void OnMouseButtonDown(int) override { Heard( "press" ); }
+	void OnMouseButtonUp(int) override { Heard( "release" ); }
+
+private:
+	void Heard(const char* what)
+	{
+		Record( myName, what );
+		if( myLeave )
+			delete this;
+	}
+
+	std::string myName;
+	bool myLeave = false;
+};
+
+TEST_F(EventBridgeTest, ListenerDeletingItselfDuringAnyEventLeavesTheOthersTheirCall)
+{
+	struct Case { std::string event; std::function< void(CEventBridge*) > fire; };
+	const Case cases[] = {
+		{ "focus", [](CEventBridge* b) { b->OnFocusChange( true ); } },
+		{ "drop", [](CEventBridge* b) { b->OnFileDrop( "/tmp/x" ); } },
+		{ "down", [](CEventBridge* b) { b->OnKeyDown( 32, ' ' ); } },
+		{ "up", [](CEventBridge* b) { b->OnKeyUp( 32, ' ' ); } },
+		{ "move", [](CEventBridge* b) { b->OnMouseMove( 1, 2, 3, 4 ); } },
+		{ "press", [](CEventBridge* b) { b->OnMouseButtonDown( 1 ); } },
+		{ "release", [](CEventBridge* b) { b->OnMouseButtonUp( 1 ); } },
+	};
+	for( const Case& c : cases )
+	{
+		// The first, middle and last listener in address order leave in turn.
+		for( int leaver = 0; leaver < 3; ++leaver )
+		{
+			std::vector< CSelfDeleter* > listeners{ new CSelfDeleter, new CSelfDeleter, new CSelfDeleter };
+			std::sort( listeners.begin(), listeners.end() );
+			std::vector< std::string > first, second;
+			for( int i = 0; i < 3; ++i )
+			{
+				const std::string who = std::to_string( i );
+				listeners[ i ]->Set( who, i == leaver );
+				bridge->AddWindowListener( listeners[ i ] );
+				bridge->AddKeyboardListener( listeners[ i ] );
+				bridge->AddMouseListener( listeners[ i ] );
+
+				// Everyone hears the first event once, in address order (a
+				// mover that left on the move misses its relative part);
+				// the one that left hears nothing more.
+				first.push_back( who + ":" + c.event );
+				if( c.event == "move" && i != leaver )
+					first.push_back( who + ":rel" );
+				if( i != leaver )
+					second.insert( second.end(), first.end() - ( c.event == "move" ? 2 : 1 ), first.end() );
+			}
+
+			calls.clear();
+			c.fire( bridge );
+			EXPECT_EQ( first, calls ) << c.event << ", leaver " << leaver;
+			calls.clear();
+			c.fire( bridge );
+			EXPECT_EQ( second, calls ) << c.event << ", leaver " << leaver;
+
+			for( int i = 0; i < 3; ++i )
+				if( i != leaver )
+					delete listeners[ i ];
+		}
+	}
 }
 
 TEST_F(EventBridgeTest, CursorRequestsReachOnlyStoredHardware)
