@@ -269,9 +269,14 @@ void CTextInputWidget::OnKeyboardEvent(IEvent* event)
 	case KEY_HOME: myOnHome.Emit(); break;
 	case KEY_END: myOnEnd.Emit(); break;
 	default:
-		if( key->character != 0 )
-			InsertChar( static_cast< unsigned char >( key->character ) );
+	{
+		// Control characters come with Ctrl+letter (Ctrl+V, the paste key,
+		// brings 22) and with the keypad's enter; they are not text.
+		const unsigned char character = static_cast< unsigned char >( key->character );
+		if( character >= 32 && character != 127 )
+			InsertChar( character );
 		break;
+	}
 	}
 }
 

@@ -99,6 +99,30 @@ TEST_F(TextInputTest, EditingKeys)
 	EXPECT_EQ( 1, listener.enters );
 }
 
+// Keys held with Ctrl bring control characters (Ctrl+V, the paste key,
+// brings 22), the keypad's enter a carriage return: none of them is text.
+TEST_F(TextInputTest, OnlyPrintableCharactersAreTyped)
+{
+	Focus();
+	struct { int key; char character; const char* text; } cases[] = {
+		{ 'v', '\x16', "" },
+		{ 'a', '\x01', "" },
+		{ 271, '\r', "" },
+		{ 'x', '\x7f', "" },
+		{ 308, 0, "" },
+		{ 'a', 'A', "A" },
+		{ ' ', ' ', " " },
+		{ '`', '~', "~" },
+		{ 160, '\xe9', "\xe9" },
+	};
+	for( const auto& c : cases )
+	{
+		input->SetText( "" );
+		Key( desktop, EVENT_KEY_DOWN, c.key, c.character );
+		EXPECT_EQ( c.text, input->GetText() ) << c.key << " " << static_cast< int >( static_cast< unsigned char >( c.character ) );
+	}
+}
+
 TEST_F(TextInputTest, SetTextClampsTheCursorOnlyWhenShorter)
 {
 	Focus();
