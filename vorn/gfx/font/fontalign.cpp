@@ -48,6 +48,16 @@ int SkipBlockedLines(int y, int used, int lineHeight, int height)
 	return end > INT_MAX ? INT_MAX : static_cast< int >( end );
 }
 
+// The text itself when it holds no tab, so that drawing copies nothing;
+// otherwise the expanded text, kept in expanded.
+const std::string& TabsExpanded(const std::string& text, std::string& expanded)
+{
+	if( text.find( '\t' ) == std::string::npos )
+		return text;
+	expanded = ExpandTabs( text );
+	return expanded;
+}
+
 } // end of anonymous namespace
 
 std::string ExpandTabs(const std::string& text)
@@ -127,7 +137,11 @@ IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::
 	{
 		const int n = BreakLine( font, text, rect, offset );
 		if( n > 0 )
-			font.DrawLine( target, text.substr( static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) ), LineX( rect ), y );
+		{
+			// One buffer for every line and every draw.
+			myLine.assign( text, static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) );
+			font.DrawLine( target, myLine, LineX( rect ), y );
+		}
 		y += lineHeight;
 		used += lineHeight;
 		offset += n;
@@ -183,7 +197,8 @@ void CFontAlignLeft::Scroll(CFont& font, const std::string& text, const CRect< i
 
 IFontAlign::Point CFontAlignLeft::Draw(CFont& font, IPixel* target, const std::string& original, const CRect< int >& rect)
 {
-	const std::string text = ExpandTabs( original );
+	std::string expanded;
+	const std::string& text = TabsExpanded( original, expanded );
 	if( text.empty() )
 		return Point( rect.x, rect.y );
 	if( !IsSingleLine( text ) )
@@ -312,10 +327,11 @@ int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::s
 
 IFontAlign::Point CFontAlignCenter::Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
 {
-	const std::string expanded = ExpandTabs( text );
-	if( expanded.empty() )
+	std::string expanded;
+	const std::string& lines = TabsExpanded( text, expanded );
+	if( lines.empty() )
 		return Point( rect.x, rect.y );
-	return DrawLines( font, target, expanded, rect );
+	return DrawLines( font, target, lines, rect );
 }
 
 int CFontAlignCenter::LineX(const CRect< int >& rect) const
@@ -325,10 +341,11 @@ int CFontAlignCenter::LineX(const CRect< int >& rect) const
 
 IFontAlign::Point CFontAlignRight::Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
 {
-	const std::string expanded = ExpandTabs( text );
-	if( expanded.empty() )
+	std::string expanded;
+	const std::string& lines = TabsExpanded( text, expanded );
+	if( lines.empty() )
 		return Point( rect.x, rect.y );
-	return DrawLines( font, target, expanded, rect );
+	return DrawLines( font, target, lines, rect );
 }
 
 int CFontAlignRight::LineX(const CRect< int >& rect) const
@@ -340,7 +357,8 @@ int CFontAlignRight::LineX(const CRect< int >& rect) const
 
 IFontAlign::Point CFontAlignJustify::Draw(CFont& font, IPixel* target, const std::string& original, const CRect< int >& rect)
 {
-	const std::string text = ExpandTabs( original );
+	std::string expanded;
+	const std::string& text = TabsExpanded( original, expanded );
 	if( text.empty() )
 		return Point( rect.x, rect.y );
 

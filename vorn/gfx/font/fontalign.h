@@ -52,6 +52,7 @@ protected:
 
 	int myLineWidth;
 	bool myParagraphEnd;
+	std::string myLine;
 };
 
 // Left aligned; also the single-line layout of text inputs, which scrolls a
