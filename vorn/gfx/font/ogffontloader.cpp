@@ -151,12 +151,15 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	int cellWidth = 0;
 	int cellHeight = 0;
 	int count = 0;
-	// Small enough that cell size times cell count stays an int.
+	// The glyph sheet is drawn at cell size times cell count; a sheet larger
+	// than this either way is a broken file, and the scales and line heights
+	// derived from it would no longer fit an int.
 	const int MAX_SIZE = 1 << 15;
 	if( fields.size() < 8 || fields[ 0 ] != "OGF" ||
 		!ReadDecimal( fields[ 1 ], MAX_SIZE, columns ) || !ReadDecimal( fields[ 2 ], MAX_SIZE, rows ) ||
 		!ReadDecimal( fields[ 3 ], MAX_SIZE, cellWidth ) || !ReadDecimal( fields[ 4 ], MAX_SIZE, cellHeight ) ||
-		!ReadDecimal( fields[ 5 ], 256, count ) || columns < 1 || rows < 1 )
+		!ReadDecimal( fields[ 5 ], 256, count ) || columns < 1 || rows < 1 ||
+		cellWidth * columns > MAX_SIZE || cellHeight * rows > MAX_SIZE )
 	{
 		log->Error() << file << " is probably not a ogf file" << std::endl;
 		return;

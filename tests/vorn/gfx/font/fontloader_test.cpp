@@ -142,6 +142,8 @@ TEST_F(OgfLoaderTest, BrokenDescriptionsAreLoggedAndLeaveTheFont)
 		{ "count not a number", "OGF;1;1;8;8;two;888;xy;6464;glyphs.png", " is probably not a ogf file" },
 		{ "huge columns", "OGF;99999999999;1;8;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
 		{ "cells too large to multiply", "OGF;40000;1;60000;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
+		{ "sheet drawn too wide", "OGF;2;1;20000;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
+		{ "sheet drawn too high", "OGF;1;32768;8;32768;1;888;x;64;glyphs.png", " is probably not a ogf file" },
 		{ "adjacent semicolons lost", "OGF;1;1;8;8;4;888;a;;b;64646464;glyphs.png", "Error, the char count (4) and numbers of charachters (12) don't match" },
 		{ "widths too short", "OGF;1;1;8;8;2;888;xy;64;glyphs.png", " Error, the number of character width's ( 2) doesn't match the number of characters (2) times two" },
 		{ "widths not decimal", "OGF;1;1;8;8;2;888;xy;6x64;glyphs.png", " Error, the number of character width's" },
