@@ -106,6 +106,9 @@ protected:
 	};
 
 	void PlayAnimation(const std::string& name);
+	// Sends the lost event to the focused widget and the gained one to the
+	// widget, which then has the focus unless one of them deleted it.
+	void MoveFocusTo(CWidget* widget, IEvent* gained);
 
 	int myLayoutMode;
 	CWidgetSpriteAdapter* mySpriteAdapter;

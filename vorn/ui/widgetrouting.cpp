@@ -178,14 +178,8 @@ void CWidget::OnEvent(IEvent* event)
 			}
 			if( !candidate->IsEventIgnored( EVENT_FOCUS_GAINED ) )
 			{
-				if( ourFocused && !ourFocused->IsEventIgnored( EVENT_FOCUS_LOST ) )
-				{
-					CFocusEvent lost( EVENT_FOCUS_LOST, 0, 0 );
-					ourFocused->OnFocusEvent( &lost );
-				}
-				candidate->OnFocusEvent( event );
-				SetFocusedWidget( candidate );
 				focusEvent->handled = true;
+				MoveFocusTo( candidate, event );
 				return;
 			}
 			if( candidate != this )
@@ -208,14 +202,24 @@ void CWidget::SetFocus(CWidget* widget)
 {
 	if( widget == nullptr )
 		return;
+	CFocusEvent gained( EVENT_FOCUS_GAINED, 0, 0 );
+	MoveFocusTo( widget, &gained );
+}
+
+// A widget may delete itself from its focus handlers (a pop-up that closes
+// when it loses the focus); one that is gone never becomes the focus.
+void CWidget::MoveFocusTo(CWidget* widget, IEvent* gained)
+{
+	CDeletionGuard guard( widget );
 	if( ourFocused && !ourFocused->IsEventIgnored( EVENT_FOCUS_LOST ) )
 	{
 		CFocusEvent lost( EVENT_FOCUS_LOST, 0, 0 );
 		ourFocused->OnFocusEvent( &lost );
 	}
-	CFocusEvent gained( EVENT_FOCUS_GAINED, 0, 0 );
-	widget->OnFocusEvent( &gained );
-	SetFocusedWidget( widget );
+	if( !guard.IsDestroyed() )
+		widget->OnFocusEvent( gained );
+	// The old focus has been told it lost the focus in any case.
+	SetFocusedWidget( guard.IsDestroyed() ? nullptr : widget );
 }
 
 } // end of namespace ui

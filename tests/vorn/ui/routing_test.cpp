@@ -151,6 +151,50 @@ TEST_F(RoutingTest, DestroyedWidgetsLeaveTheRoutingState)
 	EXPECT_EQ( 0, ui::GetMouseReceiverCount() );
 }
 
+// A pop-up that closes itself when it loses the focus, or a widget that goes
+// as soon as it gets it: the routing must not touch them afterwards.
+TEST_F(RoutingTest, WidgetsMayDeleteThemselvesOnFocusEvents)
+{
+	class CSelfDeleting : public CProbe
+	{
+	public:
+		CSelfDeleting(CWidget* parent, const R& rect, int kind, bool& gone) : CProbe( parent, rect ), myKind( kind ), myGone( gone ) { Focusable(); }
+		~CSelfDeleting() override { myGone = true; }
+		void OnFocusEvent(ui::IEvent* event) override
+		{
+			if( event->type == myKind )
+				delete this;
+		}
+	private:
+		int myKind;
+		bool& myGone;
+	};
+	struct { const char* what; int deletesOn; bool focusedBefore; int pressX; bool fieldFocused; } cases[] = {
+		{ "the focused pop-up goes when the press lands on a field", ui::EVENT_FOCUS_LOST, true, 15, true },
+		{ "the focused pop-up goes when the press lands on nothing", ui::EVENT_FOCUS_LOST, true, 700, false },
+		{ "the pressed widget goes when it gets the focus", ui::EVENT_FOCUS_GAINED, false, 405, false },
+	};
+	for( const auto& entry : cases )
+	{
+		ResetUi();
+		ui::CDesktopWidget* desktop = Desktop();
+		CProbe* field = new CProbe( desktop, R( 10, 10, 50, 20 ) );
+		field->Focusable();
+		bool gone = false;
+		CSelfDeleting* popup = new CSelfDeleting( desktop, R( 400, 400, 50, 20 ), entry.deletesOn, gone );
+		if( entry.focusedBefore )
+			popup->SetFocus( popup );
+
+		Mouse( desktop, ui::EVENT_MOUSE_BUTTON_DOWN, entry.pressX, 15 + ( entry.pressX == 405 ? 390 : 0 ) );
+		EXPECT_TRUE( gone ) << entry.what;
+		EXPECT_EQ( entry.fieldFocused ? field : nullptr, ui::GetFocusedWidget() ) << entry.what;
+		EXPECT_EQ( entry.fieldFocused ? field : nullptr, ui::GetKeyboardReceiver() ) << entry.what;
+		// Keys and pointer moves afterwards reach only the living.
+		Key( desktop, ui::EVENT_KEY_DOWN, 'a', 'a' );
+		Mouse( desktop, ui::EVENT_MOUSE_MOVE, 405, 405 );
+	}
+}
+
 // Unregisters or deletes receivers while it is called.
 class CUnruly : public ui::IEventBase
 {
