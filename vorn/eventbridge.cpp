@@ -43,7 +43,9 @@ IMouseListener::~IMouseListener()
 }
 
 CEventBridge::CEventBridge()
-	: myLastWidth( 0 )
+	: myNextResize( myResizeRecords.end() )
+	, myResizing( false )
+	, myLastWidth( 0 )
 	, myLastHeight( 0 )
 	, myMouseHardware( nullptr )
 {
@@ -78,7 +80,10 @@ void CEventBridge::RemoveResizeRecords(const std::string& key)
 		if( i->key == key )
 		{
 			delete i->handler;
+			const bool next = myResizing && i == myNextResize;
 			i = myResizeRecords.erase( i );
+			if( next )
+				myNextResize = i;
 		}
 		else
 		{
@@ -166,8 +171,17 @@ void CEventBridge::OnResize(int width, int height)
 {
 	myLastWidth = width;
 	myLastHeight = height;
-	for( ResizeRecord& record : myResizeRecords )
-		record.handler->OnResize( width, height );
+	// A handler may remove records, its own among them (a listener deleted
+	// on a resize): the walk keeps its next position up to date instead.
+	myResizing = true;
+	myNextResize = myResizeRecords.begin();
+	while( myNextResize != myResizeRecords.end() )
+	{
+		CEventResizeBase* handler = myNextResize->handler;
+		++myNextResize;
+		handler->OnResize( width, height );
+	}
+	myResizing = false;
 }
 
 } // end of namespace vorn

@@ -144,6 +144,10 @@ private:
 	void RemoveResizeRecords(const std::string& key);
 
 	std::list< ResizeRecord > myResizeRecords;
+	// The record a running resize dispatch calls next; moved on when that
+	// record is removed during the dispatch.
+	std::list< ResizeRecord >::iterator myNextResize;
+	bool myResizing;
 	int myLastWidth;
 	int myLastHeight;
 	std::set< IWindowListener* > myWindowListeners;

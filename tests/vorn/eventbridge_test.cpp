@@ -208,12 +208,13 @@ TEST_F(EventBridgeTest, OnlyListenerLeavingOnReleaseEndsTheDispatch)
 class CSelfDeleter : public IWindowListener, public IKeyboardListener, public IMouseListener
 {
 public:
-	void Set(std::string name, bool leave)
+	void Set(std::string name, bool leave, CSelfDeleter* victim = nullptr)
 	{
 		myName = std::move( name );
 		myLeave = leave;
+		myVictim = victim;
 	}
-	void OnResize(int, int) override {}
+	void OnResize(int, int) override { Heard( "resize" ); }
 	void OnFocus(bool) override { Heard( "focus" ); }
 	void OnFileDropped(const std::string&) override { Heard( "drop" ); }
 	void OnKeyDown(int) override { Heard( "down" ); }
@@ -227,12 +228,15 @@ private:
 	void Heard(const char* what)
 	{
 		Record( myName, what );
+		delete myVictim;
+		myVictim = nullptr;
 		if( myLeave )
 			delete this;
 	}
 
 	std::string myName;
 	bool myLeave = false;
+	CSelfDeleter* myVictim = nullptr;
 };
 
 TEST_F(EventBridgeTest, ListenerDeletingItselfDuringAnyEventLeavesTheOthersTheirCall)
@@ -284,6 +288,44 @@ TEST_F(EventBridgeTest, ListenerDeletingItselfDuringAnyEventLeavesTheOthersTheir
 				if( i != leaver )
 					delete listeners[ i ];
 		}
+	}
+}
+
+// Resize records run in order of addition; a handler may delete its own
+// listener or a later one without derailing the walk.
+TEST_F(EventBridgeTest, ListenerDeletedDuringAResizeLeavesTheOtherRecordsTheirCall)
+{
+	struct Case { int leaver; int killer; int victim; std::vector< std::string > first, second; };
+	const Case cases[] = {
+		{ 0, -1, -1, { "0:resize", "1:resize", "2:resize" }, { "1:resize", "2:resize" } },
+		{ 1, -1, -1, { "0:resize", "1:resize", "2:resize" }, { "0:resize", "2:resize" } },
+		{ 2, -1, -1, { "0:resize", "1:resize", "2:resize" }, { "0:resize", "1:resize" } },
+		// The next record's listener is deleted before its turn.
+		{ -1, 0, 1, { "0:resize", "2:resize" }, { "0:resize", "2:resize" } },
+		// An earlier record's listener, already called, is deleted.
+		{ -1, 2, 0, { "0:resize", "1:resize", "2:resize" }, { "1:resize", "2:resize" } },
+		// Both leave at once: the middle one takes the last with it.
+		{ 1, 1, 2, { "0:resize", "1:resize" }, { "0:resize" } },
+	};
+	for( const Case& c : cases )
+	{
+		std::vector< CSelfDeleter* > listeners{ new CSelfDeleter, new CSelfDeleter, new CSelfDeleter };
+		for( int i = 0; i < 3; ++i )
+		{
+			listeners[ i ]->Set( std::to_string( i ), i == c.leaver, i == c.killer ? listeners[ c.victim ] : nullptr );
+			bridge->AddWindowListener( listeners[ i ] );
+		}
+		calls.clear();
+		bridge->OnResize( 8, 6 );
+		EXPECT_EQ( c.first, calls ) << c.leaver << " " << c.killer;
+		calls.clear();
+		bridge->OnResize( 8, 6 );
+		EXPECT_EQ( c.second, calls ) << c.leaver << " " << c.killer;
+		EXPECT_EQ( 8, bridge->GetLastWidth() );
+
+		for( int i = 0; i < 3; ++i )
+			if( i != c.leaver && i != c.victim )
+				delete listeners[ i ];
 	}
 }
 
