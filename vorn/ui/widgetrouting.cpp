@@ -145,16 +145,23 @@ void CWidget::OnEvent(IEvent* event)
 
 			if( ourHovered != this )
 			{
+				// The widget left or the one entered may delete this one
+				// (a tooltip closing itself, say).
+				CDeletionGuard guard( this );
 				if( ourHovered && !ourHovered->IsEventIgnored( EVENT_MOUSE_LEAVE ) )
 				{
 					CMouseEvent leave( EVENT_MOUSE_LEAVE, mouseEvent );
 					ourHovered->OnMouseEvent( &leave );
 				}
+				if( guard.IsDestroyed() )
+					return;
 				if( !IsEventIgnored( EVENT_MOUSE_ENTER ) )
 				{
 					CMouseEvent enter( EVENT_MOUSE_ENTER, mouseEvent );
 					OnMouseEvent( &enter );
 				}
+				if( guard.IsDestroyed() )
+					return;
 			}
 			ourHovered = this;
 			OnMouseEvent( event );

@@ -195,6 +195,52 @@ TEST_F(RoutingTest, WidgetsMayDeleteThemselvesOnFocusEvents)
 	}
 }
 
+// A widget that goes when the pointer enters it, or that the widget the
+// pointer leaves deletes: it never becomes the hovered widget.
+TEST_F(RoutingTest, WidgetsMayBeDeletedWhenThePointerEntersThem)
+{
+	class CEnterProbe : public CProbe
+	{
+	public:
+		CEnterProbe(CWidget* parent, const R& rect) : CProbe( parent, rect ) {}
+		~CEnterProbe() override { if( gone ) *gone = true; }
+		void OnMouseEvent(ui::IEvent* event) override
+		{
+			if( event->type == ui::EVENT_MOUSE_ENTER && deleteOnEnter )
+				delete deleteOnEnter;
+			else if( event->type == ui::EVENT_MOUSE_LEAVE && deleteOnLeave )
+			{
+				delete deleteOnLeave;
+				deleteOnLeave = nullptr;
+			}
+		}
+		CWidget* deleteOnEnter = nullptr;
+		CWidget* deleteOnLeave = nullptr;
+		bool* gone = nullptr;
+	};
+	for( bool byLeave : { false, true } )
+	{
+		ResetUi();
+		ui::CDesktopWidget* desktop = Desktop();
+		CEnterProbe* first = new CEnterProbe( desktop, R( 0, 0, 50, 50 ) );
+		CEnterProbe* second = new CEnterProbe( desktop, R( 100, 0, 50, 50 ) );
+		bool gone = false;
+		second->gone = &gone;
+		Mouse( desktop, ui::EVENT_MOUSE_MOVE, 10, 10 );
+		ASSERT_EQ( first, ui::GetHoveredWidget() );
+		if( byLeave )
+			first->deleteOnLeave = second;
+		else
+			second->deleteOnEnter = second;
+
+		Mouse( desktop, ui::EVENT_MOUSE_MOVE, 110, 10 );
+		EXPECT_TRUE( gone ) << byLeave;
+		EXPECT_NE( static_cast< ui::CWidget* >( second ), ui::GetHoveredWidget() ) << byLeave;
+		Mouse( desktop, ui::EVENT_MOUSE_MOVE, 10, 10 );
+		Mouse( desktop, ui::EVENT_MOUSE_MOVE, 110, 10 );
+	}
+}
+
 // Unregisters or deletes receivers while it is called.
 class CUnruly : public ui::IEventBase
 {
