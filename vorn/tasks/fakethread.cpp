@@ -1,8 +1,29 @@
 #include "vorn/tasks/fakethread.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace vorn {
+
+namespace {
+
+typedef std::list<CFakeThread*> ThreadList;
+
+// The thread RunFakeThreads is stepping. When it is deleted during its own
+// step (its owner went away), the walk goes on at the thread that followed
+// it, kept up to date here as threads are deleted.
+CFakeThread* ourStepped = nullptr;
+bool ourSteppedGone = false;
+CFakeThread* ourResumeAt = nullptr;
+
+CFakeThread* Successor(CFakeThread* thread)
+{
+	ThreadList& threads = CFakeThread::GetList();
+	ThreadList::iterator at = std::find(threads.begin(), threads.end(), thread);
+	return at == threads.end() || std::next(at) == threads.end() ? nullptr : *std::next(at);
+}
+
+} // namespace
 
 CFakeThread::CFakeThread()
 	: myPaused(true)
@@ -16,6 +37,16 @@ CFakeThread::CFakeThread()
 
 CFakeThread::~CFakeThread()
 {
+	if (this == ourStepped)
+	{
+		ourStepped = nullptr;
+		ourSteppedGone = true;
+		ourResumeAt = Successor(this);
+	}
+	else if (ourSteppedGone && this == ourResumeAt)
+	{
+		ourResumeAt = Successor(this);
+	}
 }
 
 bool CFakeThread::IsAfter(const CFakeThread& other) const
@@ -68,7 +99,6 @@ unsigned int CFakeThread::GetTime() const
 
 void RunFakeThreads(unsigned int budget)
 {
-	typedef std::list<CFakeThread*> ThreadList;
 	if (!CFakeThread::HasList())
 		return;
 
@@ -82,7 +112,19 @@ void RunFakeThreads(unsigned int budget)
 			CFakeThread* thread = *i;
 			if (!thread->myDead && thread->GetTime() >= thread->myNextDue)
 			{
+				ourStepped = thread;
+				ourSteppedGone = false;
 				thread->Update();
+				ourStepped = nullptr;
+				if (ourSteppedGone)
+				{
+					ourSteppedGone = false;
+					if (ourResumeAt == nullptr || !CFakeThread::HasList())
+						return;
+					ThreadList& rest = CFakeThread::GetList();
+					i = std::find(rest.begin(), rest.end(), ourResumeAt);
+					continue;
+				}
 				thread->myNextDue = thread->GetTime() + thread->myInterval;
 			}
 

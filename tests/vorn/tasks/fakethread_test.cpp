@@ -177,6 +177,45 @@ TEST_F(FakeThreadTest, LastThreadKillingItselfEndsThePassSafely)
 	EXPECT_FALSE(CFakeThread::HasList());
 }
 
+// An owner that goes away during the thread's step deletes the thread (and
+// maybe others) on the spot instead of killing it.
+TEST_F(FakeThreadTest, ThreadDeletedDuringItsOwnStepLeavesTheOthersTheirStep)
+{
+	struct Case { int self; std::vector<int> first; Journal expected; };
+	const Case cases[] = {
+		{ 0, {}, { "0:step", "0:deleted", "1:step", "2:step" } },
+		{ 1, {}, { "0:step", "1:step", "1:deleted", "2:step" } },
+		{ 2, {}, { "0:step", "1:step", "2:step", "2:deleted" } },
+		// The next thread goes first, then the stepped one.
+		{ 0, { 1 }, { "0:step", "1:deleted", "0:deleted", "2:step" } },
+		// A thread already stepped goes with it.
+		{ 2, { 0 }, { "0:step", "1:step", "2:step", "0:deleted", "2:deleted" } },
+		// Everything goes: the list itself is deleted during the step.
+		{ 1, { 0, 2 }, { "0:step", "1:step", "0:deleted", "2:deleted", "1:deleted" } },
+	};
+	for (const Case& c : cases)
+	{
+		std::vector<CJournalThread*> threads{ Make("0"), Make("1"), Make("2") };
+		std::vector<CJournalThread*> goners;
+		for (int i : c.first)
+			goners.push_back(threads[i]);
+		goners.push_back(threads[c.self]);
+		threads[c.self]->SetOnStep([goners] {
+			// A copy: the last deletion destroys this very function.
+			const std::vector<CJournalThread*> list = goners;
+			for (CJournalThread* goner : list)
+				delete goner;
+		});
+
+		RunFakeThreads(0);
+		EXPECT_EQ(c.expected, TakeJournal()) << "thread " << c.self;
+
+		while (CFakeThread::HasList())
+			delete CFakeThread::GetList().front();
+		TakeJournal();
+	}
+}
+
 TEST_F(FakeThreadTest, KilledThreadThatWasNotDueIsDeletedWithoutAStep)
 {
 	CJournalThread* thread = Make("T");
