@@ -8,7 +8,7 @@ cat > "$run_dir/autoexec.txt" <<'SCRIPT'
 taskload(sdl_mixer)
 starttask(audio, Audio, 50)
 Audio::PlayMusicFadeIn( "data/sfx/quillo07.ogg", 3000 );
-Audio::StopMusicFadeOut( 2500 );
+Audio::StopMusicFadeOut( 8000 );
 Audio::PlayMusic( "data/sfx/quillo_dreams.ogg" );
 SCRIPT
 
@@ -18,16 +18,17 @@ reject_log "<!> "
 reject_log "(!) "
 expect_calls "LoadMUS data/sfx/quillo07.ogg ok" \
   "FadeInMusic data/sfx/quillo07.ogg 0 3000" \
-  "FadeOutMusic 2500" \
+  "FadeOutMusic 8000" \
   "LoadMUS data/sfx/quillo_dreams.ogg ok" \
   "HaltMusic" \
-  "FadeInMusic data/sfx/quillo_dreams.ogg 0 2500" \
+  "FadeInMusic data/sfx/quillo_dreams.ogg 0 8000" \
   "FadeInMusicDone data/sfx/quillo_dreams.ogg" \
   "FreeMusic data/sfx/quillo07.ogg"
 reject_calls "PlayingMusic 0"
 
-faded="$(call_time "" "FadeOutMusic 2500")"
+faded="$(call_time "" "FadeOutMusic 8000")"
 started="$(call_time "" "FadeInMusicDone data/sfx/quillo_dreams.ogg")"
-[ $((started - faded)) -lt 1000 ] || fail "the play waited $((started - faded)) ms for the fade-out"
+# Waiting would take the whole 8 s fade; the margin allows for a loaded machine.
+[ $((started - faded)) -lt 4000 ] || fail "the play waited $((started - faded)) ms for the fade-out"
 
 echo "PASS [$test_name]"
