@@ -47,9 +47,9 @@ Debug::ToggleConsole()
 SCRIPT
 
 first=90
-typed=400
-dragged=700
-closed=1000
+typed=500
+dragged=800
+closed=1100
 export VORN_SNAPSHOT_PREFIX="$work/run/frame"
 export VORN_SNAPSHOT_FRAMES="$first,$typed,$dragged,$closed"
 export VORN_SNAPSHOT_CLOSE_AFTER=$(( closed + 5 ))
@@ -80,7 +80,7 @@ xdotool key Return
 # than 25 ms apart.
 sleep 0.3
 xdotool keydown x
-sleep 1.0
+sleep 2.0
 xdotool keyup x
 xdotool key Return
 sleep 0.5
@@ -110,9 +110,9 @@ grep -q "^( ) 1$" "$log" || fail "the answer of the line is not in the log"
 grep -q "^<!> " "$log" && fail "the log has error lines"
 held=$(grep -E "^\( \) x+$" "$log" | head -1 | tr -d '( )' | wc -c)
 held=$(( held - 1 ))
-# About (1000 - 650) / 32 repeats after the press itself; fewer on a slow
-# machine, whose frames come further apart.
-[ "$held" -ge 3 ] && [ "$held" -le 25 ] || fail "a key held for a second gave $held characters"
+# About (2000 - 650) / 32 repeats after the press itself, never more than one
+# per 25 ms; fewer on a loaded machine, whose frames come further apart.
+[ "$held" -ge 3 ] && [ "$held" -le 56 ] || fail "a key held for two seconds gave $held characters"
 
 python3 - "$work/run" $typed $dragged $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
 import sys
