@@ -151,6 +151,9 @@ public:
     b2PhysVec2 m_position; // centre of mass in world coordinates
     float m_rotation;
     b2PhysMat22 m_R;
+    // Set only inside the contact position pass, which turns m_R again from
+    // m_rotation when it next reads it, and before the pass ends.
+    bool m_rotationMatrixStale = false;
 
     float m_toiFraction;
 

@@ -16,6 +16,17 @@ constexpr float b2SeparationBiasFactor = 60.0f;
 // The fixed share of the penetration removed per position iteration.
 constexpr float b2ContactBaumgarte = 0.2f;
 
+// Turns a body's matrix from its rotation again when the position pass has
+// changed the rotation since the matrix was last made.
+inline void RefreshRotationMatrix(b2PhysBody* body)
+{
+    if (body->m_rotationMatrixStale)
+    {
+        body->m_R.Set(body->m_rotation);
+        body->m_rotationMatrixStale = false;
+    }
+}
+
 } // namespace
 
 b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCount, b2FrameStack* frameStack)
@@ -118,14 +129,21 @@ void b2ContactSolverPass::PreSolve()
         b2PhysVec2 normal = c->normal;
         b2PhysVec2 tangent = b2Cross(normal, 1.0f);
 
+        for (int32 j = 0; j < c->pointCount; ++j)
+        {
+            b2PhysContactConstraintPoint* ccp = c->points + j;
+            ccp->r1 = b2Mul(b1->m_R, ccp->localAnchor1);
+            ccp->r2 = b2Mul(b2->m_R, ccp->localAnchor2);
+        }
+
         if (b2PhysWorld::s_warmStartEnabled)
         {
             for (int32 j = 0; j < c->pointCount; ++j)
             {
                 b2PhysContactConstraintPoint* ccp = c->points + j;
                 b2PhysVec2 P = ccp->normalImpulse * normal + ccp->tangentImpulse * tangent;
-                b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
-                b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
+                const b2PhysVec2 r1 = ccp->r1;
+                const b2PhysVec2 r2 = ccp->r2;
                 b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
                 b1->m_linearVelocity -= invMass1 * P;
                 b2->m_angularVelocity += invI2 * b2Cross(r2, P);
@@ -155,14 +173,20 @@ void b2ContactSolverPass::SolveVelocityConstraints()
         b2PhysVec2 normal = c->normal;
         b2PhysVec2 tangent = b2Cross(normal, 1.0f);
 
+        // The two bodies of a contact are never the same body, so their
+        // velocities can be worked on in locals and stored once at the end.
+        b2PhysVec2 v1 = b1->m_linearVelocity;
+        float w1 = b1->m_angularVelocity;
+        b2PhysVec2 v2 = b2->m_linearVelocity;
+        float w2 = b2->m_angularVelocity;
+
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
-            b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
-            b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
+            const b2PhysVec2 r1 = ccp->r1;
+            const b2PhysVec2 r2 = ccp->r2;
 
-            b2PhysVec2 dv = b2->m_linearVelocity + b2Cross(b2->m_angularVelocity, r2) - b1->m_linearVelocity -
-                            b2Cross(b1->m_angularVelocity, r1);
+            b2PhysVec2 dv = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
             float vn = b2Dot(dv, normal);
             float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
 
@@ -170,10 +194,10 @@ void b2ContactSolverPass::SolveVelocityConstraints()
             lambda = newImpulse - ccp->normalImpulse;
 
             b2PhysVec2 P = lambda * normal;
-            b1->m_linearVelocity -= invMass1 * P;
-            b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
-            b2->m_linearVelocity += invMass2 * P;
-            b2->m_angularVelocity += invI2 * b2Cross(r2, P);
+            v1 -= invMass1 * P;
+            w1 -= invI1 * b2Cross(r1, P);
+            v2 += invMass2 * P;
+            w2 += invI2 * b2Cross(r2, P);
 
             ccp->normalImpulse = newImpulse;
         }
@@ -181,11 +205,10 @@ void b2ContactSolverPass::SolveVelocityConstraints()
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
-            b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
-            b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
+            const b2PhysVec2 r1 = ccp->r1;
+            const b2PhysVec2 r2 = ccp->r2;
 
-            b2PhysVec2 dv = b2->m_linearVelocity + b2Cross(b2->m_angularVelocity, r2) - b1->m_linearVelocity -
-                            b2Cross(b1->m_angularVelocity, r1);
+            b2PhysVec2 dv = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
             float vt = b2Dot(dv, tangent);
             float lambda = -ccp->tangentMass * vt;
 
@@ -194,13 +217,18 @@ void b2ContactSolverPass::SolveVelocityConstraints()
             lambda = newImpulse - ccp->tangentImpulse;
 
             b2PhysVec2 P = lambda * tangent;
-            b1->m_linearVelocity -= invMass1 * P;
-            b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
-            b2->m_linearVelocity += invMass2 * P;
-            b2->m_angularVelocity += invI2 * b2Cross(r2, P);
+            v1 -= invMass1 * P;
+            w1 -= invI1 * b2Cross(r1, P);
+            v2 += invMass2 * P;
+            w2 += invI2 * b2Cross(r2, P);
 
             ccp->tangentImpulse = newImpulse;
         }
+
+        b1->m_linearVelocity = v1;
+        b1->m_angularVelocity = w1;
+        b2->m_linearVelocity = v2;
+        b2->m_angularVelocity = w2;
     }
 }
 
@@ -235,6 +263,8 @@ bool b2ContactSolverPass::SolvePositionConstraints()
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
 
+            RefreshRotationMatrix(b1);
+            RefreshRotationMatrix(b2);
             b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
             b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
             b2PhysVec2 p1 = b1->m_position + r1;
@@ -253,7 +283,8 @@ bool b2ContactSolverPass::SolvePositionConstraints()
             dImpulse = ccp->positionImpulse - impulse0;
 
             // A point that needs no push moves nothing, and a body that cannot
-            // turn keeps its rotation: both skip the costly sine and cosine.
+            // turn keeps its rotation. A turned body's matrix is made again
+            // only when it is next read: the sine and cosine are costly.
             if (dImpulse == 0.0f)
             {
                 continue;
@@ -265,16 +296,23 @@ bool b2ContactSolverPass::SolvePositionConstraints()
             if (invI1 != 0.0f)
             {
                 b1->m_rotation -= invI1 * b2Cross(r1, impulse);
-                b1->m_R.Set(b1->m_rotation);
+                b1->m_rotationMatrixStale = true;
             }
 
             b2->m_position += invMass2 * impulse;
             if (invI2 != 0.0f)
             {
                 b2->m_rotation += invI2 * b2Cross(r2, impulse);
-                b2->m_R.Set(b2->m_rotation);
+                b2->m_rotationMatrixStale = true;
             }
         }
+    }
+
+    // Everything after this pass (the joints, the sleep test) reads m_R.
+    for (int32 i = 0; i < m_constraintCount; ++i)
+    {
+        RefreshRotationMatrix(m_constraints[i].body1);
+        RefreshRotationMatrix(m_constraints[i].body2);
     }
 
     return minSeparation >= -b2LinearSlop;

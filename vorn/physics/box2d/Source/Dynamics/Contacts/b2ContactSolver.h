@@ -15,6 +15,11 @@ struct b2PhysContactConstraintPoint
 {
     b2PhysVec2 localAnchor1;
     b2PhysVec2 localAnchor2;
+    // The anchors turned into the world frame. Rotations stay put through the
+    // velocity pass, so they are turned once in PreSolve instead of twice per
+    // point and iteration.
+    b2PhysVec2 r1;
+    b2PhysVec2 r2;
     float normalImpulse;
     float tangentImpulse;
     float positionImpulse;
