@@ -555,6 +555,36 @@ TEST_F(WorldTest, WithoutThePositionPassNothingIsMovedBack)
     EXPECT_GT(bullet->m_position.y, floor->m_position.y);
 }
 
+// The position pass may put off remaking a turned body's rotation matrix, but
+// the joints and the sleep test that follow it read the matrix directly.
+TEST_F(WorldTest, PositionCorrectionLeavesEveryTurnedBodyWithItsCurrentMatrix)
+{
+    auto world = MakeWorld(false);
+    AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2BoxDef box;
+    box.extents.Set(0.5f, 0.5f);
+    box.density = 1.0f;
+    b2PhysBodyDef bd;
+    bd.AddShape(&box);
+    bd.position.Set(0.0f, 0.0f); // a tilted box sunk into the floor's top at y = 0.5
+    bd.rotation = 0.3f;
+    b2PhysBody* tilted = world->CreateBody(&bd);
+
+    b2PhysTimeStep still = {0.0f, 0.0f, 15};
+    world->m_contactManager.Collide(still);
+    b2Contact* contact = world->GetContactList();
+    ASSERT_NE(nullptr, contact);
+
+    b2ContactSolverPass solver(&contact, 1, &world->m_frameStack);
+    solver.SolvePositionConstraints();
+    ASSERT_NE(0.3f, tilted->m_rotation) << "the correction should have turned the box";
+    const b2PhysMat22 expected(tilted->m_rotation);
+    EXPECT_EQ(expected.col1.x, tilted->m_R.col1.x);
+    EXPECT_EQ(expected.col1.y, tilted->m_R.col1.y);
+    EXPECT_EQ(expected.col2.x, tilted->m_R.col2.x);
+    EXPECT_EQ(expected.col2.y, tilted->m_R.col2.y);
+}
+
 TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
 {
     auto world = MakeWorld(false);
