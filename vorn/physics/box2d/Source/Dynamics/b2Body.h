@@ -151,9 +151,13 @@ public:
     b2PhysVec2 m_position; // centre of mass in world coordinates
     float m_rotation;
     b2PhysMat22 m_R;
-    // Set only inside the contact position pass, which turns m_R again from
-    // m_rotation when it next reads it, and before the pass ends.
-    bool m_rotationMatrixStale = false;
+    // The contact position pass turns m_R by each small correction instead of
+    // taking the sine and cosine anew. It keeps the cosine and sine in double,
+    // so that m_R stays the rounded matrix of m_rotation; they are valid while
+    // m_rotation still equals m_solverRotation.
+    double m_solverCos = 1.0;
+    double m_solverSin = 0.0;
+    float m_solverRotation = 0.0f;
 
     float m_toiFraction;
 

@@ -16,15 +16,52 @@ constexpr float b2SeparationBiasFactor = 60.0f;
 // The fixed share of the penetration removed per position iteration.
 constexpr float b2ContactBaumgarte = 0.2f;
 
-// Turns a body's matrix from its rotation again when the position pass has
-// changed the rotation since the matrix was last made.
-inline void RefreshRotationMatrix(b2PhysBody* body)
+// Makes the body's precise cosine and sine those of its rotation again when
+// something other than the position pass has turned it since they were made
+// (or they never were).
+inline void SyncSolverRotation(b2PhysBody* body)
 {
-    if (body->m_rotationMatrixStale)
+    if (body->m_solverRotation != body->m_rotation)
     {
-        body->m_R.Set(body->m_rotation);
-        body->m_rotationMatrixStale = false;
+        const double angle = body->m_rotation;
+        body->m_solverCos = std::cos(angle);
+        body->m_solverSin = std::sin(angle);
+        body->m_solverRotation = body->m_rotation;
     }
+}
+
+// Sets a body's rotation and its matrix. A position correction turns a body
+// by a small angle, so the precise cosine and sine are turned by the exact
+// difference of the two floats with short series, which is far cheaper than a
+// sine and cosine of the whole angle; the series stop where the first term
+// left out is below 1e-17. Larger turns take the sine and cosine anew.
+inline void TurnBody(b2PhysBody* body, float rotation)
+{
+    SyncSolverRotation(body);
+    const double delta = static_cast<double>(rotation) - static_cast<double>(body->m_rotation);
+    double c, s;
+    if (std::fabs(delta) < 0.015625)
+    {
+        const double d2 = delta * delta;
+        const double sinDelta = delta * (1.0 + d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0)));
+        const double cosDelta = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0)));
+        c = body->m_solverCos * cosDelta - body->m_solverSin * sinDelta;
+        s = body->m_solverSin * cosDelta + body->m_solverCos * sinDelta;
+    }
+    else
+    {
+        c = std::cos(static_cast<double>(rotation));
+        s = std::sin(static_cast<double>(rotation));
+    }
+    body->m_solverCos = c;
+    body->m_solverSin = s;
+    body->m_solverRotation = rotation;
+    body->m_rotation = rotation;
+    const float cf = static_cast<float>(c), sf = static_cast<float>(s);
+    body->m_R.col1.x = cf;
+    body->m_R.col2.x = -sf;
+    body->m_R.col1.y = sf;
+    body->m_R.col2.y = cf;
 }
 
 } // namespace
@@ -63,6 +100,10 @@ b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCoun
             b2PhysContactConstraint* c = m_constraints + count;
             c->body1 = b1;
             c->body2 = b2;
+            c->invMass1 = b1->m_invMass;
+            c->invI1 = b1->m_invI;
+            c->invMass2 = b2->m_invMass;
+            c->invI2 = b2->m_invI;
             c->manifold = manifold;
             c->normal = normal;
             c->pointCount = manifold->pointCount;
@@ -83,6 +124,10 @@ b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCoun
                 b2PhysVec2 r2 = cp->position - b2->m_position;
                 ccp->localAnchor1 = b2MulT(b1->m_R, r1);
                 ccp->localAnchor2 = b2MulT(b2->m_R, r2);
+                ccp->an1 = b2Dot(ccp->localAnchor1, normal);
+                ccp->ax1 = b2Cross(ccp->localAnchor1, normal);
+                ccp->an2 = b2Dot(ccp->localAnchor2, normal);
+                ccp->ax2 = b2Cross(ccp->localAnchor2, normal);
 
                 float r1Sqr = b2Dot(r1, r1);
                 float r2Sqr = b2Dot(r2, r2);
@@ -124,16 +169,20 @@ void b2ContactSolverPass::PreSolve()
         b2PhysContactConstraint* c = m_constraints + i;
         b2PhysBody* b1 = c->body1;
         b2PhysBody* b2 = c->body2;
-        float invMass1 = b1->m_invMass, invI1 = b1->m_invI;
-        float invMass2 = b2->m_invMass, invI2 = b2->m_invI;
+        const float invMass1 = c->invMass1, invI1 = c->invI1;
+        const float invMass2 = c->invMass2, invI2 = c->invI2;
         b2PhysVec2 normal = c->normal;
         b2PhysVec2 tangent = b2Cross(normal, 1.0f);
 
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
-            ccp->r1 = b2Mul(b1->m_R, ccp->localAnchor1);
-            ccp->r2 = b2Mul(b2->m_R, ccp->localAnchor2);
+            const b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
+            const b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
+            ccp->rn1 = b2Cross(r1, normal);
+            ccp->rn2 = b2Cross(r2, normal);
+            ccp->rt1 = b2Cross(r1, tangent);
+            ccp->rt2 = b2Cross(r2, tangent);
         }
 
         if (b2PhysWorld::s_warmStartEnabled)
@@ -142,8 +191,8 @@ void b2ContactSolverPass::PreSolve()
             {
                 b2PhysContactConstraintPoint* ccp = c->points + j;
                 b2PhysVec2 P = ccp->normalImpulse * normal + ccp->tangentImpulse * tangent;
-                const b2PhysVec2 r1 = ccp->r1;
-                const b2PhysVec2 r2 = ccp->r2;
+                const b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
+                const b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
                 b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
                 b1->m_linearVelocity -= invMass1 * P;
                 b2->m_angularVelocity += invI2 * b2Cross(r2, P);
@@ -168,8 +217,8 @@ void b2ContactSolverPass::SolveVelocityConstraints()
         b2PhysContactConstraint* c = m_constraints + i;
         b2PhysBody* b1 = c->body1;
         b2PhysBody* b2 = c->body2;
-        float invMass1 = b1->m_invMass, invI1 = b1->m_invI;
-        float invMass2 = b2->m_invMass, invI2 = b2->m_invI;
+        const float invMass1 = c->invMass1, invI1 = c->invI1;
+        const float invMass2 = c->invMass2, invI2 = c->invI2;
         b2PhysVec2 normal = c->normal;
         b2PhysVec2 tangent = b2Cross(normal, 1.0f);
 
@@ -180,14 +229,14 @@ void b2ContactSolverPass::SolveVelocityConstraints()
         b2PhysVec2 v2 = b2->m_linearVelocity;
         float w2 = b2->m_angularVelocity;
 
+        // Dot(Cross(w, r), n) = w * Cross(r, n): the relative speed along a
+        // direction is the bodies' speeds along it plus their turns times the
+        // anchors' cross products with it.
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
-            const b2PhysVec2 r1 = ccp->r1;
-            const b2PhysVec2 r2 = ccp->r2;
 
-            b2PhysVec2 dv = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
-            float vn = b2Dot(dv, normal);
+            float vn = (v2.x - v1.x) * normal.x + (v2.y - v1.y) * normal.y + (w2 * ccp->rn2 - w1 * ccp->rn1);
             float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
 
             float newImpulse = b2Max(ccp->normalImpulse + lambda, 0.0f);
@@ -195,9 +244,9 @@ void b2ContactSolverPass::SolveVelocityConstraints()
 
             b2PhysVec2 P = lambda * normal;
             v1 -= invMass1 * P;
-            w1 -= invI1 * b2Cross(r1, P);
+            w1 -= invI1 * (lambda * ccp->rn1);
             v2 += invMass2 * P;
-            w2 += invI2 * b2Cross(r2, P);
+            w2 += invI2 * (lambda * ccp->rn2);
 
             ccp->normalImpulse = newImpulse;
         }
@@ -205,11 +254,8 @@ void b2ContactSolverPass::SolveVelocityConstraints()
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
-            const b2PhysVec2 r1 = ccp->r1;
-            const b2PhysVec2 r2 = ccp->r2;
 
-            b2PhysVec2 dv = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
-            float vt = b2Dot(dv, tangent);
+            float vt = (v2.x - v1.x) * tangent.x + (v2.y - v1.y) * tangent.y + (w2 * ccp->rt2 - w1 * ccp->rt1);
             float lambda = -ccp->tangentMass * vt;
 
             float maxFriction = c->friction * ccp->normalImpulse;
@@ -218,9 +264,9 @@ void b2ContactSolverPass::SolveVelocityConstraints()
 
             b2PhysVec2 P = lambda * tangent;
             v1 -= invMass1 * P;
-            w1 -= invI1 * b2Cross(r1, P);
+            w1 -= invI1 * (lambda * ccp->rt1);
             v2 += invMass2 * P;
-            w2 += invI2 * b2Cross(r2, P);
+            w2 += invI2 * (lambda * ccp->rt2);
 
             ccp->tangentImpulse = newImpulse;
         }
@@ -255,24 +301,22 @@ bool b2ContactSolverPass::SolvePositionConstraints()
         b2PhysContactConstraint* c = m_constraints + i;
         b2PhysBody* b1 = c->body1;
         b2PhysBody* b2 = c->body2;
-        float invMass1 = b1->m_invMass, invI1 = b1->m_invI;
-        float invMass2 = b2->m_invMass, invI2 = b2->m_invI;
+        const float invMass1 = c->invMass1, invI1 = c->invI1;
+        const float invMass2 = c->invMass2, invI2 = c->invI2;
         b2PhysVec2 normal = c->normal;
 
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
 
-            RefreshRotationMatrix(b1);
-            RefreshRotationMatrix(b2);
-            b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
-            b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
-            b2PhysVec2 p1 = b1->m_position + r1;
-            b2PhysVec2 p2 = b2->m_position + r2;
-            b2PhysVec2 dp = p2 - p1;
+            const float cos1 = b1->m_R.col1.x, sin1 = b1->m_R.col1.y;
+            const float cos2 = b2->m_R.col1.x, sin2 = b2->m_R.col1.y;
 
             // The manifold's separation plus the motion since it was taken.
-            float separation = b2Dot(dp, normal) + ccp->separation;
+            float separation = (b2->m_position.x - b1->m_position.x) * normal.x +
+                               (b2->m_position.y - b1->m_position.y) * normal.y +
+                               ((cos2 * ccp->an2 + sin2 * ccp->ax2) - (cos1 * ccp->an1 + sin1 * ccp->ax1)) +
+                               ccp->separation;
             minSeparation = b2Min(minSeparation, separation);
 
             float C = b2ContactBaumgarte * b2Clamp(separation + b2LinearSlop, -b2MaxLinearCorrection, 0.0f);
@@ -283,8 +327,7 @@ bool b2ContactSolverPass::SolvePositionConstraints()
             dImpulse = ccp->positionImpulse - impulse0;
 
             // A point that needs no push moves nothing, and a body that cannot
-            // turn keeps its rotation. A turned body's matrix is made again
-            // only when it is next read: the sine and cosine are costly.
+            // turn keeps its rotation.
             if (dImpulse == 0.0f)
             {
                 continue;
@@ -294,25 +337,12 @@ bool b2ContactSolverPass::SolvePositionConstraints()
 
             b1->m_position -= invMass1 * impulse;
             if (invI1 != 0.0f)
-            {
-                b1->m_rotation -= invI1 * b2Cross(r1, impulse);
-                b1->m_rotationMatrixStale = true;
-            }
+                TurnBody(b1, b1->m_rotation - invI1 * (dImpulse * (cos1 * ccp->ax1 - sin1 * ccp->an1)));
 
             b2->m_position += invMass2 * impulse;
             if (invI2 != 0.0f)
-            {
-                b2->m_rotation += invI2 * b2Cross(r2, impulse);
-                b2->m_rotationMatrixStale = true;
-            }
+                TurnBody(b2, b2->m_rotation + invI2 * (dImpulse * (cos2 * ccp->ax2 - sin2 * ccp->an2)));
         }
-    }
-
-    // Everything after this pass (the joints, the sleep test) reads m_R.
-    for (int32 i = 0; i < m_constraintCount; ++i)
-    {
-        RefreshRotationMatrix(m_constraints[i].body1);
-        RefreshRotationMatrix(m_constraints[i].body2);
     }
 
     return minSeparation >= -b2LinearSlop;

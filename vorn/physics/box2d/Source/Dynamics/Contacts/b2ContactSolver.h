@@ -15,11 +15,16 @@ struct b2PhysContactConstraintPoint
 {
     b2PhysVec2 localAnchor1;
     b2PhysVec2 localAnchor2;
-    // The anchors turned into the world frame. Rotations stay put through the
-    // velocity pass, so they are turned once in PreSolve instead of twice per
-    // point and iteration.
-    b2PhysVec2 r1;
-    b2PhysVec2 r2;
+    // The world anchors' cross products with the normal and the tangent.
+    // Rotations stay put through the velocity pass, so they are made once in
+    // PreSolve: a body's turn moves the point along the normal by w * rn.
+    float rn1, rn2;
+    float rt1, rt2;
+    // The local anchors' dot and cross products with the normal. An anchor
+    // turned by (cos, sin) lies cos * an + sin * ax along the normal, and its
+    // cross product with the normal is cos * ax - sin * an.
+    float an1, ax1;
+    float an2, ax2;
     float normalImpulse;
     float tangentImpulse;
     float positionImpulse;
@@ -36,6 +41,9 @@ struct b2PhysContactConstraint
     b2PhysManifold* manifold;
     b2PhysBody* body1;
     b2PhysBody* body2;
+    // The bodies' inverse masses, read by every pass over every point.
+    float invMass1, invI1;
+    float invMass2, invI2;
     float friction;
     float restitution;
     int32 pointCount;
