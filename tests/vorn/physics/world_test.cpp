@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "physics_test_helpers.h"
@@ -555,34 +556,73 @@ TEST_F(WorldTest, WithoutThePositionPassNothingIsMovedBack)
     EXPECT_GT(bullet->m_position.y, floor->m_position.y);
 }
 
-// The position pass may put off remaking a turned body's rotation matrix, but
-// the joints and the sleep test that follow it read the matrix directly.
+// The position pass turns a corrected body's matrix by each small change
+// instead of taking a new sine and cosine; the matrix must still be the one of
+// the body's rotation after every iteration, to the last bit, since the joints and the sleep
+// test read it directly. The cases turn the box by tiny, medium and large
+// steps, at small, large and negative angles.
 TEST_F(WorldTest, PositionCorrectionLeavesEveryTurnedBodyWithItsCurrentMatrix)
 {
-    auto world = MakeWorld(false);
-    AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
-    b2BoxDef box;
-    box.extents.Set(0.5f, 0.5f);
-    box.density = 1.0f;
-    b2PhysBodyDef bd;
-    bd.AddShape(&box);
-    bd.position.Set(0.0f, 0.0f); // a tilted box sunk into the floor's top at y = 0.5
-    bd.rotation = 0.3f;
-    b2PhysBody* tilted = world->CreateBody(&bd);
+    struct Case
+    {
+        const char* name;
+        float halfSize;
+        float sink;
+        float rotation;
+        float minTurn; // the first iteration's turn lies in [minTurn, maxTurn)
+        float maxTurn;
+    };
+    const Case cases[] = {
+        {"tiny turns of a big box", 2.0f, 0.02f, 0.3f, 0.0f, 0.0009765625f},
+        {"medium turns", 0.5f, 0.05f, 0.3f, 0.0009765625f, 0.015625f},
+        {"large turns of a small box", 0.1f, 0.05f, 0.3f, 0.015625f, 10.0f},
+        {"far from zero", 0.5f, 0.05f, 1000.0f * b2_pi + 0.3f, 0.0009765625f, 0.015625f},
+        {"negative angle", 0.5f, 0.05f, -0.3f, 0.0009765625f, 0.015625f},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        auto world = MakeWorld(false);
+        AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+        b2BoxDef box;
+        box.extents.Set(test.halfSize, test.halfSize);
+        box.density = 1.0f;
+        b2PhysBodyDef bd;
+        bd.AddShape(&box);
+        // A tilted box whose lowest corner is sunk into the floor's top at y = 0.5.
+        const float reach = test.halfSize * (std::fabs(std::cos(test.rotation)) + std::fabs(std::sin(test.rotation)));
+        bd.position.Set(0.0f, 0.5f - reach + test.sink);
+        bd.rotation = test.rotation;
+        b2PhysBody* tilted = world->CreateBody(&bd);
 
-    b2PhysTimeStep still = {0.0f, 0.0f, 15};
-    world->m_contactManager.Collide(still);
-    b2Contact* contact = world->GetContactList();
-    ASSERT_NE(nullptr, contact);
+        b2PhysTimeStep still = {0.0f, 0.0f, 15};
+        world->m_contactManager.Collide(still);
+        b2Contact* contact = world->GetContactList();
+        ASSERT_NE(nullptr, contact);
 
-    b2ContactSolverPass solver(&contact, 1, &world->m_frameStack);
-    solver.SolvePositionConstraints();
-    ASSERT_NE(0.3f, tilted->m_rotation) << "the correction should have turned the box";
-    const b2PhysMat22 expected(tilted->m_rotation);
-    EXPECT_EQ(expected.col1.x, tilted->m_R.col1.x);
-    EXPECT_EQ(expected.col1.y, tilted->m_R.col1.y);
-    EXPECT_EQ(expected.col2.x, tilted->m_R.col2.x);
-    EXPECT_EQ(expected.col2.y, tilted->m_R.col2.y);
+        b2ContactSolverPass solver(&contact, 1, &world->m_frameStack);
+        for (int iteration = 0; iteration < 15; ++iteration)
+        {
+            const float before = tilted->m_rotation;
+            solver.SolvePositionConstraints();
+            if (iteration == 0)
+            {
+                const float turn = std::fabs(tilted->m_rotation - before);
+                EXPECT_GE(turn, test.minTurn);
+                EXPECT_LT(turn, test.maxTurn);
+                EXPECT_NE(0.0f, turn) << "the correction should have turned the box";
+            }
+            // The float sine and cosine rounded from double ones: the pass is
+            // that precise, a little more than the float library functions.
+            const double angle = tilted->m_rotation;
+            const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+            const b2PhysMat22 expected(b2PhysVec2(c, s), b2PhysVec2(-s, c));
+            EXPECT_EQ(expected.col1.x, tilted->m_R.col1.x) << "iteration " << iteration;
+            EXPECT_EQ(expected.col1.y, tilted->m_R.col1.y) << "iteration " << iteration;
+            EXPECT_EQ(expected.col2.x, tilted->m_R.col2.x) << "iteration " << iteration;
+            EXPECT_EQ(expected.col2.y, tilted->m_R.col2.y) << "iteration " << iteration;
+        }
+    }
 }
 
 TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
