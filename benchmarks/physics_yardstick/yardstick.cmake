@@ -25,3 +25,12 @@ target_compile_definitions(vorn_physics_yardstick PRIVATE
 # headers stay out of reach.
 target_include_directories(vorn_physics_yardstick PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
 target_link_libraries(vorn_physics_yardstick PRIVATE ${VORN_YARDSTICK_BOX2D})
+
+# Both engines on the same scenes, taking turns: `cmake --build . --target
+# vorn_physics_compare`.
+add_custom_target(vorn_physics_compare
+  COMMAND ${PROJECT_SOURCE_DIR}/benchmarks/physics_yardstick/compare.sh
+          $<TARGET_FILE:vorn_physics_benchmark> $<TARGET_FILE:vorn_physics_yardstick>
+  DEPENDS vorn_physics_benchmark vorn_physics_yardstick
+  USES_TERMINAL
+  COMMENT "Timing the physics scenes on both engines")
