@@ -38,15 +38,8 @@ CMusicPlayer::~CMusicPlayer()
 
 void CMusicPlayer::Play(const std::string& fileName)
 {
-	if (myState == STATE_PAUSED)
-	{
-		--myPauseCount;
-		if (myPauseCount < 1)
-		{
-			myState = STATE_PLAYING;
-			Mix_ResumeMusic();
-		}
-	}
+	// A paused track gives up one pause level first, as Resume does.
+	Resume();
 
 	CSDLMixerMusicData* data = GetMusicData(fileName);
 	if (data->GetMusic() == nullptr)
@@ -111,24 +104,6 @@ void CMusicPlayer::SetFade(int ms)
 
 void CMusicPlayer::Pause()
 {
-	DoPause();
-}
-
-void CMusicPlayer::Resume()
-{
-	DoResume();
-}
-
-void CMusicPlayer::Toggle()
-{
-	if (myState == STATE_PAUSED)
-		DoResume();
-	else if (myState == STATE_PLAYING)
-		DoPause();
-}
-
-void CMusicPlayer::DoPause()
-{
 	if (myState == STATE_PLAYING)
 	{
 		myPauseCount = 1;
@@ -141,7 +116,7 @@ void CMusicPlayer::DoPause()
 	}
 }
 
-void CMusicPlayer::DoResume()
+void CMusicPlayer::Resume()
 {
 	if (myState != STATE_PAUSED)
 		return;
@@ -152,6 +127,14 @@ void CMusicPlayer::DoResume()
 		myState = STATE_PLAYING;
 		Mix_ResumeMusic();
 	}
+}
+
+void CMusicPlayer::Toggle()
+{
+	if (myState == STATE_PAUSED)
+		Resume();
+	else if (myState == STATE_PLAYING)
+		Pause();
 }
 
 void CMusicPlayer::SetVolume(float v)

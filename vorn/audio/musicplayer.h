@@ -64,9 +64,6 @@ public:
 	const std::list<std::string>& GetPlaylist() const { return myPlaylist; }
 
 private:
-	void DoPause();
-	void DoResume();
-
 	CSDLMixerMusicData* myCurrent;
 	int myState;
 	int myFadeMs;
