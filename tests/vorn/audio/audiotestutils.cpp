@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "vorn/audio/sounddata.h"
 

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <list>
 #include <memory>
 #include <string>
@@ -35,10 +34,9 @@ protected:
 	void SetUp() override { myTask.SetName("Audio"); }
 	void TearDown() override { myTask.OnKill(); }
 
-	std::string Send(const std::string& line)
+	void Send(const std::string& line)
 	{
 		EXPECT_TRUE(myTask.HandleConsoleCommand(line)) << line;
-		return std::string();
 	}
 
 	CLogCapture myLog;
