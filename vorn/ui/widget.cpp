@@ -126,11 +126,11 @@ void CWidget::MoveBy(const CPoint& offset)
 		return;
 
 	SetRect( r );
-	// A child may leave the list while it moves (a slot deleting it), so
-	// walk a copy.
-	const std::list< CWidget* > children = myChildren;
-	for( CWidget* child : children )
-		child->MoveBy( actual );
+	// A child may leave the list while it moves (a slot deleting it): the
+	// walk steps past it before the call. No copy of the list is made, since
+	// a dragged window moves its whole subtree on every pointer move.
+	for( std::list< CWidget* >::iterator i = myChildren.begin(); i != myChildren.end(); )
+		( *i++ )->MoveBy( actual );
 }
 
 void CWidget::Resize(const CPoint& size)
@@ -146,9 +146,8 @@ void CWidget::Resize(const CPoint& size)
 
 	const CRect< int > old = myRect;
 	SetRect( r );
-	const std::list< CWidget* > children = myChildren;
-	for( CWidget* child : children )
-		child->OnParentResized( old );
+	for( std::list< CWidget* >::iterator i = myChildren.begin(); i != myChildren.end(); )
+		( *i++ )->OnParentResized( old );
 }
 
 void CWidget::SetRect(const CRect< int >& rect)

@@ -39,6 +39,32 @@ TEST_F(WidgetTest, MovesCarryChildrenAndClampedMovesChangeNothing)
 	EXPECT_EQ( R( 10, 10, 5, 5 ), child->GetRect() );
 }
 
+TEST_F(WidgetTest, ChildThatGoesWhileItMovesLeavesTheOthersMoving)
+{
+	struct CLeaving : public CWidget
+	{
+		explicit CLeaving(CWidget* parent) : CWidget( parent, R( 10, 10, 5, 5 ), false, "", "" ) {}
+		void MoveBy(const ui::CPoint&) override { delete this; }
+		void OnParentResized(const R&) override { delete this; }
+	};
+	CWidget root( nullptr, R( 0, 0, 100, 100 ), false, "", "" );
+	CWidget* last = new CWidget( &root, R( 10, 10, 5, 5 ), false, "", "" );
+	new CLeaving( &root );
+	CWidget* first = new CWidget( &root, R( 10, 10, 5, 5 ), false, "", "" );
+	new CLeaving( &root );
+
+	root.MoveBy( 3, 4 );
+	ASSERT_EQ( 2u, root.GetChildren().size() );
+	EXPECT_EQ( R( 13, 14, 5, 5 ), first->GetRect() );
+	EXPECT_EQ( R( 13, 14, 5, 5 ), last->GetRect() );
+
+	new CLeaving( &root );
+	root.Resize( 200, 200 );
+	ASSERT_EQ( 2u, root.GetChildren().size() );
+	EXPECT_EQ( R( 23, 24, 10, 10 ), first->GetRect() );
+	EXPECT_EQ( R( 23, 24, 10, 10 ), last->GetRect() );
+}
+
 TEST_F(WidgetTest, DeletingARootDeletesItsSubtree)
 {
 	struct CCounted : public CWidget
