@@ -201,7 +201,8 @@ void CTextInputWidget::UpdateCursor()
 		mySpriteAdapter->SetCursorPosition( mySprite, myCursorPos );
 
 	CPoint position( myRect.x, myRect.y );
-	if( myCursorPos >= 0 && myCursorPos <= static_cast< int >( GetDisplayText( myText ).size() ) && mySprite.IsValid() )
+	// The shown text (stars in password mode) is as long as the text.
+	if( myCursorPos >= 0 && myCursorPos <= static_cast< int >( myText.size() ) && mySprite.IsValid() )
 		position = mySpriteAdapter->GetCursorPosition( mySprite, myCursorPos );
 
 	position.x = std::min( position.x, myRect.x + myRect.w );
