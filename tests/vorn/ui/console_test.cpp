@@ -321,14 +321,10 @@ TEST_F(ConsoleWindowTest, DesktopDeletedFirstLeavesNoDanglingWindow)
 	EXPECT_TRUE( console.IsOpen() );
 }
 
-} // end of anonymous namespace
-} // end of namespace test
-} // end of namespace vorn
+//=============================================================================
 
-namespace vorn {
-namespace test {
-namespace {
-
+// Beside the console tests rather than the other factory tests: the console
+// widget is only built with the paint library's fonts, like this file.
 TEST(WidgetFactoryNames, EveryWidgetClassIsRegisteredAtStartUp)
 {
 	const std::vector< std::string > expected = {

@@ -184,14 +184,6 @@ TEST_F(TextInputTest, ImpossibleFocusKindIsLogged)
 	EXPECT_EQ( 1, log.Count( "CTextInputWidget::OnFocusEvent() - Received an impossible event." ) );
 }
 
-} // end of anonymous namespace
-} // end of namespace test
-} // end of namespace vorn
-
-namespace vorn {
-namespace test {
-namespace {
-
 TEST_F(TextInputTest, BuiltInFontGetsALayoutForItsCursor)
 {
 	CFont* font = new CFont;
