@@ -6,6 +6,7 @@
 
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/gfx/gfx.h"
+#include "vorn/gfx/rectxml.h"
 #include "vorn/gfx/spritelayer.h"
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
@@ -92,69 +93,6 @@ math::CVector2< float > RotateAround(const math::CVector2< float >& p, const mat
 	const float dx = p.x - centre.x;
 	const float dy = p.y - centre.y;
 	return math::CVector2< float >( centre.x + c * dx - s * dy, centre.y + c * dy + s * dx );
-}
-
-// Rectangles and points in sprite files are elements whose attributes hold
-// the numbers; a missing attribute keeps the value it would set.
-void WriteRectNode(CXmlSerializer& xml, const std::string& name, const CRect< int >& rect)
-{
-	CXmlNode* parent = xml.GetCurrentNode();
-	CXmlNode* node = parent ? CXmlNode::Create() : nullptr;
-	if( node == nullptr )
-		return;
-	node->SetName( name );
-	node->AddAttribute( "x", CAnyContainer( rect.x ) );
-	node->AddAttribute( "y", CAnyContainer( rect.y ) );
-	node->AddAttribute( "w", CAnyContainer( rect.w ) );
-	node->AddAttribute( "h", CAnyContainer( rect.h ) );
-	parent->AddChild( node );
-}
-
-void WritePointNode(CXmlSerializer& xml, const std::string& name, float x, float y)
-{
-	CXmlNode* parent = xml.GetCurrentNode();
-	CXmlNode* node = parent ? CXmlNode::Create() : nullptr;
-	if( node == nullptr )
-		return;
-	node->SetName( name );
-	node->AddAttribute( "x", CAnyContainer( x ) );
-	node->AddAttribute( "y", CAnyContainer( y ) );
-	parent->AddChild( node );
-}
-
-void ReadIntAttribute(const CXmlNode* node, const char* name, int& value)
-{
-	if( node->HasAttribute( name ) )
-		value = CAnyContainerToInt( node->GetAttribute( name ) );
-}
-
-void ReadFloatAttribute(const CXmlNode* node, const char* name, float& value)
-{
-	if( node->HasAttribute( name ) )
-		value = CAnyContainerToFloat( node->GetAttribute( name ) );
-}
-
-// False when the element is missing.
-bool ReadRectNode(CXmlSerializer& xml, const std::string& name, CRect< int >& rect)
-{
-	const CXmlNode* node = xml.GetChild( name );
-	if( node == nullptr )
-		return false;
-	ReadIntAttribute( node, "x", rect.x );
-	ReadIntAttribute( node, "y", rect.y );
-	ReadIntAttribute( node, "w", rect.w );
-	ReadIntAttribute( node, "h", rect.h );
-	return true;
-}
-
-bool ReadPointNode(CXmlSerializer& xml, const std::string& name, float& x, float& y)
-{
-	const CXmlNode* node = xml.GetChild( name );
-	if( node == nullptr )
-		return false;
-	ReadFloatAttribute( node, "x", x );
-	ReadFloatAttribute( node, "y", y );
-	return true;
 }
 
 } // end of anonymous namespace
@@ -283,15 +221,15 @@ void CSprite::Serialize(CXmlSerializer& xml)
 			xml.WriteChildValue( named->GetFileName(), "ImageFilename" );
 		}
 		if( myScrollRect )
-			WriteRectNode( xml, "ScrollRect", *myScrollRect );
+			WriteRectElement( xml, "ScrollRect", *myScrollRect );
 		if( myTransform )
-			WritePointNode( xml, "CenterPoint", myTransform->centreX, myTransform->centreY );
-		WriteRectNode( xml, "ImageRect", myRect );
+			WriteFloatPointElement( xml, "CenterPoint", myTransform->centreX, myTransform->centreY );
+		WriteRectElement( xml, "ImageRect", myRect );
 		if( myImage )
 		{
 			const CRect< int > imageRect = myImage->GetRect();
 			if( imageRect.w != myRect.w || imageRect.h != myRect.h )
-				WriteRectNode( xml, "ClipRect", imageRect );
+				WriteRectElement( xml, "ClipRect", imageRect );
 		}
 		xml.WriteChildValue( myZ, "Z" );
 		xml.WriteChildValue( static_cast< int >( myAlpha ), "Alpha" );
@@ -320,7 +258,7 @@ void CSprite::Serialize(CXmlSerializer& xml)
 	}
 
 	CRect< int > scrollRect( 0, 0, 0, 0 );
-	if( ReadRectNode( xml, "ScrollRect", scrollRect ) && ( scrollRect.w != 0 || scrollRect.h != 0 ) )
+	if( ReadRectElement( xml, "ScrollRect", scrollRect ) && ( scrollRect.w != 0 || scrollRect.h != 0 ) )
 	{
 		if( myScrollRect == nullptr )
 			myScrollRect = new CRect< int >( scrollRect );
@@ -330,12 +268,12 @@ void CSprite::Serialize(CXmlSerializer& xml)
 
 	float centreX = 0;
 	float centreY = 0;
-	const bool hasCentre = ReadPointNode( xml, "CenterPoint", centreX, centreY );
+	const bool hasCentre = ReadFloatPointElement( xml, "CenterPoint", centreX, centreY );
 
-	ReadRectNode( xml, "ImageRect", myRect );
+	ReadRectElement( xml, "ImageRect", myRect );
 
 	CRect< int > clipRect( 0, 0, 0, 0 );
-	if( ReadRectNode( xml, "ClipRect", clipRect ) )
+	if( ReadRectElement( xml, "ClipRect", clipRect ) )
 		SetImageRect( clipRect );
 
 	xml.ReadChildValue( myZ, "Z" );
