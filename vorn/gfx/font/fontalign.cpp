@@ -126,8 +126,10 @@ int IFontAlign::BreakLine(CFont& font, const std::string& text, const CRect< int
 	return off - start;
 }
 
-IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
+IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::string& original, const CRect< int >& rect)
 {
+	std::string expanded;
+	const std::string& text = TabsExpanded( original, expanded );
 	const int length = Length( text );
 	const int lineHeight = font.GetLineHeight();
 	int y = rect.y;
@@ -327,11 +329,7 @@ int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::s
 
 IFontAlign::Point CFontAlignCenter::Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
 {
-	std::string expanded;
-	const std::string& lines = TabsExpanded( text, expanded );
-	if( lines.empty() )
-		return Point( rect.x, rect.y );
-	return DrawLines( font, target, lines, rect );
+	return DrawLines( font, target, text, rect );
 }
 
 int CFontAlignCenter::LineX(const CRect< int >& rect) const
@@ -341,11 +339,7 @@ int CFontAlignCenter::LineX(const CRect< int >& rect) const
 
 IFontAlign::Point CFontAlignRight::Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect)
 {
-	std::string expanded;
-	const std::string& lines = TabsExpanded( text, expanded );
-	if( lines.empty() )
-		return Point( rect.x, rect.y );
-	return DrawLines( font, target, lines, rect );
+	return DrawLines( font, target, text, rect );
 }
 
 int CFontAlignRight::LineX(const CRect< int >& rect) const

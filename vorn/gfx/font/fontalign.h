@@ -46,7 +46,8 @@ public:
 	bool GetParagraphEnd() const { return myParagraphEnd; }
 
 protected:
-	// The common multi-line layout; LineX places each line.
+	// The common multi-line layout, tabs expanded; LineX places each line.
+	// An empty text draws nothing and ends at the rectangle's top left.
 	Point DrawLines(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect);
 	virtual int LineX(const CRect< int >& rect) const { return rect.x; }
 
