@@ -5,16 +5,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
 
 namespace vorn {
 namespace {
 
-std::string TempFile(const std::string& name)
-{
-	const char* home = std::getenv( "HOME" );
-	return std::string( home ? home : "/tmp" ) + "/" + name;
-}
+using test::ScratchPath;
 
 CPngImage Gradient(int w, int h)
 {
@@ -33,7 +30,7 @@ TEST(PngCodec, RoundTripKeepsPixelsAndTextChunks)
 	CPngImage image = Gradient( 37, 11 );
 	image.texts.emplace_back( "Comment", "Created with LodePNG" );
 	image.texts.emplace_back( "Level", "<Level name=\"x\"/>" );
-	const std::string file = TempFile( "roundtrip.png" );
+	const std::string file = ScratchPath( "roundtrip.png" );
 	ASSERT_TRUE( WritePngFile( file, image ) );
 
 	CPngImage back;
@@ -46,7 +43,7 @@ TEST(PngCodec, RoundTripKeepsPixelsAndTextChunks)
 
 TEST(PngCodec, BadFilesGiveAnEmptyImageAndALogLine)
 {
-	const std::string good = TempFile( "good.png" );
+	const std::string good = ScratchPath( "good.png" );
 	ASSERT_TRUE( WritePngFile( good, Gradient( 64, 64 ) ) );
 	std::ifstream in( good, std::ios::binary );
 	const std::string bytes( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
@@ -60,7 +57,7 @@ TEST(PngCodec, BadFilesGiveAnEmptyImageAndALogLine)
 	};
 	for( const Case& c : cases )
 	{
-		const std::string file = TempFile( c.name );
+		const std::string file = ScratchPath( c.name );
 		std::ofstream( file, std::ios::binary ) << c.content;
 		test::CLogCapture log;
 		CPngImage image;
@@ -72,7 +69,7 @@ TEST(PngCodec, BadFilesGiveAnEmptyImageAndALogLine)
 	}
 
 	CPngImage missing;
-	EXPECT_FALSE( ReadPngFile( TempFile( "no_such_file.png" ), missing ) );
+	EXPECT_FALSE( ReadPngFile( ScratchPath( "no_such_file.png" ), missing ) );
 }
 
 unsigned int Crc32(const std::string& bytes)
@@ -89,7 +86,7 @@ unsigned int Crc32(const std::string& bytes)
 
 TEST(PngCodec, HugeSizeInTheHeaderIsRefusedBeforeAllocating)
 {
-	const std::string good = TempFile( "small.png" );
+	const std::string good = ScratchPath( "small.png" );
 	ASSERT_TRUE( WritePngFile( good, Gradient( 4, 4 ) ) );
 	std::ifstream in( good, std::ios::binary );
 	std::string bytes( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
@@ -102,7 +99,7 @@ TEST(PngCodec, HugeSizeInTheHeaderIsRefusedBeforeAllocating)
 	const unsigned int crc = Crc32( bytes.substr( 12, 17 ) );
 	for( int k = 0; k < 4; ++k )
 		bytes[ 29 + k ] = static_cast< char >( ( crc >> ( 24 - 8 * k ) ) & 0xFF );
-	const std::string huge = TempFile( "huge.png" );
+	const std::string huge = ScratchPath( "huge.png" );
 	std::ofstream( huge, std::ios::binary ) << bytes;
 
 	test::CLogCapture log;
@@ -114,7 +111,7 @@ TEST(PngCodec, HugeSizeInTheHeaderIsRefusedBeforeAllocating)
 
 TEST(PngCodec, SizeIsReadFromTheHeaderAlone)
 {
-	const std::string good = TempFile( "sized.png" );
+	const std::string good = ScratchPath( "sized.png" );
 	ASSERT_TRUE( WritePngFile( good, Gradient( 37, 11 ) ) );
 	std::ifstream in( good, std::ios::binary );
 	const std::string bytes( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
@@ -134,7 +131,7 @@ TEST(PngCodec, SizeIsReadFromTheHeaderAlone)
 	};
 	for( const Case& c : cases )
 	{
-		const std::string file = TempFile( c.name );
+		const std::string file = ScratchPath( c.name );
 		std::ofstream( file, std::ios::binary ) << c.content;
 		int width = -1, height = -1;
 		EXPECT_EQ( c.read, ReadPngSize( file, width, height ) ) << c.name;
@@ -142,7 +139,7 @@ TEST(PngCodec, SizeIsReadFromTheHeaderAlone)
 		EXPECT_EQ( c.height, height ) << c.name;
 	}
 	int width = -1, height = -1;
-	EXPECT_FALSE( ReadPngSize( TempFile( "no_such_file.png" ), width, height ) );
+	EXPECT_FALSE( ReadPngSize( ScratchPath( "no_such_file.png" ), width, height ) );
 }
 
 TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
@@ -150,7 +147,7 @@ TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
 	test::CLogCapture log;
 	CPngImage broken = Gradient( 4, 4 );
 	broken.rgba.pop_back();
-	EXPECT_FALSE( WritePngFile( TempFile( "broken.png" ), broken ) );
+	EXPECT_FALSE( WritePngFile( ScratchPath( "broken.png" ), broken ) );
 	EXPECT_FALSE( WritePngFile( "/no/such/folder/x.png", Gradient( 2, 2 ) ) );
 	EXPECT_EQ( 2u, log.Lines().size() );
 }

@@ -1,8 +1,7 @@
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "tests/vorn/gfx/gfxtestfixture.h"
+#include "tests/vorn/gfx/scratchfile.h"
 #include "vorn/gfx/screenlayerimmediatemode.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/utils/smartptr/smartptr.h"
@@ -21,13 +20,6 @@ protected:
 		CScreenLayer::GetSingleton()->SetStrategy( new CScreenLayerImmediateMode );
 		factory->AddImage( "ball.png", 32, 32 );
 		spriteFactory = CSpriteFactory::GetSingleton();
-	}
-
-	std::string WriteFile(const std::string& name, const std::string& text)
-	{
-		const std::string path = ::testing::TempDir() + name;
-		std::ofstream( path ) << text;
-		return path;
 	}
 
 	bool InScreenLayer(CSprite* sprite)
@@ -90,7 +82,7 @@ TEST_F(SpriteFactoryTest, OnlyALowerCaseXmlEndingMakesASpriteFile)
 
 TEST_F(SpriteFactoryTest, SpriteFileSetsImageGeometryDepthAndSize)
 {
-	const std::string file = WriteFile( "ball_sprite.xml",
+	const std::string file = WriteScratchFile( "ball_sprite.xml",
 		"<Sprite type=\"sprite_base\">\n"
 		"  <ImageFilename>ball.png</ImageFilename>\n"
 		"  <ImageRect x=\"100\" y=\"200\" />\n"
@@ -114,7 +106,7 @@ TEST_F(SpriteFactoryTest, SpriteFileSetsImageGeometryDepthAndSize)
 
 TEST_F(SpriteFactoryTest, ResizeNeedsBothSizes)
 {
-	const std::string file = WriteFile( "half_resize.xml",
+	const std::string file = WriteScratchFile( "half_resize.xml",
 		"<Sprite><ImageFilename>ball.png</ImageFilename><Resize size_x=\"64\" /></Sprite>" );
 	CSprite* sprite = spriteFactory->LoadSprite( file );
 	EXPECT_FLOAT_EQ( 1.0f, sprite->GetImageOf( sprite )->GetScale().x );
@@ -123,7 +115,7 @@ TEST_F(SpriteFactoryTest, ResizeNeedsBothSizes)
 
 TEST_F(SpriteFactoryTest, UnknownOrMissingTypeGivesAPlainSprite)
 {
-	const std::string file = WriteFile( "odd_type.xml",
+	const std::string file = WriteScratchFile( "odd_type.xml",
 		"<Thing type=\"sprite_unheard_of\"><ImageFilename>ball.png</ImageFilename></Thing>" );
 	CSprite* sprite = spriteFactory->LoadSprite( file );
 	EXPECT_EQ( SPRITE_TYPE_BASE, sprite->GetType() );
@@ -139,7 +131,7 @@ TEST_F(SpriteFactoryTest, UnknownOrMissingTypeGivesAPlainSprite)
 TEST_F(SpriteFactoryTest, AScreenLayerSpriteFileNeverHandsOutTheScreenLayer)
 {
 	CScreenLayer* screenLayer = CScreenLayer::GetSingleton();
-	const std::string file = WriteFile( "screen.xml", "<Sprite type=\"sprite_screenlayer\"><Z>3</Z></Sprite>" );
+	const std::string file = WriteScratchFile( "screen.xml", "<Sprite type=\"sprite_screenlayer\"><Z>3</Z></Sprite>" );
 	{
 		CSmartPtr< CSprite > handle( spriteFactory->LoadSprite( file ) );
 		ASSERT_TRUE( handle.IsValid() );
@@ -177,9 +169,9 @@ TEST_F(SpriteFactoryTest, BrokenFilesGiveAnEmptySpriteInTheScene)
 {
 	const std::string cases[] = {
 		"/no/such/dir/missing.xml",
-		WriteFile( "garbage.xml", "<<<>>> not xml at all </Sprite" ),
-		WriteFile( "empty.xml", "" ),
-		WriteFile( "hostile.xml", "<Sprite><ImageRect x=\"abc\" w=\"-99999999999\"/><Alpha>lots</Alpha><Resize size_x=\"-7\" size_y=\"999999\"/><ClipRect x=\"-5\" w=\"100000\"/></Sprite>" ),
+		WriteScratchFile( "garbage.xml", "<<<>>> not xml at all </Sprite" ),
+		WriteScratchFile( "empty.xml", "" ),
+		WriteScratchFile( "hostile.xml", "<Sprite><ImageRect x=\"abc\" w=\"-99999999999\"/><Alpha>lots</Alpha><Resize size_x=\"-7\" size_y=\"999999\"/><ClipRect x=\"-5\" w=\"100000\"/></Sprite>" ),
 	};
 	for( const std::string& file : cases )
 	{

@@ -1,23 +1,13 @@
 #ifndef TESTS_VORN_GFX_ANIMATION_XMLTEXT_H
 #define TESTS_VORN_GFX_ANIMATION_XMLTEXT_H
 
-#include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "tests/vorn/gfx/scratchfile.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
 namespace test {
-
-// Writes the text to a scratch file and answers its path.
-inline std::string WriteScratchFile(const std::string& name, const std::string& text)
-{
-	const std::string path = ::testing::TempDir() + name;
-	std::ofstream( path ) << text;
-	return path;
-}
 
 // The tree of the text, read through the engine's own file reader; the
 // caller releases it.

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
@@ -35,12 +36,7 @@ namespace vorn {
 namespace {
 
 using Bytes = std::vector< unsigned char >;
-
-std::string TempFile(const std::string& name)
-{
-	const char* home = std::getenv( "HOME" );
-	return std::string( home ? home : "/tmp" ) + "/" + name;
-}
+using test::ScratchPath;
 
 CConsoleArgs Size(int w, int h)
 {
@@ -207,7 +203,7 @@ TEST_F(OpenGLDisplayTest, IconsLargerThan32PixelsAreRefused)
 	for( const Case& c : cases )
 	{
 		SDL_Surface* icon = SDL_CreateRGBSurface( SDL_SWSURFACE, c.w, c.h, 24, 0xFF, 0xFF00, 0xFF0000, 0 );
-		const std::string file = TempFile( "icon" + std::to_string( c.w ) + "x" + std::to_string( c.h ) + ".bmp" );
+		const std::string file = ScratchPath( "icon" + std::to_string( c.w ) + "x" + std::to_string( c.h ) + ".bmp" );
 		SDL_SaveBMP( icon, file.c_str() );
 		SDL_FreeSurface( icon );
 		test::CLogCapture log;
@@ -216,8 +212,8 @@ TEST_F(OpenGLDisplayTest, IconsLargerThan32PixelsAreRefused)
 		EXPECT_EQ( c.highWarning, log.Contains( " CApplicationSDL::WindowSetIcon() Image's (" + file + ") height is larger than 32 pixels " ) );
 	}
 	test::CLogCapture log;
-	window->WindowSetIcon( TempFile( "no_icon.bmp" ) );
-	EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( " CApplicationSDL::WindowSetIcon() Could not load file: " + TempFile( "no_icon.bmp" ) ) );
+	window->WindowSetIcon( ScratchPath( "no_icon.bmp" ) );
+	EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( " CApplicationSDL::WindowSetIcon() Could not load file: " + ScratchPath( "no_icon.bmp" ) ) );
 }
 
 TEST_F(OpenGLDisplayTest, NewContextGetsTheTexturesBack)

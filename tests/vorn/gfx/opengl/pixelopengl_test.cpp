@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/gfx/opengl/faketextureapi.h"
+#include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/brush/colormixer.h"
 #include "vorn/gfx/gfx.h"
@@ -16,19 +17,14 @@ namespace vorn {
 namespace {
 
 using test::CFakeTextureApi;
+using test::ScratchPath;
 using Bytes = std::vector< unsigned char >;
-
-std::string TempFile(const std::string& name)
-{
-	const char* home = std::getenv( "HOME" );
-	return std::string( home ? home : "/tmp" ) + "/" + name;
-}
 
 std::string WriteBmp(const std::string& name, int w, int h)
 {
 	SDL_Surface* surface = SDL_CreateRGBSurface( SDL_SWSURFACE, w, h, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0 );
 	SDL_FillRect( surface, nullptr, SDL_MapRGB( surface->format, 50, 60, 70 ) );
-	const std::string file = TempFile( name );
+	const std::string file = ScratchPath( name );
 	SDL_SaveBMP( surface, file.c_str() );
 	SDL_FreeSurface( surface );
 	return file;
@@ -121,7 +117,7 @@ TEST_F(PixelOpenGLTest, AuthoredColourReachesTextureAndSavedPngUnchanged)
 	OpenGL_UploadAllTextures();
 	EXPECT_EQ( ( Bytes{ 200, 100, 50, 255 } ), gl.Texel( surface->GetTexture()->name, 1, 0 ) );
 
-	const std::string file = TempFile( "authored.png" );
+	const std::string file = ScratchPath( "authored.png" );
 	ASSERT_TRUE( surface->SaveTo( file ) );
 	CPngImage saved;
 	ASSERT_TRUE( ReadPngFile( file, saved ) );
@@ -132,8 +128,8 @@ TEST_F(PixelOpenGLTest, AuthoredColourReachesTextureAndSavedPngUnchanged)
 	EXPECT_EQ( "Comment", saved.texts[ 0 ].first );
 	EXPECT_EQ( "Created with LodePNG", saved.texts[ 0 ].second );
 
-	EXPECT_FALSE( surface->SaveTo( TempFile( "capitals.PNG" ) ) );
-	EXPECT_FALSE( surface->SaveTo( TempFile( "picture.bmp" ) ) );
+	EXPECT_FALSE( surface->SaveTo( ScratchPath( "capitals.PNG" ) ) );
+	EXPECT_FALSE( surface->SaveTo( ScratchPath( "picture.bmp" ) ) );
 	factory.FreeImage( surface );
 }
 
@@ -333,7 +329,7 @@ TEST_F(PixelOpenGLTest, MissingOrUnnamedFilesGiveTheNullSurface)
 	test::CLogCapture log;
 	EXPECT_EQ( CPixelNull::GetSingleton(), factory.LoadImage( "", Gfx::ColorKey() ) );
 	EXPECT_TRUE( log.Lines().empty() );
-	const std::string missing = TempFile( "missing.png" );
+	const std::string missing = ScratchPath( "missing.png" );
 	EXPECT_EQ( CPixelNull::GetSingleton(), factory.LoadImage( missing, Gfx::ColorKey() ) );
 	EXPECT_EQ( CLog::LINE_ERROR, log.TypeOf( "COULDN'T LOAD IMAGE: " + missing ) );
 	factory.PreloadImage( missing );
@@ -348,7 +344,7 @@ TEST_F(PixelOpenGLTest, ScreenIsTheVirtualScreenAndRefusesTextureWork)
 	EXPECT_TRUE( screen.IsScreen() );
 	EXPECT_EQ( 1024, screen.GetWidth() );
 	EXPECT_EQ( 768, screen.GetHeight() );
-	EXPECT_FALSE( screen.SaveTo( TempFile( "screen.png" ) ) );
+	EXPECT_FALSE( screen.SaveTo( ScratchPath( "screen.png" ) ) );
 	EXPECT_TRUE( log.Contains( "CPixelScreenOpenGL::SaveTo() : not implemented!" ) );
 	EXPECT_FALSE( screen.HasFrameBegun() );
 	screen.EndFrame();   // nothing drawn, nothing presented

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/vorn/gfx/opengl/faketextureapi.h"
+#include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/pngcodec.h"
@@ -15,13 +16,8 @@ namespace vorn {
 namespace {
 
 using test::CFakeTextureApi;
+using test::ScratchPath;
 using Bytes = std::vector< unsigned char >;
-
-std::string TempFile(const std::string& name)
-{
-	const char* home = std::getenv( "HOME" );
-	return std::string( home ? home : "/tmp" ) + "/" + name;
-}
 
 // A 24-bit BMP whose pixel (x, y) is (x * 10, y * 20, 200).
 std::string WriteBmp(const std::string& name, int w, int h)
@@ -35,7 +31,7 @@ std::string WriteBmp(const std::string& name, int w, int h)
 			p[ 1 ] = static_cast< Uint8 >( y * 20 );
 			p[ 2 ] = 200;
 		}
-	const std::string file = TempFile( name );
+	const std::string file = ScratchPath( name );
 	SDL_SaveBMP( surface, file.c_str() );
 	SDL_FreeSurface( surface );
 	return file;
@@ -226,7 +222,7 @@ std::string WritePngHeader(const std::string& name, unsigned int w, unsigned int
 		for( int shift : { 24, 16, 8, 0 } )
 			bytes += static_cast< char >( ( side >> shift ) & 0xFF );
 	bytes += std::string( "\x08\x06\0\0\0", 5 );
-	const std::string file = TempFile( name );
+	const std::string file = ScratchPath( name );
 	std::ofstream( file, std::ios::binary ) << bytes;
 	return file;
 }
@@ -256,7 +252,7 @@ TEST_F(TextureTest, PngTooLargeForTheDriverIsRefusedBeforeDecoding)
 	image.width = 3;
 	image.height = 2;
 	image.rgba.assign( 3 * 2 * 4, 77 );
-	const std::string fits = TempFile( "fits.png" );
+	const std::string fits = ScratchPath( "fits.png" );
 	ASSERT_TRUE( WritePngFile( fits, image ) );
 	COpenGLTexture* texture = OpenGL_LoadTexture( fits );
 	ASSERT_NE( nullptr, texture );
@@ -272,7 +268,7 @@ TEST_F(TextureTest, LoadedTextureHoldsTheFilesColours)
 	EXPECT_EQ( 6, texture->width );
 	EXPECT_EQ( 5, texture->height );
 	EXPECT_EQ( ( Bytes{ 30, 80, 200, 255 } ), gl.Texel( texture->name, 3, 4 ) );
-	EXPECT_EQ( nullptr, OpenGL_LoadTexture( TempFile( "missing.png" ) ) );
+	EXPECT_EQ( nullptr, OpenGL_LoadTexture( ScratchPath( "missing.png" ) ) );
 	COpenGLTextureReleaser()( texture );
 }
 
@@ -285,8 +281,8 @@ TEST_F(TextureTest, ImageDataOfAnOpaqueImageIsOpaque)
 	EXPECT_EQ( ( std::vector< int >{ 20, 20, 200, 255 } ), ( std::vector< int >{ c.r, c.g, c.b, c.a } ) );
 
 	test::CLogCapture log;
-	EXPECT_EQ( 0, OpenGL_LoadImageData( TempFile( "missing.png" ) ).GetWidth() );
-	EXPECT_TRUE( log.Contains( "OpenGL_LoadImageData() - Failed to load image: " + TempFile( "missing.png" ) ) );
+	EXPECT_EQ( 0, OpenGL_LoadImageData( ScratchPath( "missing.png" ) ).GetWidth() );
+	EXPECT_TRUE( log.Contains( "OpenGL_LoadImageData() - Failed to load image: " + ScratchPath( "missing.png" ) ) );
 }
 
 TEST_F(TextureTest, NewContextGetsEveryTextureBack)
@@ -297,7 +293,7 @@ TEST_F(TextureTest, NewContextGetsEveryTextureBack)
 	drawn->GetOrMakeCache()->pixels.Ref( 1, 1 ) = PackColor( CColor< unsigned char >( 9, 8, 7, 6 ) );
 	COpenGLTexture* blank = OpenGL_NewTexture( 2, 2 );
 	COpenGLTexture* lost = OpenGL_LoadTexture( WriteBmp( "lost.bmp", 2, 2 ) );
-	std::remove( TempFile( "lost.bmp" ).c_str() );
+	std::remove( ScratchPath( "lost.bmp" ).c_str() );
 
 	OpenGL_ReleaseAllTextures();
 	EXPECT_EQ( 4u, gl.destroyed.size() );
@@ -307,7 +303,7 @@ TEST_F(TextureTest, NewContextGetsEveryTextureBack)
 
 	test::CLogCapture log;
 	OpenGL_RecreateAllTextures();
-	EXPECT_TRUE( log.Contains( "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " + TempFile( "lost.bmp" ) ) );
+	EXPECT_TRUE( log.Contains( "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " + ScratchPath( "lost.bmp" ) ) );
 	EXPECT_EQ( 0u, lost->name );
 	ASSERT_NE( 0u, fromFile->name );
 	EXPECT_EQ( ( Bytes{ 10, 20, 200, 255 } ), gl.Texel( fromFile->name, 1, 1 ) );
