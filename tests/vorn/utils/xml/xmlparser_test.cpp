@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/testpipe.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlhandler.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/designpatterns/singleton/singleton.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -438,7 +439,7 @@ TEST( XmlSerializer, KeepsSourceAndWarningsButReportsNothing )
 	test::CLogCapture log;
 	EXPECT_EQ( parent->GetChild( 1 ), serializer.GetChild( "x" ) );
 	EXPECT_EQ( nullptr, serializer.GetChild( "missing" ) );
-	EXPECT_TRUE( log.myLines.empty() );
+	EXPECT_TRUE( log.Lines().empty() );
 	ReleaseXmlNode( parent );
 }
 

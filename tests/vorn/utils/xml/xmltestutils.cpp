@@ -77,30 +77,5 @@ std::string ReadTextFile( const std::string& path )
 	return std::string( std::istreambuf_iterator< char >( file ), std::istreambuf_iterator< char >() );
 }
 
-CLogCapture::CLogCapture()
-{
-	CLog::GetSingleton()->AddListener( this );
-}
-
-CLogCapture::~CLogCapture()
-{
-	CLog::GetSingleton()->RemoveListener( this );
-}
-
-void CLogCapture::OnLine( const std::string& line, int type )
-{
-	myLines.push_back( line );
-}
-
-bool CLogCapture::Contains( const std::string& text ) const
-{
-	for( const std::string& line : myLines )
-	{
-		if( line.find( text ) != std::string::npos )
-			return true;
-	}
-	return false;
-}
-
 } // end of namespace test
 } // end of namespace vorn

@@ -2,9 +2,6 @@
 #define TESTS_VORN_UTILS_XML_XMLTESTUTILS_H
 
 #include <string>
-#include <vector>
-
-#include "vorn/log.h"
 
 namespace vorn {
 
@@ -27,20 +24,6 @@ std::string ScratchPath( const std::string& name );
 
 void WriteTextFile( const std::string& path, const std::string& text );
 std::string ReadTextFile( const std::string& path );
-
-// Collects every log line written while it lives.
-class CLogCapture : public ILogListener
-{
-public:
-	CLogCapture();
-	~CLogCapture() override;
-
-	void OnLine( const std::string& line, int type ) override;
-
-	bool Contains( const std::string& text ) const;
-
-	std::vector< std::string > myLines;
-};
 
 } // end of namespace test
 } // end of namespace vorn
