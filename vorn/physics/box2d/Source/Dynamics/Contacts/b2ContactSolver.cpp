@@ -193,28 +193,19 @@ void b2ContactSolverPass::PreSolve()
             ccp->rn2 = b2Cross(r2, normal);
             ccp->rt1 = b2Cross(r1, tangent);
             ccp->rt2 = b2Cross(r2, tangent);
-        }
 
-        if (b2PhysWorld::s_warmStartEnabled)
-        {
-            for (int32 j = 0; j < c->pointCount; ++j)
+            if (b2PhysWorld::s_warmStartEnabled)
             {
-                b2PhysContactConstraintPoint* ccp = c->points + j;
                 b2PhysVec2 P = ccp->normalImpulse * normal + ccp->tangentImpulse * tangent;
-                const b2PhysVec2 r1 = b2Mul(b1->m_R, ccp->localAnchor1);
-                const b2PhysVec2 r2 = b2Mul(b2->m_R, ccp->localAnchor2);
                 b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
                 b1->m_linearVelocity -= invMass1 * P;
                 b2->m_angularVelocity += invI2 * b2Cross(r2, P);
                 b2->m_linearVelocity += invMass2 * P;
             }
-        }
-        else
-        {
-            for (int32 j = 0; j < c->pointCount; ++j)
+            else
             {
-                c->points[j].normalImpulse = 0.0f;
-                c->points[j].tangentImpulse = 0.0f;
+                ccp->normalImpulse = 0.0f;
+                ccp->tangentImpulse = 0.0f;
             }
         }
     }
