@@ -216,7 +216,7 @@ void CConsole::AddArgument( CConsoleArgs* args, const std::string& piece )
 	// A quoted argument is literal text. Running it as a line first would
 	// execute the pieces of any call shape inside it, such as the commands of
 	// a delayed script line, at once.
-	const std::string trimmedPiece = Trim( TrimBlanks( piece ) );
+	const std::string trimmedPiece = Trim( piece );
 	if( IsQuoted( trimmedPiece ) )
 	{
 		args->AddString( StripQuotes( trimmedPiece ) );
