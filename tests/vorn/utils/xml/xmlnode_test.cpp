@@ -119,6 +119,8 @@ TEST( XmlNode, ReleasesAVeryDeepTree )
 {
 	// A hostile file can nest elements far deeper than the call stack would
 	// allow a recursive release.
+	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
+	const int usedBefore = pool.GetUsedCount();
 	CXmlNode* root = CXmlNode::Create();
 	CXmlNode* node = root;
 	for( int i = 0; i < 300000; ++i )
@@ -127,8 +129,9 @@ TEST( XmlNode, ReleasesAVeryDeepTree )
 		node->AddChild( child );
 		node = child;
 	}
+	EXPECT_EQ( usedBefore + 300001, pool.GetUsedCount() );
 	ReleaseXmlNode( root );
-	SUCCEED();
+	EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << "every node goes back to the pool";
 }
 
 struct CContentCase
