@@ -36,19 +36,40 @@ function(vorn_test_environment test_name)
     "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# vorn_test(name SOURCES ... [DEPS ...]): one GoogleTest program, one ctest entry.
+# vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] SOURCES ... [DEPS ...]):
+# one GoogleTest program, one ctest entry. With DISPLAY the program runs on a
+# virtual X display of its own (tests/e2e/with_display.sh, awaited with the
+# display probe).
 function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set(command ${name} --gtest_brief=1)
+  if(ARG_DISPLAY)
+    set(command bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
+      $<TARGET_FILE:${name}> --gtest_brief=1)
+  endif()
+  if(ARG_WORKING_DIRECTORY)
+    add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  else()
+    add_test(NAME ${name} COMMAND ${command})
+  endif()
   vorn_test_environment(${name})
+endfunction()
+
+# vorn_pkg_config(PREFIX module): the pkg-config module as the imported target
+# PkgConfig::PREFIX, found once however many concerns ask for it.
+function(vorn_pkg_config prefix module)
+  if(NOT TARGET PkgConfig::${prefix})
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
+  endif()
 endfunction()
 
 # vorn_benchmark(name SOURCES ... DEPS ...): one Google Benchmark program that

@@ -4,13 +4,8 @@ if(NOT TARGET vorn_kernel)
   return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-if(NOT TARGET PkgConfig::SDL_MIXER)
-  pkg_check_modules(SDL_MIXER REQUIRED IMPORTED_TARGET SDL_mixer)
-endif()
-if(NOT TARGET PkgConfig::SDL)
-  pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
-endif()
+vorn_pkg_config(SDL_MIXER SDL_mixer)
+vorn_pkg_config(SDL sdl)
 
 vorn_library(vorn_audio
   SOURCES

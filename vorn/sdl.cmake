@@ -25,18 +25,13 @@ if(NOT TARGET vorn_gfx OR NOT TARGET vorn_kernel)
   return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-foreach(package SDL SDL_IMAGE GL GLU GLEW PNG X11)
-  if(NOT TARGET PkgConfig::${package})
-    string(TOLOWER ${package} module)
-    if(package STREQUAL "SDL_IMAGE")
-      set(module SDL_image)
-    elseif(package STREQUAL "PNG")
-      set(module libpng)
-    endif()
-    pkg_check_modules(${package} REQUIRED IMPORTED_TARGET ${module})
-  endif()
-endforeach()
+vorn_pkg_config(SDL sdl)
+vorn_pkg_config(SDL_IMAGE SDL_image)
+vorn_pkg_config(GL gl)
+vorn_pkg_config(GLU glu)
+vorn_pkg_config(GLEW glew)
+vorn_pkg_config(PNG libpng)
+vorn_pkg_config(X11 x11)
 
 vorn_library(vorn_sdl
   SOURCES
@@ -72,27 +67,26 @@ vorn_test(vorn_sdl_test
   DEPS vorn_sdl
 )
 
-# The tasks on a real window, on a virtual display of the test's own.
-if(VORN_TESTS)
+# Answers once a virtual display can be opened; the tests and the OpenGL
+# benchmark wait for their display with it.
+if(VORN_TESTS OR VORN_BENCHMARKS)
   add_executable(vorn_display_probe ${PROJECT_SOURCE_DIR}/tests/e2e/display_probe.cpp)
   target_link_libraries(vorn_display_probe PRIVATE PkgConfig::X11)
-  add_executable(vorn_sdl_display_test ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/opengldisplay_test.cpp)
-  target_compile_options(vorn_sdl_display_test PRIVATE ${VORN_WARNINGS})
-  target_include_directories(vorn_sdl_display_test PRIVATE ${PROJECT_SOURCE_DIR})
-  vorn_link_whole(vorn_sdl_display_test vorn_sdl vorn_paint)
-  target_link_libraries(vorn_sdl_display_test PRIVATE GTest::gtest GTest::gtest_main PkgConfig::X11)
-  add_test(NAME vorn_sdl_display_test
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
-      $<TARGET_FILE:vorn_sdl_display_test> --gtest_brief=1
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  vorn_test_environment(vorn_sdl_display_test)
+endif()
+
+# The tasks on a real window, on a virtual display of the test's own.
+vorn_test(vorn_sdl_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/opengldisplay_test.cpp
+  DEPS vorn_sdl vorn_paint
+)
+if(TARGET vorn_sdl_display_test)
   set_property(TEST vorn_sdl_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
 
 # End-to-end tests: the real program draws under a virtual display with
 # software OpenGL; a preloaded library takes snapshots of finished frames.
-if(VORN_TESTS AND TARGET quillo OR VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   add_library(vorn_opengl_snapshot SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_preload.cpp)
   target_link_libraries(vorn_opengl_snapshot PRIVATE PkgConfig::SDL PkgConfig::GL PkgConfig::X11 ${CMAKE_DL_LIBS})
   add_executable(vorn_opengl_snapshot_check ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_check.cpp)
@@ -108,15 +102,7 @@ if(VORN_TESTS AND TARGET quillo OR VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/v
   endforeach()
 endif()
 
-if(VORN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(vorn_opengl_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_benchmark.cpp)
-  target_compile_options(vorn_opengl_benchmark PRIVATE ${VORN_WARNINGS})
-  target_include_directories(vorn_opengl_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
-  vorn_link_whole(vorn_opengl_benchmark vorn_sdl)
-  target_link_libraries(vorn_opengl_benchmark PRIVATE benchmark::benchmark)
-  if(NOT TARGET vorn_display_probe)
-    add_executable(vorn_display_probe ${PROJECT_SOURCE_DIR}/tests/e2e/display_probe.cpp)
-    target_link_libraries(vorn_display_probe PRIVATE PkgConfig::X11)
-  endif()
-endif()
+vorn_benchmark(vorn_opengl_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_benchmark.cpp
+  DEPS vorn_sdl
+)

@@ -3,7 +3,7 @@
 # log lines it must leave. A case that opens a window runs on a virtual
 # display of its own, awaited with the display probe (built with the OpenGL
 # back end).
-if(TARGET quillo OR EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   file(GLOB e2e_cases LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/e2e/cases/*)
   foreach(case_dir IN LISTS e2e_cases)
     if(IS_DIRECTORY ${case_dir})
