@@ -38,7 +38,6 @@ public:
 
 	const std::list< CSprite* >& GetSprites() const { return mySprites; }
 	const std::list< CSprite* >& GetHiddenSprites() const { return myHiddenSprites; }
-	bool IsRedrawNeeded() const { return myRedrawNeeded; }
 
 private:
 	bool myRedrawNeeded;

@@ -156,7 +156,6 @@ public:
 	// The layer a hidden sprite was taken out of.
 	CSpriteLayer* GetHiddenFrom() const { return myHiddenFrom; }
 	float GetRotationDegrees() const { return myRotationDegrees; }
-	math::CVector2< float > GetSpriteScale() const { return math::CVector2< float >( myScaleX, myScaleY ); }
 	bool IsErased() const { return myErased; }
 	bool GetBackgroundUsage() const { return myBackgroundUsage; }
 

@@ -74,7 +74,6 @@ public:
 	void SetFontStartPosition(const Point& point) { myFontStartPosition = point; }
 	// Where the last drawing or measuring of the text ended.
 	const Point& GetEndPosition() const { return myEndPosition; }
-	int GetHackAnimation() const { return myHackAnimation; }
 	void SetHackAnimation(int hack) { myHackAnimation = hack; }
 	ITextSpriteStrategy* GetStrategy() const { return myStrategy; }
 

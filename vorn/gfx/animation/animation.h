@@ -37,11 +37,8 @@ public:
 	const std::string& GetName() const { return myName; }
 	void SetName(const std::string& name) { myName = name; }
 	bool GetLoop() const { return myLoop; }
-	void SetLoop(bool loop) { myLoop = loop; }
 	int GetFrameCount() const { return static_cast< int >( myFrames.size() ); }
 	IFrame* GetFrame(int index) const;
-	unsigned int GetCurrentIndex() const { return myCurrentIndex; }
-	unsigned int GetLastUpdate() const { return myLastUpdate; }
 
 private:
 	CAnimation(const CAnimation&) = delete;

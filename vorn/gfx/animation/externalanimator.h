@@ -109,8 +109,6 @@ public:
 
 	void Apply(float progress) override;
 
-	ISpriteMasker* GetMasker() const { return myMasker; }
-
 private:
 	ISpriteMasker* myMasker;
 	bool myClamp;

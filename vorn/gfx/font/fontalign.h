@@ -71,7 +71,6 @@ public:
 	int GetCharacterAt(const Point& point, CFont& font, const std::string& text, const CRect< int >& rect) override;
 
 	int GetFirstVisible() const { return myFirstVisible; }
-	void SetFirstVisible(int index) { myFirstVisible = index; }
 
 private:
 	bool IsSingleLine(const std::string& text) const;
