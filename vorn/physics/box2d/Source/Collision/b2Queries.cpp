@@ -65,27 +65,10 @@ void b2PhysPolyRecord::Set(const b2PhysVec2& origin, float angle, const b2PhysVe
     for (int32 i = 0; i < count; ++i)
         vertices[i] = points[i] - centroid;
 
-    for (int32 i = 0; i < count; ++i)
-    {
-        b2PhysVec2 edge = vertices[i + 1 < count ? i + 1 : 0] - vertices[i];
-        normals[i] = b2Cross(edge, 1.0f);
-        normals[i].Normalize();
-    }
-
-    minRadius = FLT_MAX_B2;
+    minRadius = b2PolyNormalsAndCore(vertices, count, normals, coreVertices);
     maxRadius = -FLT_MAX_B2;
     for (int32 i = 0; i < count; ++i)
-    {
-        b2PhysVec2 n1 = normals[i > 0 ? i - 1 : count - 1];
-        b2PhysVec2 n2 = normals[i];
-        b2PhysVec2 d(b2Dot(n1, vertices[i]) - b2ToiSlop, b2Dot(n2, vertices[i]) - b2ToiSlop);
-        b2PhysMat22 A;
-        A.col1.x = n1.x; A.col2.x = n1.y;
-        A.col1.y = n2.x; A.col2.y = n2.y;
-        coreVertices[i] = A.Solve(d);
-        minRadius = b2Min(minRadius, b2Min(d.x, d.y));
         maxRadius = b2Max(maxRadius, coreVertices[i].Length());
-    }
 }
 
 b2PhysVec2 b2PhysPolyRecord::Support(const b2PhysVec2& d) const

@@ -44,39 +44,12 @@ b2PolyShape::b2PolyShape(const b2ShapeDef* def, b2PhysBody* body, const b2PhysVe
     m_localOBB.center = 0.5f * (minVertex + maxVertex);
     m_localOBB.extents = 0.5f * (maxVertex - minVertex);
 
-    for (int32 i = 0; i < m_vertexCount; ++i)
-    {
-        int32 i2 = i + 1 < m_vertexCount ? i + 1 : 0;
-        b2PhysVec2 edge = m_vertices[i2] - m_vertices[i];
-        m_normals[i] = b2Cross(edge, 1.0f);
-        m_normals[i].Normalize();
-    }
-
     // The core lies b2ToiSlop inside every edge; it is what the distance and
     // time-of-impact searches see.
-    m_minRadius = FLT_MAX_B2;
+    m_minRadius = b2PolyNormalsAndCore(m_vertices, m_vertexCount, m_normals, m_coreVertices);
     m_maxRadius = -FLT_MAX_B2;
     for (int32 i = 0; i < m_vertexCount; ++i)
-    {
-        int32 i1 = i - 1 >= 0 ? i - 1 : m_vertexCount - 1;
-        int32 i2 = i;
-        b2PhysVec2 n1 = m_normals[i1];
-        b2PhysVec2 n2 = m_normals[i2];
-        b2PhysVec2 v = m_vertices[i];
-
-        b2PhysVec2 d;
-        d.x = b2Dot(n1, v) - b2ToiSlop;
-        d.y = b2Dot(n2, v) - b2ToiSlop;
-
-        b2PhysMat22 A;
-        A.col1.x = n1.x; A.col2.x = n1.y;
-        A.col1.y = n2.x; A.col2.y = n2.y;
-        m_coreVertices[i] = A.Solve(d);
-
-        m_minRadius = b2Min(m_minRadius, d.x);
-        m_minRadius = b2Min(m_minRadius, d.y);
         m_maxRadius = b2Max(m_maxRadius, (m_localCentroid + m_coreVertices[i]).Length());
-    }
 
     m_R = body->m_R;
     m_position = body->m_position + b2Mul(m_R, m_localCentroid);

@@ -32,6 +32,33 @@ b2PhysVec2 b2PolyCentroid(const b2PhysVec2* vertices, int32 count)
     return c;
 }
 
+float b2PolyNormalsAndCore(const b2PhysVec2* vertices, int32 count, b2PhysVec2* normals, b2PhysVec2* coreVertices)
+{
+    for (int32 i = 0; i < count; ++i)
+    {
+        int32 i2 = i + 1 < count ? i + 1 : 0;
+        b2PhysVec2 edge = vertices[i2] - vertices[i];
+        normals[i] = b2Cross(edge, 1.0f);
+        normals[i].Normalize();
+    }
+
+    float minRadius = FLT_MAX_B2;
+    for (int32 i = 0; i < count; ++i)
+    {
+        b2PhysVec2 n1 = normals[i > 0 ? i - 1 : count - 1];
+        b2PhysVec2 n2 = normals[i];
+        b2PhysVec2 d(b2Dot(n1, vertices[i]) - b2ToiSlop, b2Dot(n2, vertices[i]) - b2ToiSlop);
+
+        b2PhysMat22 A;
+        A.col1.x = n1.x; A.col2.x = n1.y;
+        A.col1.y = n2.x; A.col2.y = n2.y;
+        coreVertices[i] = A.Solve(d);
+
+        minRadius = b2Min(minRadius, b2Min(d.x, d.y));
+    }
+    return minRadius;
+}
+
 void b2ShapeDef::ComputeMass(b2PhysMassData* massData) const
 {
     if (density == 0.0f)

@@ -80,6 +80,12 @@ bool b2IsShapeDefValid(const b2ShapeDef* def, const char** reason);
 // The area-weighted centre of a convex polygon.
 b2PhysVec2 b2PolyCentroid(const b2PhysVec2* vertices, int32 count);
 
+// The unit outward normal of every edge of a counter-clockwise polygon
+// (normals[i] belongs to the edge from vertex i to the next one) and its core:
+// every corner moved in until it lies b2ToiSlop inside both of its edges.
+// Returns the smallest distance from the polygon's origin to a core edge.
+float b2PolyNormalsAndCore(const b2PhysVec2* vertices, int32 count, b2PhysVec2* normals, b2PhysVec2* coreVertices);
+
 class b2Shape
 {
 public:
