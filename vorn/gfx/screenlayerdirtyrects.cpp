@@ -89,13 +89,7 @@ void CScreenLayerDirtyRects::Update()
 
 void CScreenLayerDirtyRects::DetachSprites(CSpriteLayer* layer)
 {
-	std::list< CSprite* > children;
-	children.swap( myChildren );
-	for( CSprite* child : children )
-		child->SetParent( nullptr );
-	for( CSprite* child : myHiddenChildren )
-		child->ForgetLayer( layer );
-	myHiddenChildren.clear();
+	LetGoOfChildren( layer );
 }
 
 } // end of namespace vorn

@@ -10,14 +10,18 @@ CSpriteLayer::CSpriteLayer() : myTarget( nullptr ), myRedrawMark( 0 )
 
 CSpriteLayer::~CSpriteLayer()
 {
-	// The children outlive the layer; they must not reach it any more.
+	LetGoOfChildren( this );
+}
+
+void CSpriteLayer::LetGoOfChildren(const CSpriteLayer* owner)
+{
 	std::list< CSprite* > children;
 	children.swap( myChildren );
 	for( CSprite* child : children )
 		child->SetParent( nullptr );
 
 	for( CSprite* child : myHiddenChildren )
-		child->ForgetLayer( this );
+		child->ForgetLayer( owner );
 	myHiddenChildren.clear();
 }
 

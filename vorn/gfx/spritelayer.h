@@ -47,6 +47,9 @@ protected:
 	// found.
 	bool EraseDownTo(CSprite* child, CSprite** before);
 	void Insert(CSprite* child);
+	// Every child outlives the layer: the shown ones lose their parent and
+	// the hidden ones forget owner, so that none reaches it afterwards.
+	void LetGoOfChildren(const CSpriteLayer* owner);
 
 	std::list< CSprite* > myHiddenChildren;
 	std::list< CSprite* > myChildren;
