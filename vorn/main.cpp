@@ -3,16 +3,23 @@
 
 #include "vorn/application.h"
 
+namespace {
+
+// The command-line arguments after the program path.
+std::vector<std::string> Arguments(int argc, char* argv[])
+{
+	std::vector<std::string> arguments;
+	for (int i = 1; i < argc; ++i)
+		arguments.push_back(argv[i]);
+	return arguments;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-	vorn::CApplication* application = nullptr;
-	{
-		std::vector<std::string> arguments;
-		for (int i = 1; i < argc; ++i)
-			arguments.push_back(argv[i]);
-		application = new vorn::CApplication(arguments);
-	}
-	application->Run();
-	delete application;
+	// The argument list is gone again before the frame loop starts.
+	vorn::CApplication application(Arguments(argc, argv));
+	application.Run();
 	return 0;
 }
