@@ -13,7 +13,7 @@ using namespace vorn;
 
 namespace {
 
-class CCountingCommand : public CConsoleCommand
+class CFirstArgumentCommand : public CConsoleCommand
 {
 public:
 	std::string Execute( const CConsoleArgs* args ) override { return args->Count() ? args->GetString( 0 ) : std::string(); }
@@ -23,7 +23,7 @@ public:
 void BM_ConsoleCall( benchmark::State& state )
 {
 	CConsole console;
-	CCountingCommand command;
+	CFirstArgumentCommand command;
 	console.RegisterCommand( "starttask", &command );
 	for( auto _ : state )
 		benchmark::DoNotOptimize( console.Execute( "starttask(keyboard, Keyboard, 50)" ) );
@@ -33,7 +33,7 @@ BENCHMARK( BM_ConsoleCall );
 void BM_ConsoleCompoundLine( benchmark::State& state )
 {
 	CConsole console;
-	CCountingCommand command;
+	CFirstArgumentCommand command;
 	console.RegisterCommand( "a", &command );
 	console.RegisterCommand( "b", &command );
 	for( auto _ : state )
