@@ -231,12 +231,6 @@ void CPixelMemory::SetColor(const std::vector< float >& color)
 		myColor = color;
 }
 
-void CPixelMemory::EndFrame()
-{
-	if( !draws.empty() )
-		++framesPresented;
-}
-
 //=============================================================================
 
 void CGfxFactoryMemory::AddImage(const std::string& file, int w, int h, const CColor< unsigned char >& fill)

@@ -78,7 +78,6 @@ public:
 	std::string GetFileName() const override { return myName; }
 	std::vector< float > GetColor() const override { return myColor; }
 	void SetColor(const std::vector< float >& color) override;
-	void EndFrame() override;
 	void AddDirtyRect(const CRect< int >& rect) override { myDirtyRects.push_back( rect ); }
 
 	void SetFileName(const std::string& name) { myName = name; }
@@ -88,7 +87,6 @@ public:
 
 	// Screen only.
 	std::vector< SDrawCall > draws;
-	int framesPresented = 0;
 	std::vector< CRect< int > > myDirtyRects;
 
 private:
