@@ -12,6 +12,34 @@
 namespace vorn {
 namespace physics {
 
+namespace {
+
+// A joint's node in one body's joint list.
+void LinkJointNode(b2PhysJointNode* node, b2Joint* joint, b2PhysBody* body, b2PhysBody* other)
+{
+    node->joint = joint;
+    node->other = other;
+    node->prev = nullptr;
+    node->next = body->m_jointList;
+    if (body->m_jointList)
+        body->m_jointList->prev = node;
+    body->m_jointList = node;
+}
+
+void UnlinkJointNode(b2PhysJointNode* node, b2PhysBody* body)
+{
+    if (node->prev)
+        node->prev->next = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    if (node == body->m_jointList)
+        body->m_jointList = node->next;
+    node->prev = nullptr;
+    node->next = nullptr;
+}
+
+} // namespace
+
 int32 b2PhysWorld::s_positionPassEnabled = 1;
 int32 b2PhysWorld::s_warmStartEnabled = 1;
 
@@ -181,21 +209,8 @@ b2Joint* b2PhysWorld::CreateJoint(const b2PhysJointDef* def)
     m_jointList = j;
     ++m_jointCount;
 
-    j->m_node1.joint = j;
-    j->m_node1.other = j->m_body2;
-    j->m_node1.prev = nullptr;
-    j->m_node1.next = j->m_body1->m_jointList;
-    if (j->m_body1->m_jointList)
-        j->m_body1->m_jointList->prev = &j->m_node1;
-    j->m_body1->m_jointList = &j->m_node1;
-
-    j->m_node2.joint = j;
-    j->m_node2.other = j->m_body1;
-    j->m_node2.prev = nullptr;
-    j->m_node2.next = j->m_body2->m_jointList;
-    if (j->m_body2->m_jointList)
-        j->m_body2->m_jointList->prev = &j->m_node2;
-    j->m_body2->m_jointList = &j->m_node2;
+    LinkJointNode(&j->m_node1, j, j->m_body1, j->m_body2);
+    LinkJointNode(&j->m_node2, j, j->m_body2, j->m_body1);
 
     // Pairs that exist already must be looked at again, now that the joint
     // forbids them.
@@ -230,23 +245,8 @@ void b2PhysWorld::DestroyJoint(b2Joint* j)
     body1->WakeUp();
     body2->WakeUp();
 
-    if (j->m_node1.prev)
-        j->m_node1.prev->next = j->m_node1.next;
-    if (j->m_node1.next)
-        j->m_node1.next->prev = j->m_node1.prev;
-    if (&j->m_node1 == body1->m_jointList)
-        body1->m_jointList = j->m_node1.next;
-    j->m_node1.prev = nullptr;
-    j->m_node1.next = nullptr;
-
-    if (j->m_node2.prev)
-        j->m_node2.prev->next = j->m_node2.next;
-    if (j->m_node2.next)
-        j->m_node2.next->prev = j->m_node2.prev;
-    if (&j->m_node2 == body2->m_jointList)
-        body2->m_jointList = j->m_node2.next;
-    j->m_node2.prev = nullptr;
-    j->m_node2.next = nullptr;
+    UnlinkJointNode(&j->m_node1, body1);
+    UnlinkJointNode(&j->m_node2, body2);
 
     b2Joint::Destroy(j, &m_blockPool);
     --m_jointCount;
