@@ -174,6 +174,18 @@ bool RunScene(const std::string& name, const std::string& path, int runs, RunOnc
     return true;
 }
 
+// Runs every benchmark scene of the folder five times with RunScene, in a
+// fixed order; true when all of them ran.
+template <class RunOnce>
+bool RunAllScenes(const std::string& folder, RunOnce runOnce)
+{
+    const int runs = 5;
+    bool ok = true;
+    for (const char* name : {"pyramid", "rain", "rope", "drawn"})
+        ok = RunScene(name, folder + "/" + name + ".scene", runs, runOnce) && ok;
+    return ok;
+}
+
 } // namespace physics_scene
 
 #endif

@@ -201,10 +201,5 @@ bool RunOnce(const Scene& scene, double* msPerStep, Facts* facts, std::string* e
 
 int main(int argc, char** argv)
 {
-    std::string folder = argc > 1 ? argv[1] : VORN_PHYSICS_SCENES;
-    int runs = 5;
-    bool ok = true;
-    for (const char* name : {"pyramid", "rain", "rope", "drawn"})
-        ok = physics_scene::RunScene(name, folder + "/" + name + ".scene", runs, RunOnce) && ok;
-    return ok ? 0 : 1;
+    return physics_scene::RunAllScenes(argc > 1 ? argv[1] : VORN_PHYSICS_SCENES, RunOnce) ? 0 : 1;
 }
