@@ -33,8 +33,8 @@ inline void SyncSolverRotation(b2PhysBody* body)
 // Sets a body's rotation and its matrix. A position correction turns a body
 // by a small angle, so the precise cosine and sine are turned by the exact
 // difference of the two floats with short series, which is far cheaper than a
-// sine and cosine of the whole angle; the series stop where the first term
-// left out is below 1e-17. Larger turns take the sine and cosine anew.
+// sine and cosine of the whole angle; each series stops where the first term
+// left out is below 5e-17. Larger turns take the sine and cosine anew.
 inline void TurnBody(b2PhysBody* body, float rotation)
 {
     SyncSolverRotation(body);
@@ -43,7 +43,7 @@ inline void TurnBody(b2PhysBody* body, float rotation)
     const double magnitude = std::fabs(delta);
     if (magnitude < 0.0009765625)
     {
-        // The usual case: two terms each are enough below 2^-10.
+        // The usual case: below 2^-10 the sine needs two terms and the cosine three.
         const double d2 = delta * delta;
         const double sinDelta = delta - delta * d2 * (1.0 / 6.0);
         const double cosDelta = (1.0 - 0.5 * d2) + (d2 * d2) * (1.0 / 24.0);
