@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "vorn/utils/string/stringutils.h"
+
 namespace vorn {
 
 namespace {
@@ -46,17 +48,6 @@ void SendToSource(Display* display, Window target, Atom type, long l1, long l2, 
 	reply.xclient.data.l[ 4 ] = l4;
 	XSendEvent( display, drag.source, False, NoEventMask, &reply );
 	XFlush( display );
-}
-
-int HexValue(char c)
-{
-	if( c >= '0' && c <= '9' )
-		return c - '0';
-	if( c >= 'a' && c <= 'f' )
-		return c - 'a' + 10;
-	if( c >= 'A' && c <= 'F' )
-		return c - 'A' + 10;
-	return -1;
 }
 
 } // namespace
@@ -169,9 +160,9 @@ std::string CX11FileDrop::FirstPathOfUriList(const std::string& uriList)
 		std::string path;
 		for( size_t i = slash; i < line.size(); ++i )
 		{
-			if( line[ i ] == '%' && i + 2 < line.size() && HexValue( line[ i + 1 ] ) >= 0 && HexValue( line[ i + 2 ] ) >= 0 )
+			if( line[ i ] == '%' && i + 2 < line.size() && HexDigitValue( line[ i + 1 ] ) >= 0 && HexDigitValue( line[ i + 2 ] ) >= 0 )
 			{
-				const char decoded = static_cast< char >( HexValue( line[ i + 1 ] ) * 16 + HexValue( line[ i + 2 ] ) );
+				const char decoded = static_cast< char >( HexDigitValue( line[ i + 1 ] ) * 16 + HexDigitValue( line[ i + 2 ] ) );
 				// A path with a NUL inside would name another file.
 				if( decoded == '\0' )
 					return "";

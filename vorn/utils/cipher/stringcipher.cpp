@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "vorn/utils/random/random.h"
+#include "vorn/utils/string/stringutils.h"
 
 namespace vorn {
 
@@ -14,23 +15,6 @@ const size_t kTableSize = 256;
 unsigned char RandomByte()
 {
 	return static_cast<unsigned char>(RandomInt(0, 255));
-}
-
-int HexDigitValue(char c)
-{
-	if (c >= '0' && c <= '9')
-	{
-		return c - '0';
-	}
-	if (c >= 'a' && c <= 'f')
-	{
-		return c - 'a' + 10;
-	}
-	if (c >= 'A' && c <= 'F')
-	{
-		return c - 'A' + 10;
-	}
-	return -1;
 }
 
 }  // namespace

@@ -287,6 +287,17 @@ bool IsAlphaNumeric( char c )
 	return ( c >= '0' && c <= '9' ) || ( c >= 'a' && c <= 'z' ) || ( c >= 'A' && c <= 'Z' );
 }
 
+int HexDigitValue( char c )
+{
+	if( c >= '0' && c <= '9' )
+		return c - '0';
+	if( c >= 'a' && c <= 'f' )
+		return c - 'a' + 10;
+	if( c >= 'A' && c <= 'F' )
+		return c - 'A' + 10;
+	return -1;
+}
+
 std::string KeepAlphaNumeric( const std::string& text )
 {
 	std::string result;

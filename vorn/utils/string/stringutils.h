@@ -40,6 +40,8 @@ std::string ToUpper( const std::string& text );
 std::string ToLower( const std::string& text );
 
 bool IsAlphaNumeric( char c );
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+int HexDigitValue( char c );
 std::string KeepAlphaNumeric( const std::string& text );
 std::string MakeAlphaNumeric( const std::string& text );
 

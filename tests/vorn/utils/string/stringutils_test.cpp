@@ -249,6 +249,16 @@ TEST( StringUtils, CaseConversionHandlesHighBytes )
 	EXPECT_EQ( high, ToLower( high ) );
 }
 
+TEST( StringUtils, HexDigitValueOfEitherCaseAndMinusOneForTheRest )
+{
+	const struct { char c; int value; } cases[] = {
+		{ '0', 0 }, { '9', 9 }, { 'a', 10 }, { 'f', 15 }, { 'A', 10 }, { 'F', 15 },
+		{ 'g', -1 }, { 'G', -1 }, { '/', -1 }, { ':', -1 }, { '@', -1 }, { '`', -1 }, { '\0', -1 }, { '\xE9', -1 },
+	};
+	for( const auto& test : cases )
+		EXPECT_EQ( test.value, HexDigitValue( test.c ) ) << "character code " << static_cast< int >( test.c );
+}
+
 TEST( StringUtils, AlphaNumericFilters )
 {
 	EXPECT_TRUE( IsAlphaNumeric( 'z' ) );
