@@ -1,12 +1,11 @@
 #include "vorn/basiccommands.h"
 
-#include <cmath>
-
 #include "vorn/applicationfactory.h"
 #include "vorn/commandfactory.h"
 #include "vorn/kernel.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/tasks/taskloader.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 
@@ -71,17 +70,9 @@ std::string CConsoleCmdStartTask::Execute(const CConsoleArgs* args)
 	int priority = 100;
 	if (rest.Count() > 0 && rest.IsType(0, CVariable::TYPE_NUMBER))
 	{
-		const double number = std::trunc(rest.GetNumber(0));
 		// A priority outside the int range (or no number at all) cannot be
 		// converted; it is clamped rather than left undefined.
-		if (std::isnan(number))
-			priority = 0;
-		else if (number >= 2147483647.0)
-			priority = 2147483647;
-		else if (number <= -2147483648.0)
-			priority = -2147483647 - 1;
-		else
-			priority = static_cast<int>(number);
+		priority = math::TruncateToInt(rest.GetNumber(0));
 		rest.PopFront();
 	}
 

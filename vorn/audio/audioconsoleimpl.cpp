@@ -3,6 +3,7 @@
 #include "vorn/audio/audioformat.h"
 #include "vorn/consoleargs.h"
 #include "vorn/log.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 
@@ -79,7 +80,7 @@ public:
 
 		int ms = 1000;
 		if (HasNumber(args, 1))
-			ms = TruncateToInt(args->GetNumber(1));
+			ms = math::TruncateToInt(args->GetNumber(1));
 		else
 			Warn("PlayMusicFadeIn -command the 2nd parameter is of wrong type, should be a number");
 
@@ -123,7 +124,7 @@ public:
 		if (NoArguments(args))
 			return Execute();
 		if (HasNumber(args, 0))
-			myTask->StopMusicFadeOut(TruncateToInt(args->GetNumber(0)));
+			myTask->StopMusicFadeOut(math::TruncateToInt(args->GetNumber(0)));
 		else
 			Warn("StopMusicFadeOut -command the 1st parameter is of wrong type, should be number");
 		return std::string();

@@ -1,8 +1,5 @@
 #include "vorn/audio/audioformat.h"
 
-#include <climits>
-#include <cmath>
-
 #include "vorn/utils/string/stringutils.h"
 
 namespace vorn {
@@ -56,17 +53,6 @@ std::uint16_t FormatFromName(const std::string& text, bool upperCase)
 {
 	const SFormatName* entry = FindName(text, upperCase);
 	return entry ? entry->value : DefaultAudioFormat;
-}
-
-int TruncateToInt(double number)
-{
-	if (std::isnan(number))
-		return 0;
-	if (number >= static_cast<double>(INT_MAX))
-		return INT_MAX;
-	if (number <= static_cast<double>(INT_MIN))
-		return INT_MIN;
-	return static_cast<int>(number);
 }
 
 } // namespace vorn

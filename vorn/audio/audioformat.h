@@ -20,10 +20,6 @@ bool IsFormatName(const std::string& text, bool upperCase);
 // The value of a format name; DefaultAudioFormat for any other text.
 std::uint16_t FormatFromName(const std::string& text, bool upperCase);
 
-// A console number truncated toward zero into an int. Values beyond the int
-// range (or not a number) saturate instead of being undefined.
-int TruncateToInt(double number);
-
 } // namespace vorn
 
 #endif

@@ -11,6 +11,7 @@
 #include "vorn/consoleargs.h"
 #include "vorn/log.h"
 #include "vorn/tasks/taskloader.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 
@@ -88,7 +89,7 @@ void CTaskAudioSDLMixer::ReadStartParameters(const CConsoleArgs& args)
 	if (count > 0)
 	{
 		if (args.IsType(0, CVariable::TYPE_NUMBER))
-			myFrequency = TruncateToInt(args.GetNumber(0));
+			myFrequency = math::TruncateToInt(args.GetNumber(0));
 		else
 			log->Warning() << GetName() << " 1st start-up parameter (frequency) is of wrong type, should be a number" << std::endl;
 	}
@@ -104,7 +105,7 @@ void CTaskAudioSDLMixer::ReadStartParameters(const CConsoleArgs& args)
 	if (count > 2)
 	{
 		if (args.IsType(2, CVariable::TYPE_NUMBER))
-			myChannels = TruncateToInt(args.GetNumber(2));
+			myChannels = math::TruncateToInt(args.GetNumber(2));
 		else
 			log->Warning() << GetName() << " 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, 2 = stereo)" << std::endl;
 	}
@@ -112,7 +113,7 @@ void CTaskAudioSDLMixer::ReadStartParameters(const CConsoleArgs& args)
 	if (count > 3)
 	{
 		if (args.IsType(3, CVariable::TYPE_NUMBER))
-			myChunkSize = TruncateToInt(args.GetNumber(3));
+			myChunkSize = math::TruncateToInt(args.GetNumber(3));
 		else
 			log->Warning() << GetName() << " 4th start-up parameter (chunk_size) is of wrong type, should be a number" << std::endl;
 	}
@@ -121,7 +122,7 @@ void CTaskAudioSDLMixer::ReadStartParameters(const CConsoleArgs& args)
 	{
 		// The mixer allocates every channel up front; a huge count from the
 		// script must not exhaust the memory.
-		const int mixing = args.IsType(4, CVariable::TYPE_NUMBER) ? TruncateToInt(args.GetNumber(4)) : -1;
+		const int mixing = args.IsType(4, CVariable::TYPE_NUMBER) ? math::TruncateToInt(args.GetNumber(4)) : -1;
 		if (args.IsType(4, CVariable::TYPE_NUMBER) && mixing >= 0 && mixing <= MaxMixingChannels)
 			myMixingChannels = mixing;
 		else

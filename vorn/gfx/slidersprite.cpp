@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -75,14 +75,14 @@ void CSliderSprite::UpdateSlider()
 {
 	if( myTopSprite )
 	{
-		const int share = TruncateToInt( myValue * static_cast< float >( myTopRect.w ) );
+		const int share = math::TruncateToInt( myValue * static_cast< float >( myTopRect.w ) );
 		if( myResizeRect )
 		{
 			myTopSprite->SetRect( CRect< int >( myTopRect.x, myTopRect.y, share, myTopRect.h ) );
 		}
 		else
 		{
-			const int half = TruncateToInt( -0.5f * static_cast< float >( myTopSprite->GetRect().w ) );
+			const int half = math::TruncateToInt( -0.5f * static_cast< float >( myTopSprite->GetRect().w ) );
 			myTopSprite->MoveTo( SaturatedSum( myTopRect.x, share, half ), myTopRect.y );
 		}
 	}

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/font/font.h"
 #include "vorn/gfx/font/fontalign.h"
 #include "vorn/gfx/font/ogffontloader.h"
@@ -12,6 +11,7 @@
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/gfx/textspritestrategy.h"
 #include "vorn/utils/localization/localization.h"
+#include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -236,7 +236,7 @@ void CTextSprite::SetScale(float sx, float sy)
 {
 	myScaleX = sx;
 	myScaleY = sy;
-	Resize( TruncateToInt( sx * static_cast< float >( myRect.w ) ), TruncateToInt( sy * static_cast< float >( myRect.h ) ) );
+	Resize( math::TruncateToInt( sx * static_cast< float >( myRect.w ) ), math::TruncateToInt( sy * static_cast< float >( myRect.h ) ) );
 	if( myFont )
 		myFont->SetScale( sx );
 }

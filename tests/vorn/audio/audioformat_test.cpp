@@ -1,7 +1,3 @@
-#include <climits>
-#include <cmath>
-#include <limits>
-
 #include <gtest/gtest.h>
 
 #include "vorn/audio/audioformat.h"
@@ -40,16 +36,6 @@ TEST(AudioFormatTest, UnknownNamesAndValues)
 	}
 	for (std::uint16_t value : { 0, 0x8020, 0xffff })
 		EXPECT_EQ("", FormatToName(value)) << value;
-}
-
-TEST(AudioFormatTest, TruncateToIntTowardZeroAndSaturating)
-{
-	struct { double in; int out; } cases[] = {
-		{ 22050.9, 22050 }, { -3.7, -3 }, { 0.999, 0 }, { 1e12, INT_MAX }, { -1e12, INT_MIN },
-		{ std::numeric_limits<double>::infinity(), INT_MAX }, { std::nan(""), 0 },
-	};
-	for (const auto& c : cases)
-		EXPECT_EQ(c.out, TruncateToInt(c.in)) << c.in;
 }
 
 } // namespace

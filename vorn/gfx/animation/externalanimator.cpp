@@ -7,6 +7,7 @@
 
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/gfx/animation/spritemaskers.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 
@@ -122,17 +123,6 @@ float EvaluateTimeFormula(CCalculator< float >& calculator, const std::string& f
 			text += c;
 	}
 	return calculator.Calculate( text );
-}
-
-int TruncateToInt(float value)
-{
-	if( std::isnan( value ) )
-		return 0;
-	if( value >= 2147483647.0f )
-		return 2147483647;
-	if( value <= -2147483648.0f )
-		return -2147483647 - 1;
-	return static_cast< int >( value );
 }
 
 int Interpolate(int start, int target, float progress)

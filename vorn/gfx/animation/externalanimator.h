@@ -90,9 +90,6 @@ private:
 // The t in names such as "sqrt" and "tan" is replaced as well.
 float EvaluateTimeFormula(CCalculator< float >& calculator, const std::string& formula, float progress);
 
-// Saturating truncation toward zero, 0 for a value that is not a number.
-int TruncateToInt(float value);
-
 // start + trunc(progress x (target - start)), kept within int whatever the
 // progress: formulas without clamp may answer any number.
 int Interpolate(int start, int target, float progress);

@@ -1,6 +1,8 @@
 #ifndef VORN_UTILS_MATH_MATHUTILS_H
 #define VORN_UTILS_MATH_MATHUTILS_H
 
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "vorn/utils/math/vector2.h"
@@ -13,6 +15,21 @@ typedef CVector2<float> Vec2;
 inline float Square(float x) { return x * x; }
 inline float Max(float a, float b) { return b > a ? b : a; }
 inline float Abs(float x) { return Max(x, -x); }
+
+// Truncation toward zero into an int for any number a script, a file or a
+// formula may give: values beyond the int range saturate, and a value that is
+// not a number gives 0. Inline, so that the kernel's commands can use it
+// without linking the utilities.
+inline int TruncateToInt(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    if (number >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (number <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(number);
+}
 
 // True with the crossing point in out when segment a1-a2 meets b1-b2; the end
 // points count. Parallel and collinear segments never intersect.

@@ -1,5 +1,9 @@
 #include "vorn/utils/math/mathutils.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "vorn/utils/math/averager.h"
@@ -7,6 +11,16 @@
 namespace vorn {
 namespace math {
 namespace {
+
+TEST(MathUtils, TruncateToIntTowardZeroAndSaturating)
+{
+	struct { double in; int out; } cases[] = {
+		{ 22050.9, 22050 }, { -3.7, -3 }, { 2147483647.5, INT_MAX }, { 2147483520.0, 2147483520 }, { 0.999, 0 }, { 1e12, INT_MAX }, { -1e12, INT_MIN },
+		{ std::numeric_limits<double>::infinity(), INT_MAX }, { std::nan(""), 0 },
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(c.out, TruncateToInt(c.in)) << c.in;
+}
 
 struct SegmentCase
 {
