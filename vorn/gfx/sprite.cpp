@@ -10,6 +10,7 @@
 #include "vorn/gfx/spritelayer.h"
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -84,15 +85,6 @@ int Round(float value)
 	if( rounded >= 2147483648.0f )
 		return INT32_MAX;
 	return static_cast< int >( rounded );
-}
-
-math::CVector2< float > RotateAround(const math::CVector2< float >& p, const math::CVector2< float >& centre, float angle)
-{
-	const float c = static_cast< float >( std::cos( angle ) );
-	const float s = static_cast< float >( std::sin( angle ) );
-	const float dx = p.x - centre.x;
-	const float dy = p.y - centre.y;
-	return math::CVector2< float >( centre.x + c * dx - s * dy, centre.y + c * dy + s * dx );
 }
 
 } // end of anonymous namespace
@@ -578,7 +570,8 @@ void CSprite::SetRotation(float radians)
 	MakeDirty();
 	const math::CVector2< float > centre( myTransform->centreX + GetX(), myTransform->centreY + GetY() );
 	math::CVector2< float > middle( myTransform->posX + myRect.w * 0.5f, myTransform->posY + myRect.h * 0.5f );
-	middle = RotateAround( middle, centre, radians - myTransform->angle );
+	const float turn = radians - myTransform->angle;
+	middle = math::RotateAround( middle, centre, std::cos( turn ), std::sin( turn ) );
 
 	SetRotationDegrees( 360.0f - radians * DEGREES_PER_RADIAN );
 	myTransform->angle = radians;

@@ -14,6 +14,7 @@
 #include "vorn/gfx/pngcodec.h"
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 
@@ -34,16 +35,6 @@ CRect< int > Intersect(const CRect< int >& r, int width, int height)
 	const int right = std::min( r.x + r.w, width );
 	const int bottom = std::min( r.y + r.h, height );
 	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
-}
-
-void RotateAround(float& x, float& y, float cx, float cy, float angle)
-{
-	const float c = std::cos( angle );
-	const float s = std::sin( angle );
-	const float dx = x - cx;
-	const float dy = y - cy;
-	x = cx + c * dx - s * dy;
-	y = cy + c * dy + s * dx;
 }
 
 // Drawing into a texture works on its main-memory copy; a texture loaded
@@ -263,10 +254,14 @@ void CPixelOpenGL::DrawToScreen(const CRect< int >& src, const CRect< int >& dst
 		{ shown.x + shown.w, shown.y + shown.h } };
 	if( shown.angle != 0.0f )
 	{
-		const float cx = ( shown.x + shown.x + shown.w ) / 2.0f;
-		const float cy = ( shown.y + shown.y + shown.h ) / 2.0f;
+		const math::Vec2 centre( ( shown.x + shown.x + shown.w ) / 2.0f, ( shown.y + shown.y + shown.h ) / 2.0f );
+		const float cosine = std::cos( shown.angle ), sine = std::sin( shown.angle );
 		for( float* corner : corners )
-			RotateAround( corner[ 0 ], corner[ 1 ], cx, cy, shown.angle );
+		{
+			const math::Vec2 turned = math::RotateAround( math::Vec2( corner[ 0 ], corner[ 1 ] ), centre, cosine, sine );
+			corner[ 0 ] = turned.x;
+			corner[ 1 ] = turned.y;
+		}
 	}
 	const float texCoords[ 4 ][ 2 ] = { { left, top }, { left, bottom }, { right, top }, { right, bottom } };
 

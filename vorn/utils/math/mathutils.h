@@ -31,6 +31,15 @@ inline int TruncateToInt(double number)
     return static_cast<int>(number);
 }
 
+// p turned around centre by the angle whose cosine and sine are given (callers
+// turning several points by one angle take the cosine and sine once).
+inline Vec2 RotateAround(const Vec2& p, const Vec2& centre, float cosine, float sine)
+{
+    const float dx = p.x - centre.x;
+    const float dy = p.y - centre.y;
+    return Vec2(centre.x + cosine * dx - sine * dy, centre.y + cosine * dy + sine * dx);
+}
+
 // True with the crossing point in out when segment a1-a2 meets b1-b2; the end
 // points count. Parallel and collinear segments never intersect.
 bool SegmentIntersection(const Vec2& a1, const Vec2& a2, const Vec2& b1, const Vec2& b2, Vec2& out);
