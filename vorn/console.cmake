@@ -26,10 +26,6 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/xml.cmake)
     DEPS vorn_xml)
 endif()
 
-if(VORN_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(vorn_console_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/console_benchmark.cpp)
-  target_compile_options(vorn_console_benchmark PRIVATE ${VORN_WARNINGS})
-  vorn_link_whole(vorn_console_benchmark vorn_console)
-  target_link_libraries(vorn_console_benchmark PRIVATE benchmark::benchmark)
-endif()
+vorn_benchmark(vorn_console_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/vorn/console_benchmark.cpp
+  DEPS vorn_console)

@@ -55,17 +55,9 @@ if(TARGET vorn_input AND TARGET PkgConfig::SDL AND TARGET PkgConfig::X11)
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/x11clipboard.cpp)
   target_link_libraries(vorn_ui PUBLIC vorn_input vorn_eventbridge PkgConfig::SDL PkgConfig::X11)
   set(VORN_UI_TASK_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/taskui_test.cpp)
-  if(VORN_TESTS AND TARGET vorn_display_probe)
-    add_executable(vorn_ui_clipboard_test ${PROJECT_SOURCE_DIR}/tests/vorn/ui/clipboard_display_test.cpp)
-    target_compile_options(vorn_ui_clipboard_test PRIVATE ${VORN_WARNINGS})
-    target_include_directories(vorn_ui_clipboard_test PRIVATE ${PROJECT_SOURCE_DIR})
-    vorn_link_whole(vorn_ui_clipboard_test vorn_ui)
-    target_link_libraries(vorn_ui_clipboard_test PRIVATE GTest::gtest GTest::gtest_main PkgConfig::X11)
-    add_test(NAME vorn_ui_clipboard_test
-      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
-        $<TARGET_FILE:vorn_ui_clipboard_test> --gtest_brief=1)
-    vorn_test_environment(vorn_ui_clipboard_test)
-  endif()
+  vorn_test(vorn_ui_clipboard_test DISPLAY
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/ui/clipboard_display_test.cpp
+    DEPS vorn_ui)
   if(VORN_UI_TEXT_TESTS)
     target_sources(vorn_ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/taskdebug.cpp)
     list(APPEND VORN_UI_TASK_TESTS ${PROJECT_SOURCE_DIR}/tests/vorn/taskdebug_test.cpp)
