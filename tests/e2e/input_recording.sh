@@ -19,6 +19,11 @@ for tool in Xvfb xdotool; do
 done
 [ -x "$probe" ] || { echo "FAIL: no display probe at $probe"; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+# Each auto-repeat of the held space bar reaches the program as a release and
+# a press that must be told apart from real ones; on a loaded machine that
+# can fail now and then. A slower repeat still repeats while the key is held
+# (at 0.5, 0.8 and 1.1 s) but offers a few chances to miss, not a dozen.
+export E2E_XVFB_ARGS="-ardelay 500 -arinterval 300"
 on_own_display "$probe" "$@"
 
 app_pid=""

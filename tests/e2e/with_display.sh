@@ -59,7 +59,9 @@ command -v Xvfb > /dev/null || no_display "Xvfb is not installed"
 # Without -noreset the server resets when its last client (the probe)
 # disconnects and refuses the next one for a moment.
 mkfifo "$state/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+# E2E_XVFB_ARGS adds server options of a test's own (word-split on purpose).
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset ${E2E_XVFB_ARGS:-} \
   3> "$state/displayfd" > "$state/xvfb.log" 2>&1 &
 xserver=$!
 number=""
