@@ -50,6 +50,8 @@ protected:
 	{
 		task->OnKill();
 		delete task;
+		// The bindings a test made point at its own counters.
+		delete CKeyboard::GetSingleton();
 		CUiTest::TearDown();
 	}
 
