@@ -1,5 +1,6 @@
 #include "vorn/physics/box2d/Source/Dynamics/b2ContactManager.h"
 
+#include "vorn/physics/box2d/Source/Common/b2NodeList.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2TimeOfImpact.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
@@ -13,23 +14,7 @@ void LinkNode(b2PhysContactNode* node, b2Contact* contact, b2PhysBody* body, b2P
 {
     node->contact = contact;
     node->other = other;
-    node->prev = nullptr;
-    node->next = body->m_contactList;
-    if (node->next)
-        node->next->prev = node;
-    body->m_contactList = node;
-}
-
-void UnlinkNode(b2PhysContactNode* node, b2PhysBody* body)
-{
-    if (node->prev)
-        node->prev->next = node->next;
-    if (node->next)
-        node->next->prev = node->prev;
-    if (node == body->m_contactList)
-        body->m_contactList = node->next;
-    node->prev = nullptr;
-    node->next = nullptr;
+    b2PushNode(body->m_contactList, node);
 }
 
 bool BothAsleep(const b2Contact* c)
@@ -111,8 +96,8 @@ void b2ContactManager::DestroyContact(b2Contact* c)
         b2PhysBody* body2 = c->m_shape2->m_body;
         body1->WakeUp();
         body2->WakeUp();
-        UnlinkNode(&c->m_node1, body1);
-        UnlinkNode(&c->m_node2, body2);
+        b2RemoveNode(body1->m_contactList, &c->m_node1);
+        b2RemoveNode(body2->m_contactList, &c->m_node2);
     }
 
     b2Contact::Destroy(c, &m_world->m_blockPool);
@@ -210,8 +195,8 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
         }
         else if (oldCount > 0 && newCount == 0)
         {
-            UnlinkNode(&c->m_node1, body1);
-            UnlinkNode(&c->m_node2, body2);
+            b2RemoveNode(body1->m_contactList, &c->m_node1);
+            b2RemoveNode(body2->m_contactList, &c->m_node2);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
+#include "vorn/physics/box2d/Source/Common/b2NodeList.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2GearJoint.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -19,23 +20,7 @@ void LinkJointNode(b2PhysJointNode* node, b2Joint* joint, b2PhysBody* body, b2Ph
 {
     node->joint = joint;
     node->other = other;
-    node->prev = nullptr;
-    node->next = body->m_jointList;
-    if (body->m_jointList)
-        body->m_jointList->prev = node;
-    body->m_jointList = node;
-}
-
-void UnlinkJointNode(b2PhysJointNode* node, b2PhysBody* body)
-{
-    if (node->prev)
-        node->prev->next = node->next;
-    if (node->next)
-        node->next->prev = node->prev;
-    if (node == body->m_jointList)
-        body->m_jointList = node->next;
-    node->prev = nullptr;
-    node->next = nullptr;
+    b2PushNode(body->m_jointList, node);
 }
 
 } // namespace
@@ -245,8 +230,8 @@ void b2PhysWorld::DestroyJoint(b2Joint* j)
     body1->WakeUp();
     body2->WakeUp();
 
-    UnlinkJointNode(&j->m_node1, body1);
-    UnlinkJointNode(&j->m_node2, body2);
+    b2RemoveNode(body1->m_jointList, &j->m_node1);
+    b2RemoveNode(body2->m_jointList, &j->m_node2);
 
     b2Joint::Destroy(j, &m_blockPool);
     --m_jointCount;
