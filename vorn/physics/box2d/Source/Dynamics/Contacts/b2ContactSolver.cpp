@@ -39,22 +39,23 @@ inline void TurnBody(b2PhysBody* body, float rotation)
 {
     SyncSolverRotation(body);
     const double delta = static_cast<double>(rotation) - static_cast<double>(body->m_rotation);
-    double c, s;
     const double magnitude = std::fabs(delta);
-    if (magnitude < 0.0009765625)
-    {
-        // The usual case: below 2^-10 the sine needs two terms and the cosine three.
-        const double d2 = delta * delta;
-        const double sinDelta = delta - delta * d2 * (1.0 / 6.0);
-        const double cosDelta = (1.0 - 0.5 * d2) + (d2 * d2) * (1.0 / 24.0);
-        c = body->m_solverCos * cosDelta - body->m_solverSin * sinDelta;
-        s = body->m_solverSin * cosDelta + body->m_solverCos * sinDelta;
-    }
-    else if (magnitude < 0.015625)
+    double c, s;
+    if (magnitude < 0.015625)
     {
         const double d2 = delta * delta;
-        const double sinDelta = delta * (1.0 + d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0)));
-        const double cosDelta = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0)));
+        double sinDelta, cosDelta;
+        if (magnitude < 0.0009765625)
+        {
+            // The usual case: below 2^-10 the sine needs two terms and the cosine three.
+            sinDelta = delta - delta * d2 * (1.0 / 6.0);
+            cosDelta = (1.0 - 0.5 * d2) + (d2 * d2) * (1.0 / 24.0);
+        }
+        else
+        {
+            sinDelta = delta * (1.0 + d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0)));
+            cosDelta = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0)));
+        }
         c = body->m_solverCos * cosDelta - body->m_solverSin * sinDelta;
         s = body->m_solverSin * cosDelta + body->m_solverCos * sinDelta;
     }
