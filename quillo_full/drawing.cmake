@@ -1,0 +1,25 @@
+# Drawn shapes: the drawing data of strokes and pictures with their XML form,
+# the colour collection, the rasteriser, the live stroke drawer and the slow
+# drawer.
+vorn_library(quillo_drawing
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/brushfile.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/quillodrawingdata.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/slowdrawer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/colorcollection.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/colorelement.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/vertexserializer.cpp
+  DEPS vorn_paint vorn_gfx vorn_xml vorn_kernel vorn_utils
+)
+
+# The tests read the shipped brush files, so they run in the source folder.
+vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillodrawingdata_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/slowdrawer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/colorcollection_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/vertexserializer_test.cpp
+  DEPS quillo_drawing
+)

@@ -1,0 +1,82 @@
+#include "quillo_full/utils/colorcollection.h"
+
+#include <algorithm>
+
+#include "vorn/utils/random/random.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+namespace {
+
+Color OpaqueBlack()
+{
+	return Color( 0, 0, 0, 255 );
+}
+
+// The index within 0 .. count, the range a read leaves it in; an index set
+// from outside that range must not step off the list.
+int Limited( int current, int count )
+{
+	return std::clamp( current, 0, count );
+}
+
+} // end of anonymous namespace
+
+void CColorCollection::Serialize( vorn::CXmlSerializer& xml )
+{
+	if( xml.IsWriting() )
+	{
+		xml.WriteChildValue( myCurrent, "CurrentColor" );
+		for( const Color& color : myColors )
+			xml.WriteChildObject( color, "Color" );
+		return;
+	}
+
+	vorn::CXmlNode* node = xml.GetCurrentNode();
+	if( node == nullptr )
+		return;
+	if( xml.HasChild( "CurrentColor" ) )
+		xml.ReadChildValue( myCurrent, "CurrentColor" );
+	myColors.clear();
+	for( int i = 0; i < node->GetChildCount(); ++i )
+	{
+		vorn::CXmlNode* child = node->GetChild( i );
+		if( child->GetName() != "Color" )
+			continue;
+		Color color = OpaqueBlack();
+		vorn::XmlNodeToObject( child, color );
+		myColors.push_back( color );
+	}
+	myCurrent = std::clamp( myCurrent, 0, static_cast< int >( myColors.size() ) );
+}
+
+Color CColorCollection::NextColor()
+{
+	if( myColors.empty() )
+		return OpaqueBlack();
+	const int count = static_cast< int >( myColors.size() );
+	myCurrent = ( Limited( myCurrent, count ) + 1 ) % count;
+	return myColors[ static_cast< std::size_t >( myCurrent ) ];
+}
+
+Color CColorCollection::PrevColor()
+{
+	if( myColors.empty() )
+		return OpaqueBlack();
+	const int count = static_cast< int >( myColors.size() );
+	myCurrent = Limited( myCurrent, count ) - 1;
+	if( myCurrent < 0 )
+		myCurrent += count;
+	return myColors[ static_cast< std::size_t >( myCurrent ) ];
+}
+
+Color CColorCollection::RandomColor()
+{
+	if( myColors.empty() )
+		return OpaqueBlack();
+	myCurrent = vorn::RandomInt( 0, static_cast< int >( myColors.size() ) - 1 );
+	return myColors[ static_cast< std::size_t >( myCurrent ) ];
+}
+
+} // end of namespace quillo

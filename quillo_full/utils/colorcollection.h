@@ -1,0 +1,44 @@
+#ifndef QUILLO_UTILS_COLORCOLLECTION_H
+#define QUILLO_UTILS_COLORCOLLECTION_H
+
+#include <vector>
+
+#include "quillo_full/utils/colorelement.h"
+
+namespace vorn {
+class CXmlSerializer;
+}
+
+namespace quillo {
+
+// The drawing colours of a scheme file ("ColorScheme": a "CurrentColor"
+// index and any number of "Color" elements) with a current position; the
+// player's next stroke takes its colour from here. Every answer is opaque
+// black while the list is empty.
+class CColorCollection
+{
+public:
+	CColorCollection() : myCurrent( 0 ) {}
+
+	// Reading keeps the current index when the node has no "CurrentColor",
+	// replaces the colours, and limits the index to 0 .. the number of
+	// colours (the number itself included).
+	void Serialize( vorn::CXmlSerializer& xml );
+
+	Color NextColor();
+	Color PrevColor();
+	Color RandomColor();
+
+	const std::vector< Color >& GetColors() const { return myColors; }
+	void AddColor( const Color& color ) { myColors.push_back( color ); }
+	int GetCurrent() const { return myCurrent; }
+	void SetCurrent( int current ) { myCurrent = current; }
+
+private:
+	std::vector< Color > myColors;
+	int myCurrent;
+};
+
+} // end of namespace quillo
+
+#endif
