@@ -8,6 +8,15 @@
 
 namespace vorn {
 
+namespace {
+
+// Deeper elements are written at this indentation: without a cap a tree
+// nested n deep would take n squared spaces, so a small hostile file could
+// be saved as a huge one. Readers ignore the indentation.
+const int maxIndentDepth = 32;
+
+} // end of anonymous namespace
+
 CXmlAttributeMap MakeXmlAttributeMap( const CXmlNode* node )
 {
 	CXmlAttributeMap attributes;
@@ -90,7 +99,7 @@ void CXmlStreamHandler::WriteLine( const std::string& text, std::ostream& stream
 		stream << text;
 		return;
 	}
-	for( int i = 0; i < myDepth; ++i )
+	for( int i = 0; i < myDepth && i < maxIndentDepth; ++i )
 		stream << "  ";
 	// "\n" rather than std::endl: a flush per line makes big files slow.
 	stream << text << '\n';

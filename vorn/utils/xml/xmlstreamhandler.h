@@ -12,11 +12,11 @@ namespace vorn {
 CXmlAttributeMap MakeXmlAttributeMap( const CXmlNode* node );
 
 // Writes a node tree as text. Indented form (files): start tag, content and
-// end tag each on a line of their own, two spaces per level. Compact form
-// (XML embedded in other data): everything on one line. No declaration is
-// written; attributes follow in ascending name order, each followed by one
-// space. Text and attribute values are escaped so that they read back
-// unchanged; names are written as they are.
+// end tag each on a line of their own, two spaces per level (levels below the
+// 32nd are indented as the 32nd). Compact form (XML embedded in other data):
+// everything on one line. No declaration is written; attributes follow in
+// ascending name order, each followed by one space. Text and attribute values
+// are escaped so that they read back unchanged; names are written as they are.
 class CXmlStreamHandler : public CXmlHandlerInterface
 {
 public:

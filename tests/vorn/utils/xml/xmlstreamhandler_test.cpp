@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -113,6 +114,28 @@ TEST( XmlStreamHandler, WritesAVeryDeepTree )
 	EXPECT_EQ( depth * std::string( "<a></a>" ).size(), text.size() );
 	EXPECT_EQ( "<a><a><a>", text.substr( 0, 9 ) );
 	EXPECT_EQ( "</a></a>", text.substr( text.size() - 8 ) );
+	ReleaseXmlNode( root );
+}
+
+// The indented form of a deep tree stays proportional to the tree: levels past
+// the 32nd are indented as the 32nd, so a small hostile file cannot be saved
+// as a huge one.
+TEST( XmlStreamHandler, IndentationStopsGrowingAtThirtyTwoLevels )
+{
+	CXmlNode* root = MakeNode( "a" );
+	CXmlNode* node = root;
+	const int depth = 20000;
+	for( int i = 1; i < depth; ++i )
+		node = AddNode( node, "a" );
+
+	const std::string text = Write( root, false );
+	size_t expected = 0;
+	for( int level = 0; level < depth; ++level )
+		expected += 2 * ( 2 * std::min( level, 32 ) ) + std::string( "<a>\n</a>\n" ).size();
+	EXPECT_EQ( expected, text.size() );
+	EXPECT_NE( std::string::npos, text.find( "\n" + std::string( 62, ' ' ) + "<a>\n" + std::string( 64, ' ' ) + "<a>\n" +
+											 std::string( 64, ' ' ) + "<a>\n" ) );
+	EXPECT_EQ( std::string::npos, text.find( std::string( 65, ' ' ) ) );
 	ReleaseXmlNode( root );
 }
 
