@@ -5,6 +5,7 @@
 #include "vorn/ui/keyrepeatstate.h"
 #include "vorn/ui/widgetfactory.h"
 #include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 namespace ui {
@@ -108,10 +109,13 @@ CRect< int > ClampRectInside(const CRect< int >& rect, const CRect< int >& area)
 	CRect< int > r = rect;
 	r.x = std::max( r.x, area.x );
 	r.y = std::max( r.y, area.y );
-	if( r.x + r.w > area.x + area.w )
-		r.x = area.x + area.w - r.w;
-	if( r.y + r.h > area.y + area.h )
-		r.y = area.y + area.h - r.h;
+	// In long long: a rectangle's far edge may lie beyond the int range.
+	const long long right = static_cast< long long >( area.x ) + area.w;
+	const long long bottom = static_cast< long long >( area.y ) + area.h;
+	if( static_cast< long long >( r.x ) + r.w > right )
+		r.x = math::TruncateToInt( static_cast< double >( right - r.w ) );
+	if( static_cast< long long >( r.y ) + r.h > bottom )
+		r.y = math::TruncateToInt( static_cast< double >( bottom - r.h ) );
 	return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include "vorn/ui/widgetgeometry.h"
 #include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 namespace ui {
@@ -34,8 +35,8 @@ CWidget::CWidget(CWidget* parent, const CRect< int >& rect, bool relativeToParen
 	{
 		if( relativeToParent )
 		{
-			r.x += parent->myRect.x;
-			r.y += parent->myRect.y;
+			r.x = math::SaturatingAdd( r.x, parent->myRect.x );
+			r.y = math::SaturatingAdd( r.y, parent->myRect.y );
 		}
 		r = parent->ClampChildRect( r );
 	}
@@ -109,7 +110,7 @@ void CWidget::SetEventIgnored(int kind, bool ignored)
 
 void CWidget::SetPosition(const CPoint& point)
 {
-	MoveBy( CPoint( point.x - myRect.x, point.y - myRect.y ) );
+	MoveBy( CPoint( math::SaturatingSubtract( point.x, myRect.x ), math::SaturatingSubtract( point.y, myRect.y ) ) );
 }
 
 void CWidget::MoveBy(const CPoint& offset)
@@ -117,11 +118,12 @@ void CWidget::MoveBy(const CPoint& offset)
 	if( offset.x == 0 && offset.y == 0 )
 		return;
 
-	CRect< int > r( myRect.x + offset.x, myRect.y + offset.y, myRect.w, myRect.h );
+	// Positions stay inside the int range: a move past its edge stops there.
+	CRect< int > r( math::SaturatingAdd( myRect.x, offset.x ), math::SaturatingAdd( myRect.y, offset.y ), myRect.w, myRect.h );
 	if( myParent )
 		r = myParent->ClampChildRect( r );
 
-	const CPoint actual( r.x - myRect.x, r.y - myRect.y );
+	const CPoint actual( math::SaturatingSubtract( r.x, myRect.x ), math::SaturatingSubtract( r.y, myRect.y ) );
 	if( actual.x == 0 && actual.y == 0 )
 		return;
 
@@ -175,8 +177,8 @@ CRect< int > CWidget::GetRelativeRect() const
 	CRect< int > r = myRect;
 	if( myParent )
 	{
-		r.x -= myParent->myRect.x;
-		r.y -= myParent->myRect.y;
+		r.x = math::SaturatingSubtract( r.x, myParent->myRect.x );
+		r.y = math::SaturatingSubtract( r.y, myParent->myRect.y );
 	}
 	return r;
 }

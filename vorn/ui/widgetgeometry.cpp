@@ -6,6 +6,7 @@
 
 #include "vorn/ui/widget.h"
 #include "vorn/utils/calculator/calculator.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 namespace ui {
@@ -134,7 +135,7 @@ void CWidget::OnParentResized(const CRect< int >& oldParentRect)
 	if( myGeometry )
 	{
 		const CRect< int > r = myGeometry->Evaluate( this, myParent );
-		MoveBy( CPoint( r.x - myRect.x, r.y - myRect.y ) );
+		MoveBy( CPoint( math::SaturatingSubtract( r.x, myRect.x ), math::SaturatingSubtract( r.y, myRect.y ) ) );
 		Resize( CPoint( r.w, r.h ) );
 		return;
 	}
@@ -152,21 +153,21 @@ void CWidget::OnParentResized(const CRect< int >& oldParentRect)
 		const CRect< int > relative = GetRelativeRect();
 		const CPoint size( Truncate( rw * myRect.w ), Truncate( rh * myRect.h ) );
 		const CPoint position( Truncate( rw * relative.x ), Truncate( rh * relative.y ) );
-		MoveBy( CPoint( position.x - relative.x, position.y - relative.y ) );
+		MoveBy( CPoint( math::SaturatingSubtract( position.x, relative.x ), math::SaturatingSubtract( position.y, relative.y ) ) );
 		Resize( size );
 		break;
 	}
 	case LAYOUT_KEEP_CENTER:
 	{
-		const int cx = myRect.x + myRect.w / 2;
-		const int cy = myRect.y + myRect.h / 2;
+		const int cx = math::SaturatingAdd( myRect.x, myRect.w / 2 );
+		const int cy = math::SaturatingAdd( myRect.y, myRect.h / 2 );
 		MoveBy( CPoint( Truncate( cx * rw - cx ), Truncate( cy * rh - cy ) ) );
 		break;
 	}
 	case LAYOUT_KEEP_INSIDE:
 	{
 		const CRect< int > r = myParent->ClampChildRect( myRect );
-		MoveBy( CPoint( r.x - myRect.x, r.y - myRect.y ) );
+		MoveBy( CPoint( math::SaturatingSubtract( r.x, myRect.x ), math::SaturatingSubtract( r.y, myRect.y ) ) );
 		Resize( CPoint( r.w, r.h ) );
 		break;
 	}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widget.h"
 #include "vorn/ui/widgetgeometry.h"
 
@@ -261,6 +264,51 @@ TEST_F(WidgetTest, ParentOfZeroSizeScalesNothing)
 	CWidget* child = new CWidget( &parent, R( 0, 0, 20, 20 ), false, "", "" );
 	parent.Resize( 100, 100 );
 	EXPECT_EQ( R( 0, 0, 20, 20 ), child->GetRect() );
+}
+
+// Coordinates from layout files can lie anywhere in the int range; a parent
+// resize then moves and sizes its children without overflowing: a position
+// that would leave the range stops at its edge.
+TEST_F(WidgetTest, ParentResizeNearTheEdgesOfTheIntRangeSaturates)
+{
+	struct Case { const char* what; R parent; R child; int mode; const char* geometryX; R expected; };
+	const Case cases[] = {
+		// From -2e9 the expression asks for +2e9: the move stops INT_MAX further.
+		{ "expression", R( 0, 0, 100, 100 ), R(), ui::LAYOUT_SCALE, "parent.w * 40000000 - 6000000000",
+		  R( -2000000000 + INT_MAX, 1, 10, 10 ) },
+		// The centre lies beyond INT_MAX.
+		{ "keep centre", R( 0, 0, 100, 100 ), R( INT_MAX - 10, 0, 100, 10 ), ui::LAYOUT_KEEP_CENTER, nullptr,
+		  R( INT_MAX, 0, 100, 10 ) },
+		// The distance to the parent does not fit an int.
+		{ "scale", R( -2000000000, 0, 100, 100 ), R( 2000000000, 0, 10, 10 ), ui::LAYOUT_SCALE, nullptr,
+		  R( 2000000000, 0, 20, 10 ) },
+	};
+	for( const Case& c : cases )
+	{
+		CWidget parent( nullptr, c.parent, false, "", "" );
+		CWidget* child = new CWidget( &parent, c.child, false, "", "" );
+		child->SetLayoutMode( c.mode );
+		if( c.geometryX )
+			child->SetGeometry( c.geometryX, "1", "10", "10" );
+		parent.Resize( c.parent.w * 2, c.parent.h );
+		EXPECT_EQ( c.expected, child->GetRect() ) << c.what;
+	}
+}
+
+TEST(ClampRectInside, KeepsTheRectangleInsideWithoutOverflowing)
+{
+	struct Case { R rect; R area; R expected; };
+	const Case cases[] = {
+		{ R( -5, 10, 20, 20 ), R( 0, 0, 100, 100 ), R( 0, 10, 20, 20 ) },
+		{ R( 90, 95, 20, 20 ), R( 0, 0, 100, 100 ), R( 80, 80, 20, 20 ) },
+		// Far edges beyond INT_MAX on either side.
+		{ R( INT_MAX - 5, 0, 10, 10 ), R( 2000000000, 0, 2000000000, 100 ), R( INT_MAX - 5, 0, 10, 10 ) },
+		{ R( 10, 0, INT_MAX, 10 ), R( -100, 0, 100, 100 ), R( -INT_MAX, 0, INT_MAX, 10 ) },
+		// Where the rectangle would have to start lies below INT_MIN.
+		{ R( 0, 0, INT_MAX, 10 ), R( INT_MIN, 0, 0, 100 ), R( INT_MIN, 0, INT_MAX, 10 ) },
+	};
+	for( const Case& c : cases )
+		EXPECT_EQ( c.expected, ui::ClampRectInside( c.rect, c.area ) );
 }
 
 } // end of anonymous namespace

@@ -31,6 +31,11 @@ inline int TruncateToInt(double number)
     return static_cast<int>(number);
 }
 
+// a + b and a - b cut to the int range: coordinates from files and scripts
+// can lie anywhere in it, and the sum or difference of two of them may not.
+inline int SaturatingAdd(int a, int b) { return TruncateToInt(static_cast<double>(a) + b); }
+inline int SaturatingSubtract(int a, int b) { return TruncateToInt(static_cast<double>(a) - b); }
+
 // p turned around centre by the angle whose cosine and sine are given (callers
 // turning several points by one angle take the cosine and sine once).
 inline Vec2 RotateAround(const Vec2& p, const Vec2& centre, float cosine, float sine)
