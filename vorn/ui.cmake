@@ -86,3 +86,11 @@ if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET 
       ${PROJECT_SOURCE_DIR})
   set_tests_properties(e2e_dev_console PROPERTIES LABELS e2e TIMEOUT 200)
 endif()
+
+# The developer console's redraw through the OpenGL back end (needs a display).
+if(TARGET vorn_sdl AND VORN_UI_CONSOLE_TESTS)
+  vorn_benchmark(vorn_ui_console_benchmark
+    SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/vorn/ui/console_redraw_benchmark.cpp
+    DEPS vorn_ui vorn_sdl
+  )
+endif()
