@@ -304,11 +304,15 @@ bool CPixelOpenGL::CopyToTexture(CPixelOpenGL* dest, const CRect< int >& src, co
 	CTexturePixelCache* to = SeededCache( target, dest );
 	const int w = std::min( { s.w, d.w, from->pixels.width - s.x, to->pixels.width - d.x } );
 	const int h = std::min( { s.h, d.h, from->pixels.height - s.y, to->pixels.height - d.y } );
+	if( w <= 0 || h <= 0 )
+		return true;
 	for( int y = 0; y < h; ++y )
 		for( int x = 0; x < w; ++x )
 			to->pixels.Ref( d.x + x, d.y + y ) = from->pixels.At( s.x + x, s.y + y );
-	to->AddDirtyRect( CRect< int >( 0, 0, target->width, target->height ) );
-	to->Upload( target );
+	// Text is copied glyph by glyph: the graphics task's pass uploads the
+	// bounding box of all of them once per frame, instead of the whole
+	// texture once per glyph.
+	to->AddDirtyRect( CRect< int >( d.x, d.y, w, h ) );
 	return true;
 }
 

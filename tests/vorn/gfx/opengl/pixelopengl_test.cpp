@@ -295,6 +295,45 @@ TEST_F(PixelOpenGLTest, CopyBetweenTexturesStaysInsideBoth)
 	factory.FreeImage( to );
 }
 
+// Text reaches a texture glyph by glyph: each copy only marks what it wrote,
+// and the frame's upload pass sends the bounding box of all of them once.
+TEST_F(PixelOpenGLTest, CopiesMarkWhatTheyWroteAndWaitForTheUploadPass)
+{
+	CPixelOpenGL* glyphs = NewSurface( 8, 8 );
+	CPixelData data( 8, 8 );
+	data.Fill( CColor< unsigned char >( 5, 6, 7, 8 ) );
+	glyphs->SetPixelData( &data );
+	CPixelOpenGL* text = NewSurface( 200, 100 );
+	// Its first copy gives it a cache, which wants an upload of its own.
+	glyphs->BlitTo( text, CRect< int >( 0, 0, 1, 1 ), CRect< int >( 0, 0, 1, 1 ) );
+	text->Clean( CRect< int >( 0, 0, 200, 100 ) );
+	OpenGL_UploadAllTextures();
+	SetUploadBeforeNextFrame( false );
+	gl.replaced.clear();
+
+	EXPECT_TRUE( glyphs->BlitTo( text, CRect< int >( 0, 0, 4, 6 ), CRect< int >( 10, 20, 4, 6 ) ) );
+	EXPECT_TRUE( glyphs->BlitTo( text, CRect< int >( 2, 0, 5, 6 ), CRect< int >( 30, 22, 5, 6 ) ) );
+	// A copy that lands outside the texture writes and marks nothing.
+	EXPECT_TRUE( glyphs->BlitTo( text, CRect< int >( 0, 0, 4, 6 ), CRect< int >( 300, 20, 4, 6 ) ) );
+	EXPECT_TRUE( gl.replaced.empty() );
+	EXPECT_FALSE( GetUploadBeforeNextFrame() );
+	const CTexturePixelCache* cache = text->GetTexture()->cache;
+	ASSERT_TRUE( cache->dirty );
+	EXPECT_EQ( CRect< int >( 10, 20, 25, 8 ), cache->dirtyRect );
+
+	OpenGL_UploadAllTextures();
+	ASSERT_EQ( 1u, gl.replaced.size() );
+	EXPECT_EQ( text->GetTexture()->name, gl.replaced[ 0 ].name );
+	EXPECT_EQ( 10, gl.replaced[ 0 ].x );
+	EXPECT_EQ( 20, gl.replaced[ 0 ].y );
+	EXPECT_EQ( 25, gl.replaced[ 0 ].w );
+	EXPECT_EQ( 8, gl.replaced[ 0 ].h );
+	EXPECT_EQ( ( Bytes{ 5, 6, 7, 8 } ), gl.Texel( text->GetTexture()->name, 34, 27 ) );
+	EXPECT_EQ( ( Bytes{ 0, 0, 0, 0 } ), gl.Texel( text->GetTexture()->name, 35, 27 ) );
+	factory.FreeImage( glyphs );
+	factory.FreeImage( text );
+}
+
 TEST_F(PixelOpenGLTest, LoadedFilesShareOneTexture)
 {
 	const std::string file = WriteBmp( "shared.bmp", 5, 5 );
