@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -414,6 +415,9 @@ TEST_F(KernelTest, DestroyingTheKernelCreatesNoNewOne)
 	myKernel = CKernel::GetSingleton();
 }
 
+// The file is emptied by the first line of a process, so the check runs in a
+// child process of its own: a repeated or reordered run of this program sees
+// the same first line.
 TEST(KernelDumpTest, FirstLineOfARunEmptiesTheFileLaterLinesAppend)
 {
 	char previous[4096];
@@ -423,13 +427,18 @@ TEST(KernelDumpTest, FirstLineOfARunEmptiesTheFileLaterLinesAppend)
 		std::ofstream stale("debug_kerneldump.log");
 		stale << "from an earlier run\n";
 	}
-	WriteKernelDump("first");
-	WriteKernelDump("second");
-	std::stringstream content;
-	content << std::ifstream("debug_kerneldump.log").rdbuf();
+	EXPECT_EXIT(
+		{
+			WriteKernelDump("first");
+			WriteKernelDump("second");
+			std::stringstream content;
+			content << std::ifstream("debug_kerneldump.log").rdbuf();
+			std::fprintf(stderr, "[%s]", content.str().c_str());
+			std::exit(content.str() == "first\nsecond\n" ? 0 : 1);
+		},
+		::testing::ExitedWithCode(0), "");
 	std::remove("debug_kerneldump.log");
 	ASSERT_EQ(0, chdir(previous));
-	EXPECT_EQ("first\nsecond\n", content.str());
 }
 
 } // namespace

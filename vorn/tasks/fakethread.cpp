@@ -9,12 +9,20 @@ namespace {
 
 typedef std::list<CFakeThread*> ThreadList;
 
-// The thread RunFakeThreads is stepping. When it is deleted during its own
-// step (its owner went away), the walk goes on at the thread that followed
-// it, kept up to date here as threads are deleted.
-CFakeThread* ourStepped = nullptr;
-bool ourSteppedGone = false;
-CFakeThread* ourResumeAt = nullptr;
+// The thread a pass of RunFakeThreads is at. A step or a destructor may
+// delete any thread, the one at the cursor included (an owner going away
+// takes the threads it owns with it); a thread deleted while it is the cursor
+// moves the cursor on to the thread that followed it, so the walk never
+// touches a freed list node.
+CFakeThread* ourCursor = nullptr;
+bool ourCursorMoved = false;
+
+// The list node of a live thread.
+ThreadList::iterator Find(CFakeThread* thread)
+{
+	ThreadList& threads = CFakeThread::GetList();
+	return std::find(threads.begin(), threads.end(), thread);
+}
 
 CFakeThread* Successor(CFakeThread* thread)
 {
@@ -37,15 +45,11 @@ CFakeThread::CFakeThread()
 
 CFakeThread::~CFakeThread()
 {
-	if (this == ourStepped)
+	// Still in the list here: the auto-list's destructor runs after this one.
+	if (this == ourCursor)
 	{
-		ourStepped = nullptr;
-		ourSteppedGone = true;
-		ourResumeAt = Successor(this);
-	}
-	else if (ourSteppedGone && this == ourResumeAt)
-	{
-		ourResumeAt = Successor(this);
+		ourCursor = Successor(this);
+		ourCursorMoved = true;
 	}
 }
 
@@ -105,44 +109,45 @@ void RunFakeThreads(unsigned int budget)
 	CTimer passClock;
 	for (;;)
 	{
-		ThreadList& threads = CFakeThread::GetList();
-		ThreadList::iterator i = threads.begin();
-		while (i != threads.end())
+		if (CFakeThread::GetList().empty())
+			return;
+		// The cursor's list node; looked up again only after the cursor
+		// moved, which a deletion does.
+		ThreadList::iterator at = CFakeThread::GetList().begin();
+		ourCursor = *at;
+		while (ourCursor != nullptr)
 		{
-			CFakeThread* thread = *i;
+			CFakeThread* thread = ourCursor;
+			ourCursorMoved = false;
 			if (!thread->myDead && thread->GetTime() >= thread->myNextDue)
 			{
-				ourStepped = thread;
-				ourSteppedGone = false;
 				thread->Update();
-				ourStepped = nullptr;
-				if (ourSteppedGone)
+				if (ourCursorMoved)
 				{
-					ourSteppedGone = false;
-					if (ourResumeAt == nullptr || !CFakeThread::HasList())
-						return;
-					ThreadList& rest = CFakeThread::GetList();
-					i = std::find(rest.begin(), rest.end(), ourResumeAt);
+					// The thread went during its own step.
+					if (ourCursor != nullptr)
+						at = Find(ourCursor);
 					continue;
 				}
 				thread->myNextDue = thread->GetTime() + thread->myInterval;
 			}
 
-			// The next entry is read only now, so that threads built during
-			// the step are visited in this pass; deleting the last thread
-			// deletes the list itself.
-			ThreadList::iterator next = std::next(i);
 			if (thread->myDead)
 			{
-				const bool wasLast = threads.size() == 1;
+				// Its destructor moves the cursor on, past whatever else the
+				// deletion takes with it.
 				delete thread;
-				if (wasLast)
-					return;
+				if (ourCursor != nullptr)
+					at = Find(ourCursor);
+				continue;
 			}
-			i = next;
+			// The next node is read only now, so that threads built during
+			// the step are visited in this pass.
+			++at;
+			ourCursor = at == CFakeThread::GetList().end() ? nullptr : *at;
 		}
 
-		if (passClock.GetTime() >= budget)
+		if (!CFakeThread::HasList() || passClock.GetTime() >= budget)
 			return;
 	}
 }

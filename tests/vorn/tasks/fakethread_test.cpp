@@ -25,6 +25,9 @@ public:
 	}
 	~CJournalThread() override
 	{
+		// An owner takes what it owns with it before it goes itself.
+		if (myOnDelete)
+			myOnDelete();
 		--ourAlive;
 		myJournal->push_back(myName + ":deleted");
 	}
@@ -37,6 +40,7 @@ public:
 	}
 
 	void SetOnStep(std::function<void()> action) { myOnStep = action; }
+	void SetOnDelete(std::function<void()> action) { myOnDelete = action; }
 
 	static int ourAlive;
 
@@ -44,6 +48,7 @@ private:
 	std::string myName;
 	Journal* myJournal;
 	std::function<void()> myOnStep;
+	std::function<void()> myOnDelete;
 };
 
 int CJournalThread::ourAlive = 0;
@@ -209,6 +214,55 @@ TEST_F(FakeThreadTest, ThreadDeletedDuringItsOwnStepLeavesTheOthersTheirStep)
 
 		RunFakeThreads(0);
 		EXPECT_EQ(c.expected, TakeJournal()) << "thread " << c.self;
+
+		while (CFakeThread::HasList())
+			delete CFakeThread::GetList().front();
+		TakeJournal();
+	}
+}
+
+// A killed owner (a fader owning a child animation) deletes the threads it
+// owns from its destructor while the scheduler deletes it.
+TEST_F(FakeThreadTest, KilledThreadWhoseDestructorDeletesOthersLeavesTheRestTheirStep)
+{
+	struct Case
+	{
+		const char* name;
+		int killed;
+		bool killedInItsStep;
+		std::vector<std::vector<int>> owned; // per thread, the threads it deletes
+		Journal expected;
+	};
+	const Case cases[] = {
+		{ "owns the next", 0, false, { { 1 }, {}, {} }, { "1:deleted", "0:deleted", "2:step" } },
+		{ "owns the one before", 1, false, { {}, { 0 }, {} }, { "0:step", "0:deleted", "1:deleted", "2:step" } },
+		{ "owns all the rest", 0, false, { { 1, 2 }, {}, {} }, { "1:deleted", "2:deleted", "0:deleted" } },
+		{ "owner chain", 0, false, { { 1 }, { 2 }, {} }, { "2:deleted", "1:deleted", "0:deleted" } },
+		{ "killed in its step", 0, true, { { 1 }, {}, {} }, { "0:step", "1:deleted", "0:deleted", "2:step" } },
+		{ "last one owns the first", 2, true, { {}, {}, { 0 } }, { "0:step", "1:step", "2:step", "0:deleted", "2:deleted" } },
+	};
+	for (const Case& c : cases)
+	{
+		std::vector<CJournalThread*> threads{ Make("0"), Make("1"), Make("2") };
+		for (size_t owner = 0; owner < threads.size(); ++owner)
+		{
+			std::vector<CJournalThread*> owned;
+			for (int i : c.owned[owner])
+				owned.push_back(threads[i]);
+			if (!owned.empty())
+				threads[owner]->SetOnDelete([owned] {
+					for (CJournalThread* child : owned)
+						delete child;
+				});
+		}
+		CJournalThread* killed = threads[c.killed];
+		if (c.killedInItsStep)
+			killed->SetOnStep([killed] { killed->Kill(); });
+		else
+			killed->Kill();
+
+		RunFakeThreads(0);
+		EXPECT_EQ(c.expected, TakeJournal()) << c.name;
 
 		while (CFakeThread::HasList())
 			delete CFakeThread::GetList().front();
