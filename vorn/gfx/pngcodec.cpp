@@ -110,23 +110,13 @@ void ReadImage(png_structp png, png_infop info, FILE* file, CPngImage& image, st
 
 }
 
-} // namespace
-
-bool WritePngFile(const std::string& file, const CPngImage& image)
+// Writes the whole file; false on any failure, with the reason logged by
+// libpng's error handler where it has one.
+bool WritePart(const std::string& partName, const CPngImage& image)
 {
-	if( image.width <= 0 || image.height <= 0 ||
-		image.rgba.size() != static_cast< size_t >( image.width ) * image.height * 4 )
-	{
-		CLog::GetSingleton()->Error() << "PNG: nothing to write to " << file << std::endl;
-		return false;
-	}
-
-	CFile out( file, "wb" );
+	CFile out( partName, "wb" );
 	if( out.Get() == nullptr )
-	{
-		CLog::GetSingleton()->Error() << "PNG: could not open " << file << " for writing" << std::endl;
 		return false;
-	}
 
 	png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, &OnPngError, &OnPngWarning );
 	png_infop info = png ? png_create_info_struct( png ) : nullptr;
@@ -145,10 +135,27 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 
 	WriteImage( png, info, out.Get(), image, texts );
 	png_destroy_write_struct( &png, &info );
+	return out.Close();
+}
 
-	if( !out.Close() )
+} // namespace
+
+bool WritePngFile(const std::string& file, const CPngImage& image)
+{
+	if( image.width <= 0 || image.height <= 0 ||
+		image.rgba.size() != static_cast< size_t >( image.width ) * image.height * 4 )
 	{
-		CLog::GetSingleton()->Error() << "PNG: could not finish writing " << file << std::endl;
+		CLog::GetSingleton()->Error() << "PNG: nothing to write to " << file << std::endl;
+		return false;
+	}
+
+	// Written beside the file first and renamed over it, so that a failed
+	// save (a full disk, a refused chunk) leaves the old file whole.
+	const std::string partName = file + ".part";
+	if( !WritePart( partName, image ) || std::rename( partName.c_str(), file.c_str() ) != 0 )
+	{
+		std::remove( partName.c_str() );
+		CLog::GetSingleton()->Error() << "PNG: could not write " << file << std::endl;
 		return false;
 	}
 	return true;

@@ -152,5 +152,31 @@ TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
 	EXPECT_EQ( 2u, log.Lines().size() );
 }
 
+// A save that fails once the file is open (here libpng refuses a text chunk
+// without a key) keeps the old file whole and leaves nothing beside it.
+TEST(PngCodec, FailedSaveLeavesTheOldFileWhole)
+{
+	test::CLogCapture log;
+	const std::string file = ScratchPath( "kept.png" );
+	const CPngImage old = Gradient( 5, 3 );
+	ASSERT_TRUE( WritePngFile( file, old ) );
+
+	CPngImage refused = Gradient( 9, 9 );
+	refused.texts.emplace_back( "", "no key" );
+	EXPECT_FALSE( WritePngFile( file, refused ) );
+	EXPECT_FALSE( log.Lines().empty() );
+
+	CPngImage back;
+	ASSERT_TRUE( ReadPngFile( file, back ) );
+	EXPECT_EQ( old.rgba, back.rgba );
+	EXPECT_FALSE( std::ifstream( file + ".part" ).good() );
+
+	// A good save still replaces it.
+	ASSERT_TRUE( WritePngFile( file, Gradient( 9, 9 ) ) );
+	ASSERT_TRUE( ReadPngFile( file, back ) );
+	EXPECT_EQ( 9, back.width );
+	EXPECT_FALSE( std::ifstream( file + ".part" ).good() );
+}
+
 } // namespace
 } // namespace vorn
