@@ -49,6 +49,7 @@ vorn_test(vorn_physics_collision_test
 vorn_test(vorn_physics_body_test SOURCES ${VORN_PHYSICS_TESTS}/body_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_world_test SOURCES ${VORN_PHYSICS_TESTS}/world_test.cpp DEPS vorn_physics)
 vorn_test(vorn_physics_joint_test SOURCES ${VORN_PHYSICS_TESTS}/joint_test.cpp DEPS vorn_physics)
+vorn_test(vorn_physics_nonfinite_test SOURCES ${VORN_PHYSICS_TESTS}/nonfinite_test.cpp DEPS vorn_physics)
 
 if(VORN_BENCHMARKS)
   add_executable(vorn_physics_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/physics/physics_benchmark.cpp)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
@@ -78,6 +79,7 @@ TEST_F(BroadPhaseTest, QuantizationGivesEvenLowerAndOddUpperBounds)
 
 TEST_F(BroadPhaseTest, InRangeRejectsOnlyBoxesWhollyOutside)
 {
+    const float nan = std::nanf("");
     struct Case
     {
         b2PhysAABB box;
@@ -89,6 +91,12 @@ TEST_F(BroadPhaseTest, InRangeRejectsOnlyBoxesWhollyOutside)
         {Box(50.0f, 0.0f, 51.0f, 1.0f), false},     // touches the edge from outside
         {Box(-52.0f, 0.0f, -50.0f, 1.0f), false},
         {Box(60.0f, 60.0f, 61.0f, 61.0f), false},
+        // A NaN anywhere is out of range, whichever coordinate it is in.
+        {Box(nan, 0.0f, 1.0f, 1.0f), false},
+        {Box(0.0f, nan, 1.0f, 1.0f), false},
+        {Box(0.0f, 0.0f, nan, 1.0f), false},
+        {Box(0.0f, 0.0f, 1.0f, nan), false},
+        {Box(nan, nan, nan, nan), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.inRange, broadPhase->InRange(c.box)) << c.box.minVertex.x << "," << c.box.minVertex.y;

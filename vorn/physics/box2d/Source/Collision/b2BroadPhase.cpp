@@ -80,8 +80,11 @@ b2SweepBroadPhase::~b2SweepBroadPhase()
 
 bool b2SweepBroadPhase::InRange(const b2PhysAABB& aabb) const
 {
-    b2PhysVec2 d = b2Max(m_worldAABB.minVertex - aabb.maxVertex, aabb.minVertex - m_worldAABB.maxVertex);
-    return b2Max(d.x, d.y) < 0.0f;
+    // Each distance to a world edge on its own: a NaN in any of them makes
+    // its comparison false, so a box with a NaN corner is out of range and its
+    // body frozen (taking the larger of them first would drop a NaN).
+    return m_worldAABB.minVertex.x - aabb.maxVertex.x < 0.0f && m_worldAABB.minVertex.y - aabb.maxVertex.y < 0.0f &&
+           aabb.minVertex.x - m_worldAABB.maxVertex.x < 0.0f && aabb.minVertex.y - m_worldAABB.maxVertex.y < 0.0f;
 }
 
 void b2SweepBroadPhase::ComputeBounds(uint16* lowerValues, uint16* upperValues, const b2PhysAABB& aabb) const

@@ -25,7 +25,9 @@ void b2CollideCircleCores(b2PhysManifold* manifold, const b2PhysVec2& position1,
     b2PhysVec2 d = position2 - position1;
     float distSqr = b2Dot(d, d);
     float radiusSum = radius1 + radius2;
-    if (distSqr > radiusSum * radiusSum)
+    // Written so that a NaN distance fails it too: a manifold with a NaN
+    // normal would pass the NaN on to the other body.
+    if (!(distSqr <= radiusSum * radiusSum))
         return;
 
     float separation;
@@ -64,7 +66,8 @@ void b2CollidePolyCoreAndCircle(b2PhysManifold* manifold, const b2PhysMat22& R, 
     for (int32 i = 0; i < vertexCount; ++i)
     {
         float s = b2Dot(normals[i], xLocal - vertices[i]);
-        if (s > radius)
+        // A NaN centre fails this too, so no manifold carries it on.
+        if (!(s <= radius))
             return;
         if (s > separation)
         {

@@ -26,47 +26,16 @@ b2PhysBody::b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world)
     m_force.Set(0.0f, 0.0f);
     m_torque = 0.0f;
 
-    m_mass = 0.0f;
-    m_center.Set(0.0f, 0.0f);
-    m_I = 0.0f;
-
-    b2PhysMassData massDatas[b2MaxShapesPerBody];
-    const b2ShapeDef* usable[b2MaxShapesPerBody];
-    int32 usableCount = 0;
-    for (int32 i = 0; i < b2MaxShapesPerBody; ++i)
-    {
-        const b2ShapeDef* sd = bd->shapes[i];
-        if (sd == nullptr)
-            break;
-        // The world logs refused definitions; the body just leaves them out.
-        if (!b2IsShapeDefValid(sd, nullptr))
-            continue;
-        b2PhysMassData* massData = massDatas + usableCount;
-        sd->ComputeMass(massData);
-        m_mass += massData->mass;
-        m_center += massData->mass * (sd->localPosition + massData->center);
-        usable[usableCount++] = sd;
-    }
-    m_shapeCount = 0;
+    b2PhysMassData massData;
+    ComputeMass(bd, &massData);
+    m_mass = massData.mass;
+    m_center = massData.center;
+    m_I = massData.I;
 
     if (m_mass > 0.0f)
-    {
-        m_center *= 1.0f / m_mass;
         m_position += b2Mul(m_R, m_center);
-    }
     else
-    {
         m_flags |= e_staticFlag;
-    }
-
-    for (int32 i = 0; i < usableCount; ++i)
-    {
-        const b2ShapeDef* sd = usable[i];
-        const b2PhysMassData* massData = massDatas + i;
-        m_I += massData->I;
-        b2PhysVec2 r = sd->localPosition + massData->center - m_center;
-        m_I += massData->mass * b2Dot(r, r);
-    }
 
     m_invMass = m_mass > 0.0f ? 1.0f / m_mass : 0.0f;
 
@@ -89,9 +58,13 @@ b2PhysBody::b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world)
     m_next = nullptr;
 
     m_shapeList = nullptr;
-    for (int32 i = 0; i < usableCount; ++i)
+    m_shapeCount = 0;
+    for (int32 i = 0; i < b2MaxShapesPerBody && bd->shapes[i]; ++i)
     {
-        b2Shape* shape = b2Shape::Create(usable[i], this, m_center);
+        // The world logs refused definitions; the body just leaves them out.
+        if (!b2IsShapeDefValid(bd->shapes[i], nullptr))
+            continue;
+        b2Shape* shape = b2Shape::Create(bd->shapes[i], this, m_center);
         if (shape == nullptr)
             continue;
         shape->m_next = m_shapeList;
@@ -113,6 +86,42 @@ b2PhysBody::b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world)
     }
 
     m_userData = bd->userData;
+}
+
+void b2PhysBody::ComputeMass(const b2PhysBodyDef* bd, b2PhysMassData* massData)
+{
+    b2PhysMassData shapeMasses[b2MaxShapesPerBody];
+    const b2ShapeDef* usable[b2MaxShapesPerBody];
+    int32 usableCount = 0;
+
+    float mass = 0.0f;
+    b2PhysVec2 center(0.0f, 0.0f);
+    for (int32 i = 0; i < b2MaxShapesPerBody && bd->shapes[i]; ++i)
+    {
+        const b2ShapeDef* sd = bd->shapes[i];
+        if (!b2IsShapeDefValid(sd, nullptr))
+            continue;
+        b2PhysMassData* shapeMass = shapeMasses + usableCount;
+        sd->ComputeMass(shapeMass);
+        mass += shapeMass->mass;
+        center += shapeMass->mass * (sd->localPosition + shapeMass->center);
+        usable[usableCount++] = sd;
+    }
+    if (mass > 0.0f)
+        center *= 1.0f / mass;
+
+    float I = 0.0f;
+    for (int32 i = 0; i < usableCount; ++i)
+    {
+        const b2PhysMassData* shapeMass = shapeMasses + i;
+        I += shapeMass->I;
+        b2PhysVec2 r = usable[i]->localPosition + shapeMass->center - center;
+        I += shapeMass->mass * b2Dot(r, r);
+    }
+
+    massData->mass = mass;
+    massData->center = center;
+    massData->I = I;
 }
 
 b2PhysBody::~b2PhysBody()

@@ -69,6 +69,11 @@ public:
     b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world);
     ~b2PhysBody();
 
+    // The mass, the centre of mass (body frame, relative to the origin) and
+    // the rotational inertia about it that a body of the definition gets from
+    // its usable shapes.
+    static void ComputeMass(const b2PhysBodyDef* bd, b2PhysMassData* massData);
+
     // Places the centre of mass; the broad phase reports the pairs the jump
     // gains or loses at once.
     void SetCenterPosition(const b2PhysVec2& position, float rotation);
@@ -109,6 +114,11 @@ public:
     b2PhysVec2 GetLocalVector(const b2PhysVec2& worldVector) const { return b2MulT(m_R, worldVector); }
 
     bool IsStatic() const { return (m_flags & e_staticFlag) != 0; }
+    // Whether impulses and corrections can move the body at all. Joints and
+    // the contact solver write nothing to a body that cannot: adding 0 * P
+    // would keep it in place for every finite P, but a NaN P would poison it,
+    // and through it every body joined to it (the ground above all).
+    bool CanMove() const { return m_invMass != 0.0f || m_invI != 0.0f; }
     bool IsFrozen() const { return (m_flags & e_frozenFlag) != 0; }
     bool IsSleeping() const { return (m_flags & e_sleepFlag) != 0; }
 

@@ -43,6 +43,7 @@ b2PhysWorld::b2PhysWorld(const b2PhysAABB& worldAABB, const b2PhysVec2& gravity,
     m_bodyDestroyCount = 0;
 
     m_doSleep = doSleep;
+    m_refusingSteps = false;
     m_gravity = gravity;
     m_listener = nullptr;
     m_filter = &b2_defaultFilter;
@@ -93,6 +94,14 @@ b2PhysBody* b2PhysWorld::CreateBody(const b2PhysBodyDef* def)
     if (given > 0 && refused == given)
     {
         b2Log("b2PhysWorld::CreateBody() - refused a body without any usable shape", e_logWarning);
+        return nullptr;
+    }
+    // Shapes of finite mass can still overflow together.
+    b2PhysMassData massData;
+    b2PhysBody::ComputeMass(def, &massData);
+    if (!b2IsValid(massData.mass) || !massData.center.IsValid() || !b2IsValid(massData.I))
+    {
+        b2Log("b2PhysWorld::CreateBody() - refused a body whose mass is not finite", e_logWarning);
         return nullptr;
     }
 
@@ -375,6 +384,17 @@ void b2PhysWorld::Step(float dt, int32 iterations)
 {
     if (b2IsWorldOverloaded())
         return;
+
+    // A NaN or infinite step would move every awake body to a NaN position.
+    // Said once for a run of such steps, not in every frame.
+    if (!b2IsValid(dt))
+    {
+        if (!m_refusingSteps)
+            b2Log("b2PhysWorld::Step() - refused a time step that is not finite", e_logWarning);
+        m_refusingSteps = true;
+        return;
+    }
+    m_refusingSteps = false;
 
     b2PhysTimeStep step;
     step.dt = dt;

@@ -96,6 +96,10 @@ private:
 
     void SolveIslands(const b2PhysTimeStep& step, IslandPass pass);
     void ResetProxiesOfSmallerBody(b2PhysBody* body1, b2PhysBody* body2);
+
+    // Set while Step refuses non-finite time steps, so that a run of them is
+    // logged once.
+    bool m_refusingSteps;
 };
 
 } // namespace physics

@@ -153,7 +153,7 @@ bool b2IsShapeDefValid(const b2ShapeDef* def, const char** reason)
             *reason = "circle radius must be positive and finite";
             return false;
         }
-        return true;
+        break;
     }
     case e_boxShape:
     {
@@ -163,7 +163,7 @@ bool b2IsShapeDefValid(const b2ShapeDef* def, const char** reason)
             *reason = "box extents must be positive and finite";
             return false;
         }
-        return true;
+        break;
     }
     case e_polyShape:
     {
@@ -201,12 +201,23 @@ bool b2IsShapeDefValid(const b2ShapeDef* def, const char** reason)
                 return false;
             }
         }
-        return true;
+        break;
     }
     default:
         *reason = "unknown shape type";
         return false;
     }
+
+    // A density near the float limit can overflow the mass, which would put
+    // the body's centre of mass, and so the body, at a NaN position.
+    b2PhysMassData massData;
+    def->ComputeMass(&massData);
+    if (!b2IsValid(massData.mass) || !massData.center.IsValid() || !b2IsValid(massData.I))
+    {
+        *reason = "mass is not finite";
+        return false;
+    }
+    return true;
 }
 
 b2Shape* b2Shape::Create(const b2ShapeDef* def, b2PhysBody* body, const b2PhysVec2& centerOfMass)

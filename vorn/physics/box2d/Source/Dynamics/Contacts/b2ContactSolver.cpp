@@ -198,10 +198,16 @@ void b2ContactSolverPass::PreSolve()
             if (b2PhysWorld::s_warmStartEnabled)
             {
                 b2PhysVec2 P = ccp->normalImpulse * normal + ccp->tangentImpulse * tangent;
-                b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
-                b1->m_linearVelocity -= invMass1 * P;
-                b2->m_angularVelocity += invI2 * b2Cross(r2, P);
-                b2->m_linearVelocity += invMass2 * P;
+                if (b1->CanMove())
+                {
+                    b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
+                    b1->m_linearVelocity -= invMass1 * P;
+                }
+                if (b2->CanMove())
+                {
+                    b2->m_angularVelocity += invI2 * b2Cross(r2, P);
+                    b2->m_linearVelocity += invMass2 * P;
+                }
             }
             else
             {
@@ -273,10 +279,16 @@ void b2ContactSolverPass::SolveVelocityConstraints()
             ccp->tangentImpulse = newImpulse;
         }
 
-        b1->m_linearVelocity = v1;
-        b1->m_angularVelocity = w1;
-        b2->m_linearVelocity = v2;
-        b2->m_angularVelocity = w2;
+        if (b1->CanMove())
+        {
+            b1->m_linearVelocity = v1;
+            b1->m_angularVelocity = w1;
+        }
+        if (b2->CanMove())
+        {
+            b2->m_linearVelocity = v2;
+            b2->m_angularVelocity = w2;
+        }
     }
 }
 
@@ -337,11 +349,13 @@ bool b2ContactSolverPass::SolvePositionConstraints()
 
             b2PhysVec2 impulse = dImpulse * normal;
 
-            b1->m_position -= invMass1 * impulse;
+            if (b1->CanMove())
+                b1->m_position -= invMass1 * impulse;
             if (invI1 != 0.0f)
                 TurnBody(b1, b1->m_rotation - invI1 * (dImpulse * (cos1 * ccp->ax1 - sin1 * ccp->an1)));
 
-            b2->m_position += invMass2 * impulse;
+            if (b2->CanMove())
+                b2->m_position += invMass2 * impulse;
             if (invI2 != 0.0f)
                 TurnBody(b2, b2->m_rotation + invI2 * (dImpulse * (cos2 * ccp->ax2 - sin2 * ccp->an2)));
         }

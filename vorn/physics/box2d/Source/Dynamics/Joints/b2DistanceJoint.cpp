@@ -39,10 +39,16 @@ void b2DistanceJoint::PrepareVelocitySolver()
     if (b2PhysWorld::s_warmStartEnabled)
     {
         b2PhysVec2 P = m_impulse * m_u;
-        b1->m_linearVelocity -= b1->m_invMass * P;
-        b1->m_angularVelocity -= b1->m_invI * b2Cross(r1, P);
-        b2->m_linearVelocity += b2->m_invMass * P;
-        b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P);
+        if (b1->CanMove())
+        {
+            b1->m_linearVelocity -= b1->m_invMass * P;
+            b1->m_angularVelocity -= b1->m_invI * b2Cross(r1, P);
+        }
+        if (b2->CanMove())
+        {
+            b2->m_linearVelocity += b2->m_invMass * P;
+            b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P);
+        }
     }
     else
     {
@@ -65,10 +71,16 @@ void b2DistanceJoint::SolveVelocityConstraints(const b2PhysTimeStep&)
     m_impulse += impulse;
 
     b2PhysVec2 P = impulse * m_u;
-    b1->m_linearVelocity -= b1->m_invMass * P;
-    b1->m_angularVelocity -= b1->m_invI * b2Cross(r1, P);
-    b2->m_linearVelocity += b2->m_invMass * P;
-    b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P);
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity -= b1->m_invMass * P;
+        b1->m_angularVelocity -= b1->m_invI * b2Cross(r1, P);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += b2->m_invMass * P;
+        b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P);
+    }
 }
 
 bool b2DistanceJoint::SolvePositionConstraints()
@@ -88,12 +100,18 @@ bool b2DistanceJoint::SolvePositionConstraints()
     m_u = d;
     b2PhysVec2 P = impulse * m_u;
 
-    b1->m_position -= b1->m_invMass * P;
-    b1->m_rotation -= b1->m_invI * b2Cross(r1, P);
-    b2->m_position += b2->m_invMass * P;
-    b2->m_rotation += b2->m_invI * b2Cross(r2, P);
-    b1->m_R.Set(b1->m_rotation);
-    b2->m_R.Set(b2->m_rotation);
+    if (b1->CanMove())
+    {
+        b1->m_position -= b1->m_invMass * P;
+        b1->m_rotation -= b1->m_invI * b2Cross(r1, P);
+        b1->m_R.Set(b1->m_rotation);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_position += b2->m_invMass * P;
+        b2->m_rotation += b2->m_invI * b2Cross(r2, P);
+        b2->m_R.Set(b2->m_rotation);
+    }
 
     return b2Abs(C) < b2LinearSlop;
 }

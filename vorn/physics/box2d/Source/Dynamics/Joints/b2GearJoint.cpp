@@ -105,10 +105,16 @@ void b2GearJoint::PrepareVelocitySolver()
     m_mass = 1.0f / K;
 
     // Always warm started.
-    b1->m_linearVelocity += (b1->m_invMass * m_impulse) * m_J.linear1;
-    b1->m_angularVelocity += b1->m_invI * m_impulse * m_J.angular1;
-    b2->m_linearVelocity += (b2->m_invMass * m_impulse) * m_J.linear2;
-    b2->m_angularVelocity += b2->m_invI * m_impulse * m_J.angular2;
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity += (b1->m_invMass * m_impulse) * m_J.linear1;
+        b1->m_angularVelocity += b1->m_invI * m_impulse * m_J.angular1;
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += (b2->m_invMass * m_impulse) * m_J.linear2;
+        b2->m_angularVelocity += b2->m_invI * m_impulse * m_J.angular2;
+    }
 }
 
 void b2GearJoint::SolveVelocityConstraints(const b2PhysTimeStep&)
@@ -120,10 +126,16 @@ void b2GearJoint::SolveVelocityConstraints(const b2PhysTimeStep&)
     float impulse = -m_mass * Cdot;
     m_impulse += impulse;
 
-    b1->m_linearVelocity += (b1->m_invMass * impulse) * m_J.linear1;
-    b1->m_angularVelocity += b1->m_invI * impulse * m_J.angular1;
-    b2->m_linearVelocity += (b2->m_invMass * impulse) * m_J.linear2;
-    b2->m_angularVelocity += b2->m_invI * impulse * m_J.angular2;
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity += (b1->m_invMass * impulse) * m_J.linear1;
+        b1->m_angularVelocity += b1->m_invI * impulse * m_J.angular1;
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += (b2->m_invMass * impulse) * m_J.linear2;
+        b2->m_angularVelocity += b2->m_invI * impulse * m_J.angular2;
+    }
 }
 
 bool b2GearJoint::SolvePositionConstraints()
@@ -134,12 +146,18 @@ bool b2GearJoint::SolvePositionConstraints()
     float C = m_constant - (Coordinate1() + m_ratio * Coordinate2());
     float impulse = -m_mass * C;
 
-    b1->m_position += (b1->m_invMass * impulse) * m_J.linear1;
-    b1->m_rotation += b1->m_invI * impulse * m_J.angular1;
-    b2->m_position += (b2->m_invMass * impulse) * m_J.linear2;
-    b2->m_rotation += b2->m_invI * impulse * m_J.angular2;
-    b1->m_R.Set(b1->m_rotation);
-    b2->m_R.Set(b2->m_rotation);
+    if (b1->CanMove())
+    {
+        b1->m_position += (b1->m_invMass * impulse) * m_J.linear1;
+        b1->m_rotation += b1->m_invI * impulse * m_J.angular1;
+        b1->m_R.Set(b1->m_rotation);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_position += (b2->m_invMass * impulse) * m_J.linear2;
+        b2->m_rotation += b2->m_invI * impulse * m_J.angular2;
+        b2->m_R.Set(b2->m_rotation);
+    }
 
     return true;
 }

@@ -33,6 +33,8 @@ void b2MouseJoint::SetTarget(const b2PhysVec2& target)
 void b2MouseJoint::PrepareVelocitySolver()
 {
     b2PhysBody* b = m_body2;
+    if (!b->CanMove())
+        return;
 
     b2PhysVec2 r = b2Mul(b->m_R, m_localAnchor);
 
@@ -59,6 +61,8 @@ void b2MouseJoint::PrepareVelocitySolver()
 void b2MouseJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
 {
     b2PhysBody* b = m_body2;
+    if (!b->CanMove())
+        return;
 
     b2PhysVec2 r = b2Mul(b->m_R, m_localAnchor);
 

@@ -11,20 +11,32 @@ namespace {
 
 void ApplyAlong(const b2PhysJacobian& J, float impulse, b2PhysBody* b1, b2PhysBody* b2)
 {
-    b1->m_linearVelocity += (b1->m_invMass * impulse) * J.linear1;
-    b1->m_angularVelocity += b1->m_invI * impulse * J.angular1;
-    b2->m_linearVelocity += (b2->m_invMass * impulse) * J.linear2;
-    b2->m_angularVelocity += b2->m_invI * impulse * J.angular2;
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity += (b1->m_invMass * impulse) * J.linear1;
+        b1->m_angularVelocity += b1->m_invI * impulse * J.angular1;
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += (b2->m_invMass * impulse) * J.linear2;
+        b2->m_angularVelocity += b2->m_invI * impulse * J.angular2;
+    }
 }
 
 void MoveAlong(const b2PhysJacobian& J, float impulse, b2PhysBody* b1, b2PhysBody* b2)
 {
-    b1->m_position += (b1->m_invMass * impulse) * J.linear1;
-    b1->m_rotation += b1->m_invI * impulse * J.angular1;
-    b1->m_R.Set(b1->m_rotation);
-    b2->m_position += (b2->m_invMass * impulse) * J.linear2;
-    b2->m_rotation += b2->m_invI * impulse * J.angular2;
-    b2->m_R.Set(b2->m_rotation);
+    if (b1->CanMove())
+    {
+        b1->m_position += (b1->m_invMass * impulse) * J.linear1;
+        b1->m_rotation += b1->m_invI * impulse * J.angular1;
+        b1->m_R.Set(b1->m_rotation);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_position += (b2->m_invMass * impulse) * J.linear2;
+        b2->m_rotation += b2->m_invI * impulse * J.angular2;
+        b2->m_R.Set(b2->m_rotation);
+    }
 }
 
 float EffectiveMass(const b2PhysJacobian& J, const b2PhysBody* b1, const b2PhysBody* b2)
@@ -102,10 +114,16 @@ void b2PrismaticJoint::PrepareVelocitySolver()
         const b2PhysJacobian& J = m_linearJacobian;
         const b2PhysJacobian& M = m_motorJacobian;
         float L = m_limitImpulse + m_motorImpulse;
-        b1->m_linearVelocity += b1->m_invMass * (m_linearImpulse * J.linear1 + L * M.linear1);
-        b1->m_angularVelocity += b1->m_invI * (m_linearImpulse * J.angular1 - m_angularImpulse + L * M.angular1);
-        b2->m_linearVelocity += b2->m_invMass * (m_linearImpulse * J.linear2 + L * M.linear2);
-        b2->m_angularVelocity += b2->m_invI * (m_linearImpulse * J.angular2 + m_angularImpulse + L * M.angular2);
+        if (b1->CanMove())
+        {
+            b1->m_linearVelocity += b1->m_invMass * (m_linearImpulse * J.linear1 + L * M.linear1);
+            b1->m_angularVelocity += b1->m_invI * (m_linearImpulse * J.angular1 - m_angularImpulse + L * M.angular1);
+        }
+        if (b2->CanMove())
+        {
+            b2->m_linearVelocity += b2->m_invMass * (m_linearImpulse * J.linear2 + L * M.linear2);
+            b2->m_angularVelocity += b2->m_invI * (m_linearImpulse * J.angular2 + m_angularImpulse + L * M.angular2);
+        }
     }
     else
     {
@@ -132,8 +150,10 @@ void b2PrismaticJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
     float angularCdot = b2->m_angularVelocity - b1->m_angularVelocity;
     float angularImpulse = -m_angularMass * angularCdot;
     m_angularImpulse += angularImpulse;
-    b1->m_angularVelocity -= b1->m_invI * angularImpulse;
-    b2->m_angularVelocity += b2->m_invI * angularImpulse;
+    if (b1->CanMove())
+        b1->m_angularVelocity -= b1->m_invI * angularImpulse;
+    if (b2->CanMove())
+        b2->m_angularVelocity += b2->m_invI * angularImpulse;
 
     if (m_enableMotor && m_limitState != e_equalLimits)
     {
@@ -178,10 +198,16 @@ bool b2PrismaticJoint::SolvePositionConstraints()
     float angularC = b2->m_rotation - b1->m_rotation - m_initialAngle;
     angularC = b2Clamp(angularC, -b2MaxAngularCorrection, b2MaxAngularCorrection);
     float angularImpulse = -m_angularMass * angularC;
-    b1->m_rotation -= b1->m_invI * angularImpulse;
-    b1->m_R.Set(b1->m_rotation);
-    b2->m_rotation += b2->m_invI * angularImpulse;
-    b2->m_R.Set(b2->m_rotation);
+    if (b1->CanMove())
+    {
+        b1->m_rotation -= b1->m_invI * angularImpulse;
+        b1->m_R.Set(b1->m_rotation);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_rotation += b2->m_invI * angularImpulse;
+        b2->m_R.Set(b2->m_rotation);
+    }
     float angularError = b2Abs(angularC);
 
     if (m_enableLimit && m_limitState != e_inactiveLimit)

@@ -29,6 +29,8 @@ void SolveRopeLimitVelocity(b2PhysBody* b, const b2PhysVec2& r, const b2PhysVec2
     float oldLimitImpulse = *limitImpulse;
     *limitImpulse = b2Max(0.0f, *limitImpulse + impulse);
     impulse = *limitImpulse - oldLimitImpulse;
+    if (!b->CanMove())
+        return;
     b2PhysVec2 P = -impulse * u;
     b->m_linearVelocity += b->m_invMass * P;
     b->m_angularVelocity += b->m_invI * b2Cross(r, P);
@@ -52,10 +54,13 @@ float SolveRopeLimitPosition(b2PhysBody* b, const b2PhysVec2& localAnchor, const
     *limitPositionImpulse = b2Max(0.0f, *limitPositionImpulse + impulse);
     impulse = *limitPositionImpulse - oldLimitPositionImpulse;
 
-    b2PhysVec2 P = -impulse * *u;
-    b->m_position += b->m_invMass * P;
-    b->m_rotation += b->m_invI * b2Cross(r, P);
-    b->m_R.Set(b->m_rotation);
+    if (b->CanMove())
+    {
+        b2PhysVec2 P = -impulse * *u;
+        b->m_position += b->m_invMass * P;
+        b->m_rotation += b->m_invI * b2Cross(r, P);
+        b->m_R.Set(b->m_rotation);
+    }
     return overLength;
 }
 
@@ -141,10 +146,16 @@ void b2PulleyJoint::PrepareVelocitySolver()
     // Always warm started.
     b2PhysVec2 P1 = (-m_pulleyImpulse - m_limitImpulse1) * m_u1;
     b2PhysVec2 P2 = (-m_ratio * m_pulleyImpulse - m_limitImpulse2) * m_u2;
-    b1->m_linearVelocity += b1->m_invMass * P1;
-    b1->m_angularVelocity += b1->m_invI * b2Cross(r1, P1);
-    b2->m_linearVelocity += b2->m_invMass * P2;
-    b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P2);
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity += b1->m_invMass * P1;
+        b1->m_angularVelocity += b1->m_invI * b2Cross(r1, P1);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += b2->m_invMass * P2;
+        b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P2);
+    }
 }
 
 void b2PulleyJoint::SolveVelocityConstraints(const b2PhysTimeStep&)
@@ -164,10 +175,16 @@ void b2PulleyJoint::SolveVelocityConstraints(const b2PhysTimeStep&)
 
     b2PhysVec2 P1 = -impulse * m_u1;
     b2PhysVec2 P2 = (-m_ratio * impulse) * m_u2;
-    b1->m_linearVelocity += b1->m_invMass * P1;
-    b1->m_angularVelocity += b1->m_invI * b2Cross(r1, P1);
-    b2->m_linearVelocity += b2->m_invMass * P2;
-    b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P2);
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity += b1->m_invMass * P1;
+        b1->m_angularVelocity += b1->m_invI * b2Cross(r1, P1);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += b2->m_invMass * P2;
+        b2->m_angularVelocity += b2->m_invI * b2Cross(r2, P2);
+    }
 
     if (m_limitState1 == e_atUpperLimit)
         SolveRopeLimitVelocity(b1, r1, m_u1, m_limitMass1, &m_limitImpulse1);
@@ -200,12 +217,18 @@ bool b2PulleyJoint::SolvePositionConstraints()
 
     b2PhysVec2 P1 = -impulse * m_u1;
     b2PhysVec2 P2 = (-m_ratio * impulse) * m_u2;
-    b1->m_position += b1->m_invMass * P1;
-    b1->m_rotation += b1->m_invI * b2Cross(r1, P1);
-    b2->m_position += b2->m_invMass * P2;
-    b2->m_rotation += b2->m_invI * b2Cross(r2, P2);
-    b1->m_R.Set(b1->m_rotation);
-    b2->m_R.Set(b2->m_rotation);
+    if (b1->CanMove())
+    {
+        b1->m_position += b1->m_invMass * P1;
+        b1->m_rotation += b1->m_invI * b2Cross(r1, P1);
+        b1->m_R.Set(b1->m_rotation);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_position += b2->m_invMass * P2;
+        b2->m_rotation += b2->m_invI * b2Cross(r2, P2);
+        b2->m_R.Set(b2->m_rotation);
+    }
 
     if (m_limitState1 == e_atUpperLimit)
     {

@@ -82,10 +82,16 @@ void b2RevoluteJoint::PrepareVelocitySolver()
     {
         b2PhysVec2 P = m_pointImpulse;
         float L = m_motorImpulse + m_limitImpulse;
-        b1->m_linearVelocity -= b1->m_invMass * P;
-        b1->m_angularVelocity -= b1->m_invI * (b2Cross(r1, P) + L);
-        b2->m_linearVelocity += b2->m_invMass * P;
-        b2->m_angularVelocity += b2->m_invI * (b2Cross(r2, P) + L);
+        if (b1->CanMove())
+        {
+            b1->m_linearVelocity -= b1->m_invMass * P;
+            b1->m_angularVelocity -= b1->m_invI * (b2Cross(r1, P) + L);
+        }
+        if (b2->CanMove())
+        {
+            b2->m_linearVelocity += b2->m_invMass * P;
+            b2->m_angularVelocity += b2->m_invI * (b2Cross(r2, P) + L);
+        }
     }
     else
     {
@@ -113,10 +119,16 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
     b2PhysVec2 impulse = -b2Mul(m_pointMass, Cdot);
     m_pointImpulse += impulse;
 
-    b1->m_linearVelocity -= b1->m_invMass * impulse;
-    b1->m_angularVelocity -= b1->m_invI * b2Cross(r1, impulse);
-    b2->m_linearVelocity += b2->m_invMass * impulse;
-    b2->m_angularVelocity += b2->m_invI * b2Cross(r2, impulse);
+    if (b1->CanMove())
+    {
+        b1->m_linearVelocity -= b1->m_invMass * impulse;
+        b1->m_angularVelocity -= b1->m_invI * b2Cross(r1, impulse);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_linearVelocity += b2->m_invMass * impulse;
+        b2->m_angularVelocity += b2->m_invI * b2Cross(r2, impulse);
+    }
 
     if (m_enableMotor && m_limitState != e_equalLimits)
     {
@@ -126,8 +138,10 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
         float maxImpulse = step.dt * m_maxMotorTorque;
         m_motorImpulse = b2Clamp(m_motorImpulse + motorImpulse, -maxImpulse, maxImpulse);
         motorImpulse = m_motorImpulse - oldMotorImpulse;
-        b1->m_angularVelocity -= b1->m_invI * motorImpulse;
-        b2->m_angularVelocity += b2->m_invI * motorImpulse;
+        if (b1->CanMove())
+            b1->m_angularVelocity -= b1->m_invI * motorImpulse;
+        if (b2->CanMove())
+            b2->m_angularVelocity += b2->m_invI * motorImpulse;
     }
 
     if (m_enableLimit && m_limitState != e_inactiveLimit)
@@ -135,8 +149,10 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2PhysTimeStep& step)
         float limitCdot = b2->m_angularVelocity - b1->m_angularVelocity;
         float limitImpulse = b2AccumulateLimitImpulse(m_limitState, &m_limitImpulse, -m_motorMass * limitCdot);
 
-        b1->m_angularVelocity -= b1->m_invI * limitImpulse;
-        b2->m_angularVelocity += b2->m_invI * limitImpulse;
+        if (b1->CanMove())
+            b1->m_angularVelocity -= b1->m_invI * limitImpulse;
+        if (b2->CanMove())
+            b2->m_angularVelocity += b2->m_invI * limitImpulse;
     }
 }
 
@@ -159,13 +175,18 @@ bool b2RevoluteJoint::SolvePositionConstraints()
     // The point correction is not clamped.
     b2PhysVec2 impulse = PointK(b1, b2, r1, r2).Solve(-ptpC);
 
-    b1->m_position -= b1->m_invMass * impulse;
-    b1->m_rotation -= b1->m_invI * b2Cross(r1, impulse);
-    b1->m_R.Set(b1->m_rotation);
-
-    b2->m_position += b2->m_invMass * impulse;
-    b2->m_rotation += b2->m_invI * b2Cross(r2, impulse);
-    b2->m_R.Set(b2->m_rotation);
+    if (b1->CanMove())
+    {
+        b1->m_position -= b1->m_invMass * impulse;
+        b1->m_rotation -= b1->m_invI * b2Cross(r1, impulse);
+        b1->m_R.Set(b1->m_rotation);
+    }
+    if (b2->CanMove())
+    {
+        b2->m_position += b2->m_invMass * impulse;
+        b2->m_rotation += b2->m_invI * b2Cross(r2, impulse);
+        b2->m_R.Set(b2->m_rotation);
+    }
 
     float angularError = 0.0f;
     if (m_enableLimit && m_limitState != e_inactiveLimit)
@@ -194,10 +215,16 @@ bool b2RevoluteJoint::SolvePositionConstraints()
             limitImpulse = b2AccumulateLimitImpulse(e_atUpperLimit, &m_limitPositionImpulse, -m_motorMass * limitC);
         }
 
-        b1->m_rotation -= b1->m_invI * limitImpulse;
-        b1->m_R.Set(b1->m_rotation);
-        b2->m_rotation += b2->m_invI * limitImpulse;
-        b2->m_R.Set(b2->m_rotation);
+        if (b1->CanMove())
+        {
+            b1->m_rotation -= b1->m_invI * limitImpulse;
+            b1->m_R.Set(b1->m_rotation);
+        }
+        if (b2->CanMove())
+        {
+            b2->m_rotation += b2->m_invI * limitImpulse;
+            b2->m_R.Set(b2->m_rotation);
+        }
     }
 
     return positionError <= b2LinearSlop && angularError <= b2AngularSlop;
