@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "vorn/gfx/opengl/textureapi.h"
@@ -16,14 +17,36 @@ namespace {
 
 bool uploadBeforeNextFrame = false;
 
-// One staging area for all uploads; a rectangle larger than it goes up in
-// bands of rows.
-const size_t stagingBytes = 16 * 1024 * 1024;
+// Uploads go through one staging area of at most this size; a rectangle
+// larger than it goes up in bands of rows.
+const size_t stagingLimit = 16 * 1024 * 1024;
+// The area grows to the largest band uploaded so far and is kept for the
+// next frames while it is no larger than this (a 1024 x 1024 texture);
+// a larger one is given back once its upload is done.
+const size_t stagingKept = 4 * 1024 * 1024;
 
-std::vector< unsigned char >& Staging()
+std::unique_ptr< unsigned char[] > staging;
+size_t stagingBytes = 0;
+
+// Room for at least the given bytes, left uninitialised: every byte of a
+// band is written before it goes up.
+unsigned char* Staging(size_t bytes)
 {
-	static std::vector< unsigned char > staging( stagingBytes );
-	return staging;
+	if( stagingBytes < bytes )
+	{
+		staging.reset();
+		staging.reset( new unsigned char[ bytes ] );
+		stagingBytes = bytes;
+	}
+	return staging.get();
+}
+
+void ReleaseLargeStaging()
+{
+	if( stagingBytes <= stagingKept )
+		return;
+	staging.reset();
+	stagingBytes = 0;
 }
 
 void SetTextureCoords(float coords[ 4 ])
@@ -88,6 +111,8 @@ const unsigned char* TightRows(SDL_Surface* rgba, std::vector< unsigned char >& 
 
 } // namespace
 
+size_t GetUploadStagingBytes() { return stagingBytes; }
+
 bool GetUploadBeforeNextFrame() { return uploadBeforeNextFrame; }
 void SetUploadBeforeNextFrame(bool upload) { uploadBeforeNextFrame = upload; }
 
@@ -134,12 +159,13 @@ void CTexturePixelCache::Upload(const COpenGLTexture* texture)
 		return;
 
 	const int width = right - left;
-	std::vector< unsigned char >& staging = Staging();
-	const int bandRows = std::max( 1, static_cast< int >( staging.size() / ( static_cast< size_t >( width ) * 4 ) ) );
+	const size_t rowBytes = static_cast< size_t >( width ) * 4;
+	const int bandRows = std::min( bottom - top, std::max( 1, static_cast< int >( stagingLimit / rowBytes ) ) );
+	unsigned char* const band = Staging( rowBytes * bandRows );
 	for( int bandTop = top; bandTop < bottom; bandTop += bandRows )
 	{
 		const int rows = std::min( bandRows, bottom - bandTop );
-		unsigned char* out = staging.data();
+		unsigned char* out = band;
 		for( int y = bandTop; y < bandTop + rows; ++y )
 		{
 			for( int x = left; x < right; ++x )
@@ -151,8 +177,9 @@ void CTexturePixelCache::Upload(const COpenGLTexture* texture)
 				*out++ = static_cast< unsigned char >( word >> 24 );
 			}
 		}
-		GetTextureApi()->Replace( texture->name, left, bandTop, width, rows, staging.data() );
+		GetTextureApi()->Replace( texture->name, left, bandTop, width, rows, band );
 	}
+	ReleaseLargeStaging();
 }
 
 //.............................................................................

@@ -1,6 +1,7 @@
 #ifndef VORN_GFX_OPENGL_TEXTURE_H
 #define VORN_GFX_OPENGL_TEXTURE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,8 @@ struct COpenGLTextureReleaser
 // Set when a texture gained a cache or a dirty rectangle grew to its whole
 // size: the next drawn frame uploads before it draws.
 bool GetUploadBeforeNextFrame();
+// Bytes held for staging uploads: as much as the largest band kept so far.
+size_t GetUploadStagingBytes();
 void SetUploadBeforeNextFrame(bool upload);
 
 // Null when the file cannot be read or the image is larger than the driver

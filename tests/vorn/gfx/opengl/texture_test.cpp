@@ -191,6 +191,32 @@ TEST_F(TextureTest, LargeUploadGoesUpInBandsWithinTheStagingArea)
 	COpenGLTextureReleaser()( texture );
 }
 
+TEST_F(TextureTest, StagingAreaIsSizedToTheUploadAndLargeOnesAreGivenBack)
+{
+	COpenGLTexture* large = OpenGL_NewTexture( 2048, 1024 );
+	COpenGLTexture* small = OpenGL_NewTexture( 10, 10 );
+
+	// An 8 MiB upload is staged whole and given back afterwards.
+	large->GetOrMakeCache()->pixels.Ref( 2047, 1023 ) = PackColor( CColor< unsigned char >( 5, 6, 7, 8 ) );
+	large->cache->AddDirtyRect( CRect< int >( 0, 0, 2048, 1024 ) );
+	OpenGL_UploadAllTextures();
+	ASSERT_EQ( 1u, gl.replaced.size() );
+	EXPECT_EQ( 1024, gl.replaced[ 0 ].h );
+	EXPECT_EQ( ( Bytes{ 5, 6, 7, 8 } ), gl.Texel( large->name, 2047, 1023 ) );
+	EXPECT_EQ( 0u, GetUploadStagingBytes() );
+
+	// A small change needs the bytes of its rectangle only, and keeps them
+	// for the next frames.
+	small->GetOrMakeCache()->pixels.Ref( 3, 4 ) = PackColor( CColor< unsigned char >( 9, 8, 7, 6 ) );
+	small->cache->AddDirtyRect( CRect< int >( 2, 3, 5, 4 ) );
+	OpenGL_UploadAllTextures();
+	EXPECT_EQ( 5u * 4 * 4, GetUploadStagingBytes() );
+	EXPECT_EQ( ( Bytes{ 9, 8, 7, 6 } ), gl.Texel( small->name, 3, 4 ) );
+
+	COpenGLTextureReleaser()( small );
+	COpenGLTextureReleaser()( large );
+}
+
 TEST_F(TextureTest, DirtyRectangleBeyondTheCacheIsCutToIt)
 {
 	COpenGLTexture* texture = OpenGL_NewTexture( 16, 16 );
