@@ -1,6 +1,8 @@
 #include "vorn/kernel.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <thread>
 
@@ -40,6 +42,12 @@ CKernel::CKernel()
 	, myInUpdatePass(false)
 	, myCursorMoved(false)
 	, myShuttingDown(false)
+	, myExitStatus(0)
+	, myInputWaiter(nullptr)
+	, myWakeRequested(false)
+	, myWakeAt(0)
+	, myWaiting(false)
+	, myWakeNow(false)
 {
 	myFocusHandler->SetKernel(this);
 	// The scheduler waits in the paused list until its first timed task.
@@ -224,8 +232,65 @@ void CKernel::OnFocusGained()
 	}
 }
 
+void CKernel::RequestWake(unsigned int milliseconds)
+{
+	// Whoever asks while the loop waits (a listener of the input handled
+	// meanwhile) ends the wait.
+	if (myWaiting)
+	{
+		myWakeNow = true;
+		return;
+	}
+	const unsigned int at = GetGlobalTime() + milliseconds;
+	if (!myWakeRequested || static_cast<std::int32_t>(at - myWakeAt) < 0)
+		myWakeAt = at;
+	myWakeRequested = true;
+}
+
+bool CKernel::WaitForNextDue()
+{
+	if (!myWakeRequested || myQuit || myRunning.empty())
+		return false;
+
+	// Earliest of what was asked, the next timed task (updated once the
+	// global time has passed its due time) and the next fake thread.
+	const unsigned int now = GetGlobalTime();
+	std::int32_t wait = static_cast<std::int32_t>(myWakeAt - now);
+	unsigned int due = 0;
+	if (myTimedTasks.GetNextDue(due) && Find(myRunning, &myTimedTasks) != myRunning.end())
+		wait = std::min(wait, static_cast<std::int32_t>(due + 1 - now));
+	unsigned int fakeThreadDueIn = 0;
+	if (myFocusHandler->IsFocused() && GetFakeThreadsDueIn(fakeThreadDueIn))
+		wait = std::min(wait, static_cast<std::int32_t>(fakeThreadDueIn));
+	// A frame is never put off longer than this, whatever was asked.
+	const std::int32_t longestWait = 100;
+	wait = std::min(wait, longestWait);
+	if (wait <= 0)
+		return true;
+
+	typedef std::chrono::steady_clock CClock;
+	const CClock::time_point deadline = CClock::now() + std::chrono::milliseconds(wait);
+	myWaiting = true;
+	myWakeNow = false;
+	while (!myQuit && !myWakeNow)
+	{
+		const CClock::time_point at = CClock::now();
+		if (at >= deadline)
+			break;
+		const unsigned int left = static_cast<unsigned int>(
+			std::chrono::duration_cast<std::chrono::microseconds>(deadline - at).count());
+		if (myInputWaiter)
+			myInputWaiter->WaitForInput(std::max(left, 1u));
+		else
+			std::this_thread::sleep_for(std::chrono::microseconds(left));
+	}
+	myWaiting = false;
+	return true;
+}
+
 void CKernel::RunFrame()
 {
+	myWakeRequested = false;
 	if (myDeadTasksPending)
 		RemoveDeadTasks();
 
@@ -254,12 +319,12 @@ int CKernel::Run()
 	while (!myRunning.empty())
 	{
 		RunFrame();
-		if (myPauseOnFocusLoss)
+		if (!WaitForNextDue() && myPauseOnFocusLoss)
 			std::this_thread::yield();
 	}
 	KillAllTasks();
 	RemoveDeadTasks();
-	return 0;
+	return myExitStatus;
 }
 
 bool CKernel::Update()

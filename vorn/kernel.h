@@ -13,6 +13,16 @@ namespace vorn {
 class CConsoleArgs;
 class CTask;
 
+// Waits between frames on the kernel's behalf for the platform's input,
+// handing whatever arrives to the engine's listeners at once.
+class IInputWaiter
+{
+public:
+	virtual ~IInputWaiter() {}
+	// Returns when input was handled or the time (microseconds) is up.
+	virtual void WaitForInput(unsigned int microseconds) = 0;
+};
+
 // The cooperative scheduler: keeps every started task in the running list
 // (ascending priority, the last inserted first among equals), the paused list
 // or the list of tasks it paused itself on focus loss, and runs the frames.
@@ -47,6 +57,10 @@ public:
 	void KillTask(CTask* task);
 	void Quit();
 	bool IsQuitting() const { return myQuit; }
+	// What Run returns; 0 unless something failed that the program cannot
+	// run without (the display).
+	void SetExitStatus(int status) { myExitStatus = status; }
+	int GetExitStatus() const { return myExitStatus; }
 	void PauseTask(CTask* task);
 	void ResumeTask(CTask* task);
 	void RemoveDeadTasks();
@@ -61,7 +75,17 @@ public:
 	void SetPauseOnFocusLoss(bool pause) { myPauseOnFocusLoss = pause; }
 	bool GetPauseOnFocusLoss() const { return myPauseOnFocusLoss; }
 
-	// The frame loop; returns when no task is left running.
+	// Asks for the next frame within the given milliseconds of the global
+	// time. After a frame in which some task asked, Run waits until the
+	// earliest time asked for, the next timed task or the next fake thread
+	// is due, handling input meanwhile, instead of starting the next frame
+	// at once. A frame in which nobody asks is followed at once by the next.
+	void RequestWake(unsigned int milliseconds);
+	// Set by the event layer; without one the wait is a plain sleep.
+	void SetInputWaiter(IInputWaiter* waiter) { myInputWaiter = waiter; }
+	IInputWaiter* GetInputWaiter() const { return myInputWaiter; }
+
+	// The frame loop; returns the exit status when no task is left running.
 	int Run();
 	// One frame for a caller that drives frames itself; returns whether
 	// running tasks remain.
@@ -76,6 +100,8 @@ private:
 	typedef std::list<CTask*> TaskList;
 
 	void RunFrame();
+	// The wait after a frame; false when no task asked for one.
+	bool WaitForNextDue();
 	void EraseRunning(TaskList::iterator entry);
 	static TaskList::iterator Find(TaskList& list, CTask* task);
 
@@ -95,6 +121,13 @@ private:
 	bool myInUpdatePass;
 	bool myCursorMoved;
 	bool myShuttingDown;
+
+	int myExitStatus;
+	IInputWaiter* myInputWaiter;
+	bool myWakeRequested;
+	unsigned int myWakeAt;
+	bool myWaiting;
+	bool myWakeNow;
 };
 
 // Writes a line to "debug_kerneldump.log" in the working folder; the first

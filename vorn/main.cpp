@@ -20,6 +20,6 @@ int main(int argc, char* argv[])
 {
 	// The argument list is gone again before the frame loop starts.
 	vorn::CApplication application(Arguments(argc, argv));
-	application.Run();
-	return 0;
+	// Not 0 when the program could not run (no display).
+	return application.Run();
 }

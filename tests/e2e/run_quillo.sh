@@ -22,6 +22,8 @@
 #   display     optional: when present the program runs on a virtual display
 #               of its own (with_display.sh, with the display probe), for
 #               cases that open a window
+#   no_display  optional: when present the program runs with no display at
+#               all (DISPLAY unset, SDL held to its X11 driver)
 #   exitcode    optional: the expected exit code (default 0)
 set -euo pipefail
 
@@ -68,6 +70,8 @@ runner=()
 if [ -f "$case_dir/display" ]; then
   [ -n "$probe" ] || { echo "FAIL [$case_name]: the case needs a display, but no display probe was given"; exit 1; }
   runner=(bash "$e2e_dir/with_display.sh" "$probe")
+elif [ -f "$case_dir/no_display" ]; then
+  runner=(env -u DISPLAY SDL_VIDEODRIVER=x11)
 fi
 set +e
 (cd "$run_dir" && timeout 60 "${runner[@]}" "$quillo" "${args[@]}") > "$work/stdout" 2> "$work/stderr"

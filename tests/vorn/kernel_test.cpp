@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -401,6 +402,142 @@ TEST_F(KernelTest, TimedTaskIsKilledWithTheSchedulerOnQuit)
 	EXPECT_EQ(0, myKernel->Run());
 	EXPECT_EQ((Journal{ "Timed:kill" }), TakeJournal());
 	EXPECT_TRUE(myKernel->GetTimedTasks().GetSchedule().empty());
+}
+
+// Stands in for the event layer between frames: notes how long the kernel
+// lets it wait and runs what the test says input does.
+class CScriptedInputWaiter : public IInputWaiter
+{
+public:
+	void WaitForInput(unsigned int microseconds) override
+	{
+		waits.push_back(microseconds);
+		if (onInput)
+			onInput();
+	}
+
+	std::vector<unsigned int> waits;
+	std::function<void()> onInput;
+};
+
+// A task that asks for the next frame within the given milliseconds every
+// update, as the graphics task does, and quits after the given frames.
+CRecordingTask* PacedTask(CRecordingTask* task, CKernel* kernel, unsigned int wakeIn, int frames)
+{
+	auto updates = std::make_shared<int>(0);
+	task->SetOnUpdate([=]() {
+		if (++*updates >= frames)
+			kernel->Quit();
+		else
+			kernel->RequestWake(wakeIn);
+	});
+	return task;
+}
+
+TEST_F(KernelTest, FrameWaitsForTheEarliestDueTimeWhileTheInputWaiterListens)
+{
+	CFakeTime time(5000);
+	CScriptedInputWaiter input;
+	myKernel->SetInputWaiter(&input);
+
+	struct CCase
+	{
+		const char* what;
+		unsigned int timedInterval; // 0: no timed task
+		unsigned int fakeThreadDueIn; // 0: no fake thread
+		unsigned int longest; // expected bounds of the first wait, in microseconds
+		unsigned int shortest;
+	};
+	const CCase cases[] = {
+		{ "the frame asked for", 0, 0, 30000, 29000 },
+		// Timed tasks run once the global time is past their due time.
+		{ "a timed task due sooner", 5, 0, 6000, 5000 },
+		{ "a fake thread due sooner", 0, 4, 4000, 3000 },
+	};
+	for (const CCase& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		input.waits.clear();
+		PacedTask(StartTask(std::string("Paced ") + c.what, 10), myKernel, 30, 2);
+		std::unique_ptr<CRecordingTask> timed;
+		if (c.timedInterval)
+		{
+			timed.reset(new CRecordingTask("Timed", 10, &myJournal));
+			timed->SetInterval(c.timedInterval);
+			myKernel->AddTask(timed.get());
+		}
+		int steps = 0;
+		CCountingThread* thread = nullptr;
+		if (c.fakeThreadDueIn)
+		{
+			thread = new CCountingThread(&steps);
+			thread->SetInterval(c.fakeThreadDueIn);
+		}
+		// The fake time stands still, so only what input does ends a wait.
+		input.onInput = [&]() { myKernel->RequestWake(0); };
+
+		EXPECT_EQ(0, myKernel->Run());
+		ASSERT_FALSE(input.waits.empty());
+		EXPECT_GE(c.longest, input.waits.front());
+		EXPECT_LE(c.shortest, input.waits.front());
+		if (thread)
+			thread->Kill();
+		RunFakeThreads(0);
+		if (timed)
+			myKernel->ForgetTask(timed.get());
+		delete CKernel::GetSingleton();
+		myKernel = CKernel::GetSingleton();
+		myKernel->SetInputWaiter(&input);
+	}
+	myKernel->SetInputWaiter(nullptr);
+}
+
+TEST_F(KernelTest, FramesFollowAtOnceWhenNoTaskAsksForAWait)
+{
+	// A wish for the next frame at once, and no wish at all: no waiting.
+	for (unsigned int wakeIn : { 0u, 1000u })
+	{
+		CScriptedInputWaiter input;
+		myKernel->SetInputWaiter(&input);
+		int updates = 0;
+		StartTask("Counting", 10)->SetOnUpdate([&]() {
+			if (++updates == 3)
+				myKernel->Quit();
+			else if (wakeIn == 0)
+				myKernel->RequestWake(0);
+		});
+		EXPECT_EQ(0, myKernel->Run());
+		EXPECT_EQ(3, updates);
+		EXPECT_TRUE(input.waits.empty());
+		delete CKernel::GetSingleton();
+		myKernel = CKernel::GetSingleton();
+	}
+}
+
+TEST_F(KernelTest, QuitFromInputDuringTheWaitEndsItAndTheNextFrameIsTheLast)
+{
+	CFakeTime time(100);
+	CScriptedInputWaiter input;
+	myKernel->SetInputWaiter(&input);
+	int updates = 0;
+	CRecordingTask* paced = StartTask("Paced", 10);
+	paced->SetOnUpdate([&]() { ++updates; myKernel->RequestWake(50); });
+	// The window's close button, heard while the loop waits.
+	input.onInput = [&]() { myKernel->Quit(); };
+	TakeJournal();
+	EXPECT_EQ(0, myKernel->Run());
+	// As when the event task reads the close at the start of a frame: that
+	// frame still runs, then every task is killed.
+	EXPECT_EQ(1u, input.waits.size());
+	EXPECT_EQ(2, updates);
+	EXPECT_EQ((Journal{ "Paced:update", "Paced:update", "Paced:kill" }), TakeJournal());
+	myKernel->SetInputWaiter(nullptr);
+}
+
+TEST_F(KernelTest, ExitStatusIsWhatRunReturns)
+{
+	StartTask("A", 10)->SetOnUpdate([&]() { myKernel->SetExitStatus(1); myKernel->Quit(); });
+	EXPECT_EQ(1, myKernel->Run());
 }
 
 TEST_F(KernelTest, DestroyingTheKernelCreatesNoNewOne)

@@ -152,4 +152,22 @@ void RunFakeThreads(unsigned int budget)
 	}
 }
 
+bool GetFakeThreadsDueIn(unsigned int& milliseconds)
+{
+	if (!CFakeThread::HasList())
+		return false;
+	bool found = false;
+	for (const CFakeThread* thread : CFakeThread::GetList())
+	{
+		if (thread->IsDead() || thread->IsPaused())
+			continue;
+		const unsigned int time = thread->GetTime();
+		const unsigned int dueIn = thread->GetNextDue() > time ? thread->GetNextDue() - time : 0;
+		if (!found || dueIn < milliseconds)
+			milliseconds = dueIn;
+		found = true;
+	}
+	return found;
+}
+
 } // namespace vorn

@@ -44,6 +44,10 @@ private:
 	bool myDead;
 };
 
+// How many milliseconds until the first running fake thread is due (0 when
+// one is due now); false when none is running.
+bool GetFakeThreadsDueIn(unsigned int& milliseconds);
+
 // Steps every due fake thread, in passes, until the time budget (ms) is used
 // up; always at least one pass. Dead threads are deleted.
 void RunFakeThreads(unsigned int budget);

@@ -66,6 +66,19 @@ void CTaskTimedTasks::Update()
 	}
 }
 
+bool CTaskTimedTasks::GetNextDue(unsigned int& due) const
+{
+	for (const SEntry& entry : mySchedule)
+	{
+		if (!entry.task->IsDead())
+		{
+			due = entry.due;
+			return true;
+		}
+	}
+	return false;
+}
+
 void CTaskTimedTasks::OnKill()
 {
 	KillAllTasks();

@@ -40,6 +40,9 @@ public:
 	// Drops every reference to a task that is being destroyed.
 	void ForgetTask(CTask* task);
 
+	// The due time of the first live entry; false when none is scheduled.
+	bool GetNextDue(unsigned int& due) const;
+
 	const std::vector<SEntry>& GetSchedule() const { return mySchedule; }
 	const std::vector<CTask*>& GetPausedTasks() const { return myPaused; }
 

@@ -1,6 +1,8 @@
 #include "vorn/gfx/opengl/taskeventopengl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,9 @@ CTaskEventOpenGL::CTaskEventOpenGL()
 
 CTaskEventOpenGL::~CTaskEventOpenGL()
 {
+	if( CKernel* kernel = CKernel::GetExistingSingleton() )
+		if( kernel->GetInputWaiter() == this )
+			kernel->SetInputWaiter( nullptr );
 	if( CEventBridge::HasSingleton() && CEventBridge::GetSingleton()->GetMouseHardware() == this )
 		CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
 	if( myCursor )
@@ -37,12 +42,16 @@ bool CTaskEventOpenGL::Init()
 {
 	myBridge->SetMouseHardware( this );
 	SDL_EnableUNICODE( 1 );
+	CKernel::GetSingleton()->SetInputWaiter( this );
 	return true;
 }
 
 void CTaskEventOpenGL::OnKill()
 {
 	myBridge->SetMouseHardware( nullptr );
+	if( CKernel* kernel = CKernel::GetExistingSingleton() )
+		if( kernel->GetInputWaiter() == this )
+			kernel->SetInputWaiter( nullptr );
 }
 
 int CTaskEventOpenGL::ButtonBit(int sdlButton)
@@ -76,9 +85,43 @@ void CTaskEventOpenGL::Update()
 		}
 	}
 
+	PumpEvents();
+}
+
+bool CTaskEventOpenGL::PumpEvents()
+{
+	bool any = false;
 	SDL_Event event;
 	while( SDL_PollEvent( &event ) )
+	{
 		HandleEvent( event );
+		any = true;
+	}
+	return any;
+}
+
+void CTaskEventOpenGL::WaitForInput(unsigned int microseconds)
+{
+	// Polling drained the connection's queue as well, so from here on new
+	// input shows as data on the connection.
+	if( PumpEvents() )
+		return;
+
+	SDL_SysWMinfo info;
+	SDL_VERSION( &info.version );
+	if( SDL_GetWMInfo( &info ) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr )
+	{
+		pollfd connection = { ConnectionNumber( info.info.x11.display ), POLLIN, 0 };
+		const timespec timeout = { static_cast< time_t >( microseconds / 1000000 ), static_cast< long >( microseconds % 1000000 ) * 1000 };
+		ppoll( &connection, 1, &timeout, nullptr );
+	}
+	else
+	{
+		// No connection to sleep on (no window, another video driver): look
+		// again every millisecond.
+		SDL_Delay( 1 );
+	}
+	PumpEvents();
 }
 
 void CTaskEventOpenGL::HandleEvent(const SDL_Event& event)

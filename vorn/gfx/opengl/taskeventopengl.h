@@ -2,6 +2,7 @@
 #define VORN_GFX_OPENGL_TASKEVENTOPENGL_H
 
 #include "vorn/eventbridge.h"
+#include "vorn/kernel.h"
 #include "vorn/tasks/task.h"
 
 struct SDL_Cursor;
@@ -10,9 +11,11 @@ union SDL_Event;
 namespace vorn {
 
 // Once per frame drains SDL's event queue into the event bridge, mapping the
-// pointer from window pixels to the virtual screen. It is also the bridge's
-// mouse hardware: the system cursor, its shapes and the input grab.
-class CTaskEventOpenGL : public CTask, public IMouseHardware
+// pointer from window pixels to the virtual screen. Between frames it is the
+// kernel's input waiter: it sleeps on the window's connection and hands what
+// arrives to the bridge at once. It is also the bridge's mouse hardware: the
+// system cursor, its shapes and the input grab.
+class CTaskEventOpenGL : public CTask, public IMouseHardware, public IInputWaiter
 {
 public:
 	CTaskEventOpenGL();
@@ -28,6 +31,8 @@ public:
 	void SetCursor(int kind) override;
 	void GrabInput(bool grab) override;
 
+	void WaitForInput(unsigned int microseconds) override;
+
 	// One event into the bridge, as the frame's pump does with each.
 	void HandleEvent(const SDL_Event& event);
 
@@ -42,6 +47,9 @@ public:
 	static char KeyCharacter(unsigned int unicode);
 
 private:
+	// Drains SDL's queue; whether anything came.
+	bool PumpEvents();
+
 	int myCursorKind;
 	SDL_Cursor* myCursor;
 	CEventBridge* myBridge;

@@ -11,6 +11,7 @@
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/screenlayerimmediatemode.h"
+#include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/tasks/taskloader.h"
 
@@ -115,10 +116,21 @@ void CTaskGfxOpenGL::CreateDevice()
 	*CLog::GetSingleton() << "Creating OpenGL device [OK]" << std::endl;
 }
 
+void CTaskGfxOpenGL::RequestNextFrame()
+{
+	// The kernel waits for this instead of running empty frames meanwhile.
+	const unsigned int elapsed = myFrameTimer.GetTime() - myLastFrameTime;
+	if( CKernel* kernel = CKernel::GetExistingSingleton() )
+		kernel->RequestWake( elapsed < myMinimumFrameTime ? myMinimumFrameTime - elapsed : 0 );
+}
+
 void CTaskGfxOpenGL::Update()
 {
 	if( myFrameTimer.GetTime() - myLastFrameTime < myMinimumFrameTime )
+	{
+		RequestNextFrame();
 		return;
+	}
 	myLastFrameTime = myFrameTimer.GetTime();
 	++myFramesDrawn;
 
@@ -139,6 +151,7 @@ void CTaskGfxOpenGL::Update()
 		SetUploadBeforeNextFrame( false );
 		OpenGL_UploadAllTextures();
 	}
+	RequestNextFrame();
 }
 
 void CTaskGfxOpenGL::OnKill()

@@ -37,6 +37,8 @@ public:
 
 private:
 	void CreateDevice();
+	// Tells the kernel when the next frame is due.
+	void RequestNextFrame();
 
 	bool myDeviceCreated;
 	CGfxFactoryOpenGL* myFactory;

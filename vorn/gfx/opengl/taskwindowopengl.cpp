@@ -13,6 +13,7 @@
 #include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/screenlayer.h"
+#include "vorn/kernel.h"
 #include "vorn/log.h"
 
 namespace vorn {
@@ -79,7 +80,10 @@ bool CTaskWindowOpenGL::Init(const CConsoleArgs* args)
 {
 	ReadParameters( args );
 	if( !InitVideo() )
+	{
+		GiveUp( "the video system did not start" );
 		return false;
+	}
 	CreateNewWindow();
 	RegisterCommands();
 
@@ -102,8 +106,21 @@ bool CTaskWindowOpenGL::Init(const CConsoleArgs* args)
 		SetScreenMode();
 	}
 
+	if( myScreen == nullptr )
+		GiveUp( "no window could be opened" );
 	WriteScreenState( myMode );
 	return false;
+}
+
+void CTaskWindowOpenGL::GiveUp(const std::string& why)
+{
+	// Nothing can be shown or played without a window: rather than run on
+	// blind, the program ends with a failure status.
+	const char* display = std::getenv( "DISPLAY" );
+	CLog::GetSingleton()->Error() << "Cannot open the game's window (" << why << ", DISPLAY is "
+								  << ( display ? "\"" + std::string( display ) + "\"" : std::string( "not set" ) ) << "); quitting" << std::endl;
+	CKernel::GetSingleton()->SetExitStatus( 1 );
+	CKernel::GetSingleton()->Quit();
 }
 
 void CTaskWindowOpenGL::OnKill()

@@ -66,6 +66,8 @@ private:
 	void CreateNewWindow();
 	void RegisterCommands();
 	void SetScreenMode();
+	// Logs why there is no window and ends the program with a failure status.
+	void GiveUp(const std::string& why);
 	std::string VideoModeSupportList(int depth, unsigned int flags) const;
 	// The size change of a command, then a full redraw.
 	void ResizeAfterModeChange();

@@ -31,6 +31,7 @@
 #include "vorn/gfx/opengl/taskgfxopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/kernel.h"
 
 namespace vorn {
 namespace {
@@ -444,6 +445,58 @@ TEST_F(OpenGLDisplayTest, FileDroppedFromTheDesktopReachesWindowListeners)
 	EXPECT_EQ( 0, WEXITSTATUS( status ) );
 	EXPECT_EQ( std::vector< std::string >{ "/tmp/first one.png" }, listener.dropped );
 	events.OnKill();
+}
+
+// Another client asks the window manager's way to close the window, after a
+// moment, so that the close arrives while the event task waits.
+void CloseFromAnotherClient(const char* displayName, Window target)
+{
+	std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
+	Display* display = XOpenDisplay( displayName );
+	if( display == nullptr )
+		_exit( 2 );
+	XEvent close;
+	std::memset( &close, 0, sizeof( close ) );
+	close.xclient.type = ClientMessage;
+	close.xclient.window = target;
+	close.xclient.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
+	close.xclient.format = 32;
+	close.xclient.data.l[ 0 ] = static_cast< long >( XInternAtom( display, "WM_DELETE_WINDOW", False ) );
+	close.xclient.data.l[ 1 ] = CurrentTime;
+	XSendEvent( display, target, False, NoEventMask, &close );
+	XCloseDisplay( display );
+	_exit( 0 );
+}
+
+TEST_F(OpenGLDisplayTest, EventTaskWaitsForTheKernelAndWakesOnInput)
+{
+	OpenWindow( nullptr );
+	CTaskEventOpenGL events;
+	events.Init();
+	EXPECT_EQ( &events, CKernel::GetSingleton()->GetInputWaiter() );
+	events.Update();
+
+	SDL_SysWMinfo info;
+	SDL_VERSION( &info.version );
+	ASSERT_GT( SDL_GetWMInfo( &info ), 0 );
+	const pid_t child = fork();
+	ASSERT_GE( child, 0 );
+	if( child == 0 )
+		CloseFromAnotherClient( std::getenv( "DISPLAY" ), info.info.x11.wmwindow );
+
+	// Each wait may last 20 s; the close must end one long before that.
+	const auto start = std::chrono::steady_clock::now();
+	while( !CKernel::GetSingleton()->IsQuitting() && std::chrono::steady_clock::now() - start < std::chrono::seconds( 20 ) )
+		events.WaitForInput( 20 * 1000 * 1000 );
+	const auto waited = std::chrono::steady_clock::now() - start;
+	int status = -1;
+	waitpid( child, &status, 0 );
+	EXPECT_TRUE( CKernel::GetSingleton()->IsQuitting() ) << "the close did not reach the kernel";
+	EXPECT_LT( waited, std::chrono::seconds( 10 ) ) << "the wait did not wake on input";
+
+	events.OnKill();
+	EXPECT_EQ( nullptr, CKernel::GetSingleton()->GetInputWaiter() );
+	delete CKernel::GetSingleton();
 }
 
 } // namespace
