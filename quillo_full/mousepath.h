@@ -1,0 +1,102 @@
+#ifndef QUILLO_FULL_MOUSEPATH_H
+#define QUILLO_FULL_MOUSEPATH_H
+
+#include <vector>
+
+#include "vorn/utils/math/vector2.h"
+
+namespace vorn {
+class CXmlSerializer;
+}
+
+namespace quillo {
+
+class CUserPin;
+
+// How closely the two copies of a stroke follow the pointer, in squared
+// pixels: a point closer than "plot" to the last kept point is not
+// considered, and the last kept point is dropped when it lies within
+// "change" of the segment from the point before it to the new point. The
+// defaults are those of the gameplay options of the same names.
+struct CMousePathTolerances
+{
+	float highDetailPixelPlot = 3.0f;
+	float highDetailPixelChange = 0.15f;
+	float lowDetailPixelPlot = 9.0f;
+	float lowDetailPixelChange = 4.5f;
+};
+
+// The pointer's trail while a mouse button is held, in virtual-screen pixels
+// (whole numbers held in floats, y down). It keeps a fine copy of the stroke
+// (the path points, from which drawings and bodies are made) and a coarse
+// one (the simplified points), the bounding rectangle and the leftmost,
+// rightmost, topmost and bottommost points of everything it was given.
+class CMousePath
+{
+public:
+	typedef vorn::math::CVector2< float > Vec2;
+
+	CMousePath();
+
+	// Empties both copies and restores every other field, the start pin too.
+	void Clear();
+
+	// The tolerances used by the following AddPoint calls.
+	void SetTolerances( const CMousePathTolerances& tolerances ) { myTolerances = tolerances; }
+	const CMousePathTolerances& GetTolerances() const { return myTolerances; }
+
+	// Both coordinates are cut toward zero first.
+	void AddPoint( const Vec2& point );
+
+	std::vector< Vec2 > GetPoints() const { return myPoints; }
+	const std::vector< Vec2 >& GetPathPoints() const { return myPoints; }
+	const std::vector< Vec2 >& GetSimplifiedPoints() const { return mySimplifiedPoints; }
+
+	// True unless both copies hold at least one point.
+	bool IsEmpty() const;
+
+	// Reverses the order of both copies (the recogniser wants one winding).
+	void Reverse();
+
+	const Vec2& GetLeft() const { return myLeft; }
+	const Vec2& GetRight() const { return myRight; }
+	const Vec2& GetTop() const { return myTop; }
+	const Vec2& GetBottom() const { return myBottom; }
+	const Vec2& GetRectMin() const { return myRectMin; }
+	const Vec2& GetRectMax() const { return myRectMax; }
+
+	// The stroke's centroid; only the shape recogniser writes it, and it is
+	// not saved.
+	const Vec2& GetCenter() const { return myCenter; }
+	void SetCenter( const Vec2& center ) { myCenter = center; }
+
+	// A user pin found under the press point by the mouse controller; not
+	// owned and not saved.
+	CUserPin* GetStartPin() const { return myStartPin; }
+	void SetStartPin( CUserPin* pin ) { myStartPin = pin; }
+
+	// Reads or writes the path as the content of the serializer's current
+	// node. Reading appends to the point lists and takes the extremes from
+	// the data as they are.
+	void Serialize( vorn::CXmlSerializer& xml );
+
+	// A file holding more points than this in one list is read up to here.
+	static const int MAX_POINTS_READ = 16384;
+
+private:
+	std::vector< Vec2 > myPoints;
+	std::vector< Vec2 > mySimplifiedPoints;
+	Vec2 myLeft;
+	Vec2 myRight;
+	Vec2 myTop;
+	Vec2 myBottom;
+	Vec2 myRectMin;
+	Vec2 myRectMax;
+	Vec2 myCenter;
+	CUserPin* myStartPin;
+	CMousePathTolerances myTolerances;
+};
+
+} // end of namespace quillo
+
+#endif
