@@ -140,8 +140,17 @@ CIntPoint CCamera::WorldToScreenSize(const CFloatPoint& size) const
 
 CFloatPoint CCamera::ScreenToWorldUnrotated(const CIntPoint& screen) const
 {
-	return CFloatPoint( ( static_cast< float >( screen.x ) - myWorldOffset.x ) / myWorldScale.x,
-		( static_cast< float >( screen.y ) - myWorldOffset.y ) / myWorldScale.y );
+	return ScreenToWorldFloat( CFloatPoint( static_cast< float >( screen.x ), static_cast< float >( screen.y ) ) );
+}
+
+CFloatPoint CCamera::ScreenToWorldFloat(const CFloatPoint& screen) const
+{
+	return CFloatPoint( ( screen.x - myWorldOffset.x ) / myWorldScale.x, ( screen.y - myWorldOffset.y ) / myWorldScale.y );
+}
+
+CFloatPoint CCamera::ScreenToWorldSize(const CFloatPoint& size) const
+{
+	return CFloatPoint( size.x / myWorldScale.x, size.y / myWorldScale.y );
 }
 
 } // end of namespace quillo

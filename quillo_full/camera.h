@@ -84,6 +84,10 @@ public:
 	// int(scale * size + 0.5) per axis, without the offset.
 	CIntPoint WorldToScreenSize(const CFloatPoint& size) const;
 	CFloatPoint ScreenToWorldUnrotated(const CIntPoint& screen) const;
+	// (screen - offset) / scale, for the points of strokes and shapes.
+	CFloatPoint ScreenToWorldFloat(const CFloatPoint& screen) const;
+	// screen / scale, for sizes and points relative to a shape's centre.
+	CFloatPoint ScreenToWorldSize(const CFloatPoint& size) const;
 
 private:
 	CFloatPoint myWorldOffset;

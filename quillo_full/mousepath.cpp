@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <string>
 
+#include "quillo_full/utils/vertexserializer.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/log.h"
 #include "vorn/utils/math/mathutils.h"
-#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -55,49 +52,13 @@ void AddThinned( std::vector< Vec2 >& points, const Vec2& p, float plot, float c
 		last = p;
 }
 
-std::string PointsToText( const std::vector< Vec2 >& points )
-{
-	std::ostringstream text;
-	text.imbue( std::locale::classic() );
-	for( const Vec2& p : points )
-		text << p.x << "," << p.y << ";";
-	return text.str();
-}
-
-// A number that does not parse, or is not finite, reads as 0.
-float ParseCoordinate( const std::string& text )
-{
-	const char* begin = text.c_str();
-	char* end = nullptr;
-	const float value = std::strtof( begin, &end );
-	if( end == begin || !std::isfinite( value ) )
-		return 0.0f;
-	return value;
-}
-
-// "x,y;" pieces; empty pieces and parts are dropped, and a piece needs two
-// parts to give a point.
-void AppendPointsFromText( const std::string& text, std::vector< Vec2 >& points, const std::string& listName )
-{
-	for( const std::string& piece : vorn::Split( ";", text ) )
-	{
-		const std::vector< std::string > parts = vorn::Split( ",", piece );
-		if( parts.size() < 2 )
-			continue;
-		if( points.size() >= static_cast< std::size_t >( CMousePath::MAX_POINTS_READ ) )
-		{
-			vorn::CLog::GetSingleton()->Warning() << "CMousePath::Serialize() - " << listName << " holds more than "
-				<< CMousePath::MAX_POINTS_READ << " points, the rest is ignored" << std::endl;
-			return;
-		}
-		points.push_back( Vec2( ParseCoordinate( parts[ 0 ] ), ParseCoordinate( parts[ 1 ] ) ) );
-	}
-}
-
 void WritePointList( vorn::CXmlSerializer& xml, const std::vector< Vec2 >& points, const std::string& name )
 {
 	xml.StartNode( name );
-	xml.WriteChildValue( PointsToText( points ), "PData" );
+	std::string text;
+	for( const Vec2& p : points )
+		AppendPointText( text, p );
+	xml.WriteChildValue( text, "PData" );
 	xml.EndNode( name );
 }
 
@@ -109,7 +70,17 @@ void ReadPointList( vorn::CXmlSerializer& xml, std::vector< Vec2 >& points, cons
 	vorn::CXmlSerializer list( node, vorn::CXmlSerializer::MODE_READ );
 	std::string text;
 	list.ReadChildValue( text, "PData" );
-	AppendPointsFromText( text, points, name );
+	PointList read;
+	ReadPointText( text, read );
+	const std::size_t room = points.size() < static_cast< std::size_t >( CMousePath::MAX_POINTS_READ )
+		? CMousePath::MAX_POINTS_READ - points.size() : 0;
+	if( read.size() > room )
+	{
+		vorn::CLog::GetSingleton()->Warning() << "CMousePath::Serialize() - " << name << " holds more than "
+			<< CMousePath::MAX_POINTS_READ << " points, the rest is ignored" << std::endl;
+		read.resize( room );
+	}
+	points.insert( points.end(), read.begin(), read.end() );
 }
 
 void ReadPoint( vorn::CXmlSerializer& xml, const std::string& name, Vec2& point )

@@ -81,7 +81,7 @@ public:
 	void Serialize( vorn::CXmlSerializer& xml );
 
 	// A file holding more points than this in one list is read up to here.
-	static const int MAX_POINTS_READ = 16384;
+	static constexpr int MAX_POINTS_READ = 16384;
 
 private:
 	std::vector< Vec2 > myPoints;

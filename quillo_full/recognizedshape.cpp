@@ -25,32 +25,32 @@ CRecognizedShape::CRecognizedShape() :
 {
 }
 
-CRecognizedShape::CRecognizedShape( const CScreenMapping& mapping, float x, float y, float angle, float width, float height ) :
+CRecognizedShape::CRecognizedShape( const CCamera& camera, float x, float y, float angle, float width, float height ) :
 	CRecognizedShape()
 {
 	using vorn::math::TruncateToInt;
 	myWeight = 1.0f;
 	myAngle = angle;
-	myPosition = mapping.ScreenToWorld( Vec2( static_cast< float >( TruncateToInt( x ) ), static_cast< float >( TruncateToInt( y ) ) ) );
-	mySize = mapping.ScreenToWorldSize( Vec2( static_cast< float >( TruncateToInt( width ) ), static_cast< float >( TruncateToInt( height ) ) ) );
+	myPosition = camera.ScreenToWorldFloat( Vec2( static_cast< float >( TruncateToInt( x ) ), static_cast< float >( TruncateToInt( y ) ) ) );
+	mySize = camera.ScreenToWorldSize( Vec2( static_cast< float >( TruncateToInt( width ) ), static_cast< float >( TruncateToInt( height ) ) ) );
 	myMaxX = myPosition.x + mySize.x * 0.5f;
 	myMaxY = myPosition.y + mySize.y * 0.5f;
 	myMinX = myPosition.x - mySize.x * 0.5f;
 	myMinY = myPosition.y - mySize.y * 0.5f;
 }
 
-void CRecognizedShape::SetPositionFromScreen( const CScreenMapping& mapping, const Vec2& screen )
+void CRecognizedShape::SetPositionFromScreen( const CCamera& camera, const Vec2& screen )
 {
-	myPosition = mapping.ScreenToWorld( screen );
+	myPosition = camera.ScreenToWorldFloat( screen );
 }
 
-void CRecognizedShape::SetPointsFromScreen( const CScreenMapping& mapping, const std::vector< Vec2 >& offsets )
+void CRecognizedShape::SetPointsFromScreen( const CCamera& camera, const std::vector< Vec2 >& offsets )
 {
 	myPoints.clear();
 	myPoints.reserve( offsets.size() );
 	for( const Vec2& offset : offsets )
 	{
-		const Vec2 point = mapping.ScreenToWorldSize( offset );
+		const Vec2 point = camera.ScreenToWorldSize( offset );
 		myPoints.push_back( point );
 		Widen( point + myPosition );
 	}

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "quillo_full/screenmapping.h"
+#include "quillo_full/camera.h"
 #include "vorn/utils/math/vector2.h"
 
 namespace quillo {
@@ -32,9 +32,10 @@ public:
 	// Kind box, everything 0, weight 0.91, no points.
 	CRecognizedShape();
 
-	// A box from screen pixels: x, y, width and height are cut toward zero
-	// first; the angle is in radians. Weight 1.0; the bounds are the box's.
-	CRecognizedShape( const CScreenMapping& mapping, float x, float y, float angle, float width, float height );
+	// A box from screen pixels, placed in the world through the camera's
+	// fixed mapping: x, y, width and height are cut toward zero first; the
+	// angle is in radians. Weight 1.0; the bounds are the box's.
+	CRecognizedShape( const CCamera& camera, float x, float y, float angle, float width, float height );
 
 	int GetKind() const { return myKind; }
 	void SetKind( int kind ) { myKind = kind; }
@@ -59,11 +60,11 @@ public:
 	float GetMinX() const { return myMinX; }
 	float GetMinY() const { return myMinY; }
 
-	void SetPositionFromScreen( const CScreenMapping& mapping, const Vec2& screen );
+	void SetPositionFromScreen( const CCamera& camera, const Vec2& screen );
 
 	// The points become the offsets in world units; each point placed at the
 	// position widens the bounds.
-	void SetPointsFromScreen( const CScreenMapping& mapping, const std::vector< Vec2 >& offsets );
+	void SetPointsFromScreen( const CCamera& camera, const std::vector< Vec2 >& offsets );
 
 	// offset + rotation(angle) * point, for every point.
 	std::vector< Vec2 > GetTransformedPoints( const Vec2& offset, float angle ) const;

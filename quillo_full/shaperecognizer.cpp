@@ -57,7 +57,7 @@ float TurnedOnto( const Vec2& from, const Vec2& onto )
 	return DirectionAngle( from ) - std::atan2( Cross( onto, from ), vorn::math::Dot( onto, from ) );
 }
 
-Vec2 ToFloat( const CScreenMapping::Point& p )
+Vec2 ToFloat( const CIntPoint& p )
 {
 	return Vec2( static_cast< float >( p.x ), static_cast< float >( p.y ) );
 }
@@ -131,8 +131,8 @@ private:
 
 } // end of anonymous namespace
 
-CShapeRecognizer::CShapeRecognizer( const CScreenMapping& mapping ) :
-	myMapping( mapping )
+CShapeRecognizer::CShapeRecognizer( const CCamera& camera ) :
+	myCamera( camera )
 {
 }
 
@@ -152,12 +152,12 @@ CRecognizedShape CShapeRecognizer::Recognize( const CMousePath& path ) const
 
 	if( result.GetPoints().empty() )
 	{
-		const Vec2 origin = ToFloat( myMapping.WorldToScreen( result.GetPosition() ) );
+		const Vec2 origin = ToFloat( myCamera.WorldToScreen( result.GetPosition() ) );
 		std::vector< Vec2 > offsets;
 		offsets.reserve( path.GetSimplifiedPoints().size() );
 		for( const Vec2& p : path.GetSimplifiedPoints() )
 			offsets.push_back( p - origin );
-		result.SetPointsFromScreen( myMapping, offsets );
+		result.SetPointsFromScreen( myCamera, offsets );
 	}
 
 	if( result.GetKind() != SHAPE_BOX || result.GetAngle() != 0.0f )
@@ -171,7 +171,7 @@ CRecognizedShape CShapeRecognizer::Recognize( const CMousePath& path ) const
 		Vec2( position.x + half.x, position.y + half.y ), Vec2( position.x - half.x, position.y + half.y ) };
 	std::vector< Vec2 > corners;
 	for( const Vec2& corner : worldCorners )
-		corners.push_back( ToFloat( myMapping.WorldToScreen( corner ) ) );
+		corners.push_back( ToFloat( myCamera.WorldToScreen( corner ) ) );
 
 	for( const Vec2& p : stroke.GetPathPoints() )
 		if( GetSquaredDistanceToOutline( p, corners ) > OUTLINE_REACH_SQUARED )
@@ -264,10 +264,10 @@ CRecognizedShape CShapeRecognizer::ClassifyStroke( CMousePath& path ) const
 		float area = 0.0f;
 		if( candidate.GetKind() == SHAPE_CIRCLE )
 		{
-			const CScreenMapping::Point centre = myMapping.WorldToScreen( candidate.GetPosition() );
+			const CIntPoint centre = myCamera.WorldToScreen( candidate.GetPosition() );
 			const int cx = centre.x - TruncateToInt( left + 0.5f );
 			const int cy = centre.y - TruncateToInt( top + 0.5f );
-			const int w = myMapping.WorldToScreenSize( candidate.GetSize() ).x;
+			const int w = myCamera.WorldToScreenSize( candidate.GetSize() ).x;
 			const int r = TruncateToInt( w * 0.5f + 0.5f );
 			const int count = RasterDisc( grid, TruncateToInt( cx * gs ), TruncateToInt( cy * gs ), TruncateToInt( r * gs ), RASTER_COUNT );
 			inside = TruncateToInt( count / gs + 0.5f );
@@ -289,7 +289,7 @@ CRecognizedShape CShapeRecognizer::ClassifyStroke( CMousePath& path ) const
 				outline.assign( corners, corners + 4 );
 			}
 			for( Vec2& p : outline )
-				p = ToFloat( myMapping.WorldToScreen( p ) );
+				p = ToFloat( myCamera.WorldToScreen( p ) );
 
 			cells.Clear();
 			for( const Vec2& p : outline )
@@ -301,7 +301,7 @@ CRecognizedShape CShapeRecognizer::ClassifyStroke( CMousePath& path ) const
 				area = GetPolygonArea( outline );
 			else
 			{
-				const CScreenMapping::Point size = myMapping.WorldToScreenSize( candidate.GetSize() );
+				const CIntPoint size = myCamera.WorldToScreenSize( candidate.GetSize() );
 				area = static_cast< float >( size.x ) * static_cast< float >( size.y );
 			}
 		}
@@ -449,7 +449,7 @@ std::vector< CRecognizedShape > CShapeRecognizer::MakeBoxCandidates( const CMous
 		float thickness = 2.0f;
 		for( int i = 0; i < 6; ++i )
 		{
-			boxes.push_back( CRecognizedShape( myMapping, centre.x, centre.y, angle, length, thickness ) );
+			boxes.push_back( CRecognizedShape( myCamera, centre.x, centre.y, angle, length, thickness ) );
 			thickness *= 1.5f;
 		}
 	}
@@ -459,13 +459,13 @@ std::vector< CRecognizedShape > CShapeRecognizer::MakeBoxCandidates( const CMous
 	const Vec2 middle( ( rectMin.x + rectMax.x ) * 0.5f, ( rectMin.y + rectMax.y ) * 0.5f );
 	float width = std::max( rectMax.x - rectMin.x, 2.0f );
 	float height = std::max( rectMax.y - rectMin.y, 2.0f );
-	boxes.push_back( CRecognizedShape( myMapping, middle.x, middle.y, 0.0f, width, height ) );
+	boxes.push_back( CRecognizedShape( myCamera, middle.x, middle.y, 0.0f, width, height ) );
 	for( int i = 0; i < 3; ++i )
 	{
 		width *= 0.95f;
-		boxes.push_back( CRecognizedShape( myMapping, middle.x, middle.y, 0.0f, width, height ) );
+		boxes.push_back( CRecognizedShape( myCamera, middle.x, middle.y, 0.0f, width, height ) );
 		height *= 0.95f;
-		boxes.push_back( CRecognizedShape( myMapping, middle.x, middle.y, 0.0f, width, height ) );
+		boxes.push_back( CRecognizedShape( myCamera, middle.x, middle.y, 0.0f, width, height ) );
 	}
 
 	if( top != bottom && left != right )
@@ -482,7 +482,7 @@ std::vector< CRecognizedShape > CShapeRecognizer::MakeBoxCandidates( const CMous
 		const float first = TurnedOnto( e1, e2 ) + HALF_TURN;
 		const float second = TurnedOnto( e3, e4 ) + HALF_TURN;
 		const auto add = [ & ]( float angle, float w, float h ) {
-			boxes.push_back( CRecognizedShape( myMapping, centre.x, centre.y, angle, std::max( w, 5.0f ), std::max( h, 5.0f ) ) );
+			boxes.push_back( CRecognizedShape( myCamera, centre.x, centre.y, angle, std::max( w, 5.0f ), std::max( h, 5.0f ) ) );
 		};
 		add( first, std::max( l1, l2 ), std::max( l3, l4 ) );
 		add( second, std::max( l3, l4 ), std::max( l1, l2 ) );
@@ -505,12 +505,12 @@ CRecognizedShape CShapeRecognizer::MakeLineShape( const CMousePath& path ) const
 {
 	CRecognizedShape shape;
 	shape.SetKind( SHAPE_LINE );
-	shape.SetPositionFromScreen( myMapping, path.GetCenter() );
+	shape.SetPositionFromScreen( myCamera, path.GetCenter() );
 	std::vector< Vec2 > offsets;
 	offsets.reserve( path.GetSimplifiedPoints().size() );
 	for( const Vec2& p : path.GetSimplifiedPoints() )
 		offsets.push_back( p - path.GetCenter() );
-	shape.SetPointsFromScreen( myMapping, offsets );
+	shape.SetPointsFromScreen( myCamera, offsets );
 	return shape;
 }
 
@@ -541,7 +541,7 @@ CRecognizedShape CShapeRecognizer::MakeCircleCandidate( const CMousePath& path, 
 	}
 
 	const float r = radius.GetAverage();
-	CRecognizedShape circle( myMapping, path.GetCenter().x, path.GetCenter().y, 0.0f, 2.0f * r, 2.0f * r );
+	CRecognizedShape circle( myCamera, path.GetCenter().x, path.GetCenter().y, 0.0f, 2.0f * r, 2.0f * r );
 	circle.SetKind( SHAPE_CIRCLE );
 	return circle;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "quillo_full/recognizedshape.h"
-#include "quillo_full/screenmapping.h"
+#include "quillo_full/camera.h"
 #include "quillo_full/strokeraster.h"
 
 namespace quillo {
@@ -37,7 +37,9 @@ struct CStrokeVerdict
 class CShapeRecognizer
 {
 public:
-	explicit CShapeRecognizer( const CScreenMapping& mapping );
+	// Screen pixels and world units are related by the camera's fixed
+	// mapping; its view transform plays no part.
+	explicit CShapeRecognizer( const CCamera& camera );
 
 	// The whole recognition, on a copy of the path. A path with coordinates
 	// that are not finite or lie far outside any screen gives a line without
@@ -59,7 +61,7 @@ public:
 	static const float COORDINATE_LIMIT;
 
 private:
-	const CScreenMapping myMapping;
+	const CCamera& myCamera;
 };
 
 } // end of namespace quillo

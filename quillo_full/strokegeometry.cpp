@@ -6,6 +6,8 @@
 
 namespace quillo {
 
+using vorn::math::Vec2;
+
 namespace {
 
 // Twice the signed area.

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "vorn/utils/math/vector2.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace quillo {
 
@@ -11,32 +11,30 @@ namespace quillo {
 // back to the first. Sums are taken in double, so that a run of collinear
 // pixel points has an area of exactly 0.
 
-typedef vorn::math::CVector2< float > Vec2;
-
 // The shoelace sum is greater than 0.
-bool HasPositiveWinding( const std::vector< Vec2 >& points );
+bool HasPositiveWinding( const std::vector< vorn::math::Vec2 >& points );
 
 // The absolute area.
-float GetPolygonArea( const std::vector< Vec2 >& points );
+float GetPolygonArea( const std::vector< vorn::math::Vec2 >& points );
 
 // The centroid of a polygon of positive winding with the given area; (0, 0)
 // when the area is 0.
-Vec2 GetPolygonCentroid( const std::vector< Vec2 >& points, float area );
+vorn::math::Vec2 GetPolygonCentroid( const std::vector< vorn::math::Vec2 >& points, float area );
 
 // The crossing of the segments a1-a2 and b1-b2, or (0, 0) when they are
 // parallel or do not meet.
-Vec2 IntersectSegments( const Vec2& a1, const Vec2& a2, const Vec2& b1, const Vec2& b2 );
+vorn::math::Vec2 IntersectSegments( const vorn::math::Vec2& a1, const vorn::math::Vec2& a2, const vorn::math::Vec2& b1, const vorn::math::Vec2& b2 );
 
 // The smallest squared distance from the point to an edge of the closed
 // outline (the last point connects to the first); the largest float for an
 // empty outline.
-float GetSquaredDistanceToOutline( const Vec2& point, const std::vector< Vec2 >& outline );
+float GetSquaredDistanceToOutline( const vorn::math::Vec2& point, const std::vector< vorn::math::Vec2 >& outline );
 
 // The closed loop of a stroke whose end runs over an earlier part of it: the
 // last segment that crosses an earlier one cuts the stroke, and the loop is
 // the crossing point followed by the points between the two segments. A
 // stroke without such a crossing is returned whole.
-std::vector< Vec2 > CutStrokeAtLoop( const std::vector< Vec2 >& stroke );
+std::vector< vorn::math::Vec2 > CutStrokeAtLoop( const std::vector< vorn::math::Vec2 >& stroke );
 
 } // end of namespace quillo
 

@@ -74,6 +74,12 @@ TEST_F(CameraTest, WorldScreenAndSizeConversions)
 	const CFloatPoint w = camera->ScreenToWorldUnrotated( CIntPoint( 544, 552 ) );
 	EXPECT_FLOAT_EQ( 1, w.x );
 	EXPECT_FLOAT_EQ( -1, w.y );
+	const CFloatPoint between = camera->ScreenToWorldFloat( CFloatPoint( 528, 568 ) );
+	EXPECT_FLOAT_EQ( 0.5f, between.x );
+	EXPECT_FLOAT_EQ( -0.5f, between.y );
+	const CFloatPoint relative = camera->ScreenToWorldSize( CFloatPoint( 16, -64 ) );
+	EXPECT_FLOAT_EQ( 0.5f, relative.x );
+	EXPECT_FLOAT_EQ( -2, relative.y );
 
 	// Rounded, without the offset.
 	const CIntPoint size = camera->WorldToScreenSize( CFloatPoint( 0.03f, 2.5f ) );

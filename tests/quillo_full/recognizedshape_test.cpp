@@ -7,24 +7,16 @@ namespace {
 
 typedef CRecognizedShape::Vec2 V;
 
-const CScreenMapping CAMERA( V( 512, 584 ), V( 32, 32 ) );
+// The camera's fixed mapping: 32 pixels per unit, the world origin at (512, 584).
+const CCamera& Camera()
+{
+	return *CCamera::GetSingleton();
+}
 
 void ExpectNear( const V& expected, const V& actual, const char* what )
 {
 	EXPECT_NEAR( expected.x, actual.x, 1e-5f ) << what;
 	EXPECT_NEAR( expected.y, actual.y, 1e-5f ) << what;
-}
-
-TEST( ScreenMapping, ConvertsBetweenScreenAndWorld )
-{
-	EXPECT_EQ( CScreenMapping::Point( 512, 584 ), CAMERA.WorldToScreen( V( 0, 0 ) ) );
-	EXPECT_EQ( CScreenMapping::Point( 544, 552 ), CAMERA.WorldToScreen( V( 1, -1 ) ) );
-	// The product is cut toward zero on its own: int(-0.32) is 0.
-	EXPECT_EQ( CScreenMapping::Point( 512, 584 ), CAMERA.WorldToScreen( V( -0.01f, 0 ) ) );
-	EXPECT_EQ( CScreenMapping::Point( 481, 584 ), CAMERA.WorldToScreen( V( -0.99f, 0 ) ) );
-	ExpectNear( V( 1, -1 ), CAMERA.ScreenToWorld( V( 544, 552 ) ), "screen to world" );
-	ExpectNear( V( 0.5f, 2 ), CAMERA.ScreenToWorldSize( V( 16, 64 ) ), "sizes" );
-	EXPECT_EQ( CScreenMapping::Point( 2, 33 ), CAMERA.WorldToScreenSize( V( 0.05f, 1.02f ) ) );
 }
 
 TEST( RecognizedShape, Defaults )
@@ -46,7 +38,7 @@ TEST( RecognizedShape, Defaults )
 
 TEST( RecognizedShape, ScreenBoxCutsItsNumbersToWholePixels )
 {
-	const CRecognizedShape box( CAMERA, 544.9f, 552.7f, 0.25f, 64.9f, 32.2f );
+	const CRecognizedShape box( Camera(), 544.9f, 552.7f, 0.25f, 64.9f, 32.2f );
 	EXPECT_EQ( SHAPE_BOX, box.GetKind() );
 	EXPECT_EQ( 1.0f, box.GetWeight() );
 	EXPECT_EQ( 0.25f, box.GetAngle() );
@@ -62,9 +54,9 @@ TEST( RecognizedShape, ScreenBoxCutsItsNumbersToWholePixels )
 TEST( RecognizedShape, PointsFromScreenWidenTheBounds )
 {
 	CRecognizedShape shape;
-	shape.SetPositionFromScreen( CAMERA, V( 576, 584 ) );
+	shape.SetPositionFromScreen( Camera(), V( 576, 584 ) );
 	ExpectNear( V( 2, 0 ), shape.GetPosition(), "position" );
-	shape.SetPointsFromScreen( CAMERA, { V( 32, 0 ), V( -64, 32 ), V( 16, -16 ) } );
+	shape.SetPointsFromScreen( Camera(), { V( 32, 0 ), V( -64, 32 ), V( 16, -16 ) } );
 	ASSERT_EQ( 3u, shape.GetPoints().size() );
 	ExpectNear( V( -2, 1 ), shape.GetPoints()[ 1 ], "relative point" );
 	EXPECT_FLOAT_EQ( 3.0f, shape.GetMaxX() );
@@ -73,7 +65,7 @@ TEST( RecognizedShape, PointsFromScreenWidenTheBounds )
 	EXPECT_FLOAT_EQ( -0.5f, shape.GetMinY() );
 
 	// New points replace the old ones; the bounds only grow.
-	shape.SetPointsFromScreen( CAMERA, { V( 0, 0 ) } );
+	shape.SetPointsFromScreen( Camera(), { V( 0, 0 ) } );
 	EXPECT_EQ( 1u, shape.GetPoints().size() );
 	EXPECT_FLOAT_EQ( 3.0f, shape.GetMaxX() );
 }

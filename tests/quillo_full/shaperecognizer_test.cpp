@@ -21,11 +21,14 @@ namespace {
 typedef CMousePath::Vec2 V;
 
 // The camera's fixed mapping: 32 pixels per unit, the world origin at (512, 584).
-const CScreenMapping CAMERA( V( 512, 584 ), V( 32, 32 ) );
+const CCamera& Camera()
+{
+	return *CCamera::GetSingleton();
+}
 
 V World( float x, float y )
 {
-	return CAMERA.ScreenToWorld( V( x, y ) );
+	return Camera().ScreenToWorldFloat( V( x, y ) );
 }
 
 CMousePath LoadPath( const std::string& name )
@@ -128,7 +131,7 @@ TEST( ShapeRecognizer, RecognisesRecordedStrokes )
 		// Four pixels of scribble make a circle two pixels wide.
 		{ "tiny_scribble.xml", SHAPE_CIRCLE, World( 701.5f, 601.5f ), V( 2 / 32.0f, 2 / 32.0f ), 0.04f, none, nullptr },
 	};
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	for( const FixtureCase& c : cases )
 	{
 		const CMousePath path = LoadPath( c.file );
@@ -185,7 +188,7 @@ TEST( ShapeRecognizer, RecognisesRecordedStrokes )
 
 TEST( ShapeRecognizer, StrokesWithoutAnAreaAreLines )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	struct Case
 	{
 		const char* name;
@@ -219,7 +222,7 @@ TEST( ShapeRecognizer, StrokesWithoutAnAreaAreLines )
 
 TEST( ShapeRecognizer, OpenStrokesBecomeLines )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	// A U whose ends are 150 pixels apart.
 	vorn::test::CLogCapture log;
 	const CRecognizedShape u = recognizer.Recognize( Draw( { V( 100, 100 ), V( 100, 300 ), V( 250, 300 ), V( 250, 100 ) } ) );
@@ -241,7 +244,7 @@ TEST( ShapeRecognizer, OpenStrokesBecomeLines )
 
 TEST( ShapeRecognizer, ScorerVerdicts )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 
 	// Ten corners, six of which turn by 0.95 to 2.4 radians (box score 0.5);
 	// four of them stay below the circle's threshold of this small stroke and
@@ -286,7 +289,7 @@ TEST( ShapeRecognizer, ScorerVerdicts )
 
 TEST( ShapeRecognizer, AnUprightBoxMustFollowTheStroke )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	struct Case
 	{
 		const char* name;
@@ -323,7 +326,7 @@ TEST( ShapeRecognizer, AnUprightBoxMustFollowTheStroke )
 
 TEST( ShapeRecognizer, PolygonCandidatesOfAHundredPointsOrMoreNeverWin )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	const std::vector< V > triangle = { V( 300, 500 ), V( 600, 500 ), V( 450, 240 ), V( 300, 500 ) };
 	CMousePath coarse = Zigzag( triangle, 24.0f, 3.0f );
 	ASSERT_LT( coarse.GetSimplifiedPoints().size(), 100u );
@@ -336,7 +339,7 @@ TEST( ShapeRecognizer, PolygonCandidatesOfAHundredPointsOrMoreNeverWin )
 
 TEST( ShapeRecognizer, ClassifyStrokeTurnsTheStrokeToAPositiveWindingAndFindsItsCentre )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	const std::vector< V > clockwise = { V( 100, 100 ), V( 200, 100 ), V( 200, 180 ), V( 100, 180 ), V( 100, 105 ) };
 	const std::vector< V > anticlockwise( clockwise.rbegin(), clockwise.rend() );
 	for( const std::vector< V >& points : { clockwise, anticlockwise } )
@@ -359,7 +362,7 @@ TEST( ShapeRecognizer, StrokesNarrowerThanAPixelAreLines )
 		"<PathPoints><PData>10,10;10.5,10;10.5,10.5;10,10.5;10,10;</PData></PathPoints>"
 		"<SimplifiedPathPoints><PData>10,10;10.5,10.5;</PData></SimplifiedPathPoints></MousePath>" );
 	ASSERT_EQ( 5u, path.GetPathPoints().size() );
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	CMousePath copy( path );
 	EXPECT_EQ( SHAPE_LINE, recognizer.ClassifyStroke( copy ).GetKind() );
 	EXPECT_EQ( SHAPE_LINE, recognizer.Recognize( path ).GetKind() );
@@ -367,7 +370,7 @@ TEST( ShapeRecognizer, StrokesNarrowerThanAPixelAreLines )
 
 TEST( ShapeRecognizer, HostileStrokesFromFilesGiveNothing )
 {
-	const CShapeRecognizer recognizer( CAMERA );
+	const CShapeRecognizer recognizer( Camera() );
 	const char* const texts[] = {
 		"<MousePath><PathPoints><PData>10,10;2e6,10;10,30;</PData></PathPoints></MousePath>",
 		"<MousePath><RectMin x=\"0\" y=\"-3e30\"/><RectMax x=\"100\" y=\"100\"/><PathPoints><PData>10,10;90,10;50,90;</PData></PathPoints></MousePath>",

@@ -8,6 +8,7 @@
 namespace quillo {
 namespace {
 
+using vorn::math::Vec2;
 typedef std::vector< Vec2 > Points;
 
 Points Reversed( Points points )
