@@ -1,9 +1,11 @@
 # Drawn shapes: the drawing data of strokes and pictures with their XML form,
 # the colour collection, the rasteriser, the live stroke drawer and the slow
-# drawer.
+# drawer; the black fader and the delayed release of sprites.
 vorn_library(quillo_drawing
   SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/blackfader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/brushfile.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/deathtoasprite.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/quillodrawingdata.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/slowdrawer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/colorcollection.cpp
@@ -17,6 +19,7 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/blackfader_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillodrawingdata_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/slowdrawer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/colorcollection_test.cpp

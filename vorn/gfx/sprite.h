@@ -108,6 +108,9 @@ public:
 	virtual void Resize(int w, int h);
 	// Keeps the centre where it is.
 	virtual void SetScale(float sx, float sy);
+	// The drawn size over the image's size, 1 for new sprites.
+	float GetScaleX() const { return myScaleX; }
+	float GetScaleY() const { return myScaleY; }
 	virtual void SetRotationDegrees(float degrees);
 	// Turns about the centre point, which stays fixed on the screen.
 	virtual void SetRotation(float radians);
