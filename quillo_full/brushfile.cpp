@@ -7,9 +7,9 @@ namespace quillo {
 
 const char* const DEFAULT_BRUSH_FILE = "data/gfx/quillo_brush.xml";
 
-void LoadBrushFromFile( vorn::CBrush& brush, const std::string& file )
+bool LoadBrushFromFile( vorn::CBrush& brush, const std::string& file )
 {
-	vorn::LoadObjectFromXmlFile( brush, file, "Brush" );
+	return vorn::LoadObjectFromXmlFile( brush, file, "Brush" );
 }
 
 } // end of namespace quillo

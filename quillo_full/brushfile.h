@@ -13,8 +13,9 @@ namespace quillo {
 extern const char* const DEFAULT_BRUSH_FILE;
 
 // Reads the brush from the root element ("Brush") of the file. A file that
-// cannot be read leaves the brush as it was (the XML layer logs it).
-void LoadBrushFromFile( vorn::CBrush& brush, const std::string& file );
+// cannot be read leaves the brush as it was (the XML layer logs it) and
+// answers false.
+bool LoadBrushFromFile( vorn::CBrush& brush, const std::string& file );
 
 } // end of namespace quillo
 

@@ -6,8 +6,10 @@ vorn_library(quillo_drawing
     ${CMAKE_CURRENT_SOURCE_DIR}/blackfader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/brushfile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/deathtoasprite.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/drawingrasterizer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/quillodrawingdata.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/slowdrawer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/strokedrawer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/colorcollection.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/colorelement.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/vertexserializer.cpp
@@ -20,8 +22,10 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/blackfader_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawingrasterizer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillodrawingdata_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/slowdrawer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/strokedrawer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/colorcollection_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/vertexserializer_test.cpp
   DEPS quillo_drawing

@@ -173,7 +173,7 @@ unsigned int GetSlowDrawingTime()
 	return ourSlowDrawingTime;
 }
 
-void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn::CSmartPtr< vorn::CSprite >& sprite )
+void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn::CSmartPtr< vorn::CSprite >& sprite, const CVector2< float >& offset )
 {
 	if( drawing == nullptr || !sprite.IsValid() )
 		return;
@@ -182,7 +182,7 @@ void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn
 	if( source.empty() )
 		return;
 
-	const CVector2< float > origin( static_cast< float >( sprite->GetX() ), static_cast< float >( sprite->GetY() ) );
+	const CVector2< float > origin( sprite->GetX() - offset.x, sprite->GetY() - offset.y );
 	float length = 0;
 	PointList points;
 	points.reserve( source.size() );
@@ -203,7 +203,7 @@ void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn
 
 	new CSlowDrawer( drawing, points, sprite, drawing->GetBrush(), speed, dots );
 
-	const Vec2i& centre = drawing->GetCenter();
+	const Vec2i centre = drawing->GetCenter() + Vec2i( vorn::math::TruncateToInt( offset.x ), vorn::math::TruncateToInt( offset.y ) );
 	sprite->SetCenterPoint( centre.x - sprite->GetX(), centre.y - sprite->GetY() );
 }
 

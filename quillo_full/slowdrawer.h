@@ -63,8 +63,11 @@ unsigned int GetSlowDrawingTime();
 // Starts a job that draws the drawing (its dense points when it has any,
 // else its outline) into the sprite over about time ms, and turns the
 // sprite about the drawing's centre. The drawing's brush must carry its
-// colour. Nothing without a sprite or without points.
-void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn::CSmartPtr< vorn::CSprite >& sprite );
+// colour. The points and the centre are taken moved by offset (a picture's
+// MoveBy), the drawing itself stays as it is. Nothing without a sprite or
+// without points.
+void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn::CSmartPtr< vorn::CSprite >& sprite,
+	const vorn::math::CVector2< float >& offset = vorn::math::CVector2< float >( 0, 0 ) );
 
 // Kill (finish at once) every job, or every job of one drawing.
 void FinishAllSlowDrawers();

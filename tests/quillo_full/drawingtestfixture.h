@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/quillo_full/drawingxml.h"
 #include "tests/vorn/gfx/brush/painttestfixture.h"
 #include "vorn/gfx/sprite.h"
 

@@ -5,8 +5,27 @@
 #include <string>
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/gfx/rect.h"
+#include "vorn/utils/math/vector2.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
+
+// Readable failure messages. Without these GoogleTest would print a
+// rectangle through the engine's boxed values, which have no text form for
+// it.
+namespace vorn {
+inline void PrintTo( const CRect< int >& r, std::ostream* os )
+{
+	*os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
+namespace math {
+template< class T >
+void PrintTo( const CVector2< T >& p, std::ostream* os )
+{
+	*os << "(" << p.x << ", " << p.y << ")";
+}
+} // end of namespace math
+} // end of namespace vorn
 
 namespace quillo {
 namespace test {
