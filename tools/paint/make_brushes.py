@@ -81,13 +81,14 @@ def soft_disc(size, radius, rim, strength):
              for x in range(size)] for y in range(size)]
 
 
-def two_dots(width, height):
+def two_dots(width, height, margin):
     """Two small dots, one at each end of a vertical bar; turned toward the
-    direction of travel they run beside the path."""
-    alpha = [[0] * width for _ in range(height)]
+    direction of travel they run beside the path. The transparent margin
+    around them keeps their corners inside the picture when it is turned."""
+    alpha = [[0] * (width + 2 * margin) for _ in range(height + 2 * margin)]
     for y in (0, 1, height - 2, height - 1):
         for x in range(width):
-            alpha[y][x] = 255
+            alpha[margin + y][margin + x] = 255
     return alpha
 
 
@@ -128,7 +129,7 @@ def main():
     write_alpha_png("dashed_brush_01.png", soft_disc(5, 2.6, 1.0, 255))
     write_brush("dashed_brush.xml", "brush_normal_alpha", ["dashed_brush_01.png"], (0, 0), 0, 2, 6, False)
 
-    write_alpha_png("dashed_double_brush_01.png", two_dots(3, 11))
+    write_alpha_png("dashed_double_brush_01.png", two_dots(3, 11, 2))
     write_brush("dashed_double_brush.xml", "brush_normal_alpha", ["dashed_double_brush_01.png"], (0, 0), 0, 2, 6, True)
 
 

@@ -7,6 +7,7 @@
 #include "vorn/gfx/brush/brush.h"
 #include "vorn/gfx/brush/brushdrawing.h"
 #include "vorn/gfx/brush/colormixer.h"
+#include "vorn/gfx/brush/imagebuffersampling.h"
 #include "vorn/gfx/imagebuffer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -277,6 +278,37 @@ TEST_F(ShippedBrushTest, EveryBrushReadsAndDrawsAlongItsStroke)
 		delete canvas;
 		delete brush;
 	}
+}
+
+// Brushes that turn with the stroke: their pictures keep their ink at every
+// angle, so a dashed line is as dark along a slope as along the level.
+TEST_F(ShippedBrushTest, TurningBrushesKeepTheirInkAtEveryAngle)
+{
+	AddShippedPicture( "data/gfx/dashed_double_brush_01.png" );
+	CBrush* brush = NewBrushFromFile( std::string( VORN_SOURCE_DIR ) + "/data/gfx/dashed_double_brush.xml" );
+	ASSERT_TRUE( brush->GetRotateByVelocity() );
+	ASSERT_EQ( 1u, brush->GetImages().size() );
+	const CImageBuffer* source = brush->GetImages()[ 0 ]->GetSource();
+	ASSERT_NE( nullptr, source );
+
+	auto ink = []( const CImageBuffer& buffer ) {
+		long sum = 0;
+		for( int y = 0; y < buffer.height; ++y )
+			for( int x = 0; x < buffer.width; ++x )
+				sum += static_cast< long >( buffer.At( x, y ) & 0xFF );
+		return sum;
+	};
+	const long upright = ink( *source );
+	ASSERT_GT( upright, 0 );
+	for( int degrees = 0; degrees < 360; degrees += 15 )
+	{
+		CImageBuffer* turned = RotateImageBuffer( *source, static_cast< float >( degrees ) * 3.14159265f / 180.0f );
+		const double kept = static_cast< double >( ink( *turned ) ) / static_cast< double >( upright );
+		EXPECT_GT( kept, 0.95 ) << degrees << " degrees";
+		EXPECT_LT( kept, 1.05 ) << degrees << " degrees";
+		delete turned;
+	}
+	delete brush;
 }
 
 } // end of anonymous namespace
