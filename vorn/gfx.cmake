@@ -68,6 +68,11 @@ vorn_test(vorn_gfx_animation_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/hostilefiles_test.cpp
   DEPS vorn_gfx
 )
+# The widget sprite test reads the shipped pictures.
+if(TARGET vorn_gfx_animation_test)
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(vorn_gfx_animation_test PRIVATE ZLIB::ZLIB)
+endif()
 
 vorn_test(vorn_gfx_text_test
   SOURCES

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/gfx/animation/audioprobe.h"
+#include "tests/vorn/gfx/font/testpng.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "vorn/gfx/animation/animatedsprite.h"
 #include "vorn/gfx/animation/animation.h"
@@ -129,6 +130,66 @@ TEST_F(WidgetSpritesTest, ButtonsAndCheckBoxesHaveEveryLookTheirWidgetsPlay)
 	for( const std::string& line : audio->lines )
 		EXPECT_NE( std::string::npos, line.find( "PlayEffect( \"data/sfx/menu_click.wav\" )" ) ) << line;
 	EXPECT_TRUE( std::filesystem::exists( "data/sfx/menu_click.wav" ) );
+	EXPECT_EQ( 0, log.Count( "[ERROR]" ) );
+}
+
+// No back end honours a colour key: what lies around a widget must be
+// transparent in the picture itself.
+TEST_F(WidgetSpritesTest, WidgetPicturesAreTransparentAroundTheWidget)
+{
+	for( const char* picture : { "button.png", "checkbox.png", "slider_track.png", "slider_knob.png", "slider_bar.png" } )
+	{
+		const std::string name = std::string( "data/gui/" ) + picture;
+		int w = 0, h = 0;
+		std::vector< CColor< unsigned char > > pixels;
+		ASSERT_TRUE( ReadTestPng( name, w, h, pixels ) ) << name << " is not an RGBA picture";
+		int clear = 0, keyed = 0;
+		for( const CColor< unsigned char >& c : pixels )
+		{
+			clear += c.a == 0;
+			keyed += c.a > 0 && c.r > 200 && c.g < 80 && c.b > 200;
+		}
+		EXPECT_EQ( 0, pixels[ 0 ].a ) << name << ": the top left corner";
+		EXPECT_GT( clear, 0 ) << name;
+		EXPECT_EQ( 0, keyed ) << name << ": magenta pixels";
+	}
+}
+
+// A check box plays the pointer's looks over its state's look; none of them
+// may cover the state, or a checked box would show unchecked once hovered.
+TEST_F(WidgetSpritesTest, CheckBoxKeepsShowingItsStateUnderThePointer)
+{
+	CSprite* sprite = CSpriteFactory::GetSingleton()->LoadSprite( "data/gui/checkbox.xml" );
+	ASSERT_EQ( SPRITE_TYPE_ANIMATED, sprite->GetType() );
+	CAnimatedSprite* box = static_cast< CAnimatedSprite* >( sprite );
+	unsigned int now = 1000;
+	auto play = [ & ]( const std::string& look ) {
+		box->PlayAnimation( look );
+		now += 500;
+		CAnimationUpdator::GetSingleton()->Update( now );
+	};
+
+	play( "check_false" );
+	const CRect< int > unchecked = box->GetImageRect();
+	play( "check_true" );
+	const CRect< int > checked = box->GetImageRect();
+	EXPECT_FALSE( unchecked == checked );
+
+	for( const bool state : { true, false } )
+	{
+		play( state ? "check_true" : "check_false" );
+		// Hover, a click (the state changes only after the release) and
+		// leaving again.
+		for( const char* look : { "mouse_over", "mouse_button_down", "mouse_button_up", "mouse_out", "mouse_over", "mouse_out" } )
+		{
+			play( look );
+			EXPECT_TRUE( box->GetImageRect() == ( state ? checked : unchecked ) ) << ( state ? "checked, " : "unchecked, " ) << look;
+			EXPECT_FALSE( box->IsPlaying() ) << look;
+		}
+	}
+	// Each press still clicks.
+	EXPECT_EQ( 2u, audio->lines.size() );
+	delete sprite;
 	EXPECT_EQ( 0, log.Count( "[ERROR]" ) );
 }
 
