@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The developer console with real X11 input: a start script opens it through
 # the debug task; a line typed with real key events runs on the main console
-# and its answer shows; the title bar drags the window and the close button
-# closes it. Snapshots of finished frames are checked at the window's
-# rectangles.
+# and its answer shows; a line longer than the input stays on the input's one
+# line; the title bar drags the window, the maximize button fills the screen
+# with it and the close button closes it. Snapshots of finished frames are
+# checked at the window's rectangles.
 #
 #   dev_console.sh <quillo> <snapshot preload> <display probe> <repo>
 set -uo pipefail
@@ -48,10 +49,12 @@ SCRIPT
 
 first=90
 typed=500
-dragged=800
-closed=1100
+long=800
+dragged=1000
+maximized=1250
+closed=1450
 export VORN_SNAPSHOT_PREFIX="$work/run/frame"
-export VORN_SNAPSHOT_FRAMES="$first,$typed,$dragged,$closed"
+export VORN_SNAPSHOT_FRAMES="$first,$typed,$long,$dragged,$maximized,$closed"
 export VORN_SNAPSHOT_CLOSE_AFTER=$(( closed + 5 ))
 
 wait_for_frame() {
@@ -87,6 +90,10 @@ sleep 0.5
 xdotool type --delay 40 "abc"
 wait_for_frame $typed || fail "the program stopped before the typed frame"
 
+# A command longer than the input: it scrolls along on its one line.
+xdotool type --delay 20 " then a long command line that runs far past the right end of the input"
+wait_for_frame $long || fail "the program stopped before the long-line frame"
+
 # Drag the title bar by (100, 100).
 xdotool mousemove --window "$window" 200 20 mousedown 1
 for step in 20 40 60 80 100; do
@@ -96,8 +103,13 @@ done
 xdotool mouseup 1
 wait_for_frame $dragged || fail "the program stopped before the dragged frame"
 
-# The close button of the moved window.
-xdotool mousemove --window "$window" 495 122 click 1
+# The maximize button of the moved window: the console fills the screen and
+# draws its whole log again.
+xdotool mousemove --window "$window" 470 122 click 1
+wait_for_frame $maximized || fail "the program stopped before the maximized frame"
+
+# The close button of the maximized window.
+xdotool mousemove --window "$window" 1009 12 click 1
 wait_for_frame $closed || fail "the program stopped before the closed frame"
 
 wait "$runner"
@@ -114,10 +126,10 @@ held=$(( held - 1 ))
 # per 25 ms; fewer on a loaded machine, whose frames come further apart.
 [ "$held" -ge 3 ] && [ "$held" -le 56 ] || fail "a key held for two seconds gave $held characters"
 
-python3 - "$work/run" $typed $dragged $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
+python3 - "$work/run" $typed $long $dragged $maximized $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
 import sys
 
-folder, typed, dragged, closed = sys.argv[1:5]
+folder, typed, long, dragged, maximized, closed = sys.argv[1:7]
 
 def load(frame):
     data = open(f"{folder}/frame{frame}.rgba", "rb").read()
@@ -157,10 +169,28 @@ expect(not is_black(pixel(shot, 11, 11)) and not is_black(pixel(shot, 408, 208))
 expect(bright_in(shot, 12, 32, 396, 156) > 200, "text in the console widget")
 expect(bright_in(shot, 12, 188, 60, 20) > 15, "typed text in the input line")
 
+def cursor_in(shot, left, top, width, height):
+    return sum(1 for y in range(top, top + height) for x in range(left, left + width) if pixel(shot, x, y)[0] > 200 and pixel(shot, x, y)[2] < 160)
+
+shot = load(long)
+# The input (12, 190, 396, 20) holds the line's end on its one line, its
+# cursor inside it; nothing of the line is below the window.
+expect(bright_in(shot, 340, 188, 66, 20) > 15, "the long line's end at the input's right end")
+expect(cursor_in(shot, 300, 190, 110, 20) > 10, "the cursor inside the input")
+expect(bright_in(shot, 0, 212, 1024, 60) == 0, "nothing below the window")
+
 shot = load(dragged)
 expect(is_title(pixel(shot, 300, 120)), "moved title bar at (300, 120)")
 expect(is_black(pixel(shot, 60, 100)), "the old place is empty")
 expect(bright_in(shot, 112, 288, 60, 20) > 15, "typed text moved with the window")
+
+shot = load(maximized)
+# The window fills the screen: title bar along the top, the log over the
+# width, the input with the long line along the bottom.
+expect(is_title(pixel(shot, 512, 12)) and is_title(pixel(shot, 900, 12)), "maximized title bar along the top")
+expect(bright_in(shot, 2, 24, 1020, 700) > 1000, "the log in the maximized console")
+expect(bright_in(shot, 2, 746, 1020, 20) > 15, "the input along the bottom")
+expect(not is_black(pixel(shot, 1020, 400)), "the panel at the screen's right edge")
 
 shot = load(closed)
 expect(is_black(pixel(shot, 300, 120)) and is_black(pixel(shot, 300, 250)), "the window is closed")

@@ -6,10 +6,12 @@ Writes into data/gui/ (relative to the repository root):
   titlebar.png     the title bar, stretched to the window's width
   maximize.png     the maximize button
   close.png        the close button
-  text_input.png   the field behind the console's input line
+  text_input.png   the field behind the console's input line, drawn as the
+                   input's backdrop; every column is alike, so it stretches
+                   to any width without smearing
   text_cursor.png  the text cursor
   text_input.xml   the input line: a text sprite in the built-in font, as
-                   the console above it
+                   the console above it, over the field
 
 Run from anywhere: python3 tools/ui/make_console_sprites.py
 Only the standard library is used.
@@ -51,6 +53,20 @@ def framed(width, height, top, bottom, border):
     return pixel
 
 
+def sunken_field(height):
+    """A field pressed into the panel: shaded at the top, lit at the bottom,
+    the same in every column."""
+    def pixel(x, y):
+        if y == 0:
+            return (8, 9, 12)
+        if y == height - 1:
+            return (104, 114, 136)
+        if y == height - 2:
+            return (58, 64, 78)
+        return mix((12, 13, 17), (24, 26, 32), (y - 1) / max(1, height - 4))
+    return pixel
+
+
 def button(width, height, glyph):
     base = framed(width, height, (120, 150, 200), (60, 80, 130), (30, 40, 70))
 
@@ -69,17 +85,20 @@ def main():
              button(20, 20, lambda x, y: 5 <= x <= 14 and 5 <= y <= 14 and (x in (5, 14) or y in (5, 6, 14))))
     save_png(os.path.join(OUT, "close.png"), 20, 20,
              button(20, 20, lambda x, y: 5 <= x <= 14 and 5 <= y <= 14 and (abs(x - y) <= 0 or abs(x + y - 19) <= 0 or abs(x - y) == 1 or abs(x + y - 19) == 1)))
-    save_png(os.path.join(OUT, "text_input.png"), 64, 20, framed(64, 20, (16, 18, 22), (22, 24, 30), (90, 100, 120)))
+    save_png(os.path.join(OUT, "text_input.png"), 64, 20, sunken_field(20))
     save_png(os.path.join(OUT, "text_cursor.png"), 2, 16, lambda x, y: (250, 220, 120))
     with open(os.path.join(OUT, "text_input.xml"), "w") as f:
+        # The text keeps 3 pixels off the field's edges; the widget fits the
+        # rectangle's width and height to its own size.
         f.write("""<Sprite type="sprite_text">
-  <ImageFilename>data/gui/text_input.png</ImageFilename>
+  <ImageRect x="0" y="0" w="400" h="20"/>
   <Z>25</Z>
   <Alpha>255</Alpha>
   <FontStartPosition x="3" y="3"/>
-  <FontRect x="3" y="3" w="394" h="17"/>
+  <FontRect x="3" y="3" w="394" h="15"/>
   <Text></Text>
   <FontFile>nothing</FontFile>
+  <BackdropFile>data/gui/text_input.png</BackdropFile>
 </Sprite>
 """)
 

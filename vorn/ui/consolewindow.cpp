@@ -68,7 +68,9 @@ void CConsoleWindow::Open()
 	ui::CWidget* client = window->GetClientWidget();
 	new ui::CConsoleWidget( client, "Dev-tool: console" );
 
-	myInput = new ui::CTextInputWidget( client, CRect< int >( 10, 190, 400, 20 ), false, "Dev-tool: input", "data/gui/text_input.xml", "data/gui/text_cursor.png", false );
+	// One line: a long command scrolls sideways with the cursor instead of
+	// wrapping below the window; up and down only recall the history.
+	myInput = new ui::CTextInputWidget( client, CRect< int >( 10, 190, 400, 20 ), false, "Dev-tool: input", "data/gui/text_input.xml", "data/gui/text_cursor.png", true );
 	myInput->SetGeometry( "parent.x", "parent.y + parent.h - 20", "parent.w", "20" );
 	myInput->myOnEnter.Connect( new CSlotConnection( this, &CConsoleWindow::OnEnter ) );
 	myInput->myOnUp.Connect( new CSlotConnection( this, &CConsoleWindow::OnHistoryUp ) );

@@ -33,7 +33,10 @@ CTextInputWidget::CTextInputWidget(CWidget* parent, const CRect< int >& rect, bo
 {
 	ConnectDefaultKeys( singleLine );
 	if( mySprite.IsValid() )
+	{
 		mySpriteAdapter->SetSingleLine( mySprite, singleLine );
+		mySpriteAdapter->FitTextArea( mySprite, myRect.w, myRect.h );
+	}
 }
 
 CTextInputWidget::~CTextInputWidget()
@@ -230,6 +233,8 @@ void CTextInputWidget::HideCursor()
 void CTextInputWidget::UpdateSprite()
 {
 	CWidget::UpdateSprite();
+	if( mySprite.IsValid() )
+		mySpriteAdapter->FitTextArea( mySprite, myRect.w, myRect.h );
 	UpdateCursor();
 }
 

@@ -1,5 +1,6 @@
 #include "vorn/ui/widgetspriteadapter.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "vorn/gfx/slidersprite.h"
@@ -148,8 +149,25 @@ int CWidgetSpriteAdapter::GetCharacterAt(CSpriteHandle sprite, const math::CVect
 	return 0;
 }
 
+void CWidgetSpriteAdapter::FitTextArea(CSpriteHandle sprite, int width, int height)
+{
+	if( !sprite.IsValid() || sprite->GetType() != SPRITE_TYPE_TEXT )
+		return;
+	CTextSprite* text = static_cast< CTextSprite* >( sprite.Get() );
+	const CFont* font = text->GetFont();
+	if( font == nullptr )
+		return;
+	CRect< int > area = text->GetFontRect();
+	area.x = std::max( 0, std::min( area.x, width / 2 ) );
+	area.y = std::max( 0, std::min( area.y, height / 2 ) );
+	area.w = width - 2 * area.x;
+	area.h = font->GetSingleLine() ? std::min( font->GetLineHeight(), height - area.y ) : height - 2 * area.y;
+	text->SetFontRect( area );
+}
+
 #else
 void CWidgetSpriteAdapter::SetSingleLine(CSpriteHandle, bool) {}
+void CWidgetSpriteAdapter::FitTextArea(CSpriteHandle, int, int) {}
 void CWidgetSpriteAdapter::SetCursorPosition(CSpriteHandle, int) {}
 math::CVector2< int > CWidgetSpriteAdapter::GetCursorPosition(CSpriteHandle, int) { return math::CVector2< int >( 0, 0 ); }
 int CWidgetSpriteAdapter::GetCharacterAt(CSpriteHandle, const math::CVector2< int >&) { return 0; }

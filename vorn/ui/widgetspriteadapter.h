@@ -49,6 +49,11 @@ public:
 	virtual void SetCursorPosition(CSpriteHandle sprite, int cursor);
 	virtual math::CVector2< int > GetCursorPosition(CSpriteHandle sprite, int cursor);
 	virtual int GetCharacterAt(CSpriteHandle sprite, const math::CVector2< int >& point);
+	// Fits the text rectangle into a widget of width x height: it keeps its
+	// offset from the sprite's corner as a margin on both sides, and a
+	// single-line font gets one line of height, so the text never runs out
+	// of the widget. Nothing without a font.
+	virtual void FitTextArea(CSpriteHandle sprite, int width, int height);
 
 	int GetZOffset() const { return myZOffset; }
 	bool IsScreenSpace() const { return myScreenSpace; }

@@ -1,8 +1,11 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/gfx/font/font.h"
 #include "vorn/gfx/font/systemfontloader.h"
+#include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/ui/textinputwidget.h"
 #include "vorn/utils/signalslot/slotconnection.h"
@@ -182,6 +185,49 @@ TEST_F(TextInputTest, ImpossibleFocusKindIsLogged)
 	CFocusEvent odd( EVENT_MOUSE_MOVE, 0, 0 );
 	input->OnFocusEvent( &odd );
 	EXPECT_EQ( 1, log.Count( "CTextInputWidget::OnFocusEvent() - Received an impossible event." ) );
+}
+
+// The input the engine ships: its field is the text sprite's backdrop, in
+// the screen layer and as large as the widget, and its text rectangle spans
+// the widget less its margins, one line high, whatever size the widget takes.
+TEST_F(TextInputTest, ShippedInputDrawsItsFieldAndFitsItsTextToTheWidget)
+{
+	const std::filesystem::path root = std::filesystem::path( __FILE__ ).parent_path().parent_path().parent_path().parent_path();
+	const std::filesystem::path before = std::filesystem::current_path();
+	std::filesystem::current_path( root );
+	factory->AddImage( "data/gui/text_input.png", 64, 20 );
+
+	CTextInputWidget* line = new CTextInputWidget( desktop, R( 10, 190, 400, 20 ), false, "", "data/gui/text_input.xml", "cursor.png", true );
+	CTextInputWidget* block = new CTextInputWidget( desktop, R( 10, 300, 300, 100 ), false, "", "data/gui/text_input.xml", "cursor.png", false );
+	std::filesystem::current_path( before );
+
+	ASSERT_TRUE( line->GetSprite().IsValid() );
+	ASSERT_EQ( SPRITE_TYPE_TEXT, line->GetSprite()->GetType() );
+	CTextSprite* lineText = static_cast< CTextSprite* >( line->GetSprite().Get() );
+	CSprite* field = lineText->GetBackdrop();
+	ASSERT_NE( nullptr, field );
+	EXPECT_EQ( CScreenLayer::GetSingleton(), field->GetParent() );
+	EXPECT_EQ( "data/gui/text_input.png", field->GetImageOf( field )->GetFileName() );
+	EXPECT_EQ( lineText->GetZ() + 1, field->GetZ() );
+	ASSERT_NE( nullptr, lineText->GetFont() );
+	const int lineHeight = lineText->GetFont()->GetLineHeight();
+	EXPECT_EQ( 15, lineHeight );
+
+	struct { int w, h; } sizes[] = { { 400, 20 }, { 1020, 20 }, { 120, 20 } };
+	for( const auto& size : sizes )
+	{
+		line->Resize( size.w, size.h );
+		// The field keeps its picture's size and is drawn scaled.
+		const CRect< int > shown = field->GetRect();
+		const math::CVector2< float > scale = field->GetImageOf( field )->GetScale();
+		EXPECT_EQ( line->GetRect(), R( shown.x, shown.y, static_cast< int >( shown.w * scale.x + 0.5f ), static_cast< int >( shown.h * scale.y + 0.5f ) ) ) << size.w;
+		EXPECT_EQ( R( 3, 3, size.w - 6, lineHeight ), lineText->GetFontRect() ) << size.w;
+	}
+
+	const CTextSprite* blockText = static_cast< const CTextSprite* >( block->GetSprite().Get() );
+	EXPECT_EQ( R( 3, 3, 294, 94 ), blockText->GetFontRect() );
+	delete line;
+	delete block;
 }
 
 TEST_F(TextInputTest, BuiltInFontGetsALayoutForItsCursor)
