@@ -85,6 +85,20 @@ if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET 
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       ${PROJECT_SOURCE_DIR})
   set_tests_properties(e2e_dev_console PROPERTIES LABELS e2e TIMEOUT 200)
+
+  # Every widget the engine draws from its own pictures, in a copy of the
+  # program with a task that opens them; the screenshots are kept under
+  # artefacts/widget_gallery/ in the build tree.
+  get_property(vorn_all_libraries GLOBAL PROPERTY VORN_LIBRARIES)
+  add_executable(vorn_widget_gallery ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/widget_gallery.cpp)
+  target_compile_options(vorn_widget_gallery PRIVATE ${VORN_WARNINGS})
+  target_include_directories(vorn_widget_gallery PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(vorn_widget_gallery ${vorn_all_libraries})
+  add_test(NAME e2e_widget_gallery
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/widget_gallery.sh
+      $<TARGET_FILE:vorn_widget_gallery> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/widget_gallery)
+  set_tests_properties(e2e_widget_gallery PROPERTIES LABELS e2e TIMEOUT 200)
 endif()
 
 # The developer console's redraw through the OpenGL back end (needs a display).

@@ -331,6 +331,8 @@ def make_checkbox():
 # Slider: a track, a knob with three looks and a filling bar.
 TRACK_W, TRACK_H = 200, 24
 KNOB_W, KNOB_H = 17, 24
+# The slider uncovers the bar from its left end up to the value: the
+# picture is as long as the full bar.
 BAR_W, BAR_H = 192, 12
 
 

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Every widget the engine draws from its own pictures, under a virtual display
+# with real X11 pointer input: a window on light paper holds a button, an
+# unchecked and a checked box, a knob slider, a filling-bar slider and a
+# one-line text input holding a line longer than itself (tests/e2e/
+# widget_gallery.cpp). The real pointer rests on the checked box, clicks the
+# unchecked one and leaves the window. Snapshots of finished frames are kept
+# as PNG pictures in the artefact folder and checked: no magenta anywhere,
+# each box showing its state (the checked one also under and after the
+# pointer), the input's field drawn with its text on one line.
+#
+#   widget_gallery.sh <gallery program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+gallery="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
+command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
+source "$repo/tests/e2e/e2e_lib.sh"
+on_own_display "$probe" "$@"
+
+runner=""
+on_exit() {
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+}
+e2e_home
+cp -R "$repo/data" "$work/run/data"
+mkdir -p "$artefacts"
+rm -f "$artefacts"/*.png
+
+fail() {
+  echo "FAIL [widget_gallery]: $*"
+  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
+  echo "--- output ---"; cat "$work/output" 2>/dev/null
+  exit 1
+}
+
+cat > "$work/run/autoexec.txt" <<'SCRIPT'
+taskload(opengl)
+starttask(window, Window, 1000, 1024, 768)
+starttask(event, Event, 10)
+starttask(keyboard, Keyboard, 20)
+starttask(mouse, Mouse, 30)
+starttask(ui, UI, 40)
+starttask(gfx, Gfx, 900)
+starttask(widgetgallery, Gallery, 50)
+SCRIPT
+
+first=60
+hovered=210
+after=410
+export VORN_SNAPSHOT_PREFIX="$work/run/frame"
+export VORN_SNAPSHOT_FRAMES="$first,$hovered,$after"
+export VORN_SNAPSHOT_CLOSE_AFTER=$(( after + 5 ))
+
+wait_for_frame() {
+  for _ in $(seq 1 900); do
+    [ -f "$work/run/frame$1.rgba" ] && return 0
+    kill -0 "$runner" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+cd "$work/run"
+LD_PRELOAD="$preload" timeout 170 "$gallery" > "$work/output" 2>&1 &
+runner=$!
+
+wait_for_frame $first || fail "no frame was drawn"
+window=$(xdotool search --onlyvisible --name "" | head -1)
+[ -n "$window" ] || fail "no window to send input to"
+
+# Widget places (tests/e2e/widget_gallery.cpp): the checked box is centred
+# at (292, 94), the unchecked one at (252, 94), the button at (144, 94).
+xdotool mousemove --window "$window" 150 150
+sleep 0.2
+for x in 270 282 292; do
+  xdotool mousemove --window "$window" $x 94
+  sleep 0.1
+done
+# The pointer rests on the checked box while the hovered frame is drawn.
+wait_for_frame $hovered || fail "the program stopped before the hovered frame"
+
+xdotool mousemove --window "$window" 252 94
+sleep 0.2
+xdotool click 1
+sleep 0.2
+xdotool mousemove --window "$window" 144 94
+sleep 0.2
+xdotool mousemove --window "$window" 700 600
+wait_for_frame $after || fail "the program stopped before the last frame"
+
+wait "$runner"
+code=$?
+runner=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+[ -f "$log" ] || fail "no log was written"
+grep -q "^( ) Widget gallery open$" "$log" || fail "the gallery did not open"
+grep -q "^( ) Widget gallery: first box checked$" "$log" || fail "the click did not check the first box"
+grep -q "second box" "$log" && fail "the checked box changed though it was never clicked"
+grep -q "^<!> " "$log" && fail "the log has error lines"
+
+python3 - "$work/run" "$artefacts" $first $hovered $after <<'CHECK' || fail "the snapshots do not show the widgets as expected"
+import struct
+import sys
+import zlib
+
+folder, artefacts, first, hovered, after = sys.argv[1:6]
+
+def load(frame):
+    data = open(f"{folder}/frame{frame}.rgba", "rb").read()
+    end = data.index(b"\n")
+    w, h = map(int, data[:end].split())
+    return w, h, data[end + 1:]
+
+def save_png(shot, path):
+    w, h, px = shot
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            i = (y * w + x) * 4
+            rows.extend(px[i:i + 3])
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+
+def pixel(shot, x, y):
+    w, h, px = shot
+    i = (y * w + x) * 4
+    return px[i], px[i + 1], px[i + 2]
+
+def pixels(shot, left, top, width, height):
+    return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+def magenta(c):
+    # Also a colour key half blended into the paper or the black screen.
+    return min(c[0], c[2]) - c[1] > 50
+
+def tick(c):
+    return c[1] > c[0] + 30 and c[1] > c[2] + 30
+
+def bright(c):
+    return min(c) > 150
+
+errors = []
+def expect(ok, what):
+    if not ok:
+        errors.append(what)
+
+# The boxes' cells with the room the tick runs into.
+unchecked_box = (240, 82, 24, 24)
+checked_box = (280, 82, 24, 24)
+window = (58, 40, 460, 260)
+field = (60, 278, 456, 20)
+
+for name, frame in (("start", first), ("hovered", hovered), ("after", after)):
+    shot = load(frame)
+    save_png(shot, f"{artefacts}/gallery_{name}.png")
+    w, h, _ = shot
+    keyed = [(x, y) for y in range(h) for x in range(w) if magenta(pixel(shot, x, y))]
+    expect(not keyed, f"{name}: {len(keyed)} magenta pixels, the first at {keyed[:1]}")
+    expect(sum(map(tick, pixels(shot, *checked_box))) > 25, f"{name}: the checked box shows its tick")
+    if name != "after":
+        expect(sum(map(tick, pixels(shot, *unchecked_box))) == 0, f"{name}: the unchecked box shows no tick")
+    else:
+        expect(sum(map(tick, pixels(shot, *unchecked_box))) > 25, f"{name}: the clicked box shows its tick")
+    # The window on light paper, black around it.
+    expect(min(pixel(shot, 400, 200)) > 200, f"{name}: light paper inside the window")
+    expect(max(pixel(shot, 40, 200)) < 12 and max(pixel(shot, 300, 320)) < 12, f"{name}: nothing outside the window")
+    # The input's field: dark, lit along its bottom edge, its text on one
+    # line reaching the field's right end, nothing of it below the window.
+    fx, fy, fw, fh = field
+    expect(max(pixel(shot, fx + fw - 4, fy + 10)) < 50, f"{name}: the input's dark field at its right end")
+    expect(max(pixel(shot, fx + fw // 2, fy + fh - 1)) > max(pixel(shot, fx + fw // 2, fy + 1)) + 40, f"{name}: the field's lit bottom edge")
+    expect(sum(map(bright, pixels(shot, fx + 3, fy + 3, 60, 15))) > 20, f"{name}: text at the field's start")
+    expect(sum(map(bright, pixels(shot, fx + fw - 70, fy + 3, 60, 15))) > 20, f"{name}: text up to the field's end")
+    expect(sum(map(bright, pixels(shot, fx, window[1] + window[3] + 1, fw, 30))) == 0, f"{name}: no text below the window")
+
+if errors:
+    print("failed checks: " + "; ".join(errors))
+    sys.exit(1)
+CHECK
+echo "PASS [widget_gallery]: snapshots in $artefacts"
