@@ -414,7 +414,8 @@ CStrokeVerdict CShapeRecognizer::ScoreStrokeFeatures( const CMousePath& path ) c
 		{
 			for( int j = i + 3; j < n - 1 && crossings <= limit; ++j )
 			{
-				if( vorn::math::SegmentIntersection( loop[ i ], loop[ i + 1 ], loop[ j ], loop[ j + 1 ], crossing ) )
+				if( SegmentBoxesOverlap( loop[ i ], loop[ i + 1 ], loop[ j ], loop[ j + 1 ] )
+					&& vorn::math::SegmentIntersection( loop[ i ], loop[ i + 1 ], loop[ j ], loop[ j + 1 ], crossing ) )
 					++crossings;
 			}
 		}

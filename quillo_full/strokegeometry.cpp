@@ -88,7 +88,8 @@ std::vector< Vec2 > CutStrokeAtLoop( const std::vector< Vec2 >& stroke )
 		for( int d = 0; last - d >= 4; ++d )
 		{
 			Vec2 crossing;
-			if( !vorn::math::SegmentIntersection( stroke[ last - 1 ], stroke[ last ], stroke[ d ], stroke[ d + 1 ], crossing ) )
+			if( !SegmentBoxesOverlap( stroke[ last - 1 ], stroke[ last ], stroke[ d ], stroke[ d + 1 ] )
+				|| !vorn::math::SegmentIntersection( stroke[ last - 1 ], stroke[ last ], stroke[ d ], stroke[ d + 1 ], crossing ) )
 				continue;
 			std::vector< Vec2 > loop;
 			loop.reserve( static_cast< std::size_t >( last - d - 1 ) );

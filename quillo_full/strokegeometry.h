@@ -25,6 +25,14 @@ vorn::math::Vec2 GetPolygonCentroid( const std::vector< vorn::math::Vec2 >& poin
 // parallel or do not meet.
 vorn::math::Vec2 IntersectSegments( const vorn::math::Vec2& a1, const vorn::math::Vec2& a2, const vorn::math::Vec2& b1, const vorn::math::Vec2& b2 );
 
+// Whether the boxes around the two segments overlap: segments whose boxes do
+// not can never meet, and are passed over before the exact test.
+inline bool SegmentBoxesOverlap( const vorn::math::Vec2& a1, const vorn::math::Vec2& a2, const vorn::math::Vec2& b1, const vorn::math::Vec2& b2 )
+{
+	return !( ( a1.x < b1.x && a1.x < b2.x && a2.x < b1.x && a2.x < b2.x ) || ( a1.x > b1.x && a1.x > b2.x && a2.x > b1.x && a2.x > b2.x )
+		|| ( a1.y < b1.y && a1.y < b2.y && a2.y < b1.y && a2.y < b2.y ) || ( a1.y > b1.y && a1.y > b2.y && a2.y > b1.y && a2.y > b2.y ) );
+}
+
 // The smallest squared distance from the point to an edge of the closed
 // outline (the last point connects to the first); the largest float for an
 // empty outline.

@@ -48,15 +48,18 @@ int RasterVerticalSpan( CStrokeGrid& grid, int x, int y1, int y2, ERasterMode mo
 	if( y2 < y1 )
 		std::swap( y1, y2 );
 
+	// The cells lie inside the grid now: walk them without clamping each.
+	char* cell = &grid.At( x, y1 );
+	const int stride = grid.GetWidth();
 	if( mode == RASTER_PAINT )
 	{
-		for( int y = y1; y < y2; ++y )
-			grid.Set( x, y, 1 );
+		for( int y = y1; y < y2; ++y, cell += stride )
+			*cell = 1;
 		return y2 - y1;
 	}
 	int count = 0;
-	for( int y = y1; y < y2; ++y )
-		count += grid.At( x, y ) != 0 ? 1 : 0;
+	for( int y = y1; y < y2; ++y, cell += stride )
+		count += *cell != 0 ? 1 : 0;
 	return count;
 }
 
@@ -73,15 +76,16 @@ int RasterHorizontalSpan( CStrokeGrid& grid, int x1, int x2, int y, ERasterMode 
 	if( x1 == x2 )
 		return grid.At( x1, y ) != 0 ? 1 : 0;
 
+	char* row = &grid.At( x1, y );
+	const int length = x2 - x1;
 	if( mode == RASTER_PAINT )
 	{
-		for( int x = x1; x < x2; ++x )
-			grid.Set( x, y, 1 );
-		return x2 - x1;
+		std::fill( row, row + length, static_cast< char >( 1 ) );
+		return length;
 	}
 	int count = 0;
-	for( int x = x1; x < x2; ++x )
-		count += grid.At( x, y ) != 0 ? 1 : 0;
+	for( int i = 0; i < length; ++i )
+		count += row[ i ] != 0 ? 1 : 0;
 	return count;
 }
 
