@@ -4,6 +4,7 @@ vorn_library(vorn_base
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/memorypool/memorypool.cpp
@@ -36,7 +37,9 @@ vorn_test(vorn_log_test
 )
 
 vorn_test(vorn_filesystem_test
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/datafile_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
   DEPS vorn_base
 )
 

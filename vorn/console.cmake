@@ -5,6 +5,7 @@ vorn_library(vorn_console
     ${CMAKE_CURRENT_SOURCE_DIR}/assert.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/console.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/consoleargs.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/consolequote.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/varref.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/anycontainer/anycontainer.cpp
   DEPS vorn_base)
@@ -14,6 +15,7 @@ vorn_test(vorn_console_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/varref_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/consoleargs_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/console_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/consolequote_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/assert_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/anycontainer/anycontainer_test.cpp
   DEPS vorn_console)

@@ -2,6 +2,7 @@
 
 #include "vorn/applicationfactory.h"
 #include "vorn/console.h"
+#include "vorn/consolequote.h"
 #include "vorn/log.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -24,28 +25,18 @@ CFrameSound::~CFrameSound()
 
 std::string CFrameSound::MakePlayLine(const std::string& file)
 {
-	return "Audio::PlayEffect( \"" + file + "\" );";
-}
-
-bool CFrameSound::IsSafeSoundFile(const std::string& file)
-{
-	for( char c : file )
-	{
-		if( c == '"' || static_cast< unsigned char >( c ) < 0x20 )
-			return false;
-	}
-	return true;
+	const std::string quoted = QuoteConsoleArgument( file, "CFrameSound" );
+	return quoted.empty() ? std::string() : "Audio::PlayEffect( " + quoted + " );";
 }
 
 void CFrameSound::SetSoundFile(const std::string& file)
 {
-	if( IsSafeSoundFile( file ) )
-	{
+	// Checked here rather than when playing, so that a refused name is
+	// logged once and the frame stays silent.
+	if( QuoteConsoleArgument( file, "CFrameSound" ).empty() )
+		mySoundFile.clear();
+	else
 		mySoundFile = file;
-		return;
-	}
-	CLog::GetSingleton()->Warning() << "CFrameSound - the sound file name \"" << file << "\" holds a double quote or a control character, the frame stays silent" << std::endl;
-	mySoundFile.clear();
 }
 
 bool CFrameSound::Update(CSprite* sprite, unsigned int elapsed)

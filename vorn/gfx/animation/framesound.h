@@ -30,9 +30,8 @@ public:
 	// frame silent: sprite files must not be able to run console commands.
 	void SetSoundFile(const std::string& file);
 
-	// The console line that plays the file.
+	// The console line that plays the file; empty for a refused name.
 	static std::string MakePlayLine(const std::string& file);
-	static bool IsSafeSoundFile(const std::string& file);
 
 private:
 	CFrameSound(const CFrameSound&) = delete;

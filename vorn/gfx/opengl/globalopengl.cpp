@@ -85,6 +85,8 @@ void CPolygonOutlineList::AddPolygon(const CPolygon& polygon)
 		myPolygons.clear();
 		myDrawn = false;
 	}
+	if( myPolygons.size() >= static_cast< size_t >( MaxPending ) )
+		myPolygons.pop_front();
 	myPolygons.push_back( polygon );
 }
 

@@ -48,9 +48,13 @@ CRect< int > ComputeLetterbox(int windowWidth, int windowHeight);
 
 // Coloured polygon outlines that the screen draws over every presented frame.
 // Outlines added between two frames replace those of the frame before.
+// While no frame is presented (no window yet, or none at all) the list keeps
+// only the newest MaxPending outlines, so that debug drawing never piles up.
 class CPolygonOutlineList
 {
 public:
+	enum { MaxPending = 4096 };
+
 	struct CPolygon
 	{
 		std::vector< math::CVector2< int > > points;

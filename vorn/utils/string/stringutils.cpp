@@ -310,6 +310,18 @@ std::string KeepAlphaNumeric( const std::string& text )
 	return result;
 }
 
+std::string ReplaceControlCharacters( const std::string& text, char replacement )
+{
+	std::string result = text;
+	for( char& c : result )
+	{
+		const unsigned char byte = static_cast< unsigned char >( c );
+		if( byte < 0x20 || byte == 0x7F )
+			c = replacement;
+	}
+	return result;
+}
+
 std::string MakeAlphaNumeric( const std::string& text )
 {
 	std::string result = text;

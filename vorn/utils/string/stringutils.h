@@ -43,6 +43,9 @@ bool IsAlphaNumeric( char c );
 // The value of a hexadecimal digit of either case, or -1 for any other character.
 int HexDigitValue( char c );
 std::string KeepAlphaNumeric( const std::string& text );
+// Control characters (below 0x20, and 0x7F) become the replacement, so that
+// outside text shown in a log line stays on one line.
+std::string ReplaceControlCharacters( const std::string& text, char replacement );
 std::string MakeAlphaNumeric( const std::string& text );
 
 //-----------------------------------------------------------------------------

@@ -120,6 +120,7 @@ TEST_F(FrameTest, RectWrappingASoundSetsTheCellAndPlaysInOneUpdateAndLastsNoTime
 TEST_F(FrameTest, SoundFrameSendsTheLineToTheAudioTask)
 {
 	EXPECT_EQ( "Audio::PlayEffect( \"a b.wav\" );", CFrameSound::MakePlayLine( "a b.wav" ) );
+	EXPECT_EQ( "", CFrameSound::MakePlayLine( "a\" ); quit(); \".wav" ) );
 
 	CFrameSound frame;
 	frame.SetSoundFile( "sounds/pop one.wav" );
@@ -148,7 +149,7 @@ TEST_F(FrameTest, SoundNamesThatCouldBreakOutOfTheLineAreRefused)
 		frame.SetSoundFile( name );
 		EXPECT_EQ( "", frame.GetSoundFile() ) << name;
 		EXPECT_TRUE( frame.Update( sprite, 0 ) );
-		EXPECT_EQ( 1, log.Count( "stays silent" ) ) << name;
+		EXPECT_EQ( 1, log.Count( "CFrameSound - refused" ) ) << name;
 	}
 	EXPECT_TRUE( audio->lines.empty() );
 

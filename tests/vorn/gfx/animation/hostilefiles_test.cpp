@@ -80,7 +80,7 @@ TEST_F(HostileSpriteFilesTest, GiveUsableSprites)
 		delete sprite;
 	}
 	// The sound name that would end its quoted argument is refused.
-	EXPECT_EQ( 1, log.Count( "stays silent" ) );
+	EXPECT_EQ( 1, log.Count( "CFrameSound - refused" ) );
 }
 
 } // end of anonymous namespace

@@ -100,5 +100,19 @@ TEST(PolygonOutlineList, OutlinesAddedAfterAFrameReplaceTheOldOnes)
 	EXPECT_EQ( 3, list.GetPolygons().front().points[ 0 ].x );
 }
 
+TEST(PolygonOutlineList, WithoutFramesOnlyTheNewestOutlinesAreKept)
+{
+	CPolygonOutlineList list;
+	for( int i = 0; i < CPolygonOutlineList::MaxPending + 10; ++i )
+	{
+		CPolygonOutlineList::CPolygon polygon;
+		polygon.points = { math::CVector2< int >( i, 0 ) };
+		list.AddPolygon( polygon );
+	}
+	ASSERT_EQ( static_cast< size_t >( CPolygonOutlineList::MaxPending ), list.GetPolygons().size() );
+	EXPECT_EQ( 10, list.GetPolygons().front().points[ 0 ].x );
+	EXPECT_EQ( CPolygonOutlineList::MaxPending + 9, list.GetPolygons().back().points[ 0 ].x );
+}
+
 } // namespace
 } // namespace vorn

@@ -259,6 +259,12 @@ TEST( StringUtils, HexDigitValueOfEitherCaseAndMinusOneForTheRest )
 		EXPECT_EQ( test.value, HexDigitValue( test.c ) ) << "character code " << static_cast< int >( test.c );
 }
 
+TEST( StringUtils, ControlCharactersAreReplaced )
+{
+	EXPECT_EQ( "a?b?c?d e\xE9", ReplaceControlCharacters( std::string( "a\nb\0c\x7f" "d e\xE9", 10 ), '?' ) );
+	EXPECT_EQ( "", ReplaceControlCharacters( "", '?' ) );
+}
+
 TEST( StringUtils, AlphaNumericFilters )
 {
 	EXPECT_TRUE( IsAlphaNumeric( 'z' ) );
