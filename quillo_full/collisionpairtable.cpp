@@ -1,0 +1,71 @@
+#include "quillo_full/collisionpairtable.h"
+
+#include <functional>
+#include <limits>
+
+namespace quillo {
+
+CCollisionPairTable& CCollisionPairTable::GetSingleton()
+{
+	static CCollisionPairTable table;
+	return table;
+}
+
+CCollisionPairTable::Key CCollisionPairTable::MakeKey(b2PhysBody* a, b2PhysBody* b)
+{
+	// std::less gives a total order on unrelated pointers, which < does not.
+	return std::less< b2PhysBody* >()( b, a ) ? Key( b, a ) : Key( a, b );
+}
+
+bool CCollisionPairTable::ShouldCollide(b2PhysBody* a, b2PhysBody* b) const
+{
+	std::map< Key, std::int16_t >::const_iterator entry = myPairs.find( MakeKey( a, b ) );
+	return entry == myPairs.end() || entry->second < 1;
+}
+
+void CCollisionPairTable::AddRule(b2PhysBody* a, b2PhysBody* b)
+{
+	std::int16_t& count = myPairs[ MakeKey( a, b ) ];
+	// A count that cannot grow further still keeps the pair apart.
+	if( count < std::numeric_limits< std::int16_t >::max() )
+		++count;
+}
+
+void CCollisionPairTable::RemoveRule(b2PhysBody* a, b2PhysBody* b)
+{
+	std::int16_t& count = myPairs[ MakeKey( a, b ) ];
+	if( count > 0 )
+		--count;
+}
+
+void CCollisionPairTable::Reset(b2PhysBody* a, b2PhysBody* b, bool allowCollision)
+{
+	if( allowCollision )
+		myPairs[ MakeKey( a, b ) ] = 0;
+	else
+		AddRule( a, b );
+}
+
+void CCollisionPairTable::RemoveBody(b2PhysBody* body)
+{
+	for( std::map< Key, std::int16_t >::iterator i = myPairs.begin(); i != myPairs.end(); )
+	{
+		if( i->first.first == body || i->first.second == body )
+			i = myPairs.erase( i );
+		else
+			++i;
+	}
+}
+
+void CCollisionPairTable::Clear()
+{
+	myPairs.clear();
+}
+
+int CCollisionPairTable::GetRuleCount(b2PhysBody* a, b2PhysBody* b) const
+{
+	std::map< Key, std::int16_t >::const_iterator entry = myPairs.find( MakeKey( a, b ) );
+	return entry == myPairs.end() ? -1 : entry->second;
+}
+
+} // end of namespace quillo

@@ -1,0 +1,7 @@
+# Small helpers of the game: running console lines and formatting texts.
+vorn_library(quillo_helpers
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/executeconsolecommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/texthelpers.cpp
+  DEPS vorn_console vorn_kernel vorn_utils
+)

@@ -1,0 +1,183 @@
+#include "quillo_full/physicstask.h"
+
+#include "quillo_full/bodyqueries.h"
+#include "quillo_full/collisionpairrules.h"
+#include "quillo_full/levelbodies.h"
+#include "quillo_full/physicstaskimpl.h"
+
+namespace quillo {
+
+namespace {
+
+bool globalEditorMode = false;
+
+} // end of anonymous namespace
+
+bool IsGlobalEditorMode()
+{
+	return globalEditorMode;
+}
+
+void SetGlobalEditorMode(bool editorMode)
+{
+	globalEditorMode = editorMode;
+}
+
+//.............................................................................
+
+CPhysicsTask::CPhysicsTask() :
+	myImpl( nullptr ),
+	myJoinNewBodies( true )
+{
+	myImpl = new CPhysicsTaskImpl( this );
+}
+
+CPhysicsTask::~CPhysicsTask()
+{
+	delete myImpl;
+}
+
+void CPhysicsTask::Update(float frameTime)
+{
+	myImpl->Update( frameTime );
+}
+
+void CPhysicsTask::ResetWorld()
+{
+	myImpl->ResetWorld();
+}
+
+void CPhysicsTask::UpdateUndoState()
+{
+	// Snapshots go to the level editor's undo queue, which attaches itself
+	// together with the level writer that makes them; until one is attached
+	// there is nothing to record.
+}
+
+void CPhysicsTask::AddBall(const CFloatPoint& world)
+{
+	myImpl->AddBall( world );
+	UpdateUndoState();
+}
+
+void CPhysicsTask::AddCollectable(const CFloatPoint& world)
+{
+	myImpl->AddCollectable( world );
+	UpdateUndoState();
+}
+
+void CPhysicsTask::AddWallPin(CWallPin* pin)
+{
+	myImpl->AddWallPin( pin );
+	UpdateUndoState();
+}
+
+void CPhysicsTask::AddConstantForce(IPhysicsConstantForce* force)
+{
+	myImpl->GetConstantForces().Add( force );
+	UpdateUndoState();
+}
+
+void CPhysicsTask::RemoveConstantForce(IPhysicsConstantForce* force)
+{
+	myImpl->RemoveConstantForce( force );
+	UpdateUndoState();
+}
+
+void CPhysicsTask::SetUseConstantForces(bool use)
+{
+	myImpl->SetUseConstantForces( use );
+}
+
+void CPhysicsTask::ResetBody(b2PhysBody* body)
+{
+	if( body )
+		myImpl->ResetBody( body );
+}
+
+void CPhysicsTask::RecheckBallPosition()
+{
+	myImpl->RecheckBallPosition();
+}
+
+void CPhysicsTask::StoreResetPositions()
+{
+	quillo::StoreResetPositions( myImpl->GetWorld() );
+}
+
+b2PhysBody* CPhysicsTask::FindBody(const std::string& name)
+{
+	return FindBodyByName( myImpl->GetWorld(), name );
+}
+
+b2PhysBody* CPhysicsTask::GetBodyAt(const CFloatPoint& world)
+{
+	const std::vector< b2PhysBody* > bodies = GetBodiesAtPoint( world, myImpl->GetWorld(), true );
+	return bodies.empty() ? nullptr : bodies.front();
+}
+
+void CPhysicsTask::SetCollisionBetween(b2PhysBody* a, b2PhysBody* b, bool collide)
+{
+	if( collide )
+		EnableCollisionBetween( myImpl->GetWorld(), a, b );
+	else
+		DisableCollisionBetween( myImpl->GetWorld(), a, b );
+}
+
+void CPhysicsTask::AddExplosion(const CFloatPoint& world, float radius, float force)
+{
+	ApplyExplosion( myImpl->GetWorld(), world, radius, force, true );
+}
+
+void CPhysicsTask::SetEditorMode(bool editorMode)
+{
+	myImpl->SetEditorMode( editorMode );
+	SetGlobalEditorMode( editorMode );
+}
+
+bool CPhysicsTask::IsEditorMode() const
+{
+	return myImpl->IsEditorMode();
+}
+
+void CPhysicsTask::SetPrepareOnLoad(bool prepare)
+{
+	myImpl->SetPrepareOnLoad( prepare );
+}
+
+bool CPhysicsTask::IsPrepareOnLoad() const
+{
+	return myImpl->IsPrepareOnLoad();
+}
+
+void CPhysicsTask::SetLevelEnd(bool levelEnd)
+{
+	myImpl->SetLevelEnd( levelEnd );
+}
+
+bool CPhysicsTask::IsLevelEnd() const
+{
+	return myImpl->IsLevelEnd();
+}
+
+b2PhysVec2 CPhysicsTask::GetBallPosition() const
+{
+	return myImpl->GetBallPosition();
+}
+
+void CPhysicsTask::AddListener(IPhysicsTaskListener* listener)
+{
+	myImpl->AddListener( listener );
+}
+
+void CPhysicsTask::RemoveListener(IPhysicsTaskListener* listener)
+{
+	myImpl->RemoveListener( listener );
+}
+
+b2PhysWorld* CPhysicsTask::GetWorld() const
+{
+	return myImpl->GetWorld();
+}
+
+} // end of namespace quillo

@@ -1,0 +1,122 @@
+#ifndef QUILLO_PHYSICSTASK_H
+#define QUILLO_PHYSICSTASK_H
+
+#include <string>
+
+#include "quillo_full/camera.h"
+#include "vorn/physics/box2d/Source/Common/b2Math.h"
+
+namespace vorn {
+namespace physics {
+class b2PhysBody;
+class b2PhysWorld;
+}
+}
+
+namespace quillo {
+
+class CWallPin;
+class IPhysicsConstantForce;
+class IPhysicsTaskListener;
+
+using vorn::physics::b2PhysBody;
+using vorn::physics::b2PhysVec2;
+using vorn::physics::b2PhysWorld;
+
+// The world of one level as the rest of the game sees it: a thin public face
+// whose operations forward to the implementation, which owns the physics
+// world and every object of the level. The game task and the level editor
+// each own one; the gameplay object calls Update once per simulation step.
+class CPhysicsTask
+{
+public:
+	class CPhysicsTaskImpl;
+
+	// An empty world.
+	CPhysicsTask();
+	~CPhysicsTask();
+
+	// One simulation step. Only whether the frame time is 0 matters: 0 only
+	// places the sprites on their bodies (and still reports impacts, checks
+	// the stars and shows the overload message); anything above 0 steps the
+	// world by 0.017 s.
+	void Update(float frameTime);
+	// Deletes every level object and starts an empty world.
+	void ResetWorld();
+	// Stores a snapshot of the level in the editor's undo queue, when the
+	// editor attached one that records.
+	void UpdateUndoState();
+
+	// The ball: one circle of radius 0.75 with the sprite
+	// "data/gfx/the_ball.xml", resettable, named "da_ball".
+	void AddBall(const CFloatPoint& world);
+	// A star of radius 1 with the sprite "data/gfx/collectable.xml".
+	void AddCollectable(const CFloatPoint& world);
+	// The task takes ownership; the pin joins nothing until the pins are
+	// attached.
+	void AddWallPin(CWallPin* pin);
+	// The task takes ownership.
+	void AddConstantForce(IPhysicsConstantForce* force);
+	// Takes every entry of the force out of the list without deleting it.
+	void RemoveConstantForce(IPhysicsConstantForce* force);
+	void SetUseConstantForces(bool use);
+
+	// Puts the body back to its reset record; null is ignored.
+	void ResetBody(b2PhysBody* body);
+	// Counts the level's balls and logs a level without one or with several.
+	void RecheckBallPosition();
+	void StoreResetPositions();
+	// The first body whose bridge bears the name exactly (the newest), or null.
+	b2PhysBody* FindBody(const std::string& name);
+	// The first body one of whose shapes contains the point, or null.
+	b2PhysBody* GetBodyAt(const CFloatPoint& world);
+	// Scripts switch collision between two bodies off and on again.
+	void SetCollisionBetween(b2PhysBody* a, b2PhysBody* b, bool collide);
+	// An explosion impulse on every body around the point.
+	void AddExplosion(const CFloatPoint& world, float radius, float force);
+
+	void SetEditorMode(bool editorMode);
+	bool IsEditorMode() const;
+	// Reading a level also stores the reset positions and attaches the pins;
+	// the editor turns it off.
+	void SetPrepareOnLoad(bool prepare);
+	bool IsPrepareOnLoad() const;
+	// The editor calls these; there is nothing for them to do.
+	void SetTestPlaying(bool playing) {}
+	void OnLevelFileLoaded() {}
+
+	// The level's end as a script decided it; from then on the stars no
+	// longer decide it.
+	void SetLevelEnd(bool levelEnd);
+	bool IsLevelEnd() const;
+	// The ball's position at the last step.
+	b2PhysVec2 GetBallPosition() const;
+
+	// The keepers of level objects hear of bodies and joints that go and of
+	// the moments of the update; the task does not own them.
+	void AddListener(IPhysicsTaskListener* listener);
+	void RemoveListener(IPhysicsTaskListener* listener);
+
+	b2PhysWorld* GetWorld() const;
+	CPhysicsTaskImpl* GetImpl() const { return myImpl; }
+
+	// While true, each body added from a drawing is joined to every attached
+	// user pin that lies on it.
+	bool GetJoinNewBodies() const { return myJoinNewBodies; }
+
+private:
+	CPhysicsTask(const CPhysicsTask&) = delete;
+	CPhysicsTask& operator=(const CPhysicsTask&) = delete;
+
+	CPhysicsTaskImpl* myImpl;
+	bool myJoinNewBodies;
+};
+
+// The one process-wide editor-mode flag, which mirrors the editor mode of the
+// last physics task switched; force objects read it to show their arrows.
+bool IsGlobalEditorMode();
+void SetGlobalEditorMode(bool editorMode);
+
+} // end of namespace quillo
+
+#endif

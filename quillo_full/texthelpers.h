@@ -1,0 +1,35 @@
+#ifndef QUILLO_TEXTHELPERS_H
+#define QUILLO_TEXTHELPERS_H
+
+#include <sstream>
+#include <string>
+
+namespace quillo {
+
+// One of "0"-"9", "A"-"Z", "a"-"z".
+char RandomAlnumChar();
+// n such characters (checksum salts, ids, file names).
+std::string RandomString(int n);
+
+// Every "[UID]" followed later by a "[/UID]" keeps both tags and gets the id
+// in place of what stands between them.
+std::string ReplaceUidText(const std::string& text, const std::string& id);
+
+// Minutes, seconds and hundredths as "mm:ss:hh", each at least two digits
+// wide: 83456 ms gives "01:23:45", 100 minutes "100:00:00".
+std::string FormatPlayTime(unsigned int ms);
+
+// The number read from the start of the text; 0 when none can be read.
+template <class T>
+T CastFromString(const std::string& text)
+{
+	std::istringstream stream( text );
+	T value = T();
+	if( !( stream >> value ) )
+		return T();
+	return value;
+}
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,173 @@
+#include "quillo_full/wallpin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "quillo_full/levelsprite.h"
+#include "quillo_full/options/globaloptions.h"
+#include "vorn/gfx/rectxml.h"
+#include "vorn/log.h"
+#include "vorn/utils/random/random.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const who = "CWallPin";
+
+std::string PinSpriteFile(int index)
+{
+	return "data/gfx/pin_0" + std::to_string( index ) + ".xml";
+}
+
+} // end of anonymous namespace
+
+CWallPin::CWallPin() :
+	mySkip( false ),
+	mySingleAxis( false ),
+	myDragging( false ),
+	myRadius( GameplayOptions().wallPinInGameRadius ),
+	mySavedZ( -10000 )
+{
+	LoadSprite( PinSpriteFile( vorn::RandomInt( 2, 5 ) ) );
+}
+
+CWallPin::CWallPin(const CIntPoint& screen, int index) :
+	mySkip( false ),
+	mySingleAxis( false ),
+	myDragging( false ),
+	myRadius( GameplayOptions().wallPinInGameRadius ),
+	mySavedZ( -10000 )
+{
+	LoadSprite( PinSpriteFile( index ) );
+	StartDrag( screen );
+	EndDrag();
+}
+
+CWallPin::~CWallPin()
+{
+	myJoints.clear();
+}
+
+bool CWallPin::IsPointOver(const CFloatPoint& world, float margin) const
+{
+	const float dx = myWorldPosition.x - world.x;
+	const float dy = myWorldPosition.y - world.y;
+	const float reach = myRadius + margin;
+	return dx * dx + dy * dy < reach * reach;
+}
+
+void CWallPin::StartDrag(const CIntPoint& screen)
+{
+	if( !myDragging )
+	{
+		myDragging = true;
+		if( mySprite.IsValid() )
+		{
+			mySprite->PlayAnimation( "on_drag" );
+			mySavedZ = mySprite->GetZ();
+			mySprite->SetZ( -10 );
+		}
+	}
+	if( mySprite.IsValid() )
+		mySprite->SetCenterPos( screen.x, screen.y );
+	myScreenPosition = screen;
+	myWorldPosition = CCamera::GetSingleton()->ScreenToWorldUnrotated( screen );
+}
+
+void CWallPin::EndDrag()
+{
+	if( !myDragging )
+		return;
+	myDragging = false;
+	if( mySprite.IsValid() )
+	{
+		mySprite->PlayAnimation( "normal" );
+		mySprite->SetZ( mySavedZ );
+	}
+}
+
+void CWallPin::SetWorldPosition(const CFloatPoint& world)
+{
+	myWorldPosition = world;
+	myScreenPosition = CCamera::GetSingleton()->WorldToScreen( world );
+	if( mySprite.IsValid() )
+		mySprite->SetCenterPos( myScreenPosition.x, myScreenPosition.y );
+}
+
+void CWallPin::SetSingleAxis(int kind)
+{
+	mySingleAxis = kind != 0;
+	myScreenPosition = CCamera::GetSingleton()->WorldToScreen( myWorldPosition );
+	if( kind == 1 )
+		LoadSprite( "data/gfx/single_axis_pin_01.xml" );
+	else if( kind == 0 )
+		ReleaseSprite();
+	PlaceSprite();
+}
+
+void CWallPin::SetCrossSprite()
+{
+	LoadSprite( "data/gfx/cross_pin_01.xml" );
+	StartDrag( myScreenPosition );
+	EndDrag();
+}
+
+void CWallPin::ForgetJoint(const b2Joint* joint)
+{
+	myJoints.erase( std::remove( myJoints.begin(), myJoints.end(), joint ), myJoints.end() );
+}
+
+void CWallPin::LoadSprite(const std::string& file)
+{
+	mySprite = LoadLevelSprite( file, who );
+}
+
+void CWallPin::PlaceSprite()
+{
+	if( !mySprite.IsValid() )
+		return;
+	mySprite->PlayAnimation( "normal" );
+	mySprite->SetCenterPos( myScreenPosition.x, myScreenPosition.y );
+}
+
+void CWallPin::Serialize(vorn::CXmlSerializer& xml)
+{
+	if( xml.IsWriting() )
+	{
+		xml.WriteAttribute( "gfx_file", vorn::CAnyContainer( mySprite.IsValid() ? mySprite->GetName() : std::string() ) );
+		vorn::WriteFloatPointElement( xml, "Position", myWorldPosition.x, myWorldPosition.y );
+		xml.WriteChildValue( myRadius, "Radius" );
+		return;
+	}
+
+	std::string file = mySprite.IsValid() ? mySprite->GetName() : std::string();
+	const vorn::CXmlNode* node = xml.GetCurrentNode();
+	if( node && node->HasAttribute( "gfx_file" ) )
+		file = vorn::AnyToString( node->GetAttribute( "gfx_file" ) );
+
+	// Levels come from other players: a position or radius that is not a
+	// finite number keeps the value the pin had.
+	CFloatPoint position = myWorldPosition;
+	vorn::ReadFloatPointElement( xml, "Position", position.x, position.y );
+	if( std::isfinite( position.x ) && std::isfinite( position.y ) )
+		myWorldPosition = position;
+	else
+		vorn::CLog::GetSingleton()->Warning() << "CWallPin - a position that is not a number was ignored" << std::endl;
+
+	float radius = myRadius;
+	xml.ReadChildValue( radius, "Radius" );
+	if( std::isfinite( radius ) )
+		myRadius = radius;
+	else
+		vorn::CLog::GetSingleton()->Warning() << "CWallPin - a radius that is not a number was ignored" << std::endl;
+
+	LoadSprite( file );
+	myJoints.clear();
+	myDragging = false;
+	myScreenPosition = CCamera::GetSingleton()->WorldToScreen( myWorldPosition );
+	PlaceSprite();
+}
+
+} // end of namespace quillo

@@ -1,0 +1,37 @@
+# The world of a level: the physics task with its bodies, stars, wall pins and
+# rockets, the collision rules between bodies, the graphics bridges that show
+# the bodies, the body queries and the game's sounds.
+vorn_library(quillo_world
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/bodyplacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bodyqueries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/collectable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/collisionlistener.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/collisionpairrules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/collisionpairtable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/constantforce.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/constantforcelist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/debugdraw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/graphicsbridge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/graphicsbridgefactory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/impactdispatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelbodies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsprite.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/overloadmessage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstask.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstaskimpl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pinjoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/soundhelpers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wallpin.cpp
+  DEPS quillo_helpers quillo_options quillo_camera quillo_drawing vorn_physics vorn_gfx vorn_sdl vorn_console vorn_kernel vorn_utils
+)
+
+vorn_test(quillo_world_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/audioprobe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/collisionpairtable_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/constantforce_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/impactdispatch_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicstask_test.cpp
+  DEPS quillo_world
+)
