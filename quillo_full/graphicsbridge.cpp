@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quillo_full/collisionlistener.h"
+#include "quillo_full/debugdraw.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/quillodrawingdata.h"
@@ -218,6 +219,25 @@ void CQuilloGraphicsBridge::SetOverlaySprite(const CSpritePtr& sprite)
 	}
 }
 
+void CQuilloGraphicsBridge::SetSelectionHighlight(int mode)
+{
+	vorn::CLog::GetSingleton()->Debug() << "SetSelectionHighlight: " << mode << std::endl;
+	if( mode == 0 )
+	{
+		SetOverlaySprite( CSpritePtr() );
+		if( HasMainSprite() )
+			mySprites[ 0 ]->PlayAnimation( "default" );
+		return;
+	}
+	if( mode != 1 && mode != 2 )
+		return;
+	// A drawn body gets its outline traced with the dashed brush by the
+	// drawing rasteriser; a body shown by a sprite file plays the sprite's
+	// own highlight.
+	if( myDrawing == nullptr && mode == 1 && HasMainSprite() )
+		mySprites[ 0 ]->PlayAnimation( "highlight" );
+}
+
 void CQuilloGraphicsBridge::FitSpriteToBody(CSprite* sprite) const
 {
 	if( sprite == nullptr || !HasMainSprite() )
@@ -243,6 +263,13 @@ void CQuilloGraphicsBridge::FitSpriteToBody(CSprite* sprite) const
 
 void CQuilloGraphicsBridge::Update(const b2PhysVec2& position, float angle, const b2PhysVec2& extra)
 {
+	// The outlines wait half a second, until a new body has settled in.
+	if( DebugOptions().physicsShowWireframeCollisions && HasMainSprite() &&
+		vorn::CGlobalAppTimer::GetSingleton()->GetTime() - myCreationTime > 500 )
+	{
+		DebugDrawBodyShapes( myBody, white );
+	}
+
 	if( position.x == myLastPosition.x && position.y == myLastPosition.y && ( !myRotate || angle == myLastAngle ) )
 		return;
 
@@ -439,7 +466,9 @@ void CQuilloGraphicsBridge::Serialize(vorn::CXmlSerializer& xml)
 		}
 		if( myResetRecord || myName == BALL_NAME )
 			xml.WriteAttribute( "reset_phys_pos", vorn::CAnyContainer( true ) );
-		if( !HasMainSprite() )
+		// A drawing is written also when it made no sprite (a drawing without
+		// points gives none): the drawing would be lost on every save.
+		if( !HasMainSprite() && myDrawing == nullptr )
 			return;
 
 		std::string type = "file";
@@ -447,8 +476,11 @@ void CQuilloGraphicsBridge::Serialize(vorn::CXmlSerializer& xml)
 			type = myDrawing->GetType() == DRAWING_TYPE_COLLECTION ? "drawing_collection" : "drawing";
 		xml.WriteAttribute( "type", vorn::CAnyContainer( type ) );
 		xml.WriteChildValue( myInitialRotations[ 0 ], "InitialRotation" );
-		const CFloatPoint relative = GetRelativeCentre();
-		vorn::WriteFloatPointElement( xml, "CenterPoint", relative.x, relative.y );
+		if( HasMainSprite() )
+		{
+			const CFloatPoint relative = GetRelativeCentre();
+			vorn::WriteFloatPointElement( xml, "CenterPoint", relative.x, relative.y );
+		}
 		if( myDrawing == nullptr )
 			xml.WriteChildValue( mySprites[ 0 ]->GetName(), "GfxFilename" );
 		else

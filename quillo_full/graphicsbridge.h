@@ -79,6 +79,9 @@ public:
 	// A sprite that follows the body on top of the others (the editor's
 	// selection outline); an empty handle removes it.
 	void SetOverlaySprite(const CSpritePtr& sprite);
+	// The editor's selection look: 0 none, 1 an outline that follows the
+	// body, 2 an outline that flashes and fades.
+	void SetSelectionHighlight(int mode);
 	// Turns and places a sprite as the main sprite is placed.
 	void FitSpriteToBody(vorn::CSprite* sprite) const;
 	void UpdateSprites();

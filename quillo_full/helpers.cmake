@@ -5,3 +5,8 @@ vorn_library(quillo_helpers
     ${CMAKE_CURRENT_LIST_DIR}/texthelpers.cpp
   DEPS vorn_console vorn_kernel vorn_utils
 )
+
+vorn_test(quillo_helpers_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/texthelpers_test.cpp
+  DEPS quillo_helpers
+)

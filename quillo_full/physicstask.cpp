@@ -72,6 +72,12 @@ void CPhysicsTask::AddWallPin(CWallPin* pin)
 	UpdateUndoState();
 }
 
+void CPhysicsTask::AttachPins()
+{
+	myImpl->AttachWallPins();
+	myImpl->AttachUserPins();
+}
+
 void CPhysicsTask::AddConstantForce(IPhysicsConstantForce* force)
 {
 	myImpl->GetConstantForces().Add( force );

@@ -57,6 +57,9 @@ public:
 	void AddWallPin(CWallPin* pin);
 	// The task takes ownership.
 	void AddConstantForce(IPhysicsConstantForce* force);
+	// Joins the bodies under the wall pins, then anchors the user pins; the
+	// level editor and the level reader (when it prepares levels) call it.
+	void AttachPins();
 	// Takes every entry of the force out of the list without deleting it.
 	void RemoveConstantForce(IPhysicsConstantForce* force);
 	void SetUseConstantForces(bool use);

@@ -15,6 +15,7 @@
 #include "quillo_full/slowdrawer.h"
 #include "quillo_full/soundhelpers.h"
 #include "quillo_full/wallpin.h"
+#include "quillo_full/wallpinattachment.h"
 #include "vorn/log.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
@@ -425,6 +426,25 @@ void CPhysicsTask::CPhysicsTaskImpl::ClearWallPins()
 		delete pin;
 	}
 	myWallPins.clear();
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::AttachWallPins()
+{
+	for( IPhysicsTaskListener* listener : myListeners )
+		listener->OnAttachingWallPins();
+	quillo::AttachWallPins( myWorld, myWallPins, [ this ]( const CFloatPoint& position )
+	{
+		for( IPhysicsTaskListener* listener : myListeners )
+			if( listener->OnSinglePointWallPin( position ) )
+				return true;
+		return false;
+	} );
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::AttachUserPins()
+{
+	for( IPhysicsTaskListener* listener : myListeners )
+		listener->OnAttachUserPins();
 }
 
 //.............................................................................

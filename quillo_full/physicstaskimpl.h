@@ -67,6 +67,9 @@ public:
 	CWallPin* WallPinAt(const CFloatPoint& world, float margin) const;
 	bool RemoveWallPinAt(const CFloatPoint& world);
 	void ClearWallPins();
+	// Joins the bodies under the wall pins (see AttachWallPins).
+	void AttachWallPins();
+	void AttachUserPins();
 
 	void ApplyConstantForces(float timeStep);
 	void RemoveConstantForce(IPhysicsConstantForce* force);

@@ -1,6 +1,8 @@
 #ifndef QUILLO_PHYSICSTASKLISTENER_H
 #define QUILLO_PHYSICSTASKLISTENER_H
 
+#include "quillo_full/camera.h"
+
 namespace vorn {
 namespace physics {
 class b2Joint;
@@ -39,6 +41,16 @@ public:
 	virtual void OnLevelEnd() {}
 	// The world is about to be emptied: forget every body and joint.
 	virtual void OnWorldReset() {}
+
+	// The level's pins are being attached (the level is prepared). First the
+	// wall pins that serve as rocket mounts are flagged (the rockets are made
+	// from the force objects under them) ...
+	virtual void OnAttachingWallPins() {}
+	// ... then a single-point wall pin wants a user pin (not removeable) on the
+	// body under it; answer whether one was placed ...
+	virtual bool OnSinglePointWallPin(const CFloatPoint& position) { return false; }
+	// ... and last the user pins that are not anchored yet get anchored.
+	virtual void OnAttachUserPins() {}
 };
 
 } // end of namespace quillo

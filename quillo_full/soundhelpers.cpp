@@ -48,11 +48,17 @@ bool IsSilentBody(const b2PhysBody* body)
 
 } // end of anonymous namespace
 
-void PlaySoundEffect(const std::string& file)
+std::string MakePlaySoundLine(const std::string& file)
 {
 	const std::string quoted = vorn::QuoteConsoleArgument( file, "PlaySoundEffect" );
-	if( !quoted.empty() )
-		ExecuteConsoleCommand( "Audio::PlayEffect( " + quoted + " );" );
+	return quoted.empty() ? std::string() : "Audio::PlayEffect( " + quoted + " );";
+}
+
+void PlaySoundEffect(const std::string& file)
+{
+	const std::string line = MakePlaySoundLine( file );
+	if( !line.empty() )
+		ExecuteConsoleCommand( line );
 }
 
 int PlayUiSound(int code)

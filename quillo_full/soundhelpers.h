@@ -18,6 +18,8 @@ using vorn::physics::b2PhysBody;
 // Audio::PlayEffect( "file" ); on the main console. A name that could end
 // the quotes is refused with a log line and plays nothing.
 void PlaySoundEffect(const std::string& file);
+// That line; empty for a refused name.
+std::string MakePlaySoundLine(const std::string& file);
 
 // 1 and 2: a star flies to the counter or floats away; 3: a menu click. Any
 // other code plays nothing. Answers the code.

@@ -1,12 +1,10 @@
 #include "quillo_full/wallpin.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
 #include "vorn/gfx/rectxml.h"
-#include "vorn/log.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -147,21 +145,8 @@ void CWallPin::Serialize(vorn::CXmlSerializer& xml)
 	if( node && node->HasAttribute( "gfx_file" ) )
 		file = vorn::AnyToString( node->GetAttribute( "gfx_file" ) );
 
-	// Levels come from other players: a position or radius that is not a
-	// finite number keeps the value the pin had.
-	CFloatPoint position = myWorldPosition;
-	vorn::ReadFloatPointElement( xml, "Position", position.x, position.y );
-	if( std::isfinite( position.x ) && std::isfinite( position.y ) )
-		myWorldPosition = position;
-	else
-		vorn::CLog::GetSingleton()->Warning() << "CWallPin - a position that is not a number was ignored" << std::endl;
-
-	float radius = myRadius;
-	xml.ReadChildValue( radius, "Radius" );
-	if( std::isfinite( radius ) )
-		myRadius = radius;
-	else
-		vorn::CLog::GetSingleton()->Warning() << "CWallPin - a radius that is not a number was ignored" << std::endl;
+	vorn::ReadFloatPointElement( xml, "Position", myWorldPosition.x, myWorldPosition.y );
+	xml.ReadChildValue( myRadius, "Radius" );
 
 	LoadSprite( file );
 	myJoints.clear();

@@ -23,15 +23,39 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/pinjoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundhelpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wallpinattachment.cpp
   DEPS quillo_helpers quillo_options quillo_camera quillo_drawing vorn_physics vorn_gfx vorn_sdl vorn_console vorn_kernel vorn_utils
 )
 
 vorn_test(quillo_world_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/audioprobe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/bodyqueries_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/collisionpairtable_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/constantforce_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/impactdispatch_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicstask_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/soundhelpers_test.cpp
   DEPS quillo_world
 )
+
+# The graphics side of the world: bridges, wall pins and queries, on the
+# in-memory graphics back end.
+vorn_test(quillo_world_gfx_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridge_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/wallpin_test.cpp
+  DEPS quillo_world
+)
+
+# A tinted body on a real window, on a virtual display of the test's own.
+vorn_test(quillo_world_display_test DISPLAY
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp
+  DEPS quillo_world
+)
+if(TARGET quillo_world_display_test)
+  set_property(TEST quillo_world_display_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
+endif()

@@ -41,7 +41,10 @@ protected:
 	void TearDown() override
 	{
 		for( b2PhysBody* body = world->GetBodyList(); body; body = body->GetNext() )
+		{
 			delete GetBridge( body );
+			body->m_userData = nullptr;
+		}
 		delete world;
 	}
 
