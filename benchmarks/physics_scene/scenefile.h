@@ -5,7 +5,7 @@
 //
 // Scene files hold one command per line ('#' starts a comment):
 //   world <half width> <half height> <gravity x> <gravity y> <sleep 0|1>
-//   step <dt> <iterations> <step count>
+//   step <dt> <iterations> <step count> [<untimed steps before them>]
 //   box <x> <y> <half width> <half height> <angle> <density> <friction> <restitution>
 //   circle <x> <y> <radius> <density> <friction> <restitution>
 //   body <x> <y> <density> <friction> <restitution>, then tri lines, then end
@@ -36,6 +36,9 @@ struct Scene
     float dt = 0.017f;
     int iterations = 15;
     int steps = 300;
+    // Steps run before the timed ones, so that a scene can be timed once it
+    // has come to rest, or just around one moment.
+    int untimedSteps = 0;
     std::vector<std::string> lines; // the body and joint commands
 };
 
@@ -80,6 +83,16 @@ inline bool ReadScene(const std::string& path, Scene* scene, std::string* error)
                 *error = path + ":" + std::to_string(number) + ": bad step line";
                 return false;
             }
+            int untimed = 0;
+            if (in >> untimed)
+            {
+                if (untimed < 0)
+                {
+                    *error = path + ":" + std::to_string(number) + ": bad step line";
+                    return false;
+                }
+                scene->untimedSteps = untimed;
+            }
         }
         else
         {
@@ -111,15 +124,18 @@ struct Facts
     bool overloaded = false;
 };
 
-// Milliseconds per step of the given number of steps.
+// Runs the scene's untimed steps, then returns the milliseconds per step of
+// its timed ones.
 template <class StepFunction>
-double TimeSteps(int steps, StepFunction step)
+double TimeSteps(const Scene& scene, StepFunction step)
 {
+    for (int s = 0; s < scene.untimedSteps; ++s)
+        step();
     auto start = std::chrono::steady_clock::now();
-    for (int s = 0; s < steps; ++s)
+    for (int s = 0; s < scene.steps; ++s)
         step();
     auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / steps;
+    return std::chrono::duration<double, std::milli>(end - start).count() / scene.steps;
 }
 
 // The upper median: the middle of an odd count, the larger middle one of an
@@ -132,8 +148,10 @@ inline double Median(std::vector<double> values)
 
 inline void PrintReport(const std::string& name, double msPerStep, int runs, const Scene& scene, const Facts& facts)
 {
-    std::printf("%-8s %8.3f ms/step (median of %d runs of %d steps, dt %.3f, %d iterations)\n", name.c_str(), msPerStep,
-                runs, scene.steps, scene.dt, scene.iterations);
+    std::printf("%-8s %8.3f ms/step (median of %d runs of %d steps", name.c_str(), msPerStep, runs, scene.steps);
+    if (scene.untimedSteps > 0)
+        std::printf(" after %d untimed", scene.untimedSteps);
+    std::printf(", dt %.3f, %d iterations)\n", scene.dt, scene.iterations);
     std::printf("         bodies %d, shapes %d, contacts %d (%d touching), joints %d (%d broken, widest gap %.3f)\n",
                 facts.bodies, facts.shapes, facts.contacts, facts.touching, facts.joints, facts.brokenJoints,
                 facts.maxJointGap);
@@ -181,7 +199,7 @@ bool RunAllScenes(const std::string& folder, RunOnce runOnce)
 {
     const int runs = 5;
     bool ok = true;
-    for (const char* name : {"pyramid", "rain", "rope", "drawn"})
+    for (const char* name : {"pyramid", "rain", "rope", "drawn", "pile", "landing"})
         ok = RunScene(name, folder + "/" + name + ".scene", runs, runOnce) && ok;
     return ok;
 }

@@ -229,7 +229,7 @@ bool RunOnce(const Scene& scene, double* msPerStep, Facts* facts, std::string* e
         startY.push_back(b->GetWorldCenter().y);
 
     *msPerStep = physics_scene::TimeSteps(
-        scene.steps, [&] { world->Step(scene.dt, scene.iterations, scene.iterations); });
+        scene, [&] { world->Step(scene.dt, scene.iterations, scene.iterations); });
     *facts = Gather(world.get(), startY);
     return true;
 }

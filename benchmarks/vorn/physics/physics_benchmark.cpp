@@ -192,7 +192,7 @@ bool RunOnce(const Scene& scene, double* msPerStep, Facts* facts, std::string* e
     for (b2PhysBody* b = world->GetBodyList(); b; b = b->GetNext())
         startY.push_back(b->m_position.y);
 
-    *msPerStep = physics_scene::TimeSteps(scene.steps, [&] { world->Step(scene.dt, scene.iterations); });
+    *msPerStep = physics_scene::TimeSteps(scene, [&] { world->Step(scene.dt, scene.iterations); });
     *facts = Gather(world.get(), startY);
     return true;
 }

@@ -6,11 +6,18 @@ rerun only to change a scene."""
 import math
 import random
 
+# The row falls 3 units and touches the floor during step 45.
+LANDING_UNTIMED = 40
+LANDING_TIMED = 10
 
-def header(out, title, steps):
+
+def header(out, title, steps, untimed=0, half_width=60, sleep=1):
     out.write("# %s\n" % title)
-    out.write("world 60 60 0 10 1\n")
-    out.write("step 0.017 15 %d\n" % steps)
+    out.write("world %d 60 0 10 %d\n" % (half_width, sleep))
+    if untimed:
+        out.write("step 0.017 15 %d %d\n" % (steps, untimed))
+    else:
+        out.write("step 0.017 15 %d\n" % steps)
 
 
 def pyramid():
@@ -90,7 +97,37 @@ def drawn():
             out.write("end\n")
 
 
+def pile():
+    rng = random.Random(400)
+    with open("pile.scene", "w") as out:
+        header(out, "A pile of 300 circles and 100 boxes at rest in a container, sleep off "
+               "(timed once it has settled)", 200, untimed=500, sleep=0)
+        out.write("box 0 15.5 13 0.5 0 0 0.5 0\n")
+        out.write("box -12.5 4 0.5 11 0 0 0.5 0\n")
+        out.write("box 12.5 4 0.5 11 0 0 0.5 0\n")
+        for i in range(400):
+            x = -10.9 + (i % 20) * 1.15 + rng.uniform(-0.05, 0.05)
+            y = 14.4 - (i // 20) * 1.1
+            if i % 4 != 3:
+                out.write("circle %.4f %.4f %.3f 1 0.6 0\n" % (x, y, rng.uniform(0.3, 0.5)))
+            else:
+                out.write("box %.4f %.4f %.3f %.3f %.3f 1 0.6 0\n"
+                          % (x, y, rng.uniform(0.3, 0.5), rng.uniform(0.3, 0.5), rng.uniform(0, 3.1)))
+
+
+def landing():
+    with open("landing.scene", "w") as out:
+        header(out, "A row of 400 boxes landing on a floor in the same step "
+               "(timed over the landing and the steps just after it)", LANDING_TIMED,
+               untimed=LANDING_UNTIMED, half_width=150)
+        out.write("box 0 10.5 125 0.5 0 0 0.5 0\n")
+        for i in range(400):
+            out.write("box %.4f 6.75 0.25 0.25 0 1 0.5 0\n" % (-119.7 + i * 0.6))
+
+
 pyramid()
 rain()
 rope()
 drawn()
+pile()
+landing()
