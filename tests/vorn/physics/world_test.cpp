@@ -625,6 +625,49 @@ TEST_F(WorldTest, PositionCorrectionLeavesEveryTurnedBodyWithItsCurrentMatrix)
     }
 }
 
+// A push through a circle's centre leaves its angle as it was; its matrix is
+// still remade from the precise cosine and sine, as a turn would make it,
+// whatever the float functions had made of that angle before.
+TEST_F(WorldTest, PositionCorrectionThroughTheCentreKeepsTheAngleAndRemakesTheMatrix)
+{
+    // Angles whose float cosine or sine differs from the rounded precise one.
+    const float rotations[] = {0.301015884f, 0.401025057f, -0.301015884f};
+    for (float rotation : rotations)
+    {
+        SCOPED_TRACE(rotation);
+        auto world = MakeWorld(false);
+        AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+        b2CircleDef circle;
+        circle.radius = 0.5f;
+        circle.density = 1.0f;
+        b2PhysBodyDef bd;
+        bd.AddShape(&circle);
+        bd.position.Set(0.0f, 0.05f); // 0.05 into the floor's top at y = 0.5
+        bd.rotation = rotation;
+        b2PhysBody* ball = world->CreateBody(&bd);
+
+        b2PhysTimeStep still = {0.0f, 0.0f, 15};
+        world->m_contactManager.Collide(still);
+        b2Contact* contact = world->GetContactList();
+        ASSERT_NE(nullptr, contact);
+
+        b2ContactSolverPass solver(&contact, 1, &world->m_frameStack, true);
+        for (int iteration = 0; iteration < 3; ++iteration)
+        {
+            const float y = ball->m_position.y;
+            solver.SolvePositionConstraints();
+            EXPECT_LT(ball->m_position.y, y) << "iteration " << iteration;
+            EXPECT_EQ(rotation, ball->m_rotation) << "iteration " << iteration;
+            const double angle = rotation;
+            const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+            EXPECT_EQ(c, ball->m_R.col1.x) << "iteration " << iteration;
+            EXPECT_EQ(s, ball->m_R.col1.y) << "iteration " << iteration;
+            EXPECT_EQ(-s, ball->m_R.col2.x) << "iteration " << iteration;
+            EXPECT_EQ(c, ball->m_R.col2.y) << "iteration " << iteration;
+        }
+    }
+}
+
 TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
 {
     auto world = MakeWorld(false);

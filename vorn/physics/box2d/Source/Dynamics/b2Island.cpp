@@ -78,7 +78,7 @@ void b2PhysIsland::Solve(const b2PhysTimeStep& step, const b2PhysVec2& gravity)
 
 void b2PhysIsland::SolvePositions(const b2PhysTimeStep& step)
 {
-    b2ContactSolverPass contactSolver(m_contacts, m_contactCount, m_frameStack);
+    b2ContactSolverPass contactSolver(m_contacts, m_contactCount, m_frameStack, true);
 
     for (int32 i = 0; i < m_jointCount; ++i)
         m_joints[i]->PreparePositionSolver();

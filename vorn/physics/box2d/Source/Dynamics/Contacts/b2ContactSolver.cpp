@@ -30,6 +30,16 @@ inline void SyncSolverRotation(b2PhysBody* body)
     }
 }
 
+// Sets a body's matrix from the precise cosine and sine, rounded to float.
+inline void SetSolverMatrix(b2PhysBody* body, double c, double s)
+{
+    const float cf = static_cast<float>(c), sf = static_cast<float>(s);
+    body->m_R.col1.x = cf;
+    body->m_R.col2.x = -sf;
+    body->m_R.col1.y = sf;
+    body->m_R.col2.y = cf;
+}
+
 // Sets a body's rotation and its matrix. A position correction turns a body
 // by a small angle, so the precise cosine and sine are turned by the exact
 // difference of the two floats with short series, which is far cheaper than a
@@ -38,6 +48,16 @@ inline void SyncSolverRotation(b2PhysBody* body)
 inline void TurnBody(b2PhysBody* body, float rotation)
 {
     SyncSolverRotation(body);
+    if (rotation == body->m_rotation)
+    {
+        // A push through the centre, as between two circles, turns the body
+        // by less than its angle's last bit. The series would give back the
+        // cosine and sine unchanged; only the matrix is made from them, as it
+        // may still be the one the float functions made.
+        SetSolverMatrix(body, body->m_solverCos, body->m_solverSin);
+        return;
+    }
+
     const double delta = static_cast<double>(rotation) - static_cast<double>(body->m_rotation);
     const double magnitude = std::fabs(delta);
     double c, s;
@@ -68,16 +88,13 @@ inline void TurnBody(b2PhysBody* body, float rotation)
     body->m_solverSin = s;
     body->m_solverRotation = rotation;
     body->m_rotation = rotation;
-    const float cf = static_cast<float>(c), sf = static_cast<float>(s);
-    body->m_R.col1.x = cf;
-    body->m_R.col2.x = -sf;
-    body->m_R.col1.y = sf;
-    body->m_R.col2.y = cf;
+    SetSolverMatrix(body, c, s);
 }
 
 } // namespace
 
-b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCount, b2FrameStack* frameStack)
+b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCount, b2FrameStack* frameStack,
+                                         bool positionOnly)
     : m_frameStack(frameStack), m_constraints(nullptr), m_constraintCount(0)
 {
     for (int32 i = 0; i < contactCount; ++i)
@@ -94,19 +111,11 @@ b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCoun
         b2PhysBody* b2 = contact->m_shape2->m_body;
         int32 manifoldCount = contact->GetManifoldCount();
         b2PhysManifold* manifolds = contact->GetManifolds();
-        float friction = contact->m_friction;
-        float restitution = contact->m_restitution;
-
-        b2PhysVec2 v1 = b1->m_linearVelocity;
-        b2PhysVec2 v2 = b2->m_linearVelocity;
-        float w1 = b1->m_angularVelocity;
-        float w2 = b2->m_angularVelocity;
 
         for (int32 j = 0; j < manifoldCount; ++j)
         {
             b2PhysManifold* manifold = manifolds + j;
             const b2PhysVec2 normal = manifold->normal;
-            b2PhysVec2 tangent = b2Cross(normal, 1.0f);
 
             b2PhysContactConstraint* c = m_constraints + count;
             c->body1 = b1;
@@ -115,19 +124,19 @@ b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCoun
             c->invI1 = b1->m_invI;
             c->invMass2 = b2->m_invMass;
             c->invI2 = b2->m_invI;
+            c->canMove1 = b1->CanMove();
+            c->canMove2 = b2->CanMove();
             c->manifold = manifold;
             c->normal = normal;
             c->pointCount = manifold->pointCount;
-            c->friction = friction;
-            c->restitution = restitution;
+            c->friction = contact->m_friction;
+            c->restitution = contact->m_restitution;
 
             for (int32 k = 0; k < c->pointCount; ++k)
             {
                 b2PhysContactPoint* cp = manifold->points + k;
                 b2PhysContactConstraintPoint* ccp = c->points + k;
 
-                ccp->normalImpulse = cp->normalImpulse;
-                ccp->tangentImpulse = cp->tangentImpulse;
                 ccp->separation = cp->separation;
                 ccp->positionImpulse = 0.0f;
 
@@ -149,6 +158,13 @@ b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCoun
                 kNormal += b1->m_invI * (r1Sqr - rn1 * rn1) + b2->m_invI * (r2Sqr - rn2 * rn2);
                 ccp->normalMass = 1.0f / kNormal;
 
+                if (positionOnly)
+                    continue;
+
+                ccp->normalImpulse = cp->normalImpulse;
+                ccp->tangentImpulse = cp->tangentImpulse;
+
+                b2PhysVec2 tangent = b2Cross(normal, 1.0f);
                 float rt1 = b2Dot(r1, tangent);
                 float rt2 = b2Dot(r2, tangent);
                 float kTangent = b1->m_invMass + b2->m_invMass;
@@ -159,6 +175,10 @@ b2ContactSolverPass::b2ContactSolverPass(b2Contact** contacts, int32 contactCoun
                 if (ccp->separation > 0.0f)
                     ccp->velocityBias = -b2SeparationBiasFactor * ccp->separation;
 
+                b2PhysVec2 v1 = b1->m_linearVelocity;
+                b2PhysVec2 v2 = b2->m_linearVelocity;
+                float w1 = b1->m_angularVelocity;
+                float w2 = b2->m_angularVelocity;
                 float vRel = b2Dot(c->normal, v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1));
                 if (vRel < -b2VelocityThreshold)
                     ccp->velocityBias += -c->restitution * vRel;
@@ -198,12 +218,12 @@ void b2ContactSolverPass::PreSolve()
             if (b2PhysWorld::s_warmStartEnabled)
             {
                 b2PhysVec2 P = ccp->normalImpulse * normal + ccp->tangentImpulse * tangent;
-                if (b1->CanMove())
+                if (c->canMove1)
                 {
                     b1->m_angularVelocity -= invI1 * b2Cross(r1, P);
                     b1->m_linearVelocity -= invMass1 * P;
                 }
-                if (b2->CanMove())
+                if (c->canMove2)
                 {
                     b2->m_angularVelocity += invI2 * b2Cross(r2, P);
                     b2->m_linearVelocity += invMass2 * P;
@@ -279,12 +299,12 @@ void b2ContactSolverPass::SolveVelocityConstraints()
             ccp->tangentImpulse = newImpulse;
         }
 
-        if (b1->CanMove())
+        if (c->canMove1)
         {
             b1->m_linearVelocity = v1;
             b1->m_angularVelocity = w1;
         }
-        if (b2->CanMove())
+        if (c->canMove2)
         {
             b2->m_linearVelocity = v2;
             b2->m_angularVelocity = w2;
@@ -349,12 +369,12 @@ bool b2ContactSolverPass::SolvePositionConstraints()
 
             b2PhysVec2 impulse = dImpulse * normal;
 
-            if (b1->CanMove())
+            if (c->canMove1)
                 b1->m_position -= invMass1 * impulse;
             if (invI1 != 0.0f)
                 TurnBody(b1, b1->m_rotation - invI1 * (dImpulse * (cos1 * ccp->ax1 - sin1 * ccp->an1)));
 
-            if (b2->CanMove())
+            if (c->canMove2)
                 b2->m_position += invMass2 * impulse;
             if (invI2 != 0.0f)
                 TurnBody(b2, b2->m_rotation + invI2 * (dImpulse * (cos2 * ccp->ax2 - sin2 * ccp->an2)));

@@ -44,6 +44,8 @@ struct b2PhysContactConstraint
     // The bodies' inverse masses, read by every pass over every point.
     float invMass1, invI1;
     float invMass2, invI2;
+    // Whether the solver may write to each body (b2PhysBody::CanMove).
+    bool canMove1, canMove2;
     float friction;
     float restitution;
     int32 pointCount;
@@ -54,7 +56,10 @@ struct b2PhysContactConstraint
 class b2ContactSolverPass
 {
 public:
-    b2ContactSolverPass(b2Contact** contacts, int32 contactCount, b2FrameStack* frameStack);
+    // A pass built for the position pass alone (positionOnly) leaves out what
+    // only the velocity pass reads: the impulses, the tangent masses and the
+    // velocity bias.
+    b2ContactSolverPass(b2Contact** contacts, int32 contactCount, b2FrameStack* frameStack, bool positionOnly = false);
     ~b2ContactSolverPass();
 
     void PreSolve();
