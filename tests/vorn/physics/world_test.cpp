@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "physics_test_helpers.h"
@@ -527,6 +529,124 @@ TEST_F(WorldTest, FastBodyIsStoppedAtAStaticFloorInsteadOfPassingThrough)
     for (int i = 0; i < 3; ++i)
         world2->Step(kDt, 15);
     EXPECT_GT(ghost->m_position.y, wall->m_position.y);
+}
+
+namespace {
+
+// Folds the bits of a float into an FNV-1a hash.
+uint64_t HashFloat(uint64_t hash, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i)
+    {
+        hash ^= (bits >> (8 * i)) & 0xFFu;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct LandingRun
+{
+    uint64_t hash = 14695981039346656037ull;
+    int heldBodies = 0; // bodies moved back to an impact, summed over the steps
+};
+
+b2PhysBody* AddFast(b2PhysWorld* world, b2PhysVec2 at, b2PhysVec2 velocity, b2ShapeDef* shape)
+{
+    b2PhysBodyDef bd;
+    bd.AddShape(shape);
+    bd.position = at;
+    bd.linearVelocity = velocity;
+    bd.continuousCollision = true;
+    return world->CreateBody(&bd);
+}
+
+// Boxes and circles landing on a floor in the same steps at slightly
+// different heights, fast continuous balls shot through them from both sides,
+// a body asleep on the floor, and off to the side a body whose hold is moved
+// earlier after it was first held: many impacts per step, resolved one after
+// the other.
+LandingRun RunLanding()
+{
+    LandingRun run;
+    auto world = MakeWorld(false);
+    AddBox(world.get(), b2PhysVec2(0.0f, 5.5f), b2PhysVec2(40.0f, 0.5f), 0.0f);
+    for (int i = 0; i < 60; ++i)
+    {
+        b2PhysVec2 at(-30.0f + i * 1.0f, -3.0f - 0.013f * static_cast<float>(i % 7));
+        if (i % 3 == 0)
+            AddCircle(world.get(), at, 0.3f, 1.0f);
+        else
+            AddBox(world.get(), at, b2PhysVec2(0.3f, 0.25f), 1.0f);
+    }
+
+    b2CircleDef ball;
+    ball.radius = 0.15f;
+    ball.density = 2.0f;
+    for (int i = 0; i < 24; ++i)
+    {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        b2PhysVec2 at(-28.0f + 2.3f * i + 3.0f * side, -8.0f + 0.4f * static_cast<float>(i % 5));
+        b2PhysVec2 velocity(-side * (60.0f + 7.0f * static_cast<float>(i % 4)),
+                            140.0f + 11.0f * static_cast<float>(i % 3));
+        AddFast(world.get(), at, velocity, &ball);
+    }
+
+    b2BoxDef asleep;
+    asleep.extents.Set(0.5f, 0.5f);
+    asleep.density = 1.0f;
+    b2PhysBodyDef sleeper;
+    sleeper.AddShape(&asleep);
+    sleeper.position.Set(15.5f, 4.5f);
+    sleeper.isSleeping = true;
+    world->CreateBody(&sleeper);
+
+    // In the first step a fast box hits a wall about halfway through the
+    // step and is held there. A ball dropping past the wall misses the moving
+    // box but meets it where it is held, earlier, so the box's hold moves
+    // back; a faster ball chasing the box then reaches it sooner than at the
+    // first hold. Made in this order, the chaser's contact comes before the
+    // dropper's in the contact list, so the chaser's result is stale unless
+    // the moved hold counts as a change.
+    AddBox(world.get(), b2PhysVec2(60.5f, 0.0f), b2PhysVec2(0.5f, 10.0f), 0.0f);
+    AddFast(world.get(), b2PhysVec2(40.0f, 0.0f), b2PhysVec2(1500.0f, 0.0f), &ball);
+    b2BoxDef fastBox;
+    fastBox.extents.Set(0.25f, 0.25f);
+    fastBox.density = 1.0f;
+    AddFast(world.get(), b2PhysVec2(55.0f, 0.0f), b2PhysVec2(600.0f, 0.0f), &fastBox);
+    AddFast(world.get(), b2PhysVec2(59.85f, -8.0f), b2PhysVec2(0.0f, 1200.0f), &ball);
+
+    for (int step = 0; step < 90; ++step)
+    {
+        world->Step(kDt, 15);
+        for (b2PhysBody* b = world->GetBodyList(); b; b = b->GetNext())
+        {
+            run.hash = HashFloat(run.hash, b->m_position.x);
+            run.hash = HashFloat(run.hash, b->m_position.y);
+            run.hash = HashFloat(run.hash, b->m_rotation);
+            run.heldBodies += b->m_toiFraction < 1.0f ? 1 : 0;
+        }
+    }
+    return run;
+}
+
+} // namespace
+
+// The time-of-impact pre-pass keeps each contact's last result while its
+// bodies stay as they were; every body must end exactly where the full search
+// of every contact in every round puts it.
+TEST_F(WorldTest, KeptImpactResultsGiveTheSameStepsAsSearchingEveryContactEachRound)
+{
+    ASSERT_EQ(1, b2PhysWorld::s_toiCacheEnabled);
+    const LandingRun kept = RunLanding();
+    b2PhysWorld::s_toiCacheEnabled = 0;
+    const LandingRun searched = RunLanding();
+    b2PhysWorld::s_toiCacheEnabled = 1;
+
+    EXPECT_GT(searched.heldBodies, 60) << "the scene should have many impacts";
+    EXPECT_EQ(searched.heldBodies, kept.heldBodies);
+    EXPECT_EQ(searched.hash, kept.hash);
 }
 
 TEST_F(WorldTest, QueryFindsShapesByTheirBoxes)

@@ -18,6 +18,7 @@ b2PhysBody::b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world)
     m_position0 = m_position;
     m_rotation0 = m_rotation;
     m_toiFraction = 1.0f;
+    m_toiStamp = 0;
     m_world = world;
 
     m_linearDamping = b2Clamp(1.0f - bd->linearDamping, 0.0f, 1.0f);

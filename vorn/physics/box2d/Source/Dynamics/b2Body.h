@@ -170,6 +170,9 @@ public:
     float m_solverRotation = 0.0f;
 
     float m_toiFraction;
+    // The time-of-impact pre-pass's count of changes when this body's held
+    // pose last changed (it was flagged, or its fraction lowered while flagged).
+    uint32 m_toiStamp;
 
     b2PhysVec2 m_position0;
     float m_rotation0;

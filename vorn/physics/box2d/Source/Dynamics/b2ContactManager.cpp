@@ -22,6 +22,16 @@ bool BothAsleep(const b2Contact* c)
     return c->m_shape1->m_body->IsSleeping() && c->m_shape2->m_body->IsSleeping();
 }
 
+// Holds a body at its time-of-impact fraction for the rest of the pre-pass;
+// a body newly held counts as a change for its contacts.
+void HoldAtFraction(b2PhysBody* body, uint32* changes)
+{
+    if (body->m_flags & b2PhysBody::e_toiResolvedFlag)
+        return;
+    body->m_flags |= b2PhysBody::e_toiResolvedFlag;
+    body->m_toiStamp = ++*changes;
+}
+
 } // namespace
 
 void* b2ContactManager::PairAdded(void* proxyUserData1, void* proxyUserData2)
@@ -128,6 +138,7 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
             for (b2PhysBody* b = list; b; b = b->m_next)
             {
                 b->m_toiFraction = 1.0f;
+                b->m_toiStamp = 0;
                 if (b->IsSleeping())
                     b->m_flags |= b2PhysBody::e_toiResolvedFlag;
                 else
@@ -137,7 +148,16 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
 
         // Resolve the earliest impact first, hold its bodies there, and look
         // again until no contact reports an impact inside the step.
-        for (;;)
+        //
+        // A contact's time of impact depends only on its bodies' flags, on the
+        // fraction a held body stands at, and on poses that stay put during
+        // this pass. So with s_toiCacheEnabled each contact keeps its last
+        // result and is searched again only when one of its bodies was held,
+        // or moved to a lower fraction while held, since: N impacts then cost
+        // about N searches instead of N times every contact. Reusing a result
+        // also lowers no fraction: the search that found it already did.
+        uint32 changes = 0;
+        for (bool firstPass = true;; firstPass = false)
         {
             b2Contact* earliest = nullptr;
             float minT = 1.0f;
@@ -145,17 +165,29 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
             {
                 if (BothAsleep(c))
                     continue;
-                float t = b2TimeOfImpact(c->m_shape1, c->m_shape2);
-                if (t < minT)
+                b2PhysBody* body1 = c->m_shape1->m_body;
+                b2PhysBody* body2 = c->m_shape2->m_body;
+                if (firstPass || !b2PhysWorld::s_toiCacheEnabled || body1->m_toiStamp > c->m_toiStamp ||
+                    body2->m_toiStamp > c->m_toiStamp)
                 {
-                    minT = t;
+                    const float fraction1 = body1->m_toiFraction, fraction2 = body2->m_toiFraction;
+                    c->m_toiStamp = changes;
+                    c->m_toi = b2TimeOfImpact(c->m_shape1, c->m_shape2);
+                    if ((body1->m_flags & b2PhysBody::e_toiResolvedFlag) && body1->m_toiFraction != fraction1)
+                        body1->m_toiStamp = ++changes;
+                    if ((body2->m_flags & b2PhysBody::e_toiResolvedFlag) && body2->m_toiFraction != fraction2)
+                        body2->m_toiStamp = ++changes;
+                }
+                if (c->m_toi < minT)
+                {
+                    minT = c->m_toi;
                     earliest = c;
                 }
             }
             if (earliest == nullptr)
                 break;
-            earliest->m_shape1->m_body->m_flags |= b2PhysBody::e_toiResolvedFlag;
-            earliest->m_shape2->m_body->m_flags |= b2PhysBody::e_toiResolvedFlag;
+            HoldAtFraction(earliest->m_shape1->m_body, &changes);
+            HoldAtFraction(earliest->m_shape2->m_body, &changes);
         }
 
         for (b2PhysBody* list : lists)

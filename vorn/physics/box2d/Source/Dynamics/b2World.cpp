@@ -27,6 +27,7 @@ void LinkJointNode(b2PhysJointNode* node, b2Joint* joint, b2PhysBody* body, b2Ph
 
 int32 b2PhysWorld::s_positionPassEnabled = 1;
 int32 b2PhysWorld::s_warmStartEnabled = 1;
+int32 b2PhysWorld::s_toiCacheEnabled = 1;
 
 b2PhysWorld::b2PhysWorld(const b2PhysAABB& worldAABB, const b2PhysVec2& gravity, bool doSleep)
 {

@@ -83,6 +83,10 @@ public:
 
     static int32 s_positionPassEnabled;
     static int32 s_warmStartEnabled;
+    // Whether the time-of-impact pre-pass reuses a contact's last result while
+    // neither of its bodies has changed (on by default; the results are the
+    // same either way, only the work differs).
+    static int32 s_toiCacheEnabled;
 
 private:
     b2PhysWorld(const b2PhysWorld&) = delete;

@@ -91,6 +91,8 @@ b2Contact::b2Contact(b2Shape* shape1, b2Shape* shape2)
     m_next = nullptr;
     m_node1 = b2PhysContactNode{nullptr, nullptr, nullptr, nullptr};
     m_node2 = b2PhysContactNode{nullptr, nullptr, nullptr, nullptr};
+    m_toi = 1.0f;
+    m_toiStamp = 0;
 }
 
 } // namespace physics

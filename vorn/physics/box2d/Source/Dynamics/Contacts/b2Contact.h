@@ -71,6 +71,11 @@ public:
     float m_friction;
     float m_restitution;
 
+    // The time-of-impact pre-pass's last result for this contact, and its
+    // count of changes when that result was found.
+    float m_toi;
+    uint32 m_toiStamp;
+
 private:
     static void InitializeRegisters();
     static void AddType(b2ContactCreateFcn* createFcn, b2ContactDestroyFcn* destroyFcn, int32 type1, int32 type2);

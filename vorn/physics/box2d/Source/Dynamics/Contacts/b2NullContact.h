@@ -17,6 +17,8 @@ public:
         m_node1 = m_node2 = b2PhysContactNode{nullptr, nullptr, nullptr, nullptr};
         m_manifoldCount = 0;
         m_friction = m_restitution = 0.0f;
+        m_toi = 1.0f;
+        m_toiStamp = 0;
     }
     b2PhysManifold* GetManifolds() override { return nullptr; }
     void Evaluate() override {}
