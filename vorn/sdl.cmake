@@ -39,6 +39,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/globalopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureapi.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/quadbatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/pixelopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/gfxfactoryopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/cursorshapes.cpp
@@ -106,3 +107,18 @@ vorn_benchmark(vorn_opengl_benchmark
   SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_benchmark.cpp
   DEPS vorn_sdl
 )
+
+# The floor for the sprite benchmark: the same picture with bare SDL and
+# OpenGL, nothing of the engine. `cmake --build . --target
+# vorn_opengl_sprites_compare` runs both in turns on one virtual display.
+if(VORN_BENCHMARKS)
+  add_executable(vorn_opengl_sprites_floor ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_floor.cpp)
+  target_compile_options(vorn_opengl_sprites_floor PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(vorn_opengl_sprites_floor PRIVATE benchmark::benchmark PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL)
+  add_custom_target(vorn_opengl_sprites_compare
+    COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_compare.sh
+            $<TARGET_FILE:vorn_opengl_benchmark> $<TARGET_FILE:vorn_opengl_sprites_floor> $<TARGET_FILE:vorn_display_probe>
+    DEPENDS vorn_opengl_benchmark vorn_opengl_sprites_floor vorn_display_probe
+    USES_TERMINAL
+    COMMENT "Timing the sprite frame against its floor")
+endif()

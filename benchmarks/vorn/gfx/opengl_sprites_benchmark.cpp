@@ -1,11 +1,13 @@
-// One drawn frame of 200 textured, turning sprites through the OpenGL back
-// end: sprite layer, blits, upload pass and buffer swap. Needs a display; run
-// it on a virtual one with software OpenGL:
+// One drawn frame of 200, 1,000 and 5,000 textured, turning sprites through
+// the OpenGL back end: sprite layer, blits, upload pass and buffer swap. The
+// floor to hold it against is opengl_sprites_floor.cpp (the same picture
+// with bare SDL and OpenGL); `opengl_sprites_compare.sh` runs both on one
+// virtual display with software OpenGL, as does the target
+// vorn_opengl_sprites_compare.
 //
-//   bash tests/e2e/with_display.sh <build>/vorn/vorn_display_probe
-//     <build>/vorn/vorn_opengl_benchmark   (one line)
-//
-// The CPU column is the CPU time per frame.
+// The CPU column is the main thread's CPU time per frame (the software
+// rasteriser's own threads are not in it). The OneByOne rows draw every quad
+// with a call of its own, the way the back end did before it batched them.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,6 +15,7 @@
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/gfx.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/taskgfxopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/screenlayer.h"
@@ -21,8 +24,9 @@
 namespace vorn {
 namespace {
 
-void BM_FrameOf200TurningSprites(benchmark::State& state)
+void RunTurningSprites(benchmark::State& state, bool batched)
 {
+	const int count = static_cast< int >( state.range( 0 ) );
 	test::CFakeTime time( 1000 );
 	CTaskWindowOpenGL window;
 	CConsoleArgs size;
@@ -36,11 +40,13 @@ void BM_FrameOf200TurningSprites(benchmark::State& state)
 	}
 	CTaskGfxOpenGL gfx;
 	gfx.Init();
+	GetQuadBatch().SetEnabled( batched );
 
-	// 200 sprites over one texture shared by file name, as a level's pieces
-	// share their images.
+	// Sprites over one texture shared by file name, as a level's pieces
+	// share their images; the floor program puts its quads at the same
+	// places.
 	std::vector< CSprite* > sprites;
-	for( int i = 0; i < 200; ++i )
+	for( int i = 0; i < count; ++i )
 	{
 		CSprite* sprite = new CSprite( Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() ) );
 		sprite->MoveTo( ( i * 53 ) % 960, ( i * 37 ) % 700 );
@@ -61,10 +67,16 @@ void BM_FrameOf200TurningSprites(benchmark::State& state)
 
 	for( CSprite* sprite : sprites )
 		delete sprite;
+	GetQuadBatch().SetEnabled( true );
 	gfx.OnKill();
 	window.OnKill();
 }
-BENCHMARK(BM_FrameOf200TurningSprites)->Unit(benchmark::kMillisecond);
+
+void BM_TurningSprites(benchmark::State& state) { RunTurningSprites( state, true ); }
+void BM_TurningSpritesOneByOne(benchmark::State& state) { RunTurningSprites( state, false ); }
+
+BENCHMARK(BM_TurningSprites)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurningSpritesOneByOne)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorn

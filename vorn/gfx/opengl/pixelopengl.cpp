@@ -9,6 +9,7 @@
 #include "vorn/gfx/brush/colormixer.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/textureapi.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/pngcodec.h"
@@ -21,6 +22,28 @@ namespace vorn {
 namespace {
 
 CPixelOpenGL::CBrushBlittingInterfaceOpenGL brushBlitter;
+
+// The screen surface while one exists.
+CPixelScreenOpenGL* theScreen = nullptr;
+
+// Quads of one frame mostly share their angle (0 above all, or the angle a
+// whole group turns by): its cosine and sine are kept for the next quad.
+struct CTurn
+{
+	float angle = 0.0f;
+	float cosine = 1.0f;
+	float sine = 0.0f;
+
+	void Set(float to)
+	{
+		if( to == angle )
+			return;
+		angle = to;
+		cosine = std::cos( to );
+		sine = std::sin( to );
+	}
+};
+CTurn lastTurn;
 
 void NotImplemented(const char* what)
 {
@@ -207,6 +230,13 @@ bool CPixelOpenGL::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< in
 		return false;
 	}
 
+	// Nearly every blit goes to the screen: known without a type lookup.
+	if( dest == theScreen )
+	{
+		theScreen->BeginFrame();
+		DrawToScreen( src, dst );
+		return true;
+	}
 	CPixelOpenGL* target = dynamic_cast< CPixelOpenGL* >( dest );
 	if( target == nullptr )
 		return false;
@@ -255,30 +285,16 @@ void CPixelOpenGL::DrawToScreen(const CRect< int >& src, const CRect< int >& dst
 	if( shown.angle != 0.0f )
 	{
 		const math::Vec2 centre( ( shown.x + shown.x + shown.w ) / 2.0f, ( shown.y + shown.y + shown.h ) / 2.0f );
-		const float cosine = std::cos( shown.angle ), sine = std::sin( shown.angle );
+		lastTurn.Set( shown.angle );
 		for( float* corner : corners )
 		{
-			const math::Vec2 turned = math::RotateAround( math::Vec2( corner[ 0 ], corner[ 1 ] ), centre, cosine, sine );
+			const math::Vec2 turned = math::RotateAround( math::Vec2( corner[ 0 ], corner[ 1 ] ), centre, lastTurn.cosine, lastTurn.sine );
 			corner[ 0 ] = turned.x;
 			corner[ 1 ] = turned.y;
 		}
 	}
 	const float texCoords[ 4 ][ 2 ] = { { left, top }, { left, bottom }, { right, top }, { right, bottom } };
-
-	glBindTexture( GL_TEXTURE_2D, myTexture->name );
-	glEnable( GL_TEXTURE_2D );
-	glEnable( GL_BLEND );
-	glBlendFunc( GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA );
-	glColor4f( myColor[ 0 ], myColor[ 1 ], myColor[ 2 ], myColor[ 3 ] );
-	glBegin( GL_TRIANGLE_STRIP );
-	for( int i = 0; i < 4; ++i )
-	{
-		glTexCoord2f( texCoords[ i ][ 0 ], texCoords[ i ][ 1 ] );
-		glVertex2f( corners[ i ][ 0 ], corners[ i ][ 1 ] );
-	}
-	glEnd();
-	glDisable( GL_BLEND );
-	glDisable( GL_TEXTURE_2D );
+	GetQuadBatch().Add( myTexture->name, myColor, corners, texCoords );
 }
 
 bool CPixelOpenGL::CopyToTexture(CPixelOpenGL* dest, const CRect< int >& src, const CRect< int >& dst)
@@ -434,6 +450,13 @@ CPixelScreenOpenGL::CPixelScreenOpenGL()
 {
 	const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
 	myRect = myFullRect = CRect< int >( 0, 0, transform.internalWidth, transform.internalHeight );
+	theScreen = this;
+}
+
+CPixelScreenOpenGL::~CPixelScreenOpenGL()
+{
+	if( theScreen == this )
+		theScreen = nullptr;
 }
 
 void CPixelScreenOpenGL::PutPixel(int, int, const CColor< unsigned char >&) { NotImplemented( "CPixelScreenOpenGL::PutPixel()" ); }
@@ -502,6 +525,7 @@ void CPixelScreenOpenGL::EndFrame()
 	if( !myFrameBegun )
 		return;
 	myFrameBegun = false;
+	GetQuadBatch().Finish();
 	CPolygonOutlineList& outlines = impl::CGlobalOpenGL::GetSingleton()->outlines;
 	if( !outlines.IsEmpty() )
 		outlines.Draw();

@@ -92,6 +92,7 @@ class CPixelScreenOpenGL : public CPixelOpenGL
 {
 public:
 	CPixelScreenOpenGL();
+	~CPixelScreenOpenGL() override;
 
 	bool IsEmpty() const override { return false; }
 	void PutPixel(int x, int y, const CColor< unsigned char >& color) override;

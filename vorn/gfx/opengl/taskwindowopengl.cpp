@@ -10,6 +10,7 @@
 #include "vorn/applicationfactory.h"
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/screenlayer.h"
@@ -345,6 +346,7 @@ void CTaskWindowOpenGL::SetScreenMode()
 	if( myMode == 2 )
 		setenv( "SDL_VIDEO_WINDOW_POS", "0,0", 1 );
 
+	GetQuadBatch().Finish();
 	const bool hadScreen = myScreen != nullptr;
 	myScreen = SDL_SetVideoMode( myWidth, myHeight, granted, flags );
 	*log << "SDL_SetVideoMode called" << std::endl;

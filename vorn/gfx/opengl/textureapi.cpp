@@ -1,5 +1,7 @@
 #include "vorn/gfx/opengl/textureapi.h"
 
+#include "vorn/gfx/opengl/quadbatch.h"
+
 #include <GL/gl.h>
 #include <cstddef>
 #include <vector>
@@ -11,8 +13,11 @@ namespace {
 class COpenGLTextureApi : public ITextureApi
 {
 public:
+	// Quads collected so far must show the textures as they were, and the
+	// calls below change the drawing state: the batch goes out first.
 	unsigned int Create(int width, int height, const unsigned char* pixels) override
 	{
+		GetQuadBatch().Finish();
 		GLuint name = 0;
 		glGenTextures( 1, &name );
 		glBindTexture( GL_TEXTURE_2D, name );
@@ -34,6 +39,7 @@ public:
 
 	void Replace(unsigned int name, int x, int y, int width, int height, const unsigned char* pixels) override
 	{
+		GetQuadBatch().Finish();
 		glEnable( GL_TEXTURE_2D );
 		glBindTexture( GL_TEXTURE_2D, name );
 		glPixelStorei( GL_UNPACK_ALIGNMENT, 1 );
@@ -43,6 +49,7 @@ public:
 
 	void Destroy(unsigned int name) override
 	{
+		GetQuadBatch().Finish();
 		GLuint texture = name;
 		glDeleteTextures( 1, &texture );
 	}

@@ -27,11 +27,14 @@
 #include "vorn/gfx/opengl/gfxfactoryopengl.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/pixelopengl.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/taskeventopengl.h"
 #include "vorn/gfx/opengl/taskgfxopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/gfx/pngcodec.h"
 #include "vorn/kernel.h"
+#include "vorn/utils/containers/anycontainer/anycontainer.h"
 
 namespace vorn {
 namespace {
@@ -445,6 +448,99 @@ TEST_F(OpenGLDisplayTest, FileDroppedFromTheDesktopReachesWindowListeners)
 	EXPECT_EQ( 0, WEXITSTATUS( status ) );
 	EXPECT_EQ( std::vector< std::string >{ "/tmp/first one.png" }, listener.dropped );
 	events.OnKill();
+}
+
+// A frame of many quads: two textures taking turns, turned, scaled, cropped,
+// tinted and faded, with and without the camera, and a loaded picture
+// cleaned part way through the frame (the quads drawn before must show it
+// whole). Returns the finished picture, read before it is presented.
+Bytes DrawMixedFrame()
+{
+	IPixel* screen = Gfx::GetScreen();
+	IPixel* picture = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	IPixel* sameTexture = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	IPixel* canvas = Gfx::NewBuffer( 64, 64 );
+	CImageBuffer brush( 9, 9 );
+	for( int y = 0; y < 9; ++y )
+		for( int x = 0; x < 9; ++x )
+			brush.Ref( x, y ) = static_cast< CImageBuffer::word_type >( 255 - 20 * ( std::abs( x - 4 ) + std::abs( y - 4 ) ) );
+	CNormalAlphaMixer mixer;
+	for( int i = 0; i < 12; ++i )
+		canvas->GetBrushBlittingInterface()->Blit( canvas, &brush, math::CVector2< int >( 5 + i * 5, 10 + ( i * 7 ) % 40 ),
+												   CColor< unsigned char >( 40 + i * 15, 200 - i * 10, 90, 255 ), &mixer, 255 );
+	OpenGL_UploadAllTextures();
+
+	// A run of quads that differ only in place and angle ...
+	for( int i = 0; i < 30; ++i )
+	{
+		picture->Rotate( static_cast< float >( i * 11 ) );
+		picture->BlitTo( screen, CRect< int >( 0, 0, picture->GetWidth(), picture->GetHeight() ),
+						 CRect< int >( 20 + i * 33, 700 - ( i * 13 ) % 90, picture->GetWidth(), picture->GetHeight() ) );
+	}
+	// ... then ones that change texture or colour often.
+	for( int i = 0; i < 60; ++i )
+	{
+		IPixel* surface = ( i % 4 == 3 ) ? canvas : picture;
+		surface->Rotate( static_cast< float >( i * 23 ) );
+		surface->SetScale( 1.0f + ( i % 3 ) * 0.5f, 1.0f + ( i % 2 ) * 0.25f );
+		surface->SetAlpha( i % 5 == 0 ? 128 : 255 );
+		surface->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 255, i % 7 == 0 ? 120 : 255, 255, 255 ) ) );
+		surface->SetProperty( PIXEL_PROPERTY_USE_CAMERA, CAnyContainer( i % 6 != 0 ) );
+		const int w = surface->GetWidth(), h = surface->GetHeight();
+		const CRect< int > source = ( i % 5 == 1 ) ? CRect< int >( 2, 5, w / 2, h / 2 ) : CRect< int >( 0, 0, w, h );
+		surface->BlitTo( screen, source, CRect< int >( ( i * 97 ) % 960, ( i * 61 ) % 700, source.w, source.h ) );
+		if( i == 40 )
+			sameTexture->Clean( CRect< int >( 0, 0, 20, 50 ) );
+	}
+	GetQuadBatch().Finish();
+	Bytes pixels( 1024u * 768u * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	screen->EndFrame();
+
+	Gfx::FreeImage( picture );
+	Gfx::FreeImage( sameTexture );
+	Gfx::FreeImage( canvas );
+	return pixels;
+}
+
+void SaveSnapshot(const Bytes& bottomUp, const std::string& file)
+{
+	CPngImage image;
+	image.width = 1024;
+	image.height = 768;
+	for( int y = 767; y >= 0; --y )
+		image.rgba.insert( image.rgba.end(), bottomUp.begin() + y * 1024 * 4, bottomUp.begin() + ( y + 1 ) * 1024 * 4 );
+	WritePngFile( file, image );
+}
+
+TEST_F(GraphicsTaskTest, BatchedQuadsShowTheSamePixelsAsQuadsDrawnOneByOne)
+{
+	StartGraphics();
+	COpenGLQuadBatch& batch = GetQuadBatch();
+
+	batch.SetEnabled( false );
+	const int callsBefore = batch.GetDrawCalls();
+	const Bytes oneByOne = DrawMixedFrame();
+	const int oneByOneCalls = batch.GetDrawCalls() - callsBefore;
+	batch.SetEnabled( true );
+	const Bytes batched = DrawMixedFrame();
+	const int batchedCalls = batch.GetDrawCalls() - callsBefore - oneByOneCalls;
+	SaveSnapshot( oneByOne, ScratchPath( "quads_one_by_one.png" ) );
+	SaveSnapshot( batched, ScratchPath( "quads_batched.png" ) );
+
+	size_t lit = 0;
+	for( size_t i = 0; i < oneByOne.size(); i += 4 )
+		lit += ( oneByOne[ i ] | oneByOne[ i + 1 ] | oneByOne[ i + 2 ] ) != 0;
+	EXPECT_LT( 20000u, lit ) << "the frame shows too little to compare";
+	EXPECT_EQ( 90, oneByOneCalls );
+	// One call for the first 30 quads; a call per run of one texture and one
+	// colour among the rest.
+	EXPECT_GE( oneByOneCalls - 29, batchedCalls );
+	size_t differing = 0;
+	for( size_t i = 0; i < oneByOne.size(); ++i )
+		differing += oneByOne[ i ] != batched[ i ];
+	EXPECT_EQ( 0u, differing ) << "see quads_one_by_one.png and quads_batched.png in the test's scratch folder";
 }
 
 // Another client asks the window manager's way to close the window, after a
