@@ -9,6 +9,7 @@
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/gfx.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/taskgfxopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
@@ -60,6 +61,8 @@ protected:
 	{
 		vorn::OpenGL_UploadAllTextures();
 		vorn::CScreenLayer::GetSingleton()->Update();
+		// Quads are collected during the frame; the frame's end sends them.
+		vorn::GetQuadBatch().Finish();
 		Bytes pixel( 4 );
 		glReadBuffer( GL_BACK );
 		glPixelStorei( GL_PACK_ALIGNMENT, 1 );
