@@ -77,7 +77,7 @@ bool IsShapeInside(const b2Shape* shape, const CFloatPoint& lower, const CFloatP
 	{
 		float radius = static_cast< const b2CircleShape* >( shape )->m_radius;
 		const CQuilloGraphicsBridge* bridge = GetBridge( shape->GetBody() );
-		if( bridge && bridge->GetName() == BALL_NAME )
+		if( bridge && bridge->HasName( BALL_NAME ) )
 			radius *= 0.65f;
 		const b2PhysVec2& centre = shape->GetPosition();
 		for( int k = 0; k < 10; ++k )
@@ -99,7 +99,7 @@ bool IsBodyRemoveable(const b2PhysBody* body)
 	if( body == nullptr || body->IsStatic() )
 		return false;
 	const CQuilloGraphicsBridge* bridge = GetBridge( body );
-	return bridge && bridge->GetName().find( "removeable" ) != std::string::npos;
+	return bridge && bridge->NameContains( "removeable" );
 }
 
 void FreezeBody(b2PhysBody* body)

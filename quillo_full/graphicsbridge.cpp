@@ -121,6 +121,21 @@ CQuilloGraphicsBridge::~CQuilloGraphicsBridge()
 	delete myResetRecord;
 }
 
+bool CQuilloGraphicsBridge::HasName(const std::string& name) const
+{
+	if( myNameSuffix.empty() )
+		return myName == name;
+	return name.size() == myName.size() + myNameSuffix.size() && name.compare( 0, myName.size(), myName ) == 0 &&
+		name.compare( myName.size(), std::string::npos, myNameSuffix ) == 0;
+}
+
+bool CQuilloGraphicsBridge::NameContains(const std::string& part) const
+{
+	if( myName.find( part ) != std::string::npos )
+		return true;
+	return !myNameSuffix.empty() && GetName().find( part ) != std::string::npos;
+}
+
 void CQuilloGraphicsBridge::SetName(const std::string& name)
 {
 	myName = name;

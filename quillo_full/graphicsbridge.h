@@ -45,6 +45,10 @@ public:
 
 	// The stored name with the per-load number of a listener body.
 	std::string GetName() const { return myName + myNameSuffix; }
+	// GetName() == name and GetName() contains part, without making the
+	// name: the physics step asks every body.
+	bool HasName(const std::string& name) const;
+	bool NameContains(const std::string& part) const;
 	// Sets the stored name; any per-load number is dropped.
 	void SetName(const std::string& name);
 	const std::string& GetStoredName() const { return myName; }

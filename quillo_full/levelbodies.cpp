@@ -19,7 +19,7 @@ b2PhysBody* FindBodyByName(b2PhysWorld* world, const std::string& name)
 	for( b2PhysBody* body = world->GetBodyList(); body; body = body->GetNext() )
 	{
 		const CQuilloGraphicsBridge* bridge = GetBridge( body );
-		if( bridge && bridge->GetName() == name )
+		if( bridge && bridge->HasName( name ) )
 			return body;
 	}
 	return nullptr;
@@ -39,7 +39,7 @@ void StoreResetPositions(b2PhysWorld* world)
 		CQuilloGraphicsBridge* bridge = GetBridge( body );
 		if( bridge == nullptr )
 			continue;
-		if( bridge->GetName() == BALL_NAME && bridge->GetResetRecord() == nullptr )
+		if( bridge->HasName( BALL_NAME ) && bridge->GetResetRecord() == nullptr )
 		{
 			*vorn::CLog::GetSingleton() << "Somehow there's no reset shit for this one" << std::endl;
 			bridge->SetResetRecord( new CResetRecord );
@@ -67,7 +67,7 @@ void ApplyDefaultRestitution(b2PhysWorld* world, bool oldLevel)
 		const CQuilloGraphicsBridge* bridge = GetBridge( body );
 		if( bridge == nullptr )
 			continue;
-		const bool isBall = bridge->GetName() == BALL_NAME;
+		const bool isBall = bridge->HasName( BALL_NAME );
 		if( !isBall && !oldLevel )
 			continue;
 		const float restitution = isBall ? options.quilloBallRestitution : options.physicsDefaultRestitution;

@@ -165,7 +165,7 @@ void CPhysicsTask::CPhysicsTaskImpl::StepPass(float frameTime)
 		if( CQuilloGraphicsBridge* bridge = GetBridge( body ) )
 		{
 			bridge->Update( body->GetCenterPosition(), body->GetRotation(), b2PhysVec2( 0, 0 ) );
-			if( bridge->GetName() == BALL_NAME )
+			if( bridge->HasName( BALL_NAME ) )
 				StarTest( body );
 		}
 		CheckBodyBounds( body );
@@ -226,7 +226,7 @@ void CPhysicsTask::CPhysicsTaskImpl::NotifyJointDestroyed(b2Joint* joint)
 int32 CPhysicsTask::CPhysicsTaskImpl::NotifyBoundaryViolated(b2PhysBody* body)
 {
 	const CQuilloGraphicsBridge* bridge = GetBridge( body );
-	if( bridge && ( bridge->GetName() == BALL_NAME || bridge->GetResetRecord() ) )
+	if( bridge && ( bridge->HasName( BALL_NAME ) || bridge->GetResetRecord() ) )
 	{
 		vorn::CLog::GetSingleton()->Error() << "Physics broken, kinda. A resetable body passed the boarders and leaked and died." << std::endl;
 		// Kept: the engine froze it, and the bounds check after the step
@@ -504,7 +504,7 @@ void CPhysicsTask::CPhysicsTaskImpl::RecheckBallPosition()
 	for( b2PhysBody* body = myWorld->GetBodyList(); body; body = body->GetNext() )
 	{
 		const CQuilloGraphicsBridge* bridge = GetBridge( body );
-		if( bridge && bridge->GetName() == BALL_NAME )
+		if( bridge && bridge->HasName( BALL_NAME ) )
 		{
 			// The last one found stays the ball's position.
 			myBallPosition = body->GetCenterPosition();

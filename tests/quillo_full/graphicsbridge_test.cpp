@@ -216,6 +216,12 @@ TEST_F(GraphicsBridgeTest, ListenerNumbersNeverPileUpOnTheName)
 	EXPECT_EQ( firstListener->id + 1, secondListener->id );
 	EXPECT_EQ( "lamp" + std::to_string( firstListener->id ), first->GetName() );
 	EXPECT_EQ( "lamp" + std::to_string( secondListener->id ), second->GetName() );
+	EXPECT_TRUE( second->HasName( "lamp" + std::to_string( secondListener->id ) ) );
+	EXPECT_FALSE( second->HasName( "lamp" ) );
+	EXPECT_FALSE( second->HasName( "lamp" + std::to_string( secondListener->id ) + "0" ) );
+	EXPECT_TRUE( second->NameContains( "amp" + std::to_string( secondListener->id ) ) );
+	EXPECT_TRUE( second->NameContains( "lamp" ) );
+	EXPECT_FALSE( second->NameContains( "lamb" ) );
 
 	// Saved and loaded again and again, the stored name stays "lamp".
 	CQuilloGraphicsBridge* bridge = first;
