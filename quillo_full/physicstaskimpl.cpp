@@ -80,7 +80,7 @@ void CPhysicsTask::CPhysicsTaskImpl::DeleteWorld()
 {
 	if( myWorld == nullptr )
 		return;
-	myLeavingBodies.clear();
+	ReleaseLeavingBodies();
 	b2PhysBody* ground = myWorld->GetGroundBody();
 	for( b2PhysBody* body = myWorld->GetBodyList(); body; )
 	{

@@ -151,6 +151,41 @@ TEST_F(GraphicsBridgeTest, ADrawingIsReadAsACollectionOfOne)
 	delete read;
 }
 
+TEST_F(GraphicsBridgeTest, DrawingsAreKeptInTheBodysOwnFrame)
+{
+	CQuilloGraphicsBridge* bridge = NewBridge( "data/gfx/lamp.png" );
+	// Made at (0, 0): the sprite's centre was (20, 10); now it is at the
+	// world origin, (512, 584).
+	bridge->Update( b2PhysVec2( 0, 0 ), 0, b2PhysVec2( 0, 0 ) );
+	PointList points;
+	points.push_back( Vec2f( 600, 600 ) );
+	points.push_back( Vec2f( 620, 630 ) );
+	bridge->AddDrawing( new CQuilloDrawingData( points, Color( 0, 0, 0, 255 ), Vec2i( 610, 615 ) ) );
+	ASSERT_NE( nullptr, bridge->GetDrawing() );
+	ASSERT_EQ( DRAWING_TYPE_COLLECTION, bridge->GetDrawing()->GetType() );
+	const CQuilloDrawingDataCollection* drawings = static_cast< const CQuilloDrawingDataCollection* >( bridge->GetDrawing() );
+	ASSERT_EQ( 1u, drawings->GetDrawings().size() );
+	EXPECT_FLOAT_EQ( 600 - 492, drawings->GetDrawings()[ 0 ]->GetPoints()[ 0 ].x );
+	EXPECT_FLOAT_EQ( 600 - 574, drawings->GetDrawings()[ 0 ]->GetPoints()[ 0 ].y );
+
+	// Its placement says how to get back into that frame.
+	const CDrawingPlacement* placement = bridge->GetDrawingWithPlacement()->GetPlacement();
+	ASSERT_NE( nullptr, placement );
+	EXPECT_FLOAT_EQ( -492, placement->offset.x );
+	EXPECT_FLOAT_EQ( -574, placement->offset.y );
+	EXPECT_FLOAT_EQ( 20, placement->pivot.x );
+
+	// A placed copy sits where the sprites are: its top-left, less 5, on the
+	// sprite's corner.
+	CQuilloDrawingData* copy = bridge->CopyPlacedDrawing();
+	const vorn::CRect< int > rect = bridge->GetMainSprite()->GetRect();
+	EXPECT_FLOAT_EQ( static_cast< float >( rect.x ), copy->GetTopLeft().x - 5 );
+	EXPECT_FLOAT_EQ( static_cast< float >( rect.y ), copy->GetTopLeft().y - 5 );
+	delete copy;
+	bridge->AddDrawing( nullptr );
+	delete bridge;
+}
+
 TEST_F(GraphicsBridgeTest, OnlyAColouredBridgeWritesItsColour)
 {
 	CQuilloGraphicsBridge* bridge = NewBridge( "data/gfx/lamp.png" );
