@@ -5,7 +5,11 @@
 #include <string>
 
 #include "quillo_full/collisionlistener.h"
+#include "quillo_full/bodyqueries.h"
+#include "quillo_full/brushfile.h"
+#include "quillo_full/deathtoasprite.h"
 #include "quillo_full/debugdraw.h"
+#include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/quillodrawingdata.h"
@@ -50,17 +54,22 @@ void DebugLine(const std::string& text)
 // brush.
 CSpritePtr MakeDrawingSprite(CQuilloDrawingDataCollection* drawing)
 {
-	return CSpritePtr();
+	return CreateDrawing( drawing, 1.0f );
+}
+
+void FadeSprite(const CSpritePtr& sprite, unsigned int fade, unsigned int release)
+{
+	// The animator ends with the sprite, whenever that goes.
+	new vorn::CExternalAnimator( new vorn::CSpriteSetAlphaUpdator( sprite.Get(), 0, 1 ), fade, "t", true );
+	DeleteSpriteLater( sprite, release );
 }
 
 } // end of anonymous namespace
 
 void FadeOutSprite(const CSpritePtr& sprite)
 {
-	if( !sprite.IsValid() )
-		return;
-	// The animator ends with the sprite, whenever that goes.
-	new vorn::CExternalAnimator( new vorn::CSpriteSetAlphaUpdator( sprite.Get(), 0, 1 ), 1000, "t", true );
+	if( sprite.IsValid() )
+		FadeSprite( sprite, 1000, 1150 );
 }
 
 CQuilloGraphicsBridge* GetBridge(const b2PhysBody* body)
@@ -246,11 +255,45 @@ void CQuilloGraphicsBridge::SetSelectionHighlight(int mode)
 	}
 	if( mode != 1 && mode != 2 )
 		return;
-	// A drawn body gets its outline traced with the dashed brush by the
-	// drawing rasteriser; a body shown by a sprite file plays the sprite's
-	// own highlight.
-	if( myDrawing == nullptr && mode == 1 && HasMainSprite() )
-		mySprites[ 0 ]->PlayAnimation( "highlight" );
+	if( myDrawing == nullptr || !HasMainSprite() )
+	{
+		// A body shown by a sprite file plays the sprite's own highlight.
+		if( myDrawing == nullptr && mode == 1 && HasMainSprite() )
+			mySprites[ 0 ]->PlayAnimation( "highlight" );
+		return;
+	}
+
+	// A drawn body: its outline traced with a dashed brush.
+	vorn::CBrush brush;
+	LoadBrushFromFile( brush, myShapeKind == 3 ? "data/gfx/dashed_double_brush.xml" : "data/gfx/dashed_brush.xml" );
+	CQuilloDrawingData* outline = myDrawing;
+	if( myDrawing->GetType() == DRAWING_TYPE_COLLECTION )
+	{
+		const std::vector< CQuilloDrawingData* >& members = static_cast< CQuilloDrawingDataCollection* >( myDrawing )->GetDrawings();
+		if( !members.empty() )
+			outline = members.front();
+	}
+	if( !HasPositiveArea( outline->GetPoints() ) )
+		std::reverse( outline->GetPoints().begin(), outline->GetPoints().end() );
+
+	const CSprite* main = mySprites[ 0 ].Get();
+	const vorn::CRect< int > rect = main->GetRect();
+	const CFloatPoint centre = main->GetCenterPos();
+	const Vec2f shift( myCreationCentre.x - centre.x, myCreationCentre.y - centre.y );
+	PointList bounds;
+	bounds.push_back( Vec2f( static_cast< float >( rect.x + 5 ) + shift.x, static_cast< float >( rect.y + 5 ) + shift.y ) );
+	bounds.push_back( Vec2f( static_cast< float >( rect.x + rect.w - 5 ) + shift.x, static_cast< float >( rect.y + rect.h - 5 ) + shift.y ) );
+
+	const Color grey( 45, 45, 45, 255 );
+	CSpritePtr canvas( CreateDrawingCanvas( bounds, brush, grey, brush.GetRadius(), 1.0f ) );
+	if( !canvas.IsValid() )
+		return;
+	DrawDrawingPoints( outline->GetPoints(), PointList(), brush, canvas.Get() );
+	FitSpriteToBody( canvas.Get() );
+	if( mode == 1 )
+		SetOverlaySprite( canvas );
+	else
+		FadeSprite( canvas, 1500, 1650 );
 }
 
 void CQuilloGraphicsBridge::FitSpriteToBody(CSprite* sprite) const

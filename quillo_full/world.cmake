@@ -49,6 +49,9 @@ vorn_test(quillo_world_gfx_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/wallpin_test.cpp
   DEPS quillo_world
 )
+if(TARGET quillo_world_gfx_test)
+  target_compile_definitions(quillo_world_gfx_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 
 # A tinted body on a real window, on a virtual display of the test's own.
 vorn_test(quillo_world_display_test DISPLAY

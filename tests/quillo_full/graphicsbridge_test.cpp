@@ -139,15 +139,47 @@ TEST_F(GraphicsBridgeTest, ASpriteFileBridgeWritesItsFileAndCentre)
 TEST_F(GraphicsBridgeTest, ADrawingIsReadAsACollectionOfOne)
 {
 	const std::string xml = "<Gfx shape=\"2\" type=\"drawing\"><GameSpecificData>removeable</GameSpecificData>"
-		"<DrawingData version=\"1.3.1\"><Points>100,100;140,100;140,130;</Points></DrawingData></Gfx>";
+		"<DrawingData version=\"1.3.1\"><Points><DrawData>100,100;140,100;140,130;</DrawData></Points></DrawingData></Gfx>";
 	CQuilloGraphicsBridge* read = Read( xml );
 	ASSERT_NE( nullptr, read->GetDrawing() );
 	EXPECT_EQ( DRAWING_TYPE_COLLECTION, read->GetDrawing()->GetType() );
+	ASSERT_EQ( 1u, static_cast< const CQuilloDrawingDataCollection* >( read->GetDrawing() )->GetDrawings().size() );
+	EXPECT_EQ( 3u, static_cast< const CQuilloDrawingDataCollection* >( read->GetDrawing() )->GetDrawings()[ 0 ]->GetPoints().size() );
 	CXmlNode* written = Write( *read );
 	EXPECT_EQ( "drawing_collection", vorn::AnyToString( written->GetAttribute( "type" ) ) );
 	vorn::ReleaseXmlNode( written );
 	// The collection writes itself back the same way every time.
 	ExpectRoundTrip( *read );
+	delete read;
+}
+
+TEST_F(GraphicsBridgeTest, ADrawnBodyIsOutlinedWhenSelected)
+{
+	const char* files[] = { "data/gfx/quillo_brush.xml", "data/gfx/quillo_brush_01.png", "data/gfx/quillo_brush_02.png",
+		"data/gfx/quillo_brush_03.png", "data/gfx/quillo_brush_04.png", "data/gfx/quillo_brush_05.png",
+		"data/gfx/quillo_brush_06.png", "data/gfx/dashed_brush.xml", "data/gfx/dashed_brush_01.png" };
+	for( const char* file : files )
+		CopySourceData( file );
+
+	CQuilloGraphicsBridge* read = Read( "<Gfx shape=\"0\" type=\"drawing\"><GameSpecificData>removeable</GameSpecificData>"
+		"<DrawingData version=\"1.3.1\"><Points><DrawData>100,100;140,100;140,130;100,130;</DrawData></Points></DrawingData></Gfx>" );
+	ASSERT_TRUE( read->GetMainSprite().IsValid() ) << "the drawing is rasterised into the body's sprite";
+	ExpectRoundTrip( *read );
+	read->Update( b2PhysVec2( 1, 1 ), 0.5f, b2PhysVec2( 0, 0 ) );
+
+	read->SetSelectionHighlight( 1 );
+	ASSERT_EQ( 2u, read->GetSprites().size() );
+	const vorn::CSprite* outline = read->GetOverlaySprite().Get();
+	ASSERT_NE( nullptr, outline );
+	// It turns and sits with the body.
+	EXPECT_FLOAT_EQ( 0.5f, outline->GetRotation() );
+	EXPECT_EQ( 544, static_cast< int >( outline->GetCenterPos().x ) );
+	read->Update( b2PhysVec2( 2, 1 ), 0.5f, b2PhysVec2( 0, 0 ) );
+	EXPECT_EQ( 576, static_cast< int >( outline->GetCenterPos().x ) );
+
+	read->SetSelectionHighlight( 0 );
+	EXPECT_EQ( 1u, read->GetSprites().size() );
+	EXPECT_FALSE( read->GetOverlaySprite().IsValid() );
 	delete read;
 }
 

@@ -44,6 +44,15 @@ protected:
 		factory->AddImage( name, w, h );
 	}
 
+#ifdef QUILLO_SOURCE_DIR
+	// A file of the repository's own data folder, copied into the test's.
+	void CopySourceData(const std::string& name)
+	{
+		std::filesystem::copy_file( std::filesystem::path( QUILLO_SOURCE_DIR ) / name, name,
+			std::filesystem::copy_options::overwrite_existing );
+	}
+#endif
+
 	// A sprite file of the data folder that shows the image.
 	void AddDataSprite(const std::string& name, const std::string& image, int w, int h)
 	{
