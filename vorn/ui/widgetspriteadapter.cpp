@@ -160,8 +160,8 @@ void CWidgetSpriteAdapter::FitTextArea(CSpriteHandle sprite, int width, int heig
 	CRect< int > area = text->GetFontRect();
 	area.x = std::max( 0, std::min( area.x, width / 2 ) );
 	area.y = std::max( 0, std::min( area.y, height / 2 ) );
-	area.w = width - 2 * area.x;
-	area.h = font->GetSingleLine() ? std::min( font->GetLineHeight(), height - area.y ) : height - 2 * area.y;
+	area.w = std::max( 0, width - 2 * area.x );
+	area.h = std::max( 0, font->GetSingleLine() ? std::min( font->GetLineHeight(), height - area.y ) : height - 2 * area.y );
 	text->SetFontRect( area );
 }
 
