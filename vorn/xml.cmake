@@ -31,6 +31,11 @@ if(TARGET vorn_xml_test)
   endif()
 endif()
 
+option(VORN_XML_YARDSTICK "Build the side-by-side XML yardstick (needs libpugixml-dev)" OFF)
+if(VORN_BENCHMARKS AND VORN_XML_YARDSTICK)
+  include(${PROJECT_SOURCE_DIR}/benchmarks/xml_yardstick/yardstick.cmake)
+endif()
+
 if(VORN_BENCHMARKS)
   add_executable(vorn_xml_benchmark ${PROJECT_SOURCE_DIR}/benchmarks/vorn/utils/xml/xmlparser_benchmark.cpp)
   target_compile_options(vorn_xml_benchmark PRIVATE ${VORN_WARNINGS})

@@ -16,18 +16,27 @@ namespace {
 // Longer file lines are fed in pieces.
 const std::string::size_type LONGEST_WHOLE_LINE = 256;
 
+// Bytes read from a file at a time.
+const size_t READ_BLOCK = 64 * 1024;
+
 bool IsBlank( char c )
 {
 	return c == ' ' || c == '\t';
 }
 
 // Drops line feeds from the end while at least two characters remain, then
-// trims; a lone line feed survives both.
-std::string CleanBuffer( std::string text )
+// trims (as Trim does); a lone line feed survives both. Gives the range of
+// what is left.
+void CleanRange( const std::string& text, std::string::size_type& begin, std::string::size_type& end )
 {
-	while( text.size() >= 2 && text.back() == '\n' )
-		text.pop_back();
-	return Trim( text );
+	end = text.size();
+	while( end >= 2 && text[ end - 1 ] == '\n' )
+		--end;
+	begin = 0;
+	while( begin < end && IsBlank( text[ begin ] ) )
+		++begin;
+	while( end > begin && ( IsBlank( text[ end - 1 ] ) || text[ end - 1 ] == '\r' ) )
+		--end;
 }
 
 } // end of anonymous namespace
@@ -54,14 +63,44 @@ void CXmlParser::ParseFile( const std::string& fileName )
 	}
 	else
 	{
-		std::string line;
-		while( std::getline( file, line ) )
+		// Read in large blocks and cut into lines here: a line at a time
+		// through the stream costs more than the parsing. Only an unfinished
+		// line is carried over to the next block, so memory stays bounded by
+		// the block and the longest line, as with reading line by line.
+		std::vector< char > block( READ_BLOCK );
+		std::string carried;
+		for( ;; )
 		{
-			if( line.size() <= LONGEST_WHOLE_LINE )
-				Feed( line.data(), line.data() + line.size() );
-			else
-				FeedInPieces( line.data(), line.data() + line.size() );
+			file.read( block.data(), static_cast< std::streamsize >( block.size() ) );
+			const std::streamsize got = file.gcount();
+			if( got <= 0 )
+				break;
+			const char* at = block.data();
+			const char* const end = at + got;
+			while( at < end )
+			{
+				const char* newline = static_cast< const char* >( std::memchr( at, '\n', end - at ) );
+				if( !newline )
+				{
+					carried.append( at, end );
+					break;
+				}
+				if( carried.empty() )
+				{
+					FeedLine( at, newline );
+				}
+				else
+				{
+					carried.append( at, newline );
+					FeedLine( carried.data(), carried.data() + carried.size() );
+					carried.clear();
+				}
+				at = newline + 1;
+			}
 		}
+		// The last line, when the file does not end with a line break.
+		if( !carried.empty() )
+			FeedLine( carried.data(), carried.data() + carried.size() );
 		// A read error part way, as of a failing disk.
 		if( file.bad() )
 			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
@@ -78,6 +117,14 @@ void CXmlParser::ParseString( const std::string& text )
 	FeedInPieces( text.data(), text.data() + text.size() );
 	if( myHandler )
 		myHandler->EndDocument();
+}
+
+void CXmlParser::FeedLine( const char* begin, const char* end )
+{
+	if( static_cast< std::string::size_type >( end - begin ) <= LONGEST_WHOLE_LINE )
+		Feed( begin, end );
+	else
+		FeedInPieces( begin, end );
 }
 
 void CXmlParser::FeedInPieces( const char* begin, const char* end )
@@ -140,30 +187,46 @@ void CXmlParser::FlushText()
 	if( myTextBuffer.empty() )
 		return;
 
-	std::string text = CleanBuffer( myTextBuffer );
-	myTextBuffer.clear();
 	if( myHandler )
-		myHandler->Characters( text );
+	{
+		std::string::size_type begin = 0, end = 0;
+		CleanRange( myTextBuffer, begin, end );
+		myText.assign( myTextBuffer, begin, end - begin );
+		myHandler->Characters( myText );
+	}
+	myTextBuffer.clear();
 }
 
 void CXmlParser::HandleTag()
 {
-	std::string tag = CleanBuffer( myTagBuffer );
-	myTagBuffer.clear();
-	if( tag.empty() )
-		return;
-
-	if( tag[ 0 ] == '/' )
+	std::string::size_type begin = 0, end = 0;
+	CleanRange( myTagBuffer, begin, end );
+	if( begin == end )
 	{
-		if( myHandler )
-			myHandler->EndElement( tag.substr( 1 ) );
+		myTagBuffer.clear();
 		return;
 	}
 
-	if( tag[ 0 ] == '!' )
+	const char first = myTagBuffer[ begin ];
+	if( first == '/' || first == '!' )
+	{
+		// The end tag's name goes into a string kept for the purpose, so
+		// that closing an element allocates nothing.
+		if( first == '/' && myHandler )
+		{
+			myText.assign( myTagBuffer, begin + 1, end - begin - 1 );
+			myHandler->EndElement( myText );
+		}
+		myTagBuffer.clear();
 		return;
+	}
 
-	std::string name = tag.find( '=' ) == std::string::npos ? tag : TakeOffAttributes( tag );
+	std::string name;
+	if( std::memchr( myTagBuffer.data() + begin, '=', end - begin ) == nullptr )
+		name.assign( myTagBuffer, begin, end - begin );
+	else
+		name = TakeOffAttributes( myTagBuffer.substr( begin, end - begin ) );
+	myTagBuffer.clear();
 	if( !name.empty() && myHandler )
 	{
 		if( name.back() == '/' )

@@ -44,6 +44,8 @@ private:
 	CXmlParser& operator=( const CXmlParser& ) = delete;
 
 	void Feed( const char* begin, const char* end );
+	// A line of a file: whole when short, else in pieces.
+	void FeedLine( const char* begin, const char* end );
 	void FeedInPieces( const char* begin, const char* end );
 	void FlushText();
 	void HandleTag();
@@ -60,6 +62,8 @@ private:
 	int myState;
 	CXmlHandlerInterface* myHandler;
 	std::string myTextBuffer;
+	// The text handed to the handler, kept to reuse its room.
+	std::string myText;
 	std::string myTagBuffer;
 	CXmlAttributeMap myAttributes;
 };

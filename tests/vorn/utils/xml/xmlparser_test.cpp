@@ -113,6 +113,57 @@ TEST( XmlParser, LongTextLineReachesTheElementUnchanged )
 	EXPECT_EQ( "a'" + LONG_TEXT + "'{b}", DescribeParsedFile( "<a><b/>" + LONG_TEXT + "</a>" ) );
 }
 
+TEST( XmlParser, LinesAcrossTheReadBlocksParseAsWhenReadOneByOne )
+{
+	// Files are read in blocks of 64 KB: lines that straddle a block's end,
+	// a line longer than a block, Windows line ends and a last line without
+	// a line break must read as the same lines fed one by one.
+	std::string lines = "<r>\r\n";
+	for( int i = 0; i < 12000; ++i )
+		lines += "  <v n=\"" + std::to_string( i ) + "\">" + std::to_string( i ) + "</v>" + ( i % 3 ? "\n" : "\r\n" );
+	const std::string longText( 150 * 1024, 'x' );
+	lines += "<t>\n" + longText + "\n</t>\n</r>";
+
+	CXmlNode* fromFile = nullptr;
+	{
+		const std::string path = test::ScratchPath( "blocks.xml" );
+		test::WriteTextFile( path, lines );
+		fromFile = LoadXmlTree( path );
+	}
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	handler.StartDocument();
+	std::string::size_type from = 0;
+	while( from < lines.size() )
+	{
+		std::string::size_type newline = lines.find( '\n', from );
+		if( newline == std::string::npos )
+			newline = lines.size();
+		const std::string line = lines.substr( from, newline - from );
+		// Long lines in pieces that end after a ">", as the file reader cuts them.
+		for( std::string::size_type at = 0; at < line.size() || at == 0; )
+		{
+			const std::string::size_type close = line.size() > 256 ? line.find( '>', at ) : std::string::npos;
+			const std::string::size_type pieceEnd = close == std::string::npos ? line.size() : close + 1;
+			parser.Feed( line.substr( at, pieceEnd - at ) );
+			at = pieceEnd;
+			if( line.empty() )
+				break;
+		}
+		from = newline + 1;
+	}
+	CXmlNode* fedLineByLine = handler.GetRootNode();
+
+	ASSERT_NE( nullptr, fromFile );
+	ASSERT_EQ( 12001, fromFile->GetChildCount() );
+	EXPECT_EQ( "11999", fromFile->GetChild( 11999 )->GetContent() );
+	EXPECT_EQ( longText, fromFile->GetChild( 12000 )->GetContent() );
+	EXPECT_EQ( test::DescribeXmlTree( fedLineByLine ), test::DescribeXmlTree( fromFile ) );
+	ReleaseXmlNode( fromFile );
+	ReleaseXmlNode( fedLineByLine );
+}
+
 TEST( XmlParser, UnreadableFilesAreLoggedAndGiveNoTree )
 {
 	// A missing file, a folder where a file was expected, and a pipe, which
