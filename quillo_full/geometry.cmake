@@ -14,7 +14,7 @@ vorn_library(quillo_geometry
     ${QUILLO_DIR}/strokegeometry.cpp
     ${QUILLO_DIR}/strokeraster.cpp
     ${QUILLO_DIR}/triangulation.cpp
-  DEPS quillo_camera quillo_drawing vorn_base vorn_xml vorn_utils vorn_gfx PkgConfig::GLU
+  DEPS quillo_camera quillo_options quillo_drawing vorn_base vorn_xml vorn_utils vorn_gfx PkgConfig::GLU
 )
 
 vorn_test(quillo_geometry_test

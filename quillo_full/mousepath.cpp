@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "quillo_full/options/globaloptions.h"
 #include "quillo_full/utils/vertexserializer.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/log.h"
@@ -133,8 +134,9 @@ void CMousePath::AddPoint( const Vec2& point )
 	myRectMax.x = std::max( myRectMax.x, p.x );
 	myRectMax.y = std::max( myRectMax.y, p.y );
 
-	AddThinned( myPoints, p, myTolerances.highDetailPixelPlot, myTolerances.highDetailPixelChange, false );
-	AddThinned( mySimplifiedPoints, p, myTolerances.lowDetailPixelPlot, myTolerances.lowDetailPixelChange, true );
+	const COptionsGameplay& options = GameplayOptions();
+	AddThinned( myPoints, p, options.highDetailPixelPlot, options.highDetailPixelChange, false );
+	AddThinned( mySimplifiedPoints, p, options.lowDetailPixelPlot, options.lowDetailPixelChange, true );
 }
 
 bool CMousePath::IsEmpty() const

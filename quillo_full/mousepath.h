@@ -13,24 +13,18 @@ namespace quillo {
 
 class CUserPin;
 
-// How closely the two copies of a stroke follow the pointer, in squared
-// pixels: a point closer than "plot" to the last kept point is not
-// considered, and the last kept point is dropped when it lies within
-// "change" of the segment from the point before it to the new point. The
-// defaults are those of the gameplay options of the same names.
-struct CMousePathTolerances
-{
-	float highDetailPixelPlot = 3.0f;
-	float highDetailPixelChange = 0.15f;
-	float lowDetailPixelPlot = 9.0f;
-	float lowDetailPixelChange = 4.5f;
-};
-
 // The pointer's trail while a mouse button is held, in virtual-screen pixels
 // (whole numbers held in floats, y down). It keeps a fine copy of the stroke
 // (the path points, from which drawings and bodies are made) and a coarse
 // one (the simplified points), the bounding rectangle and the leftmost,
 // rightmost, topmost and bottommost points of everything it was given.
+//
+// How closely each copy follows the pointer comes from the gameplay options,
+// read at every point, in squared pixels: a point no farther than
+// "highDetailPixelPlot" ("lowDetailPixelPlot") from the last kept point is
+// not considered, and the last kept point is dropped when it lies within
+// "highDetailPixelChange" ("lowDetailPixelChange") of the segment from the
+// point before it to the new point.
 class CMousePath
 {
 public:
@@ -40,10 +34,6 @@ public:
 
 	// Empties both copies and restores every other field, the start pin too.
 	void Clear();
-
-	// The tolerances used by the following AddPoint calls.
-	void SetTolerances( const CMousePathTolerances& tolerances ) { myTolerances = tolerances; }
-	const CMousePathTolerances& GetTolerances() const { return myTolerances; }
 
 	// Both coordinates are cut toward zero first.
 	void AddPoint( const Vec2& point );
@@ -94,7 +84,6 @@ private:
 	Vec2 myRectMax;
 	Vec2 myCenter;
 	CUserPin* myStartPin;
-	CMousePathTolerances myTolerances;
 };
 
 } // end of namespace quillo

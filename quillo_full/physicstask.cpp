@@ -2,6 +2,7 @@
 
 #include "quillo_full/bodyqueries.h"
 #include "quillo_full/collisionpairrules.h"
+#include "quillo_full/drawnbodies.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/physicstaskimpl.h"
 
@@ -70,6 +71,24 @@ void CPhysicsTask::AddWallPin(CWallPin* pin)
 {
 	myImpl->AddWallPin( pin );
 	UpdateUndoState();
+}
+
+b2PhysBody* CPhysicsTask::AddObject(const b2PhysVec2& position, float angle, const b2PhysVec2& size, int kind,
+	const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable, std::vector< CFloatPoint >& outline)
+{
+	return CDrawnBodyBuilder( *myImpl ).AddObject( position, angle, size, kind, sprite, isStatic, isRemoveable, outline, myJoinNewBodies );
+}
+
+b2PhysBody* CPhysicsTask::AddPolygonObject(const b2PhysVec2& position, float angle, std::vector< CFloatPoint >& outline, int kind,
+	const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable)
+{
+	return CDrawnBodyBuilder( *myImpl ).AddPolygonObject( position, angle, outline, kind, sprite, isStatic, isRemoveable, myJoinNewBodies );
+}
+
+b2PhysBody* CPhysicsTask::AddLineObject(const b2PhysVec2& position, float angle, std::vector< CFloatPoint >& points, int kind,
+	const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable)
+{
+	return CDrawnBodyBuilder( *myImpl ).AddLineObject( position, angle, points, kind, sprite, isStatic, isRemoveable, myJoinNewBodies );
 }
 
 void CPhysicsTask::AttachPins()

@@ -2,8 +2,11 @@
 #define QUILLO_PHYSICSTASK_H
 
 #include <string>
+#include <vector>
 
 #include "quillo_full/camera.h"
+#include "vorn/gfx/sprite.h"
+#include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/physics/box2d/Source/Common/b2Math.h"
 
 namespace vorn {
@@ -57,6 +60,22 @@ public:
 	void AddWallPin(CWallPin* pin);
 	// The task takes ownership.
 	void AddConstantForce(IPhysicsConstantForce* force);
+
+	// Bodies from the player's drawings (positions and sizes in world units,
+	// outlines and points relative to the position); each answers the new
+	// body or null. A recognised box or circle (kind 0 or 1) whose width and
+	// height both exceed 0.03; the outline serves only when the drawing goes
+	// round another body and must stay hollow.
+	b2PhysBody* AddObject(const b2PhysVec2& position, float angle, const b2PhysVec2& size, int kind,
+		const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable, std::vector< CFloatPoint >& outline);
+	// A closed outline of at least 3 points: triangles, or a hollow chain of
+	// thin boxes round another body. A solid body closes the outline (its
+	// first point is appended).
+	b2PhysBody* AddPolygonObject(const b2PhysVec2& position, float angle, std::vector< CFloatPoint >& outline, int kind,
+		const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable);
+	// An open stroke of at least 2 points: a chain of thin boxes.
+	b2PhysBody* AddLineObject(const b2PhysVec2& position, float angle, std::vector< CFloatPoint >& points, int kind,
+		const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable);
 	// Joins the bodies under the wall pins, then anchors the user pins; the
 	// level editor and the level reader (when it prepares levels) call it.
 	void AttachPins();

@@ -447,6 +447,26 @@ void CPhysicsTask::CPhysicsTaskImpl::AttachUserPins()
 		listener->OnAttachUserPins();
 }
 
+void CPhysicsTask::CPhysicsTaskImpl::NotifyObjectDrawn(int kind, const CFloatPoint& position)
+{
+	for( IPhysicsTaskListener* listener : myListeners )
+		listener->OnObjectDrawn( kind, position );
+}
+
+bool CPhysicsTask::CPhysicsTaskImpl::IsUserPinInside(const std::vector< CFloatPoint >& outline)
+{
+	for( IPhysicsTaskListener* listener : myListeners )
+		if( listener->IsUserPinInside( outline ) )
+			return true;
+	return false;
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::NotifyDrawnBodyAdded(b2PhysBody* body)
+{
+	for( IPhysicsTaskListener* listener : myListeners )
+		listener->OnDrawnBodyAdded( body );
+}
+
 //.............................................................................
 
 void CPhysicsTask::CPhysicsTaskImpl::ApplyConstantForces(float timeStep)

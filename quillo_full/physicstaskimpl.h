@@ -71,6 +71,12 @@ public:
 	void AttachWallPins();
 	void AttachUserPins();
 
+	// What bodies from drawings tell and ask the level's keepers (see
+	// IPhysicsTaskListener).
+	void NotifyObjectDrawn(int kind, const CFloatPoint& position);
+	bool IsUserPinInside(const std::vector< CFloatPoint >& outline);
+	void NotifyDrawnBodyAdded(b2PhysBody* body);
+
 	void ApplyConstantForces(float timeStep);
 	void RemoveConstantForce(IPhysicsConstantForce* force);
 	// Deletes the forces that push the body.

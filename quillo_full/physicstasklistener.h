@@ -1,6 +1,8 @@
 #ifndef QUILLO_PHYSICSTASKLISTENER_H
 #define QUILLO_PHYSICSTASKLISTENER_H
 
+#include <vector>
+
 #include "quillo_full/camera.h"
 
 namespace vorn {
@@ -51,6 +53,17 @@ public:
 	virtual bool OnSinglePointWallPin(const CFloatPoint& position) { return false; }
 	// ... and last the user pins that are not anchored yet get anchored.
 	virtual void OnAttachUserPins() {}
+
+	// The player drew an object of the recognised kind (0 box, 1 circle, 2
+	// polygon, 3 line) with its centre there; told outside the editor only,
+	// before its body is built (the scripted events, the ball tracker).
+	virtual void OnObjectDrawn(int kind, const CFloatPoint& position) {}
+	// Whether a user pin lies inside the outline (world points) of a drawing:
+	// then the drawing stays solid even around another body.
+	virtual bool IsUserPinInside(const std::vector< CFloatPoint >& outline) { return false; }
+	// A body was made from a drawing: join it to the attached user pins that
+	// lie on it.
+	virtual void OnDrawnBodyAdded(b2PhysBody* body) {}
 };
 
 } // end of namespace quillo

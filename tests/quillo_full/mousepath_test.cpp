@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/options/globaloptions.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlparser.h"
@@ -60,17 +61,23 @@ TEST( MousePath, ThinsTheFineAndTheCoarseCopyWithTheirOwnTolerances )
 	}
 }
 
-TEST( MousePath, TolerancesComeFromTheCaller )
+TEST( MousePath, TolerancesComeFromTheGameplayOptionsAtEveryPoint )
 {
 	CMousePath path;
-	CMousePathTolerances strict;
-	strict.highDetailPixelPlot = 0.5f;
-	strict.highDetailPixelChange = 0.0f;
-	path.SetTolerances( strict );
+	COptionsGameplay& options = GameplayOptions();
+	options.highDetailPixelPlot = 0.5f;
+	options.highDetailPixelChange = 0.0f;
 	for( const Vec2& p : Points{ { 0, 0 }, { 1, 0 }, { 2, 1 } } )
 		path.AddPoint( p );
 	EXPECT_EQ( ( Points{ { 0, 0 }, { 1, 0 }, { 2, 1 } } ), path.GetPoints() );
 	EXPECT_EQ( ( Points{ { 0, 0 }, { 1, 0 } } ), path.GetSimplifiedPoints() );
+
+	// A change takes effect with the next point.
+	options.lowDetailPixelPlot = 0.5f;
+	options.lowDetailPixelChange = 0.0f;
+	path.AddPoint( Vec2( 3, 3 ) );
+	EXPECT_EQ( ( Points{ { 0, 0 }, { 1, 0 }, { 3, 3 } } ), path.GetSimplifiedPoints() );
+	options = COptionsGameplay();
 }
 
 TEST( MousePath, KeepsTheExtremesOfEveryPointGiven )

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/mousepath.h"
+#include "quillo_full/options/globaloptions.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/log.h"
 #include "vorn/utils/xml/xmlhandler.h"
@@ -92,13 +93,13 @@ CMousePath Zigzag( const std::vector< V >& corners, float period, float amplitud
 // Every point kept, in both copies.
 CMousePath Exact( const std::vector< V >& points )
 {
-	CMousePathTolerances everything;
-	everything.highDetailPixelPlot = everything.lowDetailPixelPlot = 0.0f;
-	everything.highDetailPixelChange = everything.lowDetailPixelChange = -1.0f;
+	COptionsGameplay& options = GameplayOptions();
+	options.highDetailPixelPlot = options.lowDetailPixelPlot = 0.0f;
+	options.highDetailPixelChange = options.lowDetailPixelChange = -1.0f;
 	CMousePath path;
-	path.SetTolerances( everything );
 	for( const V& p : points )
 		path.AddPoint( p );
+	options = COptionsGameplay();
 	return path;
 }
 
