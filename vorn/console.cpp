@@ -127,6 +127,13 @@ std::string CConsole::Execute( const std::string& line, bool echo )
 	// The arguments are evaluated before the command is looked up, with all
 	// their side effects, even when the line turns out to be an assignment.
 	CConsoleArgs* args = ParseArguments( line );
+	// An argument that tripped a limit stops the whole line: the command that
+	// was waiting for it does not run with what is left.
+	if( lineBudget.stopped )
+	{
+		delete args;
+		return std::string();
+	}
 
 	std::string result;
 	CConsoleCommand* command = FindCommand( TrimBlanks( commandName ) );
@@ -163,6 +170,8 @@ std::string CConsole::ExecuteCompound( const std::string& line )
 		for( const std::string& statement : SplitOutsideQuotes( ";", CutComment( line ) ) )
 		{
 			result += Execute( statement, false );
+			if( lineBudget.stopped )
+				return std::string();
 			result += "\n";
 		}
 		return result;
@@ -257,7 +266,17 @@ std::string CConsole::EvaluateAssignment( const std::string& line, const std::st
 
 	std::vector< std::string > pieces = SplitOutsideQuotesLimited( "=", line, 2 );
 	const std::string name = pieces.empty() ? std::string() : Trim( pieces[ 0 ] );
+	// Arguments read such a name as a number, never as the variable; bound,
+	// it would only turn that number into the variable's value wherever a
+	// value is read by name ('=5' would make every unquoted 5 read as 0).
+	if( IsNumberText( name ) )
+	{
+		CLog::GetSingleton()->Error() << "CConsole::EvaluateAssignment - \"" << name << "\" reads as a number and cannot name a variable, nothing assigned" << std::endl;
+		return std::string();
+	}
 	const std::string value = pieces.size() < 2 ? std::string() : Trim( Execute( pieces[ 1 ], false ) );
+	if( lineBudget.stopped )
+		return std::string();
 
 	SetVariable( name, value );
 	return GetVariable( name );
@@ -327,9 +346,10 @@ std::string CConsole::GetVariable( const std::string& name ) const
 std::string CConsole::ExecuteFile( const std::string& filename )
 {
 	// A script that loads itself, directly or through others, would recurse
-	// until the stack runs out. Past the limit the whole run of nested
+	// until the stack runs out. Past the limit the whole chain of nested
 	// scripts stops, so that a script with several such loads cannot grow
-	// into an exponential number of runs either.
+	// into an exponential number of runs either; the outermost script goes
+	// on with its next line.
 	if( scriptDepth >= MaxScriptDepth )
 	{
 		if( !scriptsAborted )
@@ -360,11 +380,11 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 			lineBudget = CLineBudget();
 			Execute( line, false );
 			lineBudget = loadingLine;
+			// The chain that ran away below this line is over.
+			if( scriptDepth == 1 )
+				scriptsAborted = false;
 		}
 	}
-
-	if( scriptDepth == 0 )
-		scriptsAborted = false;
 	return std::string();
 }
 

@@ -100,21 +100,26 @@ TEST_F( AssertTest, BannedAssertsStillLogButShowNothing )
 	EXPECT_EQ( "        Handled\n", myLog.myLines.back() );
 }
 
-void FailAt( int line )
+void FailAt( const std::string& file, int line )
 {
-	AssertFailed( "x", "game.cpp", line );
+	AssertFailed( "x", file, line );
 }
 
 TEST_F( AssertTest, IgnoreSilencesOnlyThatFileAndLine )
 {
+	// An ignored place stays ignored for the whole process, so every run of
+	// this test (a repeated run of the program) takes a file of its own.
+	static int run = 0;
+	const std::string game = "game" + std::to_string( ++run ) + ".cpp";
+	const std::string other = "other" + std::to_string( run ) + ".cpp";
 	myDialog.myAnswer = ASSERT_IGNORE;
-	FailAt( 10 );
+	FailAt( game, 10 );
 	myDialog.myAnswer = ASSERT_CONTINUE;
-	FailAt( 10 );
+	FailAt( game, 10 );
 	EXPECT_EQ( 1, myDialog.myShown );
-	FailAt( 11 );
+	FailAt( game, 11 );
 	EXPECT_EQ( 2, myDialog.myShown );
-	AssertFailed( "x", "other.cpp", 10 );
+	FailAt( other, 10 );
 	EXPECT_EQ( 3, myDialog.myShown );
 }
 
@@ -149,12 +154,12 @@ TEST_F( AssertTest, IgnoreGivenBeforeMainStillHolds )
 TEST_F( AssertTest, IgnoreAllBansEveryDialogUntilAllowedAgain )
 {
 	myDialog.myAnswer = ASSERT_IGNORE_ALL;
-	FailAt( 20 );
+	FailAt( "game.cpp", 20 );
 	EXPECT_TRUE( AreAssertsBanned() );
-	FailAt( 21 );
+	FailAt( "game.cpp", 21 );
 	EXPECT_EQ( 1, myDialog.myShown );
 	BanAllAsserts( false );
-	FailAt( 21 );
+	FailAt( "game.cpp", 21 );
 	EXPECT_EQ( 2, myDialog.myShown );
 }
 

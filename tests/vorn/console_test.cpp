@@ -298,11 +298,36 @@ TEST_F( ConsoleTest, AssignmentBindsAFoldedNameThatEveryCaseReads )
 	EXPECT_EQ( "z", myConsole.Execute( "x = z" ) );
 }
 
-TEST_F( ConsoleTest, AssignmentWithoutNameBindsTheValueAsName )
+// A variable named like a number would turn every unquoted argument of that
+// number into its value: after '=5' every 5 would read as 0.
+TEST_F( ConsoleTest, NameThatReadsAsANumberIsNotBound )
 {
-	EXPECT_EQ( "", myConsole.Execute( "=5" ) );
-	ASSERT_NE( nullptr, myConsole.FindVariable( "5" ) );
-	EXPECT_EQ( "", myConsole.GetVariable( "5" ) );
+	struct Case { const char* line; const char* refusedName; const char* boundName; };
+	const Case cases[] = {
+		{ "=5", "5", nullptr },
+		{ "5 = 3", "5", nullptr },
+		{ " -1.5 = x", "-1.5", nullptr },
+		{ "x == 5", "5", "x" }, // a typo of a comparison; x gets the empty answer
+		{ "+ = 2", "+", nullptr },
+	};
+	for( const Case& c : cases )
+	{
+		CErrorCounter errors;
+		myConsole.Execute( c.line );
+		EXPECT_EQ( nullptr, myConsole.FindVariable( c.refusedName ) ) << c.line;
+		ASSERT_EQ( 1u, errors.myErrors.size() ) << c.line;
+		EXPECT_NE( std::string::npos, errors.myErrors[ 0 ].find( std::string( "\"" ) + c.refusedName + "\"" ) ) << errors.myErrors[ 0 ];
+		if( c.boundName )
+		{
+			EXPECT_NE( nullptr, myConsole.FindVariable( c.boundName ) ) << c.line;
+		}
+		EXPECT_EQ( "f(n:5)", myConsole.Execute( "f(5)" ) ) << c.line;
+		myConsole.UnregisterVariable( "x" );
+	}
+
+	// Names with a letter are names.
+	EXPECT_EQ( "3", myConsole.Execute( "x5 = 3" ) );
+	EXPECT_EQ( "3", myConsole.Execute( "1e5 = 3" ) );
 }
 
 TEST_F( ConsoleTest, SetVariableOnAnUnknownNameKeepsAFreeTextVariable )
@@ -386,7 +411,69 @@ TEST_F( ConsoleTest, DeeplyNestedCallsStopWithAnErrorInsteadOfOverflowingTheStac
 
 	myConsole.Execute( line );
 	EXPECT_EQ( 1u, errors.myErrors.size() );
-	EXPECT_EQ( static_cast< size_t >( CConsole::MaxNestingDepth ), myTrace.size() );
+	// Every call was still waiting for its argument when the line stopped.
+	EXPECT_TRUE( myTrace.empty() );
+}
+
+// Counts the calls that come before and after the first error line.
+class CWitnessCommand : public CConsoleCommand
+{
+public:
+	explicit CWitnessCommand( const CErrorCounter& errors ) : myErrors( errors ) { }
+
+	std::string Execute() override
+	{
+		++( myErrors.myErrors.empty() ? myBefore : myAfter );
+		return "7";
+	}
+
+	int myBefore = 0;
+	int myAfter = 0;
+
+private:
+	const CErrorCounter& myErrors;
+};
+
+TEST_F( ConsoleTest, LineStoppedByALimitRunsNothingFurther )
+{
+	auto repeat = []( const std::string& text, int times ) {
+		std::string result;
+		for( int i = 0; i < times; ++i )
+			result += text;
+		return result;
+	};
+	struct Case
+	{
+		const char* name;
+		std::string line;
+		bool nothingBefore; // whether no call can have run before the stop
+	};
+	const int deep = CConsole::MaxNestingDepth + 44;
+	const Case cases[] = {
+		{ "nested calls", repeat( "w(", deep ) + "1" + std::string( deep, ')' ), true },
+		{ "nested call with more arguments", "w(" + repeat( "w(", deep ) + "1" + std::string( deep, ')' ) + ", w(), w())", true },
+		{ "nested call in a right-hand side", "x = " + repeat( "w(", deep ) + "1" + std::string( deep, ')' ), true },
+		{ "nested assignments", repeat( "x=w(", 40 ) + "1" + std::string( 40, ')' ) + "; w()", false },
+		{ "long statement list", repeat( "w();", CConsole::MaxLineEvaluations + 10 ), false },
+		{ "statements behind a nested call", repeat( "w(", deep ) + std::string( deep, ')' ) + "; x = w(); w()", true },
+	};
+	for( const Case& c : cases )
+	{
+		CErrorCounter errors;
+		CWitnessCommand witness( errors );
+		myConsole.RegisterCommand( "w", &witness );
+		myConsole.UnregisterVariable( "x" );
+
+		myConsole.Execute( c.line );
+		EXPECT_EQ( 1u, errors.myErrors.size() ) << c.name;
+		EXPECT_EQ( 0, witness.myAfter ) << c.name;
+		if( c.nothingBefore )
+		{
+			EXPECT_EQ( 0, witness.myBefore ) << c.name;
+			EXPECT_EQ( nullptr, myConsole.FindVariable( "x" ) ) << c.name << ": an assignment of a stopped line";
+		}
+		myConsole.UnregisterCommand( "w" );
+	}
 }
 
 TEST_F( ConsoleTest, NestedAssignmentsStopAtTheEvaluationLimitInsteadOfRunningForever )
@@ -495,24 +582,40 @@ TEST_F( ConsoleTest, EveryScriptLineHasAnEvaluationLimitOfItsOwn )
 	std::remove( path.c_str() );
 }
 
-TEST_F( ConsoleTest, ScriptThatLoadsItselfStopsAtTheDepthLimitWithOneError )
+// A runaway chain of loads stops at the depth limit, with one error; the
+// outermost script (the start script) goes on with its next line.
+TEST_F( ConsoleTest, ScriptThatLoadsItselfStopsItsChainAndTheOutermostScriptGoesOn )
 {
-	const std::string path = ::testing::TempDir() + "console_test_self.txt";
+	const std::string self = ::testing::TempDir() + "console_test_self.txt";
 	// Two loads per level would mean 2^16 runs if every level went on.
-	WriteScript( "self.txt", "a()\nload(\"" + path + "\")\nload(\"" + path + "\")\n" );
+	WriteScript( "self.txt", "a()\nload(\"" + self + "\")\nload(\"" + self + "\")\n" );
+	const std::string start = WriteScript( "start.txt", "load(\"" + self + "\")\nb()\nload(\"" + self + "\")\nb()\n" );
+	const int chain = CConsole::MaxScriptDepth - 1; // the start script takes one level
 
 	CErrorCounter errors;
-	EXPECT_EQ( "", myConsole.Execute( "load(\"" + path + "\")" ) );
-	ASSERT_EQ( 1u, errors.myErrors.size() );
+	EXPECT_EQ( "", myConsole.ExecuteFile( start ) );
+	ASSERT_EQ( 2u, errors.myErrors.size() ) << "one error per runaway chain";
 	EXPECT_NE( std::string::npos, errors.myErrors[ 0 ].find( "console_test_self.txt" ) );
-	EXPECT_EQ( CConsole::MaxScriptDepth, std::count( myTrace.begin(), myTrace.end(), "a" ) );
+	EXPECT_EQ( 2 * chain, std::count( myTrace.begin(), myTrace.end(), "a" ) );
+	EXPECT_EQ( 2, std::count( myTrace.begin(), myTrace.end(), "b" ) );
+	EXPECT_EQ( "b", myTrace.back() );
+
+	// Loaded from a line, the self-loading script is the outermost one: each
+	// of its two loads starts a chain of its own, and each stops.
+	myTrace.clear();
+	errors.myErrors.clear();
+	EXPECT_EQ( "\nb()\n", myConsole.Execute( "load(\"" + self + "\"); b()" ) );
+	EXPECT_EQ( 2u, errors.myErrors.size() );
+	EXPECT_EQ( 1 + 2 * ( CConsole::MaxScriptDepth - 1 ), std::count( myTrace.begin(), myTrace.end(), "a" ) );
+	EXPECT_EQ( "b", myTrace.back() );
 
 	// The limit is per run: the next script runs normally again.
 	myTrace.clear();
 	const std::string plain = WriteScript( "afterwards.txt", "a()\n" );
 	myConsole.ExecuteFile( plain );
 	EXPECT_EQ( Trace{ "a" }, myTrace );
-	std::remove( path.c_str() );
+	std::remove( self.c_str() );
+	std::remove( start.c_str() );
 	std::remove( plain.c_str() );
 }
 
