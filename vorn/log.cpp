@@ -23,10 +23,33 @@ std::recursive_mutex& LogMutex()
 	return *mutex;
 }
 
-std::string& LineBuffer()
+// The line being written, kept per thread, so that lines written piece by
+// piece on two threads keep their texts and types apart; only whole lines go
+// to the listeners, under the lock.
+struct CPendingLine
 {
-	static std::string* buffer = new std::string;
-	return *buffer;
+	std::string text;
+	int type = CLog::LINE_NORMAL;
+};
+
+// A thread's own line lives as long as the thread. The main thread's goes
+// before the program's static objects, which may still log when they are
+// destroyed; they share one line kept for the life of the process instead.
+thread_local bool ourThreadLineGone = false;
+
+struct CThreadLine : public CPendingLine
+{
+	~CThreadLine() { ourThreadLineGone = true; }
+};
+
+thread_local CThreadLine ourThreadLine;
+
+CPendingLine& PendingLine()
+{
+	if( !ourThreadLineGone )
+		return ourThreadLine;
+	static CPendingLine* lateLine = new CPendingLine;
+	return *lateLine;
 }
 
 std::string& LastTruncatedPath()
@@ -247,8 +270,7 @@ public:
 };
 
 CLog::CLog() :
-	myImpl( new CLogImpl ),
-	myLineType( LINE_NORMAL )
+	myImpl( new CLogImpl )
 {
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
 	const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
@@ -276,8 +298,13 @@ CLog& CLog::operator<<( std::ostream& ( *manipulator )( std::ostream& ) )
 
 void CLog::SetLineType( int type )
 {
-	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
-	myLineType = type;
+	if( ourThreadLineGone )
+	{
+		std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+		PendingLine().type = type;
+		return;
+	}
+	ourThreadLine.type = type;
 }
 
 CLog& CLog::Error()
@@ -322,22 +349,25 @@ void CLog::SendToListeners( const std::string& line, int type )
 
 void CLog::Print( const std::string& text )
 {
-	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
-	std::string& buffer = LineBuffer();
+	// The line shared after the thread's own is gone needs the lock all along.
+	std::unique_lock< std::recursive_mutex > lock( LogMutex(), std::defer_lock );
+	if( ourThreadLineGone )
+		lock.lock();
+	CPendingLine& pending = PendingLine();
 	for( char c : text )
 	{
 		if( c != '\n' && c != '\r' && c != '\0' )
 		{
-			buffer += c;
+			pending.text += c;
 			continue;
 		}
 
-		// The buffer and the type are reset before the listeners hear the
+		// The line and the type are reset before the listeners hear the
 		// line, so that a listener that logs starts a line of its own.
-		const std::string line = buffer + "\n";
-		const int type = myLineType;
-		buffer.clear();
-		myLineType = LINE_NORMAL;
+		const std::string line = pending.text + "\n";
+		const int type = pending.type;
+		pending.text.clear();
+		pending.type = LINE_NORMAL;
 		SendToListeners( line, type );
 	}
 }

@@ -55,8 +55,9 @@ private:
 // The engine's one sink for diagnostic text, written in stream style:
 //   CLog::GetSingleton()->Error() << "Could not open " << name << std::endl;
 // A line's type is the one current when the line ends. Lines may come from
-// worker threads as well; one lock guards the line, the indentation and the
-// listeners.
+// worker threads as well: each thread writes its own line and sets its own
+// type, and one lock guards the indentation and the listeners, which hear
+// only whole lines.
 class CLog : public CStaticSingleton< CLog >
 {
 public:
@@ -119,7 +120,6 @@ private:
 
 	class CLogImpl;
 	CLogImpl* myImpl;
-	int myLineType;
 };
 
 // Indents the lines written during its lifetime one step more.

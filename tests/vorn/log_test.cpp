@@ -86,9 +86,15 @@ std::vector< std::string > AfterHeader( const std::vector< std::string >& lines 
 	return std::vector< std::string >( lines.begin() + HEADER_LINES, lines.end() );
 }
 
-// The log's own file is checked before any test moves the log elsewhere.
-TEST( LogFile, FirstLogOfARunStartsWithTheHeaderAndARecreatedLogAppends )
+// The log truncates its file and writes the header when it is made on a path
+// other than the last one truncated in the process, as at the start of a run;
+// a log made again on the same path appends.
+TEST( LogFile, NewLogStartsWithTheHeaderAndARecreatedLogAppends )
 {
+	// Another file truncated last, whatever ran before in this process.
+	CLogListenerForFile( CFileSystemUtils::GetAppDataPath( "logtests/before.txt" ), VORN_VERSION_TEXT, false );
+	delete CLog::GetSingleton();
+
 	const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
 	CLog::GetSingleton()->Debug() << "first run line " << 42 << std::endl;
 
@@ -219,15 +225,51 @@ TEST_F( LogTest, LinesOfTwoThreadsDoNotMix )
 	}
 }
 
+// Lines written piece by piece keep their text and their type apart, as the
+// web requests' worker threads write them beside the main thread.
+TEST_F( LogTest, ChainedLinesOfTwoThreadsKeepTheirTextAndType )
+{
+	const int count = 20000;
+	// The log's file is left out, or the test would mostly time file opens.
+	myLog->SetFileMinType( CLog::LINE_ERROR + 1 );
+	auto writer = [ this, count ]( char name, bool error ) {
+		for( int i = 0; i < count; ++i )
+			( error ? myLog->Error() : myLog->Warning() ) << name << i << name << "-" << name << std::endl;
+	};
+	std::thread a( writer, 'a', true );
+	std::thread b( writer, 'b', false );
+	a.join();
+	b.join();
+	myLog->SetFileMinType( CLog::LINE_DEBUG );
+
+	ASSERT_EQ( static_cast< size_t >( 2 * count ), myCapture.lines.size() );
+	int mixed = 0;
+	int wrongType = 0;
+	for( const auto& line : myCapture.lines )
+	{
+		const char name = line.first[ 0 ];
+		if( line.first.find( name == 'a' ? 'b' : 'a' ) != std::string::npos || line.first.size() < 6 || line.first.back() != '\n' )
+			++mixed;
+		if( line.second != ( name == 'a' ? CLog::LINE_ERROR : CLog::LINE_WARNING ) )
+			++wrongType;
+	}
+	EXPECT_EQ( 0, mixed );
+	EXPECT_EQ( 0, wrongType );
+}
+
 //-----------------------------------------------------------------------------
 // The file listener on files of its own.
 
 class LogFileListenerTest : public ::testing::Test
 {
 protected:
+	// A file of its own on every call: the first open of a path in a process
+	// is what decides on the header, so a repeated run must not meet the
+	// paths of the run before.
 	std::string PathFor( const std::string& name )
 	{
-		return CFileSystemUtils::GetAppDataPath( "logtests/" + name );
+		static int made = 0;
+		return CFileSystemUtils::GetAppDataPath( "logtests/" + std::to_string( ++made ) + "-" + name );
 	}
 };
 
@@ -319,15 +361,18 @@ TEST_F( LogFileListenerTest, UnopenableFileSwallowsLines )
 	EXPECT_FALSE( CFileSystemUtils::PathExists( "/nonexistent-folder-for-log-tests" ) );
 }
 
-// Moves the log's own file, so it runs last in this program.
 TEST_F( LogTest, SetLogFileMovesTheOwnFileListener )
 {
-	const std::string path = CFileSystemUtils::GetAppDataPath( "logtests/moved.txt" );
+	static int run = 0;
+	const std::string path = CFileSystemUtils::GetAppDataPath( "logtests/moved-" + std::to_string( ++run ) + ".txt" );
 	myLog->SetLogFile( path );
 	myLog->Debug() << "moved debug" << std::endl;
 	myLog->SetFileMinType( 1 );
 	myLog->Debug() << "hidden debug" << std::endl;
 	myLog->Error() << "moved error" << std::endl;
+	// Back to its own file for the tests that follow.
+	myLog->SetLogFile( CFileSystemUtils::GetAppDataPath( "log.txt" ) );
+	myLog->SetFileMinType( CLog::LINE_DEBUG );
 
 	const std::vector< std::string > lines = ReadLines( path );
 	ExpectHeader( lines );
