@@ -16,16 +16,17 @@ int CCountedStatic::ourConstructed = 0;
 
 TEST( StaticSingleton, GetterCreatesOnceAndRecreatesAfterDeletion )
 {
+	const int constructedBefore = CCountedStatic::ourConstructed;
 	CCountedStatic* first = CCountedStatic::GetSingleton();
 	EXPECT_EQ( first, CCountedStatic::GetSingleton() );
-	EXPECT_EQ( 1, CCountedStatic::ourConstructed );
+	EXPECT_EQ( constructedBefore + 1, CCountedStatic::ourConstructed );
 
 	delete first;
 	EXPECT_FALSE( CCountedStatic::HasSingleton() );
 
 	CCountedStatic* second = CCountedStatic::GetSingleton();
 	ASSERT_NE( nullptr, second );
-	EXPECT_EQ( 2, CCountedStatic::ourConstructed );
+	EXPECT_EQ( constructedBefore + 2, CCountedStatic::ourConstructed );
 	EXPECT_TRUE( CCountedStatic::HasSingleton() );
 	delete second;
 }

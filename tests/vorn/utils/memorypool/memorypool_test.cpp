@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -173,14 +174,18 @@ public:
 
 TEST( MemoryPoolObject, ObjectsShareTheClassPoolAndLargerDerivedOnesUseTheHeap )
 {
+	// The class pool lives as long as the process: a repeated run finds the
+	// blocks of the run before.
 	CMemoryPool& pool = CPooled::GetPool();
+	const int blocksBefore = pool.GetBlockCount();
+	EXPECT_GE( blocksBefore, 1 );
 
 	CLogCapture capture;
 	CLog::GetSingleton()->AddListener( &capture );
 	pool.Dump();
 	CLog::GetSingleton()->RemoveListener( &capture );
 	ASSERT_EQ( 1u, capture.lines.size() );
-	EXPECT_EQ( "CMemoryPool Dump: 1 / 0\n", capture.lines[ 0 ] );
+	EXPECT_EQ( "CMemoryPool Dump: " + std::to_string( blocksBefore ) + " / 0\n", capture.lines[ 0 ] );
 
 	std::vector< CPooled* > objects;
 	for( int i = 0; i < 4; ++i )

@@ -103,12 +103,13 @@ int CCountingDeletor::ourCalls = 0;
 
 TEST_F( SmartPtr, CustomDeletorHasAManagerOfItsOwn )
 {
+	const int callsBefore = CCountingDeletor::ourCalls;
 	{
 		CSmartPtr< int, CCountingDeletor > value( new int( 4 ) );
 		CSmartPtr< int, CCountingDeletor > other( value );
 		EXPECT_EQ( 4, *other );
 	}
-	EXPECT_EQ( 1, CCountingDeletor::ourCalls );
+	EXPECT_EQ( callsBefore + 1, CCountingDeletor::ourCalls );
 }
 
 } // namespace
