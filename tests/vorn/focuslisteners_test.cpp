@@ -31,11 +31,14 @@ TEST(FocusListeners, KernelPausesAndResumesTasksOnBridgeFocusChanges)
 	delete kernel;
 	// The deleted kernel's handler has left the bridge: no call reaches it.
 	CEventBridge::GetSingleton()->OnFocusChange( false );
+	// The window has focus again for whatever runs next.
+	CEventBridge::GetSingleton()->OnFocusChange( true );
 }
 
 TEST(FocusListeners, ApplicationClockStopsWhileTheWindowHasNoFocus)
 {
 	CGlobalAppTimer* clock = CGlobalAppTimer::GetSingleton();
+	CEventBridge::GetSingleton()->OnFocusChange( true );
 	ASSERT_FALSE( clock->IsPaused() );
 	CEventBridge::GetSingleton()->OnFocusChange( false );
 	EXPECT_TRUE( clock->IsPaused() );

@@ -115,6 +115,10 @@ TEST_F(TaskMouseTest, TheStartedTaskWaitsPausedAndStillHearsItsCommandsUntilKill
 	EXPECT_TRUE( mouseTask->HandleConsoleCommand( "CursorHide()" ) );
 	EXPECT_TRUE( hardware.calls.empty() );
 	delete CKernel::GetSingleton();
+	// The name is free again for a repeated run, which would otherwise keep
+	// sending to this task.
+	CTaskFactory::GetSingleton()->RemoveTask( mouseTask );
+	delete mouseTask;
 }
 
 TEST_F(TaskMouseTest, WithoutMouseHardwareTheCommandsChangeNothing)

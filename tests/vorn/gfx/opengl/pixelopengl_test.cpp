@@ -361,6 +361,14 @@ TEST_F(PixelOpenGLTest, PreloadedFileStaysUntilUnloaded)
 	factory.UnloadImage( file );
 	EXPECT_TRUE( GetTextureManager()->Has( file ) );
 	EXPECT_EQ( 1u, gl.textures.size() );
+
+	// With its last count given back it goes, and leaves no texture behind
+	// for the tests that follow.
+	COpenGLTexture* texture = GetTextureManager()->GetPointer( file );
+	GetTextureManager()->Release( texture );
+	GetTextureManager()->Release( texture );
+	EXPECT_FALSE( GetTextureManager()->Has( file ) );
+	EXPECT_TRUE( gl.textures.empty() );
 }
 
 TEST_F(PixelOpenGLTest, MissingOrUnnamedFilesGiveTheNullSurface)
