@@ -6,8 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <png.h>
+#include <zlib.h>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 
 namespace vorn {
 
@@ -16,6 +19,14 @@ namespace {
 // Larger images than this are refused before anything is allocated, so a
 // hostile header cannot ask for gigabytes.
 const png_uint_32 maxSide = 8192;
+
+// Files and text are read whole into memory, so both have a ceiling.
+const int maxFileBytes = 64 * 1024 * 1024;
+const size_t maxTextBytes = 16 * 1024 * 1024;
+
+// The most bytes deflate can unpack from one (about 1032), with room to
+// spare.
+const double maxDeflateRatio = 1100.0;
 
 class CFile
 {
@@ -69,13 +80,175 @@ void WriteImage(png_structp png, png_infop info, FILE* file, const CPngImage& im
 	png_write_end( png, info );
 }
 
-__attribute__(( noinline ))
-void ReadImage(png_structp png, png_infop info, FILE* file, CPngImage& image, std::vector< png_bytep >& rows)
+// What a read needs besides libpng's own state: the bytes, where the next
+// read starts, and the text chunks, which are read here rather than by
+// libpng so that all the text of a file shares one size budget.
+struct CReadContext
 {
-	png_init_io( png, file );
+	const unsigned char* data;
+	size_t size;
+	size_t at;
+	const std::string* name;
+	CPngImage* image;
+	size_t textBytes;
+	bool warned;
+};
+
+CReadContext* Context(png_structp png) { return static_cast< CReadContext* >( png_get_error_ptr( png ) ); }
+
+void OnReadError(png_structp png, png_const_charp message)
+{
+	CLog::GetSingleton()->Error() << "PNG: " << *Context( png )->name << " is damaged: " << message << std::endl;
+	png_longjmp( png, 1 );
+}
+
+// Only the first warning of a file is logged: a damaged file can give one
+// for every chunk.
+void OnReadWarning(png_structp png, png_const_charp message)
+{
+	CReadContext* context = Context( png );
+	if( context->warned )
+		return;
+	context->warned = true;
+	CLog::GetSingleton()->Warning() << "PNG: " << *context->name << ": " << message << std::endl;
+}
+
+// A read past the end is an error: the file was cut short, or a chunk claims
+// more bytes than the file holds.
+void ReadBytes(png_structp png, png_bytep out, size_t length)
+{
+	CReadContext* context = Context( png );
+	if( length > context->size - context->at )
+		png_error( png, "the file ends early" );
+	std::memcpy( out, context->data + context->at, length );
+	context->at += length;
+}
+
+// The text of a compressed chunk, or false when it is not a whole zlib
+// stream or would take more than budget bytes.
+bool Inflate(const unsigned char* data, size_t size, size_t budget, std::string& text)
+{
+	z_stream stream = z_stream();
+	if( inflateInit( &stream ) != Z_OK )
+		return false;
+	stream.next_in = const_cast< unsigned char* >( data );
+	stream.avail_in = static_cast< uInt >( std::min< size_t >( size, std::numeric_limits< uInt >::max() ) );
+	unsigned char piece[ 16384 ];
+	int result = Z_OK;
+	while( result == Z_OK && text.size() <= budget )
+	{
+		stream.next_out = piece;
+		stream.avail_out = sizeof( piece );
+		// Z_BUF_ERROR, which ends the loop, means no progress is possible:
+		// the stream was cut short.
+		result = inflate( &stream, Z_NO_FLUSH );
+		text.append( reinterpret_cast< const char* >( piece ), sizeof( piece ) - stream.avail_out );
+	}
+	inflateEnd( &stream );
+	return result == Z_STREAM_END && text.size() <= budget;
+}
+
+// Cuts the zero-terminated field at data[at], moving at past the zero.
+bool TakeField(const unsigned char* data, size_t size, size_t& at, std::string& field)
+{
+	const unsigned char* end = static_cast< const unsigned char* >( std::memchr( data + at, 0, size - at ) );
+	if( end == nullptr )
+		return false;
+	field.assign( reinterpret_cast< const char* >( data + at ), end - ( data + at ) );
+	at = static_cast< size_t >( end - data ) + 1;
+	return true;
+}
+
+// tEXt, zTXt and iTXt: keyword, zero, then the text as it is (tEXt), or
+// compressed (zTXt), or after a compression flag, a method, a language tag
+// and a translated keyword, compressed or not (iTXt).
+bool ReadTextChunk(const png_unknown_chunk& chunk, size_t budget, std::string& key, std::string& text)
+{
+	const unsigned char* data = chunk.data;
+	const size_t size = chunk.size;
+	size_t at = 0;
+	if( data == nullptr || !TakeField( data, size, at, key ) || key.empty() || key.size() > 79 )
+		return false;
+
+	bool compressed = false;
+	if( std::memcmp( chunk.name, "zTXt", 4 ) == 0 )
+	{
+		if( at >= size || data[ at ] != 0 )
+			return false;
+		++at;
+		compressed = true;
+	}
+	else if( std::memcmp( chunk.name, "iTXt", 4 ) == 0 )
+	{
+		if( size - at < 2 || data[ at ] > 1 || data[ at + 1 ] != 0 )
+			return false;
+		compressed = data[ at ] == 1;
+		at += 2;
+		std::string language, translated;
+		if( !TakeField( data, size, at, language ) || !TakeField( data, size, at, translated ) )
+			return false;
+	}
+
+	if( compressed )
+		return Inflate( data + at, size - at, budget, text );
+	if( size - at > budget )
+		return false;
+	text.assign( reinterpret_cast< const char* >( data + at ), size - at );
+	return true;
+}
+
+int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk)
+{
+	// An unknown critical chunk changes how the picture is to be read:
+	// libpng refuses the file when it is not handled.
+	if( ( chunk->name[ 0 ] & 0x20 ) == 0 )
+		return 0;
+	const bool isText = std::memcmp( chunk->name, "tEXt", 4 ) == 0 || std::memcmp( chunk->name, "zTXt", 4 ) == 0 ||
+						std::memcmp( chunk->name, "iTXt", 4 ) == 0;
+	if( !isText )
+		return 1;
+
+	CReadContext* context = Context( png );
+	std::string key, text;
+	if( !ReadTextChunk( *chunk, maxTextBytes - context->textBytes, key, text ) ||
+		key.size() > maxTextBytes - context->textBytes - text.size() )
+	{
+		// What was unpacked counts even so: once the budget is spent, more
+		// compressed chunks are not unpacked again and again up to it.
+		context->textBytes = std::min( maxTextBytes, context->textBytes + text.size() );
+		png_warning( png, "a text chunk is damaged or too large, and is skipped" );
+		return 1;
+	}
+	context->textBytes += key.size() + text.size();
+	context->image->texts.emplace_back( std::move( key ), std::move( text ) );
+	return 1;
+}
+
+__attribute__(( noinline ))
+void ReadImage(png_structp png, png_infop info, CPngImage& image, std::vector< png_bytep >& rows)
+{
+	CReadContext* context = Context( png );
+	png_set_read_fn( png, context, &ReadBytes );
 	png_set_sig_bytes( png, 8 );
 	png_set_user_limits( png, maxSide, maxSide );
+	// No chunk can be longer than the file: a longer claim is refused before
+	// libpng allocates it.
+	png_set_chunk_malloc_max( png, context->size );
+	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0 );
+	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast< png_const_bytep >( "tEXt\0zTXt\0iTXt\0" ), 3 );
+	png_set_read_user_chunk_fn( png, nullptr, &OnUnknownChunk );
+	context->at = 8;
 	png_read_info( png, info );
+
+	// Deflate packs at most about 1032 bytes into one: a picture whose
+	// pixels need more than that many times the file's size cannot be in the
+	// file, and is refused before its rows are allocated.
+	const png_uint_32 width = png_get_image_width( png, info );
+	const png_uint_32 height = png_get_image_height( png, info );
+	const double packedBytes = static_cast< double >( width ) * height * png_get_channels( png, info ) *
+							   png_get_bit_depth( png, info ) / 8.0;
+	if( packedBytes > maxDeflateRatio * static_cast< double >( context->size ) )
+		png_error( png, "its size claims more pixels than the file can hold" );
 
 	// Every kind of PNG becomes 8-bit RGBA.
 	const int colorType = png_get_color_type( png, info );
@@ -92,8 +265,6 @@ void ReadImage(png_structp png, png_infop info, FILE* file, CPngImage& image, st
 	png_set_interlace_handling( png );
 	png_read_update_info( png, info );
 
-	const png_uint_32 width = png_get_image_width( png, info );
-	const png_uint_32 height = png_get_image_height( png, info );
 	image.width = static_cast< int >( width );
 	image.height = static_cast< int >( height );
 	image.rgba.resize( static_cast< size_t >( width ) * height * 4 );
@@ -102,12 +273,6 @@ void ReadImage(png_structp png, png_infop info, FILE* file, CPngImage& image, st
 		rows[ y ] = image.rgba.data() + static_cast< size_t >( y ) * width * 4;
 	png_read_image( png, rows.data() );
 	png_read_end( png, info );
-
-	png_textp texts = nullptr;
-	const int count = png_get_text( png, info, &texts, nullptr );
-	for( int i = 0; i < count; ++i )
-		image.texts.emplace_back( texts[ i ].key, std::string( texts[ i ].text, texts[ i ].text_length ) );
-
 }
 
 // Writes the whole file; false on any failure, with the reason logged by
@@ -164,21 +329,23 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 bool ReadPngFile(const std::string& file, CPngImage& image)
 {
 	image = CPngImage();
-	CFile in( file, "rb" );
-	if( in.Get() == nullptr )
+	CByteBuffer bytes;
+	if( !CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes ) )
+		return false;
+	return ReadPngData( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, image );
+}
+
+bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image)
+{
+	image = CPngImage();
+	if( !IsPngData( data, size ) )
 	{
-		CLog::GetSingleton()->Error() << "PNG: could not open " << file << std::endl;
+		CLog::GetSingleton()->Error() << "PNG: " << name << " is not a PNG file" << std::endl;
 		return false;
 	}
 
-	unsigned char signature[ 8 ] = {};
-	if( std::fread( signature, 1, 8, in.Get() ) != 8 || png_sig_cmp( signature, 0, 8 ) != 0 )
-	{
-		CLog::GetSingleton()->Error() << "PNG: " << file << " is not a PNG file" << std::endl;
-		return false;
-	}
-
-	png_structp png = png_create_read_struct( PNG_LIBPNG_VER_STRING, nullptr, &OnPngError, &OnPngWarning );
+	CReadContext context = { data, size, 0, &name, &image, 0, false };
+	png_structp png = png_create_read_struct( PNG_LIBPNG_VER_STRING, &context, &OnReadError, &OnReadWarning );
 	png_infop info = png ? png_create_info_struct( png ) : nullptr;
 	if( info == nullptr )
 	{
@@ -191,32 +358,44 @@ bool ReadPngFile(const std::string& file, CPngImage& image)
 	if( setjmp( png_jmpbuf( png ) ) )
 	{
 		png_destroy_read_struct( &png, &info, nullptr );
-		CLog::GetSingleton()->Error() << "PNG: " << file << " is damaged" << std::endl;
 		image = CPngImage();
 		return false;
 	}
 
-	ReadImage( png, info, in.Get(), image, rows );
+	ReadImage( png, info, image, rows );
 	png_destroy_read_struct( &png, &info, nullptr );
 	return true;
 }
 
 bool ReadPngSize(const std::string& file, int& width, int& height)
 {
+	// Pipes and devices are not read: opening a pipe waits for a writer.
+	if( !userfolders::IsRegularFile( file ) )
+		return false;
 	CFile in( file, "rb" );
 	unsigned char header[ 24 ] = {};
-	if( in.Get() == nullptr || std::fread( header, 1, sizeof( header ), in.Get() ) != sizeof( header ) ||
-		png_sig_cmp( header, 0, 8 ) != 0 || std::memcmp( header + 12, "IHDR", 4 ) != 0 )
+	return in.Get() != nullptr && std::fread( header, 1, sizeof( header ), in.Get() ) == sizeof( header ) &&
+		   ReadPngSize( header, sizeof( header ), width, height );
+}
+
+bool ReadPngSize(const unsigned char* data, size_t size, int& width, int& height)
+{
+	if( data == nullptr || size < 24 || png_sig_cmp( data, 0, 8 ) != 0 || std::memcmp( data + 12, "IHDR", 4 ) != 0 )
 		return false;
 
-	const auto side = [&header](int at) {
-		const png_uint_32 value = ( static_cast< png_uint_32 >( header[ at ] ) << 24 ) | ( header[ at + 1 ] << 16 ) |
-								  ( header[ at + 2 ] << 8 ) | header[ at + 3 ];
+	const auto side = [data](int at) {
+		const png_uint_32 value = ( static_cast< png_uint_32 >( data[ at ] ) << 24 ) | ( data[ at + 1 ] << 16 ) |
+								  ( data[ at + 2 ] << 8 ) | data[ at + 3 ];
 		return static_cast< int >( std::min< png_uint_32 >( value, std::numeric_limits< int >::max() ) );
 	};
 	width = side( 16 );
 	height = side( 20 );
 	return true;
+}
+
+bool IsPngData(const unsigned char* data, size_t size)
+{
+	return data != nullptr && size >= 8 && png_sig_cmp( data, 0, 8 ) == 0;
 }
 
 } // end of namespace vorn

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/vorn/gfx/boundedrun.h"
+#include "tests/vorn/gfx/hostilepictures.h"
 #include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
 
@@ -140,6 +142,123 @@ TEST(PngCodec, SizeIsReadFromTheHeaderAlone)
 	}
 	int width = -1, height = -1;
 	EXPECT_FALSE( ReadPngSize( ScratchPath( "no_such_file.png" ), width, height ) );
+}
+
+using Texts = std::vector< std::pair< std::string, std::string > >;
+
+CPngImage ReadBytes(const std::string& bytes)
+{
+	CPngImage image;
+	ReadPngData( reinterpret_cast< const unsigned char* >( bytes.data() ), bytes.size(), "bytes.png", image );
+	return image;
+}
+
+std::string Text(const std::string& key, const std::string& text) { return test::PngChunk( "tEXt", key + '\0' + text ); }
+std::string CompressedText(const std::string& key, const std::string& text)
+{
+	return test::PngChunk( "zTXt", key + std::string( 2, '\0' ) + test::Deflated( text ) );
+}
+std::string InternationalText(const std::string& key, const std::string& text, bool compressed)
+{
+	return test::PngChunk( "iTXt", key + '\0' + std::string( 1, compressed ? '\1' : '\0' ) + '\0' + "en" + '\0' + "Schl\xc3\xbcssel" +
+									   '\0' + ( compressed ? test::Deflated( text ) : text ) );
+}
+
+// All three kinds of text chunk are read, in file order, before and after
+// the pixels; an iTXt text arrives as its UTF-8 bytes.
+TEST(PngCodec, ReadsEveryKindOfTextChunkInFileOrder)
+{
+	const std::string level = "<Level version=\"1.3.0\" ><Ball x=\"1\" /></Level>";
+	std::string bytes = test::PlainPng( 2, 1, "\x01\x02\x03\x04", Text( "Comment", "plain" ) + CompressedText( "Level", level ) +
+																		InternationalText( "Title", "Gr\xc3\xbc\xc3\x9f" "e", false ) );
+	// One more after the pixels, before the end chunk.
+	bytes.insert( bytes.size() - 12, InternationalText( "Checksum", "abc", true ) );
+
+	const CPngImage image = ReadBytes( bytes );
+	EXPECT_EQ( 2, image.width );
+	EXPECT_EQ( ( Texts{ { "Comment", "plain" }, { "Level", level }, { "Title", "Gr\xc3\xbc\xc3\x9f" "e" }, { "Checksum", "abc" } } ),
+			   image.texts );
+}
+
+// A damaged text chunk is skipped with a log line; the picture and the
+// other texts still come through.
+TEST(PngCodec, DamagedTextChunksAreSkipped)
+{
+	const std::string good = Text( "Good", "kept" );
+	struct Case { const char* what; std::string chunk; };
+	const Case cases[] = {
+		{ "no zero after the key", test::PngChunk( "tEXt", "keyonly" ) },
+		{ "an empty key", test::PngChunk( "tEXt", std::string( "\0text", 5 ) ) },
+		{ "a key of 80 characters", Text( std::string( 80, 'k' ), "text" ) },
+		{ "an unknown compression method", test::PngChunk( "zTXt", std::string( "Key\0\x01", 5 ) + test::Deflated( "text" ) ) },
+		{ "a broken zlib stream", test::PngChunk( "zTXt", std::string( "Key\0\0", 5 ) + "not zlib at all" ) },
+		{ "a zlib stream cut short", test::PngChunk( "zTXt", std::string( "Key\0\0", 5 ) + test::Deflated( std::string( 500, 'x' ) ).substr( 0, 8 ) ) },
+		{ "an iTXt compression flag of 2", test::PngChunk( "iTXt", std::string( "Key\0\x02\0\0\0text", 12 ) ) },
+		{ "an iTXt without its translated key", test::PngChunk( "iTXt", std::string( "Key\0\0\0en", 8 ) ) },
+	};
+	for( const Case& c : cases )
+	{
+		test::CLogCapture log;
+		const CPngImage image = ReadBytes( test::PlainPng( 1, 1, "\x05\x06\x07\x08", c.chunk + good ) );
+		EXPECT_EQ( 1, image.width ) << c.what;
+		EXPECT_EQ( ( Texts{ { "Good", "kept" } } ), image.texts ) << c.what;
+		EXPECT_FALSE( log.Lines().empty() ) << c.what;
+	}
+}
+
+// Compressed text can unpack to a thousand times its size: all the text of
+// a file shares one budget of 16 MiB of unpacking, past which chunks are
+// skipped with a log line, so a small file cannot make the reader take
+// gigabytes, nor unpack the same bomb again and again.
+TEST(PngCodec, TextBeyondItsBudgetIsSkipped)
+{
+	const std::string packed = test::Deflated( std::string( 10 * 1024 * 1024, 'b' ) );
+	std::string bombs;
+	for( int i = 0; i < 40; ++i )
+		bombs += test::PngChunk( "zTXt", "Bomb" + std::to_string( i ) + std::string( 2, '\0' ) + packed );
+	const std::string bytes = test::PlainPng( 1, 1, "\x01\x01\x01\x01", bombs );
+	ASSERT_LT( bytes.size(), 500u * 1024u );
+
+	const test::CBoundedRun run = test::RunBounded( [&]() {
+		test::CLogCapture log;
+		const CPngImage image = ReadBytes( bytes );
+		return image.width == 1 && image.texts.size() == 1 && image.texts[ 0 ].second.size() == 10u * 1024u * 1024u &&
+			   log.Contains( "PNG: bytes.png: a text chunk is damaged or too large, and is skipped" );
+	} );
+	EXPECT_TRUE( run.finished );
+	EXPECT_TRUE( run.answer );
+	// The kept text and one more being unpacked, not forty.
+	EXPECT_LT( run.peakGrowthKb, 48 * 1024 );
+}
+
+// What libpng is not told to read: an unknown ancillary chunk is passed
+// over, an unknown critical one refuses the file.
+TEST(PngCodec, UnknownChunksAreSkippedUnlessCritical)
+{
+	const CPngImage skipped = ReadBytes( test::PlainPng( 1, 1, "\x01\x02\x03\x04", test::PngChunk( "prVt", "private" ) ) );
+	EXPECT_EQ( 1, skipped.width );
+	EXPECT_TRUE( skipped.texts.empty() );
+
+	test::CLogCapture log;
+	const CPngImage refused = ReadBytes( test::PlainPng( 1, 1, "\x01\x02\x03\x04", test::PngChunk( "CRIT", "must know" ) ) );
+	EXPECT_EQ( 0, refused.width );
+	EXPECT_FALSE( log.Lines().empty() );
+}
+
+// A size within the limits that the file's bytes cannot hold even packed as
+// tightly as deflate can: refused before the rows are allocated.
+TEST(PngCodec, SizeBeyondWhatTheBytesCanHoldIsRefusedBeforeAllocating)
+{
+	const std::string bytes = test::PngSignature() + test::PngHeaderChunk( 8000, 8000 ) +
+							  test::PngChunk( "IDAT", test::Deflated( std::string( 100, '\0' ) ) ) + test::PngChunk( "IEND", "" );
+	const test::CBoundedRun run = test::RunBounded( [&]() {
+		test::CLogCapture log;
+		return ReadBytes( bytes ).rgba.empty() &&
+			   log.Contains( "PNG: bytes.png is damaged: its size claims more pixels than the file can hold" );
+	} );
+	EXPECT_TRUE( run.finished );
+	EXPECT_TRUE( run.answer );
+	EXPECT_LT( run.peakGrowthKb, 16 * 1024 );
 }
 
 TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)

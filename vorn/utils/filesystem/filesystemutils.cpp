@@ -312,6 +312,28 @@ void ReadFile( const std::string& name, CByteBuffer& buffer )
 		buffer.size = static_cast< int >( got );
 }
 
+bool ReadFileOfAtMost( const std::string& name, int maxBytes, CByteBuffer& buffer )
+{
+	buffer.Clear();
+	std::ifstream file;
+	if( !OpenForReading( name, file ) )
+		return false;
+	const std::streamoff size = GetStreamSize( file );
+	if( size < 0 || size > maxBytes )
+	{
+		CLog::GetSingleton()->Error() << "Error! " << name << " is larger than " << maxBytes << " bytes" << std::endl;
+		return false;
+	}
+
+	buffer.Resize( static_cast< int >( size ) );
+	if( buffer.size > 0 )
+	{
+		file.read( buffer.data, buffer.size );
+		buffer.size = static_cast< int >( file.gcount() );
+	}
+	return true;
+}
+
 std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
 {
 	if( buffer.data == nullptr || buffer.size <= 0 || length < 1 )

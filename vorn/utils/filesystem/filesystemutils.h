@@ -68,6 +68,10 @@ std::string GetFileTimeStamp( const std::string& name );
 std::streamoff GetStreamSize( std::istream& stream );
 int GetFileSize( const std::string& name );
 void ReadFile( const std::string& name, CByteBuffer& buffer );
+// ReadFile for files that are read whole but come from outside: a file
+// larger than maxBytes is refused, like one that cannot be opened, with a
+// log line and false, before anything is allocated for it.
+bool ReadFileOfAtMost( const std::string& name, int maxBytes, CByteBuffer& buffer );
 
 // A text of exactly length characters from ' ' to '}'; empty for no bytes.
 // Every writer and reader of the game's checksummed files shares it.
