@@ -31,6 +31,7 @@ vorn_pkg_config(GL gl)
 vorn_pkg_config(GLU glu)
 vorn_pkg_config(GLEW glew)
 vorn_pkg_config(PNG libpng)
+vorn_pkg_config(ZLIB zlib)
 vorn_pkg_config(X11 x11)
 
 vorn_library(vorn_sdl
@@ -38,6 +39,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/pngcodec.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/globalopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureapi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/picturereader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/quadbatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/pixelopengl.cpp
@@ -51,7 +53,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/testtaskgfx.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/tests/ctexturemanager_tester.cpp
   DEPS vorn_kernel vorn_gfx vorn_eventbridge
-    PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::X11
+    PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::ZLIB PkgConfig::X11
 )
 
 vorn_test(vorn_sdl_test
@@ -60,12 +62,20 @@ vorn_test(vorn_sdl_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/pngcodec_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/globalopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/texture_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/picturereader_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/pixelopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/taskeventopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/taskwindowopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/taskgfx_test.cpp
   DEPS vorn_sdl
+)
+
+# The small damaged and hostile pictures that once froze, crashed or blew up
+# the loaders; each runs in a child process with a hang guard.
+vorn_test(vorn_hostile_pictures_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/hostilepictures_test.cpp
+  DEPS vorn_sdl vorn_paint
 )
 
 # Answers once a virtual display can be opened; the tests and the OpenGL

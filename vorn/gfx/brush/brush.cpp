@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <locale>
+#include <map>
 #include <sstream>
 
 #include "vorn/gfx/brush/colormixer.h"
@@ -131,17 +132,28 @@ void CBrush::Serialize(CXmlSerializer& xml)
 		myCurrentImage = nullptr;
 		int widest = 0;
 		int tallest = 0;
+		// A file named again is the same picture again: it is loaded once,
+		// and the brush holds one more handle to it rather than a copy of
+		// its pixels per entry.
+		std::map< std::string, ImagePtr > pictureOfFile;
 		for( int i = 0; i < node->GetChildCount(); ++i )
 		{
 			const CXmlNode* child = node->GetChild( i );
 			if( child == nullptr || child->GetName() != "BrushImage" )
 				continue;
 			const std::string file = child->HasAttribute( "image_file" ) ? AnyToString( child->GetAttribute( "image_file" ) ) : "";
+			const std::map< std::string, ImagePtr >::const_iterator known = pictureOfFile.find( file );
+			if( known != pictureOfFile.end() )
+			{
+				myImages.push_back( known->second );
+				continue;
+			}
 			CBrushImage* image = new CBrushImage;
 			image->SetImage( LoadImageBuffer( file ) );
 			widest = std::max( widest, image->GetWidth() );
 			tallest = std::max( tallest, image->GetHeight() );
 			myImages.push_back( ImagePtr( image ) );
+			pictureOfFile.emplace( file, myImages.back() );
 		}
 
 		// The diagonal of the largest picture, so that every turned picture

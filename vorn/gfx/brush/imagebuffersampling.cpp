@@ -87,13 +87,25 @@ CImageBuffer* LoadImageBuffer(const std::string& file)
 	if( surface == nullptr || surface->IsNull() )
 		return nullptr;
 
-	const CPixelData data = surface->GetPixelData();
 	CImageBuffer* buffer = new CImageBuffer( surface->GetWidth(), surface->GetHeight() );
-	if( data.GetWidth() > 0 && data.GetHeight() > 0 )
+	// The surface's own pixel words where it has them (alpha in their top
+	// byte, as every back end packs them): four bytes a pixel instead of
+	// the colour array's twenty-four.
+	if( const CImageBuffer* words = surface->GetPixelBuffer( false ) )
 	{
 		for( int y = 0; y < buffer->height; ++y )
 			for( int x = 0; x < buffer->width; ++x )
-				buffer->Ref( x, y ) = data.AtClamped( x, y ).a;
+				buffer->Ref( x, y ) = words->At( x, y ) >> 24;
+	}
+	else
+	{
+		const CPixelData data = surface->GetPixelData();
+		if( data.GetWidth() > 0 && data.GetHeight() > 0 )
+		{
+			for( int y = 0; y < buffer->height; ++y )
+				for( int x = 0; x < buffer->width; ++x )
+					buffer->Ref( x, y ) = data.AtClamped( x, y ).a;
+		}
 	}
 	buffer->name = file;
 

@@ -63,10 +63,10 @@ CRect< int > Intersect(const CRect< int >& r, int width, int height)
 // Drawing into a texture works on its main-memory copy; a texture loaded
 // from a file gets the file's pixels there first, so strokes land on the
 // picture instead of on transparent black.
-CTexturePixelCache* SeededCache(COpenGLTexture* texture, const CPixelOpenGL* surface)
+CTexturePixelCache* SeededCache(COpenGLTexture* texture)
 {
 	if( texture->cache == nullptr && !texture->fileName.empty() )
-		surface->GetPixelData();
+		OpenGL_SeedCacheFromFile( texture );
 	return texture->GetOrMakeCache();
 }
 
@@ -179,28 +179,26 @@ CPixelData CPixelOpenGL::GetPixelData() const
 	if( myTexture == nullptr )
 		return CPixelData();
 
-	if( const CTexturePixelCache* cache = myTexture->cache )
-	{
-		CPixelData data( cache->pixels.width, cache->pixels.height );
-		for( int y = 0; y < data.GetHeight(); ++y )
-			for( int x = 0; x < data.GetWidth(); ++x )
-				data.Set( x, y, UnpackColor( cache->pixels.At( x, y ) ) );
-		return data;
-	}
+	// The file's pixels go straight into a new cache; only the answer
+	// itself takes the array's form.
+	if( myTexture->cache == nullptr && !OpenGL_SeedCacheFromFile( myTexture ) )
+		return CPixelData();
 
-	CPixelData data = OpenGL_LoadImageData( myTexture->fileName );
-	CTexturePixelCache* cache = myTexture->GetOrMakeCache();
-	const int width = std::min( data.GetWidth(), cache->pixels.width );
-	const int height = std::min( data.GetHeight(), cache->pixels.height );
-	for( int y = 0; y < height; ++y )
-		for( int x = 0; x < width; ++x )
-			cache->pixels.Ref( x, y ) = PackColor( data.At( x, y ) );
+	const CTexturePixelCache* cache = myTexture->cache;
+	CPixelData data( cache->pixels.width, cache->pixels.height );
+	for( int y = 0; y < data.GetHeight(); ++y )
+		for( int x = 0; x < data.GetWidth(); ++x )
+			data.Set( x, y, UnpackColor( cache->pixels.At( x, y ) ) );
 	return data;
 }
 
 CImageBuffer* CPixelOpenGL::GetPixelBuffer(bool markAllChanged)
 {
-	if( myTexture == nullptr || myTexture->cache == nullptr )
+	if( myTexture == nullptr )
+		return nullptr;
+	// A picture from a file gets its pixels here as GetPixelData would give
+	// them, so that readers need not take them at six times the size.
+	if( myTexture->cache == nullptr && ( myTexture->fileName.empty() || !OpenGL_SeedCacheFromFile( myTexture ) ) )
 		return nullptr;
 	if( markAllChanged )
 		myTexture->cache->AddDirtyRect( CRect< int >( 0, 0, myTexture->width, myTexture->height ) );
@@ -317,7 +315,7 @@ bool CPixelOpenGL::CopyToTexture(CPixelOpenGL* dest, const CRect< int >& src, co
 	s.x += skipX; d.x += skipX; s.w -= skipX; d.w -= skipX;
 	s.y += skipY; d.y += skipY; s.h -= skipY; d.h -= skipY;
 	COpenGLTexture* target = dest->GetTexture();
-	CTexturePixelCache* to = SeededCache( target, dest );
+	CTexturePixelCache* to = SeededCache( target );
 	const int w = std::min( { s.w, d.w, from->pixels.width - s.x, to->pixels.width - d.x } );
 	const int h = std::min( { s.h, d.h, from->pixels.height - s.y, to->pixels.height - d.y } );
 	if( w <= 0 || h <= 0 )
@@ -357,16 +355,18 @@ bool CPixelOpenGL::SaveTo(const std::string& file)
 	if( file.size() < 3 || file.compare( file.size() - 3, 3, "png" ) != 0 )
 		return false;
 
-	const CPixelData data = GetPixelData();
+	if( myTexture == nullptr || ( myTexture->cache == nullptr && !OpenGL_SeedCacheFromFile( myTexture ) ) )
+		return false;
+	const CImageBuffer& pixels = myTexture->cache->pixels;
 	CPngImage image;
-	image.width = data.GetWidth();
-	image.height = data.GetHeight();
+	image.width = pixels.width;
+	image.height = pixels.height;
 	image.rgba.reserve( static_cast< size_t >( image.width ) * image.height * 4 );
 	for( int y = 0; y < image.height; ++y )
 	{
 		for( int x = 0; x < image.width; ++x )
 		{
-			const CColor< unsigned char >& c = data.At( x, y );
+			const CColor< unsigned char > c = UnpackColor( pixels.At( x, y ) );
 			image.rgba.insert( image.rgba.end(), { c.r, c.g, c.b, c.a } );
 		}
 	}
@@ -423,7 +423,7 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 	if( right <= x0 || bottom <= y0 )
 		return;
 
-	CTexturePixelCache* cache = SeededCache( texture, target );
+	CTexturePixelCache* cache = SeededCache( texture );
 	for( int y = y0; y < bottom; ++y )
 	{
 		for( int x = x0; x < right; ++x )

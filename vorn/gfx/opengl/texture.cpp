@@ -1,14 +1,13 @@
 #include "vorn/gfx/opengl/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "vorn/gfx/opengl/picturereader.h"
 #include "vorn/gfx/opengl/textureapi.h"
-#include "vorn/gfx/pngcodec.h"
 #include "vorn/log.h"
 
 namespace vorn {
@@ -59,54 +58,14 @@ void SetTextureCoords(float coords[ 4 ])
 
 bool FitsTheDriver(int width, int height, const std::string& what)
 {
-	const int maxSize = GetTextureApi()->GetMaxSize();
-	if( width > 0 && height > 0 && width <= maxSize && height <= maxSize )
-		return true;
-	CLog::GetSingleton()->Error() << "OpenGL texture refused: " << what << " is " << width << " x " << height
-								  << ", the driver takes at most " << maxSize << " x " << maxSize << std::endl;
-	return false;
+	return FitsTextureSize( width, height, GetTextureApi()->GetMaxSize(), what );
 }
 
-// A PNG names its size in its first bytes: one too large for the driver is
-// refused before it is decoded, so a small file cannot make us allocate and
-// unpack gigabytes. Other formats are checked once decoded.
-bool HeaderFitsTheDriver(const std::string& file)
+// The file's picture, refused (with a log line) when it claims more than the
+// driver takes.
+bool ReadTexturePicture(const std::string& file, CPngImage& picture)
 {
-	int width = 0, height = 0;
-	return !ReadPngSize( file, width, height ) || FitsTheDriver( width, height, file );
-}
-
-// A copy of the surface as 8-bit RGBA rows without padding, alpha copied
-// rather than blended; null when SDL cannot make it.
-SDL_Surface* ToRgba(SDL_Surface* source)
-{
-	SDL_Surface* rgba = SDL_CreateRGBSurface( SDL_SWSURFACE | SDL_SRCALPHA, source->w, source->h, 32,
-											  0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000 );
-	if( rgba == nullptr )
-		return nullptr;
-
-	const Uint32 savedFlags = source->flags & ( SDL_SRCALPHA | SDL_RLEACCELOK );
-	const Uint8 savedAlpha = source->format->alpha;
-	if( savedFlags & SDL_SRCALPHA )
-		SDL_SetAlpha( source, 0, 0 );
-	SDL_BlitSurface( source, nullptr, rgba, nullptr );
-	if( savedFlags & SDL_SRCALPHA )
-		SDL_SetAlpha( source, savedFlags, savedAlpha );
-	return rgba;
-}
-
-// The rows of an RGBA surface without the padding SDL may add.
-const unsigned char* TightRows(SDL_Surface* rgba, std::vector< unsigned char >& copy)
-{
-	const size_t row = static_cast< size_t >( rgba->w ) * 4;
-	const unsigned char* pixels = static_cast< const unsigned char* >( rgba->pixels );
-	if( static_cast< size_t >( rgba->pitch ) == row )
-		return pixels;
-	copy.resize( row * rgba->h );
-	for( int y = 0; y < rgba->h; ++y )
-		std::copy( pixels + static_cast< size_t >( y ) * rgba->pitch, pixels + static_cast< size_t >( y ) * rgba->pitch + row,
-				   copy.begin() + row * y );
-	return copy.data();
+	return ReadPictureFile( file, GetTextureApi()->GetMaxSize(), picture );
 }
 
 } // namespace
@@ -221,34 +180,22 @@ void COpenGLTextureReleaser::operator()(COpenGLTexture* texture) const
 bool OpenGL_UploadSurface(SDL_Surface* surface, unsigned int& name, float coords[ 4 ])
 {
 	SetTextureCoords( coords );
-	if( surface == nullptr )
+	std::vector< unsigned char > rgba;
+	if( !SurfaceToRgba( surface, rgba ) )
 		return false;
-	SDL_Surface* rgba = ToRgba( surface );
-	if( rgba == nullptr )
-		return false;
-	std::vector< unsigned char > copy;
-	SDL_LockSurface( rgba );
-	name = GetTextureApi()->Create( rgba->w, rgba->h, TightRows( rgba, copy ) );
-	SDL_UnlockSurface( rgba );
-	SDL_FreeSurface( rgba );
+	name = GetTextureApi()->Create( surface->w, surface->h, rgba.data() );
 	return name != 0;
 }
 
 COpenGLTexture* OpenGL_LoadTexture(const std::string& file)
 {
-	if( !HeaderFitsTheDriver( file ) )
+	CPngImage picture;
+	if( !ReadTexturePicture( file, picture ) )
 		return nullptr;
-	SDL_Surface* image = IMG_Load( file.c_str() );
-	if( image == nullptr )
+	const unsigned int name = GetTextureApi()->Create( picture.width, picture.height, picture.rgba.data() );
+	if( name == 0 )
 		return nullptr;
-
-	COpenGLTexture* texture = nullptr;
-	unsigned int name = 0;
-	float coords[ 4 ];
-	if( FitsTheDriver( image->w, image->h, file ) && OpenGL_UploadSurface( image, name, coords ) )
-		texture = new COpenGLTexture( name, image->w, image->h, file );
-	SDL_FreeSurface( image );
-	return texture;
+	return new COpenGLTexture( name, picture.width, picture.height, file );
 }
 
 COpenGLTexture* OpenGL_NewTexture(int width, int height)
@@ -282,14 +229,12 @@ void OpenGL_RecreateAllTextures()
 		{
 			// The file may have changed since it was loaded; a picture of
 			// another size would not fit the texture the surfaces know.
-			SDL_Surface* image = HeaderFitsTheDriver( texture->fileName ) ? IMG_Load( texture->fileName.c_str() ) : nullptr;
-			const bool reloaded = image != nullptr && image->w == texture->width && image->h == texture->height &&
-								  OpenGL_UploadSurface( image, texture->name, texture->coords );
-			if( image )
-				SDL_FreeSurface( image );
+			CPngImage picture;
+			if( ReadTexturePicture( texture->fileName, picture ) && picture.width == texture->width && picture.height == texture->height )
+				texture->name = GetTextureApi()->Create( picture.width, picture.height, picture.rgba.data() );
+			const bool reloaded = texture->name != 0;
 			if( !reloaded )
 			{
-				texture->name = 0;
 				CLog::GetSingleton()->Error() << "OpenGL_RecreateAllTextures() - Failed at reloading a texture - " << texture->fileName << std::endl;
 			}
 			// Strokes drawn into a loaded picture live in its cache, which
@@ -321,40 +266,43 @@ void OpenGL_UploadAllTextures()
 
 CPixelData OpenGL_LoadImageData(const std::string& file)
 {
-	SDL_Surface* image = file.empty() || !HeaderFitsTheDriver( file ) ? nullptr : IMG_Load( file.c_str() );
-	if( image == nullptr )
+	CPngImage picture;
+	if( file.empty() || !ReadTexturePicture( file, picture ) )
 	{
 		CLog::GetSingleton()->Error() << "OpenGL_LoadImageData() - Failed to load image: " << file << std::endl;
 		return CPixelData();
 	}
 
-	// Each pixel through the image's own format, so an image without alpha
-	// is opaque and a paletted one shows its palette's colours.
-	CPixelData data( image->w, image->h );
-	SDL_LockSurface( image );
-	const int bytes = image->format->BytesPerPixel;
-	for( int y = 0; y < image->h; ++y )
-	{
-		const Uint8* row = static_cast< const Uint8* >( image->pixels ) + static_cast< size_t >( y ) * image->pitch;
-		for( int x = 0; x < image->w; ++x )
-		{
-			const Uint8* p = row + static_cast< size_t >( x ) * bytes;
-			Uint32 raw = 0;
-			switch( bytes )
-			{
-			case 1: raw = *p; break;
-			case 2: raw = *reinterpret_cast< const Uint16* >( p ); break;
-			case 3: raw = p[ 0 ] | ( p[ 1 ] << 8 ) | ( p[ 2 ] << 16 ); break;
-			default: raw = *reinterpret_cast< const Uint32* >( p ); break;
-			}
-			Uint8 r = 0, g = 0, b = 0, a = 0;
-			SDL_GetRGBA( raw, image->format, &r, &g, &b, &a );
-			data.Set( x, y, CColor< unsigned char >( r, g, b, a ) );
-		}
-	}
-	SDL_UnlockSurface( image );
-	SDL_FreeSurface( image );
+	CPixelData data( picture.width, picture.height );
+	const unsigned char* p = picture.rgba.data();
+	for( int y = 0; y < picture.height; ++y )
+		for( int x = 0; x < picture.width; ++x, p += 4 )
+			data.Set( x, y, CColor< unsigned char >( p[ 0 ], p[ 1 ], p[ 2 ], p[ 3 ] ) );
 	return data;
+}
+
+bool OpenGL_SeedCacheFromFile(COpenGLTexture* texture)
+{
+	CTexturePixelCache* cache = texture->GetOrMakeCache();
+	CPngImage picture;
+	if( texture->fileName.empty() || !ReadTexturePicture( texture->fileName, picture ) )
+	{
+		CLog::GetSingleton()->Error() << "OpenGL_LoadImageData() - Failed to load image: " << texture->fileName << std::endl;
+		return false;
+	}
+
+	// Straight into the cache's words: no copy of the picture in any other
+	// form on the way.
+	const int width = std::min( picture.width, cache->pixels.width );
+	const int height = std::min( picture.height, cache->pixels.height );
+	for( int y = 0; y < height; ++y )
+	{
+		const unsigned char* p = picture.rgba.data() + static_cast< size_t >( y ) * picture.width * 4;
+		for( int x = 0; x < width; ++x, p += 4 )
+			cache->pixels.Ref( x, y ) = static_cast< std::uint32_t >( p[ 0 ] ) | ( static_cast< std::uint32_t >( p[ 1 ] ) << 8 ) |
+										( static_cast< std::uint32_t >( p[ 2 ] ) << 16 ) | ( static_cast< std::uint32_t >( p[ 3 ] ) << 24 );
+	}
+	return true;
 }
 
 } // end of namespace vorn

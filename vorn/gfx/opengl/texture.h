@@ -75,7 +75,7 @@ size_t GetUploadStagingBytes();
 void SetUploadBeforeNextFrame(bool upload);
 
 // Null when the file cannot be read or the image is larger than the driver
-// takes.
+// takes (see ReadPictureFile for what is read).
 COpenGLTexture* OpenGL_LoadTexture(const std::string& file);
 bool OpenGL_UploadSurface(SDL_Surface* surface, unsigned int& name, float coords[ 4 ]);
 COpenGLTexture* OpenGL_NewTexture(int width, int height);
@@ -85,6 +85,11 @@ void OpenGL_UploadAllTextures();
 // The file's pixels in their true colours; empty (with a log line) when the
 // file cannot be read.
 CPixelData OpenGL_LoadImageData(const std::string& file);
+// Gives the texture a cache when it has none, and fills it, where both
+// overlap, with the pixels of the texture's file (as OpenGL_LoadImageData
+// reads them, but at four bytes a pixel). False, with that function's log
+// line, when the file cannot be read; the cache then stays as it was.
+bool OpenGL_SeedCacheFromFile(COpenGLTexture* texture);
 
 } // end of namespace vorn
 
