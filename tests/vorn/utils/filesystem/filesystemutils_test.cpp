@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <utime.h>
 #include <vector>
 
@@ -289,6 +290,34 @@ TEST_F( FileSystemFiles, UnreadableFilesAreReportedAndChangeNothing )
 	ASSERT_EQ( 5u, capture.errors.size() );
 	EXPECT_EQ( "Error! Could not open " + missing + " for reading\n", capture.errors[ 0 ] );
 	EXPECT_EQ( "Error! Could not open " + folder + " for reading\n", capture.errors[ 4 ] );
+}
+
+// Files from outside are read whole only up to a size; a pipe is not opened
+// (it would wait for a writer) but refused like a folder.
+TEST_F( FileSystemFiles, ReadFileOfAtMostRefusesLargerAndUnreadableFiles )
+{
+	WriteFile( myFolder + "six.bin", std::string( "a\0b\r\n\xff", 6 ) );
+	WriteFile( myFolder + "empty.bin", "" );
+	const std::string pipe = myFolder + "pipe";
+	ASSERT_EQ( 0, mkfifo( pipe.c_str(), 0600 ) );
+
+	struct Case { std::string name; int maxBytes; bool read; std::string bytes; std::string error; };
+	const Case cases[] = {
+		{ "six.bin", 6, true, std::string( "a\0b\r\n\xff", 6 ), "" },
+		{ "six.bin", 5, false, "", "Error! " + myFolder + "six.bin is larger than 5 bytes\n" },
+		{ "empty.bin", 5, true, "", "" },
+		{ "missing.bin", 5, false, "", "Error! Could not open " + myFolder + "missing.bin for reading\n" },
+		{ "pipe", 5, false, "", "Error! Could not open " + pipe + " for reading\n" },
+	};
+	for( const Case& c : cases )
+	{
+		CLogCapture capture;
+		CByteBuffer buffer;
+		buffer.Resize( 2 );
+		EXPECT_EQ( c.read, fs::ReadFileOfAtMost( myFolder + c.name, c.maxBytes, buffer ) ) << c.name;
+		EXPECT_EQ( c.bytes, std::string( buffer.data ? buffer.data : "", buffer.size ) ) << c.name;
+		EXPECT_EQ( c.error.empty() ? std::vector< std::string >() : std::vector< std::string >{ c.error }, capture.errors ) << c.name;
+	}
 }
 
 TEST( FileSystemUtils, ByteBufferResizeGivesZeroBytes )
