@@ -86,3 +86,16 @@ function(vorn_benchmark name)
   vorn_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()
+
+# vorn_fuzz_target(name SOURCES ... DEPS ...): one libFuzzer program that links
+# its modules whole; built only with VORN_FUZZ.
+function(vorn_fuzz_target name)
+  if(NOT VORN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(${name} ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -78,6 +78,22 @@ vorn_test(vorn_hostile_pictures_test
   DEPS vorn_sdl vorn_paint
 )
 
+# Fuzz targets of the picture readers, and the program that writes their
+# first inputs (scripts/fuzz.sh runs them).
+vorn_fuzz_target(vorn_picture_fuzz
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/picture_fuzz.cpp
+  DEPS vorn_sdl
+)
+vorn_fuzz_target(vorn_png_fuzz
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/png_fuzz.cpp
+  DEPS vorn_sdl
+)
+if(VORN_FUZZ)
+  add_executable(vorn_fuzz_seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_seeds.cpp)
+  target_include_directories(vorn_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vorn_fuzz_seeds PRIVATE PkgConfig::ZLIB)
+endif()
+
 # Answers once a virtual display can be opened; the tests and the OpenGL
 # benchmark wait for their display with it.
 if(VORN_TESTS OR VORN_BENCHMARKS)

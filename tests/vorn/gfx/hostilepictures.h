@@ -24,7 +24,7 @@ inline std::string LittleEndian(std::uint32_t value, int bytes)
 {
 	std::string out;
 	for( int i = 0; i < bytes; ++i )
-		out += static_cast< char >( value >> ( 8 * i ) );
+		out += static_cast< char >( i < 4 ? value >> ( 8 * i ) : 0 );
 	return out;
 }
 
@@ -67,6 +67,34 @@ inline std::string PlainPng(int width, int height, const std::string& pixel, con
 	}
 	return PngSignature() + PngHeaderChunk( width, height ) + chunksAfterHeader + PngChunk( "IDAT", Deflated( rows ) ) +
 		   PngChunk( "IEND", "" );
+}
+
+// A BMP with a 40-byte header: rows given from the top, each already packed
+// at the bit count; they are padded and stored bottom-up (or top-down with a
+// negative height).
+inline std::string Bmp(int width, int height, int bits, const std::vector< std::string >& rowsFromTop, const std::string& palette = "",
+					   std::uint32_t colours = 0, std::uint32_t compression = 0, bool topDown = false)
+{
+	std::string pixels;
+	for( size_t i = 0; i < rowsFromTop.size(); ++i )
+	{
+		std::string row = rowsFromTop[ topDown ? i : rowsFromTop.size() - 1 - i ];
+		row.resize( ( row.size() + 3 ) / 4 * 4, '\0' );
+		pixels += row;
+	}
+	const std::uint32_t pixelsAt = 14 + 40 + static_cast< std::uint32_t >( palette.size() );
+	const std::string info = LittleEndian( 40, 4 ) + LittleEndian( static_cast< std::uint32_t >( width ), 4 ) +
+							 LittleEndian( static_cast< std::uint32_t >( topDown ? -height : height ), 4 ) + LittleEndian( 1, 2 ) +
+							 LittleEndian( bits, 2 ) + LittleEndian( compression, 4 ) + LittleEndian( 0, 12 ) +
+							 LittleEndian( colours, 4 ) + LittleEndian( 0, 4 );
+	return "BM" + LittleEndian( pixelsAt + static_cast< std::uint32_t >( pixels.size() ), 4 ) + LittleEndian( 0, 4 ) +
+		   LittleEndian( pixelsAt, 4 ) + info + palette + pixels;
+}
+
+// Palette entries are blue, green, red, zero.
+inline std::string Entry(unsigned char r, unsigned char g, unsigned char b)
+{
+	return std::string{ static_cast< char >( b ), static_cast< char >( g ), static_cast< char >( r ), 0 };
 }
 
 // A BMP of one pixel with a 40-byte header and the given bit count; the

@@ -1,0 +1,56 @@
+// Fuzz target: the PNG codec, text chunks included, as the level reader will
+// use it; what it reads is written and read back.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "vorn/gfx/pngcodec.h"
+#include "vorn/log.h"
+
+namespace {
+
+std::string copyFile;
+
+void Require(bool condition)
+{
+	if( !condition )
+		std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
+	const char* folder = std::getenv( "TMPDIR" );
+	copyFile = std::string( folder ? folder : "/tmp" ) + "/vorn_png_fuzz_" + std::to_string( getpid() ) + ".png";
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+	vorn::CPngImage image;
+	if( !vorn::ReadPngData( data, size, "fuzz.png", image ) )
+	{
+		Require( image.width == 0 && image.rgba.empty() && image.texts.empty() );
+		return 0;
+	}
+	Require( image.width > 0 && image.height > 0 && image.width <= 8192 && image.height <= 8192 );
+	Require( image.rgba.size() == static_cast< std::size_t >( image.width ) * image.height * 4 );
+	std::size_t textBytes = 0;
+	for( const auto& text : image.texts )
+		textBytes += text.first.size() + text.second.size();
+	Require( textBytes <= 16u * 1024u * 1024u );
+
+	// The writer takes what the reader gave: the pixels come back unchanged.
+	if( vorn::WritePngFile( copyFile, image ) )
+	{
+		vorn::CPngImage back;
+		Require( vorn::ReadPngFile( copyFile, back ) );
+		Require( back.width == image.width && back.height == image.height && back.rgba == image.rgba );
+	}
+	return 0;
+}
