@@ -234,7 +234,10 @@ void ReadImage(png_structp png, png_infop info, CPngImage& image, std::vector< p
 	// No chunk can be longer than the file: a longer claim is refused before
 	// libpng allocates it.
 	png_set_chunk_malloc_max( png, context->size );
-	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0 );
+	// libpng itself reads only the chunks the pixels need (IHDR, PLTE, tRNS,
+	// IDAT, IEND); every other chunk reaches OnUnknownChunk, within the
+	// limit above, and only the text chunks are kept.
+	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
 	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast< png_const_bytep >( "tEXt\0zTXt\0iTXt\0" ), 3 );
 	png_set_read_user_chunk_fn( png, nullptr, &OnUnknownChunk );
 	context->at = 8;

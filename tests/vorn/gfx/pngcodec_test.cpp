@@ -231,13 +231,23 @@ TEST(PngCodec, TextBeyondItsBudgetIsSkipped)
 	EXPECT_LT( run.peakGrowthKb, 48 * 1024 );
 }
 
-// What libpng is not told to read: an unknown ancillary chunk is passed
-// over, an unknown critical one refuses the file.
-TEST(PngCodec, UnknownChunksAreSkippedUnlessCritical)
+// Only the chunks the pixels need are read: other chunks, unknown or
+// broken, are passed over; an unknown critical one refuses the file.
+TEST(PngCodec, ChunksThePixelsDoNotNeedArePassedOver)
 {
-	const CPngImage skipped = ReadBytes( test::PlainPng( 1, 1, "\x01\x02\x03\x04", test::PngChunk( "prVt", "private" ) ) );
-	EXPECT_EQ( 1, skipped.width );
+	const std::string others = test::PngChunk( "prVt", "private" ) + test::PngChunk( "gAMA", "x" ) + test::PngChunk( "sRGB", "\x09" ) +
+							   test::PngChunk( "iCCP", std::string( "profile\0\0not zlib", 18 ) ) + test::PngChunk( "sPLT", "broken" ) +
+							   test::PngChunk( "tIME", "?" ) + test::PngChunk( "bKGD", "" );
+	const CPngImage skipped = ReadBytes( test::PlainPng( 1, 1, "\x01\x02\x03\x04", others ) );
+	EXPECT_EQ( ( std::vector< unsigned char >{ 1, 2, 3, 4 } ), skipped.rgba );
 	EXPECT_TRUE( skipped.texts.empty() );
+
+	// Transparency still applies: palette entry 1 is see-through.
+	const std::string palette = test::PngSignature() + test::PngHeaderChunk( 2, 1, 8, 3 ) +
+								test::PngChunk( "PLTE", std::string( "\x10\x20\x30\x40\x50\x60", 6 ) ) +
+								test::PngChunk( "tRNS", std::string( "\xff\x00", 2 ) ) +
+								test::PngChunk( "IDAT", test::Deflated( std::string( "\0\0\1", 3 ) ) ) + test::PngChunk( "IEND", "" );
+	EXPECT_EQ( ( std::vector< unsigned char >{ 0x10, 0x20, 0x30, 0xff, 0x40, 0x50, 0x60, 0x00 } ), ReadBytes( palette ).rgba );
 
 	test::CLogCapture log;
 	const CPngImage refused = ReadBytes( test::PlainPng( 1, 1, "\x01\x02\x03\x04", test::PngChunk( "CRIT", "must know" ) ) );
