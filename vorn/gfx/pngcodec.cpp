@@ -220,6 +220,8 @@ int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk)
 		return 1;
 	}
 	context->textBytes += key.size() + text.size();
+	// Unpacking grew the text by doubling; it is kept at its own size.
+	text.shrink_to_fit();
 	context->image->texts.emplace_back( std::move( key ), std::move( text ) );
 	return 1;
 }

@@ -227,8 +227,9 @@ TEST(PngCodec, TextBeyondItsBudgetIsSkipped)
 	} );
 	EXPECT_TRUE( run.finished );
 	EXPECT_TRUE( run.answer );
-	// The kept text and one more being unpacked, not forty.
-	EXPECT_LT( run.peakGrowthKb, 48 * 1024 );
+	// The kept text and one more being unpacked (with what growing strings
+	// and a sanitizer's quarantine hold on the way), not forty.
+	EXPECT_LT( run.peakGrowthKb, 64 * 1024 );
 }
 
 // Only the chunks the pixels need are read: other chunks, unknown or

@@ -299,8 +299,7 @@ bool OpenGL_SeedCacheFromFile(COpenGLTexture* texture)
 	{
 		const unsigned char* p = picture.rgba.data() + static_cast< size_t >( y ) * picture.width * 4;
 		for( int x = 0; x < width; ++x, p += 4 )
-			cache->pixels.Ref( x, y ) = static_cast< std::uint32_t >( p[ 0 ] ) | ( static_cast< std::uint32_t >( p[ 1 ] ) << 8 ) |
-										( static_cast< std::uint32_t >( p[ 2 ] ) << 16 ) | ( static_cast< std::uint32_t >( p[ 3 ] ) << 24 );
+			cache->pixels.Ref( x, y ) = PackColor( CColor< unsigned char >( p[ 0 ], p[ 1 ], p[ 2 ], p[ 3 ] ) );
 	}
 	return true;
 }

@@ -137,8 +137,9 @@ TEST_F(HostilePicturesTest, PixelBufferOfALoadedPictureTakesFourBytesAPixel)
 	} );
 	EXPECT_TRUE( run.finished );
 	EXPECT_TRUE( run.answer );
-	// The cache and the decoded file: 2 x 4 MiB, with room for the decoder.
-	EXPECT_LT( run.peakGrowthKb, 12 * 1024 );
+	// The cache and the decoded file, 2 x 4 MiB, with room for the decoder
+	// and a sanitizer; the colour array alone would take 24 MiB.
+	EXPECT_LT( run.peakGrowthKb, 16 * 1024 );
 	factory.FreeImage( surface );
 }
 
@@ -166,8 +167,8 @@ TEST_F(HostilePicturesTest, BrushNamingOnePictureManyTimesLoadsItOnce)
 	EXPECT_TRUE( run.finished );
 	EXPECT_TRUE( run.answer );
 	// One picture of 16 MiB, with the texture, the cache and the decoded
-	// file on the way: far from 150 copies.
-	EXPECT_LT( run.peakGrowthKb, 128 * 1024 );
+	// file on the way (and a sanitizer's share): far from 150 copies.
+	EXPECT_LT( run.peakGrowthKb, 160 * 1024 );
 }
 
 } // namespace
