@@ -1,6 +1,8 @@
 #ifndef VORN_PHYSICS_B2BODY_H
 #define VORN_PHYSICS_B2BODY_H
 
+#include <cstring>
+
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2Shape.h"
 #include "vorn/physics/box2d/Source/Common/b2Math.h"
 
@@ -118,7 +120,15 @@ public:
     // the contact solver write nothing to a body that cannot: adding 0 * P
     // would keep it in place for every finite P, but a NaN P would poison it,
     // and through it every body joined to it (the ground above all).
-    bool CanMove() const { return m_invMass != 0.0f || m_invI != 0.0f; }
+    bool CanMove() const
+    {
+        // m_invMass != 0 || m_invI != 0, read from the bits: either is +-0
+        // exactly when its bits other than the sign are all 0.
+        uint32 invMassBits, invIBits;
+        std::memcpy(&invMassBits, &m_invMass, sizeof invMassBits);
+        std::memcpy(&invIBits, &m_invI, sizeof invIBits);
+        return ((invMassBits | invIBits) & 0x7FFFFFFFu) != 0;
+    }
     bool IsFrozen() const { return (m_flags & e_frozenFlag) != 0; }
     bool IsSleeping() const { return (m_flags & e_sleepFlag) != 0; }
 

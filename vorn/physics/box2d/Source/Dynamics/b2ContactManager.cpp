@@ -1,5 +1,6 @@
 #include "vorn/physics/box2d/Source/Dynamics/b2ContactManager.h"
 
+#include "vorn/physics/box2d/Source/Common/b2FrameStack.h"
 #include "vorn/physics/box2d/Source/Common/b2NodeList.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2TimeOfImpact.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -20,6 +21,22 @@ void LinkNode(b2PhysContactNode* node, b2Contact* contact, b2PhysBody* body, b2P
 bool BothAsleep(const b2Contact* c)
 {
     return c->m_shape1->m_body->IsSleeping() && c->m_shape2->m_body->IsSleeping();
+}
+
+// Finds the contact's time of impact and keeps it with the count of changes
+// before the search; a held body whose fraction the search lowered counts as
+// a change.
+void FindImpact(b2Contact* c, uint32* changes)
+{
+    b2PhysBody* body1 = c->m_shape1->m_body;
+    b2PhysBody* body2 = c->m_shape2->m_body;
+    const float fraction1 = body1->m_toiFraction, fraction2 = body2->m_toiFraction;
+    c->m_toiStamp = *changes;
+    c->m_toi = b2TimeOfImpact(c->m_shape1, c->m_shape2);
+    if ((body1->m_flags & b2PhysBody::e_toiResolvedFlag) && body1->m_toiFraction != fraction1)
+        body1->m_toiStamp = ++*changes;
+    if ((body2->m_flags & b2PhysBody::e_toiResolvedFlag) && body2->m_toiFraction != fraction2)
+        body2->m_toiStamp = ++*changes;
 }
 
 // Holds a body at its time-of-impact fraction for the rest of the pre-pass;
@@ -157,38 +174,50 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
         // about N searches instead of N times every contact. Reusing a result
         // also lowers no fraction: the search that found it already did.
         uint32 changes = 0;
-        for (bool firstPass = true;; firstPass = false)
+
+        // The first round walks the contact list and gathers the contacts
+        // that take part; the later rounds walk that array in the same order.
+        b2FrameStack& frameStack = m_world->m_frameStack;
+        b2Contact** awake = static_cast<b2Contact**>(
+            frameStack.Allocate(m_world->m_contactCount * static_cast<int32>(sizeof(b2Contact*))));
+        int32 awakeCount = 0;
+
+        b2Contact* earliest = nullptr;
+        float minT = 1.0f;
+        for (b2Contact* c = m_world->m_contactList; c; c = c->m_next)
         {
-            b2Contact* earliest = nullptr;
-            float minT = 1.0f;
-            for (b2Contact* c = m_world->m_contactList; c; c = c->m_next)
+            if (BothAsleep(c))
+                continue;
+            awake[awakeCount++] = c;
+            FindImpact(c, &changes);
+            if (c->m_toi < minT)
             {
-                if (BothAsleep(c))
-                    continue;
-                b2PhysBody* body1 = c->m_shape1->m_body;
-                b2PhysBody* body2 = c->m_shape2->m_body;
-                if (firstPass || !b2PhysWorld::s_toiCacheEnabled || body1->m_toiStamp > c->m_toiStamp ||
-                    body2->m_toiStamp > c->m_toiStamp)
-                {
-                    const float fraction1 = body1->m_toiFraction, fraction2 = body2->m_toiFraction;
-                    c->m_toiStamp = changes;
-                    c->m_toi = b2TimeOfImpact(c->m_shape1, c->m_shape2);
-                    if ((body1->m_flags & b2PhysBody::e_toiResolvedFlag) && body1->m_toiFraction != fraction1)
-                        body1->m_toiStamp = ++changes;
-                    if ((body2->m_flags & b2PhysBody::e_toiResolvedFlag) && body2->m_toiFraction != fraction2)
-                        body2->m_toiStamp = ++changes;
-                }
+                minT = c->m_toi;
+                earliest = c;
+            }
+        }
+
+        while (earliest)
+        {
+            HoldAtFraction(earliest->m_shape1->m_body, &changes);
+            HoldAtFraction(earliest->m_shape2->m_body, &changes);
+
+            earliest = nullptr;
+            minT = 1.0f;
+            for (int32 i = 0; i < awakeCount; ++i)
+            {
+                b2Contact* c = awake[i];
+                if (!b2PhysWorld::s_toiCacheEnabled || c->m_shape1->m_body->m_toiStamp > c->m_toiStamp ||
+                    c->m_shape2->m_body->m_toiStamp > c->m_toiStamp)
+                    FindImpact(c, &changes);
                 if (c->m_toi < minT)
                 {
                     minT = c->m_toi;
                     earliest = c;
                 }
             }
-            if (earliest == nullptr)
-                break;
-            HoldAtFraction(earliest->m_shape1->m_body, &changes);
-            HoldAtFraction(earliest->m_shape2->m_body, &changes);
         }
+        frameStack.Free(awake);
 
         for (b2PhysBody* list : lists)
         {
