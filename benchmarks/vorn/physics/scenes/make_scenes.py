@@ -6,9 +6,9 @@ rerun only to change a scene."""
 import math
 import random
 
-# The row falls 3 units and touches the floor during step 45.
-LANDING_UNTIMED = 40
-LANDING_TIMED = 10
+# The row falls 3 units and lands on the floor in step 46, the one timed.
+LANDING_UNTIMED = 45
+LANDING_TIMED = 1
 
 
 def header(out, title, steps, untimed=0, half_width=60, sleep=1):
@@ -118,7 +118,7 @@ def pile():
 def landing():
     with open("landing.scene", "w") as out:
         header(out, "A row of 400 boxes landing on a floor in the same step "
-               "(timed over the landing and the steps just after it)", LANDING_TIMED,
+               "(only that step is timed)", LANDING_TIMED,
                untimed=LANDING_UNTIMED, half_width=150)
         out.write("box 0 10.5 125 0.5 0 0 0.5 0\n")
         for i in range(400):
