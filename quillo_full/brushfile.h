@@ -12,10 +12,15 @@ namespace quillo {
 // The brush every drawing is drawn with unless it names another.
 extern const char* const DEFAULT_BRUSH_FILE;
 
-// Reads the brush from the root element ("Brush") of the file. A file that
-// cannot be read leaves the brush as it was (the XML layer logs it) and
-// answers false.
+// The brush of the file (its root element "Brush"), in the brush's colour.
+// A file that cannot be read leaves the brush as it was (the XML layer logs
+// it) and answers false. Each file is read once; later loads share the
+// pictures read then.
 bool LoadBrushFromFile( vorn::CBrush& brush, const std::string& file );
+
+// Forgets the brushes read so far, so that the next load reads the files
+// again (for tests that make up brush pictures of their own).
+void ClearBrushCache();
 
 } // end of namespace quillo
 

@@ -43,3 +43,8 @@ if(TARGET quillo_drawing_display_test)
   set_property(TEST quillo_drawing_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
+
+vorn_benchmark(quillo_drawing_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/drawing_benchmark.cpp
+  DEPS quillo_drawing vorn_sdl
+)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/brushfile.h"
 #include "tests/quillo_full/drawingxml.h"
 #include "tests/vorn/gfx/brush/painttestfixture.h"
 #include "vorn/gfx/sprite.h"
@@ -16,6 +17,13 @@ namespace test {
 class CDrawingTest : public vorn::test::CPaintTest
 {
 protected:
+	// Brush files are read once per run; the pictures here are the test's.
+	void TearDown() override
+	{
+		ClearBrushCache();
+		vorn::test::CPaintTest::TearDown();
+	}
+
 	// A brush of one size x size picture at full strength, stamped every
 	// repeat pixels without scatter or turning.
 	std::string DotBrushFile( int size = 3, float repeat = 1 )

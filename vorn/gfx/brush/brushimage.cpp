@@ -1,5 +1,7 @@
 #include "vorn/gfx/brush/brushimage.h"
 
+#include <cmath>
+
 #include "vorn/gfx/brush/colormixer.h"
 #include "vorn/gfx/brush/imagebuffersampling.h"
 #include "vorn/gfx/gfx.h"
@@ -42,8 +44,9 @@ CBrushImage::~CBrushImage()
 
 void CBrushImage::ReleaseBuffers()
 {
-	if( myCurrent != mySource )
-		delete myCurrent;
+	for( CImageBuffer* turned : myTurns )
+		delete turned;
+	myTurns.clear();
 	delete mySource;
 	myCurrent = nullptr;
 	mySource = nullptr;
@@ -53,9 +56,7 @@ void CBrushImage::SetImage(CImageBuffer* buffer)
 {
 	if( buffer != nullptr && buffer == mySource )
 	{
-		// Back to the picture as loaded.
-		if( myCurrent != mySource )
-			delete myCurrent;
+		// Back to the picture as loaded; the turned copies stay for later.
 		myCurrent = mySource;
 		myWidth = buffer->width;
 		myHeight = buffer->height;
@@ -74,9 +75,16 @@ void CBrushImage::Rotate(float angle)
 {
 	if( mySource == nullptr )
 		return;
-	if( myCurrent != mySource )
-		delete myCurrent;
-	myCurrent = RotateImageBuffer( *mySource, angle );
+	// A turn of 2.8 degrees is below what a stamp of a few pixels shows.
+	const double turns = std::isfinite( angle ) ? angle / ( 2.0 * M_PI ) : 0.0;
+	const double whole = std::floor( turns * TURN_STEPS + 0.5 );
+	const int step = static_cast< int >( whole - std::floor( whole / TURN_STEPS ) * TURN_STEPS );
+	if( myTurns.empty() )
+		myTurns.assign( TURN_STEPS, nullptr );
+	CImageBuffer*& turned = myTurns[ static_cast< std::size_t >( step ) ];
+	if( turned == nullptr )
+		turned = RotateImageBuffer( *mySource, static_cast< float >( step * ( 2.0 * M_PI / TURN_STEPS ) ) );
+	myCurrent = turned;
 	myWidth = myCurrent->width;
 	myHeight = myCurrent->height;
 }

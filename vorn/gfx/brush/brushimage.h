@@ -1,6 +1,8 @@
 #ifndef VORN_GFX_BRUSH_BRUSHIMAGE_H
 #define VORN_GFX_BRUSH_BRUSHIMAGE_H
 
+#include <vector>
+
 #include "vorn/utils/color/color.h"
 
 namespace vorn {
@@ -21,9 +23,13 @@ public:
 	// Takes ownership; null leaves a picture that stamps nothing.
 	void SetImage(CImageBuffer* buffer);
 
-	// Turns the source picture to angle radians; turning always starts
-	// from the source, so angles never accumulate error.
+	// Turns the source picture to angle radians, to the nearest of
+	// TURN_STEPS turns of a full circle; turning always starts from the
+	// source, so angles never accumulate error. Each turn is computed once
+	// and kept, because brushes turn their picture at every stamp.
 	void Rotate(float angle);
+
+	enum { TURN_STEPS = 128 };
 
 	void SetPosition(int x, int y);
 	void SetColor(const CColor< unsigned char >& color);
@@ -53,8 +59,11 @@ private:
 	int myY;
 	int myWidth;
 	int myHeight;
+	// The source or one of the turned copies; never owned on its own.
 	CImageBuffer* myCurrent;
 	CImageBuffer* mySource;
+	// The turned copies made so far, by turn step; empty until the first.
+	std::vector< CImageBuffer* > myTurns;
 	const IColorMixer* myMixer;
 	CColor< unsigned char > myColor;
 };

@@ -424,19 +424,22 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 		return;
 
 	CTexturePixelCache* cache = SeededCache( texture );
-	for( int y = y0; y < bottom; ++y )
+	// Levels stamp thousands of pictures at once, so the rows are walked by
+	// pointer; the area above lies inside both the picture and the cache.
+	const int columns = std::min( right - x0, brush->width - srcX );
+	const int rows = std::min( bottom - y0, brush->height - srcY );
+	CColor< unsigned char > source( color );
+	for( int row = 0; row < rows; ++row )
 	{
-		for( int x = x0; x < right; ++x )
+		const CImageBuffer::word_type* values = &brush->pixels[ brush->Index( srcX, srcY + row ) ];
+		CImageBuffer::word_type* pixels = &cache->pixels.Ref( x0, y0 + row );
+		for( int column = 0; column < columns; ++column )
 		{
-			const int bx = srcX + x - x0;
-			const int by = srcY + y - y0;
-			const CImageBuffer::word_type value = brush->At( bx, by );
+			const CImageBuffer::word_type value = values[ column ];
 			if( value == 0 )
 				continue;
-			CColor< unsigned char > source( color );
 			source.a = static_cast< unsigned char >( value & 0xFF );
-			CImageBuffer::word_type& pixel = cache->pixels.Ref( x, y );
-			pixel = PackColor( mixer->Mix( source, UnpackColor( pixel ), alphaLimit ) );
+			pixels[ column ] = PackColor( mixer->Mix( source, UnpackColor( pixels[ column ] ), alphaLimit ) );
 		}
 	}
 	cache->AddDirtyRect( CRect< int >( x0, y0, right - x0, bottom - y0 ) );
