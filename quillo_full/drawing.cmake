@@ -34,7 +34,9 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 # On a virtual display through the OpenGL back end; the pictures it checks
 # are kept under artefacts/ in the build tree.
 vorn_test(quillo_drawing_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawing_display_test.cpp
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawing_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
   DEPS quillo_drawing quillo_camera vorn_sdl
 )
 if(TARGET quillo_drawing_display_test)

@@ -18,6 +18,7 @@
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/gfx.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/taskgfxopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texture.h"
@@ -136,6 +137,8 @@ protected:
 		}
 		vorn::OpenGL_UploadAllTextures();
 		vorn::CScreenLayer::GetSingleton()->Update();
+		// Quads are collected during the frame; the frame's end sends them.
+		vorn::GetQuadBatch().Finish();
 		shown.Read();
 		vorn::Gfx::GetScreen()->EndFrame();
 	}
