@@ -38,7 +38,7 @@ endif()
 if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   add_library(vorn_audio_mixer_trace SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/audio_mixer_trace.cpp)
   target_link_libraries(vorn_audio_mixer_trace PRIVATE PkgConfig::SDL_MIXER ${CMAKE_DL_LIBS})
-  foreach(audio_case playlist fades commands missing_files device_failure)
+  foreach(audio_case playlist fades commands missing_files device_failure second_task)
     set(test_name e2e_audio_${audio_case})
     add_test(NAME ${test_name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/audio_${audio_case}.sh

@@ -24,6 +24,11 @@ void LoadSdlMixerLibrary(CTaskFactory::MakerRegistry& makers)
 
 CTaskLibraryRegistration sdlMixerLibrary("sdl_mixer", &LoadSdlMixerLibrary);
 
+// The task that has the device open. SDL_mixer has one device, one music
+// stream, and the sound caches are shared, so a second task would free the
+// first one's sounds and close its device.
+CTaskAudioSDLMixer* ourPlayingTask = nullptr;
+
 std::string VersionText(const SDL_version& version)
 {
 	return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
@@ -50,6 +55,8 @@ CTaskAudioSDLMixer::CTaskAudioSDLMixer()
 CTaskAudioSDLMixer::~CTaskAudioSDLMixer()
 {
 	DeletePlayers();
+	if (ourPlayingTask == this)
+		ourPlayingTask = nullptr;
 }
 
 void CTaskAudioSDLMixer::DeletePlayers()
@@ -134,6 +141,13 @@ bool CTaskAudioSDLMixer::Init()
 {
 	CLog* log = CLog::GetSingleton();
 
+	if (ourPlayingTask != nullptr && ourPlayingTask != this)
+	{
+		log->Error() << GetName() << ": the audio task " << ourPlayingTask->GetName()
+			<< " already plays the sound, a second audio task stays silent" << std::endl;
+		return false;
+	}
+
 	*log << "Initializing audio ";
 	if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
 	{
@@ -159,6 +173,7 @@ bool CTaskAudioSDLMixer::Init()
 	myMusicPlayer = new CMusicPlayer;
 	myEffectPlayer = new CEffectPlayer;
 	myConsole = new CAudioConsoleImpl(this);
+	ourPlayingTask = this;
 	return true;
 }
 
@@ -228,6 +243,10 @@ void CTaskAudioSDLMixer::Update()
 
 void CTaskAudioSDLMixer::OnKill()
 {
+	// A refused task has no players and opened nothing, so it frees and
+	// closes nothing here.
+	if (ourPlayingTask == this)
+		ourPlayingTask = nullptr;
 	DeletePlayers();
 	if (myMixerOpened)
 	{

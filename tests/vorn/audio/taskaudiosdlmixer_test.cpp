@@ -447,6 +447,42 @@ TEST_F(AudioTaskPlayingTest, OnKillFreesEverythingAndClosesTheDevice)
 	EXPECT_EQ(0, EffectCacheSize());
 }
 
+// There is one mixer and one cache of each kind: a second audio task would
+// free the first one's sounds and close its device.
+TEST_F(AudioTaskPlayingTest, SecondAudioTaskIsRefusedAndLeavesTheFirstPlaying)
+{
+	Send("PlayMusic(\"" + myMusic + "\")");
+	Send("PreloadEffect(\"" + myEffect + "\")");
+	ASSERT_EQ(1, MusicCacheSize());
+
+	CTaskAudioSDLMixer second;
+	second.SetName("Audio2");
+	myLog.lines.clear();
+	EXPECT_FALSE(second.Init());
+	EXPECT_FALSE(second.HasConsole());
+	EXPECT_EQ(1, myLog.Count("Audio2: the audio task Audio already plays the sound, a second audio task stays silent", CLog::LINE_ERROR));
+	EXPECT_EQ(1u, myLog.lines.size());
+
+	// Stopping the refused task touches nothing of the first.
+	EXPECT_TRUE(second.HandleConsoleCommand("StopMusic()"));
+	second.OnKill();
+	EXPECT_EQ(1, MusicCacheSize());
+	EXPECT_EQ(1, EffectCacheSize());
+	EXPECT_NE(0, Mix_PlayingMusic());
+	int frequency = 0;
+	Uint16 format = 0;
+	int channels = 0;
+	EXPECT_EQ(1, Mix_QuerySpec(&frequency, &format, &channels));
+
+	// Once the first one has stopped, another may take its place.
+	myTask.OnKill();
+	CTaskAudioSDLMixer third;
+	third.SetName("Audio3");
+	EXPECT_TRUE(third.Init());
+	EXPECT_TRUE(third.HasConsole());
+	third.OnKill();
+}
+
 TEST(AudioTaskLibraryTest, TaskLoadRegistersTheAudioType)
 {
 	TaskLoad("sdl_mixer");
