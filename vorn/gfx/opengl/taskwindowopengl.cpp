@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -25,6 +26,29 @@ bool IsNumber(const CConsoleArgs* args, int i)
 {
 	return args != nullptr && i < args->Count() && args->IsType( i, CVariable::TYPE_NUMBER );
 }
+
+// The largest window side taken; SDL keeps sizes in 16 bits, and no display
+// shows more.
+const int maxWindowSide = 16384;
+
+enum ENumberArgument { NUMBER_ABSENT, NUMBER_TAKEN, NUMBER_REFUSED };
+
+// Argument i as an int cut toward zero, when it is a number from low to
+// high; a number outside that range or not finite is refused, so that it
+// never reaches an int conversion.
+ENumberArgument ReadWhole(const CConsoleArgs* args, int i, int low, int high, int& value)
+{
+	if( !IsNumber( args, i ) )
+		return NUMBER_ABSENT;
+	const double number = args->GetNumber( i );
+	if( !std::isfinite( number ) || number < low || number >= static_cast< double >( high ) + 1 )
+		return NUMBER_REFUSED;
+	value = static_cast< int >( number );
+	return NUMBER_TAKEN;
+}
+
+const char* const resizeUsage = "[ERROR] Resize needs a width and a height from 1 to 16384";
+const char* const setFullscreenUsage = "[ERROR] SetFullscreen needs a mode: 0 windowed, 1 fullscreen, 2 desktop size";
 
 void RedrawAll()
 {
@@ -149,15 +173,11 @@ void CTaskWindowOpenGL::ReadParameters(const CConsoleArgs* args)
 		myCaption = "SDL Window";
 		return;
 	}
-	if( IsNumber( args, 0 ) ) myWidth = static_cast< int >( args->GetNumber( 0 ) );
-	if( IsNumber( args, 1 ) ) myHeight = static_cast< int >( args->GetNumber( 1 ) );
-	if( IsNumber( args, 2 ) ) myBitsPerPixel = static_cast< int >( args->GetNumber( 2 ) );
-	if( IsNumber( args, 3 ) )
-	{
-		const int mode = static_cast< int >( args->GetNumber( 3 ) );
-		if( mode >= 0 && mode <= 2 )
-			myMode = mode;
-	}
+	// A number out of range is ignored like one of the wrong type.
+	ReadWhole( args, 0, 1, maxWindowSide, myWidth );
+	ReadWhole( args, 1, 1, maxWindowSide, myHeight );
+	ReadWhole( args, 2, 0, 32, myBitsPerPixel );
+	ReadWhole( args, 3, 0, 2, myMode );
 	if( IsNumber( args, 4 ) ) myResizable = args->GetNumber( 4 ) != 0;
 	if( args->Count() > 5 && args->IsType( 5, CVariable::TYPE_STRING ) ) myCaption = args->GetString( 5 );
 	if( args->Count() > 6 && args->IsType( 6, CVariable::TYPE_STRING ) ) myIconFile = args->GetString( 6 );
@@ -467,8 +487,11 @@ std::string CTaskWindowOpenGL::CCommandResize::Execute(const CConsoleArgs* args)
 {
 	if( args == nullptr || args->Count() == 0 )
 		return Execute();
-	const int width = IsNumber( args, 0 ) ? static_cast< int >( args->GetNumber( 0 ) ) : myTask->GetWidth();
-	const int height = IsNumber( args, 1 ) ? static_cast< int >( args->GetNumber( 1 ) ) : myTask->GetHeight();
+	int width = myTask->GetWidth();
+	int height = myTask->GetHeight();
+	if( ReadWhole( args, 0, 1, maxWindowSide, width ) == NUMBER_REFUSED ||
+		ReadWhole( args, 1, 1, maxWindowSide, height ) == NUMBER_REFUSED )
+		return resizeUsage;
 	if( width != myTask->GetWidth() || height != myTask->GetHeight() )
 		CEventBridge::GetSingleton()->OnResize( width, height );
 	return "";
@@ -488,8 +511,10 @@ std::string CTaskWindowOpenGL::CCommandToggleFullscreen::Execute()
 
 std::string CTaskWindowOpenGL::CCommandSetFullscreen::Execute(const CConsoleArgs* args)
 {
-	const int mode = IsNumber( args, 0 ) ? static_cast< int >( args->GetNumber( 0 ) ) : 1;
-	if( mode < 0 || mode > 2 || mode == myTask->GetMode() )
+	int mode = 1;
+	if( ReadWhole( args, 0, 0, 2, mode ) == NUMBER_REFUSED )
+		return setFullscreenUsage;
+	if( mode == myTask->GetMode() )
 		return "";
 	myTask->SetFullscreen( mode );
 	myTask->ResizeAfterModeChange();

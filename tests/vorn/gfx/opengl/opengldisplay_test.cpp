@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "tests/vorn/gfx/scratchfile.h"
@@ -183,6 +184,67 @@ TEST_F(OpenGLDisplayTest, CommandsResizeAndSwitchTheWindow)
 	char* title = nullptr;
 	SDL_WM_GetCaption( &title, nullptr );
 	EXPECT_STREQ( "Quillomat", title );
+}
+
+// Numbers the window cannot take are refused whole with the command's usage
+// line, before they reach an int or SDL.
+TEST_F(OpenGLDisplayTest, OutOfRangeNumbersAreRefusedWithTheUsageLine)
+{
+	const std::string resizeUsage = "[ERROR] Resize needs a width and a height from 1 to 16384";
+	const std::string modeUsage = "[ERROR] SetFullscreen needs a mode: 0 windowed, 1 fullscreen, 2 desktop size";
+	struct Case { const char* command; std::vector< double > numbers; std::string reply; };
+	const double inf = std::numeric_limits< double >::infinity();
+	const double nan = std::numeric_limits< double >::quiet_NaN();
+	const Case cases[] = {
+		{ "Resize", { 1e10, 100 }, resizeUsage },
+		{ "Resize", { 100, 1e10 }, resizeUsage },
+		{ "Resize", { -5, 100 }, resizeUsage },
+		{ "Resize", { 0, 100 }, resizeUsage },
+		{ "Resize", { 16385, 100 }, resizeUsage },
+		{ "Resize", { -2147483649.0, 100 }, resizeUsage },
+		{ "Resize", { inf, 100 }, resizeUsage },
+		{ "Resize", { 100, nan }, resizeUsage },
+		{ "SetFullscreen", { 1e12 }, modeUsage },
+		{ "SetFullscreen", { 3 }, modeUsage },
+		{ "SetFullscreen", { -1 }, modeUsage },
+		{ "SetFullscreen", { -inf }, modeUsage },
+		{ "SetFullscreen", { nan }, modeUsage },
+	};
+	OpenWindow( nullptr );
+	CConsole* console = window->GetConsole();
+	for( const Case& c : cases )
+	{
+		CConsoleArgs args;
+		for( double number : c.numbers )
+			args.AddNumber( number );
+		EXPECT_EQ( c.reply, console->FindCommand( c.command )->Execute( &args ) ) << c.command << " " << c.numbers[ 0 ];
+		EXPECT_EQ( 640, SDL_GetVideoSurface()->w ) << c.command << " " << c.numbers[ 0 ];
+		EXPECT_EQ( 480, SDL_GetVideoSurface()->h ) << c.command << " " << c.numbers[ 0 ];
+		EXPECT_EQ( 0, window->GetMode() ) << c.command << " " << c.numbers[ 0 ];
+	}
+
+	// The edges of the ranges are taken; a fraction is cut off.
+	EXPECT_EQ( "", console->Execute( "Resize(16384, 1.9)" ) );
+	EXPECT_EQ( 16384, window->GetWidth() );
+	EXPECT_EQ( 1, window->GetHeight() );
+	EXPECT_EQ( "", console->Execute( "Resize(640, 480)" ) );
+	EXPECT_EQ( "", console->Execute( "SetFullscreen(2.5)" ) );
+	EXPECT_EQ( 2, window->GetMode() );
+	EXPECT_EQ( "", console->Execute( "SetFullscreen(0)" ) );
+	EXPECT_EQ( 640, SDL_GetVideoSurface()->w );
+}
+
+TEST_F(OpenGLDisplayTest, OutOfRangeStartParametersKeepTheirDefaults)
+{
+	CConsoleArgs args;
+	args.AddNumber( 1e10 );
+	args.AddNumber( 300 );
+	args.AddNumber( 1e12 );
+	args.AddNumber( -1e12 );
+	OpenWindow( &args );
+	EXPECT_EQ( 640, SDL_GetVideoSurface()->w );
+	EXPECT_EQ( 300, SDL_GetVideoSurface()->h );
+	EXPECT_EQ( 0, window->GetMode() );
 }
 
 TEST_F(OpenGLDisplayTest, StartInDesktopModeOpensADesktopSizeWindow)
