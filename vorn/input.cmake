@@ -14,6 +14,7 @@ vorn_library(vorn_input
     ${CMAKE_CURRENT_SOURCE_DIR}/taskkeyboard.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mouse.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/taskmouse.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/recordingfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/recordmouse.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/playbackmouse.cpp
   DEPS vorn_kernel vorn_utils vorn_gfx

@@ -10,7 +10,7 @@
 #include "vorn/eventbridge.h"
 #include "vorn/log.h"
 #include "vorn/playbacktimer.h"
-#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/recordingfiles.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/string/stringutils.h"
@@ -153,9 +153,9 @@ void CPlaybackMouse::InstallRealTime()
 
 void CPlaybackMouse::Load()
 {
-	const std::string path = CFileSystemUtils::GetAppDataFileIfExists( myFileName );
+	const std::string path = FindRecording( myFileName, "CPlaybackMouse" );
 	std::ifstream file;
-	if( userfolders::IsRegularFile( path ) )
+	if( !path.empty() && userfolders::IsRegularFile( path ) )
 		file.open( path.c_str(), std::ios::in | std::ios::binary );
 	if( !file.is_open() )
 	{

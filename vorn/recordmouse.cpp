@@ -4,8 +4,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "vorn/log.h"
-#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/recordingfiles.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
 
@@ -18,10 +17,7 @@ CRecordMouse::CRecordMouse(const std::string& fileName)
 
 	const std::int32_t stamp = static_cast< std::int32_t >( static_cast< std::uint32_t >( std::time( nullptr ) ) );
 
-	if( fileName.empty() )
-		CLog::GetSingleton()->Error() << "CRecordMouse - no file name to record to" << std::endl;
-	else
-		myPath = CFileSystemUtils::GetAppDataPath( fileName );
+	myPath = GetRecordingPath( fileName, "CRecordMouse" );
 
 	if( !myPath.empty() )
 	{

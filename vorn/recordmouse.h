@@ -9,16 +9,16 @@
 namespace vorn {
 
 // Records every pointer move, press and release heard from the event bridge
-// into a text file in the per-user folder, one line per event with the
+// into a text file in the recordings folder, one line per event with the
 // global time in milliseconds. The first line is the calendar time stamp that
 // also seeds the random generator, so that a playback repeats what drew from
 // it. The file is closed after every line, so it is complete at any moment.
 class CRecordMouse : public IMouseListener, public ITaskRecordingDeviceImpl
 {
 public:
-	// A name that is absolute or climbs out of the user folder with ".." is
-	// refused: recording can be started from console lines out of data.
-	// Leaves the bridge in the listener's destructor.
+	// Only a plain file name is taken (recordingfiles.h): recording can be
+	// started from console lines out of data. Leaves the bridge in the
+	// listener's destructor.
 	explicit CRecordMouse(const std::string& fileName);
 
 	void OnMouseMove(int x, int y) override;

@@ -32,7 +32,7 @@ e2e_home
 
 fail() {
   echo "FAIL: $*"
-  for f in "$work"/log_*.txt "$log" "$user_folder"/rec*.txt "$work"/stderr_*; do
+  for f in "$work"/log_*.txt "$log" "$user_folder"/recordings/rec*.txt "$work"/stderr_*; do
     [ -f "$f" ] && { echo "--- $f ---"; cat "$f"; }
   done
   exit 1
@@ -108,7 +108,7 @@ cp "$log" "$work/log_1.txt"
 notes="$(grep -E '^\( \) InputProbe - note: ' "$work/log_1.txt" | sed 's/.*note: //' | tr '\n' ' ')"
 [ "$notes" == "down up save " ] || fail "run 1: the key bindings ran '$notes', expected 'down up save '"
 
-rec1="$user_folder/rec1.txt"
+rec1="$user_folder/recordings/rec1.txt"
 [ -f "$rec1" ] || fail "run 1 wrote no recording"
 events1="$(tail -n +2 "$rec1")"
 
@@ -132,7 +132,7 @@ wait_for_program 60 "run 2"
 cp "$log" "$work/log_2.txt"
 
 grep -qxF "( ) InputProbe - playback finished" "$work/log_2.txt" || fail "run 2: the playback did not finish"
-rec2="$user_folder/rec2.txt"
+rec2="$user_folder/recordings/rec2.txt"
 [ -f "$rec2" ] || fail "run 2 wrote no recording"
 events2="$(tail -n +2 "$rec2")"
 [ "$events1" == "$events2" ] || fail "the playback differs from the recording:

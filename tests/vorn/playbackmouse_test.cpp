@@ -55,7 +55,7 @@ private:
 
 void WriteRecording(const std::string& name, const std::string& text)
 {
-	std::ofstream file( CFileSystemUtils::GetAppDataPath( name ).c_str(), std::ios::binary | std::ios::trunc );
+	std::ofstream file( CFileSystemUtils::GetAppDataPath( "recordings/" + name ).c_str(), std::ios::binary | std::ios::trunc );
 	file << text;
 }
 
@@ -231,7 +231,7 @@ TEST_F(PlaybackMouseTest, OverLongLinesAreDroppedAndTheRestLoads)
 
 TEST_F(PlaybackMouseTest, AMissingRecordingGivesAnEmptyPlaybackAndLeavesTheGeneratorAlone)
 {
-	const char* const names[] = { "no_such_recording.txt", "", "." };
+	const char* const names[] = { "no_such_recording.txt", "", ".", "../log.txt", "recordings/play.txt" };
 	for( const char* name : names )
 	{
 		test::CLogCapture log;
@@ -307,7 +307,7 @@ TEST_F(PlaybackMouseTest, ARecordingPlaysBackToTheSameEventsAtTheSameTimes)
 			else
 				CEventBridge::GetSingleton()->OnMouseButtonUp( step.a );
 		}
-		original = CFileSystemUtils::GetAppDataPath( "original.txt" );
+		original = CFileSystemUtils::GetAppDataPath( "recordings/original.txt" );
 	}
 	const double firstDraw = CRandomLehmer();
 	WaitForRealTime( 20 );
@@ -328,7 +328,7 @@ TEST_F(PlaybackMouseTest, ARecordingPlaysBackToTheSameEventsAtTheSameTimes)
 			rest += line + "\n";
 		return rest;
 	};
-	EXPECT_EQ( eventLines( original ), eventLines( CFileSystemUtils::GetAppDataPath( "again.txt" ) ) );
+	EXPECT_EQ( eventLines( original ), eventLines( CFileSystemUtils::GetAppDataPath( "recordings/again.txt" ) ) );
 	EXPECT_EQ( "3 mm 10 20\n5 mm 11 22\n5 md 1\n9 mm 400 300\n12 mu 1\n12 md 4\n15 mm -2 900\n18 mu 4\n", eventLines( original ) );
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/eventbridge.h"
+#include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
@@ -47,7 +49,7 @@ TEST_F(RecordMouseTest, EveryEventBecomesALineWithTheGlobalTime)
 	const long long before = static_cast< long long >( std::time( nullptr ) );
 	std::string path;
 	{
-		CRecordMouse recorder( "recordings/first.txt" );
+		CRecordMouse recorder( "first.txt" );
 		path = recorder.GetPath();
 		clock->time = 1500;
 		CEventBridge::GetSingleton()->OnMouseMove( 100, 200, 7, 8 );
@@ -60,6 +62,7 @@ TEST_F(RecordMouseTest, EveryEventBecomesALineWithTheGlobalTime)
 	// The recorder has left the bridge.
 	CEventBridge::GetSingleton()->OnMouseButtonDown( 4 );
 
+	// Recordings have a folder of their own in the per-user folder.
 	ASSERT_EQ( CFileSystemUtils::GetAppDataPath( "recordings/first.txt" ), path );
 	const std::string text = ReadWholeFile( path );
 	const std::string::size_type firstEnd = text.find( '\n' );
@@ -90,9 +93,12 @@ TEST_F(RecordMouseTest, ANewRecordingEmptiesTheFile)
 	EXPECT_EQ( 1, std::count( text.begin(), text.end(), '\n' ) ) << text;
 }
 
-TEST_F(RecordMouseTest, NamesOutsideTheUserFolderAreRefused)
+// Recording can be started from console lines out of data: only a plain file
+// name is taken, and it always names a file in the recordings folder.
+TEST_F(RecordMouseTest, NamesThatAreNoPlainFileNameAreRefused)
 {
-	const char* const names[] = { "", "../escaped.txt", "a/../../escaped.txt", "/tmp/quillo_escaped_recording.txt" };
+	const char* const names[] = { "", ".", "..", "../escaped.txt", "a/../../escaped.txt", "/tmp/quillo_escaped_recording.txt",
+		"recordings/nested.txt", "sub\\dir.txt", "../log.txt" };
 	for( const char* name : names )
 	{
 		test::CLogCapture log;
@@ -109,6 +115,24 @@ TEST_F(RecordMouseTest, NamesOutsideTheUserFolderAreRefused)
 	}
 	EXPECT_FALSE( CFileSystemUtils::PathExists( "/tmp/quillo_escaped_recording.txt" ) );
 	EXPECT_FALSE( CFileSystemUtils::PathExists( CFileSystemUtils::GetShellFolderPath( CFileSystemUtils::SHELL_FOLDER_APPDATA ) + "/escaped.txt" ) );
+}
+
+// A recording named like one of the program's own files leaves that file alone.
+TEST_F(RecordMouseTest, RecordingNeverOverwritesTheProgramsOwnFiles)
+{
+	CLog::GetSingleton()->Error() << "a line the log keeps" << std::endl;
+	const std::string logPath = CFileSystemUtils::GetAppDataPath( "log.txt" );
+	const std::string options = CFileSystemUtils::GetAppDataPath( "options.xml" );
+	std::ofstream( options.c_str() ) << "<Options/>\n";
+	for( const char* name : { "log.txt", "options.xml" } )
+	{
+		CRecordMouse recorder( name );
+		EXPECT_EQ( CFileSystemUtils::GetAppDataPath( std::string( "recordings/" ) + name ), recorder.GetPath() );
+		CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
+	}
+	EXPECT_NE( std::string::npos, ReadWholeFile( logPath ).find( "<!> a line the log keeps\n" ) );
+	EXPECT_EQ( "<Options/>\n", ReadWholeFile( options ) );
+	std::remove( options.c_str() );
 }
 
 } // namespace

@@ -97,8 +97,8 @@ std::string ReadAll(const std::string& path)
 
 TEST_F(DebugTaskTest, ASecondRecordingEndsTheFirst)
 {
-	const std::string first = CFileSystemUtils::GetAppDataPath( "debugtask_first.txt" );
-	const std::string second = CFileSystemUtils::GetAppDataPath( "debugtask_second.txt" );
+	const std::string first = CFileSystemUtils::GetAppDataPath( "recordings/debugtask_first.txt" );
+	const std::string second = CFileSystemUtils::GetAppDataPath( "recordings/debugtask_second.txt" );
 	Run( "RecordInput(\"debugtask_first.txt\")" );
 	ASSERT_NE( nullptr, task->GetRecordingDevice() );
 	CEventBridge::GetSingleton()->OnMouseMove( 11, 12, 0, 0 );
@@ -116,6 +116,18 @@ TEST_F(DebugTaskTest, ASecondRecordingEndsTheFirst)
 	EXPECT_EQ( std::string::npos, secondText.find( " mm 31 32" ) );
 	std::remove( first.c_str() );
 	std::remove( second.c_str() );
+	task->Init();
+}
+
+TEST_F(DebugTaskTest, RecordingNamedLikeTheLogLeavesTheRunningLogAlone)
+{
+	CLog::GetSingleton()->Error() << "written before the recording" << std::endl;
+	Run( "RecordInput(\"log.txt\")" );
+	ASSERT_NE( nullptr, task->GetRecordingDevice() );
+	CEventBridge::GetSingleton()->OnMouseMove( 11, 12, 0, 0 );
+	task->OnKill();
+	EXPECT_NE( std::string::npos, ReadAll( CFileSystemUtils::GetAppDataPath( "log.txt" ) ).find( "<!> written before the recording\n" ) );
+	EXPECT_NE( std::string::npos, ReadAll( CFileSystemUtils::GetAppDataPath( "recordings/log.txt" ) ).find( " mm 11 12" ) );
 	task->Init();
 }
 
