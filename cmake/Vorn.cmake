@@ -39,7 +39,9 @@ endfunction()
 # vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] SOURCES ... [DEPS ...]):
 # one GoogleTest program, one ctest entry. With DISPLAY the program runs on a
 # virtual X display of its own (tests/e2e/with_display.sh, awaited with the
-# display probe).
+# display probe), keeps Mesa's OpenGL driver loaded from its start to its end
+# (tests/vorn/gfx/opengl/gldriverkeeper.cpp), so that LeakSanitizer can name
+# the driver's frames, and reads the OpenGL leak suppressions.
 function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
@@ -50,6 +52,12 @@ function(vorn_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_DISPLAY)
+    vorn_pkg_config(GL gl)
+    vorn_pkg_config(X11 x11)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp)
+    target_link_libraries(${name} PRIVATE PkgConfig::GL PkgConfig::X11 ${CMAKE_DL_LIBS})
+  endif()
   set(command ${name} --gtest_brief=1)
   if(ARG_DISPLAY)
     set(command bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
@@ -61,6 +69,10 @@ function(vorn_test name)
     add_test(NAME ${name} COMMAND ${command})
   endif()
   vorn_test_environment(${name})
+  if(ARG_DISPLAY)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
+  endif()
 endfunction()
 
 # vorn_pkg_config(PREFIX module): the pkg-config module as the imported target

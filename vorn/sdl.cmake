@@ -102,19 +102,10 @@ if(VORN_TESTS OR VORN_BENCHMARKS)
 endif()
 
 # The tasks on a real window, on a virtual display of the test's own.
-# gldriverkeeper.cpp keeps Mesa's driver loaded for the whole program, so
-# that LeakSanitizer can tell its frames by library.
 vorn_test(vorn_sdl_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/opengldisplay_test.cpp
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/opengldisplay_test.cpp
   DEPS vorn_sdl vorn_paint
 )
-if(TARGET vorn_sdl_display_test)
-  target_link_libraries(vorn_sdl_display_test PRIVATE ${CMAKE_DL_LIBS})
-  set_property(TEST vorn_sdl_display_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
-endif()
 
 # End-to-end tests: the real program draws under a virtual display with
 # software OpenGL; a preloaded library takes snapshots of finished frames.
