@@ -6,6 +6,8 @@
 #include "quillo_full/cameraanimation.h"
 #include "quillo_full/numericfilter.h"
 #include "vorn/utils/containers/anycontainer/anycontainerxml.h"
+#include "vorn/utils/filesystem/datafile.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -159,7 +161,10 @@ CCameraAnimation* CCameraAnimator::AnimateTo( const CCameraTarget& target, unsig
 CCameraAnimation* CCameraAnimator::LoadAnimation( const std::string& file )
 {
 	CCameraAnimation* animation = new CCameraAnimation;
-	vorn::LoadObjectFromXmlFile( *animation, file, "CameraAnimation" );
+	// Level scripts name these files; only files of the data folder are read.
+	const std::string checked = vorn::CheckDataFileName( file, std::string(), "CCameraAnimator::LoadAnimation" );
+	if( !checked.empty() )
+		vorn::LoadObjectFromXmlFile( *animation, vorn::CFileSystemUtils::GetAppDataFileIfExists( checked ), "CameraAnimation" );
 	myImpl->Replace( animation );
 	return animation;
 }

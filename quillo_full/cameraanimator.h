@@ -57,7 +57,8 @@ public:
 	// Replace whatever runs, starting from the camera's current values;
 	// the camera is not reset. The animator owns the answer.
 	CCameraAnimation* AnimateTo( const CCameraTarget& target, unsigned int ms );
-	// Never null; a file that cannot be read gives an animation without
+	// Never null; a file that cannot be read, or that is not a file of the
+	// data folder (level scripts name it), gives an animation without
 	// steps, which is dropped at the next update.
 	CCameraAnimation* LoadAnimation( const std::string& file );
 

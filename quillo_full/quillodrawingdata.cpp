@@ -7,6 +7,7 @@
 #include "quillo_full/slowdrawer.h"
 #include "vorn/gfx/brush/brushdrawing.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/datafile.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -271,8 +272,13 @@ void CQuilloDrawingData::Serialize( CXmlSerializer& xml )
 	if( node->HasAttribute( "is_erasable" ) )
 		myIsErasable = vorn::CAnyContainerToBool( node->GetAttribute( "is_erasable" ) );
 	vorn::XmlNodeToObject( xml.GetChild( "Color" ), myColor );
-	if( version >= FIRST_VERSION_WITH_BRUSH_FILE )
-		xml.ReadChildValue( myBrushFile, "BrushFile" );
+	if( version >= FIRST_VERSION_WITH_BRUSH_FILE && xml.HasChild( "BrushFile" ) )
+	{
+		// Levels are shared: only brush files of the data folder are read.
+		std::string file;
+		xml.ReadChildValue( file, "BrushFile" );
+		myBrushFile = file.empty() ? file : vorn::CheckDataFileName( file, DEFAULT_BRUSH_FILE, "CQuilloDrawingData::Serialize" );
+	}
 
 	ClearPlacement();
 	if( !myBrushFile.empty() )

@@ -17,7 +17,6 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridgefactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/impactdispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelbodies.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/levelsprite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/overloadmessage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskimpl.cpp

@@ -10,6 +10,7 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 
 namespace quillo {
 namespace {
@@ -47,11 +48,12 @@ protected:
 		animator->Update();
 	}
 
+	// Level scripts name files of the data folder; the test's go into the
+	// per-user data folder of its scratch home.
 	CCameraAnimation* Load( const std::string& text )
 	{
-		const std::string file = vorn::test::ScratchPath( "animation.xml" );
-		vorn::test::WriteTextFile( file, text );
-		return animator->LoadAnimation( file );
+		vorn::test::WriteTextFile( vorn::CFileSystemUtils::GetAppDataPath( "data/test_camera_animation.xml" ), text );
+		return animator->LoadAnimation( "data/test_camera_animation.xml" );
 	}
 
 	std::unique_ptr< vorn::test::CFakeTime > time;
@@ -186,14 +188,19 @@ TEST_F(CameraAnimatorTest, StepsWithoutUpdatersAndMissingFilesCostOneStep)
 	Step( 20 );
 	EXPECT_TRUE( animator->IsIdle() );
 
-	vorn::test::CLogCapture log;
-	CCameraAnimation* missing = animator->LoadAnimation( vorn::test::ScratchPath( "no_such_animation.xml" ) );
-	ASSERT_NE( nullptr, missing );
-	EXPECT_TRUE( missing->IsEmpty() );
-	EXPECT_FALSE( animator->IsIdle() );
-	EXPECT_FALSE( log.Texts().empty() ) << "the XML layer names the file it could not open";
-	Step( 20 );
-	EXPECT_TRUE( animator->IsIdle() );
+	const char* const refused[] = { "data/no_such_animation.xml", "/etc/hostname", "data/../CMakeLists.txt", "CMakeLists.txt" };
+	for( const char* file : refused )
+	{
+		vorn::test::CLogCapture log;
+		CCameraAnimation* missing = animator->LoadAnimation( file );
+		ASSERT_NE( nullptr, missing );
+		EXPECT_TRUE( missing->IsEmpty() ) << file;
+		EXPECT_FALSE( animator->IsIdle() ) << file;
+		ASSERT_EQ( 1u, log.Texts().size() ) << file;
+		EXPECT_EQ( 0u, log.Texts()[ 0 ].find( "CCameraAnimator::LoadAnimation - " ) ) << log.Texts()[ 0 ];
+		Step( 20 );
+		EXPECT_TRUE( animator->IsIdle() ) << file;
+	}
 }
 
 TEST_F(CameraAnimatorTest, ClearingAndDestroyingResetTheView)

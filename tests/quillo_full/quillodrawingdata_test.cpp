@@ -132,6 +132,35 @@ TEST(DrawData, OlderVersionsReadWhatTheyHad)
 	}
 }
 
+// Levels are shared online: a drawing may name only a brush file of the data
+// folder.
+TEST(DrawData, BrushFilesOutsideTheDataFolderFallBackToTheDefault)
+{
+	struct Case { const char* named; const char* kept; bool logged; };
+	const Case cases[] = {
+		{ "data/gfx/dashed_brush.xml", "data/gfx/dashed_brush.xml", false },
+		{ "data\\gfx\\dashed_brush.xml", "data/gfx/dashed_brush.xml", false },
+		{ "", "", false },
+		{ "/etc/hostname", "data/gfx/quillo_brush.xml", true },
+		{ "data/../CMakeLists.txt", "data/gfx/quillo_brush.xml", true },
+		{ "../data/gfx/dashed_brush.xml", "data/gfx/quillo_brush.xml", true },
+		{ "data/gfx/no_such_brush.xml", "data/gfx/quillo_brush.xml", true },
+		{ "data/gfx", "data/gfx/quillo_brush.xml", true },
+	};
+	for( const Case& c : cases )
+	{
+		CLogCapture log;
+		std::unique_ptr< CQuilloDrawingData > drawing( ReadDrawing(
+			std::string( "<DrawData version=\"1.3.1\"><BrushFile>" ) + c.named + "</BrushFile></DrawData>" ) );
+		EXPECT_EQ( c.kept, drawing->GetBrushFile() ) << c.named;
+		int named = 0;
+		for( const std::string& line : log.Texts() )
+			if( line.find( "CQuilloDrawingData::Serialize - " ) == 0 )
+				++named;
+		EXPECT_EQ( c.logged ? 1 : 0, named ) << c.named;
+	}
+}
+
 TEST(DrawData, OldestPointElementsLogOncePerPoint)
 {
 	CLogCapture log;
