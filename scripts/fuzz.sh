@@ -36,5 +36,5 @@ for target in picture png; do
   # readers accept needs one.
   build-fuzz/vorn/vorn_${target}_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=300 -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "$seeds" 2>&1 |
-    tee "$out/run.log" | grep -E '^#[0-9]+ +(INITED|DONE|pulse)|^(stat::|==[0-9]+==|SUMMARY|Done)' || true
+    tee "$out/run.log" | grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^(stat::|==[0-9]+==|SUMMARY|Done)' || true
 done
