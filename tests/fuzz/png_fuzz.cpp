@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
 	const char* folder = std::getenv( "TMPDIR" );
 	copyFile = std::string( folder ? folder : "/tmp" ) + "/vorn_png_fuzz_" + std::to_string( getpid() ) + ".png";
+	std::atexit( []() { std::remove( copyFile.c_str() ); } );
 	return 0;
 }
 
