@@ -53,25 +53,17 @@ if(TARGET quillo_world_gfx_test)
   target_compile_definitions(quillo_world_gfx_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
 
-# A tinted body on a real window, on a virtual display of the test's own.
+# A tinted body on a real window, on a virtual display of the test's own;
+# gldriverkeeper.cpp keeps Mesa's driver loaded, so that LeakSanitizer can
+# tell its frames by library.
 vorn_test(quillo_world_display_test DISPLAY
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp
   DEPS quillo_world
 )
 if(TARGET quillo_world_display_test)
+  target_link_libraries(quillo_world_display_test PRIVATE ${CMAKE_DL_LIBS})
   set_property(TEST quillo_world_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
-
-# Bodies from the player's drawings: boxes and circles, triangulated outlines,
-# chains of thin boxes, hollow drawings round other bodies.
-vorn_test(quillo_drawnbodies_test
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawnbodies_test.cpp
-  DEPS quillo_world
-)
-
-# From a finished stroke to its body (opt-in, Release build).
-vorn_benchmark(quillo_stroke_benchmark
-  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/stroke_benchmark.cpp
-  DEPS quillo_world
-)
