@@ -343,6 +343,15 @@ std::string CConsole::GetVariable( const std::string& name ) const
 
 //.............................................................................
 
+std::string CConsole::ExecuteOwnLine( const std::string& line )
+{
+	const CLineBudget runningLine = lineBudget;
+	lineBudget = CLineBudget();
+	const std::string result = Execute( line, false );
+	lineBudget = runningLine;
+	return result;
+}
+
 std::string CConsole::ExecuteFile( const std::string& filename )
 {
 	// A script that loads itself, directly or through others, would recurse

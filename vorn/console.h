@@ -52,6 +52,11 @@ public:
 
 	virtual std::string Execute( const std::string& line, bool echo = false );
 	virtual std::string ExecuteFile( const std::string& filename );
+	// Runs the line with an evaluation limit of its own, as each line of a
+	// script file has, also when another line is running: code that runs
+	// many lines one after another (a level's timed lines, its events) must
+	// not let them share the limit of the line that set them off.
+	std::string ExecuteOwnLine( const std::string& line );
 	virtual std::string EvaluateAssignment( const std::string& line, const std::string& commandName );
 
 	// The console does not own its commands.

@@ -582,6 +582,49 @@ TEST_F( ConsoleTest, EveryScriptLineHasAnEvaluationLimitOfItsOwn )
 	std::remove( path.c_str() );
 }
 
+// Runs every line it was given as a line of its own, from inside the line
+// that called it, as a level's timed lines run.
+class CRunLinesCommand : public CConsoleCommand
+{
+public:
+	CRunLinesCommand( CConsole& console, const std::vector< std::string >& lines ) : myConsole( console ), myLines( lines ) { }
+
+	std::string Execute() override
+	{
+		for( const std::string& line : myLines )
+			myConsole.ExecuteOwnLine( line );
+		return std::string();
+	}
+
+private:
+	CConsole& myConsole;
+	std::vector< std::string > myLines;
+};
+
+TEST_F( ConsoleTest, ALineRunAsItsOwnHasAnEvaluationLimitOfItsOwn )
+{
+	// Each line takes two thirds of the limit: two of them in one line
+	// would be stopped.
+	const int calls = CConsole::MaxLineEvaluations * 2 / 3;
+	std::string longLine;
+	for( int i = 0; i < calls; ++i )
+		longLine += i == 0 ? "a()" : "; a()";
+	CRunLinesCommand runLines( myConsole, { longLine, longLine } );
+	myConsole.RegisterCommand( "runlines", &runLines );
+
+	CErrorCounter errors;
+	myConsole.Execute( "runlines(); b()" );
+	EXPECT_TRUE( errors.myErrors.empty() );
+	EXPECT_EQ( 2 * calls, std::count( myTrace.begin(), myTrace.end(), "a" ) );
+	// The calling line goes on with what it had left.
+	EXPECT_EQ( "b", myTrace.back() );
+
+	myTrace.clear();
+	myConsole.Execute( longLine + "; " + longLine );
+	EXPECT_EQ( 1u, errors.myErrors.size() );
+	myConsole.UnregisterCommand( "runlines" );
+}
+
 // A runaway chain of loads stops at the depth limit, with one error; the
 // outermost script (the start script) goes on with its next line.
 TEST_F( ConsoleTest, ScriptThatLoadsItselfStopsItsChainAndTheOutermostScriptGoesOn )
