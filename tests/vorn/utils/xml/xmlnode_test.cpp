@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sstream>
 #include <string>
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
@@ -132,6 +133,121 @@ TEST( XmlNode, ReleasesAVeryDeepTree )
 	EXPECT_EQ( usedBefore + 300001, pool.GetUsedCount() );
 	ReleaseXmlNode( root );
 	EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << "every node goes back to the pool";
+}
+
+// Attributes keep the order in which they were added and the first value of
+// a name, whatever order the names come in; names never added are absent.
+TEST( XmlNode, AttributesKeepTheOrderOfAddingInAnyNameOrder )
+{
+	struct CCase
+	{
+		const char* myAdded;
+		const char* myStored;
+	};
+	const CCase cases[] =
+	{
+		{ "a b c", "a=0 b=1 c=2" },
+		{ "c b a", "c=0 b=1 a=2" },
+		{ "a b b", "a=0 b=1" },
+		{ "b a c a b", "b=0 a=1 c=2" },
+		{ "a c b a c", "a=0 c=1 b=2" },
+		{ "ab a abc ab", "ab=0 a=1 abc=2" },
+		{ "B a A b", "B=0 a=1 A=2 b=3" },
+	};
+	for( const CCase& c : cases )
+	{
+		CNodeGuard guard( CXmlNode::Create() );
+		CXmlNode* node = guard.myNode;
+		std::istringstream added( c.myAdded );
+		std::string name;
+		for( int i = 0; added >> name; ++i )
+			node->AddAttribute( name, CAnyContainer( i ) );
+
+		std::string stored;
+		for( int i = 0; i < node->GetAttributeCount(); ++i )
+		{
+			const std::string positionName = node->GetAttributeName( i );
+			stored += ( i ? " " : "" ) + positionName + "=" + AnyToString( node->GetAttributeValue( i ) );
+			// The lookup by name finds the value at the name's position.
+			EXPECT_EQ( AnyToString( node->GetAttributeValue( i ) ), AnyToString( node->GetAttribute( positionName ) ) ) << c.myAdded;
+		}
+		EXPECT_EQ( c.myStored, stored ) << c.myAdded;
+		for( const char* absent : { "", "0", "aa", "bb", "z", "abcd" } )
+		{
+			EXPECT_FALSE( node->HasAttribute( absent ) ) << c.myAdded << " / " << absent;
+			EXPECT_TRUE( node->GetAttribute( absent ).IsEmpty() ) << c.myAdded << " / " << absent;
+		}
+	}
+
+	// Many names, added scrambled and each twice.
+	CNodeGuard guard( CXmlNode::Create() );
+	CXmlNode* node = guard.myNode;
+	const int count = 301;
+	for( int round = 0; round < 2; ++round )
+	{
+		for( int i = 0; i < count; ++i )
+		{
+			const int id = i * 11 % count;
+			node->AddAttribute( "n" + std::to_string( id ), CAnyContainer( round * 1000 + id ) );
+		}
+	}
+	ASSERT_EQ( count, node->GetAttributeCount() );
+	for( int i = 0; i < count; ++i )
+	{
+		const int id = i * 11 % count;
+		EXPECT_EQ( "n" + std::to_string( id ), node->GetAttributeName( i ) );
+		EXPECT_EQ( id, CAnyContainerCast< int >( node->GetAttribute( "n" + std::to_string( id ) ) ) );
+	}
+	EXPECT_FALSE( node->HasAttribute( "n" + std::to_string( count ) ) );
+}
+
+TEST( XmlNode, ChildrenKeepTheirOrderAtEveryCount )
+{
+	for( int count : { 1, 2, 3, 5, 17, 1000 } )
+	{
+		CNodeGuard guard( CXmlNode::Create() );
+		CXmlNode* root = guard.myNode;
+		for( int round = 0; round < 2; ++round )
+		{
+			for( int i = 0; i < count; ++i )
+			{
+				CXmlNode* child = CXmlNode::Create();
+				child->SetName( std::to_string( i ) );
+				root->AddChild( child );
+			}
+			ASSERT_EQ( count, root->GetChildCount() );
+			for( int i = 0; i < count; ++i )
+			{
+				ASSERT_NE( nullptr, root->GetChild( i ) );
+				EXPECT_EQ( std::to_string( i ), root->GetChild( i )->GetName() ) << count;
+				EXPECT_EQ( root, root->GetChild( i )->GetParent() );
+			}
+			EXPECT_EQ( nullptr, root->GetChild( count ) );
+			// A cleared node takes children again.
+			root->Clear();
+			EXPECT_EQ( 0, root->GetChildCount() );
+			EXPECT_EQ( nullptr, root->GetChild( 0 ) );
+		}
+	}
+}
+
+TEST( XmlNode, TreesLargerThanAPoolBlockSpreadOverSeveralBlocks )
+{
+	// Nodes come from blocks of 5000 slots; a bigger tree takes more blocks,
+	// and every node, in whichever block, goes back when the tree is freed.
+	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
+	const int usedBefore = pool.GetUsedCount();
+	CXmlNode* root = CXmlNode::Create();
+	for( int i = 0; i < 12000; ++i )
+	{
+		CXmlNode* child = CXmlNode::Create();
+		child->SetContent( "v" );
+		root->AddChild( child );
+	}
+	EXPECT_EQ( usedBefore + 12001, pool.GetUsedCount() );
+	EXPECT_GE( pool.GetBlockCount(), 3 );
+	ReleaseXmlNode( root );
+	EXPECT_EQ( usedBefore, pool.GetUsedCount() );
 }
 
 struct CContentCase

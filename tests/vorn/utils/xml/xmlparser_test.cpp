@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/testpipe.h"
@@ -88,6 +89,117 @@ INSTANTIATE_TEST_SUITE_P( Cases, XmlParserFile, ::testing::Values(
 	CParseCase{ "carriage returns", "<a>\r\n<b x=\"1\">t</b>\r\n</a>\r\n", "a{b[x=1]'t'}" },
 	CParseCase{ "a tag broken over two lines glues its words", "<a x=\"1\"\n y=\"2\">t</a>", "a[x=1\"y=\"2]'t'" },
 	CParseCase{ "empty file", "", "(null)" } ) );
+
+// Inputs where trimming, line ends, entities and the order of attributes and
+// text runs decide the tree.
+const CParseCase TRICKY_STRING_CASES[] =
+{
+	CParseCase{ "text before a child stays when nothing follows it", "<a>one<b/></a>", "a'one'{b}" },
+	CParseCase{ "blanks after a child deliver no text", "<a>x<b/> </a>", "a'x'{b}" },
+	CParseCase{ "a carriage return after a child empties the text", "<a>one<b/>\r</a>", "a{b}" },
+	CParseCase{ "CRLF between tags", "<a>\r\n<b>1</b>\r\n</a>", "a{b'1'}" },
+	CParseCase{ "a carriage return inside text stays", "<a>\rx</a>", "a'\rx'" },
+	CParseCase{ "entities are decoded once, from left to right",
+		"<a v=\"&amp;lt;\" w=\"&amp;amp;amp;\" x=\"&quot;&apos;\">&amp;quot;&lt;&gt;</a>",
+		"a[v=&lt; w=&amp;amp; x=\"']'&quot;<>'" },
+	CParseCase{ "attributes in name order, the first of a name wins", "<a z=\"1\" b=\"2\" z=\"3\" a=\"4\"/>", "a[a=4 b=2 z=1]" },
+	CParseCase{ "tabs separate attributes", "<a\tx=\"1\"\ty=\"2\"/>", "a[x=1 y=2]" },
+	CParseCase{ "blanks around the equals sign", "<a x = \"1\" y= 2 />", "a[x=1 y=2]" },
+	CParseCase{ "values holding an equals sign", "<a x=\"p=q\" y=r=s/>", "a[x=p=q y=r=s]" },
+	CParseCase{ "a blank before the closing slash", "<a />", "a" },
+	CParseCase{ "markup declarations at the top",
+		"<?xml version=\"1.0\"?>\n<!DOCTYPE x>\n<!-- c -->\n<r/>", "?xml[version=1.0\"?]'\n'{r}" },
+	CParseCase{ "an end tag with blanks", "<a>t</ a ></a>", "a't'" },
+	CParseCase{ "a nameless empty tag with an attribute", "<r><=\"1\"/></r>", "r{}" },
+	CParseCase{ "in a string the blanks after every \">\" vanish", "<a>x > y</a>", "a'x >y'" },
+	CParseCase{ "attributes of nested and repeated elements",
+		"<r k=\"0\"><o id=\"1\" t=\"d\"><p/></o><o t=\"e\" id=\"2\"/></r>", "r[k=0]{o[id=1 t=d]{p},o[id=2 t=e]}" },
+};
+
+INSTANTIATE_TEST_SUITE_P( TrickyCases, XmlParserString, ::testing::ValuesIn( TRICKY_STRING_CASES ) );
+
+// As CParseCase, for texts made at run time.
+struct CMadeParseCase
+{
+	std::string myWhat;
+	std::string myText;
+	std::string myTree;
+};
+
+void PrintTo( const CMadeParseCase& c, std::ostream* stream )
+{
+	*stream << c.myWhat;
+}
+
+class XmlParserTrickyFile : public ::testing::TestWithParam< CMadeParseCase > { };
+
+TEST_P( XmlParserTrickyFile, BuildsTheTree )
+{
+	EXPECT_EQ( GetParam().myTree, DescribeParsedFile( GetParam().myText ) ) << GetParam().myWhat;
+}
+
+const CMadeParseCase TRICKY_FILE_CASES[] =
+{
+	CMadeParseCase{ "a \">\" in a short line's text keeps its blanks", "<a>x > y</a>\n", "a'x > y'" },
+	CMadeParseCase{ "a \">\" in a long line's text loses the blanks after it",
+		"<a>" + LONG_TEXT + " > y</a>\n", "a'" + LONG_TEXT + " >y'" },
+	CMadeParseCase{ "CRLF lines of text", "<a>\r\nhello \r\n world\r\n</a>\r\n", "a'helloworld'" },
+	CMadeParseCase{ "lines of carriage returns only", "<a>\r\n\r\n</a>", "a" },
+	CMadeParseCase{ "a comment over several lines", "<a>\n<!-- one\ntwo -->\nt\n</a>\n", "a't'" },
+	CMadeParseCase{ "text around children", "<a>\n  one\n  <b/>\n  two\n  <c/>\n</a>\n", "a'two'{b,c}" },
+	CMadeParseCase{ "an unfinished tag at the end", "<a>t</a>\n<b", "a't'" },
+	CMadeParseCase{ "attributes over a long line",
+		"<a " + LONG_TEXT + "=\"1\" b=\"&lt;" + LONG_TEXT + "&gt;\" c='3'/>\n",
+		"a[b=<" + LONG_TEXT + "> c=3 " + LONG_TEXT + "=1]" },
+};
+
+INSTANTIATE_TEST_SUITE_P( Cases, XmlParserTrickyFile, ::testing::ValuesIn( TRICKY_FILE_CASES ) );
+
+// A builder derived from the tree builder gets the tree through the handler's
+// events; it must get the same tree as the plain builder, from strings and
+// from files.
+class CCountingTreeBuilder : public CXmlHandler
+{
+public:
+	void StartElement( const std::string& name, const CXmlAttributeMap& attributes ) override
+	{
+		++myStarts;
+		CXmlHandler::StartElement( name, attributes );
+	}
+
+	int myStarts = 0;
+};
+
+TEST( XmlParser, ADerivedTreeBuilderBuildsTheSameTree )
+{
+	std::vector< std::string > texts;
+	for( const CParseCase& c : TRICKY_STRING_CASES )
+		texts.push_back( c.myText );
+	for( const CMadeParseCase& c : TRICKY_FILE_CASES )
+		texts.push_back( c.myText );
+	for( const std::string& text : texts )
+	{
+		CCountingTreeBuilder derived;
+		CXmlParser parser;
+		parser.SetHandler( &derived );
+		parser.ParseString( text );
+		CXmlNode* root = derived.GetRootNode();
+		EXPECT_EQ( DescribeParsedString( text ), test::DescribeXmlTree( root ) ) << text;
+		EXPECT_GT( derived.myStarts, 0 ) << text;
+		ReleaseXmlNode( root );
+
+		const std::string path = test::ScratchPath( "derived.xml" );
+		test::WriteTextFile( path, text );
+		CCountingTreeBuilder fromFile;
+		CXmlParser fileParser;
+		fileParser.SetHandler( &fromFile );
+		fileParser.ParseFile( path );
+		root = fromFile.GetRootNode();
+		EXPECT_EQ( DescribeParsedFile( text ), test::DescribeXmlTree( root ) ) << text;
+		ReleaseXmlNode( root );
+	}
+}
+
 
 TEST( XmlParser, LongLinesParseAsTheirPiecesWould )
 {

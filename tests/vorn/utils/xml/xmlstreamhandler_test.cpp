@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
@@ -139,6 +140,118 @@ TEST( XmlStreamHandler, IndentationStopsGrowingAtThirtyTwoLevels )
 	ReleaseXmlNode( root );
 }
 
+// Attributes of every kind, escaping in text and values, content before
+// children and empty elements, byte for byte in both forms.
+TEST( XmlStreamHandler, WritesATrickyTreeByteForByte )
+{
+	CXmlNode* level = MakeNode( "Level", "top & <text>" );
+	level->AddAttribute( "version", CAnyContainer( std::string( "1.3.0" ) ) );
+	level->AddAttribute( "id", CAnyContainer( 7 ) );
+	level->AddAttribute( "scale", CAnyContainer( 0.5f ) );
+	level->AddAttribute( "flag", CAnyContainer( true ) );
+	level->AddAttribute( "quote", CAnyContainer( std::string( "a\"b&c<d>'e'" ) ) );
+	level->AddAttribute( "id", CAnyContainer( 8 ) );
+	AddNode( level, "empty" );
+	CXmlNode* object = AddNode( level, "Object", "1.5 -2" );
+	object->AddAttribute( "name", CAnyContainer( std::string( "x y/z" ) ) );
+	AddNode( object, "Point", ">" );
+	AddNode( level, "Note", "say \"hi\" & 'bye'" );
+
+	EXPECT_EQ( "<Level flag=\"1\" id=\"7\" quote=\"a&quot;b&amp;c&lt;d&gt;'e'\" scale=\"0.5\" version=\"1.3.0\" >\n"
+			   "  top &amp; &lt;text&gt;\n"
+			   "  <empty>\n"
+			   "  </empty>\n"
+			   "  <Object name=\"x y/z\" >\n"
+			   "    1.5 -2\n"
+			   "    <Point>\n"
+			   "      &gt;\n"
+			   "    </Point>\n"
+			   "  </Object>\n"
+			   "  <Note>\n"
+			   "    say \"hi\" &amp; 'bye'\n"
+			   "  </Note>\n"
+			   "</Level>\n",
+			   Write( level, false ) );
+	EXPECT_EQ( "<Level flag=\"1\" id=\"7\" quote=\"a&quot;b&amp;c&lt;d&gt;'e'\" scale=\"0.5\" version=\"1.3.0\" >"
+			   "top &amp; &lt;text&gt;<empty></empty><Object name=\"x y/z\" >1.5 -2<Point>&gt;</Point></Object>"
+			   "<Note>say \"hi\" &amp; 'bye'</Note></Level>",
+			   Write( level, true ) );
+	ReleaseXmlNode( level );
+}
+
+// Content lines follow their element's indentation, capped like the tags.
+TEST( XmlStreamHandler, ContentAndAttributesBelowTheIndentationCap )
+{
+	const int depth = 36;
+	CXmlNode* root = MakeNode( "n", "c" );
+	root->AddAttribute( "d", CAnyContainer( 0 ) );
+	CXmlNode* node = root;
+	for( int level = 1; level < depth; ++level )
+	{
+		node = AddNode( node, "n", "c" );
+		node->AddAttribute( "d", CAnyContainer( level ) );
+	}
+
+	std::string expected;
+	for( int level = 0; level < depth; ++level )
+	{
+		expected += std::string( 2 * std::min( level, 32 ), ' ' ) + "<n d=\"" + std::to_string( level ) + "\" >\n";
+		expected += std::string( 2 * std::min( level + 1, 32 ), ' ' ) + "c\n";
+	}
+	for( int level = depth - 1; level >= 0; --level )
+		expected += std::string( 2 * std::min( level, 32 ), ' ' ) + "</n>\n";
+	EXPECT_EQ( expected, Write( root, false ) );
+	ReleaseXmlNode( root );
+}
+
+// A writer derived from the stream handler gets every element, text and end
+// through its own writing operations.
+class CDecoratingWriter : public CXmlStreamHandler
+{
+public:
+	void WriteCharacters( const std::string& text, std::ostream& stream ) override
+	{
+		CXmlStreamHandler::WriteCharacters( "(" + text + ")", stream );
+	}
+
+	void WriteStartElement( const std::string& name, const CXmlAttributeMap& attributes, std::ostream& stream ) override
+	{
+		CXmlAttributeMap more = attributes;
+		more.emplace( "seen", CAnyContainer( std::string( "yes" ) ) );
+		CXmlStreamHandler::WriteStartElement( name, more, stream );
+	}
+
+	void WriteEndElement( const std::string& name, std::ostream& stream ) override
+	{
+		CXmlStreamHandler::WriteEndElement( name + "-end", stream );
+	}
+};
+
+TEST( XmlStreamHandler, ADerivedWriterWritesThroughItsOwnOperations )
+{
+	CXmlNode* timer = MakeTimer();
+	timer->AddAttribute( "rate", CAnyContainer( 60 ) );
+	std::ostringstream stream;
+	CDecoratingWriter writer;
+	writer.WriteNode( timer, stream );
+	EXPECT_EQ( "<Timer rate=\"60\" seen=\"yes\" >\n  ()\n  <time seen=\"yes\" >\n    (1234)\n  </time-end>\n</Timer-end>\n", stream.str() );
+	ReleaseXmlNode( timer );
+}
+
+// Writing into a stream that fails part way stops quietly; the stream shows
+// the failure.
+TEST( XmlStreamHandler, AFailingStreamShowsTheFailure )
+{
+	CXmlNode* timer = MakeTimer();
+	std::ostringstream stream;
+	stream.setstate( std::ios::badbit );
+	CXmlStreamHandler writer;
+	writer.WriteNode( timer, stream );
+	EXPECT_TRUE( stream.bad() );
+	EXPECT_EQ( "", stream.str() );
+	ReleaseXmlNode( timer );
+}
+
 //-----------------------------------------------------------------------------
 // Round trips: whatever tree the writer writes reads back the same.
 
@@ -259,6 +372,49 @@ TEST_P( XmlRoundTrip, CompactTextReadsBackTheWrittenTree )
 }
 
 INSTANTIATE_TEST_SUITE_P( Cases, XmlRoundTrip, ::testing::ValuesIn( TREE_CASES ) );
+
+// Trees whose shape or size goes past what the cases above try.
+const CTreeCase LARGE_TREE_CASES[] =
+{
+	{ "chains nested far below the indentation cap", []
+		{
+			CXmlNode* root = MakeNode( "Chains" );
+			for( int c = 0; c < 4; ++c )
+			{
+				CXmlNode* at = root;
+				for( int d = 0; d < 1000; ++d )
+				{
+					at = AddNode( at, "ChainLink" );
+					if( d % 100 == 0 )
+						at->AddAttribute( "d", CAnyContainer( d ) );
+				}
+				at->SetContent( "end of chain " + std::to_string( c ) );
+			}
+			return root;
+		} },
+	{ "many attributes added against name order", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			for( int i = 200; i > 0; --i )
+				a->AddAttribute( "k" + std::to_string( i ), CAnyContainer( "v&" + std::to_string( i ) ) );
+			return a;
+		} },
+	{ "a long text full of markup characters", []
+		{
+			std::string text;
+			for( int i = 0; i < 2000; ++i )
+				text += "if a < b && c > d then \"yes\" or 'no' &amp; " + std::to_string( i ) + " ";
+			text += "end";
+			CXmlNode* a = MakeNode( "Text" );
+			// SetContent decodes once, so the escaped form stores the text itself.
+			AddNode( a, "Body", EscapeXmlContent( text ) );
+			AddNode( a, "After", "&lt;" );
+			return a;
+		} },
+};
+
+INSTANTIATE_TEST_SUITE_P( LargeCases, XmlRoundTrip, ::testing::ValuesIn( LARGE_TREE_CASES ) );
+
 
 //-----------------------------------------------------------------------------
 
