@@ -1,49 +1,74 @@
 #include "vorn/utils/xml/xmlentities.h"
 
+#include <cstring>
+
 namespace vorn {
 
 namespace {
 
-struct CXmlEntity
+// The entity that stands at text (which starts with "&"), as its length and
+// character; 0 when there is none.
+size_t MatchEntity( const char* text, size_t length, char& character )
 {
-	const char* myText;
-	std::string::size_type myLength;
-	char myCharacter;
-};
+	struct CXmlEntity
+	{
+		const char* myText;
+		size_t myLength;
+		char myCharacter;
+	};
+	static const CXmlEntity entities[] =
+	{
+		{ "&lt;", 4, '<' },
+		{ "&gt;", 4, '>' },
+		{ "&amp;", 5, '&' },
+		{ "&apos;", 6, '\'' },
+		{ "&quot;", 6, '"' },
+	};
+	if( length < 4 )
+		return 0;
+	for( const CXmlEntity& entity : entities )
+	{
+		if( entity.myText[ 1 ] == text[ 1 ] && entity.myLength <= length && std::memcmp( entity.myText, text, entity.myLength ) == 0 )
+		{
+			character = entity.myCharacter;
+			return entity.myLength;
+		}
+	}
+	return 0;
+}
 
-const CXmlEntity XML_ENTITIES[] =
+// The decoding from the first "&" on. Kept out of line, so that the search
+// for an "&", all that most texts need, stays short.
+[[gnu::noinline]] void DecodeFrom( std::string& text, size_t first )
 {
-	{ "&lt;", 4, '<' },
-	{ "&gt;", 4, '>' },
-	{ "&amp;", 5, '&' },
-	{ "&apos;", 6, '\'' },
-	{ "&quot;", 6, '"' },
-};
+	// Written behind where it is read, never ahead: each entity is at least
+	// as long as its character.
+	char* data = &text[ 0 ];
+	const size_t size = text.size();
+	size_t read = first;
+	size_t write = read;
+	while( read < size )
+	{
+		// Here data[ read ] is an "&".
+		char character = '&';
+		const size_t length = MatchEntity( data + read, size - read, character );
+		data[ write++ ] = character;
+		read += length ? length : 1;
+
+		const char* next = read < size ? static_cast< const char* >( std::memchr( data + read, '&', size - read ) ) : nullptr;
+		const size_t runEnd = next ? static_cast< size_t >( next - data ) : size;
+		std::memmove( data + write, data + read, runEnd - read );
+		write += runEnd - read;
+		read = runEnd;
+	}
+	text.resize( write );
+}
 
 std::string Escape( const std::string& text, bool quotes )
 {
-	const char* special = quotes ? "&<>\"" : "&<>";
-	if( text.find_first_of( special ) == std::string::npos )
-		return text;
-
 	std::string result;
-	result.reserve( text.size() + 16 );
-	for( char c : text )
-	{
-		switch( c )
-		{
-		case '&': result += "&amp;"; break;
-		case '<': result += "&lt;"; break;
-		case '>': result += "&gt;"; break;
-		case '"':
-			if( quotes )
-				result += "&quot;";
-			else
-				result += c;
-			break;
-		default: result += c; break;
-		}
-	}
+	result.reserve( text.size() );
+	AppendEscapedXml( result, text.data(), text.size(), quotes );
 	return result;
 }
 
@@ -59,41 +84,40 @@ std::string EscapeXmlAttribute( const std::string& text )
 	return Escape( text, true );
 }
 
+void AppendEscapedXml( std::string& out, const char* text, size_t length, bool quotes )
+{
+	EscapeXml( text, length, quotes, [ &out ]( const char* piece, size_t pieceLength ) { out.append( piece, pieceLength ); } );
+}
+
 std::string DecodeXmlEntities( const std::string& text )
 {
-	std::string::size_type amp = text.find( '&' );
-	if( amp == std::string::npos )
-		return text;
+	std::string result = text;
+	DecodeXmlEntitiesInPlace( result );
+	return result;
+}
 
-	std::string result;
-	result.reserve( text.size() );
-	std::string::size_type from = 0;
-	while( amp != std::string::npos )
+void DecodeXmlEntitiesInPlace( std::string& text )
+{
+	const size_t size = text.size();
+	const char* first = nullptr;
+	if( size < 16 )
 	{
-		result.append( text, from, amp - from );
-		const CXmlEntity* found = nullptr;
-		for( const CXmlEntity& entity : XML_ENTITIES )
+		// Most texts are short; memchr would pay more for its setup.
+		for( const char* at = text.data(); at < text.data() + size; ++at )
 		{
-			if( text.compare( amp, entity.myLength, entity.myText ) == 0 )
+			if( *at == '&' )
 			{
-				found = &entity;
+				first = at;
 				break;
 			}
 		}
-		if( found )
-		{
-			result += found->myCharacter;
-			from = amp + found->myLength;
-		}
-		else
-		{
-			result += '&';
-			from = amp + 1;
-		}
-		amp = text.find( '&', from );
 	}
-	result.append( text, from, std::string::npos );
-	return result;
+	else
+	{
+		first = static_cast< const char* >( std::memchr( text.data(), '&', size ) );
+	}
+	if( first )
+		DecodeFrom( text, first - text.data() );
 }
 
 } // end of namespace vorn

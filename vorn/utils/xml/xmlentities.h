@@ -1,6 +1,7 @@
 #ifndef VORN_UTILS_XML_XMLENTITIES_H
 #define VORN_UTILS_XML_XMLENTITIES_H
 
+#include <cstddef>
 #include <string>
 
 namespace vorn {
@@ -13,11 +14,55 @@ std::string EscapeXmlContent( const std::string& text );
 // becomes "&quot;" as well.
 std::string EscapeXmlAttribute( const std::string& text );
 
+// Appends the text escaped as content or, with quotes, as an attribute value.
+void AppendEscapedXml( std::string& out, const char* text, size_t length, bool quotes );
+
+// Hands the escaped form of the text to write( pointer, length ) a piece at
+// a time: the runs of characters that stay as they are, and the entities of
+// the others ("&", "<", ">", and with quotes the double quote).
+template< class F >
+void EscapeXml( const char* text, size_t length, bool quotes, F&& write )
+{
+	const char* run = text;
+	const char* const end = text + length;
+	for( const char* at = text; at < end; ++at )
+	{
+		// Every character that needs an entity lies at or below ">".
+		if( static_cast< unsigned char >( *at ) > '>' )
+			continue;
+		const char* entity = nullptr;
+		size_t entityLength = 0;
+		switch( *at )
+		{
+		case '&': entity = "&amp;"; entityLength = 5; break;
+		case '<': entity = "&lt;"; entityLength = 4; break;
+		case '>': entity = "&gt;"; entityLength = 4; break;
+		case '"':
+			if( quotes )
+			{
+				entity = "&quot;";
+				entityLength = 6;
+			}
+			break;
+		default: break;
+		}
+		if( !entity )
+			continue;
+		write( run, static_cast< size_t >( at - run ) );
+		write( entity, entityLength );
+		run = at + 1;
+	}
+	write( run, static_cast< size_t >( end - run ) );
+}
+
 // Replaces "&lt;", "&gt;", "&amp;", "&apos;" and "&quot;" by their
 // characters in one pass from left to right; a decoded character is never
 // decoded again, so "&amp;lt;" gives "&lt;". Any other "&" stays as it is,
 // which keeps files written without escaping readable.
 std::string DecodeXmlEntities( const std::string& text );
+
+// The same, in the text itself: decoding only ever shortens it.
+void DecodeXmlEntitiesInPlace( std::string& text );
 
 } // end of namespace vorn
 

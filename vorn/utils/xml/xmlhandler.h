@@ -1,8 +1,10 @@
 #ifndef VORN_UTILS_XML_XMLHANDLER_H
 #define VORN_UTILS_XML_XMLHANDLER_H
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 
@@ -49,11 +51,44 @@ public:
 	virtual CXmlNode* GetRootNode();
 
 private:
+	// The parser builds the tree of a plain CXmlHandler through the
+	// operations below instead of the events: they do what the events do,
+	// straight from the text it has read.
+	friend class CXmlParser;
+
 	CXmlHandler( const CXmlHandler& ) = delete;
 	CXmlHandler& operator=( const CXmlHandler& ) = delete;
 
+	// StartElement, with room for that many attributes; the new node is
+	// current and is returned, so that the attributes can be added to it.
+	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount );
+	// Characters.
+	void SetText( const char* text, size_t length );
+	// EndElement.
+	void CloseElement();
+
+	// The waiting children of the innermost open element that has any go
+	// to it.
+	void HandOverWaitingChildren();
+	// And those of every open element, so that the tree is whole.
+	void HandOverAllWaitingChildren();
+
+	// An open element with children waiting in myWaitingChildren.
+	struct COpenElement
+	{
+		CXmlNode* myNode;
+		// Where its children start there.
+		size_t myFirstChild;
+	};
+
 	CXmlNode* myRoot;
 	CXmlNode* myCurrent;
+	// An open element keeps its first child itself; the others wait here
+	// until it ends, after those of the elements around it, and then go to
+	// it in one array of the right size instead of one grown child by child.
+	std::vector< CXmlNode* > myWaitingChildren;
+	// The open elements that have children waiting, innermost last.
+	std::vector< COpenElement > myOpenElements;
 };
 
 } // end of namespace vorn

@@ -1,5 +1,8 @@
 #include "vorn/utils/xml/xmlnode.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "vorn/utils/xml/xmlentities.h"
 
 namespace vorn {
@@ -20,7 +23,11 @@ CXmlNode* CXmlNode::Create()
 }
 
 CXmlNode::CXmlNode() :
-	myParent( nullptr )
+	myParent( nullptr ),
+	myChildren( &myOnlyChild ),
+	myChildCount( 0 ),
+	myChildCapacity( 1 ),
+	myOnlyChild( nullptr )
 {
 }
 
@@ -34,33 +41,51 @@ void CXmlNode::Clear()
 	// A file can nest elements hundreds of thousands deep, so the subtree is
 	// taken apart with a list of its own instead of recursive deletes: every
 	// node is emptied of its children before it is deleted.
-	std::vector< CXmlNode* > pending;
-	pending.swap( myChildren );
-	while( !pending.empty() )
+	if( myChildCount > 0 )
 	{
-		CXmlNode* node = pending.back();
-		pending.pop_back();
-		if( !node )
-			continue;
-		pending.insert( pending.end(), node->myChildren.begin(), node->myChildren.end() );
-		node->myChildren.clear();
-		delete node;
+		std::vector< CXmlNode* > pending( myChildren, myChildren + myChildCount );
+		myChildCount = 0;
+		while( !pending.empty() )
+		{
+			CXmlNode* node = pending.back();
+			pending.pop_back();
+			if( !node )
+				continue;
+			pending.insert( pending.end(), node->myChildren, node->myChildren + node->myChildCount );
+			node->myChildCount = 0;
+			delete node;
+		}
 	}
+	FreeChildArray();
 
 	myParent = nullptr;
 	myName.clear();
 	myContent.clear();
-	myAttributeValues.clear();
-	myAttributeIndex.clear();
-	myAttributeNames.clear();
+	myAttributes.reset();
+}
+
+void CXmlNode::FreeChildArray()
+{
+	if( myChildren != &myOnlyChild )
+		delete[] myChildren;
+	myChildren = &myOnlyChild;
+	myChildCapacity = 1;
+	myChildCount = 0;
 }
 
 void CXmlNode::SetContent( const std::string& text )
 {
-	if( text.find( '&' ) == std::string::npos )
-		myContent = text;
-	else
-		myContent = DecodeXmlEntities( text );
+	myContent = text;
+	DecodeXmlEntitiesInPlace( myContent );
+}
+
+void CXmlNode::SetContent( const char* text, size_t length )
+{
+	// Appended rather than assigned: for the short texts most elements
+	// hold, that is much the cheaper.
+	myContent.clear();
+	myContent.append( text, length );
+	DecodeXmlEntitiesInPlace( myContent );
 }
 
 void CXmlNode::AddChild( CXmlNode* child )
@@ -68,50 +93,134 @@ void CXmlNode::AddChild( CXmlNode* child )
 	if( !child )
 		return;
 	child->myParent = this;
-	myChildren.push_back( child );
+	if( myChildCount == myChildCapacity )
+		GrowChildren();
+	myChildren[ myChildCount++ ] = child;
 }
 
-CXmlNode* CXmlNode::GetChild( int index ) const
+void CXmlNode::GrowChildren()
 {
-	if( index < 0 || index >= GetChildCount() )
+	const int capacity = myChildCapacity * 2;
+	CXmlNode** children = new CXmlNode*[ capacity ];
+	std::copy( myChildren, myChildren + myChildCount, children );
+	if( myChildren != &myOnlyChild )
+		delete[] myChildren;
+	myChildren = children;
+	myChildCapacity = capacity;
+}
+
+void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
+{
+	const int total = myChildCount + count;
+	if( total > myChildCapacity )
+	{
+		CXmlNode** array = new CXmlNode*[ total ];
+		std::copy( myChildren, myChildren + myChildCount, array );
+		if( myChildren != &myOnlyChild )
+			delete[] myChildren;
+		myChildren = array;
+		myChildCapacity = total;
+	}
+	std::copy( children, children + count, myChildren + myChildCount );
+	myChildCount = total;
+}
+
+const CXmlNode::CAttribute* CXmlNode::FindAttribute( const std::string& name ) const
+{
+	if( !myAttributes )
 		return nullptr;
-	return myChildren[ index ];
+	const std::vector< CAttribute >& entries = myAttributes->myEntries;
+	if( myAttributes->myInNameOrder )
+	{
+		std::vector< CAttribute >::const_iterator found = std::lower_bound( entries.begin(), entries.end(), name,
+			[]( const CAttribute& attribute, const std::string& key ) { return attribute.myName < key; } );
+		return found != entries.end() && found->myName == name ? &*found : nullptr;
+	}
+	for( const CAttribute& attribute : entries )
+	{
+		if( attribute.myName == name )
+			return &attribute;
+	}
+	return nullptr;
+}
+
+bool CXmlNode::MayAdd( const std::string& name )
+{
+	if( !myAttributes )
+	{
+		myAttributes.reset( new CAttributeList );
+		return true;
+	}
+	// Names that come in ascending order, as from the parser, are new
+	// without a search.
+	const std::vector< CAttribute >& entries = myAttributes->myEntries;
+	if( myAttributes->myInNameOrder && ( entries.empty() || entries.back().myName < name ) )
+		return true;
+	if( FindAttribute( name ) )
+		return false;
+	myAttributes->myInNameOrder = false;
+	return true;
 }
 
 void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
 {
-	if( myAttributeIndex.count( name ) )
-		return;
-	myAttributeIndex[ name ] = GetAttributeCount();
-	myAttributeValues.push_back( value );
-	myAttributeNames.push_back( name );
+	if( MayAdd( name ) )
+		myAttributes->myEntries.push_back( CAttribute{ name, value } );
+}
+
+void CXmlNode::AddAttribute( const std::string& name, CAnyContainer&& value )
+{
+	if( MayAdd( name ) )
+		myAttributes->myEntries.push_back( CAttribute{ name, std::move( value ) } );
 }
 
 bool CXmlNode::HasAttribute( const std::string& name ) const
 {
-	return myAttributeIndex.count( name ) != 0;
+	return FindAttribute( name ) != nullptr;
 }
 
 const CAnyContainer& CXmlNode::GetAttribute( const std::string& name ) const
 {
-	std::map< std::string, int >::const_iterator i = myAttributeIndex.find( name );
-	if( i == myAttributeIndex.end() )
-		return EmptyAttribute();
-	return myAttributeValues[ i->second ];
+	const CAttribute* attribute = FindAttribute( name );
+	return attribute ? attribute->myValue : EmptyAttribute();
+}
+
+int CXmlNode::GetAttributeCount() const
+{
+	return myAttributes ? static_cast< int >( myAttributes->myEntries.size() ) : 0;
 }
 
 std::string CXmlNode::GetAttributeName( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return std::string();
-	return myAttributeNames[ index ];
+	return myAttributes->myEntries[ index ].myName;
 }
 
 const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return EmptyAttribute();
-	return myAttributeValues[ index ];
+	return myAttributes->myEntries[ index ].myValue;
+}
+
+std::map< std::string, int > CXmlNode::GetAttributeIndex() const
+{
+	std::map< std::string, int > index;
+	for( int i = 0; i < GetAttributeCount(); ++i )
+		index.emplace( myAttributes->myEntries[ i ].myName, i );
+	return index;
+}
+
+void CXmlNode::GetAttributesInNameOrder( std::vector< const CAttribute* >& list ) const
+{
+	list.clear();
+	if( !myAttributes )
+		return;
+	for( const CAttribute& attribute : myAttributes->myEntries )
+		list.push_back( &attribute );
+	if( !myAttributes->myInNameOrder )
+		std::sort( list.begin(), list.end(), []( const CAttribute* a, const CAttribute* b ) { return a->myName < b->myName; } );
 }
 
 void ReleaseXmlNode( CXmlNode* node )

@@ -1,8 +1,10 @@
 #ifndef VORN_UTILS_XML_XMLNODE_H
 #define VORN_UTILS_XML_XMLNODE_H
 
+#include <cstddef>
 #include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,39 +45,92 @@ public:
 
 	// Takes ownership of the child.
 	void AddChild( CXmlNode* child );
-	int GetChildCount() const { return static_cast< int >( myChildren.size() ); }
+	int GetChildCount() const { return myChildCount; }
 	// Null for an index out of range.
-	CXmlNode* GetChild( int index ) const;
+	CXmlNode* GetChild( int index ) const
+	{
+		return index >= 0 && index < myChildCount ? myChildren[ index ] : nullptr;
+	}
 
 	// The first value given for a name stays; later ones are ignored.
 	void AddAttribute( const std::string& name, const CAnyContainer& value );
+	void AddAttribute( const std::string& name, CAnyContainer&& value );
 	bool HasAttribute( const std::string& name ) const;
 	// An empty container when there is no such attribute.
 	const CAnyContainer& GetAttribute( const std::string& name ) const;
 
-	int GetAttributeCount() const { return static_cast< int >( myAttributeValues.size() ); }
+	int GetAttributeCount() const;
 	// "" for an index that has no name.
 	std::string GetAttributeName( int index ) const;
 	// An empty container for an index out of range.
 	const CAnyContainer& GetAttributeValue( int index ) const;
 
-	// Attribute names with their positions, in ascending name order.
-	const std::map< std::string, int >& GetAttributeIndex() const { return myAttributeIndex; }
+	// Attribute names with their positions, in ascending name order; made
+	// anew by every call.
+	std::map< std::string, int > GetAttributeIndex() const;
 
 private:
+	// The tree builder fills content straight from the parser's text, and
+	// the writer reads content and attributes without copying them.
+	friend class CXmlHandler;
+	friend class CXmlStreamHandler;
+
+	struct CAttribute
+	{
+		std::string myName;
+		CAnyContainer myValue;
+	};
+
+	// Most elements have no attributes, so the list lives apart from the
+	// node and only when there is one.
+	struct CAttributeList
+	{
+		// In the order of adding.
+		std::vector< CAttribute > myEntries;
+		// While the order of adding is also ascending name order, which is
+		// how the parser adds them, a name is found by halving.
+		bool myInNameOrder = true;
+	};
+
 	CXmlNode();
+	// A node with its name, as the tree builder makes them.
+	CXmlNode( const char* name, size_t length ) :
+		myParent( nullptr ),
+		myName( name, length ),
+		myChildren( &myOnlyChild ),
+		myChildCount( 0 ),
+		myChildCapacity( 1 ),
+		myOnlyChild( nullptr )
+	{
+	}
 	CXmlNode( const CXmlNode& ) = delete;
 	CXmlNode& operator=( const CXmlNode& ) = delete;
+
+	const CAttribute* FindAttribute( const std::string& name ) const;
+	// Whether the name is new, and whether it keeps the list in name order.
+	bool MayAdd( const std::string& name );
+	void GrowChildren();
+	void FreeChildArray();
+	// Appends children whose parent is already set to this node.
+	void AdoptChildren( CXmlNode* const* children, int count );
+
+	// The text as it stands in a file, entities not yet decoded.
+	void SetContent( const char* text, size_t length );
+	const std::string& Content() const { return myContent; }
+	// The attributes in ascending name order, into list (emptied first).
+	void GetAttributesInNameOrder( std::vector< const CAttribute* >& list ) const;
 
 	CXmlNode* myParent;
 	std::string myName;
 	std::string myContent;
-	std::vector< CXmlNode* > myChildren;
-	std::vector< CAnyContainer > myAttributeValues;
-	std::map< std::string, int > myAttributeIndex;
-	// The names again by position, so that a walk over the attributes by
-	// index does not search the index for every one.
-	std::vector< std::string > myAttributeNames;
+	// The children in order. A node with one child, the commonest parent of
+	// all, keeps it in myOnlyChild and needs no array from the heap:
+	// myChildren points there until a second child comes.
+	CXmlNode** myChildren;
+	int myChildCount;
+	int myChildCapacity;
+	CXmlNode* myOnlyChild;
+	std::unique_ptr< CAttributeList > myAttributes;
 };
 
 // Deletes the node with its whole subtree; null is ignored.

@@ -1,13 +1,16 @@
 #include "vorn/utils/xml/xmlparser.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <typeinfo>
 #include <vector>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/userfolders.h"
-#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlentities.h"
+#include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
 
@@ -24,27 +27,89 @@ bool IsBlank( char c )
 	return c == ' ' || c == '\t';
 }
 
-// Drops line feeds from the end while at least two characters remain, then
-// trims (as Trim does); a lone line feed survives both. Gives the range of
-// what is left.
-void CleanRange( const std::string& text, std::string::size_type& begin, std::string::size_type& end )
+// What Trim removes from the end of a text.
+bool IsTrailingBlank( char c )
 {
-	end = text.size();
-	while( end >= 2 && text[ end - 1 ] == '\n' )
-		--end;
-	begin = 0;
-	while( begin < end && IsBlank( text[ begin ] ) )
+	return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Skips blanks and tabs. The range must be empty or end in a character
+// that is neither, as once its end is trimmed: that character stops the
+// skipping, so the end need not be watched.
+inline const char* SkipBlanks( const char* begin, const char* end )
+{
+	if( begin == end || !IsBlank( *begin ) )
+		return begin;
+#if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	// Indentation is a good part of some files: eight characters at a time,
+	// up to the first that is not a blank.
+	const uint64_t eightBlanks = 0x2020202020202020ull;
+	while( end - begin >= 8 )
+	{
+		uint64_t word;
+		std::memcpy( &word, begin, sizeof( word ) );
+		const uint64_t other = word ^ eightBlanks;
+		if( other != 0 )
+		{
+			begin += __builtin_ctzll( other ) / 8;
+			break;
+		}
+		begin += 8;
+	}
+#endif
+	while( IsBlank( *begin ) )
 		++begin;
-	while( end > begin && ( IsBlank( text[ end - 1 ] ) || text[ end - 1 ] == '\r' ) )
+	return begin;
+}
+
+inline void TrimEnd( const char* begin, const char*& end )
+{
+	while( end > begin && IsTrailingBlank( end[ -1 ] ) )
 		--end;
+}
+
+// The trim of Trim: blanks and tabs at the start, and carriage returns too
+// at the end.
+inline void TrimRange( const char*& begin, const char*& end )
+{
+	TrimEnd( begin, end );
+	begin = SkipBlanks( begin, end );
+}
+
+// Drops line feeds from the end while at least two characters remain, then
+// trims; a lone line feed survives both.
+inline void CleanRange( const char*& begin, const char*& end )
+{
+	while( end - begin >= 2 && end[ -1 ] == '\n' )
+		--end;
+	TrimRange( begin, end );
+}
+
+inline const char* Find( const char* begin, const char* end, char c )
+{
+	return begin < end ? static_cast< const char* >( std::memchr( begin, c, end - begin ) ) : nullptr;
+}
+
+bool IsQuote( char c )
+{
+	return c == '"' || c == '\'';
 }
 
 } // end of anonymous namespace
 
 CXmlParser::CXmlParser() :
 	myState( STATE_TEXT ),
-	myHandler( nullptr )
+	myHandler( nullptr ),
+	myTreeBuilder( nullptr ),
+	myTagAttributeCount( 0 )
 {
+}
+
+void CXmlParser::SetHandler( CXmlHandlerInterface* handler )
+{
+	myHandler = handler;
+	// Only a plain tree builder: a class derived from it may want the events.
+	myTreeBuilder = handler && typeid( *handler ) == typeid( CXmlHandler ) ? static_cast< CXmlHandler* >( handler ) : nullptr;
 }
 
 void CXmlParser::ParseFile( const std::string& fileName )
@@ -79,10 +144,10 @@ void CXmlParser::ParseFile( const std::string& fileName )
 			const char* const end = at + got;
 			while( at < end )
 			{
-				const char* newline = static_cast< const char* >( std::memchr( at, '\n', end - at ) );
+				const char* newline = Find( at, end, '\n' );
 				if( !newline )
 				{
-					carried.append( at, end );
+					carried.append( at, end - at );
 					break;
 				}
 				if( carried.empty() )
@@ -91,7 +156,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 				}
 				else
 				{
-					carried.append( at, newline );
+					carried.append( at, newline - at );
 					FeedLine( carried.data(), carried.data() + carried.size() );
 					carried.clear();
 				}
@@ -121,10 +186,36 @@ void CXmlParser::ParseString( const std::string& text )
 
 void CXmlParser::FeedLine( const char* begin, const char* end )
 {
-	if( static_cast< std::string::size_type >( end - begin ) <= LONGEST_WHOLE_LINE )
-		Feed( begin, end );
-	else
+	if( static_cast< std::string::size_type >( end - begin ) > LONGEST_WHOLE_LINE )
+	{
 		FeedInPieces( begin, end );
+		return;
+	}
+
+	// Most lines of a file hold one tag and nothing else. Such a line is
+	// taken here as Feed would take it: the text before its "<" ends, and
+	// the tag is all there is between "<" and the only ">".
+	TrimEnd( begin, end );
+	begin = SkipBlanks( begin, end );
+	if( begin == end )
+		return;
+	if( myState == STATE_TEXT && myTagBuffer.empty() && *begin == '<' && end[ -1 ] == '>' && !Find( begin + 1, end - 1, '>' ) )
+	{
+		if( !myTextBuffer.empty() )
+		{
+			FlushText( myTextBuffer.data(), myTextBuffer.data() + myTextBuffer.size() );
+			myTextBuffer.clear();
+		}
+		HandleTag( SkipBlanks( begin + 1, end ), end - 1 );
+		return;
+	}
+	// And most others hold text only.
+	if( myState == STATE_TEXT && !Find( begin, end, '<' ) )
+	{
+		myTextBuffer.append( begin, end - begin );
+		return;
+	}
+	Feed( begin, end );
 }
 
 void CXmlParser::FeedInPieces( const char* begin, const char* end )
@@ -145,162 +236,217 @@ void CXmlParser::Feed( const std::string& piece )
 
 void CXmlParser::Feed( const char* begin, const char* end )
 {
+	// The piece is trimmed as Trim does, and so is what follows every "<"
+	// and ">" in it; trimming that again at its end would change nothing.
+	TrimEnd( begin, end );
 	for( ;; )
 	{
-		// The same trim as Trim(), without making a string of every piece.
-		while( begin < end && IsBlank( *begin ) )
-			++begin;
-		while( end > begin && ( IsBlank( end[ -1 ] ) || end[ -1 ] == '\r' ) )
-			--end;
+		begin = SkipBlanks( begin, end );
+		if( begin == end )
+			return;
 
 		if( myState == STATE_TEXT )
 		{
-			const char* open = static_cast< const char* >( std::memchr( begin, '<', end - begin ) );
+			// Most lines start with their tag.
+			const char* open = *begin == '<' ? begin : Find( begin, end, '<' );
 			if( !open )
 			{
-				myTextBuffer.append( begin, end );
+				myTextBuffer.append( begin, end - begin );
 				return;
 			}
-			myTextBuffer.append( begin, open );
 			myState = STATE_TAG;
-			FlushText();
+			if( myTextBuffer.empty() )
+			{
+				if( open != begin )
+					FlushText( begin, open );
+			}
+			else
+			{
+				myTextBuffer.append( begin, open - begin );
+				FlushText( myTextBuffer.data(), myTextBuffer.data() + myTextBuffer.size() );
+				myTextBuffer.clear();
+			}
 			begin = open + 1;
 		}
 		else
 		{
-			const char* close = static_cast< const char* >( std::memchr( begin, '>', end - begin ) );
+			const char* close = Find( begin, end, '>' );
 			if( !close )
 			{
-				myTagBuffer.append( begin, end );
+				myTagBuffer.append( begin, end - begin );
 				return;
 			}
-			myTagBuffer.append( begin, close );
 			myState = STATE_TEXT;
-			HandleTag();
+			if( myTagBuffer.empty() )
+			{
+				HandleTag( begin, close );
+			}
+			else
+			{
+				myTagBuffer.append( begin, close - begin );
+				HandleTag( myTagBuffer.data(), myTagBuffer.data() + myTagBuffer.size() );
+				myTagBuffer.clear();
+			}
 			begin = close + 1;
 		}
 	}
 }
 
-void CXmlParser::FlushText()
+void CXmlParser::FlushText( const char* begin, const char* end )
 {
-	if( myTextBuffer.empty() )
+	if( begin == end || !myHandler )
 		return;
 
-	if( myHandler )
+	CleanRange( begin, end );
+	if( myTreeBuilder )
 	{
-		std::string::size_type begin = 0, end = 0;
-		CleanRange( myTextBuffer, begin, end );
-		myText.assign( myTextBuffer, begin, end - begin );
+		myTreeBuilder->SetText( begin, end - begin );
+	}
+	else
+	{
+		myText.assign( begin, end - begin );
 		myHandler->Characters( myText );
 	}
-	myTextBuffer.clear();
 }
 
-void CXmlParser::HandleTag()
+void CXmlParser::HandleTag( const char* begin, const char* end )
 {
-	std::string::size_type begin = 0, end = 0;
-	CleanRange( myTagBuffer, begin, end );
-	if( begin == end )
-	{
-		myTagBuffer.clear();
+	CleanRange( begin, end );
+	if( begin == end || !myHandler )
 		return;
-	}
 
-	const char first = myTagBuffer[ begin ];
-	if( first == '/' || first == '!' )
+	if( *begin == '/' )
 	{
-		// The end tag's name goes into a string kept for the purpose, so
-		// that closing an element allocates nothing.
-		if( first == '/' && myHandler )
+		if( myTreeBuilder )
 		{
-			myText.assign( myTagBuffer, begin + 1, end - begin - 1 );
-			myHandler->EndElement( myText );
-		}
-		myTagBuffer.clear();
-		return;
-	}
-
-	std::string name;
-	if( std::memchr( myTagBuffer.data() + begin, '=', end - begin ) == nullptr )
-		name.assign( myTagBuffer, begin, end - begin );
-	else
-		name = TakeOffAttributes( myTagBuffer.substr( begin, end - begin ) );
-	myTagBuffer.clear();
-	if( !name.empty() && myHandler )
-	{
-		if( name.back() == '/' )
-		{
-			name = Trim( name.substr( 0, name.size() - 1 ) );
-			myHandler->StartElement( name, myAttributes );
-			myHandler->EndElement( name );
+			myTreeBuilder->CloseElement();
 		}
 		else
 		{
-			myHandler->StartElement( name, myAttributes );
+			myText.assign( begin + 1, end - begin - 1 );
+			myHandler->EndElement( myText );
 		}
 	}
-	myAttributes.clear();
+	else if( *begin != '!' )
+	{
+		HandleStartTag( begin, end );
+	}
 }
 
-std::string CXmlParser::TakeOffAttributes( const std::string& tag )
+void CXmlParser::HandleStartTag( const char* begin, const char* end )
+{
+	myTagAttributeCount = 0;
+	const char* name = begin;
+	const char* nameEnd = end;
+	if( Find( begin, end, '=' ) )
+	{
+		TakeOffAttributes( begin, end );
+		name = myElementName.data();
+		nameEnd = name + myElementName.size();
+	}
+	if( name == nameEnd )
+		return;
+
+	const bool empty = nameEnd[ -1 ] == '/';
+	if( empty )
+	{
+		--nameEnd;
+		TrimRange( name, nameEnd );
+	}
+	if( myTagAttributeCount > 0 )
+		OrderAttributes();
+
+	if( myTreeBuilder )
+	{
+		CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size() );
+		if( node )
+		{
+			for( const CTagAttribute* attribute : myAttributeOrder )
+				node->AddAttribute( attribute->myName, CAnyContainer( attribute->myValue ) );
+		}
+		if( empty )
+			myTreeBuilder->CloseElement();
+	}
+	else
+	{
+		for( const CTagAttribute* attribute : myAttributeOrder )
+			myAttributes.emplace_hint( myAttributes.end(), attribute->myName, CAnyContainer( attribute->myValue ) );
+		myText.assign( name, nameEnd - name );
+		myHandler->StartElement( myText, myAttributes );
+		if( empty )
+			myHandler->EndElement( myText );
+		myAttributes.clear();
+	}
+	myAttributeOrder.clear();
+}
+
+void CXmlParser::TakeOffAttributes( const char* tag, const char* tagEnd )
 {
 	// One attribute per round: the text before the first "=" ends with the
 	// attribute's name (after its last blank or tab); the value runs from
 	// after the "=" to the first blank, tab or "/" outside double quotes, and
 	// whatever follows the value joins the text that is left.
 	//
-	// The text left is kept as head + tag[from...]: head holds no "=", so
-	// the next "=" always lies in the tag itself, and head only grows and
-	// shrinks at its end. That keeps a hostile tag of a million attributes
-	// linear; taking the text apart anew in every round would not.
-	std::string head;
-	std::vector< std::string::size_type > headBlanks;
-	std::string::size_type from = 0;
+	// The text left is kept as myHead + tag[from...]: myHead holds no "=",
+	// so the next "=" always lies in the tag itself, and myHead only grows
+	// and shrinks at its end. That keeps a hostile tag of a million
+	// attributes linear; taking the text apart anew in every round would not.
+	myHead.clear();
+	myHeadBlanks.clear();
+	const size_t size = tagEnd - tag;
+	size_t from = 0;
 	for( ;; )
 	{
-		const std::string::size_type equals = tag.find( '=', from );
-		if( equals == std::string::npos )
-			return head + tag.substr( from );
+		const char* found = Find( tag + from, tagEnd, '=' );
+		if( !found )
+		{
+			myElementName.assign( myHead );
+			myElementName.append( tag + from, size - from );
+			return;
+		}
+		const size_t equals = found - tag;
 
-		// The text before the "=", trimmed, is head followed by this piece.
-		std::string::size_type pieceBegin = from;
-		if( head.empty() )
+		// The text before the "=", trimmed, is myHead followed by this piece.
+		size_t pieceBegin = from;
+		if( myHead.empty() )
 		{
 			while( pieceBegin < equals && IsBlank( tag[ pieceBegin ] ) )
 				++pieceBegin;
 		}
-		for( std::string::size_type i = pieceBegin; i < equals; ++i )
+		for( size_t i = pieceBegin; i < equals; ++i )
 		{
 			if( IsBlank( tag[ i ] ) )
-				headBlanks.push_back( head.size() );
-			head += tag[ i ];
+				myHeadBlanks.push_back( myHead.size() + ( i - pieceBegin ) );
 		}
-		while( !head.empty() && ( IsBlank( head.back() ) || head.back() == '\r' ) )
+		myHead.append( tag + pieceBegin, equals - pieceBegin );
+		while( !myHead.empty() && IsTrailingBlank( myHead.back() ) )
 		{
-			if( IsBlank( head.back() ) )
-				headBlanks.pop_back();
-			head.pop_back();
+			if( IsBlank( myHead.back() ) )
+				myHeadBlanks.pop_back();
+			myHead.pop_back();
 		}
 
-		std::string name;
-		if( !headBlanks.empty() )
-		{
-			const std::string::size_type blank = headBlanks.back();
-			headBlanks.pop_back();
-			name = head.substr( blank + 1 );
-			head.resize( blank );
-		}
 		// Without a blank in front of the attribute name, as in "<a=1>" or a
 		// name glued to the element by a line break, the text stays the
 		// element's name and the attribute is dropped.
+		if( myTagAttributeCount == myTagAttributes.size() )
+			myTagAttributes.emplace_back();
+		CTagAttribute& attribute = myTagAttributes[ myTagAttributeCount ];
+		attribute.myName.clear();
+		if( !myHeadBlanks.empty() )
+		{
+			const std::string::size_type blank = myHeadBlanks.back();
+			myHeadBlanks.pop_back();
+			attribute.myName.append( myHead, blank + 1, std::string::npos );
+			myHead.resize( blank );
+		}
 
-		std::string::size_type valueBegin = equals + 1;
-		while( valueBegin < tag.size() && IsBlank( tag[ valueBegin ] ) )
+		size_t valueBegin = equals + 1;
+		while( valueBegin < size && IsBlank( tag[ valueBegin ] ) )
 			++valueBegin;
-		std::string::size_type valueEnd = valueBegin;
+		size_t valueEnd = valueBegin;
 		bool quoted = false;
-		for( ; valueEnd < tag.size(); ++valueEnd )
+		for( ; valueEnd < size; ++valueEnd )
 		{
 			const char c = tag[ valueEnd ];
 			if( c == '"' )
@@ -309,13 +455,58 @@ std::string CXmlParser::TakeOffAttributes( const std::string& tag )
 				break;
 		}
 
-		if( !name.empty() && !myAttributes.count( name ) )
+		if( !attribute.myName.empty() )
 		{
-			const std::string value = RemoveQuotes( Trim( tag.substr( valueBegin, valueEnd - valueBegin ) ) );
-			myAttributes.emplace( name, CAnyContainer( DecodeXmlEntities( value ) ) );
+			// Trimmed, then one quote taken off each end.
+			const char* value = tag + valueBegin;
+			const char* valueStop = tag + valueEnd;
+			TrimRange( value, valueStop );
+			if( value < valueStop && IsQuote( *value ) )
+				++value;
+			if( value < valueStop && IsQuote( valueStop[ -1 ] ) )
+				--valueStop;
+			attribute.myValue.clear();
+			attribute.myValue.append( value, valueStop - value );
+			DecodeXmlEntitiesInPlace( attribute.myValue );
+			++myTagAttributeCount;
 		}
 		from = valueEnd;
 	}
+}
+
+void CXmlParser::OrderAttributes()
+{
+	// Stable, so that of several attributes of one name the first stays.
+	myAttributeOrder.clear();
+	bool ascending = true;
+	for( size_t i = 0; i < myTagAttributeCount; ++i )
+	{
+		myAttributeOrder.push_back( &myTagAttributes[ i ] );
+		if( i > 0 && !( myTagAttributes[ i - 1 ].myName < myTagAttributes[ i ].myName ) )
+			ascending = false;
+	}
+	// As the writer writes them.
+	if( ascending )
+		return;
+
+	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return a->myName < b->myName; };
+	if( myAttributeOrder.size() <= 16 )
+	{
+		for( size_t i = 1; i < myAttributeOrder.size(); ++i )
+		{
+			const CTagAttribute* attribute = myAttributeOrder[ i ];
+			size_t at = i;
+			for( ; at > 0 && byName( attribute, myAttributeOrder[ at - 1 ] ); --at )
+				myAttributeOrder[ at ] = myAttributeOrder[ at - 1 ];
+			myAttributeOrder[ at ] = attribute;
+		}
+	}
+	else
+	{
+		std::stable_sort( myAttributeOrder.begin(), myAttributeOrder.end(), byName );
+	}
+	myAttributeOrder.erase( std::unique( myAttributeOrder.begin(), myAttributeOrder.end(),
+		[]( const CTagAttribute* a, const CTagAttribute* b ) { return a->myName == b->myName; } ), myAttributeOrder.end() );
 }
 
 } // end of namespace vorn

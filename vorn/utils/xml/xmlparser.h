@@ -1,7 +1,9 @@
 #ifndef VORN_UTILS_XML_XMLPARSER_H
 #define VORN_UTILS_XML_XMLPARSER_H
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "vorn/utils/xml/xmlhandler.h"
 
@@ -25,7 +27,7 @@ public:
 	CXmlParser();
 
 	// The handler is not owned; without one the events go nowhere.
-	void SetHandler( CXmlHandlerInterface* handler ) { myHandler = handler; }
+	void SetHandler( CXmlHandlerInterface* handler );
 	CXmlHandlerInterface* GetHandler() const { return myHandler; }
 
 	// Reads the file line by line; lines longer than 256 characters are fed
@@ -43,15 +45,29 @@ private:
 	CXmlParser( const CXmlParser& ) = delete;
 	CXmlParser& operator=( const CXmlParser& ) = delete;
 
+	// One attribute as written in a start tag, its value decoded. Kept
+	// between tags to reuse the strings' room.
+	struct CTagAttribute
+	{
+		std::string myName;
+		std::string myValue;
+	};
+
 	void Feed( const char* begin, const char* end );
 	// A line of a file: whole when short, else in pieces.
 	void FeedLine( const char* begin, const char* end );
 	void FeedInPieces( const char* begin, const char* end );
-	void FlushText();
-	void HandleTag();
-	// Takes the attributes off a start tag into myAttributes and returns
-	// what is left, the element name.
-	std::string TakeOffAttributes( const std::string& tag );
+	// A text run ends, of the characters between begin and end.
+	void FlushText( const char* begin, const char* end );
+	// A tag ends, of the characters between begin and end.
+	void HandleTag( const char* begin, const char* end );
+	void HandleStartTag( const char* begin, const char* end );
+	// Takes the attributes off a start tag into myTagAttributes, and the
+	// text that is left, the element name, into myElementName.
+	void TakeOffAttributes( const char* tag, const char* tagEnd );
+	// The attributes of the tag in ascending name order, the first of each
+	// name only, into myAttributeOrder.
+	void OrderAttributes();
 
 	enum EState
 	{
@@ -61,11 +77,24 @@ private:
 
 	int myState;
 	CXmlHandlerInterface* myHandler;
+	// The handler when it is a plain tree builder, which is then given the
+	// tree directly instead of through the events; null for any other.
+	CXmlHandler* myTreeBuilder;
+	// Text and tags that span pieces are collected here; those within one
+	// piece are taken from it where they stand.
 	std::string myTextBuffer;
 	// The text handed to the handler, kept to reuse its room.
 	std::string myText;
 	std::string myTagBuffer;
 	CXmlAttributeMap myAttributes;
+
+	std::vector< CTagAttribute > myTagAttributes;
+	size_t myTagAttributeCount;
+	std::vector< const CTagAttribute* > myAttributeOrder;
+	std::string myElementName;
+	// Scratch of TakeOffAttributes.
+	std::string myHead;
+	std::vector< std::string::size_type > myHeadBlanks;
 };
 
 } // end of namespace vorn

@@ -1,10 +1,11 @@
 #include "vorn/utils/xml/xmlstreamhandler.h"
 
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
 #include <utility>
-#include <vector>
 
 #include "vorn/utils/xml/xmlentities.h"
-#include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
 
@@ -15,6 +16,13 @@ namespace {
 // be saved as a huge one. Readers ignore the indentation.
 const int maxIndentDepth = 32;
 
+// Two per indentation level, down to the deepest.
+const char INDENTATION[] = "                                                                ";
+static_assert( sizeof( INDENTATION ) - 1 == 2 * maxIndentDepth, "two blanks per level" );
+
+// The text of a whole tree goes to the stream whenever it reaches this size.
+const size_t WRITE_BLOCK = 64 * 1024;
+
 } // end of anonymous namespace
 
 CXmlAttributeMap MakeXmlAttributeMap( const CXmlNode* node )
@@ -23,10 +31,52 @@ CXmlAttributeMap MakeXmlAttributeMap( const CXmlNode* node )
 	if( !node )
 		return attributes;
 
-	for( const std::pair< const std::string, int >& entry : node->GetAttributeIndex() )
-		attributes.emplace( entry.first, node->GetAttributeValue( entry.second ) );
+	for( int i = 0; i < node->GetAttributeCount(); ++i )
+		attributes.emplace( node->GetAttributeName( i ), node->GetAttributeValue( i ) );
 	return attributes;
 }
+
+//-----------------------------------------------------------------------------
+
+CXmlStreamHandler::CText::~CText()
+{
+	Send();
+}
+
+void CXmlStreamHandler::CText::AppendBeyondRoom( const char* text, size_t length )
+{
+	if( mySize + length <= WRITE_BLOCK )
+	{
+		myRoom.resize( std::min( std::max( 2 * myRoom.size(), mySize + length + 256 ), WRITE_BLOCK ) );
+	}
+	else
+	{
+		Send();
+		if( length > WRITE_BLOCK / 2 )
+		{
+			myStream.write( text, static_cast< std::streamsize >( length ) );
+			return;
+		}
+		if( length > myRoom.size() )
+			myRoom.resize( WRITE_BLOCK );
+	}
+	std::memcpy( &myRoom[ mySize ], text, length );
+	mySize += length;
+}
+
+void CXmlStreamHandler::CText::AppendEscaped( const std::string& text, bool quotes )
+{
+	EscapeXml( text.data(), text.size(), quotes, [ this ]( const char* piece, size_t length ) { Append( piece, length ); } );
+}
+
+void CXmlStreamHandler::CText::Send()
+{
+	if( mySize > 0 )
+		myStream.write( myRoom.data(), static_cast< std::streamsize >( mySize ) );
+	mySize = 0;
+}
+
+//-----------------------------------------------------------------------------
 
 CXmlStreamHandler::CXmlStreamHandler() :
 	myDepth( 0 ),
@@ -36,41 +86,81 @@ CXmlStreamHandler::CXmlStreamHandler() :
 
 void CXmlStreamHandler::WriteCharacters( const std::string& text, std::ostream& stream )
 {
-	if( !text.empty() )
-		WriteLine( EscapeXmlContent( text ), stream );
+	CText line( stream );
+	AppendCharacters( line, text );
 }
 
 void CXmlStreamHandler::WriteStartElement( const std::string& name, const CXmlAttributeMap& attributes, std::ostream& stream )
 {
-	std::string line = "<" + name;
+	CText line( stream );
+	AppendLineStart( line );
+	line.Append( '<' );
+	line.Append( name );
 	if( !attributes.empty() )
 	{
-		line += " ";
+		line.Append( ' ' );
 		for( const CXmlAttributeMap::value_type& attribute : attributes )
-			line += attribute.first + "=\"" + EscapeXmlAttribute( AnyToString( attribute.second ) ) + "\" ";
+			AppendAttribute( line, attribute.first, attribute.second );
 	}
-	line += ">";
-	WriteLine( line, stream );
+	line.Append( '>' );
+	AppendLineEnd( line );
 	++myDepth;
 }
 
 void CXmlStreamHandler::WriteEndElement( const std::string& name, std::ostream& stream )
 {
-	--myDepth;
-	WriteLine( "</" + name + ">", stream );
+	CText line( stream );
+	AppendEndElement( line, name );
 }
 
 void CXmlStreamHandler::WriteNode( const CXmlNode* node, std::ostream& stream )
 {
 	if( !node )
 		return;
+	// A derived writer may have changed how elements and text are written.
+	if( typeid( *this ) == typeid( CXmlStreamHandler ) )
+		WriteTree( *node, stream );
+	else
+		WriteTreeByOperations( *node, stream );
+}
+
+void CXmlStreamHandler::WriteTree( const CXmlNode& root, std::ostream& stream )
+{
+	CText text( stream );
 
 	// Depth-first with a stack of our own: a tree read from a hostile file
 	// can be nested far deeper than the call stack allows.
 	std::vector< std::pair< const CXmlNode*, int > > open;
-	WriteStartElement( node->GetName(), MakeXmlAttributeMap( node ), stream );
-	WriteCharacters( node->GetContent(), stream );
-	open.emplace_back( node, 0 );
+	AppendStartElement( text, root );
+	AppendCharacters( text, root.Content() );
+	open.emplace_back( &root, 0 );
+	while( !open.empty() )
+	{
+		const CXmlNode* parent = open.back().first;
+		const int index = open.back().second;
+		if( index >= parent->GetChildCount() )
+		{
+			AppendEndElement( text, parent->GetName() );
+			open.pop_back();
+			continue;
+		}
+		++open.back().second;
+
+		const CXmlNode* child = parent->GetChild( index );
+		if( !child )
+			continue;
+		AppendStartElement( text, *child );
+		AppendCharacters( text, child->Content() );
+		open.emplace_back( child, 0 );
+	}
+}
+
+void CXmlStreamHandler::WriteTreeByOperations( const CXmlNode& root, std::ostream& stream )
+{
+	std::vector< std::pair< const CXmlNode*, int > > open;
+	WriteStartElement( root.GetName(), MakeXmlAttributeMap( &root ), stream );
+	WriteCharacters( root.Content(), stream );
+	open.emplace_back( &root, 0 );
 	while( !open.empty() )
 	{
 		const CXmlNode* parent = open.back().first;
@@ -87,22 +177,70 @@ void CXmlStreamHandler::WriteNode( const CXmlNode* node, std::ostream& stream )
 		if( !child )
 			continue;
 		WriteStartElement( child->GetName(), MakeXmlAttributeMap( child ), stream );
-		WriteCharacters( child->GetContent(), stream );
+		WriteCharacters( child->Content(), stream );
 		open.emplace_back( child, 0 );
 	}
 }
 
-void CXmlStreamHandler::WriteLine( const std::string& text, std::ostream& stream )
+void CXmlStreamHandler::AppendLineStart( CText& out ) const
 {
-	if( myCompact )
-	{
-		stream << text;
-		return;
-	}
-	for( int i = 0; i < myDepth && i < maxIndentDepth; ++i )
-		stream << "  ";
+	if( !myCompact && myDepth > 0 )
+		out.Append( INDENTATION, 2 * static_cast< size_t >( std::min( myDepth, maxIndentDepth ) ) );
+}
+
+void CXmlStreamHandler::AppendLineEnd( CText& out ) const
+{
 	// "\n" rather than std::endl: a flush per line makes big files slow.
-	stream << text << '\n';
+	if( !myCompact )
+		out.Append( '\n' );
+}
+
+void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value )
+{
+	out.Append( name );
+	out.Append( "=\"", 2 );
+	// A held text is escaped where it is; any other value through its text.
+	if( const std::string* text = value.Get< std::string >() )
+		out.AppendEscaped( *text, true );
+	else
+		out.AppendEscaped( AnyToString( value ), true );
+	out.Append( "\" ", 2 );
+}
+
+void CXmlStreamHandler::AppendStartElement( CText& out, const CXmlNode& node )
+{
+	AppendLineStart( out );
+	out.Append( '<' );
+	out.Append( node.GetName() );
+	node.GetAttributesInNameOrder( myAttributes );
+	if( !myAttributes.empty() )
+	{
+		out.Append( ' ' );
+		for( const CXmlNode::CAttribute* attribute : myAttributes )
+			AppendAttribute( out, attribute->myName, attribute->myValue );
+	}
+	out.Append( '>' );
+	AppendLineEnd( out );
+	++myDepth;
+}
+
+void CXmlStreamHandler::AppendCharacters( CText& out, const std::string& text ) const
+{
+	if( text.empty() )
+		return;
+	AppendLineStart( out );
+	out.AppendEscaped( text, false );
+	AppendLineEnd( out );
+}
+
+void CXmlStreamHandler::AppendEndElement( CText& out, const std::string& name )
+{
+	--myDepth;
+	AppendLineStart( out );
+	out.Append( "</", 2 );
+	out.Append( name );
+	out.Append( '>' );
+	AppendLineEnd( out );
 }
 
 } // end of namespace vorn

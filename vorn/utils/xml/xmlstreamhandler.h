@@ -1,10 +1,14 @@
 #ifndef VORN_UTILS_XML_XMLSTREAMHANDLER_H
 #define VORN_UTILS_XML_XMLSTREAMHANDLER_H
 
+#include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "vorn/utils/xml/xmlhandler.h"
+#include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
 
@@ -35,10 +39,61 @@ public:
 	void WriteNode( const CXmlNode* node, std::ostream& stream );
 
 private:
-	void WriteLine( const std::string& text, std::ostream& stream );
+	// Text put together in memory and handed to the stream in large blocks:
+	// the stream's own calls cost far more per piece than the copying.
+	class CText
+	{
+	public:
+		explicit CText( std::ostream& stream ) : myStream( stream ) { }
+		// Sends what is left.
+		~CText();
+
+		void Append( const char* text, size_t length )
+		{
+			if( length <= myRoom.size() - mySize )
+			{
+				std::memcpy( &myRoom[ mySize ], text, length );
+				mySize += length;
+			}
+			else
+			{
+				AppendBeyondRoom( text, length );
+			}
+		}
+		void Append( const std::string& text ) { Append( text.data(), text.size() ); }
+		void Append( char c ) { Append( &c, 1 ); }
+		// With quotes, as an attribute value; else as content.
+		void AppendEscaped( const std::string& text, bool quotes );
+
+	private:
+		CText( const CText& ) = delete;
+		CText& operator=( const CText& ) = delete;
+
+		// Grows the room up to a block; past that, sends the block first.
+		void AppendBeyondRoom( const char* text, size_t length );
+		void Send();
+
+		std::ostream& myStream;
+		// Only the first mySize characters are text; the rest is room.
+		std::string myRoom;
+		size_t mySize = 0;
+	};
+
+	void AppendLineStart( CText& out ) const;
+	void AppendLineEnd( CText& out ) const;
+	static void AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value );
+	void AppendStartElement( CText& out, const CXmlNode& node );
+	void AppendCharacters( CText& out, const std::string& text ) const;
+	void AppendEndElement( CText& out, const std::string& name );
+	// WriteNode of a plain stream handler: the whole tree into one text that
+	// goes to the stream in large blocks.
+	void WriteTree( const CXmlNode& root, std::ostream& stream );
+	// WriteNode of a derived writer, through its writing operations.
+	void WriteTreeByOperations( const CXmlNode& root, std::ostream& stream );
 
 	int myDepth;
 	bool myCompact;
+	std::vector< const CXmlNode::CAttribute* > myAttributes;
 };
 
 } // end of namespace vorn
