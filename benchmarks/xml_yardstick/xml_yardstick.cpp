@@ -146,6 +146,10 @@ CFigures MeasureOurs(const std::string& path, int runs)
 	CFigures figures;
 	for( int i = 0; i < runs; ++i )
 	{
+		// The node pool keeps blocks of earlier trees, which the new tree
+		// would fill unseen: emptied first (no node lives here), the heap
+		// figure holds every block this tree takes.
+		CMemoryPoolObject< CXmlNode, 5000 >::GetPool().Clear();
 		const size_t before = HeapInUse();
 		CClock::time_point start = CClock::now();
 		CXmlNode* root = LoadXmlTree( path );

@@ -91,13 +91,6 @@ CXmlNode* CXmlHandler::OpenElement( const char* name, size_t length, size_t attr
 	return node;
 }
 
-void CXmlHandler::SetText( const char* text, size_t length )
-{
-	// Of text interrupted by child elements only the last run stays.
-	if( myCurrent )
-		myCurrent->SetContent( text, length );
-}
-
 void CXmlHandler::CloseElement()
 {
 	// End tags close the open element whatever their name.

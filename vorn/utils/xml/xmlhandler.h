@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
-
-class CXmlNode;
 
 // Attributes of one start tag by name; every value the parser delivers is a
 // std::string.
@@ -62,8 +61,13 @@ private:
 	// StartElement, with room for that many attributes; the new node is
 	// current and is returned, so that the attributes can be added to it.
 	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount );
-	// Characters.
-	void SetText( const char* text, size_t length );
+	// Characters. Of text interrupted by child elements only the last run
+	// stays.
+	void SetText( const char* text, size_t length )
+	{
+		if( myCurrent )
+			myCurrent->SetContent( text, length );
+	}
 	// EndElement.
 	void CloseElement();
 

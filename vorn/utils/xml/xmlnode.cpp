@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vorn/utils/xml/xmlentities.h"
 
 namespace vorn {
 
@@ -76,15 +75,6 @@ void CXmlNode::FreeChildArray()
 void CXmlNode::SetContent( const std::string& text )
 {
 	myContent = text;
-	DecodeXmlEntitiesInPlace( myContent );
-}
-
-void CXmlNode::SetContent( const char* text, size_t length )
-{
-	// Appended rather than assigned: for the short texts most elements
-	// hold, that is much the cheaper.
-	myContent.clear();
-	myContent.append( text, length );
 	DecodeXmlEntitiesInPlace( myContent );
 }
 

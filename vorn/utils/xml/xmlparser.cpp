@@ -87,7 +87,17 @@ inline void CleanRange( const char*& begin, const char*& end )
 
 inline const char* Find( const char* begin, const char* end, char c )
 {
-	return begin < end ? static_cast< const char* >( std::memchr( begin, c, end - begin ) ) : nullptr;
+	// memchr costs more than a look at a handful of characters.
+	if( end - begin <= 4 )
+	{
+		for( ; begin < end; ++begin )
+		{
+			if( *begin == c )
+				return begin;
+		}
+		return nullptr;
+	}
+	return static_cast< const char* >( std::memchr( begin, c, end - begin ) );
 }
 
 bool IsQuote( char c )

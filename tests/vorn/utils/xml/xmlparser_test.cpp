@@ -331,6 +331,65 @@ TEST( XmlParser, ATagWithoutNameStartsNothing )
 	EXPECT_EQ( "(doc <a> </a> doc)", recorder.myEvents );
 }
 
+// The tree builder gives an element its later children when it ends; a tree
+// taken or dropped before that must still be whole, and nothing may leak.
+TEST( XmlParser, TreesAreWholeWhereverTheBuilderStops )
+{
+	{
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		handler.StartDocument();
+		for( const char* piece : { "<r><a/>", "<b><c/><d/>", "<e>t</e><f x=\"1\"/>" } )
+			parser.Feed( piece );
+		CXmlNode* root = handler.GetRootNode();
+		EXPECT_EQ( "r{a,b{c,d,e't',f[x=1]}}", test::DescribeXmlTree( root ) );
+		ReleaseXmlNode( root );
+	}
+	{
+		// Left open at the end of one document, released by the next.
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseString( "<r><a/><b><c/><d/>" );
+		parser.ParseString( "<s/>" );
+		CXmlNode* root = handler.GetRootNode();
+		EXPECT_EQ( "s", test::DescribeXmlTree( root ) );
+		ReleaseXmlNode( root );
+	}
+	{
+		// Never taken: the handler releases it.
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.Feed( "<r><a/><b><c/><d/>" );
+	}
+}
+
+// A parsed node goes on taking children and attributes as any other.
+TEST( XmlParser, ParsedNodesTakeMoreChildrenAndAttributes )
+{
+	CXmlNode* root = test::ParseXmlString( "<a q=\"1\" s=\"2\"><b/><c/><d/></a>" );
+	ASSERT_NE( nullptr, root );
+	CXmlNode* child = CXmlNode::Create();
+	child->SetName( "e" );
+	root->AddChild( child );
+	root->AddAttribute( "r", CAnyContainer( std::string( "3" ) ) );
+	root->AddAttribute( "p", CAnyContainer( std::string( "4" ) ) );
+	root->AddAttribute( "s", CAnyContainer( std::string( "5" ) ) );
+	root->AddAttribute( "t", CAnyContainer( std::string( "6" ) ) );
+
+	EXPECT_EQ( "a[p=4 q=1 r=3 s=2 t=6]{b,c,d,e}", test::DescribeXmlTree( root ) );
+	ASSERT_EQ( 5, root->GetAttributeCount() );
+	const char* const order[] = { "q", "s", "r", "p", "t" };
+	for( int i = 0; i < 5; ++i )
+		EXPECT_EQ( order[ i ], root->GetAttributeName( i ) );
+	EXPECT_EQ( "2", AnyToString( root->GetAttribute( "s" ) ) );
+	EXPECT_FALSE( root->HasAttribute( "o" ) );
+	EXPECT_EQ( root, root->GetChild( 3 )->GetParent() );
+	ReleaseXmlNode( root );
+}
+
 TEST( XmlParser, WithoutHandlerNothingHappens )
 {
 	CXmlParser parser;

@@ -411,6 +411,16 @@ const CTreeCase LARGE_TREE_CASES[] =
 			AddNode( a, "After", "&lt;" );
 			return a;
 		} },
+	{ "a long text without markup characters", []
+		{
+			std::string text;
+			for( int i = 0; text.size() < 100000; ++i )
+				text += "word" + std::to_string( i ) + " ";
+			text += "end";
+			CXmlNode* a = MakeNode( "Text" );
+			AddNode( a, "Body", text );
+			return a;
+		} },
 };
 
 INSTANTIATE_TEST_SUITE_P( LargeCases, XmlRoundTrip, ::testing::ValuesIn( LARGE_TREE_CASES ) );
