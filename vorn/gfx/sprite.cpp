@@ -27,10 +27,19 @@ void Free(IPixel* surface)
 		Gfx::FreeImage( surface );
 }
 
+// Rectangles from files may lie anywhere in the int range, so their edges
+// are worked out in 64 bits and the results brought back into int.
+typedef long long Wide;
+
+int Narrow(Wide value)
+{
+	return static_cast< int >( std::max< Wide >( INT32_MIN, std::min< Wide >( INT32_MAX, value ) ) );
+}
+
 // A overlaps B only where they share area; touching edges do not count.
 bool Overlaps(const CRect< int >& a, const CRect< int >& b)
 {
-	return b.x - a.w < a.x && a.x < b.x + b.w && b.y - a.h < a.y && a.y < b.y + b.h;
+	return Wide( b.x ) - a.w < a.x && a.x < Wide( b.x ) + b.w && Wide( b.y ) - a.h < a.y && a.y < Wide( b.y ) + b.h;
 }
 
 CRect< int > Intersection(const CRect< int >& a, const CRect< int >& b)
@@ -39,9 +48,9 @@ CRect< int > Intersection(const CRect< int >& a, const CRect< int >& b)
 		return CRect< int >( 0, 0, 0, 0 );
 	const int x = std::max( a.x, b.x );
 	const int y = std::max( a.y, b.y );
-	const int right = std::min( a.x + a.w, b.x + b.w );
-	const int bottom = std::min( a.y + a.h, b.y + b.h );
-	return CRect< int >( x, y, right - x, bottom - y );
+	const Wide right = std::min( Wide( a.x ) + a.w, Wide( b.x ) + b.w );
+	const Wide bottom = std::min( Wide( a.y ) + a.h, Wide( b.y ) + b.h );
+	return CRect< int >( x, y, Narrow( right - x ), Narrow( bottom - y ) );
 }
 
 // Clips dst to clip and keeps src in step. Cutting the left or top edge also
@@ -50,22 +59,22 @@ void ClipTo(const CRect< int >& clip, CRect< int >& dst, CRect< int >& src)
 {
 	if( dst.x < clip.x )
 	{
-		const int cut = clip.x - dst.x;
-		src.x += cut;
+		const Wide cut = Wide( clip.x ) - dst.x;
+		src.x = Narrow( src.x + cut );
 		dst.x = clip.x;
-		dst.w -= cut;
+		dst.w = Narrow( dst.w - cut );
 	}
 	if( dst.y < clip.y )
 	{
-		const int cut = clip.y - dst.y;
-		src.y += cut;
+		const Wide cut = Wide( clip.y ) - dst.y;
+		src.y = Narrow( src.y + cut );
 		dst.y = clip.y;
-		dst.h -= cut;
+		dst.h = Narrow( dst.h - cut );
 	}
-	if( dst.x + dst.w > clip.x + clip.w )
-		dst.w = clip.x + clip.w - dst.x;
-	if( dst.y + dst.h > clip.y + clip.h )
-		dst.h = clip.y + clip.h - dst.y;
+	if( Wide( dst.x ) + dst.w > Wide( clip.x ) + clip.w )
+		dst.w = Narrow( Wide( clip.x ) + clip.w - dst.x );
+	if( Wide( dst.y ) + dst.h > Wide( clip.y ) + clip.h )
+		dst.h = Narrow( Wide( clip.y ) + clip.h - dst.y );
 
 	dst.w = std::max( dst.w, 0 );
 	dst.h = std::max( dst.h, 0 );
@@ -275,11 +284,7 @@ void CSprite::Serialize(CXmlSerializer& xml)
 	SetAlpha( std::max( 0, std::min( alpha, 255 ) ) );
 
 	if( hasCentre )
-	{
-		SetCenterPoint( static_cast< int >( centreX ), static_cast< int >( centreY ) );
-		myTransform->centreX = centreX;
-		myTransform->centreY = centreY;
-	}
+		SetCenterPoint( centreX, centreY );
 }
 
 void CSprite::SetZ(int z)
@@ -506,8 +511,8 @@ void CSprite::Resize(int w, int h)
 
 	// The size drawn, not the rectangle: a back end may keep the image's own
 	// size in the rectangle and draw it scaled.
-	const int drawnW = static_cast< int >( myRect.w * myScaleX + 0.5f );
-	const int drawnH = static_cast< int >( myRect.h * myScaleY + 0.5f );
+	const int drawnW = Round( myRect.w * myScaleX );
+	const int drawnH = Round( myRect.h * myScaleY );
 	if( w == drawnW && h == drawnH )
 		return;
 
@@ -533,8 +538,8 @@ void CSprite::SetScale(float sx, float sy)
 	if( myImage == nullptr )
 		return;
 
-	const int w = static_cast< int >( myImage->GetFullWidth() * sx );
-	const int h = static_cast< int >( myImage->GetFullHeight() * sy );
+	const int w = math::TruncateToInt( static_cast< double >( myImage->GetFullWidth() ) * sx );
+	const int h = math::TruncateToInt( static_cast< double >( myImage->GetFullHeight() ) * sy );
 	const math::CVector2< float > centre = GetCenterPos();
 	Resize( w, h );
 	SetCenterPos( centre );
@@ -562,7 +567,7 @@ void CSprite::SetRotation(float radians)
 		return;
 
 	if( myTransform == nullptr )
-		SetCenterPoint( static_cast< int >( myRect.w * 0.5f + 0.5f ), static_cast< int >( myRect.h * 0.5f + 0.5f ) );
+		SetCenterPoint( Round( myRect.w * 0.5f ), Round( myRect.h * 0.5f ) );
 
 	if( std::fabs( myTransform->angle - radians ) <= 0.000075f )
 		return;
@@ -622,8 +627,9 @@ void CSprite::MoveTo(int x, int y)
 	// next turn would start from where it was before the move.
 	if( myTransform )
 	{
-		myTransform->posX += static_cast< float >( x - myRect.x );
-		myTransform->posY += static_cast< float >( y - myRect.y );
+		// In double: a move across the whole int range overflows an int.
+		myTransform->posX += static_cast< float >( static_cast< double >( x ) - myRect.x );
+		myTransform->posY += static_cast< float >( static_cast< double >( y ) - myRect.y );
 	}
 	myRect.x = x;
 	myRect.y = y;

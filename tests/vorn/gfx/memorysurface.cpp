@@ -4,6 +4,7 @@
 
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 namespace test {
@@ -192,7 +193,9 @@ bool CPixelMemory::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< in
 		shown.h = rect[ 3 ];
 		shown.angle = myAngle;
 	}
-	call.dst = CRect< int >( static_cast< int >( shown.x ), static_cast< int >( shown.y ), static_cast< int >( shown.w + 0.5f ), static_cast< int >( shown.h + 0.5f ) );
+	// Saturated, as a sprite from a broken file may ask for any size.
+	call.dst = CRect< int >( math::TruncateToInt( shown.x ), math::TruncateToInt( shown.y ), math::TruncateToInt( shown.w + 0.5 ),
+		math::TruncateToInt( shown.h + 0.5 ) );
 	call.angle = shown.angle;
 	call.color = myColor;
 	target->draws.push_back( call );

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -475,6 +476,78 @@ TEST_F(SpriteSerializeTest, ReadsTheImageGeometryAndDepth)
 	EXPECT_FLOAT_EQ( 2.5f, sprite.GetTransform()->centreX );
 	EXPECT_FLOAT_EQ( 1.25f, sprite.GetTransform()->centreY );
 	EXPECT_FLOAT_EQ( 0.0f, sprite.GetTransform()->angle );
+}
+
+// Sprite files are outside input: numbers far beyond the screen end at the
+// edges of int instead of in undefined conversions or overflows.
+TEST_F(SpriteSerializeTest, AbsurdNumbersFromAFileStayAtTheEdgesOfInt)
+{
+	auto node = []( const std::string& name, const std::vector< std::pair< std::string, std::string > >& attributes ) {
+		CXmlNode* n = CXmlNode::Create();
+		n->SetName( name );
+		for( const auto& a : attributes )
+			n->AddAttribute( a.first, CAnyContainer( a.second ) );
+		return n;
+	};
+	auto read = [&]( CSprite& sprite, CXmlNode* rect, CXmlNode* centre ) {
+		CXmlNode* root = CXmlNode::Create();
+		root->SetName( "Sprite" );
+		root->AddChild( Value( "ImageFilename", "box.png" ) );
+		root->AddChild( rect );
+		if( centre )
+			root->AddChild( centre );
+		XmlNodeToObject( root, sprite );
+		ReleaseXmlNode( root );
+	};
+
+	{
+		CSprite sprite;
+		read( sprite, Rect( "ImageRect", 0, 0, 20, 10 ), node( "CenterPoint", { { "x", "1e30" }, { "y", "-1e30" } } ) );
+		ASSERT_NE( nullptr, sprite.GetTransform() );
+		EXPECT_FLOAT_EQ( 1e30f, sprite.GetTransform()->centreX );
+		sprite.SetCenterPos( math::CVector2< float >( 0, 0 ) );
+		EXPECT_EQ( INT32_MIN, sprite.GetX() );
+		EXPECT_EQ( INT32_MAX, sprite.GetY() );
+	}
+	{
+		CSprite sprite;
+		read( sprite, Rect( "ImageRect", 0, 0, 2147483647, 2147483647 ), nullptr );
+		sprite.Resize( 40, 20 );
+		sprite.SetRotation( 1.0f );
+		sprite.SetScale( 1e30f, 1e30f );
+		EXPECT_GE( sprite.GetRect().w, 0 );
+	}
+	{
+		CSprite sprite;
+		read( sprite, Rect( "ImageRect", INT32_MIN, INT32_MIN, 20, 10 ), node( "CenterPoint", { { "x", "10" }, { "y", "5" } } ) );
+		sprite.MoveTo( INT32_MAX, INT32_MAX );
+		EXPECT_EQ( INT32_MAX, sprite.GetX() );
+		EXPECT_FLOAT_EQ( static_cast< float >( INT32_MAX ), sprite.GetTransform()->posX );
+		sprite.MoveTo( INT32_MIN, 0 );
+		EXPECT_EQ( INT32_MIN, sprite.GetX() );
+	}
+	{
+		// Drawn far off the target, clipped or not, it draws nothing visible.
+		CSprite target( screen );
+		CSprite sprite;
+		read( sprite, Rect( "ImageRect", 2147483000, -2147483000, 2147483647, 2147483647 ), nullptr );
+		sprite.Draw( &target );
+		sprite.SetScrollRect( CRect< int >( 0, 0, 1024, 768 ) );
+		screen->draws.clear();
+		sprite.Draw( &target );
+		for( const SDrawCall& call : screen->draws )
+			EXPECT_TRUE( call.dst.w == 0 || call.dst.h == 0 ) << call.dst.x << "," << call.dst.y << " " << call.dst.w << "x" << call.dst.h;
+
+		// Scroll rectangles as far off as the picture.
+		CSprite low;
+		read( low, Rect( "ImageRect", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX ), nullptr );
+		low.SetScrollRect( CRect< int >( 2147483000, 2147483000, INT32_MAX, INT32_MAX ) );
+		low.Draw( &target );
+		CSprite high;
+		read( high, Rect( "ImageRect", INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX ), nullptr );
+		high.SetScrollRect( CRect< int >( INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX ) );
+		high.Draw( &target );
+	}
 }
 
 TEST_F(SpriteSerializeTest, WritesClipRectOnlyWhenTheImageRectangleDiffersInSize)
