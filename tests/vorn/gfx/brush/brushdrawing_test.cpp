@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -147,6 +148,74 @@ TEST_F(StrokeTest, StampsFallOneStepApartAlongThePath)
 		std::sort( expected.begin(), expected.end() );
 		EXPECT_EQ( expected, StampedColumns( 5 ) ) << c.what;
 		EXPECT_FLOAT_EQ( c.leftover, brush->GetLeftover() ) << c.what;
+	}
+}
+
+// Strokes in level files are outside input: a line far beyond its surface is
+// walked only where its stamps can reach the surface, and the stamps there
+// fall where the whole walk would have put them.
+TEST_F(StrokeTest, LinesAreWalkedOnlyWhereTheirStampsCanReachTheSurface)
+{
+	struct Case
+	{
+		const char* what;
+		Point from, to;
+		std::vector< int > stamps;
+		float leftover;
+	};
+	const int far = 10000000;
+	const Case cases[] = {
+		{ "leaving far to the right", Point( 5, 5 ), Point( far, 5 ), { 15, 25, 35, 45, 55, 65, 75, 85, 95 }, 5 },
+		{ "coming from far to the left", Point( -far, 5 ), Point( 95, 5 ), { 10, 20, 30, 40, 50, 60, 70, 80, 90 }, 5 },
+		{ "crossing from far to far", Point( -far - 3, 5 ), Point( far, 5 ), { 7, 17, 27, 37, 47, 57, 67, 77, 87, 97 }, 3 },
+		{ "passing far above", Point( -far, -500 ), Point( far, -500 ), {}, 0 },
+		{ "outside all along", Point( far, far ), Point( -far, far ), {}, 0 },
+		{ "at the edge of int", Point( INT32_MIN, 5 ), Point( INT32_MAX, 5 ), { 2, 12, 22, 32, 42, 52, 62, 72, 82, 92 }, 5 },
+	};
+	for( const Case& c : cases )
+	{
+		delete brush;
+		delete canvas;
+		canvas = NewCanvas( 100, 10 );
+		brush = NewBrush( 1, 1, 255, 10 );
+		BrushDrawLine( c.from, c.to, brush, canvas );
+		EXPECT_EQ( c.stamps, StampedColumns( 5 ) ) << c.what;
+		EXPECT_NEAR( c.leftover, brush->GetLeftover(), 0.01 ) << c.what;
+		// The stamps on the surface and a few beside it.
+		EXPECT_LE( SurfaceOf( canvas )->blitter.stamps, static_cast< long long >( c.stamps.size() ) + 4 ) << c.what;
+	}
+}
+
+// Dashes keep their rhythm across the part of a line that is not walked.
+TEST_F(StrokeTest, DashesKeepTheirPlaceWhereALineEntersTheSurface)
+{
+	struct Case { float step, spacing; Point from; };
+	const Case cases[] = { { 10, 15, Point( -1003, 5 ) }, { 10, 35, Point( -20000, 5 ) }, { 3, 7, Point( -50001, 5 ) }, { 10, 4, Point( -997, 5 ) } };
+	for( const Case& c : cases )
+	{
+		// The same line on a canvas wide enough to hold all of it ...
+		delete brush;
+		delete canvas;
+		canvas = NewCanvas( -c.from.x + 200, 10, c.from.x - 50 );
+		brush = NewBrush( 1, 1, 255, c.step );
+		brush->SetSpacing( c.spacing );
+		BrushDrawLine( c.from, Point( 95, 5 ), brush, canvas );
+		std::vector< int > whole;
+		for( int x : StampedColumns( 5 ) )
+			if( x + c.from.x - 50 >= 1 && x + c.from.x - 50 <= 100 )
+				whole.push_back( x + c.from.x - 50 );
+		const float dash = brush->GetDashCounter();
+
+		// ... and on one that holds only its end.
+		delete brush;
+		delete canvas;
+		canvas = NewCanvas( 100, 10 );
+		brush = NewBrush( 1, 1, 255, c.step );
+		brush->SetSpacing( c.spacing );
+		BrushDrawLine( c.from, Point( 95, 5 ), brush, canvas );
+		EXPECT_EQ( whole, StampedColumns( 5 ) ) << c.step << " " << c.spacing << " from " << c.from.x;
+		EXPECT_NEAR( dash, brush->GetDashCounter(), 0.01 ) << c.step << " " << c.spacing << " from " << c.from.x;
+		EXPECT_FALSE( whole.empty() );
 	}
 }
 

@@ -14,6 +14,21 @@
 namespace vorn {
 namespace test {
 
+// Stamps as the shipped back ends do and counts every stamp, also those that
+// fall off the surface.
+class CCountingBlitter : public IBrushBlittingInterface
+{
+public:
+	void Blit(IPixel* surface, const CImageBuffer* buffer, const math::CVector2< int >& position,
+			  const CColor< unsigned char >& color, const IColorMixer* mixer, unsigned char alphaLimit) override
+	{
+		++stamps;
+		CPixelBufferBrushBlitter::GetShared()->Blit( surface, buffer, position, color, mixer, alphaLimit );
+	}
+
+	long long stamps = 0;
+};
+
 // An in-memory surface that stamps brushes as the shipped back ends do,
 // through the surface's pixel words.
 class CPaintSurface : public CPixelMemory
@@ -25,10 +40,11 @@ public:
 	// Another type makes the surface pass for a shipped back end's.
 	int GetType() const override { return myType; }
 	CImageBuffer* GetPixelBuffer(bool markAllChanged) override { return myPixelBuffer ? CPixelMemory::GetPixelBuffer( markAllChanged ) : nullptr; }
-	IBrushBlittingInterface* GetBrushBlittingInterface() override { return CPixelBufferBrushBlitter::GetShared(); }
+	IBrushBlittingInterface* GetBrushBlittingInterface() override { return &blitter; }
 	void AddDirtyRect(const CRect< int >& rect) override { changed.push_back( rect ); }
 
 	std::vector< CRect< int > > changed;
+	CCountingBlitter blitter;
 
 private:
 	int myType;
