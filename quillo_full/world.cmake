@@ -13,17 +13,21 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/constantforcelist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/debugdraw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/drawnbodies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/forceobject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridgefactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/impactdispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelbodies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/overloadmessage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicsserializer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskimpl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pinjoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shapedefcheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundhelpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpinattachment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/utils/levelmetadata.cpp
   DEPS quillo_helpers quillo_options quillo_camera quillo_drawing quillo_geometry vorn_physics vorn_gfx vorn_sdl vorn_console vorn_kernel vorn_utils
 )
 
@@ -67,3 +71,27 @@ if(TARGET quillo_world_display_test)
   set_property(TEST quillo_world_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
+
+# Bodies from the player's drawings: boxes and circles, triangulated outlines,
+# chains of thin boxes, hollow drawings round other bodies.
+vorn_test(quillo_drawnbodies_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawnbodies_test.cpp
+  DEPS quillo_world
+)
+
+# From a finished stroke to its body (opt-in, Release build).
+vorn_benchmark(quillo_stroke_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/stroke_benchmark.cpp
+  DEPS quillo_world
+)
+
+# Level files: the world element with its checks, the level element in its
+# current and older versions, metadata and force objects.
+vorn_test(quillo_levelfiles_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/forceobject_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicsserializer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/levelmetadata_test.cpp
+  DEPS quillo_world
+)
