@@ -1,10 +1,14 @@
 #include "vorn/utils/filesystem/userfolders.h"
 
 #include <glob.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 
 namespace vorn {
 namespace userfolders {
@@ -50,6 +54,72 @@ bool FirstMatch( const std::string& name, std::string& match )
 	return any;
 }
 
+bool IsAbsolute( const std::string& path )
+{
+	return !path.empty() && path[ 0 ] == '/';
+}
+
+// The user's home folder: HOME, or, for a program started without it (a
+// service, a job), the home the password database gives the user.
+std::string HomeFolder()
+{
+	const std::string home = FromEnvironment( "HOME" );
+	if( IsAbsolute( home ) )
+		return WithoutTrailingSlashes( home );
+
+	std::vector< char > buffer( 16384 );
+	struct passwd entry;
+	struct passwd* found = nullptr;
+	if( getpwuid_r( getuid(), &entry, buffer.data(), buffer.size(), &found ) != 0 || found == nullptr || found->pw_dir == nullptr )
+		return std::string();
+	const std::string database = found->pw_dir;
+	return IsAbsolute( database ) ? WithoutTrailingSlashes( database ) : std::string();
+}
+
+// The documents folder named in the user's desktop settings
+// ($XDG_CONFIG_HOME/user-dirs.dirs, by default ~/.config/user-dirs.dirs),
+// where desktop programs keep it, localised: a line
+// XDG_DOCUMENTS_DIR="$HOME/Dokumente" or with an absolute path. Empty when
+// the file names none; the last such line counts, as in a shell.
+std::string DocumentsFromUserDirs( const std::string& home )
+{
+	std::string config = FromEnvironment( "XDG_CONFIG_HOME" );
+	if( !IsAbsolute( config ) )
+		config = home + "/.config";
+	const std::string file = config + "/user-dirs.dirs";
+	if( !IsRegularFile( file ) )
+		return std::string();
+	std::ifstream settings( file.c_str() );
+	const std::string key = "XDG_DOCUMENTS_DIR=";
+	std::string folder;
+	std::string line;
+	while( std::getline( settings, line ) )
+	{
+		const std::string::size_type start = line.find_first_not_of( " \t" );
+		if( start == std::string::npos || line.compare( start, key.size(), key ) != 0 )
+			continue;
+		std::string value = line.substr( start + key.size() );
+		value.erase( value.find_last_not_of( " \t\r" ) + 1 );
+		if( value.size() < 2 || value.front() != '"' || value.back() != '"' )
+			continue;
+		// Inside the quotes a backslash takes the next character as it is.
+		std::string path;
+		for( std::string::size_type i = 1; i + 1 < value.size(); ++i )
+		{
+			if( value[ i ] == '\\' && i + 2 < value.size() )
+				++i;
+			path += value[ i ];
+		}
+		const std::string homeVariable = "$HOME";
+		if( path.compare( 0, homeVariable.size(), homeVariable ) == 0 &&
+			( path.size() == homeVariable.size() || path[ homeVariable.size() ] == '/' ) )
+			folder = home + path.substr( homeVariable.size() );
+		else if( IsAbsolute( path ) )
+			folder = path;
+	}
+	return folder;
+}
+
 } // end of anonymous namespace
 
 std::string GetFolder( int kind )
@@ -61,12 +131,14 @@ std::string GetFolder( int kind )
 
 	// Relative values are invalid for these variables and are ignored.
 	std::string folder = FromEnvironment( variable );
-	if( folder.empty() || folder[ 0 ] != '/' )
+	if( !IsAbsolute( folder ) )
 	{
-		const std::string home = FromEnvironment( "HOME" );
-		if( home.empty() || home[ 0 ] != '/' )
+		const std::string home = HomeFolder();
+		if( home.empty() )
 			return std::string();
-		folder = WithoutTrailingSlashes( home ) + fallback;
+		folder = ( kind == FOLDER_DOCUMENTS ) ? DocumentsFromUserDirs( home ) : std::string();
+		if( folder.empty() )
+			folder = home + fallback;
 	}
 
 	folder = WithoutTrailingSlashes( folder );

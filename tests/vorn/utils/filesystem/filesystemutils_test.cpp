@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 #include <vector>
 
@@ -120,6 +123,85 @@ TEST( FileSystemUtils, UserFoldersFollowTheEnvironment )
 
 	unsetenv( "XDG_DOCUMENTS_DIR" );
 	EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+}
+
+// A service or a job started without HOME still finds the user's folders:
+// the password database names the home folder.
+TEST( FileSystemUtils, WithoutHomeTheUserFoldersComeFromThePasswordDatabase )
+{
+	const struct passwd* entry = getpwuid( getuid() );
+	ASSERT_NE( nullptr, entry ) << "the test user has an entry in the password database";
+	const std::string home = entry->pw_dir;
+	ASSERT_FALSE( home.empty() );
+
+	CEnvironmentGuard homeGuard( "HOME" );
+	CEnvironmentGuard dataGuard( "XDG_DATA_HOME" );
+	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
+	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
+	unsetenv( "XDG_DATA_HOME" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	// No settings of the real user's are read.
+	setenv( "XDG_CONFIG_HOME", ( ::testing::TempDir() + "no_settings" ).c_str(), 1 );
+	for( const char* value : { static_cast< const char* >( nullptr ), "", "relative/home" } )
+	{
+		if( value )
+			setenv( "HOME", value, 1 );
+		else
+			unsetenv( "HOME" );
+		const std::string shown = value ? value : "(unset)";
+		// Only the folder's name is asked for: nothing is made in the real home.
+		EXPECT_EQ( home + "/.local/share", fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) ) << shown;
+		EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << shown;
+	}
+}
+
+// Desktop programs read the documents folder from the user's own settings
+// when the environment does not name it, so a localised folder is found.
+TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
+{
+	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
+	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	unsetenv( "XDG_CONFIG_HOME" );
+	const std::string home = Environment( "HOME" );
+	const std::string config = home + "/.config";
+	const std::string file = config + "/user-dirs.dirs";
+	std::filesystem::create_directories( config );
+
+	struct Case { const char* content; std::string expected; };
+	const Case cases[] = {
+		{ "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home + "/Dokumente" },
+		{ "XDG_DOCUMENTS_DIR=\"/srv/papers/\"\r\n", "/srv/papers" },
+		{ "  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Papers\\\"\"\n", home + "/My \"Papers\"" },
+		{ "XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"\n", home + "/Second" },
+		{ "XDG_DOCUMENTS_DIR=\"$HOME\"\n", home },
+		// Values that are not a folder of the user's are passed over.
+		{ "XDG_DOCUMENTS_DIR=\"relative/papers\"\n", home + "/Documents" },
+		{ "XDG_DOCUMENTS_DIR=\"$HOMEWORK/papers\"\n", home + "/Documents" },
+		{ "XDG_DOCUMENTS_DIR=$HOME/unquoted\n", home + "/Documents" },
+		{ "# XDG_DOCUMENTS_DIR=\"$HOME/commented\"\n", home + "/Documents" },
+		{ "XDG_DOCUMENTS_DIRS=\"$HOME/other\"\n", home + "/Documents" },
+		{ "", home + "/Documents" },
+	};
+	for( const Case& c : cases )
+	{
+		WriteFile( file, c.content );
+		EXPECT_EQ( c.expected, fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.content;
+	}
+
+	// The file sits under XDG_CONFIG_HOME when that is set.
+	const std::string elsewhere = home + "/elsewhere";
+	std::filesystem::create_directories( elsewhere );
+	WriteFile( elsewhere + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromElsewhere\"\n" );
+	setenv( "XDG_CONFIG_HOME", elsewhere.c_str(), 1 );
+	EXPECT_EQ( home + "/FromElsewhere", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+
+	// The environment still comes first.
+	setenv( "XDG_DOCUMENTS_DIR", ( home + "/FromEnvironment" ).c_str(), 1 );
+	EXPECT_EQ( home + "/FromEnvironment", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+
+	std::remove( file.c_str() );
+	std::remove( ( elsewhere + "/user-dirs.dirs" ).c_str() );
 }
 
 TEST( FileSystemUtils, WritablePathsCreateTheirFolders )
