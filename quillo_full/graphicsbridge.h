@@ -58,7 +58,7 @@ public:
 
 	// Deletes the previous listener and takes ownership of the new one.
 	void SetCollisionListener(ICollisionListener* listener);
-	ICollisionListener* GetCollisionListener() const { return myCollisionListener; }
+	ICollisionListener* GetCollisionListener() const override { return myCollisionListener; }
 
 	void SetNextRopeBody(b2PhysBody* body);
 	void SetPrevRopeBody(b2PhysBody* body);

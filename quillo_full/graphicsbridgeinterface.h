@@ -12,6 +12,8 @@ class b2PhysBody;
 
 namespace quillo {
 
+class ICollisionListener;
+
 using vorn::physics::b2PhysBody;
 using vorn::physics::b2PhysVec2;
 
@@ -36,6 +38,10 @@ public:
 
 	// -1 unknown, 0 box, 1 circle, 2 polygon, 3 open line, 4 rope piece.
 	virtual void SetShapeKind(int kind) = 0;
+
+	// The listener of the body's contacts, owned by the bridge; null for
+	// none.
+	virtual ICollisionListener* GetCollisionListener() const { return nullptr; }
 
 private:
 	bool mySerializable = true;

@@ -5,6 +5,7 @@
 #include "quillo_full/drawnbodies.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/physicstaskimpl.h"
+#include "quillo_full/scriptedevents.h"
 
 namespace quillo {
 
@@ -28,14 +29,20 @@ void SetGlobalEditorMode(bool editorMode)
 
 CPhysicsTask::CPhysicsTask() :
 	myImpl( nullptr ),
+	myScriptedEvents( nullptr ),
 	myJoinNewBodies( true )
 {
 	myImpl = new CPhysicsTaskImpl( this );
+	// The first listener: a body that goes leaves the scripts first.
+	myScriptedEvents = new CScriptedEvents;
+	myImpl->AddListener( myScriptedEvents );
 }
 
 CPhysicsTask::~CPhysicsTask()
 {
+	// The world still tells the scripted events of its bodies as it goes.
 	delete myImpl;
+	delete myScriptedEvents;
 }
 
 void CPhysicsTask::Update(float frameTime)
@@ -89,6 +96,21 @@ b2PhysBody* CPhysicsTask::AddLineObject(const b2PhysVec2& position, float angle,
 	const vorn::CSmartPtr< vorn::CSprite >& sprite, bool isStatic, bool isRemoveable)
 {
 	return CDrawnBodyBuilder( *myImpl ).AddLineObject( position, angle, points, kind, sprite, isStatic, isRemoveable, myJoinNewBodies );
+}
+
+void CPhysicsTask::RemoveAllBodies()
+{
+	myImpl->RemoveAllBodies();
+}
+
+void CPhysicsTask::RemoveAJoint(b2PhysBody* body)
+{
+	myImpl->RemovePinJoints( body, false );
+}
+
+void CPhysicsTask::RemoveAllJoints(b2PhysBody* body)
+{
+	myImpl->RemovePinJoints( body, true );
 }
 
 void CPhysicsTask::AttachPins()

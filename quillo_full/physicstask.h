@@ -18,6 +18,7 @@ class b2PhysWorld;
 
 namespace quillo {
 
+class CScriptedEvents;
 class CWallPin;
 class IPhysicsConstantForce;
 class IPhysicsTaskListener;
@@ -85,6 +86,15 @@ public:
 
 	// Puts the body back to its reset record; null is ignored.
 	void ResetBody(b2PhysBody* body);
+	// Every non-static body whose name contains "removeable" goes, its
+	// sprites fading out (scripts clear the player's drawings).
+	void RemoveAllBodies();
+	// Scripts take pins off a body: the user pins let go of it and the
+	// joints of the first wall pin that holds it go ...
+	void RemoveAJoint(b2PhysBody* body);
+	// ... or those of every wall pin, and then every other joint of the
+	// body (rope links too) but its remove-collision joints. Null is ignored.
+	void RemoveAllJoints(b2PhysBody* body);
 	// Counts the level's balls and logs a level without one or with several.
 	void RecheckBallPosition();
 	void StoreResetPositions();
@@ -121,6 +131,9 @@ public:
 
 	b2PhysWorld* GetWorld() const;
 	CPhysicsTaskImpl* GetImpl() const { return myImpl; }
+	// The level's scripts, timed lines, body effects and particles; the
+	// task's first listener.
+	CScriptedEvents* GetScriptedEvents() const { return myScriptedEvents; }
 
 	// While true, each body added from a drawing is joined to every attached
 	// user pin that lies on it.
@@ -131,6 +144,7 @@ private:
 	CPhysicsTask& operator=(const CPhysicsTask&) = delete;
 
 	CPhysicsTaskImpl* myImpl;
+	CScriptedEvents* myScriptedEvents;
 	bool myJoinNewBodies;
 };
 

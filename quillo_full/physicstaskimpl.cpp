@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quillo_full/bodyplacement.h"
+#include "quillo_full/bodyqueries.h"
 #include "quillo_full/collisionpairrules.h"
 #include "quillo_full/collisionpairtable.h"
 #include "quillo_full/constantforce.h"
@@ -468,6 +469,73 @@ void CPhysicsTask::CPhysicsTaskImpl::NotifyDrawnBodyAdded(b2PhysBody* body)
 }
 
 //.............................................................................
+
+void CPhysicsTask::CPhysicsTaskImpl::DestroyJoint(b2Joint* joint)
+{
+	if( joint == nullptr || myWorld == nullptr )
+		return;
+	NotifyJointDestroyed( joint );
+	myWorld->DestroyJoint( joint );
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::RemovePinJoints(b2PhysBody* body, bool all)
+{
+	if( body == nullptr || myWorld == nullptr )
+		return;
+	for( IPhysicsTaskListener* listener : myListeners )
+		listener->OnUnpinningBody( body );
+
+	for( size_t i = 0; i < myWallPins.size(); ++i )
+	{
+		// Copied: destroying a joint takes it out of the pin's list.
+		const std::vector< b2Joint* > joints = myWallPins[ i ]->GetJoints();
+		bool held = false;
+		for( b2Joint* joint : joints )
+		{
+			if( joint->GetBody1() == body || joint->GetBody2() == body )
+			{
+				DestroyJoint( joint );
+				held = true;
+			}
+		}
+		if( held && !all )
+			return;
+	}
+	if( !all )
+		return;
+
+	// Rope links and the joints of any other pin; the walk starts again
+	// after each one, since the listeners hear of every joint that goes.
+	for( bool found = true; found; )
+	{
+		found = false;
+		for( b2PhysJointNode* node = body->GetJointList(); node; node = node->next )
+		{
+			if( node->joint->GetType() != e_removeCollisionJoint )
+			{
+				DestroyJoint( node->joint );
+				found = true;
+				break;
+			}
+		}
+	}
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::RemoveAllBodies()
+{
+	if( myWorld == nullptr )
+		return;
+	for( b2PhysBody* body = myWorld->GetBodyList(); body; )
+	{
+		b2PhysBody* next = body->GetNext();
+		if( IsBodyRemoveable( body ) )
+		{
+			GetBridge( body )->SetFadeOut( true );
+			RemoveBody( body, true );
+		}
+		body = next;
+	}
+}
 
 void CPhysicsTask::CPhysicsTaskImpl::ApplyConstantForces(float timeStep)
 {

@@ -77,6 +77,17 @@ public:
 	bool IsUserPinInside(const std::vector< CFloatPoint >& outline);
 	void NotifyDrawnBodyAdded(b2PhysBody* body);
 
+	// The joint goes, and whatever held it (wall pins, listeners) forgets
+	// it first.
+	void DestroyJoint(b2Joint* joint);
+	// The user pins let go of the body, then the joints of the first wall
+	// pin that holds it go; with all, those of every wall pin and then every
+	// other joint of the body too (remove-collision joints stay).
+	void RemovePinJoints(b2PhysBody* body, bool all);
+	// Every non-static body whose name marks it removeable goes, its sprites
+	// fading out.
+	void RemoveAllBodies();
+
 	void ApplyConstantForces(float timeStep);
 	void RemoveConstantForce(IPhysicsConstantForce* force);
 	// Deletes the forces that push the body.

@@ -64,6 +64,10 @@ public:
 	// A body was made from a drawing: join it to the attached user pins that
 	// lie on it.
 	virtual void OnDrawnBodyAdded(b2PhysBody* body) {}
+
+	// A script takes the pins off the body (before its pin joints go): the
+	// user pins let go of it.
+	virtual void OnUnpinningBody(b2PhysBody* body) {}
 };
 
 } // end of namespace quillo

@@ -28,7 +28,7 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/wallpin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpinattachment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/levelmetadata.cpp
-  DEPS quillo_helpers quillo_options quillo_camera quillo_drawing quillo_geometry vorn_physics vorn_gfx vorn_sdl vorn_console vorn_kernel vorn_utils
+  DEPS quillo_helpers quillo_options quillo_camera quillo_drawing quillo_geometry quillo_scripts vorn_physics vorn_gfx vorn_sdl vorn_console vorn_kernel vorn_utils
 )
 
 vorn_test(quillo_world_test

@@ -2,6 +2,12 @@
 
 namespace quillo {
 
+namespace {
+
+CGlobalOptions::Reader optionsReader = nullptr;
+
+} // end of anonymous namespace
+
 CGlobalOptions::CGlobalOptions() :
 	myDebug( new COptionsDebug ),
 	myGameplay( new COptionsGameplay ),
@@ -14,6 +20,17 @@ CGlobalOptions::~CGlobalOptions()
 	delete myGame;
 	delete myGameplay;
 	delete myDebug;
+}
+
+void CGlobalOptions::SetReader(Reader reader)
+{
+	optionsReader = reader;
+}
+
+void CGlobalOptions::Reload()
+{
+	if( optionsReader )
+		optionsReader( *this );
 }
 
 } // end of namespace quillo

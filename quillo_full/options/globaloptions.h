@@ -17,6 +17,13 @@ public:
 	CGlobalOptions();
 	~CGlobalOptions() override;
 
+	// Reads the three option files again (a level script asks for it). The
+	// reader of the option files installs itself with SetReader; until it
+	// does, the compiled-in values stay.
+	void Reload();
+	typedef void (*Reader)(CGlobalOptions& options);
+	static void SetReader(Reader reader);
+
 	COptionsDebug& GetDebug() { return *myDebug; }
 	COptionsGameplay& GetGameplay() { return *myGameplay; }
 	COptionsGame& GetGame() { return *myGame; }

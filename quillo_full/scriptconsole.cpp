@@ -1,0 +1,196 @@
+#include "quillo_full/scriptconsole.h"
+
+#include <memory>
+
+#include "vorn/applicationfactory.h"
+#include "vorn/consolequote.h"
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/datafile.h"
+#include "vorn/utils/string/stringutils.h"
+
+namespace quillo {
+
+namespace {
+
+// The "Game::" commands a level may use. The debug and recording commands
+// are the developer's; the game task's own commands (Reset, LoadNextLevel,
+// pop-ups, sub-tasks) are the game's.
+const char* const levelCommands[] = {
+	"TutorialStart",
+	"CameraLoadAnimation",
+	"MenuOpen",
+	"OptionsReload",
+	"BackgroundAddElement",
+	"BackgroundHideElement",
+	"BackgroundShowElement",
+	"MousePushCursor",
+	"MousePopCursor",
+	"GameSetLevelEnd",
+	"MovieBarsOpen",
+	"MovieBarsClose",
+	"PhysicsSetProperty",
+	"PhysicsSetCollisionBetween",
+	"PhysicsRemoveAllJoints",
+	"PhysicsRemoveAJoint",
+	"PhysicsRenameObject",
+	"PhysicsAddExplosion",
+	"PhysicsExplodeObject",
+	"PhysicsRemoveAllBodies",
+	"PhysicsAddConstantForce",
+	"PhysicsSetUseConstantForces",
+	"PhysicsGfxPlayAnimation",
+	"ClearEvent",
+	"PlayParticleEffect",
+	"PlayParticleEffectOnElement",
+	"AddParticlesToBody",
+	"Not",
+};
+
+// A refused line is shown at most this long in the log.
+const std::string::size_type shownLength = 160;
+
+std::string TrimBlanks(const std::string& text)
+{
+	const std::string::size_type first = text.find_first_not_of( " \t" );
+	if( first == std::string::npos )
+		return std::string();
+	return text.substr( first, text.find_last_not_of( " \t" ) - first + 1 );
+}
+
+vorn::CConsole* MainConsole()
+{
+	return vorn::CApplicationFactory::GetSingleton()->GetConsole();
+}
+
+} // end of anonymous namespace
+
+CScriptConsole::CScriptConsole() :
+	myArgumentDepth( 0 )
+{
+	RegisterCommand( "Not", &myNot );
+}
+
+CScriptConsole::~CScriptConsole()
+{
+	UnregisterCommand( "Not" );
+}
+
+bool CScriptConsole::IsLevelCommand(const std::string& name)
+{
+	const std::string wanted = vorn::ToUpper( name );
+	for( const char* command : levelCommands )
+		if( vorn::ToUpper( command ) == wanted )
+			return true;
+	return false;
+}
+
+void CScriptConsole::Refuse(const std::string& line)
+{
+	std::string shown = vorn::ReplaceControlCharacters( vorn::Trim( line ), '?' );
+	if( shown.size() > shownLength )
+		shown = shown.substr( 0, shownLength ) + "...";
+	vorn::CLog::GetSingleton()->Warning() << "CScriptConsole - a level script may not run: " << shown << std::endl;
+}
+
+std::string CScriptConsole::Execute(const std::string& line, bool echo)
+{
+	// A statement: a whole line, or one statement of a list. Lists,
+	// namespaces and comments are taken apart by the console itself, and
+	// their statements come back here.
+	if( myArgumentDepth == 0 && !IsCompound( line ) )
+	{
+		if( FindCommand( TrimBlanks( GetCommandName( line ) ) ) == nullptr )
+		{
+			// Not evaluated at all: its arguments might do something.
+			Refuse( line );
+			return std::string();
+		}
+		++myArgumentDepth;
+		const std::string result = vorn::CConsole::Execute( line, false );
+		--myArgumentDepth;
+		return result;
+	}
+	return vorn::CConsole::Execute( line, false );
+}
+
+std::string CScriptConsole::ExecuteInNamespace(const std::string& space, const std::string& rest)
+{
+	// The namespace is taken as written, as the main console takes it.
+	const std::string command = TrimBlanks( GetCommandName( rest ) );
+	if( space == "Game" && IsLevelCommand( command ) )
+		return MainConsole()->ExecuteInNamespace( space, rest );
+	if( space == "Audio" && vorn::ToUpper( command ) == "PLAYEFFECT" )
+		return PlayEffect( rest );
+	Refuse( space + "::" + rest );
+	return std::string();
+}
+
+std::string CScriptConsole::PlayEffect(const std::string& rest)
+{
+	++myArgumentDepth;
+	std::unique_ptr< vorn::CConsoleArgs > args( ParseArguments( rest ) );
+	--myArgumentDepth;
+	if( !args || args->Count() != 1 || !args->IsType( 0, vorn::CVariable::TYPE_STRING ) )
+	{
+		Refuse( "Audio::" + rest );
+		return std::string();
+	}
+	// The sound is one of the game's own; the checks log what they refuse.
+	const std::string file = vorn::CheckDataFileName( args->GetString( 0 ), std::string(), "CScriptConsole" );
+	if( file.empty() )
+		return std::string();
+	const std::string quoted = vorn::QuoteConsoleArgument( file, "CScriptConsole" );
+	if( quoted.empty() )
+		return std::string();
+	return MainConsole()->ExecuteInNamespace( "Audio", "PlayEffect( " + quoted + " )" );
+}
+
+std::string CScriptConsole::EvaluateAssignment(const std::string& line, const std::string& commandName)
+{
+	if( vorn::FindOutsideQuotes( "=", line ) != std::string::npos )
+	{
+		Refuse( line );
+		return std::string();
+	}
+	return vorn::CConsole::EvaluateAssignment( line, commandName );
+}
+
+std::string CScriptConsole::ExecuteFile(const std::string& filename)
+{
+	Refuse( "load(" + filename + ")" );
+	return std::string();
+}
+
+void CScriptConsole::RunScript(const std::string& script)
+{
+	RunScriptLines( this, script );
+}
+
+CScriptConsole* GetScriptConsole()
+{
+	// Never destroyed: command sets unregister from it whenever they go,
+	// also while the process ends.
+	static CScriptConsole* console = new CScriptConsole;
+	return console;
+}
+
+void RunScriptLines(vorn::CConsole* console, const std::string& script)
+{
+	if( console == nullptr )
+		return;
+	std::string::size_type start = 0;
+	while( start <= script.size() )
+	{
+		std::string::size_type end = script.find( '\n', start );
+		if( end == std::string::npos )
+			end = script.size();
+		std::string line = script.substr( start, end - start );
+		if( !line.empty() && line.back() == '\r' )
+			line.pop_back();
+		if( !vorn::Trim( line ).empty() )
+			console->ExecuteOwnLine( line );
+		start = end + 1;
+	}
+}
+
+} // end of namespace quillo
