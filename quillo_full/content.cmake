@@ -1,0 +1,26 @@
+# The game's shipped content: the pictures, sprite files, drawings, colour
+# schemes and camera targets under data/, made by the scripts in tools/.
+# Content has no code of its own; what is built here are its checks.
+
+# Every data file through the game's own readers on a virtual display,
+# without a complaint in the log; the scene of the level's pictures is kept
+# under artefacts/ in the build tree.
+vorn_test(quillo_content_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/content_display_test.cpp
+  DEPS quillo_drawing quillo_cameraanimation quillo_camera vorn_gfx_text vorn_sdl
+)
+if(TARGET quillo_content_display_test)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
+  target_compile_definitions(quillo_content_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+endif()
+
+# One sheet of every picture of the data folder, for people to look at:
+# artefacts/contact_sheet.png in the build tree.
+if(VORN_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME content_contact_sheet
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gfx/make_contact_sheet.py
+      ${CMAKE_BINARY_DIR}/artefacts/contact_sheet.png ${PROJECT_SOURCE_DIR}/data)
+  set_tests_properties(content_contact_sheet PROPERTIES TIMEOUT 120)
+endif()
