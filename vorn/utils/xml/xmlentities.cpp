@@ -37,9 +37,8 @@ size_t MatchEntity( const char* text, size_t length, char& character )
 	return 0;
 }
 
-// The decoding from the first "&" on. Kept out of line, so that the search
-// for an "&", all that most texts need, stays short.
-[[gnu::noinline]] void DecodeFrom( std::string& text, size_t first )
+// The decoding from the first "&" on.
+void DecodeFrom( std::string& text, size_t first )
 {
 	// Written behind where it is read, never ahead: each entity is at least
 	// as long as its character.
@@ -98,26 +97,9 @@ std::string DecodeXmlEntities( const std::string& text )
 
 void DecodeXmlEntitiesInPlace( std::string& text )
 {
-	const size_t size = text.size();
-	const char* first = nullptr;
-	if( size < 16 )
-	{
-		// Most texts are short; memchr would pay more for its setup.
-		for( const char* at = text.data(); at < text.data() + size; ++at )
-		{
-			if( *at == '&' )
-			{
-				first = at;
-				break;
-			}
-		}
-	}
-	else
-	{
-		first = static_cast< const char* >( std::memchr( text.data(), '&', size ) );
-	}
-	if( first )
-		DecodeFrom( text, first - text.data() );
+	if( !MayHoldXmlEntities( text.data(), text.size() ) )
+		return;
+	DecodeFrom( text, static_cast< const char* >( std::memchr( text.data(), '&', text.size() ) ) - text.data() );
 }
 
 } // end of namespace vorn

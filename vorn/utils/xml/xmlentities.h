@@ -2,6 +2,7 @@
 #define VORN_UTILS_XML_XMLENTITIES_H
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace vorn {
@@ -63,6 +64,22 @@ std::string DecodeXmlEntities( const std::string& text );
 
 // The same, in the text itself: decoding only ever shortens it.
 void DecodeXmlEntitiesInPlace( std::string& text );
+
+// Whether the text holds an "&", with which every entity starts.
+inline bool MayHoldXmlEntities( const char* text, size_t length )
+{
+	// Most texts are short; memchr would cost more than the look.
+	if( length < 16 )
+	{
+		for( size_t i = 0; i < length; ++i )
+		{
+			if( text[ i ] == '&' )
+				return true;
+		}
+		return false;
+	}
+	return std::memchr( text, '&', length ) != nullptr;
+}
 
 } // end of namespace vorn
 

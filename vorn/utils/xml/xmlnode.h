@@ -122,7 +122,8 @@ private:
 	{
 		myContent.clear();
 		myContent.append( text, length );
-		DecodeXmlEntitiesInPlace( myContent );
+		if( MayHoldXmlEntities( text, length ) )
+			DecodeXmlEntitiesInPlace( myContent );
 	}
 	const std::string& Content() const { return myContent; }
 	// The attributes in ascending name order, into list (emptied first).

@@ -19,6 +19,10 @@ namespace {
 // Longer file lines are fed in pieces.
 const std::string::size_type LONGEST_WHOLE_LINE = 256;
 
+// A start tag with more attributes than this has those of repeated names
+// dropped as it is taken apart.
+const size_t SOME_ATTRIBUTES = 64;
+
 // Bytes read from a file at a time.
 const size_t READ_BLOCK = 64 * 1024;
 
@@ -111,7 +115,8 @@ CXmlParser::CXmlParser() :
 	myState( STATE_TEXT ),
 	myHandler( nullptr ),
 	myTreeBuilder( nullptr ),
-	myTagAttributeCount( 0 )
+	myTagAttributeCount( 0 ),
+	myAttributesToDropRepeated( 0 )
 {
 }
 
@@ -209,7 +214,7 @@ void CXmlParser::FeedLine( const char* begin, const char* end )
 	begin = SkipBlanks( begin, end );
 	if( begin == end )
 		return;
-	if( myState == STATE_TEXT && myTagBuffer.empty() && *begin == '<' && end[ -1 ] == '>' && !Find( begin + 1, end - 1, '>' ) )
+	if( myState == STATE_TEXT && *begin == '<' && end[ -1 ] == '>' && !Find( begin + 1, end - 1, '>' ) )
 	{
 		if( !myTextBuffer.empty() )
 		{
@@ -403,6 +408,7 @@ void CXmlParser::TakeOffAttributes( const char* tag, const char* tagEnd )
 	// attributes linear; taking the text apart anew in every round would not.
 	myHead.clear();
 	myHeadBlanks.clear();
+	myAttributesToDropRepeated = SOME_ATTRIBUTES;
 	const size_t size = tagEnd - tag;
 	size_t from = 0;
 	for( ;; )
@@ -478,10 +484,23 @@ void CXmlParser::TakeOffAttributes( const char* tag, const char* tagEnd )
 			attribute.myValue.clear();
 			attribute.myValue.append( value, valueStop - value );
 			DecodeXmlEntitiesInPlace( attribute.myValue );
-			++myTagAttributeCount;
+			if( ++myTagAttributeCount >= myAttributesToDropRepeated )
+				DropRepeatedAttributes();
 		}
 		from = valueEnd;
 	}
+}
+
+void CXmlParser::DropRepeatedAttributes()
+{
+	// Stable, so that of several attributes of one name the first stays.
+	const std::vector< CTagAttribute >::iterator begin = myTagAttributes.begin();
+	const std::vector< CTagAttribute >::iterator end = begin + myTagAttributeCount;
+	std::stable_sort( begin, end, []( const CTagAttribute& a, const CTagAttribute& b ) { return a.myName < b.myName; } );
+	myTagAttributeCount = std::unique( begin, end, []( const CTagAttribute& a, const CTagAttribute& b ) { return a.myName == b.myName; } ) - begin;
+	// Doubling the count that calls for the next round keeps the rounds to
+	// a share of the work linear in the tag's length.
+	myAttributesToDropRepeated = std::max( SOME_ATTRIBUTES, 2 * myTagAttributeCount );
 }
 
 void CXmlParser::OrderAttributes()

@@ -68,6 +68,9 @@ private:
 	// The attributes of the tag in ascending name order, the first of each
 	// name only, into myAttributeOrder.
 	void OrderAttributes();
+	// Drops the later ones of each name from myTagAttributes, so that a tag
+	// repeating one attribute endlessly takes no more room than its names.
+	void DropRepeatedAttributes();
 
 	enum EState
 	{
@@ -86,10 +89,15 @@ private:
 	// The text handed to the handler, kept to reuse its room.
 	std::string myText;
 	std::string myTagBuffer;
+	// The attributes for a handler other than a plain tree builder.
 	CXmlAttributeMap myAttributes;
 
+	// The attributes of the tag being taken apart: the first
+	// myTagAttributeCount are in use.
 	std::vector< CTagAttribute > myTagAttributes;
 	size_t myTagAttributeCount;
+	// When so many are in use, repeated names are dropped.
+	size_t myAttributesToDropRepeated;
 	std::vector< const CTagAttribute* > myAttributeOrder;
 	std::string myElementName;
 	// Scratch of TakeOffAttributes.

@@ -366,6 +366,23 @@ TEST( XmlParser, TreesAreWholeWhereverTheBuilderStops )
 	}
 }
 
+// A tag that repeats its attributes endlessly keeps the first value of each,
+// in name order, whichever handler it goes to.
+TEST( XmlParser, EndlesslyRepeatedAttributesKeepTheFirstValues )
+{
+	std::string tag = "<a";
+	for( int i = 0; i < 100000; ++i )
+		tag += " y=\"" + std::to_string( i ) + "\" x=\"" + std::to_string( i ) + "\"";
+	tag += " w=\"last\"/>";
+	EXPECT_EQ( "a[w=last x=0 y=0]", DescribeParsedString( tag ) );
+
+	CEventRecorder recorder;
+	CXmlParser parser;
+	parser.SetHandler( &recorder );
+	parser.ParseString( tag );
+	EXPECT_EQ( "(doc <a w=last x=0 y=0> </a> doc)", recorder.myEvents );
+}
+
 // A parsed node goes on taking children and attributes as any other.
 TEST( XmlParser, ParsedNodesTakeMoreChildrenAndAttributes )
 {
