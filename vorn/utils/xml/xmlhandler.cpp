@@ -91,16 +91,6 @@ CXmlNode* CXmlHandler::OpenElement( const char* name, size_t length, size_t attr
 	return node;
 }
 
-void CXmlHandler::CloseElement()
-{
-	// End tags close the open element whatever their name.
-	if( !myCurrent )
-		return;
-	if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
-		HandOverWaitingChildren();
-	myCurrent = myCurrent->GetParent();
-}
-
 void CXmlHandler::HandOverWaitingChildren()
 {
 	const COpenElement element = myOpenElements.back();

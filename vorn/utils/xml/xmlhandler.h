@@ -68,8 +68,15 @@ private:
 		if( myCurrent )
 			myCurrent->SetContent( text, length );
 	}
-	// EndElement.
-	void CloseElement();
+	// EndElement: end tags close the open element whatever their name.
+	void CloseElement()
+	{
+		if( !myCurrent )
+			return;
+		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
+			HandOverWaitingChildren();
+		myCurrent = myCurrent->GetParent();
+	}
 
 	// The waiting children of the innermost open element that has any go
 	// to it.
