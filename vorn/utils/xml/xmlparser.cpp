@@ -199,7 +199,7 @@ void CXmlParser::ParseString( const std::string& text )
 		myHandler->EndDocument();
 }
 
-void CXmlParser::FeedLine( const char* begin, const char* end )
+inline void CXmlParser::FeedLine( const char* begin, const char* end )
 {
 	if( static_cast< std::string::size_type >( end - begin ) > LONGEST_WHOLE_LINE )
 	{
@@ -324,7 +324,7 @@ void CXmlParser::FlushText( const char* begin, const char* end )
 	}
 }
 
-void CXmlParser::HandleTag( const char* begin, const char* end )
+inline void CXmlParser::HandleTag( const char* begin, const char* end )
 {
 	CleanRange( begin, end );
 	if( begin == end || !myHandler )
