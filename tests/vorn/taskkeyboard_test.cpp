@@ -201,6 +201,14 @@ TEST_F(TaskKeyboardTest, TheStartedTaskBindsThroughItsNameAndDispatchesEveryFram
 	// The kernel runs frames until the bound quit line ends the loop.
 	CKernel::GetSingleton()->Run();
 	EXPECT_EQ( ( std::vector< std::string >{ "help" } ), note.notes );
+
+	// The quit killed it; its name is free again for a repeated run, which
+	// would otherwise start a second task that nobody owns.
+	CTask* task = CTaskFactory::GetSingleton()->FindTask( "Keys" );
+	ASSERT_NE( nullptr, task );
+	EXPECT_TRUE( task->IsDead() );
+	CTaskFactory::GetSingleton()->RemoveTask( task );
+	delete task;
 }
 
 } // namespace
