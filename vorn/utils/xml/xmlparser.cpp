@@ -115,6 +115,8 @@ CXmlParser::CXmlParser() :
 	myState( STATE_TEXT ),
 	myHandler( nullptr ),
 	myTreeBuilder( nullptr ),
+	myPendingText( nullptr ),
+	myPendingTextEnd( nullptr ),
 	myTagAttributeCount( 0 ),
 	myAttributesToDropRepeated( 0 )
 {
@@ -151,6 +153,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		std::string carried;
 		for( ;; )
 		{
+			KeepPendingText();
 			file.read( block.data(), static_cast< std::streamsize >( block.size() ) );
 			const std::streamsize got = file.gcount();
 			if( got <= 0 )
@@ -173,6 +176,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 				{
 					carried.append( at, newline - at );
 					FeedLine( carried.data(), carried.data() + carried.size() );
+					KeepPendingText();
 					carried.clear();
 				}
 				at = newline + 1;
@@ -181,6 +185,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		// The last line, when the file does not end with a line break.
 		if( !carried.empty() )
 			FeedLine( carried.data(), carried.data() + carried.size() );
+		KeepPendingText();
 		// A read error part way, as of a failing disk.
 		if( file.bad() )
 			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
@@ -216,18 +221,23 @@ inline void CXmlParser::FeedLine( const char* begin, const char* end )
 		return;
 	if( myState == STATE_TEXT && *begin == '<' && end[ -1 ] == '>' && !Find( begin + 1, end - 1, '>' ) )
 	{
-		if( !myTextBuffer.empty() )
-		{
-			FlushText( myTextBuffer.data(), myTextBuffer.data() + myTextBuffer.size() );
-			myTextBuffer.clear();
-		}
+		FlushCollectedText();
 		HandleTag( SkipBlanks( begin + 1, end ), end - 1 );
 		return;
 	}
 	// And most others hold text only.
 	if( myState == STATE_TEXT && !Find( begin, end, '<' ) )
 	{
-		myTextBuffer.append( begin, end - begin );
+		if( !myPendingText && myTextBuffer.empty() )
+		{
+			myPendingText = begin;
+			myPendingTextEnd = end;
+		}
+		else
+		{
+			KeepPendingText();
+			myTextBuffer.append( begin, end - begin );
+		}
 		return;
 	}
 	Feed( begin, end );
@@ -251,6 +261,7 @@ void CXmlParser::Feed( const std::string& piece )
 
 void CXmlParser::Feed( const char* begin, const char* end )
 {
+	KeepPendingText();
 	// The piece is trimmed as Trim does, and so is what follows every "<"
 	// and ">" in it; trimming that again at its end would change nothing.
 	TrimEnd( begin, end );
@@ -305,6 +316,28 @@ void CXmlParser::Feed( const char* begin, const char* end )
 			begin = close + 1;
 		}
 	}
+}
+
+inline void CXmlParser::FlushCollectedText()
+{
+	if( myPendingText )
+	{
+		FlushText( myPendingText, myPendingTextEnd );
+		myPendingText = nullptr;
+	}
+	else if( !myTextBuffer.empty() )
+	{
+		FlushText( myTextBuffer.data(), myTextBuffer.data() + myTextBuffer.size() );
+		myTextBuffer.clear();
+	}
+}
+
+void CXmlParser::KeepPendingText()
+{
+	if( !myPendingText )
+		return;
+	myTextBuffer.append( myPendingText, myPendingTextEnd - myPendingText );
+	myPendingText = nullptr;
 }
 
 void CXmlParser::FlushText( const char* begin, const char* end )

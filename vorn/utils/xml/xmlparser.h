@@ -59,6 +59,12 @@ private:
 	void FeedInPieces( const char* begin, const char* end );
 	// A text run ends, of the characters between begin and end.
 	void FlushText( const char* begin, const char* end );
+	// The text run so far: the pending text when there is any, else what
+	// myTextBuffer holds. Empties both.
+	void FlushCollectedText();
+	// Copies the pending text into myTextBuffer, before the line it lies in
+	// is gone or more text joins it.
+	void KeepPendingText();
 	// A tag ends, of the characters between begin and end.
 	void HandleTag( const char* begin, const char* end );
 	void HandleStartTag( const char* begin, const char* end );
@@ -86,6 +92,11 @@ private:
 	// Text and tags that span pieces are collected here; those within one
 	// piece are taken from it where they stand.
 	std::string myTextBuffer;
+	// A file's line of text only, as the content of an element mostly is,
+	// stays where it was read while ParseFile holds that line: its text
+	// run is all there, and ends with the next line's tag. Null for none.
+	const char* myPendingText;
+	const char* myPendingTextEnd;
 	// The text handed to the handler, kept to reuse its room.
 	std::string myText;
 	std::string myTagBuffer;

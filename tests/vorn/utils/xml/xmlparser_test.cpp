@@ -276,6 +276,36 @@ TEST( XmlParser, LinesAcrossTheReadBlocksParseAsWhenReadOneByOne )
 	ReleaseXmlNode( fedLineByLine );
 }
 
+TEST( XmlParser, TextLinesAcrossTheReadBlocksReachTheirElements )
+{
+	// Content on lines of its own, as the writer puts it, with lines that
+	// straddle the 64 KB blocks, text over two lines and lines of several
+	// lengths, so that every kind of line ends a block somewhere.
+	std::string lines = "<r>\n";
+	for( int i = 0; i < 30000; ++i )
+	{
+		const std::string number = std::to_string( i );
+		lines += "  <v>\n    text " + number + ( i % 7 == 0 ? "\r\n" : "\n" );
+		if( i % 5 == 0 )
+			lines += "  more " + number + "\n";
+		lines += "  </v>\n";
+	}
+	lines += "</r>\n";
+	const std::string path = test::ScratchPath( "textlines.xml" );
+	test::WriteTextFile( path, lines );
+
+	CXmlNode* root = LoadXmlTree( path );
+	ASSERT_NE( nullptr, root );
+	ASSERT_EQ( 30000, root->GetChildCount() );
+	for( int i = 0; i < 30000; ++i )
+	{
+		const std::string number = std::to_string( i );
+		const std::string expected = "text " + number + ( i % 5 == 0 ? "more " + number : "" );
+		ASSERT_EQ( expected, root->GetChild( i )->GetContent() ) << i;
+	}
+	ReleaseXmlNode( root );
+}
+
 TEST( XmlParser, UnreadableFilesAreLoggedAndGiveNoTree )
 {
 	// A missing file, a folder where a file was expected, and a pipe, which
