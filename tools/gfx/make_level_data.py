@@ -165,8 +165,8 @@ def make_ball_drawing():
     circle = [(cx + radius * math.cos(a), cy + radius * math.sin(a))
               for a in [math.radians(200 + 380 * i / 64.0) for i in range(65)]]
     # The ball's swirl, as the sprite has it.
-    swirl = [(cx + 0.95 * radius * math.cos(a), cy + 0.5 * radius * math.sin(2.0 * a))
-             for a in [math.pi * (0.8 + 1.4 * i / 24.0) for i in range(25)]]
+    swirl = [(cx + 0.9 * radius * math.cos(a), cy + 0.45 * radius * math.sin(2.0 * a))
+             for a in [math.pi * (1.0 + i / 24.0) for i in range(25)]]
     centre = (int(cx), int(cy))
     text = drawing_collection([(hand(circle, rng, 0.6), (206, 66, 46, 255), centre),
                                (hand(swirl, rng, 0.4), (250, 226, 190, 255), centre)])

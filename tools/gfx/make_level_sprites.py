@@ -114,8 +114,8 @@ def draw_ball(glow):
     cell.paint(lambda x, y: 0.55 * smoothstep(radius - 9.0, radius, math.hypot(x - c, y - c)) * fill_of(body)(x, y),
                BALL_DEEP)
     # The swirl: a cream band from one side to the other, bent like a seam.
-    swirl = [(c + radius * 1.1 * math.cos(a), c + 0.42 * radius * math.sin(2.0 * a) + 0.1 * radius * math.sin(a))
-             for a in [math.pi * (0.78 + 1.44 * i / 20.0) for i in range(21)]]
+    swirl = [(c + radius * 1.2 * math.cos(a), c + 0.42 * radius * math.sin(2.0 * a) + 0.12 * radius * math.sin(a))
+             for a in [math.pi * (1.0 + i / 20.0) for i in range(21)]]
     band = stroke_of(swirl, [7.5] * len(swirl))
     cell.paint(masked(band, grown(body, -0.6)), lambda x, y: mix(CREAM, (236, 196, 160),
                                                                  smoothstep(radius - 10.0, radius, math.hypot(x - c, y - c))))
