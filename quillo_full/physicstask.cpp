@@ -4,14 +4,22 @@
 #include "quillo_full/collisionpairrules.h"
 #include "quillo_full/drawnbodies.h"
 #include "quillo_full/levelbodies.h"
+#include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstaskimpl.h"
 #include "quillo_full/scriptedevents.h"
+#include "quillo_full/physicstasklistener.h"
+#include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/userpincontainer.h"
+#include "vorn/physics/box2d/Source/Common/b2Settings.h"
 
 namespace quillo {
 
 namespace {
 
 bool globalEditorMode = false;
+
+// Every pin the player places looks the same; the drawing colour tints it.
+const char* const GAME_PIN_SPRITE = "data/gfx/game_pin_00.xml";
 
 } // end of anonymous namespace
 
@@ -117,6 +125,96 @@ void CPhysicsTask::AttachPins()
 {
 	myImpl->AttachWallPins();
 	myImpl->AttachUserPins();
+}
+
+bool CPhysicsTask::AddUserPin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite, bool forced)
+{
+	if( vorn::physics::b2IsWorldOverloaded() )
+		return false;
+	if( !forced && !GameplayOptions().userPinsCanBeAttachedToBackground && GetBodyAt( world ) == nullptr )
+	{
+		UpdateUndoState();
+		return false;
+	}
+	myImpl->GetUserPins()->AddAt( b2PhysVec2( world.x, world.y ), sprite );
+	UpdateUndoState();
+	return true;
+}
+
+bool CPhysicsTask::AddGamePin(const CFloatPoint& world, int unused, const vorn::CColor< unsigned char >& color)
+{
+	(void)unused;
+	if( vorn::physics::b2IsWorldOverloaded() )
+		return false;
+	// The tint is the drawing colour as it is: the screen shows our colours
+	// in their own channel order.
+	const vorn::CColor< unsigned char > tint( color.r, color.g, color.b, 255 );
+	const bool placed = myImpl->AddUserPinOnBody( world, GAME_PIN_SPRITE, tint );
+	if( placed )
+		myImpl->Tell( &IPhysicsTaskListener::OnDrawPin );
+	UpdateUndoState();
+	return placed;
+}
+
+CUserPin* CPhysicsTask::GetUserPinAt(const CFloatPoint& world, float margin)
+{
+	return myImpl->GetUserPins()->PinAt( world, margin );
+}
+
+CUserPinContainer* CPhysicsTask::GetUserPins() const
+{
+	return myImpl->GetUserPins();
+}
+
+int CPhysicsTask::AddRope(const b2PhysVec2& position, float value, const std::vector< CFloatPoint >& points,
+	const vorn::CSmartPtr< vorn::CSprite >& sprite, int number, bool removeable, const vorn::CColor< unsigned char >& color)
+{
+	(void)value;
+	(void)sprite;
+	(void)number;
+	if( vorn::physics::b2IsWorldOverloaded() || points.size() < 2 )
+		return 0;
+	// The drawing is counted before the rope exists.
+	if( !myImpl->IsEditorMode() )
+		myImpl->Tell( &IPhysicsTaskListener::OnDrawRope );
+	myImpl->AddNamedRope( position, points, removeable, color );
+	UpdateUndoState();
+	return 0;
+}
+
+void CPhysicsTask::KickBall(const b2PhysVec2& force, float spin)
+{
+	myImpl->KickBall( force, spin );
+	if( myImpl->IsEditorMode() )
+		return;
+	if( force.x > 0 )
+		myImpl->Tell( &IPhysicsTaskListener::OnBallClickLeft );
+	else if( force.x < 0 )
+		myImpl->Tell( &IPhysicsTaskListener::OnBallClickRight );
+}
+
+void CPhysicsTask::EraseObjectAt(const CFloatPoint& world)
+{
+	if( myImpl->EraseObjectAt( world ) )
+		UpdateUndoState();
+}
+
+bool CPhysicsTask::RemoveObjectAt(const CFloatPoint& world)
+{
+	if( !myImpl->RemoveObjectAt( world ) )
+		return false;
+	UpdateUndoState();
+	return true;
+}
+
+vorn::CSmartPtr< CQuilloDrawingData > CPhysicsTask::CreateLevelDrawing()
+{
+	return vorn::CSmartPtr< CQuilloDrawingData >( myImpl->CreateLevelDrawing() );
+}
+
+std::vector< b2PhysBody* > CPhysicsTask::GetBodies()
+{
+	return myImpl->GetBodies();
 }
 
 void CPhysicsTask::AddConstantForce(IPhysicsConstantForce* force)

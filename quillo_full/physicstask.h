@@ -6,6 +6,7 @@
 
 #include "quillo_full/camera.h"
 #include "vorn/gfx/sprite.h"
+#include "vorn/utils/color/color.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/physics/box2d/Source/Common/b2Math.h"
 
@@ -19,6 +20,9 @@ class b2PhysWorld;
 namespace quillo {
 
 class CScriptedEvents;
+class CQuilloDrawingData;
+class CUserPin;
+class CUserPinContainer;
 class CWallPin;
 class IPhysicsConstantForce;
 class IPhysicsTaskListener;
@@ -80,6 +84,48 @@ public:
 	// Joins the bodies under the wall pins, then anchors the user pins; the
 	// level editor and the level reader (when it prepares levels) call it.
 	void AttachPins();
+
+	// The editor's pin: not anchored until the pins are attached, not
+	// removeable by the player. Refused (false) while the world is
+	// overloaded, and, unless forced or the options allow pins on the
+	// background, where no body is.
+	bool AddUserPin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite, bool forced);
+	// The player's pin ("data/gfx/game_pin_00.xml" tinted with the drawing
+	// colour), anchored on the body at the point and joined to the other
+	// bodies there. False where no body is near enough, on the ball (unless
+	// the options allow it) and while the world is overloaded; true also
+	// where a pin already is. The second argument is not used.
+	bool AddGamePin(const CFloatPoint& world, int unused, const vorn::CColor< unsigned char >& color);
+	// The first user pin over the point; null when none.
+	CUserPin* GetUserPinAt(const CFloatPoint& world, float margin);
+	CUserPinContainer* GetUserPins() const;
+
+	// A rope along the stroke (points relative to the position): pieces of
+	// the options' rope length, named "da_rope_" and the next rope number
+	// ("removeable_" in front when the player may erase it), hanging from the
+	// user pins at its ends. Nothing for fewer than two points or while the
+	// world is overloaded. The value, sprite and number are not used; the
+	// answer is always 0.
+	int AddRope(const b2PhysVec2& position, float value, const std::vector< CFloatPoint >& points, const vorn::CSmartPtr< vorn::CSprite >& sprite,
+		int number, bool removeable, const vorn::CColor< unsigned char >& color);
+
+	// The player's kick: a horizontal push for one step and a spin, each
+	// reduced by the ball's present motion and halved when the ball was
+	// awake. Outside the editor the level hears of a click to the right
+	// (force.x > 0) or to the left (force.x < 0).
+	void KickBall(const b2PhysVec2& force, float spin);
+
+	// The player's eraser: a removeable user pin, else the removeable body
+	// within reach of the point (a rope as a whole).
+	void EraseObjectAt(const CFloatPoint& world);
+	// The editor's delete: a wall pin, else a user pin, else a star, else any
+	// body within reach (a rope as a whole); true when something went.
+	bool RemoveObjectAt(const CFloatPoint& world);
+
+	// One drawing of the whole level, for thumbnails and snapshots.
+	vorn::CSmartPtr< CQuilloDrawingData > CreateLevelDrawing();
+	// Every body of the world, the ground body too, in the world's order.
+	std::vector< b2PhysBody* > GetBodies();
 	// Takes every entry of the force out of the list without deleting it.
 	void RemoveConstantForce(IPhysicsConstantForce* force);
 	void SetUseConstantForces(bool use);

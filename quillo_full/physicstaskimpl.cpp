@@ -15,6 +15,7 @@
 #include "quillo_full/resetrecord.h"
 #include "quillo_full/slowdrawer.h"
 #include "quillo_full/soundhelpers.h"
+#include "quillo_full/userpincontainer.h"
 #include "quillo_full/wallpin.h"
 #include "quillo_full/wallpinattachment.h"
 #include "vorn/log.h"
@@ -49,6 +50,7 @@ CPhysicsTask::CPhysicsTaskImpl::CPhysicsTaskImpl(CPhysicsTask* owner) :
 	myPrepareOnLoad( true ),
 	myEditorMode( false ),
 	myUseConstantForces( true ),
+	myUserPins( new CUserPinContainer( nullptr ) ),
 	myWorldGeneration( 0 ),
 	myOwner( owner )
 {
@@ -64,6 +66,7 @@ CPhysicsTask::CPhysicsTaskImpl::~CPhysicsTaskImpl()
 		listener->OnWorldReset();
 	myListeners.clear();
 	DeleteWorld();
+	delete myUserPins;
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::BuildWorld()
@@ -75,6 +78,7 @@ void CPhysicsTask::CPhysicsTaskImpl::BuildWorld()
 	myWorld = new b2PhysWorld( box, b2PhysVec2( 0, 10 ), true );
 	myWorld->SetListener( this );
 	myWorld->SetFilter( this );
+	myUserPins->SetWorld( myWorld );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::DeleteWorld()
@@ -110,6 +114,8 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	// still there to destroy joints in.
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnWorldReset();
+	myUserPins->Clear();
+	myRopeLinks.Clear();
 
 	ClearConstantForces();
 	ClearWallPins();
@@ -123,6 +129,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	CCollisionPairTable::GetSingleton().Clear();
 	myStars.clear();
 	myBallPosition.SetZero();
+	myBallTracker.Reset();
 }
 
 //.............................................................................
@@ -158,6 +165,7 @@ void CPhysicsTask::CPhysicsTaskImpl::StepPass(float frameTime)
 
 	myWorld->Step( myTimeStep, stepIterations );
 	ReleaseLeavingBodies();
+	myRopeLinks.BreakTwins();
 
 	for( b2PhysBody* body = myWorld->GetBodyList(); body; )
 	{
@@ -174,9 +182,22 @@ void CPhysicsTask::CPhysicsTaskImpl::StepPass(float frameTime)
 	}
 
 	WallPinPass();
+	TrackBall();
+	myUserPins->UpdatePins();
 
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnStepped();
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::TrackBall()
+{
+	myBallTracker.Step( myBallPosition );
+	if( myBallTracker.GetStrikes() <= 2 )
+		return;
+	if( GameplayOptions().resetBallIfShapeLifting )
+		ResetBall();
+	myBallTracker.ClearStrikes();
+	Tell( &IPhysicsTaskListener::OnDrawingUnderTheBall );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::StarTest(b2PhysBody* ball)
@@ -220,6 +241,8 @@ void CPhysicsTask::CPhysicsTaskImpl::NotifyJointDestroyed(b2Joint* joint)
 {
 	for( CWallPin* pin : myWallPins )
 		pin->ForgetJoint( joint );
+	myUserPins->ForgetJoint( joint );
+	myRopeLinks.ForgetJoint( joint );
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnJointDestroyed( joint );
 }
@@ -266,6 +289,7 @@ void CPhysicsTask::CPhysicsTaskImpl::DetachBody(b2PhysBody* body)
 		return;
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnBodyRemoved( body );
+	myUserPins->OnBodyRemoved( body );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::ForgetBody(b2PhysBody* body)
@@ -429,33 +453,17 @@ void CPhysicsTask::CPhysicsTaskImpl::ClearWallPins()
 	myWallPins.clear();
 }
 
-void CPhysicsTask::CPhysicsTaskImpl::AttachWallPins()
-{
-	for( IPhysicsTaskListener* listener : myListeners )
-		listener->OnAttachingWallPins();
-	quillo::AttachWallPins( myWorld, myWallPins, [ this ]( const CFloatPoint& position )
-	{
-		for( IPhysicsTaskListener* listener : myListeners )
-			if( listener->OnSinglePointWallPin( position ) )
-				return true;
-		return false;
-	} );
-}
-
-void CPhysicsTask::CPhysicsTaskImpl::AttachUserPins()
-{
-	for( IPhysicsTaskListener* listener : myListeners )
-		listener->OnAttachUserPins();
-}
-
 void CPhysicsTask::CPhysicsTaskImpl::NotifyObjectDrawn(int kind, const CFloatPoint& position)
 {
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnObjectDrawn( kind, position );
+	myBallTracker.AddDrawnObject( kind, position );
 }
 
 bool CPhysicsTask::CPhysicsTaskImpl::IsUserPinInside(const std::vector< CFloatPoint >& outline)
 {
+	if( myUserPins->AnyPinInside( outline ) )
+		return true;
 	for( IPhysicsTaskListener* listener : myListeners )
 		if( listener->IsUserPinInside( outline ) )
 			return true;
@@ -464,8 +472,16 @@ bool CPhysicsTask::CPhysicsTaskImpl::IsUserPinInside(const std::vector< CFloatPo
 
 void CPhysicsTask::CPhysicsTaskImpl::NotifyDrawnBodyAdded(b2PhysBody* body)
 {
+	myUserPins->AttachPinsTouching( body );
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnDrawnBodyAdded( body );
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::Tell(void (IPhysicsTaskListener::*moment)())
+{
+	// By index: a listener may add or remove listeners while it hears.
+	for( size_t i = 0; i < myListeners.size(); ++i )
+		( myListeners[ i ]->*moment )();
 }
 
 //.............................................................................
@@ -482,8 +498,8 @@ void CPhysicsTask::CPhysicsTaskImpl::RemovePinJoints(b2PhysBody* body, bool all)
 {
 	if( body == nullptr || myWorld == nullptr )
 		return;
-	for( IPhysicsTaskListener* listener : myListeners )
-		listener->OnUnpinningBody( body );
+	// The user pins let go of it as of a body that goes.
+	myUserPins->OnBodyRemoved( body );
 
 	for( size_t i = 0; i < myWallPins.size(); ++i )
 	{

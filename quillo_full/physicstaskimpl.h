@@ -1,19 +1,31 @@
 #ifndef QUILLO_PHYSICSTASKIMPL_H
 #define QUILLO_PHYSICSTASKIMPL_H
 
+#include <string>
 #include <vector>
 
+#include "quillo_full/balltracker.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/constantforcelist.h"
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/impactdispatch.h"
 #include "quillo_full/physicstask.h"
+#include "quillo_full/rope.h"
+#include "quillo_full/ropelinks.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2WorldCallbacks.h"
+
+namespace vorn {
+class CXmlSerializer;
+}
 
 namespace quillo {
 
+class CQuilloDrawingDataCollection;
+class CUserPin;
+class CUserPinContainer;
 class CWallPin;
 class IPhysicsTaskListener;
+class IRopePieceSerializer;
 
 using vorn::physics::b2Joint;
 using vorn::physics::b2Shape;
@@ -25,7 +37,13 @@ using vorn::physics::int32;
 //
 // Every way a body leaves the level goes through DetachBody first, so that
 // pins, draggable handles, particles, delayed scripts, rockets, the pair table
-// and rope neighbours never point at a body that is gone.
+// and rope neighbours never point at a body that is gone; every joint the
+// task destroys or the world destroys with a body is forgotten by the pins
+// and the rope links first.
+//
+// Its operations live in several files by concern: the world and its step
+// here, the pins in physicstaskpins.cpp, the ropes in physicstaskropes.cpp,
+// the ball, stars and removals in physicstaskobjects.cpp.
 class CPhysicsTask::CPhysicsTaskImpl : public vorn::physics::b2WorldListener, public vorn::physics::b2CollisionFilter
 {
 public:
@@ -72,10 +90,80 @@ public:
 	void AttachUserPins();
 
 	// What bodies from drawings tell and ask the level's keepers (see
-	// IPhysicsTaskListener).
+	// IPhysicsTaskListener); the user pins and the ball tracker answer first.
 	void NotifyObjectDrawn(int kind, const CFloatPoint& position);
 	bool IsUserPinInside(const std::vector< CFloatPoint >& outline);
 	void NotifyDrawnBodyAdded(b2PhysBody* body);
+	// Tells the listeners one of the moments without arguments.
+	void Tell(void (IPhysicsTaskListener::*moment)());
+
+	// Pins.
+	CUserPinContainer* GetUserPins() const { return myUserPins; }
+	// A pin on the body nearest the point, when one is near enough (strictly
+	// closer than the pin radius; a squared distance for polygon shapes)
+	// and is not the ball (unless the options allow it): the sprite loaded
+	// from the file and tinted, and the other bodies under the point joined
+	// to it. A pin already there counts as placed. True when placed; the new
+	// pin, if any, goes to added.
+	bool AddUserPinOnBody(const CFloatPoint& world, const std::string& spriteFile, const vorn::CColor< unsigned char >& tint,
+		CUserPin** added = nullptr);
+
+	// Ropes.
+	// The name ("removeable_da_rope_N" or "da_rope_N", with the next rope
+	// number) and BuildRope; answers the name.
+	std::string AddNamedRope(const b2PhysVec2& position, const std::vector< CFloatPoint >& points, bool removeable,
+		const vorn::CColor< unsigned char >& color);
+	// Pieces along the stroke (points relative to the position), their
+	// graphics, and the user pins at the stroke's ends joined to its end
+	// pieces.
+	void BuildRope(const b2PhysVec2& position, const std::vector< CFloatPoint >& points, const vorn::CColor< unsigned char >& color,
+		const std::string& name);
+	// One box body per piece of the stroke, in rope order, joined to their
+	// neighbours; the pieces made so far when the world overloads (then
+	// unjoined). A body the world refuses stays in the list as null.
+	std::vector< b2PhysBody* > CreateRopeBodies(const b2PhysVec2& position, const std::vector< CFloatPoint >& points, int group);
+	// Links every piece to the one before it: two breakable joints at the
+	// end of the piece that faces its neighbour. A null piece ends the
+	// linking.
+	void JoinRopePieces(const CRopeInfo& rope);
+	// A bridge for every piece with a random cut of a rope picture, the
+	// rope's colour and name, and the links to its neighbours.
+	void SetRopePieceGraphics(const std::vector< b2PhysBody* >& bodies, const vorn::CColor< unsigned char >& color, const std::string& name);
+	// The content of a level's "Ropes" element; the pieces themselves are
+	// written and read as bodies by the piece serializer.
+	void SerializeRopes(vorn::CXmlSerializer& xml, IRopePieceSerializer& pieces);
+	// The bodies whose bridge bears exactly the name, in world order.
+	std::vector< b2PhysBody* > GetBodiesByName(const std::string& name) const;
+	std::vector< b2PhysBody* > GetBodies() const;
+	const CRopeLinks& GetRopeLinks() const { return myRopeLinks; }
+
+	// The ball and the stars.
+	// A horizontal push for one step and a spin, each beyond the ball's
+	// present motion reduced by it, halved when the ball was awake.
+	void KickBall(const b2PhysVec2& force, float spin);
+	const CBallTracker& GetBallTracker() const { return myBallTracker; }
+	// Collects the star at the index, or takes it out of the list (the last
+	// star takes its place) and renumbers the stars.
+	void CollectOrRemoveStar(int index, bool remove);
+	// The index of the star with the serial, -1 when it is gone.
+	int FindStar(unsigned int serial) const;
+
+	// Removals.
+	// The player's eraser: a removeable pin, else a removeable body or a
+	// whole rope within reach. True when a body or rope went.
+	bool EraseObjectAt(const CFloatPoint& world);
+	// The editor's delete: a wall pin, a user pin, a star or any body (a
+	// whole rope) under the point, the first that applies.
+	bool RemoveObjectAt(const CFloatPoint& world);
+	// Every body whose bridge bears exactly the name; flush destroys them
+	// at once instead of at the next step.
+	void RemoveBodiesByName(const std::string& name, bool flush);
+
+	// One drawing of the whole level: the listeners' drawings (the
+	// background), every body's drawings where it is, the ball and star
+	// drawings on the ball and the stars left, and two invisible points at
+	// the corners of the screen. The caller owns it.
+	CQuilloDrawingDataCollection* CreateLevelDrawing();
 
 	// The joint goes, and whatever held it (wall pins, listeners) forgets
 	// it first.
@@ -128,6 +216,8 @@ private:
 	CPhysicsTaskImpl& operator=(const CPhysicsTaskImpl&) = delete;
 
 	void BuildWorld();
+	// The ball tracker's step, and what follows from its strikes.
+	void TrackBall();
 	// Every body but the ground body leaves, then the world goes.
 	void DeleteWorld();
 	void StepPass(float frameTime);
@@ -155,6 +245,9 @@ private:
 	CImpactDispatcher myImpactDispatcher;
 	std::vector< IPhysicsTaskListener* > myListeners;
 	std::vector< b2PhysBody* > myLeavingBodies;
+	CUserPinContainer* myUserPins;
+	CRopeLinks myRopeLinks;
+	CBallTracker myBallTracker;
 	// Counts the worlds deleted, so that a walk over the world can tell
 	// when a script it ran reset the level under it.
 	unsigned int myWorldGeneration;

@@ -3,6 +3,7 @@
 # the bodies, the body queries and the game's sounds.
 vorn_library(quillo_world
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/balltracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bodyplacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bodyqueries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/collectable.cpp
@@ -22,9 +23,16 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/physicsserializer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskimpl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstaskobjects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstaskpins.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstaskropes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pinjoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shapedefcheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rope.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ropelinks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundhelpers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/userpin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/userpincontainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpinattachment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/levelmetadata.cpp

@@ -11,6 +11,7 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
 #include "quillo_full/physicstasklistener.h"
+#include "quillo_full/userpincontainer.h"
 #include "tests/quillo_full/levelgfxtest.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -164,25 +165,23 @@ TEST_F(WallPinTest, ReadingKeepsWhatTheElementLacksAndRefusesFilesOutsideTheData
 class WallPinAttachTest : public WallPinTest
 {
 protected:
-	struct CPinMaker : public IPhysicsTaskListener
+	struct CAttachListener : public IPhysicsTaskListener
 	{
-		bool OnSinglePointWallPin(const CFloatPoint& position) override
-		{
-			positions.push_back( position );
-			return true;
-		}
 		void OnAttachingWallPins() override { ++attaching; }
-		void OnAttachUserPins() override { ++userPins; }
-		std::vector< CFloatPoint > positions;
 		int attaching = 0;
-		int userPins = 0;
 	};
 
 	void SetUp() override
 	{
 		WallPinTest::SetUp();
+		AddDataSprite( "data/gfx/game_pin_04.xml", "data/gfx/game_pin_04.png", 16, 16 );
 		task = new CPhysicsTask;
-		task->AddListener( &maker );
+		task->AddListener( &listener );
+	}
+
+	const std::vector< CUserPin* >& UserPins() const
+	{
+		return task->GetUserPins()->GetPins();
 	}
 
 	void TearDown() override
@@ -210,7 +209,7 @@ protected:
 	}
 
 	CPhysicsTask* task = nullptr;
-	CPinMaker maker;
+	CAttachListener listener;
 };
 
 TEST_F(WallPinAttachTest, APinOverOneBodyPinsItToTheBackground)
@@ -218,17 +217,24 @@ TEST_F(WallPinAttachTest, APinOverOneBodyPinsItToTheBackground)
 	b2PhysBody* body = AddBody( "crate", 0, 0 );
 	CWallPin* pin = AddPin( 0.5f, 0 );
 	task->AttachPins();
-	EXPECT_EQ( 1, maker.attaching );
-	EXPECT_EQ( 1, maker.userPins );
+	EXPECT_EQ( 1, listener.attaching );
 	ASSERT_EQ( 1u, pin->GetJoints().size() );
 	b2Joint* joint = pin->GetJoints()[ 0 ];
 	EXPECT_EQ( body, joint->GetBody1() );
 	EXPECT_EQ( task->GetWorld()->GetGroundBody(), joint->GetBody2() );
 	EXPECT_EQ( pin, joint->GetUserData() );
-	// A single-axis pin: a user pin on it, and the cross look.
+	// A single-axis pin: a red user pin on its body that the player cannot
+	// erase, and the cross look.
 	EXPECT_TRUE( pin->IsSingleAxis() );
-	ASSERT_EQ( 1u, maker.positions.size() );
-	EXPECT_FLOAT_EQ( 0.5f, maker.positions[ 0 ].x );
+	ASSERT_EQ( 1u, UserPins().size() );
+	const CUserPin* marker = UserPins()[ 0 ];
+	EXPECT_FLOAT_EQ( 0.5f, marker->GetPosition().x );
+	EXPECT_EQ( body, marker->GetAnchorBody() );
+	EXPECT_FALSE( marker->IsRemoveable() );
+	ASSERT_TRUE( marker->GetSprite().IsValid() );
+	EXPECT_EQ( "data/gfx/game_pin_04.xml", marker->GetSprite()->GetName() );
+	EXPECT_EQ( ( std::vector< float >{ 190 / 255.0f, 25 / 255.0f, 24 / 255.0f, 1.0f } ),
+		marker->GetSprite()->GetImageOf( marker->GetSprite().Get() )->GetColor() );
 	EXPECT_EQ( "data/gfx/cross_pin_01.xml", Name( *pin ) );
 
 	// The body swings about the pin, and the pin follows its joint.
@@ -251,7 +257,7 @@ TEST_F(WallPinAttachTest, ASecondSinglePinFreezesTheBodyAndTakesTheFirstJointAwa
 	EXPECT_FALSE( first->IsSingleAxis() );
 	EXPECT_FALSE( second->IsSingleAxis() );
 	// Neither shows: no user pins, no sprites.
-	EXPECT_TRUE( maker.positions.empty() );
+	EXPECT_TRUE( UserPins().empty() );
 	EXPECT_FALSE( first->GetSprite().IsValid() );
 	for( int i = 0; i < 30; ++i )
 		task->Update( 0.016f );
@@ -291,10 +297,17 @@ TEST_F(WallPinAttachTest, APinOverAStaticAndAMovingBodyPinsOneToTheOther)
 	EXPECT_EQ( ground, pin->GetJoints()[ 0 ]->GetBody2() );
 	EXPECT_TRUE( mount->GetJoints().empty() );
 
-	// Attaching again rebuilds the joint.
+	// The red user pin on the crate holds the static body under it too.
+	ASSERT_EQ( 1u, UserPins().size() );
+	EXPECT_EQ( 1u, UserPins()[ 0 ]->GetJoints().size() );
+	EXPECT_EQ( 2, task->GetWorld()->GetJointCount() );
+
+	// Attaching again rebuilds the wall pin's joint; the user pin is there
+	// already.
 	task->AttachPins();
 	EXPECT_EQ( 1u, pin->GetJoints().size() );
-	EXPECT_EQ( 1, task->GetWorld()->GetJointCount() );
+	EXPECT_EQ( 1u, UserPins().size() );
+	EXPECT_EQ( 2, task->GetWorld()->GetJointCount() );
 
 	// Removing the pin leaves its joint in the world, no longer moving a pin.
 	EXPECT_TRUE( task->GetImpl()->RemoveWallPinAt( CFloatPoint( 0.5f, 0 ) ) );
@@ -312,7 +325,7 @@ TEST_F(WallPinAttachTest, WithTheOptionsOffPinsKeepTheirLook)
 	EXPECT_EQ( 1u, pin->GetJoints().size() );
 	EXPECT_FALSE( pin->IsSingleAxis() );
 	EXPECT_EQ( sprite, Name( *pin ) );
-	EXPECT_TRUE( maker.positions.empty() );
+	EXPECT_TRUE( UserPins().empty() );
 }
 
 } // namespace

@@ -240,18 +240,23 @@ void b2RevoluteJoint::CheckBreak()
     {
         ++m_breakCounter;
         if (m_breakCounter > s_breakCountLimit)
-        {
-            m_broken = true;
-            if (m_body1)
-                m_body1->m_jointBroken = 1;
-            if (m_body2)
-                m_body2->m_jointBroken = 1;
-        }
+            Break();
     }
     else
     {
         m_breakCounter = 0;
     }
+}
+
+void b2RevoluteJoint::Break()
+{
+    if (m_broken)
+        return;
+    m_broken = true;
+    if (m_body1)
+        m_body1->m_jointBroken = 1;
+    if (m_body2)
+        m_body2->m_jointBroken = 1;
 }
 
 b2PhysVec2 b2RevoluteJoint::GetAnchor1() const

@@ -49,6 +49,9 @@ public:
     void SetMotorTorque(float torque) { m_maxMotorTorque = torque; }
 
     bool IsBroken() const { return m_broken; }
+    // Gives way now: the joint holds nothing from here on, and both bodies
+    // are marked as having a broken joint. Breaking twice does nothing.
+    void Break();
     int32 GetBreakCounter() const { return m_breakCounter; }
 
     // Anchors farther apart than this at a check count towards breaking;

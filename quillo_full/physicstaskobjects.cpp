@@ -1,0 +1,209 @@
+// The level objects of the physics task besides pins and ropes: the ball's
+// kick, the stars' removal, the player's eraser and the editor's delete, the
+// removals that scripts ask for, and one drawing of the whole level.
+#include "quillo_full/physicstaskimpl.h"
+
+#include "quillo_full/bodyqueries.h"
+#include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelbodies.h"
+#include "quillo_full/physicstasklistener.h"
+#include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/userpincontainer.h"
+#include "quillo_full/wallpin.h"
+#include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+using vorn::physics::e_removeCollisionJoint;
+
+namespace {
+
+// How far the eraser and the editor look for a body, and how close it must
+// be (a squared distance for polygon shapes, see FindBodyNearPoint).
+const float REMOVE_SEARCH_RADIUS = 1.25f;
+const float REMOVE_DISTANCE = 0.25f;
+
+const char* const STAR_DRAWING_FILE = "data/gfx/drawing_thestar.xml";
+const char* const BALL_DRAWING_FILE = "data/gfx/drawing_theball.xml";
+
+// Places a copy of the picture with its top-left corner on the sprite's.
+void AddDrawingOnSprite(CQuilloDrawingDataCollection& level, CQuilloDrawingDataCollection& picture, const vorn::CSprite& sprite)
+{
+	if( picture.IsEmpty() )
+		return;
+	const Vec2f topLeft = picture.GetTopLeft();
+	picture.MoveBy( Vec2f( sprite.GetX() - topLeft.x, sprite.GetY() - topLeft.y ) );
+	level.AddDrawing( CloneDrawingData( &picture ) );
+}
+
+} // end of anonymous namespace
+
+void CPhysicsTask::CPhysicsTaskImpl::KickBall(const b2PhysVec2& force, float spin)
+{
+	b2PhysBody* ball = FindBall( myWorld );
+	if( ball == nullptr )
+		return;
+	const float momentum = ball->GetMass() * ball->GetLinearVelocity().x / myTimeStep;
+	const bool awake = !ball->IsSleeping();
+	ball->WakeUp();
+
+	// Only what goes beyond the ball's present motion is added.
+	float push = force.x;
+	bool changed = false;
+	if( ( force.x > 0 && force.x > momentum ) || ( force.x < 0 && force.x < momentum ) )
+	{
+		push = force.x - momentum;
+		changed = true;
+	}
+	float turn = spin;
+	const float omega = ball->GetAngularVelocity();
+	if( ( spin > 0 && spin > omega ) || ( spin < 0 && spin < omega ) )
+	{
+		turn = spin - omega;
+		changed = true;
+	}
+	if( awake )
+	{
+		push *= 0.5f;
+		turn *= 0.5f;
+	}
+	if( !changed )
+		return;
+	ball->ApplyTorque( turn );
+	ball->ApplyForce( b2PhysVec2( push, 0 ), myBallPosition );
+}
+
+//.............................................................................
+
+void CPhysicsTask::CPhysicsTaskImpl::CollectOrRemoveStar(int index, bool remove)
+{
+	if( index < 0 || index >= static_cast< int >( myStars.size() ) )
+		return;
+	if( !remove )
+	{
+		myStars[ index ].Collect();
+		return;
+	}
+	myStars[ index ] = myStars.back();
+	myStars.pop_back();
+	for( size_t i = 0; i < myStars.size(); ++i )
+		myStars[ i ].index = static_cast< int >( i );
+}
+
+int CPhysicsTask::CPhysicsTaskImpl::FindStar(unsigned int serial) const
+{
+	for( size_t i = 0; i < myStars.size(); ++i )
+		if( myStars[ i ].serial == serial )
+			return static_cast< int >( i );
+	return -1;
+}
+
+//.............................................................................
+
+bool CPhysicsTask::CPhysicsTaskImpl::EraseObjectAt(const CFloatPoint& world)
+{
+	if( myWorld == nullptr || vorn::physics::b2IsWorldOverloaded() )
+		return false;
+	// A pin goes alone, and quietly.
+	if( myUserPins->RemoveAt( world, false ) )
+		return false;
+
+	const CBodyQueryResult found = FindBodyNearPoint( world, myWorld, REMOVE_SEARCH_RADIUS, false );
+	if( found.body == nullptr || !( found.distance < REMOVE_DISTANCE ) )
+		return false;
+	const CQuilloGraphicsBridge* bridge = GetBridge( found.body );
+	if( bridge && bridge->NameContains( ROPE_NAME_PART ) )
+		RemoveBodiesByName( bridge->GetName(), false );
+	else
+		RemoveBody( found.body, true );
+	if( !myEditorMode )
+		Tell( &IPhysicsTaskListener::OnEraseObject );
+	return true;
+}
+
+bool CPhysicsTask::CPhysicsTaskImpl::RemoveObjectAt(const CFloatPoint& world)
+{
+	if( RemoveWallPinAt( world ) )
+		return true;
+	if( myUserPins->RemoveAt( world, true ) )
+		return true;
+	const int star = StarAt( world );
+	if( star >= 0 )
+	{
+		CollectOrRemoveStar( star, true );
+		return true;
+	}
+	if( myWorld == nullptr )
+		return false;
+	const CBodyQueryResult found = FindBodyNearPoint( world, myWorld, REMOVE_SEARCH_RADIUS, true );
+	if( found.body == nullptr || !( found.distance < REMOVE_DISTANCE ) )
+		return false;
+	const CQuilloGraphicsBridge* bridge = GetBridge( found.body );
+	if( bridge && bridge->NameContains( ROPE_NAME_PART ) )
+		RemoveBodiesByName( bridge->GetName(), true );
+	else
+		RemoveBody( found.body, true );
+	myWorld->DestroyPendingBodies();
+	return true;
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::RemoveBodiesByName(const std::string& name, bool flush)
+{
+	if( myWorld == nullptr )
+		return;
+	// Copied first: the name goes with the first bridge deleted.
+	const std::string doomed = name;
+	for( b2PhysBody* body = myWorld->GetBodyList(); body; )
+	{
+		b2PhysBody* next = body->GetNext();
+		const CQuilloGraphicsBridge* bridge = GetBridge( body );
+		if( bridge && bridge->HasName( doomed ) )
+			RemoveBody( body, true );
+		body = next;
+	}
+	if( flush )
+		myWorld->DestroyPendingBodies();
+}
+
+//.............................................................................
+
+CQuilloDrawingDataCollection* CPhysicsTask::CPhysicsTaskImpl::CreateLevelDrawing()
+{
+	CQuilloDrawingDataCollection* level = new CQuilloDrawingDataCollection;
+	CQuilloDrawingDataCollection star;
+	CQuilloDrawingDataCollection ball;
+	vorn::LoadObjectFromXmlFile( star, STAR_DRAWING_FILE, "DrawingData" );
+	vorn::LoadObjectFromXmlFile( ball, BALL_DRAWING_FILE, "DrawingData" );
+
+	for( size_t i = 0; i < myListeners.size(); ++i )
+		myListeners[ i ]->OnCreateLevelDrawing( *level );
+
+	if( myWorld )
+	{
+		for( b2PhysBody* body = myWorld->GetBodyList(); body; body = body->GetNext() )
+		{
+			const CQuilloGraphicsBridge* bridge = GetBridge( body );
+			if( bridge == nullptr )
+				continue;
+			level->AddDrawing( bridge->CopyPlacedDrawing() );
+			const CSpritePtr sprite = bridge->GetMainSprite();
+			if( bridge->HasName( BALL_NAME ) && sprite.IsValid() )
+				AddDrawingOnSprite( *level, ball, *sprite );
+		}
+	}
+	for( const CCollectable& collectable : myStars )
+	{
+		if( collectable.sprite.IsValid() )
+			AddDrawingOnSprite( *level, star, *collectable.sprite );
+	}
+
+	// The picture spans the whole screen.
+	level->AddDrawing( CreateEraserDrawing( Vec2i( 0, 0 ) ) );
+	level->AddDrawing( CreateEraserDrawing( Vec2i( 1024, 768 ) ) );
+	return level;
+}
+
+} // end of namespace quillo

@@ -1,0 +1,254 @@
+#include "quillo_full/userpincontainer.h"
+
+#include <algorithm>
+
+#include "quillo_full/bodyqueries.h"
+#include "quillo_full/options/globaloptions.h"
+#include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+#include "vorn/utils/math/mathutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+CUserPinContainer::CUserPinContainer(b2PhysWorld* world) :
+	myWorld( world )
+{
+}
+
+CUserPinContainer::~CUserPinContainer()
+{
+	Clear();
+}
+
+CUserPin* CUserPinContainer::AddAt(const b2PhysVec2& world, const vorn::CSmartPtr< vorn::CSprite >& sprite)
+{
+	CUserPin* pin = new CUserPin( myWorld );
+	pin->SetPosition( world, sprite );
+	myPins.push_back( pin );
+	return pin;
+}
+
+CUserPin* CUserPinContainer::AddAttached(const b2PhysVec2& world, b2PhysBody* body, const vorn::CSmartPtr< vorn::CSprite >& sprite)
+{
+	CUserPin* pin = new CUserPin( myWorld );
+	pin->AttachToBody( body, world, sprite );
+	myPins.push_back( pin );
+	return pin;
+}
+
+void CUserPinContainer::Add(CUserPin* pin)
+{
+	if( pin )
+		myPins.push_back( pin );
+}
+
+void CUserPinContainer::AttachAll()
+{
+	if( myWorld == nullptr )
+		return;
+	const float buffer = GameplayOptions().normalPinBuffer;
+	for( CUserPin* pin : myPins )
+	{
+		if( pin->IsAnchored() )
+			continue;
+		const b2PhysVec2 position = pin->GetPosition();
+		const std::vector< b2PhysBody* > bodies = GetBodiesAtPointOrNear( CFloatPoint( position.x, position.y ), myWorld, true, buffer );
+		b2PhysBody* anchor = bodies.empty() ? myWorld->GetGroundBody() : bodies.front();
+		// An empty handle: every pin anchored here shows the default pin.
+		pin->AttachToBody( anchor, position, vorn::CSmartPtr< vorn::CSprite >() );
+	}
+}
+
+void CUserPinContainer::AttachPinsTouching(b2PhysBody* body)
+{
+	if( body == nullptr )
+		return;
+	// Collected first: joining moves nothing, but the list may not change
+	// under the walk either way.
+	std::vector< CUserPin* > touching;
+	for( CUserPin* pin : myPins )
+	{
+		const b2PhysVec2 p = pin->GetWorldPosition();
+		if( GetDistanceToBody( CFloatPoint( p.x, p.y ), body ) < pin->GetRadius() )
+			touching.push_back( pin );
+	}
+	for( CUserPin* pin : touching )
+	{
+		b2PhysBody* anchor = pin->GetAnchorBody();
+		// A pin never joins its own anchor to itself, nor a body it holds
+		// already a second time.
+		if( anchor == nullptr || anchor == body )
+			continue;
+		const std::vector< b2PhysBody* >& held = pin->GetAttachedBodies();
+		if( std::find( held.begin(), held.end(), body ) != held.end() )
+			continue;
+		pin->JoinToBody( body );
+	}
+}
+
+bool CUserPinContainer::RemoveAt(const CFloatPoint& world, bool any)
+{
+	for( size_t i = 0; i < myPins.size(); ++i )
+	{
+		CUserPin* pin = myPins[ i ];
+		if( !( any || pin->IsRemoveable() ) || !pin->IsPointOver( world, 0 ) )
+			continue;
+		myPins[ i ] = myPins.back();
+		myPins.pop_back();
+		DestroyPinJoints( pin );
+		delete pin;
+		return true;
+	}
+	return false;
+}
+
+void CUserPinContainer::OnBodyRemoved(b2PhysBody* body)
+{
+	if( body == nullptr )
+		return;
+	std::vector< CUserPin* > homeless;
+	for( size_t i = 0; i < myPins.size(); )
+	{
+		CUserPin* pin = myPins[ i ];
+		if( pin->GetAnchorBody() == body )
+		{
+			homeless.push_back( pin );
+			myPins[ i ] = myPins.back();
+			myPins.pop_back();
+		}
+		else
+		{
+			pin->OnBodyRemoved( body );
+			++i;
+		}
+	}
+
+	for( CUserPin* old : homeless )
+	{
+		// The first body, along the pin's joints, that stays.
+		b2PhysBody* heir = nullptr;
+		for( b2Joint* joint : old->GetJoints() )
+		{
+			if( joint->GetBody2() != body )
+				heir = joint->GetBody2();
+			else if( joint->GetBody1() != body )
+				heir = joint->GetBody1();
+			if( heir )
+				break;
+		}
+		if( heir )
+		{
+			CUserPin* pin = new CUserPin( myWorld );
+			pin->AttachToBody( heir, old->GetPosition(), old->GetSprite() );
+			pin->SetRadius( old->GetRadius() );
+			// A pin the player may not take away stays so on its new body.
+			pin->SetRemoveable( old->IsRemoveable() );
+			myPins.push_back( pin );
+			for( b2Joint* joint : old->GetJoints() )
+			{
+				b2PhysBody* ends[ 2 ] = { joint->GetBody1(), joint->GetBody2() };
+				for( b2PhysBody* other : ends )
+				{
+					if( other == nullptr || other == body || other == heir )
+						continue;
+					const std::vector< b2PhysBody* >& held = pin->GetAttachedBodies();
+					if( std::find( held.begin(), held.end(), other ) != held.end() )
+						continue;
+					pin->JoinToBody( other );
+				}
+			}
+		}
+		// Its joints and rules go with it.
+		delete old;
+	}
+}
+
+void CUserPinContainer::ForgetJoint(const b2Joint* joint)
+{
+	for( CUserPin* pin : myPins )
+		pin->ForgetJoint( joint );
+}
+
+void CUserPinContainer::DestroyPinJoints(CUserPin* pin)
+{
+	if( pin )
+		pin->DestroyJoints();
+}
+
+void CUserPinContainer::Clear()
+{
+	for( CUserPin* pin : myPins )
+		delete pin;
+	myPins.clear();
+}
+
+void CUserPinContainer::UpdatePins()
+{
+	for( CUserPin* pin : myPins )
+		pin->SetPosition( pin->GetWorldPosition() );
+}
+
+//.............................................................................
+
+CUserPin* CUserPinContainer::PinAt(const CFloatPoint& world, float margin) const
+{
+	for( CUserPin* pin : myPins )
+		if( pin->IsPointOver( world, margin ) )
+			return pin;
+	return nullptr;
+}
+
+bool CUserPinContainer::AnyPinInside(const std::vector< CFloatPoint >& outline) const
+{
+	if( myPins.empty() || outline.size() < 3 )
+		return false;
+	// The inside test walks consecutive points only.
+	std::vector< CFloatPoint > closed( outline );
+	closed.push_back( outline.front() );
+	for( const CUserPin* pin : myPins )
+	{
+		const b2PhysVec2 p = pin->GetWorldPosition();
+		if( vorn::math::IsPointInsidePolygon( CFloatPoint( p.x, p.y ), closed ) )
+			return true;
+	}
+	return false;
+}
+
+int CUserPinContainer::CountPinsNear(const CFloatPoint& world, b2PhysBody* body, float squaredRadius) const
+{
+	(void)body;
+	int count = 0;
+	for( const CUserPin* pin : myPins )
+	{
+		const float dx = pin->GetPosition().x - world.x;
+		const float dy = pin->GetPosition().y - world.y;
+		if( dx * dx + dy * dy <= squaredRadius )
+			++count;
+	}
+	return count;
+}
+
+void CUserPinContainer::Serialize(vorn::CXmlSerializer& xml)
+{
+	if( xml.IsWriting() )
+	{
+		for( CUserPin* pin : myPins )
+			xml.WriteChildObject( *pin, "UserPin" );
+		return;
+	}
+	vorn::CXmlNode* node = xml.GetCurrentNode();
+	if( node == nullptr )
+		return;
+	for( int i = 0; i < node->GetChildCount(); ++i )
+	{
+		vorn::CXmlNode* child = node->GetChild( i );
+		if( child == nullptr || child->GetName() != "UserPin" )
+			continue;
+		CUserPin* pin = new CUserPin( myWorld );
+		vorn::XmlNodeToObject( child, *pin );
+		myPins.push_back( pin );
+	}
+}
+
+} // end of namespace quillo
