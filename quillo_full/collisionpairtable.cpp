@@ -68,4 +68,12 @@ int CCollisionPairTable::GetRuleCount(b2PhysBody* a, b2PhysBody* b) const
 	return entry == myPairs.end() ? -1 : entry->second;
 }
 
+int CCollisionPairTable::GetEntryCountOf(const b2PhysBody* body) const
+{
+	int count = 0;
+	for( const std::pair< const Key, std::int16_t >& entry : myPairs )
+		count += entry.first.first == body || entry.first.second == body;
+	return count;
+}
+
 } // end of namespace quillo

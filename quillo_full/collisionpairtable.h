@@ -52,6 +52,8 @@ public:
 	// -1 for a pair without an entry.
 	int GetRuleCount(b2PhysBody* a, b2PhysBody* b) const;
 	int GetEntryCount() const { return static_cast< int >( myPairs.size() ); }
+	// The entries that name the body.
+	int GetEntryCountOf(const b2PhysBody* body) const;
 
 private:
 	std::map< Key, std::int16_t > myPairs;

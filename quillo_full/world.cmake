@@ -42,12 +42,18 @@ vorn_library(quillo_world
 vorn_test(quillo_world_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/audioprobe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/balltracker_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/bodyqueries_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/collisionpairtable_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/constantforce_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/impactdispatch_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelobjects_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicstask_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicstaskpins_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/rope_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/soundhelpers_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/userpin_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
   DEPS quillo_world
 )
 
