@@ -368,7 +368,12 @@ bool CQuilloGraphicsBridge::StretchRopePiece()
 			continue;
 		sprite->Resize( width, sprite->GetRect().h );
 		sprite->SetRotation( rotation );
-		sprite->SetCenterPos( middle );
+		// A resized picture is drawn from its corner at its new size and
+		// turned about its own middle: the corner goes half the drawn size
+		// before the middle, so that the piece spans its neighbours.
+		const vorn::CRect< int > rect = sprite->GetRect();
+		sprite->MoveTo( static_cast< int >( std::floor( middle.x - 0.5f * rect.w * sprite->GetScaleX() + 0.5f ) ),
+			static_cast< int >( std::floor( middle.y - 0.5f * rect.h * sprite->GetScaleY() + 0.5f ) ) );
 	}
 	return true;
 }

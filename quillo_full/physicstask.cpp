@@ -151,7 +151,10 @@ bool CPhysicsTask::AddGamePin(const CFloatPoint& world, int unused, const vorn::
 	const vorn::CColor< unsigned char > tint( color.r, color.g, color.b, 255 );
 	const bool placed = myImpl->AddUserPinOnBody( world, GAME_PIN_SPRITE, tint );
 	if( placed )
+	{
+		myImpl->GetBackgroundHandler().OnUserPinPlaced();
 		myImpl->Tell( &IPhysicsTaskListener::OnDrawPin );
+	}
 	UpdateUndoState();
 	return placed;
 }
@@ -164,6 +167,11 @@ CUserPin* CPhysicsTask::GetUserPinAt(const CFloatPoint& world, float margin)
 CUserPinContainer* CPhysicsTask::GetUserPins() const
 {
 	return myImpl->GetUserPins();
+}
+
+CBackgroundHandler* CPhysicsTask::GetBackgroundHandler()
+{
+	return &myImpl->GetBackgroundHandler();
 }
 
 int CPhysicsTask::AddRope(const b2PhysVec2& position, float value, const std::vector< CFloatPoint >& points,

@@ -19,8 +19,9 @@ class b2PhysWorld;
 
 namespace quillo {
 
-class CScriptedEvents;
+class CBackgroundHandler;
 class CQuilloDrawingData;
+class CScriptedEvents;
 class CUserPin;
 class CUserPinContainer;
 class CWallPin;
@@ -99,6 +100,8 @@ public:
 	// The first user pin over the point; null when none.
 	CUserPin* GetUserPinAt(const CFloatPoint& world, float margin);
 	CUserPinContainer* GetUserPins() const;
+	// The level's background, which the task owns.
+	CBackgroundHandler* GetBackgroundHandler();
 
 	// A rope along the stroke (points relative to the position): pieces of
 	// the options' rope length, named "da_rope_" and the next rope number

@@ -127,6 +127,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	myUseConstantForces = true;
 
 	CCollisionPairTable::GetSingleton().Clear();
+	myBackgroundHandler.Clear();
 	myStars.clear();
 	myBallPosition.SetZero();
 	myBallTracker.Reset();

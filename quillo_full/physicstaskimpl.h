@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/backgroundhandler.h"
 #include "quillo_full/balltracker.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/constantforcelist.h"
@@ -159,8 +160,8 @@ public:
 	// at once instead of at the next step.
 	void RemoveBodiesByName(const std::string& name, bool flush);
 
-	// One drawing of the whole level: the listeners' drawings (the
-	// background), every body's drawings where it is, the ball and star
+	// One drawing of the whole level: the background's drawings, every
+	// body's drawings where it is, the ball and star
 	// drawings on the ball and the stars left, and two invisible points at
 	// the corners of the screen. The caller owns it.
 	CQuilloDrawingDataCollection* CreateLevelDrawing();
@@ -195,6 +196,7 @@ public:
 	CPhysicsTask* GetOwner() const { return myOwner; }
 	CQuilloGraphicsBridgeFactory& GetBridgeFactory() { return myBridgeFactory; }
 	std::vector< CCollectable >& GetStars() { return myStars; }
+	CBackgroundHandler& GetBackgroundHandler() { return myBackgroundHandler; }
 	std::vector< CWallPin* >& GetWallPins() { return myWallPins; }
 	CConstantForceList& GetConstantForces() { return myConstantForces; }
 	float GetBodyFriction() const { return myBodyFriction; }
@@ -237,6 +239,7 @@ private:
 	CQuilloGraphicsBridgeFactory myBridgeFactory;
 	bool myPrepareOnLoad;
 	std::vector< CCollectable > myStars;
+	CBackgroundHandler myBackgroundHandler;
 	bool myEditorMode;
 	b2PhysVec2 myBallPosition;
 	std::vector< CWallPin* > myWallPins;

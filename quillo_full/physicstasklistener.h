@@ -14,17 +14,16 @@ class b2PhysBody;
 
 namespace quillo {
 
-class CQuilloDrawingDataCollection;
-
 using vorn::physics::b2Joint;
 using vorn::physics::b2PhysBody;
 
 // A keeper of level objects that refer to bodies or joints, or that works at
 // fixed moments of the physics task's update: the scripted events with their
-// particles and delayed scripts, the background, draggable handles. The
+// particles and delayed scripts, draggable handles. The
 // physics task tells its listeners, in the order they were added, so that
 // nothing is left pointing at a body or joint that goes. The task's own user
-// pins, rope links and ball tracker hear of the same moments before them.
+// pins, rope links, ball tracker and background hear of the same moments
+// before them (of a body that goes, after them).
 class IPhysicsTaskListener
 {
 public:
@@ -65,8 +64,8 @@ public:
 	// A body was made from a drawing and joined to the user pins on it.
 	virtual void OnDrawnBodyAdded(b2PhysBody* body) {}
 
-	// The player placed a pin (also where one was already); in the editor too
-	// (the background reacts, the scripted events count it).
+	// The player placed a pin (also where one was already), in the editor
+	// too: the scripted events count it (the background hears of it first).
 	virtual void OnDrawPin() {}
 	// The player drew a rope, before it is built; outside the editor only.
 	virtual void OnDrawRope() {}
@@ -79,10 +78,6 @@ public:
 	// The ball tracker found the ball carried up by drawings (whether or not
 	// the options put the ball back for it).
 	virtual void OnDrawingUnderTheBall() {}
-	// The level is drawn as one picture (thumbnails, snapshots): add what the
-	// level's bodies and stars do not show, the background first. Called
-	// before the bodies are added.
-	virtual void OnCreateLevelDrawing(CQuilloDrawingDataCollection& drawing) {}
 };
 
 } // end of namespace quillo

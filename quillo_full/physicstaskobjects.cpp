@@ -178,8 +178,11 @@ CQuilloDrawingDataCollection* CPhysicsTask::CPhysicsTaskImpl::CreateLevelDrawing
 	vorn::LoadObjectFromXmlFile( star, STAR_DRAWING_FILE, "DrawingData" );
 	vorn::LoadObjectFromXmlFile( ball, BALL_DRAWING_FILE, "DrawingData" );
 
-	for( size_t i = 0; i < myListeners.size(); ++i )
-		myListeners[ i ]->OnCreateLevelDrawing( *level );
+	if( const CQuilloDrawingDataCollection* background = myBackgroundHandler.GetDrawings() )
+	{
+		if( !background->IsEmpty() )
+			level->AddDrawing( CloneDrawingData( background ) );
+	}
 
 	if( myWorld )
 	{

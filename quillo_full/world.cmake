@@ -64,6 +64,7 @@ vorn_test(quillo_world_gfx_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridge_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelgraphics_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/wallpin_test.cpp
   DEPS quillo_world
 )
@@ -83,6 +84,22 @@ vorn_test(quillo_world_display_test DISPLAY
 if(TARGET quillo_world_display_test)
   target_link_libraries(quillo_world_display_test PRIVATE ${CMAKE_DL_LIBS})
   set_property(TEST quillo_world_display_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
+endif()
+
+# Pins, a rope, the ball and a star from the game's own data on a real window,
+# on a virtual display of the test's own; the picture is kept under
+# artefacts/ in the build tree.
+vorn_test(quillo_level_pieces_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpieces_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
+  DEPS quillo_world
+)
+if(TARGET quillo_level_pieces_display_test)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
+  target_compile_definitions(quillo_level_pieces_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+  set_property(TEST quillo_level_pieces_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
 

@@ -376,7 +376,9 @@ TEST_F(GraphicsBridgeTest, RopePiecesStretchBetweenNeighboursUntilTheirLinkBreak
 	// The drawn size is the image's size times the sprite's scale.
 	EXPECT_FLOAT_EQ( 44.0f / 40.0f, sprite->GetImageOf( sprite )->GetScale().x );
 	EXPECT_FLOAT_EQ( 1.0f, sprite->GetImageOf( sprite )->GetScale().y );
-	EXPECT_NEAR( 512 + 32 * 1.9f, sprite->GetCenterPos().x, 1.0f );
+	// Drawn from its corner at that size, its middle lies half way.
+	EXPECT_NEAR( 512 + 32 * 1.9f, sprite->GetX() + 0.5f * sprite->GetRect().w * sprite->GetScaleX(), 1.0f );
+	EXPECT_NEAR( 584 + 32, sprite->GetY() + 0.5f * sprite->GetRect().h * sprite->GetScaleY(), 1.0f );
 
 	// A broken link: drawn unstretched at the body.
 	next->m_jointBroken = 1;

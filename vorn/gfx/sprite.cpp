@@ -538,8 +538,8 @@ void CSprite::SetScale(float sx, float sy)
 	if( myImage == nullptr )
 		return;
 
-	const int w = math::TruncateToInt( static_cast< double >( myImage->GetFullWidth() ) * sx );
-	const int h = math::TruncateToInt( static_cast< double >( myImage->GetFullHeight() ) * sy );
+	const int w = math::TruncateToInt( static_cast< double >( myImage->GetWidth() ) * sx );
+	const int h = math::TruncateToInt( static_cast< double >( myImage->GetHeight() ) * sy );
 	const math::CVector2< float > centre = GetCenterPos();
 	Resize( w, h );
 	SetCenterPos( centre );

@@ -69,8 +69,8 @@ IPixel* CPixelMemory::Derived()
 IPixel* CPixelMemory::Resize(int w, int h)
 {
 	CPixelMemory* result = static_cast< CPixelMemory* >( Derived() );
-	result->myScaleX = myPixels.width ? static_cast< float >( w ) / myPixels.width : 1.0f;
-	result->myScaleY = myPixels.height ? static_cast< float >( h ) / myPixels.height : 1.0f;
+	result->myScaleX = myRect.w ? static_cast< float >( w ) / myRect.w : 1.0f;
+	result->myScaleY = myRect.h ? static_cast< float >( h ) / myRect.h : 1.0f;
 	return result;
 }
 

@@ -140,8 +140,10 @@ void CPixelOpenGL::Clean(const CRect< int >& rect)
 
 IPixel* CPixelOpenGL::Resize(int w, int h)
 {
-	myScaleX = myFullRect.w ? static_cast< float >( w ) / static_cast< float >( myFullRect.w ) : 1.0f;
-	myScaleY = myFullRect.h ? static_cast< float >( h ) / static_cast< float >( myFullRect.h ) : 1.0f;
+	// The part of the picture shown is what is drawn at w x h: a surface
+	// cut to a part of its texture draws that part at the size asked for.
+	myScaleX = myRect.w ? static_cast< float >( w ) / static_cast< float >( myRect.w ) : 1.0f;
+	myScaleY = myRect.h ? static_cast< float >( h ) / static_cast< float >( myRect.h ) : 1.0f;
 	return this;
 }
 
