@@ -8,6 +8,7 @@
 #include "quillo_full/balltracker.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/constantforcelist.h"
+#include "quillo_full/draggabletarget.h"
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/impactdispatch.h"
 #include "quillo_full/physicstask.h"
@@ -136,6 +137,12 @@ public:
 	// The bodies whose bridge bears exactly the name, in world order.
 	std::vector< b2PhysBody* > GetBodiesByName(const std::string& name) const;
 	std::vector< b2PhysBody* > GetBodies() const;
+	// What a draggable handle at the point would hold, the first of: a wall
+	// pin, a user pin, a star, then the bodies at the point (or the nearest
+	// within the options' selection buffer). With allowAll (the editor) any
+	// body, a rope piece standing for its whole rope; without it (the
+	// player) only the ball and rockets.
+	CDraggableTarget FindDraggableAt(const CFloatPoint& world, bool allowAll);
 	const CRopeLinks& GetRopeLinks() const { return myRopeLinks; }
 
 	// The ball and the stars.

@@ -6,6 +6,7 @@
 #include "quillo_full/bodyqueries.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/levelbodies.h"
+#include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstasklistener.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/userpincontainer.h"
@@ -166,6 +167,51 @@ void CPhysicsTask::CPhysicsTaskImpl::RemoveBodiesByName(const std::string& name,
 	}
 	if( flush )
 		myWorld->DestroyPendingBodies();
+}
+
+CDraggableTarget CPhysicsTask::CPhysicsTaskImpl::FindDraggableAt(const CFloatPoint& world, bool allowAll)
+{
+	CDraggableTarget target;
+	if( CWallPin* pin = WallPinAt( world, 0 ) )
+	{
+		target.kind = CDraggableTarget::WALL_PIN;
+		target.wallPin = pin;
+		return target;
+	}
+	if( CUserPin* pin = myUserPins->PinAt( world, 0 ) )
+	{
+		target.kind = CDraggableTarget::USER_PIN;
+		target.userPin = pin;
+		return target;
+	}
+	const int star = StarAt( world );
+	if( star >= 0 )
+	{
+		target.kind = CDraggableTarget::STAR;
+		target.star = star;
+		return target;
+	}
+	if( myWorld == nullptr )
+		return target;
+	for( b2PhysBody* body : GetBodiesAtPointOrNear( world, myWorld, allowAll, GameplayOptions().editorSelectionBuffer ) )
+	{
+		const CQuilloGraphicsBridge* bridge = GetBridge( body );
+		if( bridge == nullptr )
+			continue;
+		if( allowAll && bridge->NameContains( ROPE_NAME_PART ) )
+		{
+			target.kind = CDraggableTarget::BODIES;
+			target.bodies = GetBodiesByName( bridge->GetName() );
+			return target;
+		}
+		if( allowAll || bridge->HasName( BALL_NAME ) || bridge->GetName().compare( 0, 9, "da_rocket" ) == 0 )
+		{
+			target.kind = CDraggableTarget::BODY;
+			target.bodies.push_back( body );
+			return target;
+		}
+	}
+	return target;
 }
 
 //.............................................................................

@@ -209,6 +209,53 @@ TEST_F(LevelObjectsTest, ScriptsRemoveBodiesAndJoints)
 	EXPECT_EQ( 0, World()->GetJointCount() );
 }
 
+TEST_F(LevelObjectsTest, DraggableHandlesHoldWhatLiesUnderThePoint)
+{
+	// A wall pin lying over a star is found first, then the star.
+	task->AddCollectable( CFloatPoint( 0, 0 ) );
+	CWallPin* pin = AddWallPin( 0, 0 );
+	CDraggableTarget target = impl->FindDraggableAt( CFloatPoint( 0.1f, 0 ), true );
+	EXPECT_EQ( CDraggableTarget::WALL_PIN, target.kind );
+	EXPECT_EQ( pin, target.wallPin );
+	target = impl->FindDraggableAt( CFloatPoint( 0.5f, 0 ), true );
+	EXPECT_EQ( CDraggableTarget::STAR, target.kind );
+	EXPECT_EQ( 0, target.star );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 0.5f, 0 ), CSpritePtr(), true ) );
+	EXPECT_EQ( CDraggableTarget::USER_PIN, impl->FindDraggableAt( CFloatPoint( 0.5f, 0 ), true ).kind );
+
+	// The player may take hold of the ball and rockets only; the editor of
+	// anything, a rope as a whole.
+	b2PhysBody* drawn = DrawBox( 10, 0, 2, 2 );
+	b2PhysBody* rocket = AddBox( "da_rocket_1", 15, 0 );
+	task->AddBall( CFloatPoint( 20, 0 ) );
+	task->AddRope( b2PhysVec2( 25, 0 ), 0, { CFloatPoint( 0, 0 ), CFloatPoint( 3.5f, 0 ) }, CSpritePtr(), 0, true, ink );
+	struct Case
+	{
+		float x;
+		bool allowAll;
+		int kind;
+		size_t bodies;
+	};
+	const Case cases[] = {
+		{ 10, false, CDraggableTarget::NOTHING, 0 },
+		{ 10, true, CDraggableTarget::BODY, 1 },
+		{ 11.5f, true, CDraggableTarget::BODY, 1 },   // near enough
+		{ 15, false, CDraggableTarget::BODY, 1 },
+		{ 20, false, CDraggableTarget::BODY, 1 },
+		{ 26.5f, false, CDraggableTarget::NOTHING, 0 },
+		{ 26.5f, true, CDraggableTarget::BODIES, 3 },
+		{ 40, true, CDraggableTarget::NOTHING, 0 },
+	};
+	for( const Case& c : cases )
+	{
+		target = impl->FindDraggableAt( CFloatPoint( c.x, 0 ), c.allowAll );
+		EXPECT_EQ( c.kind, target.kind ) << c.x << " " << c.allowAll;
+		EXPECT_EQ( c.bodies, target.bodies.size() ) << c.x << " " << c.allowAll;
+	}
+	EXPECT_EQ( drawn, impl->FindDraggableAt( CFloatPoint( 10, 0 ), true ).bodies[ 0 ] );
+	EXPECT_EQ( rocket, impl->FindDraggableAt( CFloatPoint( 15, 0 ), false ).bodies[ 0 ] );
+}
+
 TEST_F(LevelObjectsTest, TheDrawingOfAnEmptyLevelSpansTheScreen)
 {
 	vorn::test::CLogCapture log;
