@@ -97,6 +97,7 @@ vorn_test(quillo_level_pieces_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_S
   DEPS quillo_world
 )
 if(TARGET quillo_level_pieces_display_test)
+  target_link_libraries(quillo_level_pieces_display_test PRIVATE ${CMAKE_DL_LIBS})
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
   target_compile_definitions(quillo_level_pieces_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
   set_property(TEST quillo_level_pieces_display_test APPEND PROPERTY ENVIRONMENT
