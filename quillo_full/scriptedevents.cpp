@@ -220,6 +220,11 @@ void CScriptedEvents::OnBallClickRight()
 	++myStats.myClickedBall;
 }
 
+void CScriptedEvents::OnDrawingUnderTheBall()
+{
+	++myStats.myDrawingUnderTheBall;
+}
+
 void CScriptedEvents::ClearEvent(const std::string& name)
 {
 	const int code = EventFromName( name );

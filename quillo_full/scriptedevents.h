@@ -77,11 +77,15 @@ public:
 	void OnLevelEnd() override;
 	// The player drew an object of the recognised kind.
 	void OnDrawObject(int kind);
-	void OnDrawRope();
-	void OnEraseObject();
-	void OnDrawPin();
-	void OnBallClickLeft();
-	void OnBallClickRight();
+	// The player's actions, as the physics task tells them: counted in the
+	// statistics and told to the tutorial.
+	void OnDrawRope() override;
+	void OnEraseObject() override;
+	void OnDrawPin() override;
+	void OnBallClickLeft() override;
+	void OnBallClickRight() override;
+	// The ball was carried up by drawings: counted.
+	void OnDrawingUnderTheBall() override;
 
 	// The event keeps an empty script; an unknown name does nothing.
 	void ClearEvent(const std::string& name);

@@ -168,6 +168,7 @@ TEST_F(BallTest, AKickIsOneStepOfForceHalvedForAnAwakeBall)
 		EXPECT_NEAR( c.speed, Ball()->GetLinearVelocity().x, 0.15f ) << c.awake;
 	}
 	EXPECT_EQ( 2, moments.clicksLeft );
+	EXPECT_EQ( 1, Stats().myClickedBall );
 }
 
 TEST_F(BallTest, AKickAddsOnlyWhatGoesBeyondTheBallsMotion)
@@ -241,6 +242,7 @@ TEST_F(BallTest, ABallCarriedUpByDrawingsGoesBackOnlyWhenTheOptionsSaySo)
 			task->Update( 0.016f );
 		}
 		ASSERT_EQ( lifted + 1, moments.lifted ) << reset;
+		EXPECT_EQ( 1, Stats().myDrawingUnderTheBall ) << reset;
 		EXPECT_EQ( 0, impl->GetBallTracker().GetStrikes() );
 		// Decided at the end of a window, once the drawings of the last 300
 		// steps, about 1.6 each at 3 units, took the strikes above 2.

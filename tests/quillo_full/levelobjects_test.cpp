@@ -77,6 +77,7 @@ TEST_F(LevelObjectsTest, TheEraserTakesARemoveableBodyWithinReach)
 		task->EraseObjectAt( CFloatPoint( 1 + c.gap, 0 ) );
 		EXPECT_EQ( c.erased, !Exists( body ) ) << c.name << " " << c.circle << " " << c.gap;
 		EXPECT_EQ( c.erased ? erased + 1 : erased, moments.erased );
+		EXPECT_EQ( c.erased ? 1 : 0, Stats().myErasedObjects );
 	}
 
 	// The editor erases without telling the level; a static body is never

@@ -13,6 +13,7 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
 #include "quillo_full/physicstasklistener.h"
+#include "quillo_full/scriptedevents.h"
 #include "quillo_full/userpincontainer.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "vorn/physics/box2d/Source/Common/b2Settings.h"
@@ -65,6 +66,8 @@ protected:
 
 	b2PhysWorld* World() { return task->GetWorld(); }
 	CUserPinContainer& Pins() { return *task->GetUserPins(); }
+	// The level's own statistics, kept by its scripted events.
+	CLevelStats& Stats() { return task->GetScriptedEvents()->GetLevelStats(); }
 	b2PhysBody* Ball() { return FindBall( World() ); }
 
 	// A level body with a bridge of that name; density 0 makes it static.

@@ -82,6 +82,7 @@ TEST_F(PhysicsTaskPinsTest, APinWhereOneIsCountsAsPlacedButAddsNone)
 	EXPECT_TRUE( task->AddGamePin( CFloatPoint( 0.5f, 0 ), 0, blue ) );
 	EXPECT_EQ( 1u, Pins().GetPins().size() );
 	EXPECT_EQ( 2, moments.pins );
+	EXPECT_EQ( 2, Stats().myDrawnPins );
 	EXPECT_TRUE( task->AddGamePin( CFloatPoint( 0.7f, 0 ), 0, blue ) );
 	EXPECT_EQ( 2u, Pins().GetPins().size() );
 	EXPECT_EQ( task->GetUserPinAt( CFloatPoint( 0.1f, 0 ), 0 ), Pins().GetPins()[ 0 ] );

@@ -194,6 +194,7 @@ TEST_F(RopeTest, ADrawnRopeIsAChainOfNamedPieces)
 	ASSERT_EQ( 3u, rope.size() );
 	EXPECT_EQ( 0u, name.find( "removeable_da_rope_" ) );
 	EXPECT_EQ( 1, moments.ropes );
+	EXPECT_EQ( 1, Stats().myDrawnRopes );
 	for( size_t i = 0; i < rope.size(); ++i )
 	{
 		const CQuilloGraphicsBridge* bridge = GetBridge( rope[ i ] );
