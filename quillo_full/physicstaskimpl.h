@@ -27,7 +27,6 @@ class CUserPin;
 class CUserPinContainer;
 class CWallPin;
 class IPhysicsTaskListener;
-class IRopePieceSerializer;
 
 using vorn::physics::b2Joint;
 using vorn::physics::b2Shape;
@@ -131,9 +130,11 @@ public:
 	// A bridge for every piece with a random cut of a rope picture, the
 	// rope's colour and name, and the links to its neighbours.
 	void SetRopePieceGraphics(const std::vector< b2PhysBody* >& bodies, const vorn::CColor< unsigned char >& color, const std::string& name);
-	// The content of a level's "Ropes" element; the pieces themselves are
-	// written and read as bodies by the piece serializer.
-	void SerializeRopes(vorn::CXmlSerializer& xml, IRopePieceSerializer& pieces);
+	// The content of a level's "Ropes" element: a "RopeBodies" for every
+	// rope, with its name, colour and pieces (bodies of the world element,
+	// without graphics), and an empty one for every other body. Reading
+	// builds the ropes again, also those of older files kept as strokes.
+	void SerializeRopes(vorn::CXmlSerializer& xml);
 	// The bodies whose bridge bears exactly the name, in world order.
 	std::vector< b2PhysBody* > GetBodiesByName(const std::string& name) const;
 	std::vector< b2PhysBody* > GetBodies() const;

@@ -10,6 +10,7 @@
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/physicsserializer.h"
 #include "quillo_full/userpincontainer.h"
 #include "quillo_full/utils/colorelement.h"
 #include "quillo_full/utils/vertexserializer.h"
@@ -158,7 +159,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SetRopePieceGraphics(const std::vector< b2P
 
 //.............................................................................
 
-void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml, IRopePieceSerializer& pieces)
+void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml)
 {
 	if( xml.IsWriting() )
 	{
@@ -177,7 +178,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml, I
 			for( size_t i = 0; i < rope.bodies.size(); ++i )
 			{
 				xml.StartNode( "RBody" );
-				pieces.WritePiece( xml, rope.bodies[ i ], static_cast< int >( i + 1 ) );
+				CPhysicsSerializer::WriteBody( xml, rope.bodies[ i ], static_cast< int >( i + 1 ), false );
 				xml.EndNode( "RBody" );
 			}
 			xml.EndNode( "RopeBodies" );
@@ -187,7 +188,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml, I
 	}
 
 	vorn::CXmlNode* node = xml.GetCurrentNode();
-	if( node == nullptr )
+	if( node == nullptr || myWorld == nullptr )
 		return;
 	for( int i = 0; i < node->GetChildCount(); ++i )
 	{
@@ -208,7 +209,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml, I
 				if( piece == nullptr || piece->GetName() != "RBody" )
 					continue;
 				vorn::CXmlSerializer pieceXml( piece, vorn::CXmlSerializer::MODE_READ );
-				if( b2PhysBody* body = pieces.ReadPiece( pieceXml ) )
+				if( b2PhysBody* body = CPhysicsSerializer::ReadBody( pieceXml, myWorld, &myBridgeFactory ) )
 					rope.bodies.push_back( body );
 			}
 			if( rope.bodies.empty() )

@@ -10,7 +10,6 @@
 #include "vorn/utils/color/color.h"
 
 namespace vorn {
-class CXmlSerializer;
 namespace physics {
 class b2PhysBody;
 }
@@ -82,21 +81,6 @@ public:
 	std::vector< b2PhysBody* > bodies;
 	std::string name;
 	vorn::CColor< unsigned char > color;
-};
-
-// How the pieces of a rope go into a level's "Ropes" element and come back:
-// each piece as a body element "RBody" in the world element's body format,
-// which the level files provide.
-class IRopePieceSerializer
-{
-public:
-	virtual ~IRopePieceSerializer() {}
-	// Writes the piece into the current node (its "RBody"), with its place in
-	// the rope (1 for the first piece) as its id.
-	virtual void WritePiece(vorn::CXmlSerializer& xml, b2PhysBody* piece, int id) = 0;
-	// Makes a body of the world from the current node (an "RBody"); null,
-	// after a log line, when it cannot.
-	virtual b2PhysBody* ReadPiece(vorn::CXmlSerializer& xml) = 0;
 };
 
 } // end of namespace quillo

@@ -102,34 +102,6 @@ TEST(RopeNames, NumbersComeFromOneCounterThatNeverResets)
 
 //.............................................................................
 
-// Pieces written as their position and angle, read back as boxes.
-class CPieceSerializer : public IRopePieceSerializer
-{
-public:
-	explicit CPieceSerializer(b2PhysWorld* world) : myWorld( world ) {}
-
-	void WritePiece(vorn::CXmlSerializer& xml, b2PhysBody* piece, int id) override
-	{
-		xml.WriteAttribute( "id", vorn::CAnyContainer( id ) );
-		xml.WriteAttribute( "x", vorn::CAnyContainer( piece->GetCenterPosition().x ) );
-		xml.WriteAttribute( "angle", vorn::CAnyContainer( piece->GetRotation() ) );
-	}
-
-	b2PhysBody* ReadPiece(vorn::CXmlSerializer& xml) override
-	{
-		const vorn::CXmlNode* node = xml.GetCurrentNode();
-		if( !node->HasAttribute( "x" ) )
-			return nullptr;
-		b2PhysBody* body = MakeBox( myWorld, vorn::CAnyContainerToFloat( node->GetAttribute( "x" ) ), 0, 0.7f, 0.2f, 0.5f,
-			vorn::CAnyContainerToFloat( node->GetAttribute( "angle" ) ) );
-		SetBridge( body, CreateGraphicsBridge( body, CSpritePtr() ) );
-		return body;
-	}
-
-private:
-	b2PhysWorld* myWorld;
-};
-
 class RopeTest : public CPhysicsTaskTest
 {
 protected:
@@ -165,25 +137,32 @@ protected:
 		return joints;
 	}
 
-	std::string WriteRopes()
+	// The "Ropes" element of the level; the caller releases it.
+	vorn::CXmlNode* WriteRopes()
 	{
-		CPieceSerializer pieces( World() );
 		vorn::CXmlNode* node = vorn::CXmlNode::Create();
 		node->SetName( "Ropes" );
 		vorn::CXmlSerializer xml( node, vorn::CXmlSerializer::MODE_WRITE );
-		impl->SerializeRopes( xml, pieces );
-		const std::string text = vorn::test::DescribeXmlTree( node );
-		vorn::ReleaseXmlNode( node );
-		return text;
+		impl->SerializeRopes( xml );
+		return node;
+	}
+
+	void ReadRopes(vorn::CXmlNode* node)
+	{
+		vorn::CXmlSerializer xml( node, vorn::CXmlSerializer::MODE_READ );
+		impl->SerializeRopes( xml );
 	}
 
 	void ReadRopes(const std::string& text)
 	{
-		CPieceSerializer pieces( World() );
 		vorn::CXmlNode* node = vorn::test::ParseXmlString( text );
-		vorn::CXmlSerializer xml( node, vorn::CXmlSerializer::MODE_READ );
-		impl->SerializeRopes( xml, pieces );
+		ReadRopes( node );
 		vorn::ReleaseXmlNode( node );
+	}
+
+	static std::string Attribute(const vorn::CXmlNode* node, const std::string& name)
+	{
+		return node->HasAttribute( name ) ? vorn::AnyToString( node->GetAttribute( name ) ) : std::string( "-" );
 	}
 };
 
@@ -427,24 +406,54 @@ TEST_F(RopeTest, TheRopesElementWritesEveryRopeOnceAndReadsItBack)
 	AddBox( "crate", 0, 5 );
 	const std::string name = DrawRope( 0, 0, 2.5f );
 	AddBox( "barrel", 0, 8 );
-	const std::string angle0 = vorn::AnyToString( vorn::CAnyContainer( 0.0f ) );
 	// The world's order: barrel, the rope's second and first piece, crate,
-	// ground. The rope is written whole where its first piece is met.
-	const std::string rope = "RopeBodies[game_specific=" + name + "]{Color[_hex=28A00AFF a=255 b=40 g=160 r=10],"
-		"RBody[angle=" + angle0 + " id=1 x=0.5],RBody[angle=" + angle0 + " id=2 x=1.5]}";
-	const std::string empty = "RopeBodies[game_specific=]{Color[_hex=000000FF a=255 b=0 g=0 r=0]}";
-	EXPECT_EQ( "Ropes{" + empty + "," + rope + "," + empty + "," + empty + "}", WriteRopes() );
+	// ground. The rope is written whole where its first piece is met; every
+	// other body writes an empty description.
+	vorn::CXmlNode* node = WriteRopes();
+	ASSERT_EQ( 4, node->GetChildCount() );
+	const int ropeAt = 1;
+	for( int i = 0; i < 4; ++i )
+	{
+		const vorn::CXmlNode* child = node->GetChild( i );
+		EXPECT_EQ( "RopeBodies", child->GetName() );
+		EXPECT_EQ( i == ropeAt ? name : std::string(), Attribute( child, "game_specific" ) );
+		ASSERT_GE( child->GetChildCount(), 1 );
+		EXPECT_EQ( "Color", child->GetChild( 0 )->GetName() );
+		EXPECT_EQ( i == ropeAt ? "160" : "0", Attribute( child->GetChild( 0 ), "g" ) );
+		EXPECT_EQ( i == ropeAt ? 3 : 1, child->GetChildCount() );
+	}
+	// The pieces in rope order, numbered from 1, without graphics.
+	const vorn::CXmlNode* rope = node->GetChild( ropeAt );
+	for( int i = 1; i <= 2; ++i )
+	{
+		const vorn::CXmlNode* piece = rope->GetChild( i );
+		EXPECT_EQ( "RBody", piece->GetName() );
+		EXPECT_EQ( std::to_string( i ), Attribute( piece, "id" ) );
+		for( int j = 0; j < piece->GetChildCount(); ++j )
+			EXPECT_NE( "Gfx", piece->GetChild( j )->GetName() );
+	}
 
-	// Read into a fresh level: the pieces linked and dressed as drawn.
-	const std::string text = "<Ropes><RopeBodies game_specific=\"" + name + "\"><Color r=\"10\" g=\"160\" b=\"40\" a=\"255\"/>"
-		"<RBody x=\"0.5\"/><RBody x=\"1.5\"/></RopeBodies><RopeBodies game_specific=\"\"/><Other/></Ropes>";
+	// Read into a fresh level: the pieces where they were, linked and
+	// dressed as drawn, and written again the same.
+	const std::string written = vorn::test::DescribeXmlTree( rope );
 	task->ResetWorld();
-	ReadRopes( text );
+	ReadRopes( node );
+	vorn::ReleaseXmlNode( node );
 	const std::vector< b2PhysBody* > pieces = Rope( name );
 	ASSERT_EQ( 2u, pieces.size() );
+	EXPECT_NEAR( 0.5f, pieces[ 0 ]->GetCenterPosition().x, 1e-5f );
+	EXPECT_NEAR( 1.5f, pieces[ 1 ]->GetCenterPosition().x, 1e-5f );
 	EXPECT_EQ( green, GetBridge( pieces[ 0 ] )->GetColor() );
+	EXPECT_EQ( 4, GetBridge( pieces[ 0 ] )->GetShapeKind() );
 	EXPECT_EQ( 2, World()->GetJointCount() );
-	EXPECT_EQ( "Ropes{" + rope + "," + empty + "}", WriteRopes() );
+	node = WriteRopes();
+	ASSERT_EQ( 2, node->GetChildCount() );
+	EXPECT_EQ( written, vorn::test::DescribeXmlTree( node->GetChild( 0 ) ) );
+	vorn::ReleaseXmlNode( node );
+
+	// Descriptions without pieces and other children are passed over.
+	ReadRopes( "<Ropes><RopeBodies game_specific=\"da_rope_9\"/><Other/></Ropes>" );
+	EXPECT_EQ( 3, World()->GetBodyCount() );
 }
 
 TEST_F(RopeTest, OldRopesAreDrawnAgainAndStrangeNamesAreReplaced)
@@ -458,8 +467,15 @@ TEST_F(RopeTest, OldRopesAreDrawnAgainAndStrangeNamesAreReplaced)
 	EXPECT_EQ( 4, World()->GetJointCount() );
 	EXPECT_TRUE( impl->GetBodiesByName( "da_rope_4" ).empty() );
 
-	// Pieces named as the ball would pass for it.
-	ReadRopes( "<Ropes><RopeBodies game_specific=\"da_ball\"><RBody x=\"5\"/><RBody x=\"6\"/></RopeBodies></Ropes>" );
+	// Pieces named as the ball would pass for it; a piece the world element
+	// refuses is left out.
+	const std::string piece = "<Shapes><Shape shape_type=\"2\"><Density>0.5</Density><Vertices>"
+		"<Vertex x=\"-0.7\" y=\"-0.2\"/><Vertex x=\"0.7\" y=\"-0.2\"/><Vertex x=\"0.7\" y=\"0.2\"/><Vertex x=\"-0.7\" y=\"0.2\"/>"
+		"</Vertices></Shape></Shapes>";
+	ReadRopes( "<Ropes><RopeBodies game_specific=\"da_ball\"><RBody><Position x=\"5\" y=\"0\"/>" + piece + "</RBody>"
+		"<RBody><Position x=\"5.5\" y=\"0\"/><Shapes><Shape shape_type=\"2\"><Vertices><Vertex x=\"0\" y=\"0\"/>"
+		"<Vertex x=\"1\" y=\"0\"/></Vertices></Shape></Shapes></RBody>"
+		"<RBody><Position x=\"6\" y=\"0\"/>" + piece + "</RBody></RopeBodies></Ropes>" );
 	EXPECT_EQ( nullptr, Ball() );
 	const std::string renamed = LastRopeName();
 	EXPECT_EQ( 0u, renamed.find( "da_rope_" ) );
