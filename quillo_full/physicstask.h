@@ -11,6 +11,7 @@
 #include "vorn/physics/box2d/Source/Common/b2Math.h"
 
 namespace vorn {
+class CXmlNode;
 namespace physics {
 class b2PhysBody;
 class b2PhysWorld;
@@ -20,6 +21,8 @@ class b2PhysWorld;
 namespace quillo {
 
 class CBackgroundHandler;
+class CForceObject;
+class CLevelMetadata;
 class CQuilloDrawingData;
 class CScriptedEvents;
 class CUserPin;
@@ -177,6 +180,22 @@ public:
 	// the moments of the update; the task does not own them.
 	void AddListener(IPhysicsTaskListener* listener);
 	void RemoveListener(IPhysicsTaskListener* listener);
+
+	// Level files: the "Level" element (version "1.8.0"; every older version
+	// is read too). Reading replaces the whole level; a file that cannot be
+	// read, is too large or holds no element logs one line and leaves an
+	// empty level (false). A level file sets the current level checksum to
+	// the file's checksum, an element to a random text.
+	bool LoadLevel(const std::string& file);
+	// False, with a log line, when the file cannot be written; an old file
+	// of the name stays whole then.
+	bool SaveLevel(const std::string& file);
+	// A new element holding the level; the caller owns it. Touches no file.
+	vorn::CXmlNode* GetLevelXml();
+	void LoadLevelXml(vorn::CXmlNode* element);
+	CLevelMetadata& GetLevelMetadata();
+	// The task takes ownership.
+	void AddForceObject(CForceObject* force);
 
 	b2PhysWorld* GetWorld() const;
 	CPhysicsTaskImpl* GetImpl() const { return myImpl; }

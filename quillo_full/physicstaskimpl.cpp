@@ -7,6 +7,7 @@
 #include "quillo_full/collisionpairrules.h"
 #include "quillo_full/collisionpairtable.h"
 #include "quillo_full/constantforce.h"
+#include "quillo_full/forceobject.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
@@ -119,6 +120,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 
 	ClearConstantForces();
 	ClearWallPins();
+	ClearForceObjects();
 	DeleteWorld();
 	BuildWorld();
 
@@ -128,6 +130,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 
 	CCollisionPairTable::GetSingleton().Clear();
 	myBackgroundHandler.Clear();
+	myLevelMetadata.Clear();
 	myStars.clear();
 	myBallPosition.SetZero();
 	myBallTracker.Reset();

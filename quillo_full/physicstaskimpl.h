@@ -14,14 +14,17 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/rope.h"
 #include "quillo_full/ropelinks.h"
+#include "quillo_full/utils/levelmetadata.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2WorldCallbacks.h"
 
 namespace vorn {
+class CXmlNode;
 class CXmlSerializer;
 }
 
 namespace quillo {
 
+class CForceObject;
 class CQuilloDrawingDataCollection;
 class CUserPin;
 class CUserPinContainer;
@@ -197,6 +200,29 @@ public:
 	void RecheckBallPosition();
 	void ApplyDefaultRestitution(bool oldLevel);
 
+	// Level files. The one reader and writer of the "Level" element, in the
+	// serializer's direction (physicstasklevel.cpp; the versions before
+	// "1.3.0" in physicstaskoldlevel.cpp). Reading replaces the whole level.
+	void SerializeLevel(vorn::CXmlSerializer& xml);
+	// A new element of the name holding the level; the caller owns it.
+	vorn::CXmlNode* WriteLevelElement(const std::string& name);
+	// Null leaves an empty level.
+	void ReadLevelElement(vorn::CXmlNode* element);
+	// A wall pin on a force arrow becomes a rocket on the body under it,
+	// one per arrow and body, steered by the body when two of its pins lie
+	// on the arrow; every pin on an arrow then holds nothing.
+	void CreateRocketsFromForceObjects();
+	// The task takes ownership.
+	void AddForceObject(CForceObject* force);
+	void ClearForceObjects();
+	// The first force arrow on the point, or null.
+	CForceObject* ForceObjectAt(const CFloatPoint& world) const;
+	// Deletes the first force arrow on the point (the last one takes its
+	// place in the list); false when none is there.
+	bool RemoveForceObjectAt(const CFloatPoint& world);
+	std::vector< CForceObject* >& GetForceObjects() { return myForceObjects; }
+	CLevelMetadata& GetLevelMetadata() { return myLevelMetadata; }
+
 	void AddListener(IPhysicsTaskListener* listener);
 	void RemoveListener(IPhysicsTaskListener* listener);
 
@@ -238,6 +264,21 @@ private:
 	// The bridge goes and the pair table forgets the body.
 	void ForgetBody(b2PhysBody* body);
 
+	// The members of the level element.
+	void SerializeEvents(vorn::CXmlSerializer& xml);
+	// Every child of the name is a star.
+	void SerializeCollectables(vorn::CXmlSerializer& xml, const std::string& name);
+	void SerializeWallPins(vorn::CXmlSerializer& xml);
+	void SerializeForceObjects(vorn::CXmlSerializer& xml);
+	// The two warning lines of a level older than its reader.
+	static void LogOldVersion();
+	void SerializeLevelOld(vorn::CXmlSerializer& xml, const std::string& version);
+	void SerializeLevel11(vorn::CXmlSerializer& xml);
+	// A background of older versions: a sprite file's name.
+	void ReadOldBackground(vorn::CXmlSerializer& xml);
+	// The bodies of the older world element.
+	void ReadOldWorld(vorn::CXmlSerializer& xml);
+
 	b2PhysWorld* myWorld;
 	float myTimeStep;
 	int myScriptedEventStep;
@@ -259,6 +300,8 @@ private:
 	CUserPinContainer* myUserPins;
 	CRopeLinks myRopeLinks;
 	CBallTracker myBallTracker;
+	std::vector< CForceObject* > myForceObjects;
+	CLevelMetadata myLevelMetadata;
 	// Counts the worlds deleted, so that a walk over the world can tell
 	// when a script it ran reset the level under it.
 	unsigned int myWorldGeneration;

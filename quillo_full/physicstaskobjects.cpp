@@ -129,6 +129,8 @@ bool CPhysicsTask::CPhysicsTaskImpl::RemoveObjectAt(const CFloatPoint& world)
 {
 	if( RemoveWallPinAt( world ) )
 		return true;
+	if( RemoveForceObjectAt( world ) )
+		return true;
 	if( myUserPins->RemoveAt( world, true ) )
 		return true;
 	const int star = StarAt( world );

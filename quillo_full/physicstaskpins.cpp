@@ -29,6 +29,8 @@ const float PIN_SEARCH_RADIUS = 1.25f;
 
 void CPhysicsTask::CPhysicsTaskImpl::AttachWallPins()
 {
+	// The pins of rockets are set aside first.
+	CreateRocketsFromForceObjects();
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnAttachingWallPins();
 	quillo::AttachWallPins( myWorld, myWallPins, [ this ]( const CFloatPoint& position )

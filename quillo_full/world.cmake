@@ -19,11 +19,14 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridgefactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/impactdispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelbodies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelchecksum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/overloadmessage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicsserializer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskimpl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstasklevel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskobjects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstaskoldlevel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskpins.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskropes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pinjoint.cpp
@@ -125,5 +128,15 @@ vorn_test(quillo_levelfiles_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/forceobject_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicsserializer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/levelmetadata_test.cpp
+  DEPS quillo_world
+)
+
+# Level files read and written whole, from the repository's folder so that
+# the game's sprite files are found.
+vorn_test(quillo_levelfile_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelfile_test.cpp
   DEPS quillo_world
 )

@@ -1,0 +1,459 @@
+// The level element as the game reads and writes it: files of the current
+// version and of the older ones, written by hand as the game's writers
+// wrote them (tests/quillo_full/data/levels), run from the repository so
+// that the game's own sprite files are there.
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/backgroundhandler.h"
+#include "quillo_full/constantforce.h"
+#include "quillo_full/forceobject.h"
+#include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelbodies.h"
+#include "quillo_full/levelchecksum.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/physicstask.h"
+#include "quillo_full/physicstaskimpl.h"
+#include "quillo_full/resetrecord.h"
+#include "quillo_full/userpincontainer.h"
+#include "quillo_full/utils/levelmetadata.h"
+#include "quillo_full/wallpin.h"
+#include "tests/quillo_full/leveltestutils.h"
+#include "tests/vorn/gfx/gfxtestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
+#include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+namespace quillo {
+namespace {
+
+using namespace test;
+using namespace vorn::physics;
+using vorn::test::CLogCapture;
+
+const std::string fixtures = "tests/quillo_full/data/levels/";
+const char* const oldWarning1 = "The current file is in older version of the game";
+const char* const oldWarning2 = "This might cause some problems.";
+
+std::string ReadFile(const std::string& path)
+{
+	std::ifstream file( path.c_str(), std::ios::binary );
+	return std::string( std::istreambuf_iterator< char >( file ), std::istreambuf_iterator< char >() );
+}
+
+std::string Scratch(const std::string& name)
+{
+	const char* folder = std::getenv( "TEST_TMPDIR" );
+	return std::string( folder ? folder : "/tmp" ) + "/" + name;
+}
+
+int CountOf(const CLogCapture& log, const std::string& text)
+{
+	int count = 0;
+	for( const std::string& line : log.Texts() )
+		count += line == text;
+	return count;
+}
+
+class LevelFileTest : public vorn::test::CGfxTest
+{
+protected:
+	void SetUp() override
+	{
+		vorn::test::CGfxTest::SetUp();
+		task = new CPhysicsTask;
+		impl = task->GetImpl();
+	}
+
+	void TearDown() override
+	{
+		delete task;
+		GameplayOptions() = COptionsGameplay();
+		vorn::test::CGfxTest::TearDown();
+	}
+
+	std::vector< b2PhysBody* > Bodies()
+	{
+		std::vector< b2PhysBody* > bodies;
+		for( b2PhysBody* body = task->GetWorld()->GetBodyList(); body; body = body->GetNext() )
+			if( body != task->GetWorld()->GetGroundBody() )
+				bodies.push_back( body );
+		return bodies;
+	}
+
+	b2PhysBody* Body(const std::string& name)
+	{
+		return task->FindBody( name );
+	}
+
+	int JointCount()
+	{
+		int count = 0;
+		for( b2Joint* joint = task->GetWorld()->GetJointList(); joint; joint = joint->GetNext() )
+			++count;
+		return count;
+	}
+
+	std::vector< CPhysicsRelativeForce* > Rockets()
+	{
+		std::vector< CPhysicsRelativeForce* > rockets;
+		const CConstantForceList& forces = impl->GetConstantForces();
+		for( int i = 0; i < forces.GetCount(); ++i )
+			if( CPhysicsRelativeForce* rocket = dynamic_cast< CPhysicsRelativeForce* >( forces.Get( i ) ) )
+				rockets.push_back( rocket );
+		return rockets;
+	}
+
+	// The level read from the text.
+	void ReadText(const std::string& text)
+	{
+		CXmlTree tree = ParseXml( text );
+		task->LoadLevelXml( tree.get() );
+	}
+
+	std::string SavedText()
+	{
+		const std::string path = Scratch( "saved.xml" );
+		EXPECT_TRUE( task->SaveLevel( path ) );
+		return ReadFile( path );
+	}
+
+	CPhysicsTask* task = nullptr;
+	CPhysicsTask::CPhysicsTaskImpl* impl = nullptr;
+};
+
+std::vector< std::string > ChildNames(const vorn::CXmlNode* node)
+{
+	std::vector< std::string > names;
+	for( int i = 0; i < node->GetChildCount(); ++i )
+		names.push_back( node->GetChild( i )->GetName() );
+	return names;
+}
+
+//.............................................................................
+
+TEST_F(LevelFileTest, AnEmptyLevelWritesAllNineChildrenInOrder)
+{
+	CXmlTree level( task->GetLevelXml() );
+	ASSERT_NE( nullptr, level.get() );
+	EXPECT_EQ( "Level", level->GetName() );
+	EXPECT_EQ( "1.8.0", vorn::AnyToString( level->GetAttribute( "version" ) ) );
+	EXPECT_EQ( ( std::vector< std::string >{ "MetaData", "Events", "Background", "Collectables", "WallPins", "ForceObjects", "UserPins",
+		"World", "Ropes" } ), ChildNames( level.get() ) );
+	EXPECT_EQ( "MetaData[full_version=0 is_editable=1]{UID,Author,DateCreated,GameVersion,LevelName,LevelDescription}",
+		vorn::test::DescribeXmlTree( level->GetChild( 0 ) ) );
+	EXPECT_EQ( "World{Bodies}", vorn::test::DescribeXmlTree( level->GetChild( 7 ) ) );
+
+	// Read back, it is the same empty level.
+	task->LoadLevelXml( level.get() );
+	CXmlTree again( task->GetLevelXml() );
+	EXPECT_EQ( XmlText( level.get() ), XmlText( again.get() ) );
+}
+
+TEST_F(LevelFileTest, ALevelWrittenReadAndWrittenAgainKeepsItsTextAfterTwoRoundTrips)
+{
+	ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
+	const std::string first = SavedText();
+	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+	const std::string second = SavedText();
+	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+	const std::string third = SavedText();
+	EXPECT_EQ( first, third );
+	// Each round trip turns the order of the bodies round.
+	EXPECT_NE( first, second );
+	EXPECT_EQ( first.size(), second.size() );
+	EXPECT_NE( std::string::npos, first.find( "linearDamping=\"0.1\"" ) );
+	EXPECT_EQ( 0, std::system( ( "xmllint --noout " + Scratch( "saved.xml" ) + " 2>/dev/null" ).c_str() ) );
+}
+
+TEST_F(LevelFileTest, TheCurrentVersionReadsEveryPartOfTheLevel)
+{
+	CLogCapture log;
+	ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
+	EXPECT_FALSE( log.Contains( oldWarning1 ) );
+	EXPECT_EQ( vorn::CFileSystemUtils::ChecksumFile( fixtures + "current.xml", 32 ), GetCurrentLevelChecksum() );
+
+	const CLevelMetadata& metadata = task->GetLevelMetadata();
+	EXPECT_EQ( "u-42", metadata.uid );
+	EXPECT_EQ( "Tester & Co", metadata.author );
+	EXPECT_EQ( "Rocket <test>", metadata.levelName );
+	EXPECT_TRUE( metadata.fullVersion );
+	EXPECT_FALSE( metadata.editable );
+
+	ASSERT_EQ( 2u, impl->GetStars().size() );
+	EXPECT_EQ( 1, impl->GetStars()[ 1 ].index );
+	EXPECT_FLOAT_EQ( 0.5f, impl->GetStars()[ 1 ].radius );
+	EXPECT_TRUE( impl->GetStars()[ 0 ].sprite.IsValid() );
+	EXPECT_EQ( 3u, impl->GetWallPins().size() );
+	EXPECT_EQ( 2u, impl->GetForceObjects().size() );
+	EXPECT_EQ( 3u, Bodies().size() );
+
+	// The ground of density 0 stands; the plank without a density has the
+	// option's and falls.
+	EXPECT_TRUE( Body( "ground" )->IsStatic() );
+	b2PhysBody* plank = Body( "plank" );
+	ASSERT_NE( nullptr, plank );
+	EXPECT_FALSE( plank->IsStatic() );
+	EXPECT_FLOAT_EQ( 6.0f * 0.5f, plank->GetMass() );
+	EXPECT_NEAR( 0.9f, plank->m_linearDamping, 1e-6f );
+	// The ball's shapes without bounce get the ball's restitution, the
+	// others keep theirs; the ball is resettable, its reset place stored.
+	b2PhysBody* ball = Body( BALL_NAME );
+	ASSERT_NE( nullptr, ball );
+	EXPECT_FLOAT_EQ( 0.3f, ball->GetShapeList()->m_restitution );
+	EXPECT_FLOAT_EQ( 0.0f, Body( "ground" )->GetShapeList()->m_restitution );
+	ASSERT_NE( nullptr, GetBridge( ball )->GetResetRecord() );
+	EXPECT_FLOAT_EQ( -5.0f, GetBridge( ball )->GetResetRecord()->positionX );
+}
+
+TEST_F(LevelFileTest, TwoPinsOfABodyOnAForceArrowMakeOneRocketThatTurnsWithTheBody)
+{
+	ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
+	b2PhysBody* plank = Body( "plank" );
+	const std::vector< CPhysicsRelativeForce* > rockets = Rockets();
+	ASSERT_EQ( 1u, rockets.size() );
+	CPhysicsRelativeForce* rocket = rockets.front();
+	EXPECT_EQ( plank, rocket->GetBody() );
+	EXPECT_TRUE( rocket->IsRelative() );
+	EXPECT_FLOAT_EQ( 200.0f, rocket->GetForce().x );
+	EXPECT_FLOAT_EQ( 0.0f, rocket->GetForce().y );
+	// At the first pin, in the plank's frame.
+	EXPECT_NEAR( -1.0f, rocket->GetApplicationPoint().x, 1e-5f );
+	EXPECT_NEAR( 0.0f, rocket->GetApplicationPoint().y, 1e-5f );
+
+	// Every pin on an arrow holds nothing, also the one over empty space:
+	// no rocket, no joint.
+	for( const CWallPin* pin : impl->GetWallPins() )
+		EXPECT_TRUE( pin->IsSkipped() );
+	EXPECT_EQ( 0, JointCount() );
+
+	// Turned a quarter round, the plank pushes itself along its own axis.
+	plank->SetCenterPosition( plank->GetCenterPosition(), 0.5f * b2_pi );
+	plank->m_force.SetZero();
+	rocket->Apply( 0.017f );
+	EXPECT_NEAR( 0.0f, plank->m_force.x, 1e-3f );
+	EXPECT_NEAR( 200.0f, plank->m_force.y, 1e-3f );
+}
+
+TEST_F(LevelFileTest, OnePinOnAnArrowMakesARocketOfFixedDirection)
+{
+	std::string text = ReadFile( fixtures + "current.xml" );
+	// Without the second pin.
+	const std::string second = "<WallPin gfx_file=\"data/gfx/pin_03.xml\">\n      <Position x=\"1\" y=\"-2\"/>";
+	const size_t at = text.find( second );
+	ASSERT_NE( std::string::npos, at );
+	text.replace( at, second.size(), "<WallPin gfx_file=\"data/gfx/pin_03.xml\">\n      <Position x=\"20\" y=\"20\"/>" );
+	ReadText( text );
+	const std::vector< CPhysicsRelativeForce* > rockets = Rockets();
+	ASSERT_EQ( 1u, rockets.size() );
+	EXPECT_FALSE( rockets.front()->IsRelative() );
+	// The pin off every arrow joins what lies under it: nothing there.
+	EXPECT_FALSE( impl->GetWallPins()[ 1 ]->IsSkipped() );
+
+	// The editor reads levels without preparing them: no rockets.
+	task->SetPrepareOnLoad( false );
+	ReadText( text );
+	EXPECT_TRUE( Rockets().empty() );
+	EXPECT_EQ( 2u, impl->GetForceObjects().size() );
+}
+
+TEST_F(LevelFileTest, ALevelNameWithMarkupIsWrittenEscapedOnceAndReadBackUnchanged)
+{
+	task->GetLevelMetadata().levelName = "a&b<c>";
+	task->GetLevelMetadata().levelDescription = "x > y & it's \"so\"";
+	const std::string text = SavedText();
+	EXPECT_NE( std::string::npos, text.find( "a&amp;b&lt;c&gt;" ) ) << text;
+	EXPECT_EQ( std::string::npos, text.find( "&amp;amp;" ) ) << text;
+	EXPECT_EQ( text, SavedText() );
+	EXPECT_EQ( 0, std::system( ( "xmllint --noout " + Scratch( "saved.xml" ) + " 2>/dev/null" ).c_str() ) );
+
+	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+	EXPECT_EQ( "a&b<c>", task->GetLevelMetadata().levelName );
+	EXPECT_EQ( "x > y & it's \"so\"", task->GetLevelMetadata().levelDescription );
+	EXPECT_EQ( text, SavedText() );
+}
+
+TEST_F(LevelFileTest, VersionsAreComparedAsText)
+{
+	struct
+	{
+		std::string version;
+		int warnings;
+	} rows[] = {
+		{ "", 0 },
+		{ " version=\"1.8.0\"", 0 },
+		{ " version=\"1.3.0\"", 0 },
+		{ " version=\"9.00.00\"", 0 },
+		{ " version=\"10.00.00\"", 0 },
+		{ " version=\"1.10\"", 1 },
+		{ " version=\"1.3\"", 1 },
+		{ " version=\"1.2.3\"", 1 },
+		{ " version=\"1.1\"", 2 },
+	};
+	for( const auto& row : rows )
+	{
+		CLogCapture log;
+		// A star in the current layout, and one where version "1.1" has it.
+		ReadText( "<Level" + row.version + "><MetaData><LevelName>n</LevelName></MetaData>"
+			"<Collectables><Collectable><Position x=\"1\" y=\"1\"/></Collectable></Collectables>"
+			"<Collectable><Position x=\"2\" y=\"2\"/></Collectable></Level>" );
+		EXPECT_EQ( row.warnings, CountOf( log, oldWarning1 ) ) << row.version;
+		EXPECT_EQ( row.warnings, CountOf( log, oldWarning2 ) ) << row.version;
+		ASSERT_EQ( 1u, impl->GetStars().size() ) << row.version;
+		EXPECT_FLOAT_EQ( row.warnings == 2 ? 2.0f : 1.0f, impl->GetStars()[ 0 ].position.x ) << row.version;
+		// Older versions have no metadata.
+		EXPECT_EQ( row.warnings == 0 ? "n" : "", task->GetLevelMetadata().levelName ) << row.version;
+	}
+}
+
+TEST_F(LevelFileTest, Version11ReadsItsStarsAndBodies)
+{
+	CLogCapture log;
+	ASSERT_TRUE( task->LoadLevel( fixtures + "old_1_1.xml" ) );
+	EXPECT_EQ( 2, CountOf( log, oldWarning1 ) );
+	ASSERT_EQ( 1u, impl->GetStars().size() );
+	EXPECT_FLOAT_EQ( 3.0f, impl->GetStars()[ 0 ].position.x );
+	ASSERT_EQ( 2u, Bodies().size() );
+
+	b2PhysBody* ground = Body( "ground" );
+	ASSERT_NE( nullptr, ground );
+	EXPECT_TRUE( ground->IsStatic() );
+	const b2PolyShape* box = static_cast< const b2PolyShape* >( ground->GetShapeList() );
+	ASSERT_EQ( e_polyShape, box->GetType() );
+	EXPECT_FLOAT_EQ( 10.0f, std::fabs( box->m_vertices[ 0 ].x ) );
+	EXPECT_FLOAT_EQ( 0.5f, std::fabs( box->m_vertices[ 0 ].y ) );
+
+	b2PhysBody* ball = Body( BALL_NAME );
+	ASSERT_NE( nullptr, ball );
+	ASSERT_EQ( e_circleShape, ball->GetShapeList()->GetType() );
+	EXPECT_FLOAT_EQ( 0.75f, static_cast< const b2CircleShape* >( ball->GetShapeList() )->m_radius );
+	EXPECT_FLOAT_EQ( GameplayOptions().physicsDefaultDensity, ball->GetShapeList()->m_density );
+	EXPECT_EQ( 0, JointCount() );
+}
+
+TEST_F(LevelFileTest, Version120HasABackgroundFileAndSimpleBodies)
+{
+	CLogCapture log;
+	ASSERT_TRUE( task->LoadLevel( fixtures + "old_1_2_0.xml" ) );
+	EXPECT_EQ( 1, CountOf( log, oldWarning1 ) );
+	// The background names a file, not in the data folder here: no sprite.
+	EXPECT_EQ( nullptr, impl->GetBackgroundHandler().GetBackgroundSprite() );
+	EXPECT_TRUE( log.Contains( "OldSerializerHelper::AddToWorld() - unrecognized shape" ) );
+	ASSERT_EQ( 3u, Bodies().size() );
+
+	b2PhysBody* ground = Body( "ground" );
+	EXPECT_TRUE( ground->IsStatic() );
+	EXPECT_FLOAT_EQ( 0.1f, ground->GetRotation() );
+	// A circle's size is its diameter in x.
+	b2PhysBody* ball = Body( BALL_NAME );
+	EXPECT_FLOAT_EQ( 1.0f, static_cast< const b2CircleShape* >( ball->GetShapeList() )->m_radius );
+	EXPECT_FALSE( ball->IsStatic() );
+	// The outline becomes a solid polygon body; the wall pin over it holds it.
+	b2PhysBody* wedge = Body( "wedge" );
+	ASSERT_NE( nullptr, wedge );
+	EXPECT_FALSE( wedge->IsStatic() );
+	EXPECT_NEAR( 2.0f * GameplayOptions().physicsDefaultDensity, wedge->GetMass(), 1e-4f );
+	ASSERT_EQ( 1u, impl->GetWallPins().size() );
+	EXPECT_EQ( 1, JointCount() );
+}
+
+TEST_F(LevelFileTest, Version123GetsNoRocketsAndNoStoredResetStates)
+{
+	CLogCapture log;
+	ASSERT_TRUE( task->LoadLevel( fixtures + "old_1_2_3.xml" ) );
+	EXPECT_EQ( 1, CountOf( log, oldWarning1 ) );
+	EXPECT_FALSE( log.Contains( "Resetting reset positions" ) );
+	EXPECT_EQ( 2u, impl->GetStars().size() );
+	ASSERT_EQ( 3u, Bodies().size() );
+	b2PhysBody* plank = Body( "removeable" );
+	ASSERT_NE( nullptr, plank );
+	EXPECT_FLOAT_EQ( 0.5f, plank->GetRotation() );
+	EXPECT_FLOAT_EQ( 4.0f * 0.5f * GameplayOptions().physicsDefaultDensity, plank->GetMass() );
+	EXPECT_EQ( nullptr, GetBridge( Body( BALL_NAME ) )->GetResetRecord() );
+	EXPECT_TRUE( Rockets().empty() );
+	// The wall pin over the plank pins it.
+	EXPECT_EQ( 1, JointCount() );
+
+	// Written again, it is a level of the current version.
+	CXmlTree level( task->GetLevelXml() );
+	EXPECT_EQ( "1.8.0", vorn::AnyToString( level->GetAttribute( "version" ) ) );
+}
+
+TEST_F(LevelFileTest, AFileThatCannotBeReadLeavesAnEmptyLevelWithOneLine)
+{
+	const std::string empty = Scratch( "empty.xml" );
+	std::ofstream( empty.c_str() ) << "   \n  no element here\n";
+	const std::string folder = Scratch( "" );
+	const std::string cases[] = { Scratch( "missing.xml" ), empty, folder };
+	for( const std::string& file : cases )
+	{
+		ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
+		CLogCapture log;
+		EXPECT_FALSE( task->LoadLevel( file ) ) << file;
+		EXPECT_EQ( 1u, log.Lines().size() ) << file;
+		EXPECT_TRUE( Bodies().empty() );
+		EXPECT_TRUE( impl->GetStars().empty() );
+		EXPECT_TRUE( impl->GetWallPins().empty() );
+		EXPECT_TRUE( impl->GetForceObjects().empty() );
+		EXPECT_TRUE( Rockets().empty() );
+		EXPECT_EQ( "", task->GetLevelMetadata().levelName );
+	}
+}
+
+TEST_F(LevelFileTest, AnElementGetsAFreshHashAtEveryLoad)
+{
+	CXmlTree level( task->GetLevelXml() );
+	task->LoadLevelXml( level.get() );
+	const std::string first = GetCurrentLevelChecksum();
+	task->LoadLevelXml( level.get() );
+	EXPECT_EQ( 28u, first.size() );
+	EXPECT_NE( first, GetCurrentLevelChecksum() );
+}
+
+TEST_F(LevelFileTest, FileNamesOutsideTheDataFolderAreNotLoaded)
+{
+	CLogCapture log;
+	ReadText( "<Level><Collectables><Collectable gfx_file=\"/etc/passwd\"><Position x=\"1\" y=\"1\"/></Collectable>"
+		"<Collectable gfx_file=\"data/../../x.xml\"/></Collectables>"
+		"<Background><BackgroundFile>/etc/hostname</BackgroundFile></Background></Level>" );
+	ASSERT_EQ( 2u, impl->GetStars().size() );
+	EXPECT_FALSE( impl->GetStars()[ 0 ].sprite.IsValid() );
+	EXPECT_FALSE( impl->GetStars()[ 1 ].sprite.IsValid() );
+	EXPECT_EQ( nullptr, impl->GetBackgroundHandler().GetBackgroundSprite() );
+	EXPECT_GE( log.Lines().size(), 3u );
+}
+
+TEST_F(LevelFileTest, RopesAreWrittenWithTheirPiecesAndComeBack)
+{
+	std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( 3.5f, 0 ) };
+	const std::string name = impl->AddNamedRope( b2PhysVec2( -2, -4 ), stroke, true, vorn::CColor< unsigned char >( 10, 20, 30, 255 ) );
+	const size_t pieces = Bodies().size();
+	ASSERT_GE( pieces, 2u );
+	CXmlTree level( task->GetLevelXml() );
+	const std::string text = XmlText( level.get() );
+	// The pieces are not in the world element, but in their rope, without
+	// graphics and with their place in the rope.
+	EXPECT_EQ( std::string::npos, text.find( "<Body " ) );
+	const size_t piece = text.find( "<RBody " );
+	ASSERT_NE( std::string::npos, piece );
+	EXPECT_NE( std::string::npos, text.substr( piece, text.find( '>', piece ) - piece ).find( "id=\"1\"" ) );
+	EXPECT_EQ( std::string::npos, text.find( "<Gfx" ) );
+
+	task->LoadLevelXml( level.get() );
+	EXPECT_EQ( pieces, Bodies().size() );
+	EXPECT_EQ( pieces, impl->GetBodiesByName( name ).size() );
+	EXPECT_FALSE( GetBridge( Bodies().front() )->IsSerializable() );
+}
+
+} // namespace
+} // namespace quillo
