@@ -140,3 +140,20 @@ vorn_test(quillo_levelfile_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelfile_test.cpp
   DEPS quillo_world
 )
+
+# The level reader under libFuzzer (opt-in; scripts/fuzz.sh runs it).
+vorn_fuzz_target(quillo_level_fuzz
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/fuzz/level_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS quillo_world
+)
+
+# Loading a level from its XML file (opt-in, Release build; run from the
+# source folder).
+vorn_benchmark(quillo_levelload_benchmark
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/levelload_benchmark.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS quillo_world
+)

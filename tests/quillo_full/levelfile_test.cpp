@@ -157,7 +157,7 @@ TEST_F(LevelFileTest, AnEmptyLevelWritesAllNineChildrenInOrder)
 	// Read back, it is the same empty level.
 	task->LoadLevelXml( level.get() );
 	CXmlTree again( task->GetLevelXml() );
-	EXPECT_EQ( XmlText( level.get() ), XmlText( again.get() ) );
+	EXPECT_EQ( XmlFileText( level.get() ), XmlFileText( again.get() ) );
 }
 
 TEST_F(LevelFileTest, ALevelWrittenReadAndWrittenAgainKeepsItsTextAfterTwoRoundTrips)
@@ -440,7 +440,7 @@ TEST_F(LevelFileTest, RopesAreWrittenWithTheirPiecesAndComeBack)
 	const size_t pieces = Bodies().size();
 	ASSERT_GE( pieces, 2u );
 	CXmlTree level( task->GetLevelXml() );
-	const std::string text = XmlText( level.get() );
+	const std::string text = XmlFileText( level.get() );
 	// The pieces are not in the world element, but in their rope, without
 	// graphics and with their place in the rope.
 	EXPECT_EQ( std::string::npos, text.find( "<Body " ) );

@@ -29,7 +29,7 @@ inline CXmlTree ParseXml(const std::string& text)
 }
 
 // The tree as the level files hold it: indented, one tag or text a line.
-inline std::string XmlText(const vorn::CXmlNode* node)
+inline std::string XmlFileText(const vorn::CXmlNode* node)
 {
 	std::ostringstream stream;
 	vorn::CXmlStreamHandler writer;

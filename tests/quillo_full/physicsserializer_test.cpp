@@ -129,7 +129,7 @@ TEST_F(PhysicsSerializerTest, OnlyBodiesWithASerializableBridgeAreWritten)
 	const CXmlNode* bodies = tree->GetChild( 0 );
 	ASSERT_EQ( 1, bodies->GetChildCount() );
 	EXPECT_EQ( "Body", bodies->GetChild( 0 )->GetName() );
-	EXPECT_NE( std::string::npos, XmlText( bodies ).find( "kept" ) );
+	EXPECT_NE( std::string::npos, XmlFileText( bodies ).find( "kept" ) );
 	// The world writer never writes an id.
 	EXPECT_FALSE( bodies->GetChild( 0 )->HasAttribute( "id" ) );
 }
@@ -166,7 +166,7 @@ TEST_F(PhysicsSerializerTest, ABodyComesBackWhereItWasWithItsShapesAndDamping)
 	b2PhysBody* original = AddNamed( world->CreateBody( &def ), "thing" );
 
 	CXmlTree first = Write( world );
-	const std::string text = XmlText( first.get() );
+	const std::string text = XmlFileText( first.get() );
 	EXPECT_NE( std::string::npos, text.find( "linearDamping=\"0.1\"" ) ) << text;
 	EXPECT_NE( std::string::npos, text.find( "angularDamping=\"0.2\"" ) ) << text;
 
@@ -223,8 +223,8 @@ TEST_F(PhysicsSerializerTest, ABodyComesBackWhereItWasWithItsShapesAndDamping)
 	b2PhysWorld* third = MakeWorld();
 	Read( second.get(), third );
 	CXmlTree again = Write( third );
-	EXPECT_EQ( text, XmlText( again.get() ) );
-	EXPECT_NE( text, XmlText( second.get() ) );
+	EXPECT_EQ( text, XmlFileText( again.get() ) );
+	EXPECT_NE( text, XmlFileText( second.get() ) );
 
 	ClearBodies( copy );
 	delete copy;
@@ -268,7 +268,7 @@ TEST_F(PhysicsSerializerTest, DensityBoxSizeAndLocalRotationAsTheFileGivesThem)
 
 	// ... and it is written back as a polygon of four corners.
 	CXmlTree tree = Write( world );
-	const std::string text = XmlText( tree.get() );
+	const std::string text = XmlFileText( tree.get() );
 	EXPECT_NE( std::string::npos, text.find( "shape_type=\"2\"" ) );
 
 	// "LocalRotation" is not read.

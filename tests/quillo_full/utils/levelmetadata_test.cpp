@@ -13,7 +13,7 @@ using namespace test;
 std::string WriteText(const CLevelMetadata& metadata)
 {
 	CXmlTree tree( vorn::ObjectToXmlNode( metadata, "MetaData" ) );
-	return XmlText( tree.get() );
+	return XmlFileText( tree.get() );
 }
 
 TEST(LevelMetadataTest, ClearGivesAnEditableRecordOfEmptyTexts)

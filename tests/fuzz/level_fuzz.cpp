@@ -1,0 +1,95 @@
+// Fuzz target: a level file from outside (levels are shared online) through
+// the level reader of the physics task, as the game loads it: the XML
+// parser, every part of the level element in its current and older
+// versions, the bodies built from it, a few steps of the world, and the
+// level written and read back. No body may ever hold a number that is not
+// finite. Run from the repository's folder, so that the game's own sprite
+// files are found (scripts/fuzz.sh does).
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "quillo_full/physicstask.h"
+#include "tests/vorn/gfx/memorysurface.h"
+#include "vorn/gfx/gfx.h"
+#include "vorn/log.h"
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2Shape.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+#include "vorn/utils/xml/xmlnode.h"
+
+namespace {
+
+using namespace vorn::physics;
+
+int memoryFile = -1;
+std::string path;
+quillo::CPhysicsTask* task = nullptr;
+
+void Require(bool condition)
+{
+	if( !condition )
+		std::abort();
+}
+
+bool IsFinite(const b2PhysVec2& v)
+{
+	return std::isfinite( v.x ) && std::isfinite( v.y );
+}
+
+// Every body and shape of the world holds finite numbers.
+void RequireFiniteWorld(b2PhysWorld* world)
+{
+	Require( world != nullptr );
+	for( b2PhysBody* body = world->GetBodyList(); body; body = body->GetNext() )
+	{
+		Require( IsFinite( body->GetCenterPosition() ) && std::isfinite( body->GetRotation() ) );
+		Require( IsFinite( body->GetLinearVelocity() ) && std::isfinite( body->GetAngularVelocity() ) );
+		Require( std::isfinite( body->GetMass() ) && std::isfinite( body->GetInertia() ) );
+		Require( std::isfinite( body->m_invMass ) && std::isfinite( body->m_invI ) );
+		for( b2Shape* shape = body->GetShapeList(); shape; shape = shape->GetNext() )
+			Require( IsFinite( shape->GetPosition() ) && std::isfinite( shape->m_friction ) && std::isfinite( shape->m_restitution ) );
+	}
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	// Every refusal logs a line; the log file would only slow the run.
+	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
+	vorn::Gfx::SetGfxFactory( new vorn::test::CGfxFactoryMemory );
+	// The reader takes a file: the input becomes one that lives in memory.
+	memoryFile = memfd_create( "level", 0 );
+	Require( memoryFile >= 0 );
+	path = "/proc/self/fd/" + std::to_string( memoryFile );
+	// One task for every input, as the game keeps one for every level.
+	task = new quillo::CPhysicsTask;
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+	Require( ftruncate( memoryFile, 0 ) == 0 && pwrite( memoryFile, data, size, 0 ) == static_cast< ssize_t >( size ) );
+
+	task->LoadLevel( path );
+	RequireFiniteWorld( task->GetWorld() );
+
+	// A few steps of the level as read.
+	for( int i = 0; i < 3; ++i )
+		task->Update( 0.017f );
+	RequireFiniteWorld( task->GetWorld() );
+
+	// What the writer makes of it reads back.
+	vorn::CXmlNode* level = task->GetLevelXml();
+	Require( level != nullptr );
+	task->LoadLevelXml( level );
+	vorn::ReleaseXmlNode( level );
+	RequireFiniteWorld( task->GetWorld() );
+	return 0;
+}
