@@ -33,9 +33,11 @@ const char* const FIRST_CURRENT_LEVEL_VERSION = "1.3.0";
 
 namespace {
 
-// Far above any level the game writes (a few hundred kilobytes); a larger
-// file is not read, so that a hostile one cannot fill the memory.
-const int maxLevelFileBytes = 64 * 1024 * 1024;
+// Far above any level the game writes (a busy level without drawings is
+// about a megabyte); a larger file is not read, so that a hostile one cannot
+// fill the memory with its element tree and objects. A level inside a PNG
+// picture has the same limit on its text.
+const int maxLevelFileBytes = 16 * 1024 * 1024;
 
 // The rope pieces go into the "Ropes" element as bodies of the world
 // element's format, with their place in the rope as id and no graphics:
