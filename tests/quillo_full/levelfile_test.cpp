@@ -4,6 +4,7 @@
 // that the game's own sprite files are there.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -394,7 +395,11 @@ TEST_F(LevelFileTest, AFileThatCannotBeReadLeavesAnEmptyLevelWithOneLine)
 	const std::string empty = Scratch( "empty.xml" );
 	std::ofstream( empty.c_str() ) << "   \n  no element here\n";
 	const std::string folder = Scratch( "" );
-	const std::string cases[] = { Scratch( "missing.xml" ), empty, folder };
+	// A level element followed by more than 16 MiB (of nothing: a sparse file).
+	const std::string large = Scratch( "large.xml" );
+	std::ofstream( large.c_str() ) << "<Level><MetaData><LevelName>big</LevelName></MetaData></Level>\n";
+	std::filesystem::resize_file( large, 17 * 1024 * 1024 );
+	const std::string cases[] = { Scratch( "missing.xml" ), empty, folder, large };
 	for( const std::string& file : cases )
 	{
 		ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
