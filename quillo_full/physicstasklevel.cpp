@@ -15,6 +15,7 @@
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicsserializer.h"
 #include "quillo_full/rope.h"
+#include "quillo_full/scriptedevents.h"
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/userpincontainer.h"
 #include "quillo_full/wallpin.h"
@@ -186,8 +187,8 @@ void CPhysicsTask::CPhysicsTaskImpl::ReadLevelElement(vorn::CXmlNode* element)
 
 void CPhysicsTask::CPhysicsTaskImpl::SerializeEvents(vorn::CXmlSerializer& xml)
 {
-	// The level's event scripts join here once the physics task holds them;
-	// until then the element is written empty and not read.
+	if( CScriptedEvents* events = myOwner ? myOwner->GetScriptedEvents() : nullptr )
+		events->Serialize( xml );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::SerializeCollectables(vorn::CXmlSerializer& xml, const std::string& name)

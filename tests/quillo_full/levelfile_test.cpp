@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
 #include "quillo_full/resetrecord.h"
+#include "quillo_full/scriptedevents.h"
 #include "quillo_full/userpincontainer.h"
 #include "quillo_full/utils/levelmetadata.h"
 #include "quillo_full/wallpin.h"
@@ -191,6 +193,10 @@ TEST_F(LevelFileTest, TheCurrentVersionReadsEveryPartOfTheLevel)
 	EXPECT_TRUE( metadata.fullVersion );
 	EXPECT_FALSE( metadata.editable );
 
+	const std::map< int, std::string >& scripts = task->GetScriptedEvents()->GetEventScripts();
+	ASSERT_EQ( 1u, scripts.size() );
+	EXPECT_EQ( "Game::GameSetLevelEnd(1);Game::PhysicsRemoveAllBodies()", scripts.at( CScriptedEvents::EVENT_LEVELEND ) );
+
 	ASSERT_EQ( 2u, impl->GetStars().size() );
 	EXPECT_EQ( 1, impl->GetStars()[ 1 ].index );
 	EXPECT_FLOAT_EQ( 0.5f, impl->GetStars()[ 1 ].radius );
@@ -314,6 +320,7 @@ TEST_F(LevelFileTest, VersionsAreComparedAsText)
 		EXPECT_FLOAT_EQ( row.warnings == 2 ? 2.0f : 1.0f, impl->GetStars()[ 0 ].position.x ) << row.version;
 		// Older versions have no metadata.
 		EXPECT_EQ( row.warnings == 0 ? "n" : "", task->GetLevelMetadata().levelName ) << row.version;
+		EXPECT_TRUE( task->GetScriptedEvents()->GetEventScripts().empty() ) << row.version;
 	}
 }
 
