@@ -14,7 +14,6 @@
 #include "quillo_full/levelchecksum.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicsserializer.h"
-#include "quillo_full/rope.h"
 #include "quillo_full/scriptedevents.h"
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/userpincontainer.h"
@@ -39,33 +38,6 @@ namespace {
 // fill the memory with its element tree and objects. A level inside a PNG
 // picture has the same limit on its text.
 const int maxLevelFileBytes = 16 * 1024 * 1024;
-
-// The rope pieces go into the "Ropes" element as bodies of the world
-// element's format, with their place in the rope as id and no graphics:
-// the rope gives its pieces their look when it is read.
-class CRopePieceSerializer : public IRopePieceSerializer
-{
-public:
-	CRopePieceSerializer(b2PhysWorld* world, IGraphicsBridgeFactory* factory) :
-		myWorld( world ),
-		myFactory( factory )
-	{
-	}
-
-	void WritePiece(vorn::CXmlSerializer& xml, b2PhysBody* piece, int id) override
-	{
-		CPhysicsSerializer::WriteBody( xml, piece, id, false );
-	}
-
-	b2PhysBody* ReadPiece(vorn::CXmlSerializer& xml) override
-	{
-		return CPhysicsSerializer::ReadBody( xml, myWorld, myFactory );
-	}
-
-private:
-	b2PhysWorld* myWorld;
-	IGraphicsBridgeFactory* myFactory;
-};
 
 // Writing creates the child, also when it stays empty; reading runs only
 // when the level has the child.
@@ -139,11 +111,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeLevel(vorn::CXmlSerializer& xml)
 		CPhysicsSerializer world( myWorld, &myBridgeFactory );
 		world.Serialize( child );
 	} );
-	SerializeChild( xml, "Ropes", [ this ]( vorn::CXmlSerializer& child )
-	{
-		CRopePieceSerializer pieces( myWorld, &myBridgeFactory );
-		SerializeRopes( child, pieces );
-	} );
+	SerializeChild( xml, "Ropes", [ this ]( vorn::CXmlSerializer& child ) { SerializeRopes( child ); } );
 
 	if( xml.IsReading() )
 	{
