@@ -64,8 +64,8 @@ public:
 	void Update(float frameTime);
 	void ResetWorld();
 
-	// The body's listeners let go of it (particles, delayed scripts,
-	// draggable handles, user pins); null is ignored.
+	// The body's keepers let go of it: the listeners (particles, delayed
+	// scripts, draggable handles), then the user pins; null is ignored.
 	void DetachBody(b2PhysBody* body);
 	// Detaches the body, deletes its rockets, its bridge and its pair-table
 	// entries, and hands it to the world for destruction (at the next step or
