@@ -1,7 +1,9 @@
-# Small helpers of the game: running console lines and formatting texts.
+# Small helpers of the game: running console lines, formatting texts and
+# the game's version text.
 vorn_library(quillo_helpers
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/executeconsolecommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gameversion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texthelpers.cpp
   DEPS vorn_console vorn_kernel vorn_utils
 )

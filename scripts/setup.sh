@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
   libcurl4-openssl-dev libpng-dev zlib1g-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xfonts-base libxml2-utils xdotool python3
+  xvfb xfonts-base libxml2-utils xdotool python3 imagemagick
 )
 
 missing=()

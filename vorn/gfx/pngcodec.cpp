@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <png.h>
 #include <zlib.h>
@@ -92,6 +93,7 @@ struct CReadContext
 	CPngImage* image;
 	size_t textBytes;
 	bool warned;
+	CPngReadReport* report;
 };
 
 CReadContext* Context(png_structp png) { return static_cast< CReadContext* >( png_get_error_ptr( png ) ); }
@@ -119,7 +121,10 @@ void ReadBytes(png_structp png, png_bytep out, size_t length)
 {
 	CReadContext* context = Context( png );
 	if( length > context->size - context->at )
+	{
+		context->report->fault = PNG_READ_TRUNCATED;
 		png_error( png, "the file ends early" );
+	}
 	std::memcpy( out, context->data + context->at, length );
 	context->at += length;
 }
@@ -209,6 +214,8 @@ int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk)
 		return 1;
 
 	CReadContext* context = Context( png );
+	if( chunk->data == nullptr || std::memchr( chunk->data, 0, chunk->size ) == nullptr )
+		context->report->unterminatedTextKey = true;
 	std::string key, text;
 	if( !ReadTextChunk( *chunk, maxTextBytes - context->textBytes, key, text ) ||
 		key.size() > maxTextBytes - context->textBytes - text.size() )
@@ -253,7 +260,10 @@ void ReadImage(png_structp png, png_infop info, CPngImage& image, std::vector< p
 	const double packedBytes = static_cast< double >( width ) * height * png_get_channels( png, info ) *
 							   png_get_bit_depth( png, info ) / 8.0;
 	if( packedBytes > maxDeflateRatio * static_cast< double >( context->size ) )
+	{
+		context->report->fault = PNG_READ_DAMAGED;
 		png_error( png, "its size claims more pixels than the file can hold" );
+	}
 
 	// Every kind of PNG becomes 8-bit RGBA.
 	const int colorType = png_get_color_type( png, info );
@@ -308,6 +318,8 @@ bool WritePart(const std::string& partName, const CPngImage& image)
 	return out.Close();
 }
 
+bool DecodePng(const unsigned char* data, size_t size, const std::string& name, CPngImage& image, CPngReadReport* report);
+
 } // namespace
 
 bool WritePngFile(const std::string& file, const CPngImage& image)
@@ -331,25 +343,71 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 	return true;
 }
 
-bool ReadPngFile(const std::string& file, CPngImage& image)
+bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report)
 {
 	image = CPngImage();
+	CPngReadReport ownReport;
+	if( report == nullptr )
+		report = &ownReport;
+	*report = CPngReadReport();
+
 	CByteBuffer bytes;
 	if( !CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes ) )
+	{
+		// Only a file that opens can have been refused for its size.
+		const bool opens = userfolders::IsRegularFile( file ) && std::ifstream( file.c_str(), std::ios::binary ).is_open();
+		report->fault = opens ? PNG_READ_FILE_TOO_LARGE : PNG_READ_UNREADABLE;
 		return false;
-	return ReadPngData( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, image );
+	}
+	return ReadPngData( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, image,
+						report );
 }
 
-bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image)
+bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image, CPngReadReport* report)
+{
+	CPngReadReport ownReport;
+	return DecodePng( data, size, name, image, report ? report : &ownReport );
+}
+
+namespace {
+
+bool DecodePng(const unsigned char* data, size_t size, const std::string& name, CPngImage& image, CPngReadReport* const report)
 {
 	image = CPngImage();
-	if( !IsPngData( data, size ) )
+	*report = CPngReadReport();
+
+	// The signature and the header chunk with its size are looked at before
+	// libpng is, so that each refusal has its reason and a picture beyond
+	// the limit is never started on.
+	const size_t headerEnd = 8 + 4 + 4 + 13 + 4;
+	if( data != nullptr && size >= 8 && !IsPngData( data, size ) )
 	{
+		report->fault = PNG_READ_NOT_PNG;
 		CLog::GetSingleton()->Error() << "PNG: " << name << " is not a PNG file" << std::endl;
 		return false;
 	}
+	if( data == nullptr || size < headerEnd )
+	{
+		report->fault = PNG_READ_TOO_SHORT;
+		CLog::GetSingleton()->Error() << "PNG: " << name << " is too short for a PNG file" << std::endl;
+		return false;
+	}
+	int width = 0, height = 0;
+	if( !ReadPngSize( data, size, width, height ) )
+	{
+		report->fault = PNG_READ_NO_HEADER;
+		CLog::GetSingleton()->Error() << "PNG: " << name << " is damaged: its first chunk is not the header" << std::endl;
+		return false;
+	}
+	if( width > static_cast< int >( maxSide ) || height > static_cast< int >( maxSide ) )
+	{
+		report->fault = PNG_READ_PICTURE_TOO_LARGE;
+		CLog::GetSingleton()->Error() << "PNG: " << name << " is refused: its picture of " << width << " x " << height
+			<< " pixels is larger than " << maxSide << " x " << maxSide << std::endl;
+		return false;
+	}
 
-	CReadContext context = { data, size, 0, &name, &image, 0, false };
+	CReadContext context = { data, size, 0, &name, &image, 0, false, report };
 	png_structp png = png_create_read_struct( PNG_LIBPNG_VER_STRING, &context, &OnReadError, &OnReadWarning );
 	png_infop info = png ? png_create_info_struct( png ) : nullptr;
 	if( info == nullptr )
@@ -364,6 +422,8 @@ bool ReadPngData(const unsigned char* data, size_t size, const std::string& name
 	{
 		png_destroy_read_struct( &png, &info, nullptr );
 		image = CPngImage();
+		if( report->fault == PNG_READ_OK )
+			report->fault = PNG_READ_DAMAGED;
 		return false;
 	}
 
@@ -371,6 +431,8 @@ bool ReadPngData(const unsigned char* data, size_t size, const std::string& name
 	png_destroy_read_struct( &png, &info, nullptr );
 	return true;
 }
+
+} // namespace
 
 bool ReadPngSize(const std::string& file, int& width, int& height)
 {

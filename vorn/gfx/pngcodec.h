@@ -18,6 +18,40 @@ struct CPngImage
 	std::vector< std::pair< std::string, std::string > > texts;
 };
 
+// Why a read failed, for callers that report the reason by a number of
+// their own.
+enum EPngReadFault
+{
+	PNG_READ_OK = 0,
+	// The file cannot be opened or read.
+	PNG_READ_UNREADABLE,
+	// The file is larger than the reader takes.
+	PNG_READ_FILE_TOO_LARGE,
+	// Fewer bytes than a signature and a header chunk.
+	PNG_READ_TOO_SHORT,
+	PNG_READ_NOT_PNG,
+	// The first chunk is not the header chunk.
+	PNG_READ_NO_HEADER,
+	// The header claims a picture beyond the size limit.
+	PNG_READ_PICTURE_TOO_LARGE,
+	// The file ends inside a chunk or before its end chunk.
+	PNG_READ_TRUNCATED,
+	// Anything else: a broken checksum of a chunk the picture needs, packed
+	// data that do not unpack, chunks out of order, a size the bytes cannot
+	// hold.
+	PNG_READ_DAMAGED
+};
+
+// What a read met besides its picture.
+struct CPngReadReport
+{
+	EPngReadFault fault = PNG_READ_OK;
+	// A text chunk without the zero byte that ends its key was met (and
+	// skipped). It was met before the fault, if there is one: reading stops
+	// at a fault.
+	bool unterminatedTextKey = false;
+};
+
 // The one place that reads and writes PNG files. Both log what went wrong
 // and answer false; a failed read leaves an empty image.
 //
@@ -28,10 +62,15 @@ struct CPngImage
 // file that ends early, inside a chunk or before its end chunk, is damaged.
 // Text chunks of all three kinds (tEXt, zTXt, iTXt) are read, in file order;
 // an iTXt text is given as its UTF-8 bytes.
+//
+// The size a header claims is checked against the limit before anything is
+// decoded. With a report, the reason of a failure and a text chunk whose key
+// has no end come back in it.
 bool WritePngFile(const std::string& file, const CPngImage& image);
-bool ReadPngFile(const std::string& file, CPngImage& image);
+bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report = nullptr);
 // The same for a file already in memory; the name only labels log lines.
-bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image);
+bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image,
+				 CPngReadReport* report = nullptr);
 
 // Whether the bytes begin with the PNG signature.
 bool IsPngData(const unsigned char* data, size_t size);

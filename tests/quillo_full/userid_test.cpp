@@ -1,0 +1,270 @@
+#include "quillo_full/userid.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "quillo_full/gameversion.h"
+#include "vorn/utils/cipher/stringcipher.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/string/stringutils.h"
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test has an application-data folder of its own, and a working folder
+// without a "userid.txt" of its own.
+class UserIdFile : public ::testing::Test
+{
+public:
+	void SetUp() override
+	{
+		const char* scratch = std::getenv( "TEST_TMPDIR" );
+		myRoot = fs::path( scratch ? scratch : fs::temp_directory_path().string() ) / "userid";
+		fs::remove_all( myRoot );
+		fs::create_directories( myRoot / "work" );
+		myOldFolder = fs::current_path();
+		fs::current_path( myRoot / "work" );
+		const char* data = std::getenv( "XDG_DATA_HOME" );
+		myOldData = data ? data : "";
+		UseDataFolder( "data" );
+		GetUserIdCache().clear();
+	}
+
+	void TearDown() override
+	{
+		setenv( "XDG_DATA_HOME", myOldData.c_str(), 1 );
+		fs::current_path( myOldFolder );
+		fs::remove_all( myRoot );
+		GetUserIdCache().clear();
+	}
+
+	void UseDataFolder(const std::string& name)
+	{
+		setenv( "XDG_DATA_HOME", ( myRoot / name ).string().c_str(), 1 );
+	}
+
+	std::string FilePath() const
+	{
+		return ( fs::path( std::getenv( "XDG_DATA_HOME" ) ) / "Quillomat" / "userid.txt" ).string();
+	}
+
+	std::string FileText() const
+	{
+		std::ifstream in( FilePath(), std::ios::binary );
+		return std::string( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
+	}
+
+	void WriteFileText(const std::string& text)
+	{
+		fs::create_directories( fs::path( FilePath() ).parent_path() );
+		std::ofstream( FilePath(), std::ios::binary | std::ios::trunc ) << text;
+	}
+
+	// Moves the file's modification time by the minutes given.
+	void ShiftFileTime(int minutes)
+	{
+		fs::last_write_time( FilePath(), fs::last_write_time( FilePath() ) + std::chrono::minutes( minutes ) );
+	}
+
+	// An id as the game makes it, with a stamp and path of the test's choice.
+	static std::string MakeId(const std::string& stamp, const std::string& path)
+	{
+		const std::string salt = "SaltSaltSaltSalt7";
+		const std::string pathHash = vorn::CFileSystemUtils::ChecksumString( path, 32 );
+		const std::string firstFour = salt + "\n" + stamp + "\n" + pathHash + "\n" + GAME_VERSION + "\n";
+		return vorn::CStringCipher::Encrypt( firstFour + vorn::CFileSystemUtils::ChecksumString( firstFour, 24 ), GetUserIdKey() );
+	}
+
+	fs::path myRoot;
+	fs::path myOldFolder;
+	std::string myOldData;
+};
+
+TEST_F(UserIdFile, FirstRunCreatesTheFileAndLaterRunsReadTheSameId)
+{
+	ASSERT_FALSE( fs::exists( FilePath() ) );
+	const std::string id = LoadOrCreateUserId();
+	ASSERT_FALSE( id.empty() );
+	EXPECT_EQ( std::string::npos, id.find_first_not_of( "0123456789abcdef" ) ) << id;
+	EXPECT_EQ( id + "\n", FileText() );
+
+	EXPECT_EQ( id, LoadOrCreateUserId() );
+	EXPECT_EQ( id + "\n", FileText() );
+
+	// A run asks once: the id stays when the file goes in the meantime.
+	EXPECT_EQ( id, GetUserId() );
+	fs::remove( FilePath() );
+	EXPECT_EQ( id, GetUserId() );
+	EXPECT_FALSE( fs::exists( FilePath() ) );
+}
+
+// The record behind the id: salt, the file's stamp, the hash of its path,
+// the game's version and the check of those four.
+TEST_F(UserIdFile, TheIdIsTheScrambledRecordOfItsFile)
+{
+	const std::string id = CreateUserIdFile();
+	const std::vector< std::string > parts = vorn::Split( "\n", vorn::CStringCipher::Decrypt( id, GetUserIdKey() ) );
+	ASSERT_EQ( 5u, parts.size() );
+	EXPECT_GE( parts[ 0 ].size(), 16u );
+	EXPECT_LE( parts[ 0 ].size(), 32u );
+	EXPECT_EQ( std::string::npos, parts[ 0 ].find_first_not_of( "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz" ) );
+	EXPECT_EQ( vorn::CFileSystemUtils::GetFileTimeStamp( FilePath() ), parts[ 1 ] );
+	EXPECT_EQ( 10u, parts[ 1 ].size() );
+	EXPECT_EQ( vorn::CFileSystemUtils::ChecksumString( FilePath(), 32 ), parts[ 2 ] );
+	EXPECT_EQ( GAME_VERSION, parts[ 3 ] );
+	EXPECT_EQ( vorn::CFileSystemUtils::ChecksumString( parts[ 0 ] + "\n" + parts[ 1 ] + "\n" + parts[ 2 ] + "\n" + parts[ 3 ] + "\n", 24 ),
+		parts[ 4 ] );
+	EXPECT_EQ( 24u, parts[ 4 ].size() );
+
+	// Two ids differ in their salt.
+	EXPECT_NE( id, CreateUserIdFile() );
+}
+
+// Whatever happened to the file, a new id is made and written, and the
+// next run reads that one.
+TEST_F(UserIdFile, AFileThatIsNotItsOwnGetsANewId)
+{
+	struct Case
+	{
+		const char* what;
+		void ( *spoil )( UserIdFile& test, const std::string& id );
+	};
+	const Case cases[] = {
+		{ "touched an hour later", []( UserIdFile& test, const std::string& ) { test.ShiftFileTime( 60 ); } },
+		{ "touched a day earlier", []( UserIdFile& test, const std::string& ) { test.ShiftFileTime( -24 * 60 ); } },
+		{ "removed", []( UserIdFile& test, const std::string& ) { fs::remove( test.FilePath() ); } },
+		{ "emptied", []( UserIdFile& test, const std::string& ) { test.WriteFileText( "" ); } },
+		{ "one digit changed, its time kept",
+		  []( UserIdFile& test, const std::string& id ) {
+			  const auto time = fs::last_write_time( test.FilePath() );
+			  std::string edited = id;
+			  edited[ 20 ] = edited[ 20 ] == '0' ? '1' : '0';
+			  test.WriteFileText( edited + "\n" );
+			  fs::last_write_time( test.FilePath(), time );
+		  } },
+		{ "cut short, its time kept",
+		  []( UserIdFile& test, const std::string& id ) {
+			  const auto time = fs::last_write_time( test.FilePath() );
+			  test.WriteFileText( id.substr( 0, 40 ) + "\n" );
+			  fs::last_write_time( test.FilePath(), time );
+		  } },
+		{ "not hexadecimal", []( UserIdFile& test, const std::string& ) { test.WriteFileText( "Hello world\n" ); } },
+		{ "a folder in its place",
+		  []( UserIdFile& test, const std::string& ) {
+			  fs::remove( test.FilePath() );
+			  fs::create_directories( test.FilePath() );
+		  } },
+	};
+	for( const Case& c : cases )
+	{
+		fs::remove_all( FilePath() );
+		const std::string id = LoadOrCreateUserId();
+		c.spoil( *this, id );
+		const std::string renewed = LoadOrCreateUserId();
+		EXPECT_FALSE( renewed.empty() ) << c.what;
+		EXPECT_NE( id, renewed ) << c.what;
+		if( fs::is_regular_file( FilePath() ) )
+		{
+			EXPECT_EQ( renewed + "\n", FileText() ) << c.what;
+			EXPECT_EQ( renewed, LoadOrCreateUserId() ) << c.what;
+		}
+	}
+}
+
+// A copy in another user's folder, even with its time kept, is not theirs;
+// the first user's file stays valid.
+TEST_F(UserIdFile, ACopyInAnotherFolderGetsANewId)
+{
+	const std::string id = LoadOrCreateUserId();
+	const std::string original = FilePath();
+
+	UseDataFolder( "other_user" );
+	fs::create_directories( fs::path( FilePath() ).parent_path() );
+	fs::copy_file( original, FilePath() );
+	fs::last_write_time( FilePath(), fs::last_write_time( original ) );
+
+	const std::string theirs = LoadOrCreateUserId();
+	EXPECT_NE( id, theirs );
+	EXPECT_EQ( theirs + "\n", FileText() );
+
+	UseDataFolder( "data" );
+	EXPECT_EQ( id, LoadOrCreateUserId() );
+}
+
+// A stored stamp within three minutes of the reference stamp passes
+// whatever the file's time; only the first line counts.
+TEST_F(UserIdFile, StampsNearTheReferenceStampPass)
+{
+	struct Case { const char* stamp; bool passes; };
+	const Case cases[] = {
+		{ USER_ID_REFERENCE_STAMP, true },
+		{ "0905011203", true },
+		{ "0905011157", true },
+		{ "0905011204", false },
+		{ "0905011156", false },
+		{ "0905021200", false },
+		{ "090501120", false },
+	};
+	for( const Case& c : cases )
+	{
+		fs::remove_all( FilePath() );
+		fs::create_directories( fs::path( FilePath() ).parent_path() );
+		const std::string id = MakeId( c.stamp, FilePath() );
+		WriteFileText( id + "\nsecond line\nthird line\n" );
+		const std::string read = LoadOrCreateUserId();
+		EXPECT_EQ( c.passes, read == id ) << c.stamp;
+	}
+
+	// The file's own stamp passes too, however far from the reference; a
+	// line end of CR LF is taken as one.
+	fs::remove_all( FilePath() );
+	WriteFileText( "x" );
+	const auto time = fs::last_write_time( FilePath() ) - std::chrono::hours( 50 );
+	fs::last_write_time( FilePath(), time );
+	const std::string id = MakeId( vorn::CFileSystemUtils::GetFileTimeStamp( FilePath() ), FilePath() );
+	WriteFileText( id + "\r\n" );
+	fs::last_write_time( FilePath(), time );
+	EXPECT_EQ( id, LoadOrCreateUserId() );
+}
+
+// A user id made where nothing can be written still serves the run.
+TEST_F(UserIdFile, AnIdIsMadeEvenWhenTheFileCannotBeWritten)
+{
+	std::ofstream( ( myRoot / "blocked" ).string() ) << "a file where the folder should be";
+	UseDataFolder( "blocked" );
+	const std::string id = GetUserId();
+	EXPECT_FALSE( id.empty() );
+	EXPECT_EQ( id, GetUserId() );
+	EXPECT_FALSE( vorn::CStringCipher::Decrypt( id, GetUserIdKey() ).empty() );
+}
+
+TEST(UserIdStamp, MinutesGrowWithTime)
+{
+	EXPECT_EQ( 0, UserIdStampToMinutes( "0000000000" ) );
+	EXPECT_EQ( 9 * 937440 + 5 * 44640 + 1 * 1440 + 12 * 60 + 0, UserIdStampToMinutes( "0905011200" ) );
+	EXPECT_EQ( 99 * 937440 + 12 * 44640 + 31 * 1440 + 23 * 60 + 59, UserIdStampToMinutes( "9912312359" ) );
+
+	// Each later minute across the turns of hour, day, month and year.
+	const char* const later[][ 2 ] = {
+		{ "0905011259", "0905011300" },
+		{ "0905012359", "0905020000" },
+		{ "0905312359", "0906010000" },
+		{ "0912312359", "1001010000" },
+	};
+	for( const auto& pair : later )
+		EXPECT_LT( UserIdStampToMinutes( pair[ 0 ] ), UserIdStampToMinutes( pair[ 1 ] ) ) << pair[ 0 ];
+
+	for( const char* stamp : { "", "090501120", "09050112000", "09O5011200", "-905011200", " 905011200" } )
+		EXPECT_EQ( -1, UserIdStampToMinutes( stamp ) ) << '"' << stamp << '"';
+}
+
+} // namespace
+} // namespace quillo
