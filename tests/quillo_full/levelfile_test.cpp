@@ -179,6 +179,52 @@ TEST_F(LevelFileTest, ALevelWrittenReadAndWrittenAgainKeepsItsTextAfterTwoRoundT
 	EXPECT_EQ( 0, std::system( ( "xmllint --noout " + Scratch( "saved.xml" ) + " 2>/dev/null" ).c_str() ) );
 }
 
+TEST_F(LevelFileTest, UserPinsAndRopesKeepTheTextOfTheLevelAfterTwoRoundTrips)
+{
+	ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
+	// A pin of the player on the plank and a rope of the editor.
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 2.5f, -2 ), CSpritePtr(), false ) );
+	const std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( 3.5f, 0 ) };
+	const std::string rope = impl->AddNamedRope( b2PhysVec2( -8, -6 ), stroke, true, vorn::CColor< unsigned char >( 10, 20, 30, 255 ) );
+	const size_t bodies = Bodies().size();
+
+	const std::string first = SavedText();
+	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+	const std::string second = SavedText();
+	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+	EXPECT_EQ( first, SavedText() );
+	EXPECT_EQ( first.size(), second.size() );
+	EXPECT_NE( std::string::npos, first.find( "<UserPin " ) );
+	EXPECT_NE( std::string::npos, first.find( "<RBody " ) );
+
+	ASSERT_EQ( 1u, impl->GetUserPins()->GetPins().size() );
+	EXPECT_EQ( bodies, Bodies().size() );
+	EXPECT_LT( 1u, impl->GetBodiesByName( rope ).size() );
+}
+
+TEST_F(LevelFileTest, AnEmptyLevelElementReplacesEveryPartOfTheLevelBefore)
+{
+	ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 2.5f, -2 ), CSpritePtr(), false ) );
+	ASSERT_FALSE( Rockets().empty() );
+	ASSERT_FALSE( task->GetScriptedEvents()->GetEventScripts().empty() );
+
+	ReadText( "<Level version=\"1.8.0\"/>" );
+	EXPECT_TRUE( Bodies().empty() );
+	EXPECT_TRUE( impl->GetStars().empty() );
+	EXPECT_TRUE( impl->GetWallPins().empty() );
+	EXPECT_TRUE( impl->GetForceObjects().empty() );
+	EXPECT_TRUE( impl->GetUserPins()->GetPins().empty() );
+	EXPECT_TRUE( Rockets().empty() );
+	EXPECT_EQ( 0, JointCount() );
+	EXPECT_TRUE( task->GetScriptedEvents()->GetEventScripts().empty() );
+	const CLevelMetadata& metadata = task->GetLevelMetadata();
+	EXPECT_EQ( "", metadata.uid );
+	EXPECT_EQ( "", metadata.levelName );
+	EXPECT_FALSE( metadata.fullVersion );
+	EXPECT_TRUE( metadata.editable );
+}
+
 TEST_F(LevelFileTest, TheCurrentVersionReadsEveryPartOfTheLevel)
 {
 	CLogCapture log;
