@@ -1,5 +1,10 @@
 #include "quillo_full/levelstats.h"
 
+#include <locale>
+#include <sstream>
+
+#include "vorn/utils/xml/xmlserializer.h"
+
 namespace quillo {
 
 void CLevelStats::Reset()
@@ -21,6 +26,66 @@ CLevelStats& CLevelStats::GetSingleton()
 {
 	static CLevelStats record;
 	return record;
+}
+
+namespace {
+
+// The attribute's text as the field's type; a missing attribute, or one that
+// holds no such number, leaves the field.
+template< class T >
+void SerializeCount(vorn::CXmlSerializer& xml, T& value, const char* name)
+{
+	if( xml.IsWriting() )
+	{
+		xml.WriteAttribute( name, vorn::CAnyContainer( value ) );
+		return;
+	}
+	const vorn::CXmlNode* node = xml.GetCurrentNode();
+	if( !node || !node->HasAttribute( name ) )
+		return;
+	std::istringstream stream( vorn::AnyToString( node->GetAttribute( name ) ) );
+	stream.imbue( std::locale::classic() );
+	T read{};
+	if( stream >> read )
+		value = read;
+}
+
+void SerializeText(vorn::CXmlSerializer& xml, std::string& text, const char* name)
+{
+	if( xml.IsWriting() )
+		xml.WriteChildValue( text, name );
+	else if( xml.HasChild( name ) )
+		xml.ReadChildValue( text, name );
+}
+
+} // end of anonymous namespace
+
+void CLevelStats::Serialize(vorn::CXmlSerializer& xml)
+{
+	SerializeCount( xml, myTime, "time" );
+	SerializeCount( xml, myDrawnObjects, "drawn_objects" );
+	SerializeCount( xml, myDrawnRopes, "drawn_ropes" );
+	SerializeCount( xml, myClickedBall, "clicked_ball" );
+	SerializeCount( xml, myDrawnPins, "drawn_pins" );
+	SerializeCount( xml, myDrawingUnderTheBall, "drawing_under_the_ball" );
+	SerializeCount( xml, myErasedObjects, "erased_objects" );
+	SerializeCount( xml, myHasAwesomeSolution, "has_awesome_solution" );
+	if( !mySerializeFiles )
+		return;
+	SerializeText( xml, myLevelFilename, "LevelFilename" );
+	SerializeText( xml, myPlaybackFile, "PlaybackFile" );
+	SerializeText( xml, myVersion, "Version" );
+}
+
+void ReadLevelStatsXml(const vorn::CXmlNode* element, CLevelStats& stats)
+{
+	// Reading leaves the node as it is.
+	vorn::XmlNodeToObject( const_cast< vorn::CXmlNode* >( element ), stats );
+}
+
+void AddLevelStatsElement(vorn::CXmlSerializer& xml, const std::string& name, const CLevelStats& stats)
+{
+	xml.WriteChildObject( stats, name );
 }
 
 } // end of namespace quillo

@@ -3,6 +3,11 @@
 
 #include <string>
 
+namespace vorn {
+class CXmlNode;
+class CXmlSerializer;
+}
+
 namespace quillo {
 
 // The statistics of one play of a level: play time and what the player drew,
@@ -16,6 +21,13 @@ struct CLevelStats
 
 	// The record of the game in progress, made on first use.
 	static CLevelStats& GetSingleton();
+
+	// The record as an element: the counts and the flag as the attributes
+	// "time", "drawn_objects", "drawn_ropes", "clicked_ball", "drawn_pins",
+	// "drawing_under_the_ball", "erased_objects" and "has_awesome_solution";
+	// with mySerializeFiles also the children "LevelFilename",
+	// "PlaybackFile" and "Version". Reading keeps what the element lacks.
+	void Serialize(vorn::CXmlSerializer& xml);
 
 	unsigned int myTime = 0;
 	int myDrawnObjects = 0;
@@ -31,6 +43,12 @@ struct CLevelStats
 	// Whether the file names are read and written with the counts.
 	bool mySerializeFiles = false;
 };
+
+// Reads the record from the element; nothing happens for null.
+void ReadLevelStatsXml(const vorn::CXmlNode* element, CLevelStats& stats);
+// Writing: adds the record as a child element of that name to the
+// serializer's current element.
+void AddLevelStatsElement(vorn::CXmlSerializer& xml, const std::string& name, const CLevelStats& stats);
 
 } // end of namespace quillo
 

@@ -1,0 +1,362 @@
+#include "quillo_full/playbackplayer.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "quillo_full/leveltext.h"
+#include "quillo_full/solutionchecksum.h"
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/xml/xmlentities.h"
+#include "vorn/utils/xml/xmlhandler.h"
+#include "vorn/utils/xml/xmlparser.h"
+#include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
+
+namespace quillo {
+
+const char* const CPlaybackPlayer::VERSION = "1.2.0";
+
+namespace {
+
+const char* const LEVEL_DATA_START = "<LevelData>";
+const char* const LEVEL_DATA_END = "</LevelData>";
+
+// The writer of saved solutions: the engine's indented form, except that
+// the level text in "LevelData" goes into the file as it is, unescaped, so
+// that readers can take the lines between the marker lines as the level.
+class CSolutionWriter : public vorn::CXmlStreamHandler
+{
+public:
+	void WriteStartElement(const std::string& name, const vorn::CXmlAttributeMap& attributes, std::ostream& stream) override
+	{
+		vorn::CXmlStreamHandler::WriteStartElement( name, attributes, stream );
+		myLastStarted = name;
+		++myDepth;
+	}
+
+	void WriteEndElement(const std::string& name, std::ostream& stream) override
+	{
+		myLastStarted.clear();
+		--myDepth;
+		vorn::CXmlStreamHandler::WriteEndElement( name, stream );
+	}
+
+	void WriteCharacters(const std::string& text, std::ostream& stream) override
+	{
+		if( myLastStarted != "LevelData" || text.empty() )
+		{
+			vorn::CXmlStreamHandler::WriteCharacters( text, stream );
+			return;
+		}
+		stream << std::string( 2 * static_cast< size_t >( myDepth ), ' ' ) << text << '\n';
+	}
+
+private:
+	std::string myLastStarted;
+	int myDepth = 0;
+};
+
+// A whole file that may come from outside, as its lines; false (logged)
+// when it cannot be read or is too large.
+bool ReadLines(const std::string& file, int maxBytes, std::vector< std::string >& lines)
+{
+	lines.clear();
+	vorn::CByteBuffer buffer;
+	if( !vorn::CFileSystemUtils::ReadFileOfAtMost( file, maxBytes, buffer ) )
+		return false;
+	const char* at = buffer.data;
+	const char* const end = at + ( buffer.data ? buffer.size : 0 );
+	while( at < end )
+	{
+		const char* lineEnd = at;
+		while( lineEnd < end && *lineEnd != '\n' )
+			++lineEnd;
+		const char* textEnd = lineEnd;
+		if( textEnd > at && textEnd[ -1 ] == '\r' )
+			--textEnd;
+		lines.emplace_back( at, textEnd );
+		at = lineEnd < end ? lineEnd + 1 : end;
+	}
+	return true;
+}
+
+// The attribute's number, clamped to the type's range; a missing attribute
+// or one that holds no number leaves the value.
+template< class T >
+void ReadNumberAttribute(const vorn::CXmlNode* node, const char* name, T& value)
+{
+	if( !node || !node->HasAttribute( name ) )
+		return;
+	const std::string text = vorn::AnyToString( node->GetAttribute( name ) );
+	char* end = nullptr;
+	const long long read = std::strtoll( text.c_str(), &end, 10 );
+	if( end == text.c_str() )
+		return;
+	const long long low = std::numeric_limits< T >::min();
+	const long long high = static_cast< long long >( std::numeric_limits< T >::max() );
+	value = static_cast< T >( read < low ? low : ( read > high ? high : read ) );
+}
+
+// The element of the text, owned by the caller; null when it holds none.
+vorn::CXmlNode* ParseXmlText(const std::string& text)
+{
+	vorn::CXmlHandler handler;
+	vorn::CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseString( text );
+	return handler.GetRootNode();
+}
+
+} // end of anonymous namespace
+
+CPlaybackPlayer::CPlaybackPlayer() :
+	myChecksumValid( false )
+{
+}
+
+CPlaybackPlayer::~CPlaybackPlayer()
+{
+}
+
+vorn::CXmlNode* CPlaybackPlayer::GetLevelXml()
+{
+	if( myLevelText.empty() )
+		return nullptr;
+	return ParseXmlText( myLevelText );
+}
+
+void CPlaybackPlayer::Load(const std::string& file)
+{
+	// Exactly these lower-case endings: "XML" in capitals loads nothing.
+	if( file.size() < 3 )
+		return;
+	const std::string ending = file.substr( file.size() - 3 );
+	if( ending == "tmp" )
+		LoadRawRecording( file );
+	else if( ending == "xml" )
+		LoadSolutionFile( file );
+}
+
+void CPlaybackPlayer::LoadRawRecording(const std::string& file)
+{
+	std::vector< std::string > lines;
+	if( !ReadLines( file, MAX_RAW_RECORDING_BYTES, lines ) || lines.empty() || lines[ 0 ].empty() )
+		return;
+
+	myLevelFile = lines[ 0 ];
+	for( size_t i = 1; i < lines.size(); ++i )
+	{
+		CRawActionLine line;
+		if( !ParseRawActionLine( lines[ i ], line ) )
+			break;
+		CPlaybackAction action;
+		action.action = line.action;
+		action.time = line.time;
+		action.position = line.position;
+		action.color = line.color;
+		if( !line.pathFile.empty() )
+		{
+			std::unique_ptr< CMousePath > path( new CMousePath );
+			vorn::LoadObjectFromXmlFile( *path, line.pathFile, "MousePath" );
+			// A path file that is missing or empty leaves the stroke
+			// without a path, as in a saved solution.
+			if( !path->IsEmpty() )
+				action.path = std::move( path );
+		}
+		myActions.push_back( std::move( action ) );
+	}
+	// Stable: actions of one step keep their file order.
+	myActions.sort( []( const CPlaybackAction& a, const CPlaybackAction& b ) { return a.time < b.time; } );
+
+	// The replay runs on the level the recording was made on.
+	myLevelText = ReadLevelText( myLevelFile );
+}
+
+void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
+{
+	std::vector< std::string > lines;
+	ReadLines( file, MAX_SOLUTION_FILE_BYTES, lines );
+
+	std::string xmlText;
+	std::string levelLines;
+	bool inLevelData = false;
+	for( const std::string& line : lines )
+	{
+		if( !inLevelData && line.find( LEVEL_DATA_START ) != std::string::npos )
+		{
+			inLevelData = true;
+			continue;
+		}
+		if( inLevelData && line.find( LEVEL_DATA_END ) != std::string::npos )
+		{
+			inLevelData = false;
+			continue;
+		}
+		if( inLevelData )
+		{
+			levelLines += line;
+			levelLines += '\n';
+		}
+		else
+		{
+			xmlText += line;
+		}
+	}
+	// The rule the level text was made with at saving, so that the checksum
+	// compares like with like.
+	myLevelText = JoinTrimmedLines( levelLines );
+
+	if( vorn::CXmlNode* root = ParseXmlText( xmlText ) )
+	{
+		vorn::XmlNodeToObject( root, *this );
+		// The statistics enter the checksum; the serializer leaves them.
+		vorn::CXmlSerializer reader( root, vorn::CXmlSerializer::MODE_READ );
+		if( const vorn::CXmlNode* statsNode = reader.GetChild( "LevelStats" ) )
+		{
+			CLevelStats stats;
+			ReadLevelStatsXml( statsNode, stats );
+			SetStats( stats );
+		}
+		vorn::ReleaseXmlNode( root );
+	}
+	CheckChecksum();
+}
+
+void CPlaybackPlayer::CheckChecksum()
+{
+	// The data inside the stored checksum against the same data computed
+	// from what was read: comparing with a fresh checksum could never match,
+	// since every checksum is salted anew.
+	const std::string stored = ExtractChecksumData( myChecksum );
+	myChecksumValid = !stored.empty() && stored == GetChecksumData( *this );
+	if( !myChecksumValid )
+		vorn::CLog::GetSingleton()->Error() << "Solution, checksum mismatch" << std::endl;
+}
+
+bool CPlaybackPlayer::SaveSolutionFile(const std::string& file)
+{
+	// A player that has its level text keeps it: the level file may have
+	// changed or gone since the solution was made.
+	if( myLevelText.empty() )
+		myLevelText = ReadLevelText( myLevelFile );
+	myChecksum = CreateChecksum( GetChecksumData( *this ) );
+
+	vorn::CXmlNode* root = vorn::ObjectToXmlNode( *this, "Playback" );
+	bool written = false;
+	{
+		std::ofstream stream( file.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
+		if( stream.is_open() && root )
+		{
+			CSolutionWriter writer;
+			writer.WriteNode( root, stream );
+			stream.flush();
+			written = static_cast< bool >( stream );
+		}
+	}
+	vorn::ReleaseXmlNode( root );
+	if( !written )
+		vorn::CLog::GetSingleton()->Error() << "Unable to write solution file: " << file << std::endl;
+	return written;
+}
+
+void CPlaybackPlayer::Serialize(vorn::CXmlSerializer& xml)
+{
+	if( xml.IsWriting() )
+	{
+		xml.WriteAttribute( "version", vorn::CAnyContainer( std::string( VERSION ) ) );
+		xml.WriteChildValue( myLevelFile, "Level" );
+		if( myStats )
+			AddLevelStatsElement( xml, "LevelStats", *myStats );
+		if( vorn::CXmlNode* current = xml.GetCurrentNode() )
+		{
+			// The node decodes entities as it takes text: escaped first, the
+			// level text stays exactly as it is.
+			vorn::CXmlNode* data = vorn::CXmlNode::Create();
+			data->SetName( "LevelData" );
+			data->SetContent( vorn::EscapeXmlContent( myLevelText + "\n" ) );
+			current->AddChild( data );
+		}
+		xml.WriteChildValue( myChecksum, "Checksum" );
+		for( CPlaybackAction& action : myActions )
+		{
+			xml.StartNode( "PlaybackData" );
+			SerializeAction( xml, action );
+			xml.EndNode( "PlaybackData" );
+		}
+		return;
+	}
+
+	// Every version is read alike.
+	xml.ReadChildValue( myLevelFile, "Level" );
+	xml.ReadChildValue( myChecksum, "Checksum" );
+	myActions.clear();
+	vorn::CXmlNode* current = xml.GetCurrentNode();
+	if( !current )
+		return;
+	for( int i = 0; i < current->GetChildCount(); ++i )
+	{
+		vorn::CXmlNode* child = current->GetChild( i );
+		if( !child || child->GetName() != "PlaybackData" )
+			continue;
+		CPlaybackAction action;
+		vorn::CXmlSerializer reader( child, vorn::CXmlSerializer::MODE_READ );
+		SerializeAction( reader, action );
+		myActions.push_back( std::move( action ) );
+	}
+}
+
+void CPlaybackPlayer::SerializeAction(vorn::CXmlSerializer& xml, CPlaybackAction& action)
+{
+	if( xml.IsWriting() )
+	{
+		xml.WriteAttribute( "time", vorn::CAnyContainer( action.time ) );
+		xml.WriteAttribute( "action", vorn::CAnyContainer( action.action ) );
+		xml.StartNode( "Position" );
+		xml.WriteAttribute( "x", vorn::CAnyContainer( action.position.x ) );
+		xml.WriteAttribute( "y", vorn::CAnyContainer( action.position.y ) );
+		xml.EndNode( "Position" );
+		if( action.path )
+			xml.WriteChildObject( *action.path, "MousePath" );
+		xml.WriteChildObject( action.color, "Color" );
+		return;
+	}
+
+	const vorn::CXmlNode* node = xml.GetCurrentNode();
+	ReadNumberAttribute( node, "time", action.time );
+	ReadNumberAttribute( node, "action", action.action );
+	if( const vorn::CXmlNode* position = xml.GetChild( "Position" ) )
+	{
+		ReadNumberAttribute( position, "x", action.position.x );
+		ReadNumberAttribute( position, "y", action.position.y );
+	}
+	if( xml.HasChild( "MousePath" ) )
+	{
+		std::unique_ptr< CMousePath > path( new CMousePath );
+		xml.ReadChildObject( *path, "MousePath" );
+		if( !path->IsEmpty() )
+			action.path = std::move( path );
+	}
+	if( xml.HasChild( "Color" ) )
+		xml.ReadChildObject( action.color, "Color" );
+}
+
+std::string GetChecksumData(const CPlaybackPlayer& player)
+{
+	std::ostringstream data;
+	data << player.GetLevelFile() << vorn::CFileSystemUtils::ChecksumString( player.GetLevelText(), 32 );
+	if( const CLevelStats* stats = player.GetStats() )
+	{
+		data << stats->myTime << stats->myDrawnObjects << stats->myDrawnRopes << stats->myClickedBall
+			<< stats->myDrawnPins << stats->myErasedObjects << stats->myDrawingUnderTheBall;
+	}
+	for( const CPlaybackAction& action : player.GetActions() )
+		data << action.action << action.time;
+	return data.str();
+}
+
+} // end of namespace quillo

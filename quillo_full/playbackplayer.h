@@ -1,0 +1,119 @@
+#ifndef QUILLO_PLAYBACKPLAYER_H
+#define QUILLO_PLAYBACKPLAYER_H
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "quillo_full/levelstats.h"
+#include "quillo_full/playback.h"
+#include "quillo_full/playbackaction.h"
+
+namespace vorn {
+class CXmlSerializer;
+}
+
+namespace quillo {
+
+// A solution and its replay. It reads a raw recording (".tmp": the level's
+// file name, then one line per action) or a saved solution (".xml": the
+// "Playback" element with the level's text, a checksum and the actions),
+// hands the recorded level to the gameplay object and performs the actions
+// at their simulation steps. The recorder also uses one to turn its raw
+// recording into a saved solution.
+//
+// A saved solution, as its readers rely on it (the level list reads it as
+// plain text):
+//   <Playback version="1.2.0" >
+//     <Level>
+//       the level's file name
+//     </Level>
+//     <LevelStats ... >            (only with statistics)
+//     </LevelStats>
+//     <LevelData>
+//       the level text, unescaped, on one line
+//
+//     </LevelData>
+//     <Checksum> ... </Checksum>
+//     <PlaybackData action="2" time="140" >  (one per action)
+//       <Position x="0" y="0" > </Position>
+//       <MousePath> ... </MousePath>         (only with a path)
+//       <Color ... > </Color>
+//     </PlaybackData>
+//   </Playback>
+class CPlaybackPlayer : public IPlayback
+{
+public:
+	typedef std::list< CPlaybackAction > ActionList;
+
+	CPlaybackPlayer();
+	~CPlaybackPlayer() override;
+
+	bool IsRecorder() const override { return false; }
+	// The level text as an element, owned by the caller; null when the text
+	// holds no element.
+	vorn::CXmlNode* GetLevelXml() override;
+
+	// A name ending in "tmp" is read as a raw recording, one ending in "xml"
+	// as a saved solution (both in lower case); any other loads nothing.
+	void Load(const std::string& file);
+	// A raw recording: the actions sorted by step (equal steps in file
+	// order), and the level text read from the level file it names.
+	void LoadRawRecording(const std::string& file);
+	// A saved solution; its checksum is checked and a mismatch logged
+	// ("Solution, checksum mismatch"), but the solution loads either way.
+	void LoadSolutionFile(const std::string& file);
+	// Writes the saved solution over the file, with a new checksum over the
+	// current level text, statistics and actions; false (logged) when the
+	// file cannot be written.
+	bool SaveSolutionFile(const std::string& file);
+
+	// Reads or writes the "Playback" element's content. Writing puts the
+	// level text (followed by "\n") into "LevelData"; reading takes neither
+	// "LevelData" nor "LevelStats", which the file loader reads itself.
+	void Serialize(vorn::CXmlSerializer& xml);
+
+	ActionList& GetActions() { return myActions; }
+	const ActionList& GetActions() const { return myActions; }
+	const std::string& GetLevelFile() const { return myLevelFile; }
+	void SetLevelFile(const std::string& file) { myLevelFile = file; }
+	const std::string& GetLevelText() const { return myLevelText; }
+	void SetLevelText(const std::string& text) { myLevelText = text; }
+	const std::string& GetChecksum() const { return myChecksum; }
+	bool IsChecksumValid() const { return myChecksumValid; }
+	// Null unless a solution is being saved or one with statistics was read.
+	const CLevelStats* GetStats() const { return myStats.get(); }
+	void SetStats(const CLevelStats& stats) { myStats.reset( new CLevelStats( stats ) ); }
+
+	// The format version written.
+	static const char* const VERSION;
+
+private:
+	CPlaybackPlayer(const CPlaybackPlayer&) = delete;
+	CPlaybackPlayer& operator=(const CPlaybackPlayer&) = delete;
+
+	void SerializeAction(vorn::CXmlSerializer& xml, CPlaybackAction& action);
+	void CheckChecksum();
+
+	ActionList myActions;
+	std::string myLevelFile;
+	std::unique_ptr< CLevelStats > myStats;
+	std::string myLevelText;
+	std::string myChecksum;
+	bool myChecksumValid;
+};
+
+// What a solution's checksum protects, without separators: the level's file
+// name, the 32-character checksum string of the level text, the seven
+// counts of the statistics when there are any (time, drawn objects, ropes,
+// ball clicks, pins, erased objects, drawing under the ball), and the code
+// and step of every action.
+std::string GetChecksumData(const CPlaybackPlayer& player);
+
+// Raw recordings and saved solutions larger than this are not read.
+const int MAX_RAW_RECORDING_BYTES = 16 * 1024 * 1024;
+const int MAX_SOLUTION_FILE_BYTES = 64 * 1024 * 1024;
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,20 @@
+# Solutions: the raw recording and the saved solution file with its
+# checksum, the recorder that writes them while the player plays, and the
+# player that replays a solution step for step.
+vorn_library(quillo_solutions
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/leveltext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playbackaction.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playbackplayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/solutionchecksum.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/solutionfilename.cpp
+  DEPS quillo_gameplaycommands quillo_sharing quillo_scripts quillo_geometry quillo_drawing quillo_helpers vorn_xml vorn_utils vorn_kernel
+)
+
+# The solution files: raw lines, the saved solution and its checksum, the
+# level text and the file names, with user folders of the test's own.
+vorn_test(quillo_solutions_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/playbackfile_test.cpp
+  DEPS quillo_solutions
+)
