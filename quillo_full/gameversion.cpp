@@ -4,4 +4,9 @@ namespace quillo {
 
 const char* const GAME_VERSION = "01.00.00";
 
+bool IsNewerVersion(const std::string& version, const std::string& than)
+{
+	return version > than;
+}
+
 } // end of namespace quillo

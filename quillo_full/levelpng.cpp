@@ -1,16 +1,23 @@
 #include "quillo_full/levelpng.h"
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/gameversion.h"
+#include "quillo_full/physicstask.h"
+#include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/slowdrawer.h"
 #include "vorn/gfx/pixel.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlparser.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 
@@ -108,7 +115,75 @@ bool DecodeOrLog(const std::string& file, vorn::CPngImage& image)
 	return false;
 }
 
+// The largest picture a save makes, as the reader's limit.
+const int MAX_PICTURE_SIDE = 8192;
+
+// The level's drawing at the scale, resampled to width x height; an empty
+// picture when the level draws nothing.
+vorn::CPngImage PictureOfLevel(CPhysicsTask& task, float scale, int width, int height)
+{
+	vorn::CSmartPtr< CQuilloDrawingData > drawing = task.CreateLevelDrawing();
+	if( !drawing.IsValid() )
+		return vorn::CPngImage();
+	if( scale != 1.0f )
+		drawing->Scale( Vec2f( scale, scale ), Vec2f( 0, 0 ) );
+
+	// A drawing drawn stroke by stroke would still be blank when the
+	// picture is taken.
+	const bool slowly = GetDrawSlowly();
+	const unsigned int time = GetSlowDrawingTime();
+	SetDrawSlowly( false, time );
+	vorn::CSmartPtr< vorn::CSprite > sprite = CreateDrawing( drawing.Get(), 1.0f );
+	SetDrawSlowly( slowly, time );
+	if( !sprite.IsValid() )
+		return vorn::CPngImage();
+	const vorn::IPixel* image = sprite->GetImageOf( sprite.Get() );
+	if( image == nullptr || image->IsNull() || image->IsEmpty() || image->GetWidth() <= 0 || image->GetHeight() <= 0 )
+		return vorn::CPngImage();
+	return ResampleLevelPicture( *image, width, height );
+}
+
 } // namespace
+
+bool SaveLevelPng(CPhysicsTask* task, const std::string& file)
+{
+	if( task == nullptr )
+		return false;
+	vorn::CPngImage picture = PictureOfLevel( *task, 0.5f, LEVEL_PNG_WIDTH, LEVEL_PNG_HEIGHT );
+	if( picture.rgba.empty() )
+	{
+		vorn::CLog::GetSingleton()->Error() << "SaveLevelPng - the level has no picture, so " << file << " is not written" << std::endl;
+		return false;
+	}
+
+	vorn::CXmlNode* level = task->GetLevelXml();
+	std::ostringstream text;
+	vorn::CXmlStreamHandler writer;
+	writer.SetCompact( true );
+	writer.WriteNode( level, text );
+	vorn::ReleaseXmlNode( level );
+	return WriteLevelPng( file, text.str(), std::move( picture ) );
+}
+
+bool SaveLevelSnapshotPng(CPhysicsTask* task, const std::string& file, int width, int height)
+{
+	if( task == nullptr )
+		return false;
+	if( width <= 0 || height <= 0 || width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE )
+	{
+		vorn::CLog::GetSingleton()->Error() << "SaveLevelSnapshotPng - no picture of " << width << " x " << height << " pixels is made"
+			<< std::endl;
+		return false;
+	}
+	vorn::CPngImage picture = PictureOfLevel( *task, 1.0f, width, height );
+	if( picture.rgba.empty() )
+	{
+		vorn::CLog::GetSingleton()->Error() << "SaveLevelSnapshotPng - the level has no picture, so " << file << " is not written"
+			<< std::endl;
+		return false;
+	}
+	return vorn::WritePngFile( file, picture );
+}
 
 int LevelPngErrorNumber(const vorn::CPngReadReport& report)
 {
@@ -172,8 +247,7 @@ std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
 	}
 	image = vorn::CPngImage();
 
-	// Versions compare as text: "09.00.00" is newer than "10.00.00".
-	if( version > GAME_VERSION )
+	if( IsNewerVersion( version, GAME_VERSION ) )
 	{
 		log.Error() << "error: The level requires newer version of the game: " << ShownVersion( version ) << std::endl;
 		Report( error, "The level requires newer version of the game: " + ShownVersion( version ) );

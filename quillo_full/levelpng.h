@@ -12,6 +12,8 @@ class IPixel;
 
 namespace quillo {
 
+class CPhysicsTask;
+
 // Levels as players share them: a PNG picture of the level that any viewer
 // shows, carrying the level's XML in its text chunks, in this order:
 //   "QuilloLevel"    the level element, written compact
@@ -44,6 +46,14 @@ const int LEVEL_THUMBNAIL_HEIGHT = 96;
 // the zero byte that ends its key is 75: such a file is read by cutting the
 // level out of its bytes.
 int LevelPngErrorNumber(const vorn::CPngReadReport& report);
+
+// Writes the level of the task as a level PNG: its drawing at half size,
+// resampled to 256 x 192, with the level's chunks. False (logged) when
+// nothing could be written.
+bool SaveLevelPng(CPhysicsTask* task, const std::string& file);
+// Writes the level's drawing at its own size, resampled to width x height,
+// as a plain picture without text chunks (the editor's snapshot).
+bool SaveLevelSnapshotPng(CPhysicsTask* task, const std::string& file, int width, int height);
 
 // The level text of a level PNG, or "" when the file is refused: it cannot
 // be decoded, its checksum does not match the level text, or a level cut

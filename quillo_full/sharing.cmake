@@ -6,7 +6,7 @@ vorn_library(quillo_sharing
     ${CMAKE_CURRENT_LIST_DIR}/levelpng.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shellopen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/userid.cpp
-  DEPS quillo_helpers vorn_sdl vorn_gfx vorn_xml vorn_utils
+  DEPS quillo_world quillo_drawing quillo_helpers vorn_sdl vorn_gfx vorn_xml vorn_utils
 )
 
 vorn_test(quillo_sharing_test
@@ -21,4 +21,19 @@ if(TARGET quillo_sharing_test)
   find_package(ZLIB REQUIRED)
   target_link_libraries(quillo_sharing_test PRIVATE ZLIB::ZLIB)
   target_compile_definitions(quillo_sharing_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
+
+# A level of the physics task saved as a level PNG and read back, from the
+# repository's folder so that the game's sprite, drawing and brush files are
+# found.
+vorn_test(quillo_levelpngsave_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpngsave_test.cpp
+  DEPS quillo_sharing
+)
+if(TARGET quillo_levelpngsave_test)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
+  target_compile_definitions(quillo_levelpngsave_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
 endif()

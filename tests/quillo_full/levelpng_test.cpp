@@ -341,6 +341,24 @@ TEST_F(LevelPng, LevelsOfNewerGamesAreReported)
 	EXPECT_EQ( "File corrupted", error.message );
 }
 
+// Character by character, as the game has always compared them: a game
+// of version "10.00.00" takes "9.00.00" for newer.
+TEST(GameVersionOrder, IsTheOrderOfTheText)
+{
+	struct Case { const char* version; const char* than; bool newer; };
+	const Case cases[] = {
+		{ "9.00.00", "10.00.00", true },
+		{ "10.00.00", "9.00.00", false },
+		{ "01.00.01", "01.00.00", true },
+		{ "01.00.00", "01.00.00", false },
+		{ "01.00.00.1", "01.00.00", true },
+		{ "", "01.00.00", false },
+		{ "a", "99.99.99", true },
+	};
+	for( const Case& c : cases )
+		EXPECT_EQ( c.newer, IsNewerVersion( c.version, c.than ) ) << c.version << " than " << c.than;
+}
+
 // A picture that carries no level is no level, and no error either.
 TEST(LevelPngWithoutLevel, ReadsAsNoLevel)
 {
