@@ -23,6 +23,7 @@ namespace quillo {
 class CBackgroundHandler;
 class CForceObject;
 class CLevelMetadata;
+class IDraggableInterface;
 class CQuilloDrawingData;
 class CScriptedEvents;
 class CUserPin;
@@ -158,6 +159,24 @@ public:
 	void SetCollisionBetween(b2PhysBody* a, b2PhysBody* b, bool collide);
 	// An explosion impulse on every body around the point.
 	void AddExplosion(const CFloatPoint& world, float radius, float force);
+
+	// Draggable handles (physicstaskdraggables.cpp). A new handle on the
+	// object at the point, or null; the caller deletes it with
+	// DeleteDraggable. With allowAll (the editor) any body, a rope piece
+	// standing for its whole rope; without it only the ball and rockets.
+	IDraggableInterface* GetDraggableAt(const CFloatPoint& world, bool allowAll);
+	// Deletes the handle, never its object; null is ignored.
+	void DeleteDraggable(IDraggableInterface* draggable);
+	// The first piece of the rope the body belongs to; any other body (and a
+	// piece without a previous one) is its own head.
+	b2PhysBody* FindRopeHead(b2PhysBody* body);
+	// The editor's object files: one "Draggable" element as the root.
+	// Importing reads the object into the level and moves it to the world
+	// point; false (nothing imported) for a file that holds no object.
+	bool ImportObject(const std::string& file, const CFloatPoint& world);
+	// Writes the handle's object; false (logged) when the file cannot be
+	// written.
+	bool ExportObject(IDraggableInterface* draggable, const std::string& file);
 
 	void SetEditorMode(bool editorMode);
 	bool IsEditorMode() const;

@@ -53,7 +53,9 @@ CPhysicsTask::CPhysicsTaskImpl::CPhysicsTaskImpl(CPhysicsTask* owner) :
 	myUseConstantForces( true ),
 	myUserPins( new CUserPinContainer( nullptr ) ),
 	myWorldGeneration( 0 ),
-	myOwner( owner )
+	myOwner( owner ),
+	myDraggableBodyHandles( std::make_shared< CDraggableBodyRegistry >() ),
+	myDraggableFactory( this )
 {
 	SetGlobalEditorMode( false );
 	BuildWorld();
@@ -298,6 +300,7 @@ void CPhysicsTask::CPhysicsTaskImpl::DetachBody(b2PhysBody* body)
 
 void CPhysicsTask::CPhysicsTaskImpl::ForgetBody(b2PhysBody* body)
 {
+	myDraggableBodyHandles->ForgetBody( body );
 	delete GetBridge( body );
 	body->m_userData = nullptr;
 	CCollisionPairTable::GetSingleton().RemoveBody( body );

@@ -8,6 +8,7 @@
 #include "quillo_full/balltracker.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/constantforcelist.h"
+#include "quillo_full/draggablefactory.h"
 #include "quillo_full/draggabletarget.h"
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/impactdispatch.h"
@@ -138,6 +139,15 @@ public:
 	// without graphics), and an empty one for every other body. Reading
 	// builds the ropes again, also those of older files kept as strokes.
 	void SerializeRopes(vorn::CXmlSerializer& xml);
+	// One rope as a "RopeBodies" child of the current node: its name, colour
+	// and pieces. An empty description writes an element without pieces.
+	static void WriteRope(vorn::CXmlSerializer& xml, const CRopeInfo& rope);
+	// The rope of a "RopeBodies" element (or of an older "RopeBody" stroke),
+	// built, joined and dressed; its pieces in rope order, none when the
+	// element has none. With newName the rope takes the next rope number
+	// (keeping "removeable"), so that a rope brought from another level
+	// never shares a name with one of this level.
+	std::vector< b2PhysBody* > ReadRope(vorn::CXmlNode* element, bool newName);
 	// The bodies whose bridge bears exactly the name, in world order.
 	std::vector< b2PhysBody* > GetBodiesByName(const std::string& name) const;
 	std::vector< b2PhysBody* > GetBodies() const;
@@ -147,6 +157,15 @@ public:
 	// body, a rope piece standing for its whole rope; without it (the
 	// player) only the ball and rockets.
 	CDraggableTarget FindDraggableAt(const CFloatPoint& world, bool allowAll);
+	// A new handle on what FindDraggableAt finds, or null; the caller owns it.
+	// Handles on bodies let go of a body when it leaves the level.
+	IDraggableInterface* GetDraggableAt(const CFloatPoint& world, bool allowAll);
+	// Pointers into the level as it is now, for a draggable factory.
+	CDraggableFactoryRecord MakeDraggableRecord();
+	// The task's own factory, good for as long as the task lives.
+	IDraggableInterfaceFactory& GetDraggableFactory() { return myDraggableFactory; }
+	const CDraggableBodyRegistryPtr& GetDraggableBodyHandles() const { return myDraggableBodyHandles; }
+	void SetEditorSelectionMaker(const CEditorSelectionMaker& maker) { myEditorSelectionMaker = maker; }
 	const CRopeLinks& GetRopeLinks() const { return myRopeLinks; }
 
 	// The ball and the stars.
@@ -306,6 +325,9 @@ private:
 	// when a script it ran reset the level under it.
 	unsigned int myWorldGeneration;
 	CPhysicsTask* myOwner;
+	CDraggableBodyRegistryPtr myDraggableBodyHandles;
+	CPhysicsTaskDraggableFactory myDraggableFactory;
+	CEditorSelectionMaker myEditorSelectionMaker;
 };
 
 } // end of namespace quillo

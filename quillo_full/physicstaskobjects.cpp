@@ -4,6 +4,7 @@
 #include "quillo_full/physicstaskimpl.h"
 
 #include "quillo_full/bodyqueries.h"
+#include "quillo_full/draggablepins.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/options/globaloptions.h"
@@ -214,6 +215,49 @@ CDraggableTarget CPhysicsTask::CPhysicsTaskImpl::FindDraggableAt(const CFloatPoi
 		}
 	}
 	return target;
+}
+
+IDraggableInterface* CPhysicsTask::CPhysicsTaskImpl::GetDraggableAt(const CFloatPoint& world, bool allowAll)
+{
+	const CDraggableTarget target = FindDraggableAt( world, allowAll );
+	switch( target.kind )
+	{
+	case CDraggableTarget::WALL_PIN:
+		return new CDraggableWallPin( target.wallPin );
+	case CDraggableTarget::USER_PIN:
+		return new CDraggableUserPin( target.userPin, myWorld );
+	case CDraggableTarget::STAR:
+		return new CDraggableCollectable( &myStars, static_cast< unsigned int >( target.star ) );
+	case CDraggableTarget::BODY:
+	{
+		CDraggableBody* body = new CDraggableBody( target.bodies.front(), &myBridgeFactory, myWorld );
+		body->Track( myDraggableBodyHandles );
+		return body;
+	}
+	case CDraggableTarget::BODIES:
+	{
+		CDraggableBodies* bodies = new CDraggableBodies( target.bodies, this );
+		bodies->Track( myDraggableBodyHandles );
+		return bodies;
+	}
+	default:
+		return nullptr;
+	}
+}
+
+CDraggableFactoryRecord CPhysicsTask::CPhysicsTaskImpl::MakeDraggableRecord()
+{
+	CDraggableFactoryRecord record;
+	record.bridgeFactory = &myBridgeFactory;
+	record.world = myWorld;
+	record.stars = &myStars;
+	record.wallPins = &myWallPins;
+	record.userPins = myUserPins;
+	record.task = myOwner;
+	record.bodyHandles = myDraggableBodyHandles;
+	record.lastingFactory = &myDraggableFactory;
+	record.editorSelection = myEditorSelectionMaker;
+	return record;
 }
 
 //.............................................................................

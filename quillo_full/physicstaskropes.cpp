@@ -172,16 +172,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml)
 				continue;
 			// Any other body writes an empty description; readers skip it.
 			const CRopeInfo rope( body );
-			xml.StartNode( "RopeBodies" );
-			xml.WriteAttribute( "game_specific", vorn::CAnyContainer( rope.name ) );
-			xml.WriteChildObject( rope.color, "Color" );
-			for( size_t i = 0; i < rope.bodies.size(); ++i )
-			{
-				xml.StartNode( "RBody" );
-				CPhysicsSerializer::WriteBody( xml, rope.bodies[ i ], static_cast< int >( i + 1 ), false );
-				xml.EndNode( "RBody" );
-			}
-			xml.EndNode( "RopeBodies" );
+			WriteRope( xml, rope );
 			written.insert( written.end(), rope.bodies.begin(), rope.bodies.end() );
 		}
 		return;
@@ -193,52 +184,74 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml)
 	for( int i = 0; i < node->GetChildCount(); ++i )
 	{
 		vorn::CXmlNode* child = node->GetChild( i );
-		if( child == nullptr || ( child->GetName() != "RopeBodies" && child->GetName() != "RopeBody" ) )
-			continue;
-		vorn::CXmlSerializer element( child, vorn::CXmlSerializer::MODE_READ );
-		CRopeInfo rope;
-		if( child->HasAttribute( "game_specific" ) )
-			rope.name = vorn::AnyToString( child->GetAttribute( "game_specific" ) );
-		element.ReadChildObject( rope.color, "Color" );
-
-		if( child->GetName() == "RopeBodies" )
-		{
-			for( int j = 0; j < child->GetChildCount(); ++j )
-			{
-				vorn::CXmlNode* piece = child->GetChild( j );
-				if( piece == nullptr || piece->GetName() != "RBody" )
-					continue;
-				vorn::CXmlSerializer pieceXml( piece, vorn::CXmlSerializer::MODE_READ );
-				if( b2PhysBody* body = CPhysicsSerializer::ReadBody( pieceXml, myWorld, &myBridgeFactory ) )
-					rope.bodies.push_back( body );
-			}
-			if( rope.bodies.empty() )
-				continue;
-		}
-
-		// Pieces named as something else (the ball, another object) would
-		// pass for it in every lookup by name.
-		if( rope.name.find( ROPE_NAME_PART ) == std::string::npos )
-		{
-			const std::string renamed = MakeRopeName( NextRopeNumber(), rope.name.find( "removeable" ) != std::string::npos );
-			vorn::CLog::GetSingleton()->Warning() << "CPhysicsTaskImpl::SerializeRopes() - a rope named \"" << rope.name << "\" is named " << renamed << std::endl;
-			rope.name = renamed;
-		}
-
-		if( child->GetName() == "RopeBodies" )
-		{
-			JoinRopePieces( rope );
-			SetRopePieceGraphics( rope.bodies, rope.color, rope.name );
-		}
-		else
-		{
-			PointList points;
-			if( vorn::CXmlNode* data = element.GetChild( "RopeData" ) )
-				ReadPointText( data->GetContent(), points );
-			if( points.size() >= 2 )
-				BuildRope( b2PhysVec2( 0, 0 ), points, rope.color, rope.name );
-		}
+		if( child && ( child->GetName() == "RopeBodies" || child->GetName() == "RopeBody" ) )
+			ReadRope( child, false );
 	}
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::WriteRope(vorn::CXmlSerializer& xml, const CRopeInfo& rope)
+{
+	xml.StartNode( "RopeBodies" );
+	xml.WriteAttribute( "game_specific", vorn::CAnyContainer( rope.name ) );
+	xml.WriteChildObject( rope.color, "Color" );
+	for( size_t i = 0; i < rope.bodies.size(); ++i )
+	{
+		xml.StartNode( "RBody" );
+		CPhysicsSerializer::WriteBody( xml, rope.bodies[ i ], static_cast< int >( i + 1 ), false );
+		xml.EndNode( "RBody" );
+	}
+	xml.EndNode( "RopeBodies" );
+}
+
+std::vector< b2PhysBody* > CPhysicsTask::CPhysicsTaskImpl::ReadRope(vorn::CXmlNode* element, bool newName)
+{
+	CRopeInfo rope;
+	if( element == nullptr || myWorld == nullptr )
+		return rope.bodies;
+	vorn::CXmlSerializer xml( element, vorn::CXmlSerializer::MODE_READ );
+	if( element->HasAttribute( "game_specific" ) )
+		rope.name = vorn::AnyToString( element->GetAttribute( "game_specific" ) );
+	xml.ReadChildObject( rope.color, "Color" );
+
+	const bool stroke = element->GetName() == "RopeBody";
+	if( !stroke )
+	{
+		for( int j = 0; j < element->GetChildCount(); ++j )
+		{
+			vorn::CXmlNode* piece = element->GetChild( j );
+			if( piece == nullptr || piece->GetName() != "RBody" )
+				continue;
+			vorn::CXmlSerializer pieceXml( piece, vorn::CXmlSerializer::MODE_READ );
+			if( b2PhysBody* body = CPhysicsSerializer::ReadBody( pieceXml, myWorld, &myBridgeFactory ) )
+				rope.bodies.push_back( body );
+		}
+		if( rope.bodies.empty() )
+			return rope.bodies;
+	}
+
+	if( newName )
+		rope.name = MakeRopeName( NextRopeNumber(), rope.name.find( "removeable" ) != std::string::npos );
+	// Pieces named as something else (the ball, another object) would
+	// pass for it in every lookup by name.
+	else if( rope.name.find( ROPE_NAME_PART ) == std::string::npos )
+	{
+		const std::string renamed = MakeRopeName( NextRopeNumber(), rope.name.find( "removeable" ) != std::string::npos );
+		vorn::CLog::GetSingleton()->Warning() << "CPhysicsTaskImpl::SerializeRopes() - a rope named \"" << rope.name << "\" is named " << renamed << std::endl;
+		rope.name = renamed;
+	}
+
+	if( !stroke )
+	{
+		JoinRopePieces( rope );
+		SetRopePieceGraphics( rope.bodies, rope.color, rope.name );
+		return rope.bodies;
+	}
+	PointList points;
+	if( vorn::CXmlNode* data = xml.GetChild( "RopeData" ) )
+		ReadPointText( data->GetContent(), points );
+	if( points.size() >= 2 )
+		BuildRope( b2PhysVec2( 0, 0 ), points, rope.color, rope.name );
+	return GetBodiesByName( rope.name );
 }
 
 std::vector< b2PhysBody* > CPhysicsTask::CPhysicsTaskImpl::GetBodiesByName(const std::string& name) const

@@ -13,6 +13,10 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/constantforce.cpp
     ${CMAKE_CURRENT_LIST_DIR}/constantforcelist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/debugdraw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draggable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draggablebodies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draggablefactory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draggablepins.cpp
     ${CMAKE_CURRENT_LIST_DIR}/drawnbodies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/forceobject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridge.cpp
@@ -23,6 +27,7 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/overloadmessage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicsserializer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstask.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/physicstaskdraggables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskimpl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstasklevel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskobjects.cpp
@@ -66,6 +71,7 @@ vorn_test(quillo_world_gfx_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/draggable_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridge_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelgraphics_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/wallpin_test.cpp

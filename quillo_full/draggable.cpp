@@ -1,0 +1,36 @@
+#include "quillo_full/draggable.h"
+
+#include <cmath>
+
+#include "vorn/utils/math/mathutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+void IDraggableInterface::DragBy(const CFloatPoint& delta)
+{
+	const CFloatPoint at = GetScreenPosition();
+	DragTo( CFloatPoint( at.x + delta.x, at.y + delta.y ) );
+}
+
+CFloatPoint DraggableWorldToScreen(const CFloatPoint& world)
+{
+	return CCamera::GetSingleton()->WorldToScreenFloat( world );
+}
+
+CFloatPoint DraggableScreenToWorld(const CFloatPoint& screen)
+{
+	return CCamera::GetSingleton()->ScreenToWorldFloat( screen );
+}
+
+CFloatPoint RotateScreenPoint(const CFloatPoint& point, const CFloatPoint& centre, float angle)
+{
+	return vorn::math::RotateAround( point, centre, std::cos( angle ), std::sin( angle ) );
+}
+
+vorn::CXmlNode* DraggableToXmlNode(IDraggableInterface& draggable, const std::string& name)
+{
+	return vorn::ObjectToXmlNode( draggable, name );
+}
+
+} // end of namespace quillo

@@ -1,0 +1,319 @@
+#include "quillo_full/draggablepins.h"
+
+#include "quillo_full/forceobject.h"
+#include "quillo_full/userpin.h"
+#include "quillo_full/wallpin.h"
+#include "vorn/log.h"
+#include "vorn/utils/math/mathutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+namespace {
+
+// The sprite depth at which a dragged star is drawn in front of the scene.
+const int DRAGGED_STAR_DEPTH = -10;
+
+CIntPoint TruncatePoint(const CFloatPoint& p)
+{
+	return CIntPoint( vorn::math::TruncateToInt( p.x ), vorn::math::TruncateToInt( p.y ) );
+}
+
+// A handle that keeps the base rotation: the drag point turns about the
+// centre.
+void RotateDragPoint(IDraggableInterface& draggable, const CFloatPoint& centre, float angle)
+{
+	draggable.DragTo( RotateScreenPoint( draggable.GetScreenPosition(), centre, angle ) );
+}
+
+// The object the other handle holds when it is of the kind, else null.
+template< class T >
+const T* SameKind(const IDraggableInterface* self, const IDraggableInterface* other)
+{
+	if( other == nullptr || other->GetType() != self->GetType() )
+		return nullptr;
+	return dynamic_cast< const T* >( other );
+}
+
+} // end of anonymous namespace
+
+void SerializeDraggableType(vorn::CXmlSerializer& xml, int type)
+{
+	if( xml.IsWriting() )
+		xml.WriteAttribute( "type", vorn::CAnyContainer( type ) );
+}
+
+//.............................................................................
+
+CDraggableUserPin::CDraggableUserPin(CUserPin* pin, b2PhysWorld* world) :
+	myPin( pin ),
+	myWorld( world )
+{
+}
+
+CDraggableUserPin::~CDraggableUserPin()
+{
+}
+
+bool CDraggableUserPin::IsSame(const IDraggableInterface* other) const
+{
+	const CDraggableUserPin* same = SameKind< CDraggableUserPin >( this, other );
+	return same && same->myPin == myPin;
+}
+
+CFloatPoint CDraggableUserPin::GetScreenPosition()
+{
+	if( myPin == nullptr )
+		return CFloatPoint( 0, 0 );
+	const b2PhysVec2& world = myPin->GetPosition();
+	return DraggableWorldToScreen( CFloatPoint( world.x, world.y ) );
+}
+
+void CDraggableUserPin::DragTo(const CFloatPoint& screen)
+{
+	if( myPin == nullptr )
+		return;
+	const CFloatPoint world = DraggableScreenToWorld( screen );
+	myPin->SetPosition( b2PhysVec2( world.x, world.y ) );
+}
+
+void CDraggableUserPin::RotateAround(const CFloatPoint& centre, float angle)
+{
+	RotateDragPoint( *this, centre, angle );
+}
+
+void CDraggableUserPin::Serialize(vorn::CXmlSerializer& xml)
+{
+	SerializeDraggableType( xml, GetType() );
+	if( xml.IsWriting() )
+	{
+		if( myPin )
+			xml.WriteChildObject( *myPin, "UserPin" );
+		return;
+	}
+	myCreated.reset( new CUserPin( myWorld ) );
+	myPin = myCreated.get();
+	xml.ReadChildObject( *myPin, "UserPin" );
+}
+
+//.............................................................................
+
+CDraggableWallPin::CDraggableWallPin(CWallPin* pin) :
+	myPin( pin ),
+	myDragPosition( 0, 0 )
+{
+	if( myPin )
+	{
+		const CIntPoint& screen = myPin->GetScreenPosition();
+		myDragPosition = CFloatPoint( static_cast< float >( screen.x ), static_cast< float >( screen.y ) );
+	}
+}
+
+CDraggableWallPin::~CDraggableWallPin()
+{
+}
+
+bool CDraggableWallPin::IsSame(const IDraggableInterface* other) const
+{
+	const CDraggableWallPin* same = SameKind< CDraggableWallPin >( this, other );
+	return same && same->myPin == myPin;
+}
+
+void CDraggableWallPin::DragTo(const CFloatPoint& screen)
+{
+	myDragPosition = screen;
+	if( myPin )
+		myPin->StartDrag( TruncatePoint( screen ) );
+}
+
+void CDraggableWallPin::EndDrag()
+{
+	if( myPin )
+		myPin->EndDrag();
+}
+
+void CDraggableWallPin::RotateAround(const CFloatPoint& centre, float angle)
+{
+	RotateDragPoint( *this, centre, angle );
+}
+
+void CDraggableWallPin::Serialize(vorn::CXmlSerializer& xml)
+{
+	SerializeDraggableType( xml, GetType() );
+	if( xml.IsWriting() )
+	{
+		if( myPin )
+			xml.WriteChildObject( *myPin, "WallPin" );
+		return;
+	}
+	myCreated.reset( new CWallPin );
+	myPin = myCreated.get();
+	xml.ReadChildObject( *myPin, "WallPin" );
+	// Dragged from where it was read, as a handle made with the pin is.
+	const CIntPoint& screen = myPin->GetScreenPosition();
+	myDragPosition = CFloatPoint( static_cast< float >( screen.x ), static_cast< float >( screen.y ) );
+}
+
+//.............................................................................
+
+CDraggableCollectable::CDraggableCollectable(std::vector< CCollectable >* stars, unsigned int index) :
+	myStars( stars ),
+	myIndex( index ),
+	mySavedDepth( -1 ),
+	mySerial( 0 )
+{
+	if( myStars && myIndex < myStars->size() )
+		mySerial = ( *myStars )[ myIndex ].serial;
+}
+
+bool CDraggableCollectable::IsSame(const IDraggableInterface* other) const
+{
+	const CDraggableCollectable* same = SameKind< CDraggableCollectable >( this, other );
+	return same && same->myStars == myStars && same->myIndex == myIndex;
+}
+
+bool CDraggableCollectable::IsValid() const
+{
+	return GetStar() != nullptr;
+}
+
+CCollectable* CDraggableCollectable::GetStar() const
+{
+	if( myStars == nullptr || myIndex >= myStars->size() )
+		return nullptr;
+	CCollectable& star = ( *myStars )[ myIndex ];
+	return star.serial == mySerial ? &star : nullptr;
+}
+
+CFloatPoint CDraggableCollectable::GetScreenPosition()
+{
+	const CCollectable* star = GetStar();
+	if( star == nullptr )
+	{
+		vorn::CLog::GetSingleton()->Error() << "CDraggableCollectable::GetScreenPosition() - myDragPos isn't legal anymore." << std::endl;
+		return CFloatPoint( 0, 0 );
+	}
+	return DraggableWorldToScreen( star->position );
+}
+
+void CDraggableCollectable::DragTo(const CFloatPoint& screen)
+{
+	CCollectable* star = GetStar();
+	if( star == nullptr )
+	{
+		vorn::CLog::GetSingleton()->Error() << "CDraggableCollectable::DragTo() - myDragPos isn't legal anymore." << std::endl;
+		return;
+	}
+	star->position = DraggableScreenToWorld( screen );
+	if( !star->sprite.IsValid() )
+		return;
+	// Only the first call of a drag finds another depth: the later ones keep
+	// the depth from before the drag.
+	if( star->sprite->GetZ() != DRAGGED_STAR_DEPTH )
+	{
+		mySavedDepth = star->sprite->GetZ();
+		star->sprite->SetZ( DRAGGED_STAR_DEPTH );
+	}
+	const CIntPoint at = TruncatePoint( screen );
+	star->sprite->SetCenterPos( at.x, at.y );
+}
+
+void CDraggableCollectable::EndDrag()
+{
+	CCollectable* star = GetStar();
+	if( star && star->sprite.IsValid() )
+		star->sprite->SetZ( mySavedDepth );
+}
+
+void CDraggableCollectable::RotateAround(const CFloatPoint& centre, float angle)
+{
+	RotateDragPoint( *this, centre, angle );
+}
+
+void CDraggableCollectable::SetHighlight(bool on)
+{
+	CCollectable* star = GetStar();
+	if( star && star->sprite.IsValid() )
+		star->sprite->PlayAnimation( on ? "highlight" : "default" );
+}
+
+void CDraggableCollectable::Serialize(vorn::CXmlSerializer& xml)
+{
+	SerializeDraggableType( xml, GetType() );
+	CCollectable* star = GetStar();
+	if( star == nullptr )
+	{
+		vorn::CLog::GetSingleton()->Error() << "CDraggableCollectable::Serialize() - myDragPos isn't legal anymore." << std::endl;
+		return;
+	}
+	if( xml.IsWriting() )
+	{
+		xml.WriteChildObject( *star, "Collectable" );
+		return;
+	}
+	xml.ReadChildObject( *star, "Collectable" );
+	// The star is in the list: it keeps its place there rather than the
+	// "outside a list" that reading leaves.
+	star->index = static_cast< int >( myIndex );
+}
+
+//.............................................................................
+
+CDraggableForceObject::CDraggableForceObject(CForceObject* force) :
+	myForce( force )
+{
+}
+
+CDraggableForceObject::~CDraggableForceObject()
+{
+}
+
+bool CDraggableForceObject::IsSame(const IDraggableInterface* other) const
+{
+	const CDraggableForceObject* same = SameKind< CDraggableForceObject >( this, other );
+	return same && same->myForce == myForce;
+}
+
+CFloatPoint CDraggableForceObject::GetScreenPosition()
+{
+	return myForce ? myForce->GetScreenPosition() : CFloatPoint( 0, 0 );
+}
+
+void CDraggableForceObject::DragTo(const CFloatPoint& screen)
+{
+	if( myForce )
+		myForce->SetPosition( DraggableScreenToWorld( screen ) );
+}
+
+void CDraggableForceObject::RotateAround(const CFloatPoint& centre, float angle)
+{
+	if( myForce )
+		myForce->RotateAround( angle, DraggableScreenToWorld( centre ) );
+}
+
+CFloatPoint CDraggableForceObject::GetRotationHandlePosition()
+{
+	return myForce ? myForce->GetArrowTipScreenPosition() : CFloatPoint( 0, 0 );
+}
+
+void CDraggableForceObject::DragScaleHandle(const CFloatPoint& from, const CFloatPoint& to)
+{
+	if( myForce )
+		myForce->SetLength( ( to - from ).Length() );
+}
+
+void CDraggableForceObject::Serialize(vorn::CXmlSerializer& xml)
+{
+	SerializeDraggableType( xml, GetType() );
+	if( xml.IsWriting() )
+	{
+		if( myForce )
+			xml.WriteChildObject( *myForce, "ForceObject" );
+		return;
+	}
+	myCreated.reset( new CForceObject );
+	myForce = myCreated.get();
+	xml.ReadChildObject( *myForce, "ForceObject" );
+}
+
+} // end of namespace quillo
