@@ -11,6 +11,7 @@ class b2PhysBody;
 
 namespace quillo {
 
+class CForceObject;
 class CUserPin;
 class CWallPin;
 
@@ -26,6 +27,7 @@ struct CDraggableTarget
 		WALL_PIN = 1,
 		STAR = 2,
 		BODY = 3,
+		FORCE_OBJECT = 4,
 		USER_PIN = 5,
 		BODIES = 7
 	};
@@ -33,6 +35,7 @@ struct CDraggableTarget
 	int kind = NOTHING;
 	CWallPin* wallPin = nullptr;
 	CUserPin* userPin = nullptr;
+	CForceObject* forceObject = nullptr;
 	// The star's index in the level's list.
 	int star = -1;
 	// One body, or every piece of a rope.

@@ -152,7 +152,7 @@ public:
 	std::vector< b2PhysBody* > GetBodiesByName(const std::string& name) const;
 	std::vector< b2PhysBody* > GetBodies() const;
 	// What a draggable handle at the point would hold, the first of: a wall
-	// pin, a user pin, a star, then the bodies at the point (or the nearest
+	// pin, a user pin, a force arrow, a star, then the bodies at the point (or the nearest
 	// within the options' selection buffer). With allowAll (the editor) any
 	// body, a rope piece standing for its whole rope; without it (the
 	// player) only the ball and rockets.

@@ -187,6 +187,12 @@ CDraggableTarget CPhysicsTask::CPhysicsTaskImpl::FindDraggableAt(const CFloatPoi
 		target.userPin = pin;
 		return target;
 	}
+	if( CForceObject* force = ForceObjectAt( world ) )
+	{
+		target.kind = CDraggableTarget::FORCE_OBJECT;
+		target.forceObject = force;
+		return target;
+	}
 	const int star = StarAt( world );
 	if( star >= 0 )
 	{
@@ -226,6 +232,8 @@ IDraggableInterface* CPhysicsTask::CPhysicsTaskImpl::GetDraggableAt(const CFloat
 		return new CDraggableWallPin( target.wallPin );
 	case CDraggableTarget::USER_PIN:
 		return new CDraggableUserPin( target.userPin, myWorld );
+	case CDraggableTarget::FORCE_OBJECT:
+		return new CDraggableForceObject( target.forceObject );
 	case CDraggableTarget::STAR:
 		return new CDraggableCollectable( &myStars, static_cast< unsigned int >( target.star ) );
 	case CDraggableTarget::BODY:
@@ -252,6 +260,7 @@ CDraggableFactoryRecord CPhysicsTask::CPhysicsTaskImpl::MakeDraggableRecord()
 	record.world = myWorld;
 	record.stars = &myStars;
 	record.wallPins = &myWallPins;
+	record.forceObjects = &myForceObjects;
 	record.userPins = myUserPins;
 	record.task = myOwner;
 	record.bodyHandles = myDraggableBodyHandles;

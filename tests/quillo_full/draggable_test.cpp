@@ -64,8 +64,6 @@ protected:
 
 	void TearDown() override
 	{
-		for( CForceObject* force : forces )
-			delete force;
 		delete task;
 		SetGlobalEditorMode( false );
 		GameplayOptions() = COptionsGameplay();
@@ -73,13 +71,21 @@ protected:
 		CLevelGfxTest::TearDown();
 	}
 
-	// The task's record, with a force arrow list of the test's own.
 	CDraggableFactoryRecord Record()
 	{
-		CDraggableFactoryRecord record = impl->MakeDraggableRecord();
-		if( record.forceObjects == nullptr )
-			record.forceObjects = &forces;
-		return record;
+		return impl->MakeDraggableRecord();
+	}
+
+	std::vector< CForceObject* >& Forces() { return impl->GetForceObjects(); }
+
+	// A force arrow of the level.
+	CForceObject* AddForce(const CFloatPoint& world, const CFloatPoint& direction)
+	{
+		CForceObject* force = new CForceObject;
+		force->SetPosition( world );
+		force->SetDirection( direction );
+		impl->AddForceObject( force );
+		return force;
 	}
 
 	IDraggableInterface* ByType(int type)
@@ -161,7 +167,6 @@ protected:
 
 	CPhysicsTask* task = nullptr;
 	CPhysicsTask::CPhysicsTaskImpl* impl = nullptr;
-	std::vector< CForceObject* > forces;
 };
 
 void ExpectNear(const CFloatPoint& expected, const CFloatPoint& actual, float tolerance = 1e-3f)
@@ -196,7 +201,7 @@ TEST_F(DraggableTest, TheFactoryMakesAHandleForEveryKindCodeAndNothingElse)
 	EXPECT_FALSE( impl->GetStars()[ 0 ].sprite.IsValid() );
 	// The handles of the empty kinds made nothing.
 	EXPECT_TRUE( impl->GetWallPins().empty() );
-	EXPECT_TRUE( forces.empty() );
+	EXPECT_TRUE( Forces().empty() );
 	EXPECT_TRUE( task->GetUserPins()->GetPins().empty() );
 }
 
@@ -225,10 +230,7 @@ TEST_F(DraggableTest, EveryKindIsWrittenReadAndWrittenAgainTheSame)
 	impl->AddWallPin( wallPin );
 	impl->AddCollectable( CFloatPoint( 3, -2 ) );
 	b2PhysBody* body = AddBody( 2, -4, 0.3f );
-	CForceObject* force = new CForceObject;
-	force->SetPosition( CFloatPoint( -1, 2 ) );
-	force->SetDirection( CFloatPoint( 2, -1 ) );
-	forces.push_back( force );
+	CForceObject* force = AddForce( CFloatPoint( -1, 2 ), CFloatPoint( 2, -1 ) );
 	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 5, 1 ), CSpritePtr(), true ) );
 	CUserPin* userPin = task->GetUserPins()->GetPins().front();
 	const std::vector< b2PhysBody* > rope = AddRope( 3, -6, 0 );
@@ -269,7 +271,7 @@ TEST_F(DraggableTest, EveryKindIsWrittenReadAndWrittenAgainTheSame)
 	}
 	EXPECT_EQ( 2u, impl->GetWallPins().size() );
 	EXPECT_EQ( 2u, impl->GetStars().size() );
-	EXPECT_EQ( 2u, forces.size() );
+	EXPECT_EQ( 2u, Forces().size() );
 	EXPECT_EQ( 2u, task->GetUserPins()->GetPins().size() );
 	// The star read keeps its place in the list.
 	EXPECT_EQ( 1, impl->GetStars()[ 1 ].index );
@@ -342,8 +344,8 @@ TEST_F(DraggableTest, BodyAndRopeElementsThatGiveNothingGiveNoHandle)
 	delete Read( "<Draggable type=\"4\"/>" );
 	delete Read( "<Draggable type=\"5\"/>" );
 	EXPECT_EQ( 1u, impl->GetWallPins().size() );
-	ASSERT_EQ( 1u, forces.size() );
-	EXPECT_FLOAT_EQ( -5.0f, forces[ 0 ]->GetDirection().y );
+	ASSERT_EQ( 1u, Forces().size() );
+	EXPECT_FLOAT_EQ( -5.0f, Forces()[ 0 ]->GetDirection().y );
 	EXPECT_EQ( 1u, task->GetUserPins()->GetPins().size() );
 }
 
@@ -444,10 +446,7 @@ TEST_F(DraggableTest, AForceArrowMovesTurnsAndScalesByItsHandles)
 		AddDataSprite( name + ".xml", name + ".png", 40 + 20 * i, 16 );
 	}
 	task->SetEditorMode( true );
-	CForceObject* force = new CForceObject;
-	forces.push_back( force );
-	force->SetPosition( CFloatPoint( 1, 2 ) );
-	force->SetDirection( CFloatPoint( 0, -2 ) );
+	CForceObject* force = AddForce( CFloatPoint( 1, 2 ), CFloatPoint( 0, -2 ) );
 	ASSERT_TRUE( force->GetSprite().IsValid() );
 	CDraggableForceObject handle( force );
 	EXPECT_TRUE( handle.HasRotationHandle() );
@@ -493,9 +492,7 @@ TEST_F(DraggableTest, DraggingByNothingLeavesEveryKindWhereItIs)
 	CWallPin* wallPin = new CWallPin( CIntPoint( 300, 200 ), 1 );
 	impl->AddWallPin( wallPin );
 	impl->AddCollectable( CFloatPoint( 3, -2 ) );
-	CForceObject* force = new CForceObject;
-	forces.push_back( force );
-	force->SetPosition( CFloatPoint( -1, 2 ) );
+	CForceObject* force = AddForce( CFloatPoint( -1, 2 ), CFloatPoint( 0, -5 ) );
 	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 5, 1 ), CSpritePtr(), true ) );
 	std::vector< IDraggableInterface* > handles = {
 		new CDraggableWallPin( wallPin ), new CDraggableCollectable( &impl->GetStars(), 0 ), new CDraggableBody( AddBody( 2, -4, 0.3f ) ),
@@ -633,6 +630,28 @@ TEST_F(DraggableTest, TheRopeHeadIsFoundBackAlongTheLinks)
 	CDraggableBodies fromTail( std::vector< b2PhysBody* >{ rope[ 2 ], rope[ 3 ] }, impl );
 	EXPECT_EQ( Text( *handle ), Text( fromTail ) );
 	task->DeleteDraggable( handle );
+}
+
+TEST_F(DraggableTest, TheHandleAtAPointTakesAForceArrowBeforeAStar)
+{
+	impl->AddCollectable( CFloatPoint( 0, 0 ) );
+	impl->AddCollectable( CFloatPoint( 0, 5 ) );
+	CForceObject* force = AddForce( CFloatPoint( -0.5f, 0 ), CFloatPoint( 3, 0 ) );
+	struct { CFloatPoint point; int type; } cases[] = {
+		{ CFloatPoint( 0, 0 ), DRAGGABLE_FORCE_OBJECT }, { CFloatPoint( 0, 5 ), DRAGGABLE_STAR }, { CFloatPoint( 20, 20 ), 0 } };
+	for( bool allowAll : { true, false } )
+	{
+		for( const auto& c : cases )
+		{
+			IDraggableInterface* handle = task->GetDraggableAt( c.point, allowAll );
+			EXPECT_EQ( c.type, handle ? handle->GetType() : 0 ) << c.point.x << ", " << c.point.y;
+			if( handle && handle->GetType() == DRAGGABLE_FORCE_OBJECT )
+			{
+				EXPECT_EQ( force, static_cast< CDraggableForceObject* >( handle )->GetForceObject() );
+			}
+			task->DeleteDraggable( handle );
+		}
+	}
 }
 
 TEST_F(DraggableTest, HandlesLetGoOfBodiesThatLeaveTheLevel)
