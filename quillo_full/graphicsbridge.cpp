@@ -218,6 +218,13 @@ void CQuilloGraphicsBridge::AddSprite(const CSpritePtr& sprite, float initialRot
 	myInitialRotations[ index ] = initialRotation;
 }
 
+void CQuilloGraphicsBridge::SetInitialRotation(std::size_t index, float initialRotation)
+{
+	if( myInitialRotations.size() <= index )
+		myInitialRotations.resize( index + 1, 0.0f );
+	myInitialRotations[ index ] = initialRotation;
+}
+
 void CQuilloGraphicsBridge::SetOverlaySprite(const CSpritePtr& sprite)
 {
 	if( myOverlaySprite.IsValid() )

@@ -80,6 +80,8 @@ public:
 
 	// Adds a sprite that turns about the main sprite's centre.
 	void AddSprite(const CSpritePtr& sprite, float initialRotation);
+	// The body angle at which sprite index shows its picture unturned.
+	void SetInitialRotation(std::size_t index, float initialRotation);
 	// A sprite that follows the body on top of the others (the editor's
 	// selection outline); an empty handle removes it.
 	void SetOverlaySprite(const CSpritePtr& sprite);

@@ -48,6 +48,11 @@ public:
 	// Reverses the order of both copies (the recogniser wants one winding).
 	void Reverse();
 
+	// A point before the first or after the last simplified point, outside
+	// the thinning and the extremes: the ends of a rope snapped onto pins.
+	void PrependSimplifiedPoint( const Vec2& point ) { mySimplifiedPoints.insert( mySimplifiedPoints.begin(), point ); }
+	void AppendSimplifiedPoint( const Vec2& point ) { mySimplifiedPoints.push_back( point ); }
+
 	const Vec2& GetLeft() const { return myLeft; }
 	const Vec2& GetRight() const { return myRight; }
 	const Vec2& GetTop() const { return myTop; }
