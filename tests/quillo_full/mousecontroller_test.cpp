@@ -379,6 +379,39 @@ TEST_F(MouseControllerTest, ALineFromOnePinToAnotherIsARopeSnappedToBoth)
 	}
 }
 
+TEST_F(MouseControllerTest, ALineStartingRightOnAPinHangsFromBothPins)
+{
+	// Pins on the shelf, the line drawn from just beside the first to just
+	// beside the second, in steps of a few pixels as a hand moves.
+	const CFloatPoint first( 5.5f, 0.5f ), second( 7.5f, 0.5f );
+	ASSERT_TRUE( task->AddGamePin( first, 0, Colour( 0, 0, 0, 255 ) ) );
+	ASSERT_TRUE( task->AddGamePin( second, 0, Colour( 0, 0, 0, 255 ) ) );
+	const CFloatPoint a = Screen( first.x, first.y ), b = Screen( second.x, second.y );
+	const std::vector< CFloatPoint > corners = { CFloatPoint( a.x + 2, a.y + 2 ), CFloatPoint( a.x + 20, a.y + 40 ),
+		CFloatPoint( ( a.x + b.x ) / 2, a.y + 56 ), CFloatPoint( b.x - 20, b.y + 40 ), CFloatPoint( b.x - 2, b.y + 2 ) };
+	std::vector< CFloatPoint > points = { corners[ 0 ] };
+	for( std::size_t i = 1; i < corners.size(); ++i )
+	{
+		const CFloatPoint& p = corners[ i - 1 ];
+		const CFloatPoint& q = corners[ i ];
+		const int steps = std::max( 1, static_cast< int >( std::hypot( q.x - p.x, q.y - p.y ) / 7.0f ) );
+		for( int k = 1; k <= steps; ++k )
+		{
+			const float t = static_cast< float >( k ) / static_cast< float >( steps );
+			points.push_back( CFloatPoint( std::round( p.x + t * ( q.x - p.x ) ), std::round( p.y + t * ( q.y - p.y ) ) ) );
+		}
+	}
+	Draw( points );
+	ASSERT_FALSE( RopePieces().empty() );
+	for( const CUserPin* pin : task->GetUserPins()->GetPins() )
+	{
+		bool holdsRope = false;
+		for( b2PhysBody* body : pin->GetAttachedBodies() )
+			holdsRope = holdsRope || GetBridge( body )->NameContains( "da_rope_" );
+		EXPECT_TRUE( holdsRope ) << "the pin at " << pin->GetPosition().x;
+	}
+}
+
 TEST_F(MouseControllerTest, ALineBackToTheSamePinIsARopeOnlyWhenOnePinRopesAreAllowed)
 {
 	const CFloatPoint pin( 5.0f, 0.5f );
