@@ -6,6 +6,8 @@
 vorn_library(quillo_gameplay
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ballkickbar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gameplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gameplayconsole.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mousecontroller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mousecursor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strokefinisher.cpp
@@ -20,9 +22,31 @@ vorn_test(quillo_gameplay_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/mousecursor_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/mousecontroller_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/gameplay_test.cpp
   DEPS quillo_gameplay quillo_collisionrules
 )
 if(TARGET quillo_gameplay_test)
   target_compile_definitions(quillo_gameplay_test PRIVATE
     QUILLO_MOUSE_PATH_FIXTURES="${PROJECT_SOURCE_DIR}/tests/quillo_full/data/mousepaths")
+endif()
+
+# End to end: a copy of the program with a task that owns a gameplay object
+# plays a level of the test's own on a virtual display, driven by xdotool
+# with the real pointer; the snapshots are kept under artefacts/gameplay/ in
+# the build tree. The copy links every library, the last of which are known
+# only once every concern is read.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_executable(quillo_gameplay_play ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/gameplay_probe.cpp)
+  target_compile_options(quillo_gameplay_play PRIVATE ${VORN_WARNINGS})
+  target_include_directories(quillo_gameplay_play PRIVATE ${PROJECT_SOURCE_DIR})
+  function(quillo_gameplay_play_link)
+    get_property(all_libraries GLOBAL PROPERTY VORN_LIBRARIES)
+    vorn_link_whole(quillo_gameplay_play ${all_libraries})
+  endfunction()
+  cmake_language(DEFER CALL quillo_gameplay_play_link)
+  add_test(NAME e2e_gameplay_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/gameplay_play.sh
+      $<TARGET_FILE:quillo_gameplay_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gameplay)
+  set_tests_properties(e2e_gameplay_play PROPERTIES LABELS e2e TIMEOUT 240)
 endif()
