@@ -3,13 +3,17 @@
 // reads the finished back buffer into <VORN_SNAPSHOT_PREFIX><swap>.rgba
 // ("width height\n", then RGBA rows from the top), and after the swap named
 // by VORN_SNAPSHOT_CLOSE_AFTER it asks the window manager's way to close the
-// window, as a person clicking the close button does.
+// window, as a person clicking the close button does. A test that cannot
+// know the swap in advance names a snapshot in the file VORN_SNAPSHOT_REQUEST
+// (written whole, then moved there): before the next swap the back buffer
+// goes to <VORN_SNAPSHOT_PREFIX><name>.rgba and the request file is removed.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +36,7 @@ std::set< int > SnapshotFrames()
 	return frames;
 }
 
-void Snapshot(int frame)
+void Snapshot(const std::string& name)
 {
 	const SDL_Surface* screen = SDL_GetVideoSurface();
 	if( screen == nullptr )
@@ -44,7 +48,7 @@ void Snapshot(int frame)
 	glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
 
 	const char* prefix = std::getenv( "VORN_SNAPSHOT_PREFIX" );
-	const std::string file = std::string( prefix ? prefix : "snapshot" ) + std::to_string( frame ) + ".rgba";
+	const std::string file = std::string( prefix ? prefix : "snapshot" ) + name + ".rgba";
 	FILE* out = std::fopen( file.c_str(), "wb" );
 	if( out == nullptr )
 		return;
@@ -76,6 +80,23 @@ void AskToClose()
 	info.info.x11.unlock_func();
 }
 
+// The name a test asked for, letters, digits and '_' only; empty for none.
+std::string RequestedName(const char* request)
+{
+	FILE* in = std::fopen( request, "rb" );
+	if( in == nullptr )
+		return std::string();
+	char text[ 65 ] = {};
+	const size_t length = std::fread( text, 1, sizeof( text ) - 1, in );
+	std::fclose( in );
+	std::remove( request );
+	std::string name;
+	for( size_t i = 0; i < length; ++i )
+		if( std::isalnum( static_cast< unsigned char >( text[ i ] ) ) || text[ i ] == '_' )
+			name += text[ i ];
+	return name;
+}
+
 } // namespace
 
 extern "C" void SDL_GL_SwapBuffers(void)
@@ -84,11 +105,18 @@ extern "C" void SDL_GL_SwapBuffers(void)
 	static SwapFunction real = reinterpret_cast< SwapFunction >( dlsym( RTLD_NEXT, "SDL_GL_SwapBuffers" ) );
 	static const std::set< int > frames = SnapshotFrames();
 	static const char* closeAfter = std::getenv( "VORN_SNAPSHOT_CLOSE_AFTER" );
+	static const char* request = std::getenv( "VORN_SNAPSHOT_REQUEST" );
 	static int swaps = 0;
 
 	++swaps;
 	if( frames.count( swaps ) )
-		Snapshot( swaps );
+		Snapshot( std::to_string( swaps ) );
+	if( request )
+	{
+		const std::string name = RequestedName( request );
+		if( !name.empty() )
+			Snapshot( name );
+	}
 	real();
 	if( closeAfter && std::atoi( closeAfter ) == swaps )
 		AskToClose();
