@@ -4,7 +4,12 @@
 # (--whole-archive), because task types and built-in tests register
 # themselves from static objects that nothing else references.
 
-set(VORN_WARNINGS -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+set(VORN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Shadowed locals are a GCC-only warning; clang (the fuzz build) has no such
+# option and would warn about it on every file.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VORN_WARNINGS -Wshadow=local)
+endif()
 
 # vorn_library(name SOURCES ... [DEPS ...])
 function(vorn_library name)
