@@ -28,6 +28,12 @@ CFloatPoint RotateScreenPoint(const CFloatPoint& point, const CFloatPoint& centr
 	return vorn::math::RotateAround( point, centre, std::cos( angle ), std::sin( angle ) );
 }
 
+void SerializeDraggableType(vorn::CXmlSerializer& xml, int type)
+{
+	if( xml.IsWriting() )
+		xml.WriteAttribute( "type", vorn::CAnyContainer( type ) );
+}
+
 vorn::CXmlNode* DraggableToXmlNode(IDraggableInterface& draggable, const std::string& name)
 {
 	return vorn::ObjectToXmlNode( draggable, name );

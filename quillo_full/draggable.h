@@ -85,6 +85,20 @@ CFloatPoint DraggableScreenToWorld(const CFloatPoint& screen);
 // The point turned about the centre by the angle.
 CFloatPoint RotateScreenPoint(const CFloatPoint& point, const CFloatPoint& centre, float angle);
 
+// The other handle as a handle of the class when it is of the same kind as
+// the first, else null.
+template< class T >
+const T* SameKindAs(const IDraggableInterface* self, const IDraggableInterface* other)
+{
+	if( other == nullptr || other->GetType() != self->GetType() )
+		return nullptr;
+	return dynamic_cast< const T* >( other );
+}
+
+// Writes the "type" attribute in writing; the factory has chosen the handle
+// by it before reading, so reading passes it by.
+void SerializeDraggableType(vorn::CXmlSerializer& xml, int type);
+
 // A new element of the name holding the handle's object; the caller owns it.
 vorn::CXmlNode* DraggableToXmlNode(IDraggableInterface& draggable, const std::string& name);
 

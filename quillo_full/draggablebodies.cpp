@@ -45,14 +45,6 @@ CFloatPoint RotationHandleOf(b2PhysBody* body)
 	return DraggableWorldToScreen( CFloatPoint( closest.x + beyond.x, closest.y + beyond.y ) );
 }
 
-template< class T >
-const T* SameKind(const IDraggableInterface* self, const IDraggableInterface* other)
-{
-	if( other == nullptr || other->GetType() != self->GetType() )
-		return nullptr;
-	return dynamic_cast< const T* >( other );
-}
-
 } // end of anonymous namespace
 
 void CDraggableBodyRegistry::Add(IHolder* holder)
@@ -104,7 +96,7 @@ void CDraggableBody::ForgetBody(b2PhysBody* body)
 
 bool CDraggableBody::IsSame(const IDraggableInterface* other) const
 {
-	const CDraggableBody* same = SameKind< CDraggableBody >( this, other );
+	const CDraggableBody* same = SameKindAs< CDraggableBody >( this, other );
 	return same && same->myBody == myBody;
 }
 
@@ -196,7 +188,7 @@ void CDraggableBodies::ForgetBody(b2PhysBody* body)
 
 bool CDraggableBodies::IsSame(const IDraggableInterface* other) const
 {
-	const CDraggableBodies* same = SameKind< CDraggableBodies >( this, other );
+	const CDraggableBodies* same = SameKindAs< CDraggableBodies >( this, other );
 	return same && same->myBodies == myBodies;
 }
 

@@ -26,24 +26,7 @@ void RotateDragPoint(IDraggableInterface& draggable, const CFloatPoint& centre, 
 	draggable.DragTo( RotateScreenPoint( draggable.GetScreenPosition(), centre, angle ) );
 }
 
-// The object the other handle holds when it is of the kind, else null.
-template< class T >
-const T* SameKind(const IDraggableInterface* self, const IDraggableInterface* other)
-{
-	if( other == nullptr || other->GetType() != self->GetType() )
-		return nullptr;
-	return dynamic_cast< const T* >( other );
-}
-
 } // end of anonymous namespace
-
-void SerializeDraggableType(vorn::CXmlSerializer& xml, int type)
-{
-	if( xml.IsWriting() )
-		xml.WriteAttribute( "type", vorn::CAnyContainer( type ) );
-}
-
-//.............................................................................
 
 CDraggableUserPin::CDraggableUserPin(CUserPin* pin, b2PhysWorld* world) :
 	myPin( pin ),
@@ -57,7 +40,7 @@ CDraggableUserPin::~CDraggableUserPin()
 
 bool CDraggableUserPin::IsSame(const IDraggableInterface* other) const
 {
-	const CDraggableUserPin* same = SameKind< CDraggableUserPin >( this, other );
+	const CDraggableUserPin* same = SameKindAs< CDraggableUserPin >( this, other );
 	return same && same->myPin == myPin;
 }
 
@@ -115,7 +98,7 @@ CDraggableWallPin::~CDraggableWallPin()
 
 bool CDraggableWallPin::IsSame(const IDraggableInterface* other) const
 {
-	const CDraggableWallPin* same = SameKind< CDraggableWallPin >( this, other );
+	const CDraggableWallPin* same = SameKindAs< CDraggableWallPin >( this, other );
 	return same && same->myPin == myPin;
 }
 
@@ -168,7 +151,7 @@ CDraggableCollectable::CDraggableCollectable(std::vector< CCollectable >* stars,
 
 bool CDraggableCollectable::IsSame(const IDraggableInterface* other) const
 {
-	const CDraggableCollectable* same = SameKind< CDraggableCollectable >( this, other );
+	const CDraggableCollectable* same = SameKindAs< CDraggableCollectable >( this, other );
 	return same && same->myStars == myStars && same->myIndex == myIndex;
 }
 
@@ -270,7 +253,7 @@ CDraggableForceObject::~CDraggableForceObject()
 
 bool CDraggableForceObject::IsSame(const IDraggableInterface* other) const
 {
-	const CDraggableForceObject* same = SameKind< CDraggableForceObject >( this, other );
+	const CDraggableForceObject* same = SameKindAs< CDraggableForceObject >( this, other );
 	return same && same->myForce == myForce;
 }
 

@@ -161,10 +161,6 @@ private:
 	std::unique_ptr< CForceObject > myCreated;
 };
 
-// Writes the "type" attribute in writing; the factory has chosen the handle
-// by it before reading, so reading passes it by.
-void SerializeDraggableType(vorn::CXmlSerializer& xml, int type);
-
 } // end of namespace quillo
 
 #endif

@@ -771,6 +771,26 @@ TEST_F(DraggableTest, ObjectFilesThatHoldNoObjectImportNothing)
 	EXPECT_FALSE( task->ExportObject( nullptr, "nothing.xml" ) );
 }
 
+TEST_F(DraggableTest, PicturesNamedByObjectFilesComeFromTheDataFolderOnly)
+{
+	AddDataSprite( "secret.xml", "secret.png", 8, 8 );
+	const std::string outside[] = { "secret.xml", "../level/secret.xml", "data/../secret.xml", "/etc/passwd", "data/gfx" };
+	for( const std::string& name : outside )
+	{
+		vorn::test::WriteTextFile( "star.xml", "<Draggable type=\"2\"><Collectable gfx_file=\"" + name + "\"><Position x=\"1\" y=\"2\"/>"
+			"<Radius>1</Radius></Collectable></Draggable>" );
+		vorn::test::WriteTextFile( "pin.xml", "<Draggable type=\"1\"><WallPin gfx_file=\"" + name + "\"><Position x=\"1\" y=\"2\"/></WallPin></Draggable>" );
+		ASSERT_TRUE( task->ImportObject( "star.xml", CFloatPoint( 3, 3 ) ) ) << name;
+		ASSERT_TRUE( task->ImportObject( "pin.xml", CFloatPoint( 3, 3 ) ) ) << name;
+		EXPECT_FALSE( impl->GetStars().back().sprite.IsValid() ) << name;
+		EXPECT_FALSE( impl->GetWallPins().back()->GetSprite().IsValid() ) << name;
+	}
+	// The data folder's own picture serves.
+	vorn::test::WriteTextFile( "star.xml", "<Draggable type=\"2\"><Collectable gfx_file=\"data/gfx/collectable.xml\"/></Draggable>" );
+	ASSERT_TRUE( task->ImportObject( "star.xml", CFloatPoint( 3, 3 ) ) );
+	EXPECT_TRUE( impl->GetStars().back().sprite.IsValid() );
+}
+
 // The editor's selection holds other handles; the factory makes it with the
 // maker the editor installs and hands it a factory for its members.
 class CTestSelection : public IDraggableInterface
