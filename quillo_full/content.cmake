@@ -24,3 +24,28 @@ if(VORN_TESTS)
       ${CMAKE_BINARY_DIR}/artefacts/contact_sheet.png ${PROJECT_SOURCE_DIR}/data)
   set_tests_properties(content_contact_sheet PROPERTIES TIMEOUT 120)
 endif()
+
+# The game's levels (data/levels): each loads without a complaint in the
+# log, does not end by itself, and is won by its intended solution.
+vorn_test(quillo_levels_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_test.cpp
+  DEPS quillo_world quillo_gameplaycommands quillo_collisionrules
+)
+
+# Every level as it starts, on a virtual display: artefacts/levels/*.png in
+# the build tree.
+vorn_test(quillo_levels_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
+  DEPS quillo_world
+)
+if(TARGET quillo_levels_display_test)
+  target_link_libraries(quillo_levels_display_test PRIVATE ${CMAKE_DL_LIBS})
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/levels)
+  target_compile_definitions(quillo_levels_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+  set_property(TEST quillo_levels_display_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
+endif()

@@ -54,6 +54,8 @@ HILL = (176, 196, 160, 255)
 CLOUD = (168, 186, 206, 255)
 SUN = (236, 196, 92, 255)
 FLOWER = (210, 120, 130, 255)
+ROCKET = (200, 60, 50, 255)
+FLAME = (240, 150, 40, 255)
 
 
 def number(value):
@@ -272,17 +274,19 @@ class Level:
                 self.ground.drawing.add([(sx - 6, sy + 18), (sx + 6, sy + 18 + depth)], EARTH_HATCH, 0.6)
 
     def grass_along(self, points):
+        """Tufts of three blades standing on the line, every few units."""
         for (ax, ay), (bx, by) in zip(points, points[1:]):
             length = math.hypot(bx - ax, by - ay)
             if bx - ax < 1e-3:
                 continue
-            n = int(length / 2.3)
+            n = int(length / 2.6)
             for k in range(n):
-                t = (k + self.rng.uniform(0.2, 0.8)) / max(1, n)
+                t = (k + self.rng.uniform(0.3, 0.7)) / max(1, n)
                 sx, sy = to_screen((ax + (bx - ax) * t, ay + (by - ay) * t))
-                h = self.rng.uniform(7, 11)
-                self.ground.drawing.add([(sx - 5, sy - h), (sx - 1, sy + 2), (sx + 2, sy - h - 2), (sx + 5, sy + 2), (sx + 8, sy - h + 1)],
-                                        GRASS, 0.4)
+                h = self.rng.uniform(15, 20)
+                for lean in (-7.0, 0.0, 7.0):
+                    self.ground.drawing.add([(sx + lean * 0.3, sy + 3), (sx + lean * 0.8, sy - h * 0.55), (sx + lean * 1.4, sy - h + abs(lean) * 0.5)],
+                                            GRASS, 0.2)
 
     # Things ...........................................................
 
@@ -311,17 +315,14 @@ class Level:
     # Scenery ..........................................................
 
     def hills(self, y, count=3):
-        left = -17.0
-        width = 36.0 / count
-        for i in range(count):
-            cx = left + width * (i + 0.5) + self.rng.uniform(-1.5, 1.5)
-            h = self.rng.uniform(2.0, 3.6)
-            pts = []
-            for k in range(25):
-                t = k / 24.0
-                x = cx - width * 0.75 + width * 1.5 * t
-                pts.append(to_screen((x, y - h * math.sin(math.pi * t) ** 1.5)))
-            self.scenery.add(pts, HILL, 1.5)
+        """One rolling line of far hills across the screen."""
+        pts = []
+        phase = self.rng.uniform(0, 6.28)
+        for k in range(97):
+            x = -16.5 + 33.0 * k / 96.0
+            h = 1.4 + 0.9 * math.sin(x * 0.55 + phase) + 0.5 * math.sin(x * 1.3 + 2.0 * phase)
+            pts.append(to_screen((x, y - h)))
+        self.scenery.add(pts, HILL, 1.0)
 
     def cloud(self, x, y, size=1.0):
         sx, sy = to_screen((x, y))
@@ -500,7 +501,7 @@ def level4():
     # pit below it and a step on the right.
     lv.profile([(-17, -6), (-9, -5.6), (-9, 4.0), (3, 4.0), (3, 1.0), (17, 1.0)])
     # The stump in the pit.
-    lv.block([(-5.4, 4.0), (-4.6, 4.0), (-4.6, -2.0), (-5.4, -2.0)], colour=WOOD)
+    lv.block([(-8.4, 4.0), (-7.8, 4.0), (-7.8, -2.5), (-8.4, -2.5)], colour=WOOD)
     lv.set_ball(-15, -5.85 - BALL_RADIUS)
     lv.star(8, 1.0 - 1.1)
     return lv
@@ -527,7 +528,7 @@ def level6():
 
 
 def level7():
-    lv = Level(7, "Rocket Cart", "A red pin on an arrow makes a rocket. The cart is held by a pin of yours: erase it with the right button and the rocket does the rest.", 707)
+    lv = Level(7, "Rocket Cart", "A red pin on an arrow makes a rocket. The wooden chock holds the cart back: rub it out with the right button and the rocket does the rest.", 707)
     lv.sky()
     lv.hills(0.0)
     lv.profile([(-17, 2.0), (17, 2.0)])
@@ -536,13 +537,21 @@ def level7():
     corners = [(-1.5, -0.6), (1.5, -0.6), (1.5, 0.6), (-1.5, 0.6)]
     cart.polygon(corners)
     cart.outline(corners, METAL, inset=4.0)
-    cart.stroke([(-1.1, 0.0), (1.1, 0.0)], METAL, 0.4)
+    # Wheels, and the rocket strapped on its back with its flame.
+    cart.stroke(circle_points(-0.85, 0.42, 0.3, count=16), METAL, 0.2)
+    cart.stroke(circle_points(0.85, 0.42, 0.3, count=16), METAL, 0.2)
+    cart.stroke([(-1.2, -0.15), (0.7, -0.15), (1.2, -0.05), (0.7, 0.05), (-1.2, 0.05)], ROCKET, 0.2)
+    cart.stroke([(-1.3, -0.25), (-2.0, -0.05), (-1.6, 0.0), (-2.1, 0.1), (-1.3, 0.15)], FLAME, 0.3)
     lv.add_body(cart)
-    # The post that the player's pin holds the cart to.
-    lv.block([(-13.4, 2.0), (-12.9, 2.0), (-12.9, -0.5), (-13.4, -0.5)], colour=WOOD)
+    # The chock in front of the cart, which the player rubs out.
+    # A heavy wedge, wedged: the rocket cannot shift it.
+    chock = Body("removeable_chock", (-9.95, 1.5), False, 7072, density=15.0, friction=1.0, kind=2)
+    corners = [(-0.45, 0.5), (0.75, 0.5), (-0.45, -0.9)]
+    chock.polygon(corners)
+    chock.outline(corners, WOOD, inset=4.0)
+    lv.add_body(chock)
     lv.wall_pin(-11.5, 1.1, "data/gfx/pin_03.xml")
-    lv.force(-12.0, 1.1, 1.5, 0.0)
-    lv.user_pin(-13.15, 1.2, True)
+    lv.force(-12.0, 1.1, 1.0, 0.0)
     lv.set_ball(-5.0, 2.0 - BALL_RADIUS)
     lv.star(10, 2.0 - 1.1)
     return lv
@@ -554,12 +563,13 @@ def level8():
     lv.hills(-2.0)
     # A shaft under the trap door, a slide from its bottom to the star.
     lv.profile([(-17, -3.0), (-9, -3.0), (-9, 0.0), (-6, 0.0), (9, 3.0), (17, 3.0)])
-    door = plank("trapdoor", (-7.25, -3.15), 1.75, 0.15, 8081)
+    # The door rests on the shelf's edge and hangs from one pin at its
+    # other end (two pins would hold it fast for good).
+    door = plank("trapdoor", (-7.5, -3.15), 2.0, 0.15, 8081)
     lv.add_body(door)
-    lv.wall_pin(-8.6, -3.15, "data/gfx/pin_04.xml")
-    lv.wall_pin(-5.9, -3.15, "data/gfx/pin_04.xml")
+    lv.wall_pin(-5.8, -3.15, "data/gfx/pin_04.xml")
     lv.block([(16, -4), (17, -4), (17, 3), (16, 3)])
-    lv.set_ball(-7.25, -3.3 - BALL_RADIUS)
+    lv.set_ball(-7.3, -3.3 - BALL_RADIUS)
     lv.star(12, 3.0 - 1.1)
     lv.event("event_drawanobject", 'Game::PhysicsRemoveAllJoints(trapdoor)')
     return lv
