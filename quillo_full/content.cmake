@@ -26,12 +26,13 @@ if(VORN_TESTS)
 endif()
 
 # The game's levels (data/levels): each loads without a complaint in the
-# log, does not end by itself, and is won by its intended solution.
+# log, does not end by itself, and is won by its intended solution played at
+# the gameplay's pointer.
 vorn_test(quillo_levels_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_test.cpp
-  DEPS quillo_world quillo_gameplaycommands quillo_collisionrules
+  DEPS quillo_gameplay quillo_collisionrules
 )
 
 # Every level as it starts, on a virtual display: artefacts/levels/*.png in

@@ -1,11 +1,12 @@
 // The game's own levels (data/levels): each loads through the game's loader
-// without a warning or an error, is whole (a ball, a star, a title), does
-// not end by itself however long it runs untouched, and is won by its
-// intended solution, played as a player plays it: strokes recognised and
-// made into bodies, pins, ropes and the eraser. Run from the repository, so
-// that the data folder is the game's.
+// without a warning or an error, is whole (a ball, a star, a title,
+// drawings), does not end by itself however long it runs untouched, and is
+// won by its intended solution, played as a player plays it: the gameplay
+// object steps the level on its clock while strokes are drawn at its pointer
+// (the mouse controller makes them bodies, pins and ropes) and the right
+// button erases. Run from the repository, so that the data folder is the
+// game's.
 #include <functional>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,18 +14,23 @@
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/backgroundhandler.h"
+#include "quillo_full/gameplay.h"
+#include "quillo_full/mousecursor.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
-#include "quillo_full/scriptedevents.h"
+#include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/utils/levelmetadata.h"
-#include "tests/quillo_full/gameplaytestowner.h"
 #include "tests/quillo_full/levelplayer.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/log.h"
-#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
-#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+#include "vorn/mouse.h"
+#include "vorn/playbacktimer.h"
+#include "vorn/tasks/task.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/timer/timer.h"
 
 namespace quillo {
 namespace {
@@ -32,11 +38,11 @@ namespace {
 using test::CLevelPlayer;
 using vorn::test::CLogCapture;
 
-// A minute of play at the task's 17 ms step: more than any of these levels
+// A minute of play at about one 17 ms step a frame: more than any level
 // needs to settle, roll and fall wherever it goes untouched.
-const int IDLE_STEPS = 3600;
+const int IDLE_FRAMES = 3600;
 // The most a solution may take from its first action to the level's end.
-const int SOLUTION_STEPS = 2400;
+const int SOLUTION_FRAMES = 2400;
 
 std::string Complaints(const CLogCapture& log)
 {
@@ -47,47 +53,77 @@ std::string Complaints(const CLogCapture& log)
 	return text;
 }
 
+// The task named "Game": the level's "Game::" lines go to the gameplay, as
+// the game task passes them on.
+class CLevelsGameTask : public vorn::CTask
+{
+public:
+	void Update() override {}
+	bool HandleConsoleCommand(const std::string& line) override
+	{
+		if( ourGameplay )
+			ourGameplay->RunScript( line );
+		return true;
+	}
+
+	static inline CQuilloGameplay* ourGameplay = nullptr;
+};
+
 class GameLevelsTest : public vorn::test::CGfxTest
 {
 protected:
 	void SetUp() override
 	{
 		vorn::test::CGfxTest::SetUp();
-		owner.reset( new test::CTestGameplay );
-		test::CTestGameTask::ourOwner = owner.get();
-		test::GetTestGameTask();
+		clock = new vorn::CPlaybackTimer;
+		clock->SetTime( 100000000 );
+		vorn::SetGlobalTimerImpl( clock );
+		vorn::CTaskFactory* factory = vorn::CTaskFactory::GetSingleton();
+		if( factory->FindTask( "Game" ) == nullptr )
+		{
+			factory->GetMakers().Register< CLevelsGameTask >( "quillo_levels_game_task" );
+			factory->StartTask( "quillo_levels_game_task", "Game", 0, nullptr );
+		}
+		gameplay.reset( new CQuilloGameplay );
+		CLevelsGameTask::ourGameplay = gameplay.get();
 	}
 
 	void TearDown() override
 	{
-		test::CTestGameTask::ourOwner = nullptr;
-		owner.reset();
+		CLevelsGameTask::ourGameplay = nullptr;
+		gameplay.reset();
+		if( CMouseCursor::HasSingleton() )
+			delete CMouseCursor::GetSingleton();
+		if( vorn::CMouse::HasSingleton() )
+			delete vorn::CMouse::GetSingleton();
 		GameplayOptions() = COptionsGameplay();
+		vorn::SetGlobalTimerImpl( new vorn::CGlobalTimerImplTimeH );
+		clock = nullptr;
 		vorn::test::CGfxTest::TearDown();
 	}
 
-	CPhysicsTask& Task() { return owner->task; }
+	CPhysicsTask& Task() { return *gameplay->GetPhysicsTask(); }
 
-	// The level loaded and started as the gameplay starts it: the start-up
-	// scripts run before the first step.
+	// The level loaded as the game loads it; its start-up scripts run at the
+	// first update.
 	bool Start(const std::string& file)
 	{
-		if( !Task().LoadLevel( file ) )
-			return false;
-		Task().GetScriptedEvents()->OnStartup();
-		return true;
+		gameplay->LoadLevel( file );
+		return Task().FindBody( "da_ball" ) != nullptr;
 	}
 
-	// Steps until the level ends or the budget is spent; the steps taken.
-	int Run(int budget)
+	// Frames of a little over one step each until the level ends or the
+	// budget is spent; the frames taken.
+	int Run(int frames)
 	{
-		int steps = 0;
-		while( steps < budget && !Task().IsLevelEnd() )
+		int taken = 0;
+		while( taken < frames && !Task().IsLevelEnd() )
 		{
-			Task().Update( 0.017f );
-			++steps;
+			clock->SetTime( clock->GetTime() + 18 );
+			gameplay->Update();
+			++taken;
 		}
-		return steps;
+		return taken;
 	}
 
 	std::string BallAt()
@@ -98,7 +134,8 @@ protected:
 		return text.str();
 	}
 
-	std::unique_ptr< test::CTestGameplay > owner;
+	vorn::CPlaybackTimer* clock = nullptr;
+	std::unique_ptr< CQuilloGameplay > gameplay;
 };
 
 TEST_F(GameLevelsTest, TheFirstIslandHasItsTenLevels)
@@ -146,23 +183,21 @@ TEST_F(GameLevelsTest, NoLevelEndsByItself)
 		SCOPED_TRACE( file );
 		CLogCapture log;
 		ASSERT_TRUE( Start( file ) );
-		const int steps = Run( IDLE_STEPS );
-		EXPECT_FALSE( Task().IsLevelEnd() ) << "ended after " << steps << " steps, " << BallAt();
+		const int frames = Run( IDLE_FRAMES );
+		EXPECT_FALSE( Task().IsLevelEnd() ) << "ended after " << frames << " frames, " << BallAt();
 		EXPECT_EQ( "", Complaints( log ) );
 	}
 }
 
-// One thing the player does, at a step counted from the level's start.
+// One thing the player does, at a frame counted from the level's start,
+// and the kind of body it must make (SHAPE_NONE for a pin, a rope or the
+// eraser).
 struct SAction
 {
-	int step;
-	std::function< void( CLevelPlayer& ) > act;
-	// What the recogniser must make of the stroke; NO_STROKE for a pin, a
-	// rope or the eraser.
+	int frame;
+	std::function< int( CLevelPlayer& ) > act;
 	int kind;
 };
-
-const int NO_STROKE = -2;
 
 struct SSolution
 {
@@ -178,34 +213,55 @@ Points Box(float left, float top, float right, float bottom)
 		CFloatPoint( left, top + 0.1f ) };
 }
 
+int Pin(CLevelPlayer& p, const CFloatPoint& at)
+{
+	return p.Stroke( CLevelPlayer::Scribble( at ) );
+}
+
+int EraseAt(CLevelPlayer& p, const CFloatPoint& at)
+{
+	p.Erase( at );
+	return SHAPE_NONE;
+}
+
 const std::vector< SSolution >& Solutions()
 {
 	static const std::vector< SSolution > solutions = {
+		// A box dropped on the ball's back pushes it over the edge.
 		{ "data/levels/island1/level1.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
+		// A wedge against the step.
 		{ "data/levels/island1/level2.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( { CFloatPoint( 0.2f, 2.4f ), CFloatPoint( 3.9f, 2.4f ), CFloatPoint( 3.9f, 1.0f ),
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( 0.2f, 2.4f ), CFloatPoint( 3.9f, 2.4f ), CFloatPoint( 3.9f, 1.0f ),
 				CFloatPoint( 0.3f, 2.35f ) } ); }, SHAPE_POLYGON } } },
+		// A wheel rolled down the hill.
 		{ "data/levels/island1/level3.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( CLevelPlayer::Circle( CFloatPoint( -13.0f, -8.2f ), 0.9f ) ); }, SHAPE_CIRCLE } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( CLevelPlayer::Circle( CFloatPoint( -13.0f, -8.2f ), 0.9f ) ); }, SHAPE_CIRCLE } } },
+		// A plank from the stump to the step, pinned to the stump once it lies.
 		{ "data/levels/island1/level4.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( { CFloatPoint( -8.6f, -2.95f ), CFloatPoint( 3.6f, 0.85f ) } ); }, SHAPE_LINE },
-			{ 40, []( CLevelPlayer& p ) { p.Pin( CFloatPoint( -8.1f, -2.55f ) ); }, NO_STROKE } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -8.6f, -2.95f ), CFloatPoint( 3.6f, 0.85f ) } ); }, SHAPE_LINE },
+			{ 40, []( CLevelPlayer& p ) { return Pin( p, CFloatPoint( -8.1f, -2.55f ) ); }, SHAPE_NONE } } },
+		// A line across the gap.
 		{ "data/levels/island1/level5.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( { CFloatPoint( -5.0f, -2.75f ), CFloatPoint( 2.0f, -2.5f ) } ); }, SHAPE_LINE } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -5.0f, -2.75f ), CFloatPoint( 2.0f, -2.5f ) } ); }, SHAPE_LINE } } },
+		// A pin on each edge and a line between them: a rope.
 		{ "data/levels/island1/level6.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Pin( CFloatPoint( -5.4f, -2.2f ) ); }, NO_STROKE },
-			{ 1, []( CLevelPlayer& p ) { p.Pin( CFloatPoint( 4.4f, -1.7f ) ); }, NO_STROKE },
-			{ 2, []( CLevelPlayer& p ) { p.Rope( CFloatPoint( -5.4f, -2.2f ), CFloatPoint( 4.4f, -1.7f ) ); }, NO_STROKE } } },
+			{ 0, []( CLevelPlayer& p ) { return Pin( p, CFloatPoint( -5.4f, -2.2f ) ); }, SHAPE_NONE },
+			{ 1, []( CLevelPlayer& p ) { return Pin( p, CFloatPoint( 4.4f, -1.7f ) ); }, SHAPE_NONE },
+			{ 2, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -5.4f, -2.2f ), CFloatPoint( 4.4f, -1.7f ) } ); }, SHAPE_NONE } } },
+		// The chock rubbed out; the rocket does the rest.
 		{ "data/levels/island1/level7.xml", {
-			{ 30, []( CLevelPlayer& p ) { p.Erase( CFloatPoint( -10.0f, 1.6f ) ); }, NO_STROKE } } },
+			{ 30, []( CLevelPlayer& p ) { return EraseAt( p, CFloatPoint( -10.0f, 1.6f ) ); }, SHAPE_NONE } } },
+		// Any drawing opens the trap door.
 		{ "data/levels/island1/level8.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( Box( -14.5f, -7.0f, -13.3f, -5.8f ) ); }, SHAPE_BOX } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( Box( -14.5f, -7.0f, -13.3f, -5.8f ) ); }, SHAPE_BOX } } },
+		// A bridge over the hole first, then the push.
 		{ "data/levels/island1/level9.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( { CFloatPoint( -2.6f, -0.15f ), CFloatPoint( 2.6f, 0.1f ) } ); }, SHAPE_LINE },
-			{ 60, []( CLevelPlayer& p ) { p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -2.6f, -0.15f ), CFloatPoint( 2.6f, 0.1f ) } ); }, SHAPE_LINE },
+			{ 60, []( CLevelPlayer& p ) { return p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
+		// A block in the hole.
 		{ "data/levels/island1/level10.xml", {
-			{ 0, []( CLevelPlayer& p ) { p.Stroke( Box( -2.9f, 0.4f, -0.1f, 2.9f ) ); }, SHAPE_BOX } } },
+			{ 0, []( CLevelPlayer& p ) { return p.Stroke( Box( -2.9f, 0.4f, -0.1f, 2.9f ) ); }, SHAPE_BOX } } },
 	};
 	return solutions;
 }
@@ -220,18 +276,16 @@ TEST_P(GameLevelSolutionTest, TheIntendedSolutionWinsTheLevel)
 	SCOPED_TRACE( solution.file );
 	CLogCapture log;
 	ASSERT_TRUE( Start( solution.file ) );
-	CLevelPlayer player( Task() );
-	int step = 0;
+	CLevelPlayer player( *gameplay );
+	int frame = 0;
 	for( const SAction& action : solution.actions )
 	{
-		step += Run( action.step - step );
-		ASSERT_FALSE( Task().IsLevelEnd() ) << "ended before the player's action at step " << action.step;
-		player.lastKind = NO_STROKE;
-		action.act( player );
-		EXPECT_EQ( action.kind, player.lastKind ) << "the stroke at step " << action.step;
+		frame += Run( action.frame - frame );
+		ASSERT_FALSE( Task().IsLevelEnd() ) << "ended before the player's action at frame " << action.frame;
+		EXPECT_EQ( action.kind, action.act( player ) ) << "the action at frame " << action.frame;
 	}
-	const int steps = Run( SOLUTION_STEPS );
-	EXPECT_TRUE( Task().IsLevelEnd() ) << "not won after " << steps << " steps, " << BallAt();
+	const int frames = Run( SOLUTION_FRAMES );
+	EXPECT_TRUE( Task().IsLevelEnd() ) << "not won after " << frames << " frames, " << BallAt();
 	EXPECT_EQ( "", Complaints( log ) );
 }
 
@@ -240,9 +294,9 @@ TEST_P(GameLevelSolutionTest, TheIntendedSolutionWinsTheLevel)
 TEST_F(GameLevelsTest, ThePushAloneDoesNotWinTheNinthLevel)
 {
 	ASSERT_TRUE( Start( "data/levels/island1/level9.xml" ) );
-	CLevelPlayer player( Task() );
-	player.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) );
-	Run( IDLE_STEPS );
+	CLevelPlayer player( *gameplay );
+	EXPECT_EQ( SHAPE_BOX, player.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ) );
+	Run( IDLE_FRAMES );
 	EXPECT_FALSE( Task().IsLevelEnd() ) << BallAt();
 	// The ball went: it lies in the hole, not where it waited.
 	EXPECT_GT( Task().GetBallPosition().y, 2.0f ) << BallAt();

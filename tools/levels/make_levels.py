@@ -228,6 +228,7 @@ class Level:
         self.events = []
         self.scenery = Drawing(seed + 1000)
         self.ground = Body("ground", (0.0, 0.0), True, seed + 2000)
+        self.ground_top = 100.0
         self.bodies.append(self.ground)
 
     # Ground ...........................................................
@@ -241,6 +242,7 @@ class Level:
             if bx - ax < 1e-3:
                 continue
             self.ground.polygon([(ax, ay), (bx, by), (bx, GROUND_BOTTOM), (ax, GROUND_BOTTOM)])
+            self.ground_top = min(self.ground_top, ay, by)
         self.draw_surface(points, grass)
 
     def block(self, corners, colour=STONE, grass=False):
@@ -314,8 +316,10 @@ class Level:
 
     # Scenery ..........................................................
 
-    def hills(self, y, count=3):
-        """One rolling line of far hills across the screen."""
+    def hills(self):
+        """One rolling line of far hills across the screen, above the
+        highest ground, so that it never crosses the ground's lines."""
+        y = min(self.ground_top, -2.0) - 0.6
         pts = []
         phase = self.rng.uniform(0, 6.28)
         for k in range(97):
@@ -440,6 +444,7 @@ class Level:
         return "\n".join(out) + "\n"
 
     def write(self):
+        self.hills()
         os.makedirs(ISLAND, exist_ok=True)
         handdrawn.write_text(ISLAND, "level%d.xml" % self.number, self.text())
 
@@ -461,7 +466,6 @@ def plank(name, centre, half_length, half_thickness, seed, colour=WOOD, density=
 def level1():
     lv = Level(1, "A Little Push", "The ball waits at the edge. Draw a box above it, a little to the left, and let it fall: the ball rolls down to the star.", 101)
     lv.sky()
-    lv.hills(-2.0)
     lv.profile([(-17, -1), (-6, -1), (3, 3.2), (17, 3.2)])
     lv.block([(16, -6), (17, -6), (17, 3.2), (16, 3.2)], grass=False)
     lv.set_ball(-6.6, -1 - BALL_RADIUS)
@@ -474,7 +478,6 @@ def level1():
 def level2():
     lv = Level(2, "Up the Step", "The ball rolls down the hill and stops at the step. Draw a ramp against the step, and the ball climbs up to the star.", 202)
     lv.sky()
-    lv.hills(-1.0)
     lv.profile([(-17, -9), (-13, -8), (-4, 2.5), (4, 2.5), (4, 1.0), (17, 1.0)])
     lv.set_ball(-14.5, -8.4 - BALL_RADIUS - 0.1)
     lv.star(11, 1.0 - 1.2)
@@ -485,7 +488,6 @@ def level2():
 def level3():
     lv = Level(3, "Round and Round", "A box will not roll, but a circle will. Draw a circle at the top of the hill and let it knock the ball off its shelf.", 303)
     lv.sky()
-    lv.hills(0.0)
     lv.profile([(-17, -7), (-14, -7), (-7, -4), (-2, -4), (7, 3.0), (17, 3.0)])
     lv.block([(16, -5), (17, -5), (17, 3), (16, 3)])
     lv.set_ball(-2.9, -4 - BALL_RADIUS)
@@ -496,13 +498,12 @@ def level3():
 def level4():
     lv = Level(4, "Pin the Plank", "Lay a long plank from under the shelf's edge over the stump to the far step, and pin it to the stump with a tiny scribble.", 404)
     lv.sky()
-    lv.hills(1.0)
     # The ball's shelf, high on the left, leaning gently to the right; a
     # pit below it and a step on the right.
     lv.profile([(-17, -6), (-9, -5.6), (-9, 4.0), (3, 4.0), (3, 1.0), (17, 1.0)])
     # The stump in the pit.
     lv.block([(-8.4, 4.0), (-7.8, 4.0), (-7.8, -2.5), (-8.4, -2.5)], colour=WOOD)
-    lv.set_ball(-15, -5.85 - BALL_RADIUS)
+    lv.set_ball(-14.8, -5.85 - BALL_RADIUS)
     lv.star(8, 1.0 - 1.1)
     return lv
 
@@ -510,9 +511,8 @@ def level4():
 def level5():
     lv = Level(5, "Mind the Gap", "The ball rolls to the edge of a gap. Draw a bridge across it, from one edge to the other.", 505)
     lv.sky()
-    lv.hills(-1.0)
     lv.profile([(-17, -4.2), (-4, -2.5), (-4, 5.0), (1, 5.0), (1, -2.3), (17, -1.3)])
-    lv.set_ball(-15.5, -4.05 - BALL_RADIUS)
+    lv.set_ball(-14.8, -4.05 - BALL_RADIUS)
     lv.star(10, -1.6 - 1.1)
     return lv
 
@@ -520,9 +520,8 @@ def level5():
 def level6():
     lv = Level(6, "Rope Bridge", "Pin both edges of the chasm with a tiny scribble each, then draw a line from one pin to the other: a rope to roll over.", 606)
     lv.sky()
-    lv.hills(-1.0)
     lv.profile([(-17, -5.5), (-5, -2.5), (-5, 5.0), (4, 5.0), (4, -2.0), (17, -1.3)])
-    lv.set_ball(-15.5, -5.2 - BALL_RADIUS)
+    lv.set_ball(-14.8, -5.2 - BALL_RADIUS)
     lv.star(11, -1.6 - 1.1)
     return lv
 
@@ -530,7 +529,6 @@ def level6():
 def level7():
     lv = Level(7, "Rocket Cart", "A red pin on an arrow makes a rocket. The wooden chock holds the cart back: rub it out with the right button and the rocket does the rest.", 707)
     lv.sky()
-    lv.hills(0.0)
     lv.profile([(-17, 2.0), (17, 2.0)])
     lv.block([(16, -4), (17, -4), (17, 2), (16, 2)])
     cart = Body("rocket_cart", (-12.0, 1.4), False, 7071, density=2.0, friction=0.05, kind=0)
@@ -560,7 +558,6 @@ def level7():
 def level8():
     lv = Level(8, "Trap Door", "The ball sits on a trap door. Something happens when you draw... try a little box anywhere.", 808)
     lv.sky()
-    lv.hills(-2.0)
     # A shaft under the trap door, a slide from its bottom to the star.
     lv.profile([(-17, -3.0), (-9, -3.0), (-9, 0.0), (-6, 0.0), (9, 3.0), (17, 3.0)])
     # The door rests on the shelf's edge and hangs from one pin at its
@@ -578,7 +575,6 @@ def level8():
 def level9():
     lv = Level(9, "Not So Fast", "A push is what the ball needs, but a push alone drops it into the hole. Think before you draw.", 909)
     lv.sky()
-    lv.hills(-1.0)
     lv.profile([(-17, -1.0), (-6, -1.0), (-2, 0.0), (-2, 5.0), (2, 5.0), (2, 0.3), (17, 0.9)])
     lv.block([(16, -5), (17, -5), (17, 0.9), (16, 0.9)])
     lv.set_ball(-6.6, -1 - BALL_RADIUS)
@@ -589,10 +585,9 @@ def level9():
 def level10():
     lv = Level(10, "Fill the Hole", "The ball rolls slowly towards a hole. Fill the hole with a drawing, and the ball rolls over it to the star.", 1010)
     lv.sky()
-    lv.hills(0.0)
     lv.profile([(-17, -2.0), (-3, 0.5), (-3, 3.0), (0, 3.0), (0, 0.6), (17, 1.2)])
     lv.block([(16, -5), (17, -5), (17, 1.2), (16, 1.2)])
-    lv.set_ball(-15.5, -1.85 - BALL_RADIUS)
+    lv.set_ball(-14.8, -1.85 - BALL_RADIUS)
     lv.star(10, 0.9 - 1.1)
     return lv
 
