@@ -50,3 +50,16 @@ if(TARGET quillo_levels_display_test)
   set_property(TEST quillo_levels_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()
+
+# The level PNG of every level, written by the game's saver on a back end
+# that paints: artefacts/levels/*.level.png in the build tree.
+vorn_test(quillo_levelpngs_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpngs_test.cpp
+  DEPS quillo_sharing
+)
+if(TARGET quillo_levelpngs_test)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/levels)
+  target_compile_definitions(quillo_levelpngs_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+endif()

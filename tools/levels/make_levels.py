@@ -356,7 +356,7 @@ class Level:
     def sky(self):
         self.sun(self.rng.choice([-12.5, 12.5]), -15.0)
         self.cloud(self.rng.uniform(-6, -2), -14.5, 1.0)
-        self.cloud(self.rng.uniform(3, 8), -12.0, 0.8)
+        self.cloud(self.rng.uniform(3, 8), -13.9, 0.8)
 
     # Writing ..........................................................
 
