@@ -30,6 +30,14 @@ if(TARGET quillo_gameplay_test)
     QUILLO_MOUSE_PATH_FIXTURES="${PROJECT_SOURCE_DIR}/tests/quillo_full/data/mousepaths")
 endif()
 
+# A frame of a running level with 0 and 30 drawn bodies, against the window
+# drawing only the level's paper (needs a display; run from the repository's
+# root).
+vorn_benchmark(quillo_gameplay_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/gameplay_frame_benchmark.cpp
+  DEPS quillo_gameplay vorn_sdl
+)
+
 # End to end: a copy of the program with a task that owns a gameplay object
 # plays a level of the test's own on a virtual display, driven by xdotool
 # with the real pointer; the snapshots are kept under artefacts/gameplay/ in
