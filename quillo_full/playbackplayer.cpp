@@ -6,9 +6,15 @@
 #include <limits>
 #include <sstream>
 
+#include "quillo_full/drawingrasterizer.h"
+#include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/leveltext.h"
+#include "quillo_full/mousecontroller.h"
+#include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/slowdrawer.h"
 #include "quillo_full/solutionchecksum.h"
 #include "vorn/log.h"
+#include "vorn/utils/random/random.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlentities.h"
@@ -115,12 +121,116 @@ vorn::CXmlNode* ParseXmlText(const std::string& text)
 } // end of anonymous namespace
 
 CPlaybackPlayer::CPlaybackPlayer() :
-	myChecksumValid( false )
+	myChecksumValid( false ),
+	myController( nullptr ),
+	myNextPreviewStep( 0 ),
+	myPreviewActive( false )
 {
 }
 
 CPlaybackPlayer::~CPlaybackPlayer()
 {
+	// The sprite before the drawing it is drawn from.
+	myPreviewSprite = vorn::CSmartPtr< vorn::CSprite >();
+}
+
+void CPlaybackPlayer::SetMouseController(IMouseControllerCommands* controller)
+{
+	IPlayback::SetMouseController( controller );
+	myController = dynamic_cast< CMouseController* >( controller );
+}
+
+void CPlaybackPlayer::Tick()
+{
+	++myTime;
+	if( myActions.empty() )
+		return;
+
+	if( !myPreviewActive && myNextPreviewStep < myTime && myActions.front().action == CPlaybackAction::ACTION_STROKE )
+		StartPreview();
+
+	while( !myActions.empty() && myActions.front().time <= myTime )
+	{
+		CPlaybackAction action = std::move( myActions.front() );
+		myActions.pop_front();
+		PerformAction( action );
+	}
+}
+
+void CPlaybackPlayer::StartPreview()
+{
+	const CPlaybackAction& front = myActions.front();
+	if( front.path )
+	{
+		const CMousePath::Vec2 size = front.path->GetRectMax() - front.path->GetRectMin();
+		if( size.x < MIN_PREVIEW_SIZE && size.y < MIN_PREVIEW_SIZE )
+		{
+			myNextPreviewStep += 1000;
+			return;
+		}
+	}
+	myPreviewActive = true;
+	// A stroke due in this step shows at once.
+	const unsigned int steps = front.time > myTime ? front.time - myTime : 0;
+	const unsigned int duration = static_cast< unsigned int >( static_cast< double >( steps ) * 16.666666 );
+	myPreviewSprite = vorn::CSmartPtr< vorn::CSprite >();
+	myPreviewDrawing.reset( CreateDrawingFromPath( front.path.get(), front.color ) );
+	myPreviewSprite = CreateSlowDrawing( myPreviewDrawing.get(), duration );
+}
+
+void CPlaybackPlayer::EndPreview()
+{
+	myPreviewActive = false;
+	myPreviewSprite = vorn::CSmartPtr< vorn::CSprite >();
+	myPreviewDrawing.reset();
+}
+
+void CPlaybackPlayer::PerformAction(CPlaybackAction& action)
+{
+	if( !myController )
+		return;
+
+	switch( action.action )
+	{
+	case CPlaybackAction::ACTION_RIGHT_CLICK:
+	case CPlaybackAction::ACTION_LEFT_CLICK:
+	{
+		const int button = action.action == CPlaybackAction::ACTION_LEFT_CLICK ? CMouseController::BUTTON_LEFT : CMouseController::BUTTON_RIGHT;
+		myController->OnMouseMoveClamped( CFloatPoint( static_cast< float >( action.position.x ), static_cast< float >( action.position.y ) ) );
+		myController->OnMouseButtonDown( button );
+		myController->OnMouseButtonUp( button );
+		break;
+	}
+	case CPlaybackAction::ACTION_STROKE:
+		// Stroke finishing needs a path: a stroke without one is skipped.
+		if( action.path )
+		{
+			if( action.color.a != 0 )
+				myController->SetDrawColor( action.color );
+			myController->FinishStrokeFromPath( action.path.get(), myPreviewSprite );
+		}
+		break;
+	case CPlaybackAction::ACTION_NEXT_LEVEL:
+		ExecuteConsoleCommand( "Game::LoadNextLevel()" );
+		break;
+	case CPlaybackAction::ACTION_RESET:
+		ExecuteConsoleCommand( "Game::Reset()" );
+		break;
+	default:
+		break;
+	}
+
+	EndPreview();
+	// The next stroke's preview starts a random 2 to 120 steps later.
+	myNextPreviewStep = myTime + static_cast< unsigned int >( vorn::RandomInt( 2, 120 ) );
+}
+
+void CPlaybackPlayer::Reset()
+{
+	IPlayback::Reset();
+	myChecksumValid = false;
+	myNextPreviewStep = 0;
+	EndPreview();
 }
 
 vorn::CXmlNode* CPlaybackPlayer::GetLevelXml()
@@ -343,6 +453,26 @@ void CPlaybackPlayer::SerializeAction(vorn::CXmlSerializer& xml, CPlaybackAction
 	}
 	if( xml.HasChild( "Color" ) )
 		xml.ReadChildObject( action.color, "Color" );
+}
+
+CQuilloDrawingData* CreateDrawingFromPath(const CMousePath* path, const Color& color)
+{
+	if( !path )
+		return nullptr;
+	const CMousePath::Vec2& low = path->GetRectMin();
+	const CMousePath::Vec2& high = path->GetRectMax();
+	const Vec2i centre( static_cast< int >( low.x + ( high.x - low.x ) * 0.5f ), static_cast< int >( low.y + ( high.y - low.y ) * 0.5f ) );
+	return new CQuilloDrawingData( path->GetPathPoints(), color, centre );
+}
+
+vorn::CSmartPtr< vorn::CSprite > CreateSlowDrawing(CQuilloDrawingData* drawing, unsigned int durationMs)
+{
+	if( !drawing )
+		return vorn::CSmartPtr< vorn::CSprite >();
+	SetDrawSlowly( true, durationMs );
+	vorn::CSmartPtr< vorn::CSprite > sprite = CreateDrawing( drawing, 1.0f );
+	SetDrawSlowly( false, 0 );
+	return sprite;
 }
 
 std::string GetChecksumData(const CPlaybackPlayer& player)

@@ -8,12 +8,17 @@
 #include "quillo_full/levelstats.h"
 #include "quillo_full/playback.h"
 #include "quillo_full/playbackaction.h"
+#include "vorn/gfx/sprite.h"
+#include "vorn/utils/smartptr/smartptr.h"
 
 namespace vorn {
 class CXmlSerializer;
 }
 
 namespace quillo {
+
+class CMouseController;
+class CQuilloDrawingData;
 
 // A solution and its replay. It reads a raw recording (".tmp": the level's
 // file name, then one line per action) or a saved solution (".xml": the
@@ -53,6 +58,21 @@ public:
 	// The level text as an element, owned by the caller; null when the text
 	// holds no element.
 	vorn::CXmlNode* GetLevelXml() override;
+	// The controller the actions are performed on.
+	void SetMouseController(IMouseControllerCommands* controller) override;
+	// One simulation step, after the physics and the controller's update:
+	// every action recorded for this step or before is performed, in list
+	// order. Before a stroke is performed its picture is drawn slowly, so
+	// that the drawing ends as the stroke takes effect.
+	void Tick() override;
+	// The level restarts: the step count starts again from 0 for the
+	// actions still to come (those performed stay performed).
+	void Reset() override;
+
+	// Performs the action on the controller: clicks as a move and a press
+	// and release, strokes finished from their path (one without a path is
+	// skipped), the next-level and reset marks as console lines.
+	void PerformAction(CPlaybackAction& action);
 
 	// A name ending in "tmp" is read as a raw recording, one ending in "xml"
 	// as a saved solution (both in lower case); any other loads nothing.
@@ -81,6 +101,10 @@ public:
 	void SetLevelText(const std::string& text) { myLevelText = text; }
 	const std::string& GetChecksum() const { return myChecksum; }
 	bool IsChecksumValid() const { return myChecksumValid; }
+	unsigned int GetTime() const { return myTime; }
+	unsigned int GetNextPreviewStep() const { return myNextPreviewStep; }
+	bool IsPreviewActive() const { return myPreviewActive; }
+	const vorn::CSmartPtr< vorn::CSprite >& GetPreviewSprite() const { return myPreviewSprite; }
 	// Null unless a solution is being saved or one with statistics was read.
 	const CLevelStats* GetStats() const { return myStats.get(); }
 	void SetStats(const CLevelStats& stats) { myStats.reset( new CLevelStats( stats ) ); }
@@ -94,6 +118,8 @@ private:
 
 	void SerializeAction(vorn::CXmlSerializer& xml, CPlaybackAction& action);
 	void CheckChecksum();
+	void StartPreview();
+	void EndPreview();
 
 	ActionList myActions;
 	std::string myLevelFile;
@@ -101,7 +127,24 @@ private:
 	std::string myLevelText;
 	std::string myChecksum;
 	bool myChecksumValid;
+	CMouseController* myController;
+	// No new preview starts until the step count is past it.
+	unsigned int myNextPreviewStep;
+	bool myPreviewActive;
+	vorn::CSmartPtr< vorn::CSprite > myPreviewSprite;
+	std::unique_ptr< CQuilloDrawingData > myPreviewDrawing;
 };
+
+// The drawing of a recorded stroke in its colour, centred on the middle of
+// the path's bounding box; null without a path.
+CQuilloDrawingData* CreateDrawingFromPath(const CMousePath* path, const Color& color);
+// The drawing's sprite, drawn progressively over that many ms; an empty
+// handle without a drawing.
+vorn::CSmartPtr< vorn::CSprite > CreateSlowDrawing(CQuilloDrawingData* drawing, unsigned int durationMs);
+
+// A stroke whose path spans less than this both ways (screen pixels) gets
+// no preview.
+const float MIN_PREVIEW_SIZE = 30.0f;
 
 // What a solution's checksum protects, without separators: the level's file
 // name, the 32-character checksum string of the level text, the seven

@@ -5,10 +5,12 @@ vorn_library(quillo_solutions
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/leveltext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playbackaction.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playbackmakers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playbackplayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playbackrecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solutionchecksum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solutionfilename.cpp
-  DEPS quillo_gameplaycommands quillo_sharing quillo_scripts quillo_geometry quillo_drawing quillo_helpers vorn_xml vorn_utils vorn_kernel
+  DEPS quillo_gameplay quillo_gameplaycommands quillo_sharing quillo_scripts quillo_geometry quillo_drawing quillo_helpers vorn_xml vorn_utils vorn_kernel
 )
 
 # The solution files: raw lines, the saved solution and its checksum, the
@@ -17,4 +19,13 @@ vorn_test(quillo_solutions_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/playbackfile_test.cpp
   DEPS quillo_solutions
+)
+
+# Recording a scripted run on an authored level and replaying its saved
+# solution, on the in-memory graphics back end with the test's clock.
+vorn_test(quillo_solutions_replay_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/playbackreplay_test.cpp
+  DEPS quillo_solutions quillo_collisionrules
 )
