@@ -29,3 +29,15 @@ vorn_test(quillo_solutions_replay_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/playbackreplay_test.cpp
   DEPS quillo_solutions quillo_collisionrules
 )
+
+# Replaying a 60-second solution with the clock driven as fast as it goes
+# (opt-in, Release build).
+vorn_benchmark(quillo_replay_benchmark
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/replay_benchmark.cpp
+  DEPS quillo_solutions quillo_collisionrules
+)
+if(TARGET quillo_replay_benchmark)
+  target_link_libraries(quillo_replay_benchmark PRIVATE GTest::gtest)
+endif()

@@ -23,6 +23,7 @@
 #include "quillo_full/playbackrecorder.h"
 #include "quillo_full/utils/levelmetadata.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
+#include "tests/quillo_full/replayharness.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -33,206 +34,40 @@ namespace {
 
 using vorn::physics::b2PhysBody;
 
-// Ground along the bottom, the ball resting on it at the left and a star on
-// the ground to the right: a kick to the right rolls the ball into the star.
-const char* const LEVEL =
-	"<Level version=\"1.8.0\">\n"
-	"  <MetaData full_version=\"1\" is_editable=\"1\">\n"
-	"    <LevelName>Roll: the Ball!</LevelName>\n"
-	"  </MetaData>\n"
-	"  <Collectables>\n"
-	"    <Collectable gfx_file=\"data/gfx/collectable.xml\">\n"
-	"      <Position x=\"5\" y=\"3.5\"/>\n"
-	"      <Radius>0.5</Radius>\n"
-	"    </Collectable>\n"
-	"  </Collectables>\n"
-	"  <World>\n"
-	"    <Bodies>\n"
-	"      <Body linearDamping=\"0\" angularDamping=\"0\">\n"
-	"        <Position x=\"0\" y=\"5\"/>\n"
-	"        <Rotation>0</Rotation>\n"
-	"        <Shapes>\n"
-	"          <Shape shape_type=\"2\">\n"
-	"            <LocalPosition x=\"0\" y=\"0\"/>\n"
-	"            <LocalRotation>0</LocalRotation>\n"
-	"            <Friction>0.5</Friction>\n"
-	"            <Restitution>0</Restitution>\n"
-	"            <Density>0</Density>\n"
-	"            <GroupIndex>0</GroupIndex>\n"
-	"            <Vertices>\n"
-	"              <Vertex x=\"-15\" y=\"-0.5\"/>\n"
-	"              <Vertex x=\"15\" y=\"-0.5\"/>\n"
-	"              <Vertex x=\"15\" y=\"0.5\"/>\n"
-	"              <Vertex x=\"-15\" y=\"0.5\"/>\n"
-	"            </Vertices>\n"
-	"          </Shape>\n"
-	"        </Shapes>\n"
-	"        <Gfx shape=\"2\">\n"
-	"          <GameSpecificData>ground</GameSpecificData>\n"
-	"        </Gfx>\n"
-	"      </Body>\n"
-	"      <Body linearDamping=\"0\" angularDamping=\"0\">\n"
-	"        <Position x=\"-5\" y=\"3.75\"/>\n"
-	"        <Rotation>0</Rotation>\n"
-	"        <Shapes>\n"
-	"          <Shape shape_type=\"0\">\n"
-	"            <LocalPosition x=\"0\" y=\"0\"/>\n"
-	"            <LocalRotation>0</LocalRotation>\n"
-	"            <Friction>0.3</Friction>\n"
-	"            <Restitution>0</Restitution>\n"
-	"            <Density>1</Density>\n"
-	"            <GroupIndex>0</GroupIndex>\n"
-	"            <Radius>0.75</Radius>\n"
-	"          </Shape>\n"
-	"        </Shapes>\n"
-	"        <Gfx shape=\"1\" reset_phys_pos=\"1\">\n"
-	"          <GameSpecificData>da_ball</GameSpecificData>\n"
-	"        </Gfx>\n"
-	"      </Body>\n"
-	"    </Bodies>\n"
-	"  </World>\n"
-	"</Level>\n";
-
-// The step budget of a run: 15 seconds of play.
-const int STEP_BUDGET = 900;
-
-// The screen point of a world point.
-CFloatPoint Screen(float x, float y)
-{
-	return CFloatPoint( 512.0f + 32.0f * x, 584.0f + 32.0f * y );
-}
-
-// Every body's position and angle, bit for bit, keyed by its name and order.
-std::vector< std::string > BodyStates(CPhysicsTask& task)
-{
-	std::vector< std::string > states;
-	for( b2PhysBody* body : task.GetBodies() )
-	{
-		const b2PhysVec2 position = body->GetOriginPosition();
-		const float angle = body->GetRotation();
-		unsigned int bits[ 3 ];
-		std::memcpy( &bits[ 0 ], &position.x, 4 );
-		std::memcpy( &bits[ 1 ], &position.y, 4 );
-		std::memcpy( &bits[ 2 ], &angle, 4 );
-		const CQuilloGraphicsBridge* bridge = GetBridge( body );
-		std::ostringstream text;
-		text << ( bridge ? bridge->GetName() : std::string( "?" ) ) << " " << bits[ 0 ] << " " << bits[ 1 ] << " " << bits[ 2 ];
-		states.push_back( text.str() );
-	}
-	return states;
-}
-
 class PlaybackReplayTest : public test::CGameplayTest
 {
 protected:
 	void SetUp() override
 	{
 		test::CGameplayTest::SetUp();
+		run.reset( new test::CReplayRun( clock ) );
 		// The level lies where the raw recording names it from.
 		myLevelFile = ( std::filesystem::current_path() / "data" / "roll.xml" ).string();
-		Write( myLevelFile, LEVEL );
+		Write( myLevelFile, test::ROLL_LEVEL );
 	}
 
 	void TearDown() override
 	{
-		EndRun();
+		run.reset();
 		test::CGameplayTest::TearDown();
 	}
 
-	// A fresh level with a controller on it, and the playback object.
 	void StartRun(IPlayback* object, vorn::CXmlNode* levelElement)
 	{
-		EndRun();
-		task.reset( new CPhysicsTask );
-		if( levelElement )
-		{
-			task->LoadLevelXml( levelElement );
-			vorn::ReleaseXmlNode( levelElement );
-		}
-		else
-		{
-			ASSERT_TRUE( task->LoadLevel( myLevelFile ) );
-		}
-		controller.reset( new CMouseController );
-		controller->SetPhysicsTask( task.get() );
-		controller->SetDrawColor( Color( 200, 10, 20, 255 ) );
-		playback.reset( object );
-		if( playback )
-		{
-			playback->SetMouseController( controller.get() );
-			playback->Start( myLevelFile );
-		}
-		Advance( 1000 );
+		ASSERT_TRUE( run->Start( object, levelElement, myLevelFile ) );
 	}
 
-	void EndRun()
-	{
-		playback.reset();
-		controller.reset();
-		task.reset();
-	}
-
-	// One simulation step as the gameplay object takes it.
-	void Step()
-	{
-		Advance( 17 );
-		task->Update( 0.017f );
-		controller->Update();
-		if( playback )
-			playback->Tick();
-	}
-
-	// Steps until the level ends or the budget is spent; the steps taken,
-	// or -1 when the level did not end. Before a step the script may act.
-	int Run(const std::function< void( int ) >& script = std::function< void( int ) >())
-	{
-		for( int step = 1; step <= STEP_BUDGET; ++step )
-		{
-			Step();
-			if( task->IsLevelEnd() )
-				return step;
-			if( script )
-				script( step );
-		}
-		return -1;
-	}
-
-	void MoveTo(const CFloatPoint& point) { controller->OnMouseMoveClamped( point ); }
-
-	void Draw(const std::vector< CFloatPoint >& points)
-	{
-		MoveTo( points.front() );
-		controller->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-		for( size_t i = 1; i < points.size(); ++i )
-			MoveTo( points[ i ] );
-		controller->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-	}
+	void Step() { run->Step(); }
+	int Run() { return run->Run( test::STEP_BUDGET ); }
 
 	// The scripted player: a box drawn on the ground far to the left at
 	// step 5, then a kick of the ball to the right at step 40.
 	void PlayTheSolution(int step)
 	{
 		if( step == 5 )
-		{
-			std::vector< CFloatPoint > box;
-			const CFloatPoint corner = Screen( -12.0f, 2.0f );
-			for( int i = 0; i <= 8; ++i )
-				box.push_back( CFloatPoint( corner.x + 8.0f * i, corner.y ) );
-			for( int i = 1; i <= 8; ++i )
-				box.push_back( CFloatPoint( corner.x + 64.0f, corner.y + 8.0f * i ) );
-			for( int i = 1; i <= 8; ++i )
-				box.push_back( CFloatPoint( corner.x + 64.0f - 8.0f * i, corner.y + 64.0f ) );
-			for( int i = 1; i <= 8; ++i )
-				box.push_back( CFloatPoint( corner.x, corner.y + 64.0f - 8.0f * i ) );
-			Draw( box );
-		}
+			run->DrawBox( test::Screen( -12.0f, 2.0f ), 64.0f );
 		if( step == 40 )
-		{
-			const b2PhysVec2 ball = task->GetBallPosition();
-			MoveTo( Screen( ball.x, ball.y ) );
-			controller->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-			controller->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-		}
+			run->KickBall();
 	}
 
 	// Records the scripted run and saves its solution; the run's final body
@@ -241,13 +76,13 @@ protected:
 	{
 		CPlaybackRecorder* recorder = new CPlaybackRecorder;
 		StartRun( recorder, nullptr );
-		const int taken = Run( [ this ]( int step ) { PlayTheSolution( step ); } );
+		const int taken = run->Run( test::STEP_BUDGET, [ this ]( int step ) { PlayTheSolution( step ); } );
 		EXPECT_GT( taken, 40 ) << "the scripted run collects the star";
 		if( states )
-			*states = BodyStates( *task );
+			*states = test::BodyStates( *run->task );
 		if( steps )
 			*steps = taken;
-		recorder->SaveSolution( task.get() );
+		recorder->SaveSolution( run->task.get() );
 		return recorder->GetLastSolutionPath();
 	}
 
@@ -261,16 +96,14 @@ protected:
 	}
 
 	std::string myLevelFile;
-	std::unique_ptr< CPhysicsTask > task;
-	std::unique_ptr< CMouseController > controller;
-	std::unique_ptr< IPlayback > playback;
+	std::unique_ptr< test::CReplayRun > run;
 };
 
 TEST_F(PlaybackReplayTest, TheRecorderWritesEveryActionOfTheRun)
 {
 	CPlaybackRecorder* recorder = new CPlaybackRecorder;
 	StartRun( recorder, nullptr );
-	Run( [ this ]( int step ) { PlayTheSolution( step ); } );
+	run->Run( test::STEP_BUDGET, [ this ]( int step ) { PlayTheSolution( step ); } );
 
 	std::ifstream raw( recorder->GetRawRecordingPath() );
 	std::vector< std::string > lines;
@@ -293,12 +126,12 @@ TEST_F(PlaybackReplayTest, TheRecorderWritesEveryActionOfTheRun)
 	std::getline( again, only );
 	EXPECT_EQ( myLevelFile, only );
 	EXPECT_FALSE( std::getline( again, only ) );
-	recorder->OnStroke( controller->GetMousePath(), Color( 1, 2, 3, 255 ) );
+	recorder->OnStroke( run->controller->GetMousePath(), Color( 1, 2, 3, 255 ) );
 	EXPECT_TRUE( vorn::CFileSystemUtils::FileExists( vorn::CFileSystemUtils::GetAppDataPath( "data/recordings/temp/mouse_path_2.xml" ) ) );
 
 	// The recorder goes: the controller no longer calls it.
-	playback.reset();
-	EXPECT_EQ( nullptr, controller->GetListener() );
+	run->playback.reset();
+	EXPECT_EQ( nullptr, run->controller->GetListener() );
 }
 
 TEST_F(PlaybackReplayTest, ASavedSolutionReplaysTheRunExactly)
@@ -319,12 +152,12 @@ TEST_F(PlaybackReplayTest, ASavedSolutionReplaysTheRunExactly)
 	// The level file goes: the solution carries its level.
 	std::remove( myLevelFile.c_str() );
 	EXPECT_EQ( recordedSteps, Replay( file ) );
-	EXPECT_EQ( recorded, BodyStates( *task ) );
+	EXPECT_EQ( recorded, test::BodyStates( *run->task ) );
 	EXPECT_FALSE( log.Contains( "Solution, checksum mismatch" ) );
 
 	// Twice: the same to the bit.
 	Replay( file );
-	EXPECT_EQ( recorded, BodyStates( *task ) );
+	EXPECT_EQ( recorded, test::BodyStates( *run->task ) );
 }
 
 TEST_F(PlaybackReplayTest, WithoutItsActionsTheLevelDoesNotEnd)
@@ -350,7 +183,7 @@ TEST_F(PlaybackReplayTest, ASolutionSavedFromAReplayReplaysAlike)
 
 	vorn::test::CLogCapture log;
 	EXPECT_EQ( recordedSteps, Replay( again ) );
-	EXPECT_EQ( recorded, BodyStates( *task ) );
+	EXPECT_EQ( recorded, test::BodyStates( *run->task ) );
 	EXPECT_FALSE( log.Contains( "Solution, checksum mismatch" ) );
 }
 
@@ -406,7 +239,7 @@ protected:
 		if( size > 0.0f )
 		{
 			added.path.reset( new CMousePath );
-			const CFloatPoint corner = Screen( 2.0f, -4.0f );
+			const CFloatPoint corner = test::Screen( 2.0f, -4.0f );
 			for( int i = 0; i <= 8; ++i )
 				added.path->AddPoint( CFloatPoint( corner.x + size * i / 8.0f, corner.y + ( i % 2 ) * size ) );
 		}
@@ -418,7 +251,7 @@ protected:
 	int DrawnBodies()
 	{
 		int count = 0;
-		for( b2PhysBody* body : task->GetBodies() )
+		for( b2PhysBody* body : run->task->GetBodies() )
 			count += GetBridge( body ) && GetBridge( body )->NameContains( "removeable" );
 		return count;
 	}
