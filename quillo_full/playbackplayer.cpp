@@ -254,6 +254,7 @@ void CPlaybackPlayer::Load(const std::string& file)
 
 void CPlaybackPlayer::LoadRawRecording(const std::string& file)
 {
+	myActions.clear();
 	std::vector< std::string > lines;
 	if( !ReadLines( file, MAX_RAW_RECORDING_BYTES, lines ) || lines.empty() || lines[ 0 ].empty() )
 		return;
