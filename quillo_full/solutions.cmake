@@ -27,6 +27,7 @@ vorn_test(quillo_solutions_replay_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/playbackreplay_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/solutiongameplay_test.cpp
   DEPS quillo_solutions quillo_collisionrules
 )
 
