@@ -527,7 +527,7 @@ def level6():
 
 
 def level7():
-    lv = Level(7, "Rocket Cart", "A red pin on an arrow makes a rocket. The wooden chock holds the cart back: rub it out with the right button and the rocket does the rest.", 707)
+    lv = Level(7, "Rocket Cart", "The cart carries a rocket that pushes all the time. The wooden chock holds it back: rub the chock out with the right mouse button and the rocket does the rest.", 707)
     lv.sky()
     lv.profile([(-17, 2.0), (17, 2.0)])
     lv.block([(16, -4), (17, -4), (17, 2), (16, 2)])
