@@ -27,12 +27,13 @@ endif()
 
 # The game's levels (data/levels): each loads without a complaint in the
 # log, does not end by itself, and is won by its intended solution played at
-# the gameplay's pointer.
+# the gameplay's pointer and by the solution shipped beside it, recorded by
+# the game's recorder.
 vorn_test(quillo_levels_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_test.cpp
-  DEPS quillo_gameplay quillo_collisionrules
+  DEPS quillo_solutions quillo_gameplay quillo_collisionrules
 )
 
 # Every level as it starts, on a virtual display: artefacts/levels/*.png in

@@ -18,7 +18,8 @@ namespace quillo {
 namespace test {
 
 // Every level file of the game's level folder (data/levels, relative to
-// the working folder), sorted by name.
+// the working folder), sorted by name; the saved solutions shipped beside
+// them (".solution.xml") are not levels.
 inline std::vector< std::string > GameLevelFiles()
 {
 	std::vector< std::string > files;
@@ -26,8 +27,13 @@ inline std::vector< std::string > GameLevelFiles()
 	if( !std::filesystem::is_directory( root ) )
 		return files;
 	for( const auto& entry : std::filesystem::recursive_directory_iterator( root ) )
-		if( entry.is_regular_file() && entry.path().extension() == ".xml" )
-			files.push_back( entry.path().generic_string() );
+	{
+		const std::string name = entry.path().generic_string();
+		const std::string solution = ".solution.xml";
+		const bool isSolution = name.size() >= solution.size() && name.compare( name.size() - solution.size(), solution.size(), solution ) == 0;
+		if( entry.is_regular_file() && entry.path().extension() == ".xml" && !isSolution )
+			files.push_back( name );
+	}
 	std::sort( files.begin(), files.end() );
 	return files;
 }

@@ -6,6 +6,8 @@
 // (the mouse controller makes them bodies, pins and ropes) and the right
 // button erases. Run from the repository, so that the data folder is the
 // game's.
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -20,6 +22,9 @@
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
+#include "quillo_full/playback.h"
+#include "quillo_full/playbackplayer.h"
+#include "quillo_full/playbackrecorder.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/utils/levelmetadata.h"
 #include "tests/quillo_full/levelplayer.h"
@@ -31,6 +36,8 @@
 #include "vorn/tasks/task.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/timer/timer.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 namespace {
@@ -300,6 +307,94 @@ TEST_F(GameLevelsTest, ThePushAloneDoesNotWinTheNinthLevel)
 	EXPECT_FALSE( Task().IsLevelEnd() ) << BallAt();
 	// The ball went: it lies in the hole, not where it waited.
 	EXPECT_GT( Task().GetBallPosition().y, 2.0f ) << BallAt();
+}
+
+// The saved solution shipped beside a level: level1.xml has
+// level1.solution.xml.
+std::string SolutionFile(const std::string& level)
+{
+	return std::filesystem::path( level ).replace_extension( ".solution.xml" ).generic_string();
+}
+
+std::string LevelText(vorn::CXmlNode* level)
+{
+	std::ostringstream stream;
+	vorn::CXmlStreamHandler writer;
+	writer.WriteNode( level, stream );
+	vorn::ReleaseXmlNode( level );
+	return stream.str();
+}
+
+// The shipped solution, recorded by the game's recorder, replays through
+// the gameplay to the level's end; it carries the level as it is shipped;
+// without its actions the level does not end.
+TEST_P(GameLevelSolutionTest, TheShippedSolutionReplaysToTheLevelEnd)
+{
+	const SSolution& solution = Solutions()[ GetParam() ];
+	const std::string file = SolutionFile( solution.file );
+	SCOPED_TRACE( file );
+	CLogCapture log;
+	CPlaybackPlayer* player = dynamic_cast< CPlaybackPlayer* >( MakePlaybackPlayer( file ) );
+	ASSERT_NE( nullptr, player );
+	gameplay->SetPlaybackRecorder( player );
+	{
+		CPhysicsTask shipped;
+		ASSERT_TRUE( shipped.LoadLevel( solution.file ) );
+		EXPECT_EQ( LevelText( shipped.GetLevelXml() ), LevelText( Task().GetLevelXml() ) ) << "the solution carries an older level";
+	}
+	const int frames = Run( SOLUTION_FRAMES * 2 );
+	EXPECT_TRUE( Task().IsLevelEnd() ) << "not won after " << frames << " frames, " << BallAt();
+	EXPECT_EQ( "", Complaints( log ) );
+
+	gameplay.reset( new CQuilloGameplay );
+	CLevelsGameTask::ourGameplay = gameplay.get();
+	CPlaybackPlayer* idle = dynamic_cast< CPlaybackPlayer* >( MakePlaybackPlayer( file ) );
+	ASSERT_NE( nullptr, idle );
+	idle->GetActions().clear();
+	gameplay->SetPlaybackRecorder( idle );
+	Run( IDLE_FRAMES );
+	EXPECT_FALSE( Task().IsLevelEnd() ) << BallAt();
+}
+
+// Not part of the test run: records every solution with the game's
+// recorder and ships it beside its level. Run it by hand when a level or
+// its solution changes:
+//   quillo_levels_test --gtest_also_run_disabled_tests --gtest_filter='*RecordTheSolution*'
+// from the repository's folder.
+TEST_P(GameLevelSolutionTest, DISABLED_RecordTheSolution)
+{
+	const SSolution& solution = Solutions()[ GetParam() ];
+	// The recorder's files go to a home folder of the run's own.
+	const std::filesystem::path home = std::filesystem::temp_directory_path() / ( "quillo_record_" + std::to_string( GetParam() ) );
+	std::filesystem::remove_all( home );
+	std::filesystem::create_directories( home );
+	const char* oldHome = std::getenv( "HOME" );
+	const std::string keptHome = oldHome ? oldHome : "";
+	setenv( "HOME", home.c_str(), 1 );
+
+	CPlaybackRecorder* recorder = dynamic_cast< CPlaybackRecorder* >( MakePlaybackRecorder() );
+	ASSERT_NE( nullptr, recorder );
+	gameplay->SetPlaybackRecorder( recorder );
+	ASSERT_TRUE( Start( solution.file ) );
+	CLevelPlayer player( *gameplay );
+	int frame = 0;
+	for( const SAction& action : solution.actions )
+	{
+		frame += Run( action.frame - frame );
+		action.act( player );
+	}
+	Run( SOLUTION_FRAMES );
+	ASSERT_TRUE( Task().IsLevelEnd() );
+	gameplay->SaveSolution();
+	const std::string saved = recorder->GetLastSolutionPath();
+	ASSERT_FALSE( saved.empty() );
+	std::filesystem::copy_file( saved, SolutionFile( solution.file ), std::filesystem::copy_options::overwrite_existing );
+
+	if( oldHome )
+		setenv( "HOME", keptHome.c_str(), 1 );
+	else
+		unsetenv( "HOME" );
+	std::filesystem::remove_all( home );
 }
 
 std::string LevelName(const ::testing::TestParamInfo< int >& level)
