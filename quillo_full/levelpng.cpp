@@ -236,14 +236,15 @@ std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
 	// A later chunk of the same key replaces an earlier one.
 	std::string checksum;
 	std::string version;
-	for( const auto& text : image.texts )
+	// The image goes after this: its texts are taken, not copied.
+	for( auto& text : image.texts )
 	{
 		if( text.first == LEVEL_KEY && number == 0 )
-			level = text.second;
+			level = std::move( text.second );
 		else if( text.first == CHECKSUM_KEY )
-			checksum = text.second;
+			checksum = std::move( text.second );
 		else if( text.first == GAME_VERSION_KEY )
-			version = text.second;
+			version = std::move( text.second );
 	}
 	image = vorn::CPngImage();
 

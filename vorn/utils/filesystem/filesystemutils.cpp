@@ -346,6 +346,12 @@ std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
 		sums[ i ] = 0x2F6B3A91u ^ ( static_cast< uint32_t >( i + 1 ) * 0x9E3779B1u );
 
 	const uint32_t n = static_cast< uint32_t >( length );
+	// Every byte waits for the position the one before chose, so the
+	// remainders are the cost of long texts: with p and the step's
+	// remainder both below n, p + step comes down to n by one subtraction,
+	// and for the usual lengths (powers of two) the remainder is a mask.
+	const bool powerOfTwo = ( n & ( n - 1 ) ) == 0;
+	const uint32_t mask = n - 1;
 	uint32_t p = 0;
 	for( int i = 0; i < buffer.size; ++i )
 	{
@@ -355,12 +361,14 @@ std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
 
 		sums[ p ] += term;
 
-		uint32_t& next = sums[ ( p + 1 ) % n ];
+		uint32_t& next = sums[ p + 1 < n ? p + 1 : 0 ];
 		next = ( next ^ ( term * 0x85EBCA6Bu ) ) * 0xC2B2AE35u + ( next >> 13 );
 
 		const int32_t mixed = static_cast< int32_t >( next );
 		const uint32_t step = mixed > 0 ? static_cast< uint32_t >( mixed ) : ( ~static_cast< uint32_t >( mixed ) & 0x7FFFFFFFu ) + 1u;
-		p = static_cast< uint32_t >( ( static_cast< uint64_t >( p ) + step ) % n );
+		p += powerOfTwo ? step & mask : step % n;
+		if( p >= n )
+			p -= n;
 	}
 
 	std::string result( static_cast< size_t >( length ), ' ' );

@@ -444,6 +444,29 @@ TEST( FileSystemUtils, ChecksumHasTheAskedLengthInItsAlphabet )
 	}
 }
 
+// Level files, level pictures, solutions and the user id file store these
+// sums: their values never change, however they are computed.
+TEST( FileSystemUtils, ChecksumValuesAreThoseStoredFilesHold )
+{
+	struct Case { std::string text; int length; const char* sum; };
+	const Case cases[] = {
+		{ "level data", 1, "&" },
+		{ "level data", 7, "*%yNg'\"" },
+		{ "level data", 24, "TQZ[p}i^lFjs6A7j(]t?pg|q" },
+		{ "level data", 32, "\"\\_(pc.Pd[jY+W4u(]pJp+dqb+FN.[9/" },
+		{ std::string( "\x80\x00\xff", 3 ), 1, "\"" },
+		{ std::string( "\x80\x00\xff", 3 ), 7, "]z8gpco" },
+		{ std::string( "\x80\x00\xff", 3 ), 24, "?G^gpc*yd[%R6A4u(]t?p+dq" },
+		{ std::string( "\x80\x00\xff", 3 ), 32, "eB^gpc*yd[j;pA4u(]t?p+dqb+Eu.[v]" },
+		{ std::string( 3000, 'z' ), 1, "=" },
+		{ std::string( 3000, 'z' ), 7, ":QAjED*" },
+		{ std::string( 3000, 'z' ), 24, "<G)-]$ji]OT@uGjR=pWW%pDz" },
+		{ std::string( 3000, 'z' ), 32, "(V=R6nYI1' e llf`bjsV<FfnUwWRI^j" },
+	};
+	for( const Case& c : cases )
+		EXPECT_EQ( c.sum, fs::ChecksumString( c.text, c.length ) ) << c.text.substr( 0, 12 ) << " " << c.length;
+}
+
 TEST_F( FileSystemFiles, ChecksumOfAFileIsThatOfItsBytes )
 {
 	const std::string path = myFolder + "level.png";
