@@ -37,3 +37,27 @@ if(TARGET quillo_levelpngsave_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
   target_compile_definitions(quillo_levelpngsave_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
 endif()
+
+# The level PNG readers under libFuzzer (opt-in; scripts/fuzz.sh runs them
+# with the seeds the second program writes).
+vorn_fuzz_target(quillo_levelpng_fuzz
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/fuzz/levelpng_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS quillo_sharing
+)
+if(VORN_FUZZ)
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(quillo_levelpng_fuzz PRIVATE ZLIB::ZLIB)
+  add_executable(quillo_levelpng_fuzz_seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/levelpng_fuzz_seeds.cpp)
+  target_include_directories(quillo_levelpng_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(quillo_levelpng_fuzz_seeds quillo_sharing)
+  target_link_libraries(quillo_levelpng_fuzz_seeds PRIVATE ZLIB::ZLIB)
+endif()
+
+# Reading a level PNG side by side with plain libpng and pugixml (opt-in,
+# Release build; run from the source folder).
+option(QUILLO_LEVELPNG_YARDSTICK "Build the side-by-side level PNG yardstick (needs libpugixml-dev)" OFF)
+if(VORN_BENCHMARKS AND QUILLO_LEVELPNG_YARDSTICK)
+  include(${PROJECT_SOURCE_DIR}/benchmarks/levelpng_yardstick/yardstick.cmake)
+endif()

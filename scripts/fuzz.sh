@@ -5,17 +5,20 @@
 #   picture, png  the picture readers, seeded with the game's own pictures and
 #                 the damaged pictures of the tests;
 #   level         the level reader, seeded with the game's levels and the
-#                 level files of the tests, with a dictionary of its names.
-# Without target names all three run. Findings land in
+#                 level files of the tests, with a dictionary of its names;
+#   levelpng      the level PNG readers and the upload's rewrite, seeded with
+#                 level PNGs made of those level files, with the same
+#                 dictionary.
+# Without target names all four run. Findings land in
 # build-fuzz/fuzz/<target>/ as crash-*, leak-*, oom-* or timeout-* files;
 # each target's last lines give its figures.
-#   bash scripts/fuzz.sh [seconds] [picture] [png] [level]
+#   bash scripts/fuzz.sh [seconds] [picture] [png] [level] [levelpng]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(picture png level)
+[ ${#targets[@]} -eq 0 ] && targets=(picture png level levelpng)
 jobs="${VORN_JOBS:-$(nproc)}"
 
 for p in clang libclang-rt-dev; do
@@ -29,7 +32,8 @@ for p in clang libclang-rt-dev; do
 done
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz -j "$jobs" --target vorn_picture_fuzz vorn_png_fuzz vorn_fuzz_seeds quillo_level_fuzz
+cmake --build build-fuzz -j "$jobs" --target vorn_picture_fuzz vorn_png_fuzz vorn_fuzz_seeds quillo_level_fuzz \
+  quillo_levelpng_fuzz quillo_levelpng_fuzz_seeds
 
 seeds=build-fuzz/fuzz/seeds
 mkdir -p "$seeds"
@@ -43,12 +47,17 @@ if [ -d data/levels ]; then
   find data/levels -name '*.xml' -exec cp {} "$levelSeeds" \;
 fi
 
+levelPngSeeds=build-fuzz/fuzz/levelpng-seeds
+mkdir -p "$levelPngSeeds"
+build-fuzz/quillo_full/quillo_levelpng_fuzz_seeds "$levelPngSeeds" "$levelSeeds"/*.xml
+
 for target in "${targets[@]}"; do
   out=build-fuzz/fuzz/$target
   mkdir -p "$out/corpus"
   case "$target" in
     picture|png) program=build-fuzz/vorn/vorn_${target}_fuzz; extra=("$seeds") ;;
     level) program=build-fuzz/quillo_full/quillo_level_fuzz; extra=("-dict=tests/fuzz/level.dict" "-max_len=16384" "$levelSeeds") ;;
+    levelpng) program=build-fuzz/quillo_full/quillo_levelpng_fuzz; extra=("-dict=tests/fuzz/level.dict" "-max_len=65536" "$levelPngSeeds") ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
   esac
   echo "== $(basename "$program") for $seconds s"

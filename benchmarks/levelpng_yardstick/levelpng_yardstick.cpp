@@ -1,0 +1,221 @@
+// Reading one level PNG as the editor does (ReadLevelPngXml: the file
+// decoded by our codec, the level text checked against its checksum and the
+// game's version, and parsed by our XML reader), side by side with a
+// yardstick that only decodes the same file with plain libpng and parses its
+// level text with pugixml. Three files: the test level
+// (tests/quillo_full/data/levels/current.xml, so run it from the source
+// folder) and levels of its three bodies repeated to 90 and to 3,000. For each it prints, best of
+// the runs, the time of one read for both and their ratio.
+//
+// A measuring tool only, never part of the game or the test run; pugixml
+// (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
+// -DVORN_BENCHMARKS=ON -DQUILLO_LEVELPNG_YARDSTICK=ON in a Release build and
+// run it with an optional run count (default 15).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <png.h>
+#include <pugixml.hpp>
+
+#include "quillo_full/levelpng.h"
+#include "vorn/log.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
+
+namespace {
+
+typedef std::chrono::steady_clock CClock;
+
+double MillisecondsSince(CClock::time_point start)
+{
+	return std::chrono::duration< double, std::milli >( CClock::now() - start ).count();
+}
+
+// A picture as a level's drawing looks: strokes on transparent black.
+vorn::CPngImage Picture()
+{
+	vorn::CPngImage picture;
+	picture.width = quillo::LEVEL_PNG_WIDTH;
+	picture.height = quillo::LEVEL_PNG_HEIGHT;
+	picture.rgba.assign( static_cast< size_t >( picture.width ) * picture.height * 4, 0 );
+	for( int x = 10; x < 246; ++x )
+	{
+		for( int y : { 150 + x / 20, 151 + x / 20, 152 + x / 20, 20 + ( x * 7 ) % 120 } )
+		{
+			unsigned char* pixel = &picture.rgba[ ( static_cast< size_t >( y ) * picture.width + x ) * 4 ];
+			pixel[ 0 ] = static_cast< unsigned char >( 40 + x / 2 );
+			pixel[ 1 ] = 70;
+			pixel[ 2 ] = static_cast< unsigned char >( 200 - x / 2 );
+			pixel[ 3 ] = 255;
+		}
+	}
+	return picture;
+}
+
+std::string CompactText(const vorn::CXmlNode* root)
+{
+	std::ostringstream text;
+	vorn::CXmlStreamHandler writer;
+	writer.SetCompact( true );
+	writer.WriteNode( root, text );
+	return text.str();
+}
+
+// The test level with the bodies of its world repeated the times given.
+std::string LevelText(const std::string& file, int repeats)
+{
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	if( root == nullptr )
+		return std::string();
+	std::string text = CompactText( root );
+	vorn::ReleaseXmlNode( root );
+	const std::string::size_type first = text.find( "<Body " );
+	const std::string::size_type end = text.find( "</Bodies>" );
+	if( repeats > 1 && first != std::string::npos && end != std::string::npos && first < end )
+	{
+		const std::string bodies = text.substr( first, end - first );
+		std::string more;
+		for( int i = 1; i < repeats; ++i )
+			more += bodies;
+		text.insert( end, more );
+	}
+	return text;
+}
+
+std::string ReadFile(const std::string& file)
+{
+	std::ifstream in( file.c_str(), std::ios::binary );
+	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
+}
+
+struct CMemoryReader
+{
+	const std::string* bytes;
+	size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t length)
+{
+	CMemoryReader* reader = static_cast< CMemoryReader* >( png_get_io_ptr( png ) );
+	if( length > reader->bytes->size() - reader->at )
+		png_error( png, "the file ends early" );
+	std::memcpy( out, reader->bytes->data() + reader->at, length );
+	reader->at += length;
+}
+
+// The yardstick: the file read, decoded into 8-bit RGBA with its text
+// chunks by plain libpng, and the level text parsed by pugixml. Answers the
+// number of the level's parts, so that nothing is optimised away.
+size_t YardstickRead(const std::string& file)
+{
+	const std::string bytes = ReadFile( file );
+	png_structp png = png_create_read_struct( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
+	png_infop info = png_create_info_struct( png );
+	std::vector< unsigned char > pixels;
+	std::vector< png_bytep > rows;
+	std::string level;
+	if( setjmp( png_jmpbuf( png ) ) )
+	{
+		png_destroy_read_struct( &png, &info, nullptr );
+		return 0;
+	}
+	CMemoryReader reader = { &bytes, 0 };
+	png_set_read_fn( png, &reader, &ReadFromMemory );
+	png_read_info( png, info );
+	png_set_expand( png );
+	png_set_strip_16( png );
+	png_set_gray_to_rgb( png );
+	png_set_filler( png, 0xFF, PNG_FILLER_AFTER );
+	png_read_update_info( png, info );
+	const png_uint_32 width = png_get_image_width( png, info );
+	const png_uint_32 height = png_get_image_height( png, info );
+	pixels.resize( static_cast< size_t >( width ) * height * 4 );
+	rows.resize( height );
+	for( png_uint_32 y = 0; y < height; ++y )
+		rows[ y ] = pixels.data() + static_cast< size_t >( y ) * width * 4;
+	png_read_image( png, rows.data() );
+	png_read_end( png, info );
+	png_textp texts = nullptr;
+	const int count = png_get_text( png, info, &texts, nullptr );
+	for( int i = 0; i < count; ++i )
+		if( std::strcmp( texts[ i ].key, "QuilloLevel" ) == 0 )
+			level.assign( texts[ i ].text, texts[ i ].text_length );
+	png_destroy_read_struct( &png, &info, nullptr );
+
+	pugi::xml_document document;
+	if( !document.load_buffer( level.data(), level.size() ) )
+		return 0;
+	size_t elements = 0;
+	for( pugi::xml_node child : document.document_element().children() )
+		elements += child.type() == pugi::node_element;
+	return elements;
+}
+
+size_t OurRead(const std::string& file)
+{
+	vorn::CXmlNode* root = quillo::ReadLevelPngXml( file );
+	if( root == nullptr )
+		return 0;
+	const size_t children = static_cast< size_t >( root->GetChildCount() );
+	vorn::ReleaseXmlNode( root );
+	return children;
+}
+
+template< typename Read >
+double BestMilliseconds(Read read, const std::string& file, int runs, int reads, size_t& sink)
+{
+	double best = 1e30;
+	for( int run = 0; run < runs; ++run )
+	{
+		const CClock::time_point start = CClock::now();
+		for( int i = 0; i < reads; ++i )
+			sink += read( file );
+		best = std::min( best, MillisecondsSince( start ) / reads );
+	}
+	return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	const int runs = argc > 1 ? std::max( 1, std::atoi( argv[ 1 ] ) ) : 15;
+	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
+	const char* folder = std::getenv( "TMPDIR" );
+	const std::string prefix = std::string( folder ? folder : "/tmp" ) + "/quillo_levelpng_yardstick_";
+
+	struct Case { const char* name; int repeats; int reads; };
+	const Case cases[] = { { "test level", 1, 200 }, { "90 bodies", 30, 50 }, { "3,000 bodies", 1000, 10 } };
+	size_t sink = 0;
+	std::printf( "%-14s %10s %12s %12s %7s\n", "level", "text bytes", "ours ms", "libpng+pugi", "ratio" );
+	for( const Case& c : cases )
+	{
+		const std::string text = LevelText( "tests/quillo_full/data/levels/current.xml", c.repeats );
+		if( text.empty() )
+		{
+			std::fprintf( stderr, "run it from the source folder: tests/quillo_full/data/levels/current.xml is missing\n" );
+			return 1;
+		}
+		const std::string file = prefix + std::to_string( c.repeats ) + ".png";
+		if( !quillo::WriteLevelPng( file, text, Picture() ) || OurRead( file ) == 0 || YardstickRead( file ) == 0 )
+		{
+			std::fprintf( stderr, "the level PNG of the %s does not read back\n", c.name );
+			return 1;
+		}
+		const double ours = BestMilliseconds( OurRead, file, runs, c.reads, sink );
+		const double yardstick = BestMilliseconds( YardstickRead, file, runs, c.reads, sink );
+		std::printf( "%-14s %10zu %12.3f %12.3f %7.2f\n", c.name, text.size(), ours, yardstick, ours / yardstick );
+		std::remove( file.c_str() );
+	}
+	return sink == 0 ? 1 : 0;
+}
