@@ -84,7 +84,9 @@ bool IsOpaque(const vorn::CPngImage& picture, int x, int y)
 }
 
 // Every object's rectangle on the screen holds paint where it lands in the
-// picture, and no paint lies outside them (with a pixel's margin). The
+// picture, and no paint lies outside them (with a margin of three pixels:
+// the brush scatters its stamps at random, a little beyond a drawing's
+// sprite at times). The
 // level's drawing spans the screen at the scale, plus the brush's radius on
 // every side, and is resampled to the picture's size.
 void ExpectShowsOnlyObjects(const vorn::CPngImage& picture, const std::vector< vorn::CRect< int > >& objects, double scale)
@@ -97,10 +99,10 @@ void ExpectShowsOnlyObjects(const vorn::CPngImage& picture, const std::vector< v
 	std::vector< vorn::CRect< int > > shrunk;
 	for( const vorn::CRect< int >& r : objects )
 	{
-		const int left = static_cast< int >( ( r.x * scale + margin ) * fx ) - 1;
-		const int top = static_cast< int >( ( r.y * scale + margin ) * fy ) - 1;
-		const int right = static_cast< int >( ( ( r.x + r.w ) * scale + margin ) * fx ) + 2;
-		const int bottom = static_cast< int >( ( ( r.y + r.h ) * scale + margin ) * fy ) + 2;
+		const int left = static_cast< int >( ( r.x * scale + margin ) * fx ) - 3;
+		const int top = static_cast< int >( ( r.y * scale + margin ) * fy ) - 3;
+		const int right = static_cast< int >( ( ( r.x + r.w ) * scale + margin ) * fx ) + 4;
+		const int bottom = static_cast< int >( ( ( r.y + r.h ) * scale + margin ) * fy ) + 4;
 		shrunk.emplace_back( left, top, right - left, bottom - top );
 		int painted = 0;
 		for( int row = std::max( 0, top ); row < std::min( picture.height, bottom ); ++row )
@@ -110,6 +112,7 @@ void ExpectShowsOnlyObjects(const vorn::CPngImage& picture, const std::vector< v
 	}
 	int outside = 0;
 	int inside = 0;
+	std::string firstOutside;
 	for( int y = 0; y < picture.height; ++y )
 	{
 		for( int x = 0; x < picture.width; ++x )
@@ -120,9 +123,11 @@ void ExpectShowsOnlyObjects(const vorn::CPngImage& picture, const std::vector< v
 			for( const vorn::CRect< int >& r : shrunk )
 				in = in || ( x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h );
 			++( in ? inside : outside );
+			if( !in && firstOutside.empty() )
+				firstOutside = std::to_string( x ) + "," + std::to_string( y );
 		}
 	}
-	EXPECT_EQ( 0, outside );
+	EXPECT_EQ( 0, outside ) << "paint at " << firstOutside;
 	EXPECT_GT( inside, 30 );
 }
 
