@@ -1,12 +1,14 @@
-// Preloaded into quillo by the OpenGL end-to-end tests. It wraps SDL's buffer
-// swap: before the swaps listed in VORN_SNAPSHOT_FRAMES (e.g. "20,35,50") it
-// reads the finished back buffer into <VORN_SNAPSHOT_PREFIX><swap>.rgba
-// ("width height\n", then RGBA rows from the top), and after the swap named
-// by VORN_SNAPSHOT_CLOSE_AFTER it asks the window manager's way to close the
+// Preloaded into quillo by the end-to-end tests of both graphics back ends.
+// It wraps SDL's buffer swap (OpenGL) and SDL_Flip (the Direct3D back end's
+// software device shows its frames on the plain SDL window with it): before
+// the swaps listed in VORN_SNAPSHOT_FRAMES (e.g. "20,35,50") it reads the
+// finished frame into <VORN_SNAPSHOT_PREFIX><swap>.rgba ("width height\n",
+// then RGBA rows from the top), and after the swap named by
+// VORN_SNAPSHOT_CLOSE_AFTER it asks the window manager's way to close the
 // window, as a person clicking the close button does. A test that cannot
 // know the swap in advance names a snapshot in the file VORN_SNAPSHOT_REQUEST
-// (written whole, then moved there): before the next swap the back buffer
-// goes to <VORN_SNAPSHOT_PREFIX><name>.rgba and the request file is removed.
+// (written whole, then moved there): before the next swap the frame goes to
+// <VORN_SNAPSHOT_PREFIX><name>.rgba and the request file is removed.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -36,7 +38,23 @@ std::set< int > SnapshotFrames()
 	return frames;
 }
 
-void Snapshot(const std::string& name)
+void WriteSnapshot(const std::string& name, int w, int h, const std::vector< unsigned char >& pixels, bool bottomUp)
+{
+	const char* prefix = std::getenv( "VORN_SNAPSHOT_PREFIX" );
+	const std::string file = std::string( prefix ? prefix : "snapshot" ) + name + ".rgba";
+	FILE* out = std::fopen( file.c_str(), "wb" );
+	if( out == nullptr )
+		return;
+	std::fprintf( out, "%d %d\n", w, h );
+	for( int i = 0; i < h; ++i )
+	{
+		const int y = bottomUp ? h - 1 - i : i;
+		std::fwrite( pixels.data() + static_cast< size_t >( y ) * w * 4, 1, static_cast< size_t >( w ) * 4, out );
+	}
+	std::fclose( out );
+}
+
+void SnapshotOpenGL(const std::string& name)
 {
 	const SDL_Surface* screen = SDL_GetVideoSurface();
 	if( screen == nullptr )
@@ -46,17 +64,35 @@ void Snapshot(const std::string& name)
 	glReadBuffer( GL_BACK );
 	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
 	glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-
-	const char* prefix = std::getenv( "VORN_SNAPSHOT_PREFIX" );
-	const std::string file = std::string( prefix ? prefix : "snapshot" ) + name + ".rgba";
-	FILE* out = std::fopen( file.c_str(), "wb" );
-	if( out == nullptr )
-		return;
-	std::fprintf( out, "%d %d\n", w, h );
 	// OpenGL reads from the bottom row up.
-	for( int y = h - 1; y >= 0; --y )
-		std::fwrite( pixels.data() + static_cast< size_t >( y ) * w * 4, 1, static_cast< size_t >( w ) * 4, out );
-	std::fclose( out );
+	WriteSnapshot( name, w, h, pixels, true );
+}
+
+// The window surface's pixels, in whatever format SDL gave it.
+void SnapshotSurface(SDL_Surface* screen, const std::string& name)
+{
+	if( screen == nullptr || screen->format == nullptr )
+		return;
+	const int w = screen->w, h = screen->h;
+	std::vector< unsigned char > pixels( static_cast< size_t >( w ) * h * 4 );
+	if( SDL_MUSTLOCK( screen ) )
+		SDL_LockSurface( screen );
+	const int bytes = screen->format->BytesPerPixel;
+	for( int y = 0; y < h; ++y )
+	{
+		const Uint8* row = static_cast< const Uint8* >( screen->pixels ) + static_cast< size_t >( y ) * screen->pitch;
+		for( int x = 0; x < w; ++x )
+		{
+			Uint32 value = 0;
+			std::memcpy( &value, row + static_cast< size_t >( x ) * bytes, static_cast< size_t >( bytes ) );
+			unsigned char* out = pixels.data() + ( static_cast< size_t >( y ) * w + x ) * 4;
+			SDL_GetRGB( value, screen->format, &out[ 0 ], &out[ 1 ], &out[ 2 ] );
+			out[ 3 ] = 255;
+		}
+	}
+	if( SDL_MUSTLOCK( screen ) )
+		SDL_UnlockSurface( screen );
+	WriteSnapshot( name, w, h, pixels, false );
 }
 
 void AskToClose()
@@ -97,27 +133,56 @@ std::string RequestedName(const char* request)
 	return name;
 }
 
+// The number of the frame about to be shown, counted over both wrappers.
+int NextFrame()
+{
+	static int swaps = 0;
+	return ++swaps;
+}
+
+// Takes the snapshots due before the frame is shown: by its number, and by
+// the name a test asked for.
+template < class Take >
+void BeforeFrame(int frame, Take take)
+{
+	static const std::set< int > frames = SnapshotFrames();
+	static const char* request = std::getenv( "VORN_SNAPSHOT_REQUEST" );
+	if( frames.count( frame ) )
+		take( std::to_string( frame ) );
+	if( request )
+	{
+		const std::string name = RequestedName( request );
+		if( !name.empty() )
+			take( name );
+	}
+}
+
+void AfterFrame(int frame)
+{
+	static const char* closeAfter = std::getenv( "VORN_SNAPSHOT_CLOSE_AFTER" );
+	if( closeAfter && std::atoi( closeAfter ) == frame )
+		AskToClose();
+}
+
 } // namespace
 
 extern "C" void SDL_GL_SwapBuffers(void)
 {
 	typedef void (*SwapFunction)(void);
 	static SwapFunction real = reinterpret_cast< SwapFunction >( dlsym( RTLD_NEXT, "SDL_GL_SwapBuffers" ) );
-	static const std::set< int > frames = SnapshotFrames();
-	static const char* closeAfter = std::getenv( "VORN_SNAPSHOT_CLOSE_AFTER" );
-	static const char* request = std::getenv( "VORN_SNAPSHOT_REQUEST" );
-	static int swaps = 0;
-
-	++swaps;
-	if( frames.count( swaps ) )
-		Snapshot( std::to_string( swaps ) );
-	if( request )
-	{
-		const std::string name = RequestedName( request );
-		if( !name.empty() )
-			Snapshot( name );
-	}
+	const int frame = NextFrame();
+	BeforeFrame( frame, [](const std::string& name) { SnapshotOpenGL( name ); } );
 	real();
-	if( closeAfter && std::atoi( closeAfter ) == swaps )
-		AskToClose();
+	AfterFrame( frame );
+}
+
+extern "C" int SDL_Flip(SDL_Surface* screen)
+{
+	typedef int (*FlipFunction)(SDL_Surface*);
+	static FlipFunction real = reinterpret_cast< FlipFunction >( dlsym( RTLD_NEXT, "SDL_Flip" ) );
+	const int frame = NextFrame();
+	BeforeFrame( frame, [screen](const std::string& name) { SnapshotSurface( screen, name ); } );
+	const int result = real( screen );
+	AfterFrame( frame );
+	return result;
 }

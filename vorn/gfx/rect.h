@@ -17,6 +17,17 @@ public:
 	T x, y, w, h;
 };
 
+// The smallest rectangle that holds both, as dirty areas grow.
+template <typename T>
+CRect<T> BoundingUnion(const CRect<T>& a, const CRect<T>& b)
+{
+	const T left = a.x < b.x ? a.x : b.x;
+	const T top = a.y < b.y ? a.y : b.y;
+	const T right = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
+	const T bottom = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
+	return CRect<T>( left, top, right - left, bottom - top );
+}
+
 } // end of namespace vorn
 
 #endif

@@ -3,6 +3,9 @@
 
 #include "vorn/gfx/opengl/cursorshapes.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace vorn {
 
 const char* const cursorShapes[ CURSOR_KIND_COUNT ][ CURSOR_SHAPE_LINES ] = {
@@ -324,5 +327,36 @@ const char* const cursorShapes[ CURSOR_KIND_COUNT ][ CURSOR_SHAPE_LINES ] = {
 		"                                ",
 		"6,7" },
 };
+
+bool CursorShapeBits(int kind, unsigned char data[ 4 * 32 ], unsigned char mask[ 4 * 32 ], int& hotX, int& hotY)
+{
+	if( kind <= 0 || kind >= CURSOR_KIND_COUNT )
+		return false;
+	const char* const* shape = cursorShapes[ kind ];
+	std::memset( data, 0, 4 * 32 );
+	std::memset( mask, 0, 4 * 32 );
+	for( int row = 0; row < 32; ++row )
+	{
+		const char* line = shape[ 4 + row ];
+		for( int col = 0; col < 32; ++col )
+		{
+			const int byte = row * 4 + col / 8;
+			const unsigned char bit = static_cast< unsigned char >( 0x80 >> ( col % 8 ) );
+			if( line[ col ] == 'X' )
+			{
+				data[ byte ] |= bit;
+				mask[ byte ] |= bit;
+			}
+			else if( line[ col ] == '.' )
+			{
+				mask[ byte ] |= bit;
+			}
+		}
+	}
+	hotX = 0;
+	hotY = 0;
+	std::sscanf( shape[ 36 ], "%d,%d", &hotX, &hotY );
+	return true;
+}
 
 } // end of namespace vorn

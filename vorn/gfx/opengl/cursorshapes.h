@@ -14,6 +14,12 @@ enum
 // glass and the four resize arrows.
 extern const char* const cursorShapes[ CURSOR_KIND_COUNT ][ CURSOR_SHAPE_LINES ];
 
+// The shape of a kind from 1 to 9 as the two bit arrays of a 32 x 32 cursor
+// (4 bytes a row, the leftmost pixel in the highest bit): data set for black
+// pixels, mask for black and white ones; and its hotspot. False for other
+// kinds.
+bool CursorShapeBits(int kind, unsigned char data[ 4 * 32 ], unsigned char mask[ 4 * 32 ], int& hotX, int& hotY);
+
 } // end of namespace vorn
 
 #endif

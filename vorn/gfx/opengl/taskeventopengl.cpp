@@ -2,15 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <poll.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "vorn/gfx/opengl/cursorshapes.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
+#include "vorn/gfx/windowinputwait.h"
 #include "vorn/kernel.h"
 
 namespace vorn {
@@ -107,20 +106,7 @@ void CTaskEventOpenGL::WaitForInput(unsigned int microseconds)
 	if( PumpEvents() )
 		return;
 
-	SDL_SysWMinfo info;
-	SDL_VERSION( &info.version );
-	if( SDL_GetWMInfo( &info ) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr )
-	{
-		pollfd connection = { ConnectionNumber( info.info.x11.display ), POLLIN, 0 };
-		const timespec timeout = { static_cast< time_t >( microseconds / 1000000 ), static_cast< long >( microseconds % 1000000 ) * 1000 };
-		ppoll( &connection, 1, &timeout, nullptr );
-	}
-	else
-	{
-		// No connection to sleep on (no window, another video driver): look
-		// again every millisecond.
-		SDL_Delay( 1 );
-	}
+	WaitForWindowInput( microseconds );
 	PumpEvents();
 }
 
@@ -187,29 +173,10 @@ void CTaskEventOpenGL::SetCursor(int kind)
 	if( kind <= 0 || kind >= CURSOR_KIND_COUNT )
 		return;
 
-	const char* const* shape = cursorShapes[ kind ];
-	Uint8 data[ 4 * 32 ] = {};
-	Uint8 mask[ 4 * 32 ] = {};
-	for( int row = 0; row < 32; ++row )
-	{
-		const char* line = shape[ 4 + row ];
-		for( int col = 0; col < 32; ++col )
-		{
-			const int byte = row * 4 + col / 8;
-			const Uint8 bit = static_cast< Uint8 >( 0x80 >> ( col % 8 ) );
-			if( line[ col ] == 'X' )
-			{
-				data[ byte ] |= bit;
-				mask[ byte ] |= bit;
-			}
-			else if( line[ col ] == '.' )
-			{
-				mask[ byte ] |= bit;
-			}
-		}
-	}
+	Uint8 data[ 4 * 32 ];
+	Uint8 mask[ 4 * 32 ];
 	int hotX = 0, hotY = 0;
-	std::sscanf( shape[ 36 ], "%d,%d", &hotX, &hotY );
+	CursorShapeBits( kind, data, mask, hotX, hotY );
 
 	SDL_Cursor* cursor = SDL_CreateCursor( data, mask, 32, 32, hotX, hotY );
 	++myCursorsBuilt;

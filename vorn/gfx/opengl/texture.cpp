@@ -93,11 +93,7 @@ void CTexturePixelCache::AddDirtyRect(const CRect< int >& rect)
 	}
 	else
 	{
-		const int left = std::min( dirtyRect.x, rect.x );
-		const int top = std::min( dirtyRect.y, rect.y );
-		const int right = std::max( dirtyRect.x + dirtyRect.w, rect.x + rect.w );
-		const int bottom = std::max( dirtyRect.y + dirtyRect.h, rect.y + rect.h );
-		dirtyRect = CRect< int >( left, top, right - left, bottom - top );
+		dirtyRect = BoundingUnion( dirtyRect, rect );
 	}
 	if( dirtyRect.w >= pixels.width && dirtyRect.h >= pixels.height )
 		uploadBeforeNextFrame = true;
