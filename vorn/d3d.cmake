@@ -25,3 +25,19 @@ vorn_library(vorn_d3d
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/d3d/taskgfxd3d.cpp
   DEPS vorn_sdl
 )
+
+# On the recording device: no window, no display.
+vorn_test(vorn_d3d_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/recordingdevice.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/d3d9_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/d3d9rasterizer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/globald3d_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/d3dtexture_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/pixeld3d_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/pixelscreend3d_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/taskgfxd3d_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/taskeventd3d_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/taskwindowd3d_test.cpp
+  DEPS vorn_d3d
+)

@@ -386,11 +386,22 @@ void DrawTriangle(const CRenderTarget& target, const CScreenVertex& a, const CSc
 	}
 }
 
+double Snap(double value)
+{
+	// Far outside any target nothing is snapped (nor needs to be).
+	if( !( std::fabs( value ) < 1e12 ) )
+		return value;
+	return std::round( value * 256.0 ) / 256.0;
+}
+
 CScreenVertex ToScreen(const CVertex& vertex, const CRenderTarget& target)
 {
+	// Positions are snapped to 1/256 pixel, as rasterisers do: a corner
+	// meant to lie on a whole pixel lands there exactly, whatever rounding
+	// its trip through clip space left.
 	CScreenVertex screen;
-	screen.x = ( static_cast< double >( vertex.x ) + 1.0 ) * 0.5 * target.width;
-	screen.y = ( 1.0 - static_cast< double >( vertex.y ) ) * 0.5 * target.height;
+	screen.x = Snap( ( static_cast< double >( vertex.x ) + 1.0 ) * 0.5 * target.width );
+	screen.y = Snap( ( 1.0 - static_cast< double >( vertex.y ) ) * 0.5 * target.height );
 	screen.u = vertex.u;
 	screen.v = vertex.v;
 	screen.diffuse = vertex.diffuse;
@@ -473,9 +484,10 @@ void DrawLineStrip(const CRenderTarget& target, const D3DXVECTOR2* points, unsig
 		double x1 = points[ i + 1 ].x, y1 = points[ i + 1 ].y;
 		if( !std::isfinite( x0 ) || !std::isfinite( y0 ) || !std::isfinite( x1 ) || !std::isfinite( y1 ) )
 			continue;
-		// A pixel covers half a pixel around its centre; the segment is cut
-		// to the target first, so that no far point costs a long walk.
-		if( !ClipSegment( x0, y0, x1, y1, -0.5, -0.5, target.width - 0.5, target.height - 0.5 ) )
+		// The segment is cut to the target (with a pixel to spare, so that a
+		// cut end is never a pixel that should show) first, so that no far
+		// point costs a long walk.
+		if( !ClipSegment( x0, y0, x1, y1, -1.5, -1.5, target.width + 0.5, target.height + 0.5 ) )
 			continue;
 		const long long ax = std::llround( std::floor( x0 + 0.5 ) ), ay = std::llround( std::floor( y0 + 0.5 ) );
 		const long long bx = std::llround( std::floor( x1 + 0.5 ) ), by = std::llround( std::floor( y1 + 0.5 ) );

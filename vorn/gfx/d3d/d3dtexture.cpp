@@ -1,6 +1,7 @@
 #include "vorn/gfx/d3d/d3dtexture.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "vorn/gfx/d3d/globald3d.h"
 #include "vorn/gfx/d3d/pixeld3d.h"
@@ -132,6 +133,7 @@ CD3DTexture::CD3DTexture(IDirect3DTexture9* texture, int width, int height, cons
 	, myHeight( height )
 	, myFileName( fileName )
 	, myHelper( nullptr )
+	, mySurfaces( 0 )
 {
 }
 
@@ -144,7 +146,7 @@ CD3DTexture::~CD3DTexture()
 
 void CD3DTextureReleaser::Release(CD3DTexture* record)
 {
-	if( record == nullptr )
+	if( record == nullptr || record->mySurfaces > 0 )
 		return;
 	if( record->myTexture && record->myTexture->Release() != 0 )
 		CLog::GetSingleton()->Error() << "D3DTexture release failed" << std::endl;
@@ -159,6 +161,14 @@ void D3D_DestroyTextureManager()
 	CD3DTextureManager* manager = D3D_GetTextureManager();
 	manager->SetVerbose( true );
 	delete manager;
+	if( !CAutoList< CD3DTexture >::HasList() )
+		return;
+	std::vector< CD3DTexture* > orphans;
+	for( CD3DTexture* record : CAutoList< CD3DTexture >::GetList() )
+		if( record->mySurfaces == 0 )
+			orphans.push_back( record );
+	for( CD3DTexture* record : orphans )
+		CD3DTextureReleaser::Release( record );
 }
 
 //.............................................................................

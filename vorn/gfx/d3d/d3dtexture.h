@@ -60,13 +60,18 @@ public:
 	int myHeight;
 	std::string myFileName;
 	CD3DDrawingHelper* myHelper;
+	// Surfaces over the record now. The manager's counts go with the
+	// manager at shut-down; this one keeps a record shared by surfaces that
+	// outlive it until the last of them is gone.
+	int mySurfaces;
 
 private:
 	CD3DTexture(const CD3DTexture&) = delete;
 	CD3DTexture& operator=(const CD3DTexture&) = delete;
 };
 
-// Releases the record's texture, deletes its helper and the record.
+// Releases the record's texture, deletes its helper and the record; a
+// record that a surface still shows is left to its last surface.
 struct CD3DTextureReleaser
 {
 	static void Release(CD3DTexture* record);
@@ -76,7 +81,9 @@ struct CD3DTextureReleaser
 typedef CTextureManager< CD3DTexture*, CD3DTextureReleaser > CD3DTextureManager;
 
 inline CD3DTextureManager* D3D_GetTextureManager() { return CD3DTextureManager::GetSingleton(); }
-// Logs what the manager still holds and deletes it; the textures stay.
+// Logs what the manager still holds and deletes it. Records it alone held
+// (preloaded files no surface shows) go with it; the others stay with their
+// surfaces.
 void D3D_DestroyTextureManager();
 
 // The engine's colour word of an A8R8G8B8 texel, and back.

@@ -74,23 +74,30 @@ CPixelD3D::CPixelD3D(CD3DTexture* record, const std::string& name)
 	, myPropertyPair( nullptr )
 {
 	if( record )
+	{
 		myRect = myFullRect = CRect< int >( 0, 0, record->myWidth, record->myHeight );
+		++record->mySurfaces;
+	}
 }
 
 CPixelD3D::~CPixelD3D()
 {
+	if( myRecord )
+		--myRecord->mySurfaces;
 	D3D_FreeTexture( myRecord );
 	delete[] myPropertyPair;
 }
 
-bool CPixelD3D::IsEmpty() const { return myRecord == nullptr || myRecord->myTexture == nullptr; }
+bool CPixelD3D::IsEmpty() const { return !HasTexture(); }
+
+bool CPixelD3D::HasTexture() const { return myRecord != nullptr && myRecord->myTexture != nullptr; }
 
 void CPixelD3D::PutPixel(int x, int y, const CColor< unsigned char >& color)
 {
 	if( putPixelCalls++ == 0 )
 		NotImplemented( "CPixelD3D::PutPixel()" );
 	// The last column and row are never written.
-	if( IsEmpty() || x < 0 || y < 0 || x > myRect.w - 2 || y > myRect.h - 2 )
+	if( !HasTexture() || x < 0 || y < 0 || x > myRect.w - 2 || y > myRect.h - 2 )
 		return;
 	const RECT rect = { x, y, x + 1, y + 1 };
 	D3DLOCKED_RECT locked;
@@ -108,7 +115,7 @@ CColor< unsigned char > CPixelD3D::GetPixel(int, int) const
 
 void CPixelD3D::Clean(const CRect< int >& rect)
 {
-	if( IsEmpty() )
+	if( !HasTexture() )
 		return;
 	// Moved into the surface's rectangle and cut to it, and to the texture.
 	const CRect< int > moved( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
@@ -175,11 +182,12 @@ IPixel* CPixelD3D::Clone()
 
 CPixelData CPixelD3D::GetPixelData() const
 {
-	if( IsEmpty() )
+	if( !HasTexture() )
 		return CPixelData();
 	const int width = myRecord->myWidth;
 	const int height = myRecord->myHeight;
 	CPixelData data( width, height );
+	data.Fill( CColor< unsigned char >( 0, 0, 0, 255 ) );
 	const RECT whole = { 0, 0, width, height };
 	D3DLOCKED_RECT locked;
 	// One try: a lock that fails now is logged and the array answered as
@@ -226,7 +234,9 @@ void CPixelD3D::SetPixelData(const CPixelData* data)
 
 bool CPixelD3D::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst, const math::CVector2< float >&)
 {
-	return BlitTo( dest, src, dst );
+	// This surface's own blit, also for the screen as the source, which has
+	// no texture to draw.
+	return CPixelD3D::BlitTo( dest, src, dst );
 }
 
 bool CPixelD3D::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst)
@@ -256,6 +266,11 @@ bool CPixelD3D::CopyToTexture(CPixelD3D* target, const CRect< int >& src, const 
 	if( target == nullptr || target->IsEmpty() )
 	{
 		log->Error() << "CPixelD3D::BlitTo() failed because destination didn't have a texture set." << std::endl;
+		return false;
+	}
+	if( myRecord == nullptr || myRecord->myTexture == nullptr )
+	{
+		log->Error() << "CPixelD3D::BlitTo() failed because source didn't have a texture set." << std::endl;
 		return false;
 	}
 	CD3DTexture* to = target->myRecord;

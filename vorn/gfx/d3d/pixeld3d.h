@@ -74,6 +74,8 @@ public:
 	CRect< int > ClipRect(const CRect< int >& rect) const;
 
 	CD3DTexture* GetRecord() const { return myRecord; }
+	// A record with a texture behind the surface (the screen has none).
+	bool HasTexture() const;
 	float GetAngle() const { return myAngle; }
 	bool UsesCamera() const { return myUseCamera; }
 	// Properties 130 and 131 (0 until set).
