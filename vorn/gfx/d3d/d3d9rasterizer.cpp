@@ -90,16 +90,29 @@ int CeilClamped(double value, int low, int high)
 
 long long ToFixed(double value)
 {
-	return std::llround( std::max( -maxFixed, std::min( maxFixed, value * 65536.0 ) ) );
+	const double fixed = std::max( -maxFixed, std::min( maxFixed, value * 65536.0 ) );
+	return static_cast< long long >( fixed < 0.0 ? fixed - 0.5 : fixed + 0.5 );
 }
 
-// The x at which the edge from upper to lower (upper strictly above) crosses
-// the row. Both triangles of a shared edge see the same ends in the same
-// roles, so they compute the same value and split the row's pixels exactly.
-inline double EdgeX(const CScreenVertex& upper, const CScreenVertex& lower, double y)
+// An edge from its upper end (strictly above) to its lower one, and the x
+// at which it crosses a row. Both triangles of a shared edge see the same
+// ends in the same roles, so they compute the same values and split the
+// row's pixels exactly.
+struct CEdge
 {
-	return upper.x + ( y - upper.y ) * ( lower.x - upper.x ) / ( lower.y - upper.y );
-}
+	CEdge(const CScreenVertex& upper, const CScreenVertex& lower)
+		: x( upper.x )
+		, y( upper.y )
+		, slope( lower.y > upper.y ? ( lower.x - upper.x ) / ( lower.y - upper.y ) : 0.0 )
+	{
+	}
+
+	double At(double row) const { return x + ( row - y ) * slope; }
+
+	double x;
+	double y;
+	double slope;
+};
 
 class CSampler
 {
@@ -163,6 +176,57 @@ private:
 	bool myLinear;
 };
 
+// The common case in 32-bit arithmetic: a texture clamped at its edges and
+// coordinates well inside 16.16 fixed point. Where only the result's alpha
+// matters when it is 0 (blending over the target), four transparent
+// neighbours give transparent black at once.
+class CClampedSampler
+{
+public:
+	CClampedSampler(const CTexture& texture)
+		: myTexels( texture.GetTexels() )
+		, myWidth( texture.GetWidth() )
+		, myMaxX( texture.GetWidth() - 1 )
+		, myMaxY( texture.GetHeight() - 1 )
+		, myOpaque( texture.GetFormat() == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0 )
+	{
+	}
+
+	template < bool Linear, bool SkipTransparent >
+	std::uint32_t Sample(int tx, int ty) const
+	{
+		if( !Linear )
+			return Texel( Clamp( ( tx + 32768 ) >> 16, myMaxX ), Clamp( ( ty + 32768 ) >> 16, myMaxY ) );
+		const int qx = ( tx + 128 ) >> 8;
+		const int qy = ( ty + 128 ) >> 8;
+		const int x = qx >> 8;
+		const int y = qy >> 8;
+		const std::uint32_t fx = static_cast< std::uint32_t >( qx & 255 );
+		const std::uint32_t fy = static_cast< std::uint32_t >( qy & 255 );
+		const int x0 = Clamp( x, myMaxX ), x1 = Clamp( x + 1, myMaxX );
+		const std::uint32_t* row0 = myTexels + static_cast< size_t >( Clamp( y, myMaxY ) ) * myWidth;
+		const std::uint32_t* row1 = myTexels + static_cast< size_t >( Clamp( y + 1, myMaxY ) ) * myWidth;
+		const std::uint32_t a = row0[ x0 ] | myOpaque, b = row0[ x1 ] | myOpaque;
+		const std::uint32_t c = row1[ x0 ] | myOpaque, d = row1[ x1 ] | myOpaque;
+		if( SkipTransparent && ( a | b | c | d ) < 0x01000000u )
+			return 0;
+		const std::uint32_t top = fx ? Lerp( a, b, fx ) : a;
+		if( fy == 0 )
+			return top;
+		return Lerp( top, fx ? Lerp( c, d, fx ) : c, fy );
+	}
+
+private:
+	static int Clamp(int value, int high) { return value < 0 ? 0 : ( value > high ? high : value ); }
+	std::uint32_t Texel(int x, int y) const { return myTexels[ static_cast< size_t >( y ) * myWidth + x ] | myOpaque; }
+
+	const std::uint32_t* myTexels;
+	int myWidth;
+	int myMaxX;
+	int myMaxY;
+	std::uint32_t myOpaque;
+};
+
 enum EBlend
 {
 	BLEND_NONE,
@@ -221,49 +285,83 @@ struct CSpan
 	long long dty;
 };
 
-template < bool Linear, bool Factor, EBlend Blend >
+inline void Write(std::uint32_t& pixel, std::uint32_t color, EBlend blend, const CDeviceStates& states)
+{
+	if( blend == BLEND_NONE )
+		pixel = color;
+	else if( blend == BLEND_OVER )
+	{
+		if( color >= 0xFF000000u )
+			pixel = color;
+		else if( color >= 0x01000000u )
+			pixel = BlendOver( pixel, color );
+	}
+	else
+		pixel = BlendAny( pixel, color, states.sourceBlend, states.destBlend );
+}
+
+// Fast: the clamped sampler in 32-bit coordinates (see CanShadeFast).
+template < bool Linear, bool Factor, EBlend Blend, bool Fast >
 void ShadeSpan(const CSpan& span, const CSampler& sampler, std::uint32_t factor, const CDeviceStates& states)
 {
-	long long tx = span.tx;
-	long long ty = span.ty;
-	for( int i = 0; i < span.count; ++i, tx += span.dtx, ty += span.dty )
+	if constexpr( Fast )
 	{
-		std::uint32_t color = sampler.Sample< Linear >( tx, ty );
-		if( Factor )
-			color = Modulate( color, factor );
-		std::uint32_t& pixel = span.pixels[ i ];
-		if( Blend == BLEND_NONE )
-			pixel = color;
-		else if( Blend == BLEND_OVER )
+		const CClampedSampler clamped( *states.texture );
+		int tx = static_cast< int >( span.tx );
+		int ty = static_cast< int >( span.ty );
+		const int dtx = static_cast< int >( span.dtx );
+		const int dty = static_cast< int >( span.dty );
+		for( int i = 0; i < span.count; ++i, tx += dtx, ty += dty )
 		{
-			if( color >= 0xFF000000u )
-				pixel = color;
-			else if( color >= 0x01000000u )
-				pixel = BlendOver( pixel, color );
+			std::uint32_t color = clamped.Sample< Linear, Blend == BLEND_OVER >( tx, ty );
+			if( Factor )
+				color = Modulate( color, factor );
+			Write( span.pixels[ i ], color, Blend, states );
 		}
-		else
-			pixel = BlendAny( pixel, color, states.sourceBlend, states.destBlend );
+	}
+	else
+	{
+		long long tx = span.tx;
+		long long ty = span.ty;
+		for( int i = 0; i < span.count; ++i, tx += span.dtx, ty += span.dty )
+		{
+			std::uint32_t color = sampler.Sample< Linear >( tx, ty );
+			if( Factor )
+				color = Modulate( color, factor );
+			Write( span.pixels[ i ], color, Blend, states );
+		}
 	}
 }
 
 typedef void (*SpanShader)(const CSpan&, const CSampler&, std::uint32_t, const CDeviceStates&);
 
-template < bool Linear, bool Factor >
+template < bool Linear, bool Factor, bool Fast >
 SpanShader ChooseBlend(EBlend blend)
 {
 	switch( blend )
 	{
-	case BLEND_NONE: return &ShadeSpan< Linear, Factor, BLEND_NONE >;
-	case BLEND_OVER: return &ShadeSpan< Linear, Factor, BLEND_OVER >;
-	default: return &ShadeSpan< Linear, Factor, BLEND_ANY >;
+	case BLEND_NONE: return &ShadeSpan< Linear, Factor, BLEND_NONE, Fast >;
+	case BLEND_OVER: return &ShadeSpan< Linear, Factor, BLEND_OVER, Fast >;
+	default: return &ShadeSpan< Linear, Factor, BLEND_ANY, Fast >;
 	}
 }
 
+template < bool Fast >
 SpanShader ChooseShader(bool linear, bool factor, EBlend blend)
 {
 	if( linear )
-		return factor ? ChooseBlend< true, true >( blend ) : ChooseBlend< true, false >( blend );
-	return factor ? ChooseBlend< false, true >( blend ) : ChooseBlend< false, false >( blend );
+		return factor ? ChooseBlend< true, true, Fast >( blend ) : ChooseBlend< true, false, Fast >( blend );
+	return factor ? ChooseBlend< false, true, Fast >( blend ) : ChooseBlend< false, false, Fast >( blend );
+}
+
+// Whether the span's texel coordinates stay well inside 32 bits from its
+// first pixel to its last.
+bool FitsFast(const CSpan& span)
+{
+	const long long limit = 1LL << 30;
+	const long long lastX = span.tx + span.dtx * span.count;
+	const long long lastY = span.ty + span.dty * span.count;
+	return std::llabs( span.tx ) < limit && std::llabs( span.ty ) < limit && std::llabs( lastX ) < limit && std::llabs( lastY ) < limit;
 }
 
 // The rare case of diffuse colours that differ between the vertices, or of
@@ -345,7 +443,9 @@ void DrawTriangle(const CRenderTarget& target, const CScreenVertex& a, const CSc
 						  StageFactor( states.colorOp, states.colorArg1, states.colorArg2, a.diffuse, 8, factor ) &&
 						  StageFactor( states.colorOp, states.colorArg1, states.colorArg2, a.diffuse, 16, factor ) &&
 						  StageFactor( states.alphaOp, states.alphaArg1, states.alphaArg2, a.diffuse, 24, factor );
-	const SpanShader shader = byFactor ? ChooseShader( sampler.IsLinear(), factor != 0xFFFFFFFFu, blend ) : nullptr;
+	const bool clamped = states.texture && states.addressU == D3DTADDRESS_CLAMP && states.addressV == D3DTADDRESS_CLAMP;
+	const SpanShader shader = byFactor ? ChooseShader< false >( sampler.IsLinear(), factor != 0xFFFFFFFFu, blend ) : nullptr;
+	const SpanShader fastShader = byFactor && clamped ? ChooseShader< true >( sampler.IsLinear(), factor != 0xFFFFFFFFu, blend ) : nullptr;
 
 	// Top to bottom.
 	const CScreenVertex* v[ 3 ] = { &a, &b, &c };
@@ -358,11 +458,14 @@ void DrawTriangle(const CRenderTarget& target, const CScreenVertex& a, const CSc
 	const int rowEnd = CeilClamped( bottom.y, 0, target.height );
 	const long long dtx = ToFixed( g.dudx * sampler.GetWidth() );
 	const long long dty = ToFixed( g.dvdx * sampler.GetHeight() );
+	const CEdge longEdge( top, bottom );
+	const CEdge upperEdge( top, middle );
+	const CEdge lowerEdge( middle, bottom );
 	for( int py = rowBegin; py < rowEnd; ++py )
 	{
 		const double y = py;
-		const double xLong = EdgeX( top, bottom, y );
-		const double xShort = y < middle.y ? EdgeX( top, middle, y ) : EdgeX( middle, bottom, y );
+		const double xLong = longEdge.At( y );
+		const double xShort = y < middle.y ? upperEdge.At( y ) : lowerEdge.At( y );
 		const int px0 = CeilClamped( std::min( xLong, xShort ), 0, target.width );
 		const int px1 = CeilClamped( std::max( xLong, xShort ), 0, target.width );
 		if( px0 >= px1 )
@@ -382,7 +485,7 @@ void DrawTriangle(const CRenderTarget& target, const CScreenVertex& a, const CSc
 		span.ty = ToFixed( ( a.v + g.dvdx * dx + g.dvdy * dy ) * sampler.GetHeight() - 0.5 );
 		span.dtx = dtx;
 		span.dty = dty;
-		shader( span, sampler, factor, states );
+		( fastShader && FitsFast( span ) ? fastShader : shader )( span, sampler, factor, states );
 	}
 }
 

@@ -330,6 +330,21 @@ TEST_F(Direct3DLayerTest, PicturesThatCannotBeReadGiveNoTexture)
 	EXPECT_EQ( nullptr, texture );
 }
 
+// A picture wider than the device's textures is refused before its pixels
+// are decoded.
+TEST_F(Direct3DLayerTest, PicturesLargerThanTheDeviceTakesAreRefused)
+{
+	const std::string file = test::WritePicture( "d3d9_too_wide.png", MAX_TEXTURE_SIDE + 1, 1, [](int, int) { return CColor< unsigned char >(); } );
+	test::CLogCapture log;
+	D3DXIMAGE_INFO info = {};
+	EXPECT_EQ( D3DXERR_INVALIDDATA, D3DXGetImageInfoFromFile( file.c_str(), &info ) );
+	EXPECT_FALSE( log.Lines().empty() ) << "the refusal is logged";
+	IDirect3DTexture9* texture = nullptr;
+	EXPECT_EQ( D3DXERR_INVALIDDATA, D3DXCreateTextureFromFileEx( device, file.c_str(), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT,
+																 D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture ) );
+	EXPECT_EQ( nullptr, texture );
+}
+
 // The picture read for a file's size serves the texture that follows, but
 // never a file that changed in between.
 TEST_F(Direct3DLayerTest, AChangedFileIsReadAgain)
