@@ -42,7 +42,7 @@ vorn_test(quillo_levels_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_display_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
-  DEPS quillo_world
+  DEPS quillo_world quillo_sharing
 )
 if(TARGET quillo_levels_display_test)
   target_link_libraries(quillo_levels_display_test PRIVATE ${CMAKE_DL_LIBS})

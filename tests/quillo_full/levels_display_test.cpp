@@ -15,6 +15,7 @@
 
 #include "quillo_full/camera.h"
 #include "quillo_full/collectable.h"
+#include "quillo_full/levelpng.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
 #include "tests/quillo_full/levelplayer.h"
@@ -174,6 +175,17 @@ TEST_F(LevelsDisplayTest, EveryLevelShowsItsBallStarsAndGroundOnPaper)
 		std::string name = std::filesystem::path( file ).lexically_relative( "data/levels" ).replace_extension( ".png" ).generic_string();
 		std::replace( name.begin(), name.end(), '/', '_' );
 		Save( folder + "/" + name );
+
+		// The level's PNG, saved as the editor saves it on this back end,
+		// shows the level: its picture is not left empty.
+		const std::string levelPng = folder + "/" + std::filesystem::path( name ).replace_extension( ".opengl.level.png" ).string();
+		ASSERT_TRUE( SaveLevelPng( task, levelPng ) );
+		vorn::CPngImage saved;
+		ASSERT_TRUE( vorn::ReadPngFile( levelPng, saved ) );
+		int opaque = 0;
+		for( size_t i = 3; i < saved.rgba.size(); i += 4 )
+			opaque += saved.rgba[ i ] > 0;
+		EXPECT_GT( opaque, saved.width * saved.height / 100 ) << levelPng;
 
 		for( const auto& line : log.Lines() )
 			EXPECT_LT( line.second, vorn::CLog::LINE_WARNING ) << line.first;

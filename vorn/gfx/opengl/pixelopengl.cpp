@@ -105,10 +105,22 @@ void CPixelOpenGL::PutPixel(int, int, const CColor< unsigned char >&)
 	NotImplemented( "CPixelOpenGL::PutPixel()" );
 }
 
-CColor< unsigned char > CPixelOpenGL::GetPixel(int, int) const
+CColor< unsigned char > CPixelOpenGL::GetPixel(int x, int y) const
 {
-	NotImplemented( "CPixelOpenGL::GetPixel()" );
-	return CColor< unsigned char >( 0, 0, 0, 0 );
+	// Read from the pixels kept beside the texture, where painting and
+	// copies happen; a picture from a file gets them as GetPixelData does.
+	// Outside the surface, and for a texture never painted, transparent black.
+	const CColor< unsigned char > none( 0, 0, 0, 0 );
+	if( myTexture == nullptr || x < 0 || y < 0 || x >= myRect.w || y >= myRect.h )
+		return none;
+	if( myTexture->cache == nullptr && ( myTexture->fileName.empty() || !OpenGL_SeedCacheFromFile( myTexture ) ) )
+		return none;
+	const CImageBuffer& pixels = myTexture->cache->pixels;
+	const int column = myRect.x + x;
+	const int row = myRect.y + y;
+	if( column >= pixels.width || row >= pixels.height )
+		return none;
+	return UnpackColor( pixels.At( column, row ) );
 }
 
 void CPixelOpenGL::Clean(const CRect< int >& rect)

@@ -235,6 +235,38 @@ TEST_F(PixelOpenGLTest, CopyIntoALoadedImageKeepsTheRestOfThePicture)
 	factory.FreeImage( picture );
 }
 
+// Savers read a picture a pixel at a time: what was painted, through a
+// surface cut to a part of its texture, a picture from a file, and nothing
+// beyond the surface.
+TEST_F(PixelOpenGLTest, GetPixelReadsWhatIsOnTheTexture)
+{
+	CPixelOpenGL* surface = NewSurface( 8, 8 );
+	EXPECT_EQ( 0, surface->GetPixel( 3, 3 ).a ) << "a surface never painted is transparent";
+	CPixelData data( 8, 8 );
+	data.Fill( CColor< unsigned char >( 0, 0, 0, 0 ) );
+	data.Set( 5, 6, CColor< unsigned char >( 200, 100, 50, 255 ) );
+	surface->SetPixelData( &data );
+	const CColor< unsigned char > painted = surface->GetPixel( 5, 6 );
+	EXPECT_EQ( 200, painted.r );
+	EXPECT_EQ( 100, painted.g );
+	EXPECT_EQ( 50, painted.b );
+	EXPECT_EQ( 255, painted.a );
+	EXPECT_EQ( 0, surface->GetPixel( 6, 5 ).a );
+
+	surface->SetRect( CRect< int >( 4, 4, 4, 4 ) );
+	EXPECT_EQ( 200, surface->GetPixel( 1, 2 ).r ) << "coordinates are the cut part's";
+	const int outside[][ 2 ] = { { -1, 0 }, { 0, -1 }, { 4, 0 }, { 0, 4 } };
+	for( const auto& point : outside )
+		EXPECT_EQ( 0, surface->GetPixel( point[ 0 ], point[ 1 ] ).a ) << point[ 0 ] << "," << point[ 1 ];
+	factory.FreeImage( surface );
+
+	IPixel* picture = factory.LoadImage( WriteBmp( "get_pixel.bmp", 4, 4 ), Gfx::ColorKey() );
+	EXPECT_EQ( 50, picture->GetPixel( 2, 2 ).r );
+	EXPECT_EQ( 70, picture->GetPixel( 2, 2 ).b );
+	EXPECT_EQ( 255, picture->GetPixel( 2, 2 ).a );
+	factory.FreeImage( picture );
+}
+
 TEST_F(PixelOpenGLTest, PutPixelOnATextureLogsOncePerRun)
 {
 	test::CLogCapture log;
