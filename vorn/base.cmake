@@ -43,14 +43,20 @@ vorn_test(vorn_filesystem_test
   DEPS vorn_base
 )
 
-# The base's built-in self-tests, which the "unittest" task runs; they register
-# with the kernel's test registry.
+# The built-in self-tests of the base, the containers and the timer, which the
+# "unittest" task runs; they register with the kernel's test registry.
 vorn_library(vorn_baseselftests
   SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/designpatterns/singleton/tests/csingleton_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/tests/string_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/map/tests/maphelper_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/staticarray/tests/staticarray_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/utils/smartptr/tests/smartptr_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/array2d/tests/carray2d_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/map/tests/cmaphelper_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/map/tests/cmaphelpersorted_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/anycontainer/tests/canycontainer_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/weightedvector/tests/cweightedvectortest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/containers/staticarray/tests/cstaticarray_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/timer/tests/ctimer_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/smartptr/tests/csmartptr_test.cpp
   DEPS vorn_base vorn_kernel
 )
 

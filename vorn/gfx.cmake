@@ -31,6 +31,7 @@ vorn_library(vorn_gfx
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritecollection.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritefactory.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritelayer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/tests/ctexturemanager_tester.cpp
   DEPS vorn_base vorn_console vorn_xml vorn_kernel vorn_utils
 )
 
@@ -40,6 +41,7 @@ vorn_library(vorn_gfx_text
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/textsprite.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/textspritestrategy.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/tests/ctextsprite_tester.cpp
   DEPS vorn_gfx vorn_paint vorn_utils
 )
 
@@ -47,6 +49,7 @@ vorn_test(vorn_gfx_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/gfx_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/rect_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/sprite_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/screenlayer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/spritefactory_test.cpp

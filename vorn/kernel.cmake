@@ -18,6 +18,7 @@ vorn_library(vorn_kernel
     ${CMAKE_CURRENT_SOURCE_DIR}/application.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/tester.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/testertask.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tester/testfolder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tester/testnumber.cpp
   DEPS vorn_console vorn_xml vorn_eventbridge
 )

@@ -4,16 +4,22 @@
 vorn_library(vorn_utils
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/infixtopostfix.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/tests/calculator_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/tests/ccalculator_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/tests/cinfixtopostfix_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/calculator/tests/cpostfix_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/cipher/stringcipher.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/color/tests/ccolor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/directory/directorylisting.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/localization/localization.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/mathutils.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/mathutils_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/caverager_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/cstatisticshelper_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/cvector2_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/math_utils_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/math/tests/point_inside_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/profiler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/profilehandler.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/tests/profiler_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/profiler/tests/cprofiler_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/random/tests/random_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/random/random.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/signalslot/signal.cpp

@@ -11,9 +11,15 @@
 #   append.txt  optional: lines added to the end of the start script (for
 #               example a quit after the repository's own script)
 #   files/      optional: further files copied into the working folder
-#   expect.txt  log lines (with their marks, e.g. "( ) " or "<!> ") that
-#               log.txt must contain, in this order; other lines may come
+#   expect.txt  optional: log lines (with their marks, e.g. "( ) " or "<!> ")
+#               that log.txt must contain, in this order; other lines may come
 #               between them
+#   exact.txt   optional: runs of log lines separated by lines of "...": each
+#               run must stand in log.txt unbroken and exactly, after the
+#               run before it (log_runs.py)
+#   check.sh    optional: a further check, run with bash in the working folder
+#               after the program ended, given the path of log.txt; it fails
+#               the case by answering non-zero
 #   reject.txt  optional: lines log.txt must not contain
 #   last.txt    optional: an extended regular expression that the last line
 #               of log.txt must match
@@ -96,11 +102,21 @@ head -n 1 "$log" | grep -qxF "( ) ----------------------------------------------
   || fail "log.txt does not begin with the header"
 
 # Expected lines in order: each must be found after the previous one.
-expected=()
-while IFS= read -r want || [ -n "$want" ]; do
-  if [ -n "$want" ]; then expected+=("$want"); fi
-done < "$case_dir/expect.txt"
-missing="$(first_missing_line "$log" "${expected[@]}")" || fail "missing (or out of order): '$missing'"
+if [ -f "$case_dir/expect.txt" ]; then
+  expected=()
+  while IFS= read -r want || [ -n "$want" ]; do
+    if [ -n "$want" ]; then expected+=("$want"); fi
+  done < "$case_dir/expect.txt"
+  missing="$(first_missing_line "$log" "${expected[@]}")" || fail "missing (or out of order): '$missing'"
+fi
+
+if [ -f "$case_dir/exact.txt" ]; then
+  broken="$(python3 "$e2e_dir/log_runs.py" "$log" "$case_dir/exact.txt")" || fail "$broken"
+fi
+
+if [ -f "$case_dir/check.sh" ]; then
+  checked="$(cd "$run_dir" && bash "$case_dir/check.sh" "$log" 2>&1)" || fail "$checked"
+fi
 
 if [ -f "$case_dir/reject.txt" ]; then
   while IFS= read -r unwanted || [ -n "$unwanted" ]; do

@@ -1,6 +1,8 @@
 #ifndef VORN_GFX_RECT_H
 #define VORN_GFX_RECT_H
 
+#include <ostream>
+
 namespace vorn {
 
 // A rectangle: top-left corner (x, y), width w and height h.
@@ -26,6 +28,13 @@ CRect<T> BoundingUnion(const CRect<T>& a, const CRect<T>& b)
 	const T right = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
 	const T bottom = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
 	return CRect<T>( left, top, right - left, bottom - top );
+}
+
+// "(x, y, w, h)", for logs and test messages.
+template <typename T>
+std::ostream& operator<<(std::ostream& stream, const CRect< T >& rect)
+{
+	return stream << "(" << rect.x << ", " << rect.y << ", " << rect.w << ", " << rect.h << ")";
 }
 
 } // end of namespace vorn

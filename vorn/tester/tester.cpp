@@ -34,8 +34,10 @@ std::string CTester::GetTestFile(int index) const
 	return myTests.at(index).file;
 }
 
-int CTester::RunTest(int index) const
+int CTester::RunTest(int index)
 {
+	myFailedAssert.clear();
+	myFailedAssertInfo.clear();
 	// A copy, so that a test registering further tests cannot pull the
 	// function out from under its own call.
 	const std::function<int()> function = myTests.at(index).function;
@@ -44,12 +46,18 @@ int CTester::RunTest(int index) const
 
 std::string CTester::GetFailedAssert() const
 {
-	return std::string();
+	return myFailedAssert;
 }
 
 std::string CTester::GetFailedAssertInfo() const
 {
-	return std::string();
+	return myFailedAssertInfo;
+}
+
+void CTester::SetFailedAssert(const std::string& assertText, const std::string& info)
+{
+	myFailedAssert = assertText;
+	myFailedAssertInfo = info;
 }
 
 } // namespace tester

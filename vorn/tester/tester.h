@@ -32,16 +32,34 @@ public:
 	int GetTestCount() const;
 	std::string GetTestName(int index) const;
 	std::string GetTestFile(int index) const;
-	int RunTest(int index) const;
+	// Forgets the failed check of the test run before.
+	int RunTest(int index);
 
+	// The check that failed in the test run last and where it stands; empty
+	// when the test failed without a VORN_TEST_ASSERT.
 	std::string GetFailedAssert() const;
 	std::string GetFailedAssertInfo() const;
+	void SetFailedAssert(const std::string& assertText, const std::string& info);
 
 private:
 	std::vector<TestEntry> myTests;
+	std::string myFailedAssert;
+	std::string myFailedAssertInfo;
 };
 
 } // namespace tester
 } // namespace vorn
+
+// A check inside a built-in test function: when the condition is false, the
+// test records it for its failure report and returns 1.
+#define VORN_TEST_ASSERT(condition) \
+	do \
+	{ \
+		if (!(condition)) \
+		{ \
+			::vorn::tester::CTester::GetSingleton()->SetFailedAssert(#condition, "line " + std::to_string(__LINE__)); \
+			return 1; \
+		} \
+	} while (false)
 
 #endif

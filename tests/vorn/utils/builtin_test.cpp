@@ -17,7 +17,7 @@ TEST(UtilsBuiltInTest, EveryRegisteredUtilityTestPasses)
 		"CInfixToPostfixTest", "CPostfixTest", "CPostfixAndInfixToPostfix", "CPostfixSinCosinTest",
 		"SignalSlotTest", "CSSObjectTest", "CSSObjectSerializeTest", "CProfilerTest",
 	};
-	const tester::CTester* registry = tester::CTester::GetSingleton();
+	tester::CTester* registry = tester::CTester::GetSingleton();
 	for (int i = 0; i < registry->GetTestCount(); ++i)
 	{
 		const std::string name = registry->GetTestName(i);

@@ -22,6 +22,14 @@ public:
 	// True while an instance exists; asking does not create one.
 	static bool HasSingleton() { return ourInstance != nullptr; }
 
+	// Deletes the instance when there is one; the next GetSingleton makes a
+	// new one.
+	static void Delete()
+	{
+		delete ourInstance;
+		ourInstance = nullptr;
+	}
+
 	virtual ~CStaticSingleton()
 	{
 		if( IsInstance( this ) )
@@ -66,6 +74,14 @@ public:
 	}
 
 	static bool HasSingleton() { return ourInstance != nullptr; }
+
+	// Deletes the instance when there is one, before the process ends; the
+	// next GetSingleton makes a new one, which the exit routine deletes.
+	static void Delete()
+	{
+		delete ourInstance;
+		ourInstance = nullptr;
+	}
 
 	virtual ~CSingleton()
 	{

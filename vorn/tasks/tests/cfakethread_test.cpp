@@ -1,5 +1,5 @@
 #include "vorn/tasks/fakethread.h"
-#include "vorn/tester/tester.h"
+#include "vorn/tester/testtable.h"
 
 namespace vorn {
 namespace {
@@ -65,7 +65,7 @@ int CFakeThreadTest()
 	return failures;
 }
 
-tester::CTester ourRegistration(&CFakeThreadTest, "CFakeThreadTest", "vorn/tasks/tests/cfakethread_test");
+VORN_REGISTER_TEST("CFakeThreadTest", &CFakeThreadTest);
 
 } // namespace
 } // namespace vorn

@@ -1,6 +1,6 @@
 #include "vorn/ui/tests/cwidget_test.h"
 
-#include "vorn/tester/tester.h"
+#include "vorn/tester/testtable.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 
@@ -201,7 +201,7 @@ int RunWidgetTests()
 
 namespace {
 
-tester::CTester ourRegistration( &RunWidgetTests, "CWidgetTest", "..\\..\\Source\\vorn\\ui\\tests\\cwidget_test" );
+VORN_REGISTER_TEST( "CWidgetTest", &RunWidgetTests );
 
 } // end of anonymous namespace
 

@@ -85,6 +85,52 @@ TEST( Singleton, DestroyedExactlyOnceAtProcessEnd )
 		::testing::ExitedWithCode( 7 ), "" );
 }
 
+class CDeletedStatic : public CStaticSingleton< CDeletedStatic >
+{
+public:
+	int counter = 1;
+};
+
+class CDeletedAtWill : public CSingleton< CDeletedAtWill >
+{
+public:
+	CDeletedAtWill() { ++ourConstructed; }
+	~CDeletedAtWill() override { ++ourDestroyed; }
+	int counter = 1;
+	static int ourConstructed;
+	static int ourDestroyed;
+};
+int CDeletedAtWill::ourConstructed = 0;
+int CDeletedAtWill::ourDestroyed = 0;
+
+TEST( StaticSingleton, DeleteEndsTheInstanceAndTheNextGetterMakesANewOne )
+{
+	CDeletedStatic::Delete();
+	EXPECT_FALSE( CDeletedStatic::HasSingleton() ) << "without an instance Delete does nothing";
+
+	CDeletedStatic::GetSingleton()->counter = 2;
+	CDeletedStatic::Delete();
+	EXPECT_FALSE( CDeletedStatic::HasSingleton() );
+	EXPECT_EQ( 1, CDeletedStatic::GetSingleton()->counter );
+	CDeletedStatic::Delete();
+}
+
+TEST( Singleton, DeleteEndsTheInstanceBeforeTheProcessEnds )
+{
+	CDeletedAtWill::Delete();
+	const int constructed = CDeletedAtWill::ourConstructed;
+	const int destroyed = CDeletedAtWill::ourDestroyed;
+	CDeletedAtWill::Delete();
+	EXPECT_EQ( destroyed, CDeletedAtWill::ourDestroyed ) << "without an instance Delete does nothing";
+
+	CDeletedAtWill::GetSingleton()->counter = 2;
+	CDeletedAtWill::Delete();
+	EXPECT_EQ( destroyed + 1, CDeletedAtWill::ourDestroyed );
+	EXPECT_FALSE( CDeletedAtWill::HasSingleton() );
+	EXPECT_EQ( 1, CDeletedAtWill::GetSingleton()->counter );
+	EXPECT_EQ( constructed + 2, CDeletedAtWill::ourConstructed );
+}
+
 class CListed : public CAutoList< CListed >
 {
 };

@@ -10,7 +10,6 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/pngcodec.h"
-#include "vorn/tester/tester.h"
 
 namespace vorn {
 namespace {
@@ -405,15 +404,61 @@ TEST_F(TextureTest, NewContextKeepsStrokesAndRefusesChangedFiles)
 	}
 }
 
-TEST(TextureManagerSelfTest, RegisteredAndPassing)
+int ourPlainReleased = 0;
+
+struct CCountingReleaser
 {
-	tester::CTester* registry = tester::CTester::GetSingleton();
-	int found = -1;
-	for( int i = 0; i < registry->GetTestCount(); ++i )
-		if( registry->GetTestName( i ) == "CTextureManagerTest" )
-			found = i;
-	ASSERT_GE( found, 0 );
-	EXPECT_EQ( 0, registry->RunTest( found ) );
+	void operator()(int* texture) const
+	{
+		++ourPlainReleased;
+		delete texture;
+	}
+};
+
+// The manager on plain numbers instead of textures: sharing by name, kept
+// entries, and textures that are no entry's.
+TEST(TextureManager, SharesCountsAndKeepsPlainNumbers)
+{
+	typedef CTextureManager< int*, CCountingReleaser > CPlainManager;
+	ourPlainReleased = 0;
+	CPlainManager* manager = CPlainManager::GetSingleton();
+	manager->SetVerbose( false );
+
+	int* shared = new int( 1 );
+	manager->AddNew( "shared", shared, false );
+	EXPECT_EQ( shared, manager->GetPointer( "shared" ) );
+	EXPECT_EQ( 2, manager->GetCount( "shared" ) );
+	manager->Release( shared );
+	EXPECT_TRUE( manager->Has( "shared" ) );
+	EXPECT_EQ( 0, ourPlainReleased );
+	manager->Release( shared );
+	EXPECT_FALSE( manager->Has( "shared" ) );
+	EXPECT_EQ( 1, ourPlainReleased );
+
+	int* kept = new int( 2 );
+	manager->AddNew( "kept", kept, true );
+	manager->Release( kept );
+	EXPECT_TRUE( manager->Has( "kept" ) );
+	EXPECT_EQ( 1, ourPlainReleased );
+	manager->UnloadFile( "kept" );
+	EXPECT_FALSE( manager->Has( "kept" ) );
+	EXPECT_EQ( 2, ourPlainReleased );
+
+	// A texture that is no entry's is freed at once; the first of two with
+	// one name stays.
+	int* first = new int( 3 );
+	int* second = new int( 4 );
+	manager->AddNew( "twice", first, false );
+	manager->AddNew( "twice", second, false );
+	manager->Release( second );
+	EXPECT_EQ( 3, ourPlainReleased );
+	EXPECT_EQ( first, manager->GetPointer( "twice" ) );
+	manager->Release( first );
+	manager->Release( first );
+	EXPECT_EQ( 4, ourPlainReleased );
+	EXPECT_EQ( 0, manager->GetEntryCount() );
+
+	delete manager;
 }
 
 } // namespace

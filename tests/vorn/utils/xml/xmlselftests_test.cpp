@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/vorn/tester/scratchworkingfolder.h"
 #include "vorn/tester/tester.h"
 
 namespace vorn {
@@ -9,6 +10,8 @@ namespace {
 
 TEST( XmlSelfTests, RegisteredBeforeMainAndPassing )
 {
+	// The test writes into the working folder.
+	test::CScratchWorkingFolder folder( "xmlselftest" );
 	tester::CTester* registry = tester::CTester::GetSingleton();
 	int found = 0;
 	for( int i = 0; i < registry->GetTestCount(); ++i )

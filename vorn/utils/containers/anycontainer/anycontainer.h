@@ -152,6 +152,15 @@ public:
 		return &static_cast< const CContainer< T >* >( myValue.get() )->GetValue();
 	}
 
+	// A friend found only for an argument that is a container: as a free
+	// function it would take any value of the engine's namespace through
+	// the converting constructor, and a value without a text form of its own
+	// would then print itself through a container of itself without end.
+	friend std::ostream& operator<<( std::ostream& stream, const CAnyContainer& container )
+	{
+		return stream << container.ToString();
+	}
+
 private:
 	template< class T >
 	void Set( const T& value )
@@ -165,11 +174,6 @@ private:
 	// Points into the holder that myValue keeps alive.
 	const CVarRefBase* myPrinter;
 };
-
-inline std::ostream& operator<<( std::ostream& stream, const CAnyContainer& container )
-{
-	return stream << container.ToString();
-}
 
 // The held value when the container holds exactly a T; otherwise its text
 // read as a T (a default T when the text holds none).

@@ -37,6 +37,33 @@ public:
 
 	void Set( int x, int y, const T& value ) { At( x, y ) = value; }
 
+	// The column x of the form array[ x ][ y ], for coordinates inside the
+	// array; outside it, as with At, the nearest edge cell answers.
+	class CColumn
+	{
+	public:
+		CColumn( CArray2D& array, int x ) : myArray( array ), myX( x ) { }
+		T& operator[]( int y ) const { return myArray.At( myX, y ); }
+
+	private:
+		CArray2D& myArray;
+		int myX;
+	};
+
+	class CConstColumn
+	{
+	public:
+		CConstColumn( const CArray2D& array, int x ) : myArray( array ), myX( x ) { }
+		const T& operator[]( int y ) const { return myArray.At( myX, y ); }
+
+	private:
+		const CArray2D& myArray;
+		int myX;
+	};
+
+	CColumn operator[]( int x ) { return CColumn( *this, x ); }
+	CConstColumn operator[]( int x ) const { return CConstColumn( *this, x ); }
+
 	void Fill( const T& value )
 	{
 		for( int i = 0; i < mySize; ++i )

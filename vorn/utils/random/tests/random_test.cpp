@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "vorn/tester/tester.h"
+#include "vorn/tester/testtable.h"
 #include "vorn/utils/random/random.h"
 
 namespace vorn {
@@ -25,7 +25,7 @@ int RandomTest()
 	return failures;
 }
 
-tester::CTester ourRandomTest(&RandomTest, "RandomTest", "utils/random/tests/random_test");
+VORN_REGISTER_TEST("RandomTest", &RandomTest);
 
 }  // namespace
 }  // namespace vorn

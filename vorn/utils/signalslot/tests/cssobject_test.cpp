@@ -1,6 +1,6 @@
 #include <string>
 
-#include "vorn/tester/tester.h"
+#include "vorn/tester/testtable.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/signalslot/signal.h"
 #include "vorn/utils/signalslot/slotfactory.h"
@@ -10,8 +10,6 @@
 
 namespace vorn {
 namespace {
-
-const char kFile[] = "vorn/utils/signalslot/tests/cssobject_test";
 
 class CCSSObjectTester : public CCSSObject<CCSSObjectTester>
 {
@@ -86,8 +84,8 @@ int CSSObjectSerializeTest()
 	return tester.GetFlag() ? 0 : 1;
 }
 
-tester::CTester ourCSSObjectTest(&CSSObjectTest, "CSSObjectTest", kFile);
-tester::CTester ourCSSObjectSerializeTest(&CSSObjectSerializeTest, "CSSObjectSerializeTest", kFile);
+VORN_REGISTER_TEST("CSSObjectTest", &CSSObjectTest);
+VORN_REGISTER_TEST("CSSObjectSerializeTest", &CSSObjectSerializeTest);
 
 }  // namespace
 }  // namespace vorn

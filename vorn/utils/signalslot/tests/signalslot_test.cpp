@@ -1,4 +1,4 @@
-#include "vorn/tester/tester.h"
+#include "vorn/tester/testtable.h"
 #include "vorn/utils/signalslot/signal.h"
 
 namespace vorn {
@@ -113,7 +113,7 @@ int SignalSlotTest()
 	return failures;
 }
 
-tester::CTester ourSignalSlotTest(&SignalSlotTest, "SignalSlotTest", "vorn/utils/signalslot/tests/signalslot_test");
+VORN_REGISTER_TEST("SignalSlotTest", &SignalSlotTest);
 
 }  // namespace
 }  // namespace vorn

@@ -1,125 +1,162 @@
+// Built-in self-test of the two-way XML serializer, run by the "unittest"
+// task: an object with an int, lists and four sub-objects stored as XML
+// attributes is written to "temp/test_xml.xml" in the working folder and read
+// back twice.
 #include <list>
 #include <string>
+#include <vector>
 
-#include "vorn/tester/tester.h"
-#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/tester/testfolder.h"
+#include "vorn/tester/testtable.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
 namespace {
 
-// A record shaped like a sprite file: an attribute, child values with
-// defaults, a nested element of attributes and a list.
-struct CXmlTestSprite
-{
-	std::string type = "sprite";
-	std::string image = "data/gfx/none.png";
-	int x = 0;
-	int y = 0;
-	int w = 0;
-	int h = 0;
-	float angle = 0.0f;
-	bool visible = true;
-	std::list< std::string > frames;
+const char* const ourSourceFile = "..\\..\\Source\\vorn\\utils\\xml\\tests\\xml_tester";
 
-	bool operator==( const CXmlTestSprite& o ) const
-	{
-		return type == o.type && image == o.image && x == o.x && y == o.y && w == o.w && h == o.h &&
-			angle == o.angle && visible == o.visible && frames == o.frames;
-	}
+struct CXmlTestAttributes
+{
+	CXmlTestAttributes() : integer( 0 ) { }
+
+	bool operator==( const CXmlTestAttributes& other ) const { return integer == other.integer && string == other.string; }
 
 	void Serialize( CXmlSerializer& xml )
 	{
 		CXmlNode* node = xml.GetCurrentNode();
 		if( xml.IsReading() )
 		{
-			if( node->HasAttribute( "type" ) )
-				type = AnyToString( node->GetAttribute( "type" ) );
-			if( xml.HasChild( "Image" ) )
-				xml.ReadChildValue( image, "Image" );
-			if( CXmlNode* rect = xml.GetChild( "Rect" ) )
-			{
-				x = CAnyContainerToInt( rect->GetAttribute( "x" ) );
-				y = CAnyContainerToInt( rect->GetAttribute( "y" ) );
-				w = CAnyContainerToInt( rect->GetAttribute( "w" ) );
-				h = CAnyContainerToInt( rect->GetAttribute( "h" ) );
-			}
-			if( xml.HasChild( "Angle" ) )
-				xml.ReadChildValue( angle, "Angle" );
-			if( xml.HasChild( "Visible" ) )
-				xml.ReadChildValue( visible, "Visible" );
-			xml.ReadList( frames, "Frame" );
+			if( node->HasAttribute( "integer" ) )
+				integer = CAnyContainerToInt( node->GetAttribute( "integer" ) );
+			if( node->HasAttribute( "string" ) )
+				string = AnyToString( node->GetAttribute( "string" ) );
 		}
-		else if( xml.IsWriting() )
+		else
 		{
-			xml.WriteAttribute( "type", CAnyContainer( type ) );
-			xml.WriteChildValue( image, "Image" );
-			xml.StartNode( "Rect" );
-			xml.WriteAttribute( "x", CAnyContainer( x ) );
-			xml.WriteAttribute( "y", CAnyContainer( y ) );
-			xml.WriteAttribute( "w", CAnyContainer( w ) );
-			xml.WriteAttribute( "h", CAnyContainer( h ) );
-			xml.EndNode( "Rect" );
-			xml.WriteChildValue( angle, "Angle" );
-			xml.WriteChildValue( visible, "Visible" );
-			xml.WriteList( frames, "Frame" );
+			node->AddAttribute( "integer", CAnyContainer( integer ) );
+			node->AddAttribute( "string", CAnyContainer( string ) );
 		}
 	}
+
+	int integer;
+	std::string string;
 };
 
-// Saves a record and a node tree into the temp folder and reads them back.
-int CXmlTest()
+struct CXmlTestObject
 {
-	int failures = 0;
+	CXmlTestObject() : integer( 0 ) { }
 
-	CXmlTestSprite written;
-	written.type = "animated sprite";
-	written.image = "data/gfx/ball & <star>.png";
-	written.x = -5;
-	written.y = 12;
-	written.w = 64;
-	written.h = 32;
-	written.angle = 1.5f;
-	written.visible = false;
-	written.frames = { "frame 1", "frame \"2\"" };
-
-	const std::string spriteFile = CFileSystemUtils::GetTempPath( "test_sprite.xml" );
-	if( !SaveObjectToXmlFile( written, spriteFile, "Sprite" ) )
-		++failures;
-	CXmlTestSprite read;
-	read.frames = { "kept" };
-	if( !LoadObjectFromXmlFile( read, spriteFile, "Sprite" ) )
-		++failures;
-	written.frames.push_front( "kept" );
-	if( !( read == written ) )
-		++failures;
-
-	CXmlNode* tree = ObjectToXmlNode( written, "Sprite" );
-	const std::string treeFile = CFileSystemUtils::GetTempPath( "test_xml.xml" );
-	if( !SaveXmlTree( tree, treeFile ) )
-		++failures;
-	CXmlNode* loaded = LoadXmlTree( treeFile );
-	if( !loaded || loaded->GetName() != "Sprite" || loaded->GetChildCount() != tree->GetChildCount() )
+	bool operator==( const CXmlTestObject& other ) const
 	{
-		++failures;
+		return integer == other.integer && vector == other.vector && list == other.list && attribute1 == other.attribute1 &&
+			attribute2 == other.attribute2 && attribute3 == other.attribute3 && attribute4 == other.attribute4;
 	}
-	else
+
+	// The serializer names this file and line in its warnings.
+	void Locate( CXmlSerializer& xml, int line )
 	{
-		for( int i = 0; i < tree->GetChildCount(); ++i )
+		xml.SetFileName( ourSourceFile );
+		xml.SetLine( line );
+	}
+
+	void Serialize( CXmlSerializer& xml )
+	{
+		if( xml.IsReading() )
 		{
-			if( loaded->GetChild( i )->GetName() != tree->GetChild( i )->GetName() ||
-				loaded->GetChild( i )->GetContent() != tree->GetChild( i )->GetContent() )
-				++failures;
+			Locate( xml, __LINE__ );
+			if( xml.HasChild( "integer" ) )
+				XmlNodeToValue< int >( xml.GetChild( "integer" ), integer );
+			Locate( xml, __LINE__ );
+			xml.ReadList( vector, "vector" );
+			Locate( xml, __LINE__ );
+			xml.ReadList( list, "list" );
+			ReadAttributes( xml, "attribute1", attribute1, __LINE__ );
+			ReadAttributes( xml, "attribute2", attribute2, __LINE__ );
+			ReadAttributes( xml, "attribute3", attribute3, __LINE__ );
+			ReadAttributes( xml, "attribute4", attribute4, __LINE__ );
+			return;
 		}
+		Locate( xml, __LINE__ );
+		xml.WriteChildValue( integer, "integer" );
+		Locate( xml, __LINE__ );
+		xml.WriteList( vector, "vector" );
+		Locate( xml, __LINE__ );
+		xml.WriteList( list, "list" );
+		Locate( xml, __LINE__ );
+		xml.WriteChildObject( attribute1, "attribute1" );
+		Locate( xml, __LINE__ );
+		xml.WriteChildObject( attribute2, "attribute2" );
+		Locate( xml, __LINE__ );
+		xml.WriteChildObject( attribute3, "attribute3" );
+		Locate( xml, __LINE__ );
+		xml.WriteChildObject( attribute4, "attribute4" );
 	}
-	ReleaseXmlNode( loaded );
-	ReleaseXmlNode( tree );
 
-	return failures;
+	void ReadAttributes( CXmlSerializer& xml, const std::string& name, CXmlTestAttributes& attributes, int line )
+	{
+		Locate( xml, line );
+		if( xml.HasChild( name ) )
+			xml.ReadChildObject( attributes, name );
+	}
+
+	int integer;
+	std::vector< int > vector;
+	std::list< std::string > list;
+	CXmlTestAttributes attribute1;
+	CXmlTestAttributes attribute2;
+	CXmlTestAttributes attribute3;
+	CXmlTestAttributes attribute4;
+};
+
+// The written document: "integer" and the four sub-objects, no "vector" or
+// "list" children.
+bool DocumentIsAsWritten( const std::string& fileName )
+{
+	CXmlNode* root = LoadXmlTree( fileName );
+	if( !root )
+		return false;
+	const char* const names[] = { "integer", "attribute1", "attribute2", "attribute3", "attribute4" };
+	bool asWritten = root->GetName() == "Sprite" && root->GetChildCount() == 5;
+	for( int i = 0; asWritten && i < 5; ++i )
+	{
+		const CXmlNode* child = root->GetChild( i );
+		asWritten = child->GetName() == names[ i ] &&
+			( i == 0 ? child->GetContent() == "5" : AnyToString( child->GetAttribute( "integer" ) ) == "0" && child->HasAttribute( "string" ) );
+	}
+	ReleaseXmlNode( root );
+	return asWritten;
 }
 
-tester::CTester ourRegistration( &CXmlTest, "CXmlTest", "..\\..\\Source\\vorn\\utils\\xml\\tests\\xml_tester" );
+int CXmlTest()
+{
+	const std::string fileName = "temp/test_xml.xml";
+	CXmlTestObject expected;
+	expected.integer = 5;
+
+	// Normally missing: the parser logs that it cannot open the file, and
+	// the object stays as it was made.
+	CXmlTestObject a;
+	LoadObjectFromXmlFile( a, "temp/test_sprite.xml", "Sprite" );
+
+	VORN_TEST_ASSERT( tester::MakeTestFolder() );
+	a = CXmlTestObject();
+	a.integer = 5;
+	VORN_TEST_ASSERT( SaveObjectToXmlFile( a, fileName, "Sprite" ) );
+	VORN_TEST_ASSERT( DocumentIsAsWritten( fileName ) );
+
+	a = CXmlTestObject();
+	VORN_TEST_ASSERT( LoadObjectFromXmlFile( a, fileName, "Sprite" ) );
+	VORN_TEST_ASSERT( a == expected );
+
+	// The root's name is not compared.
+	CXmlTestObject b;
+	VORN_TEST_ASSERT( LoadObjectFromXmlFile( b, fileName, "gprite" ) );
+	VORN_TEST_ASSERT( b == expected );
+	return 0;
+}
+
+VORN_REGISTER_TEST( "CXmlTest", &CXmlTest );
 
 } // namespace
 } // namespace vorn

@@ -10,6 +10,15 @@
 #include "vorn/utils/color/color.h"
 
 namespace vorn {
+
+// A value of the engine's own namespace without a text form: the container's
+// stream operator must not reach it through the converting constructor, or
+// its text would be the text of a container of itself, without end.
+struct CPlainEngineRecord
+{
+	int value;
+};
+
 namespace {
 
 // A value without a text form.
@@ -99,6 +108,17 @@ TEST( AnyContainerTest, ValueWithoutTextFormIsHeldButNotPrinted )
 	EXPECT_EQ( 5, CAnyContainerCast< Record >( box ).value );
 	EXPECT_EQ( 0, CAnyContainerCast< Record >( CAnyContainer( 5 ) ).value );
 	EXPECT_NE( "", box.GetTypeName() );
+}
+
+TEST( AnyContainerTest, EngineValueWithoutTextFormPrintsNothing )
+{
+	static_assert( !impl::CHasTextForm< CPlainEngineRecord >::value, "no text form of its own" );
+	const CAnyContainer box( CPlainEngineRecord{ 5 } );
+	EXPECT_EQ( "", box.ToString() );
+	std::ostringstream stream;
+	stream << box;
+	EXPECT_EQ( "", stream.str() );
+	EXPECT_EQ( 5, CAnyContainerCast< CPlainEngineRecord >( box ).value );
 }
 
 struct CastCase

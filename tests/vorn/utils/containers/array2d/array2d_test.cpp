@@ -44,6 +44,20 @@ TEST( Array2D, GrownCellsAreDefaultValues )
 	EXPECT_EQ( 0, array.At( 2, 0 ) );
 }
 
+TEST( Array2D, ColumnAccessReachesTheCellAtXAndY )
+{
+	CArray2D< int > array = Numbered( 4, 3 );
+	EXPECT_EQ( 302, array[ 3 ][ 2 ] );
+	array[ 1 ][ 2 ] = -5;
+	EXPECT_EQ( -5, array.At( 1, 2 ) );
+	const CArray2D< int >& constant = array;
+	EXPECT_EQ( 201, constant[ 2 ][ 1 ] );
+	// Outside the array the nearest edge cell answers; nothing beyond the
+	// cells is touched.
+	EXPECT_EQ( 302, array[ 9 ][ 9 ] );
+	EXPECT_EQ( 0, array[ -1 ][ -1 ] );
+}
+
 TEST( Array2D, AccessClampsOnEverySide )
 {
 	CArray2D< int > array = Numbered( 4, 3 );

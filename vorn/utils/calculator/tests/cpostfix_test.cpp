@@ -1,29 +1,12 @@
+// Built-in self-tests of the postfix evaluator, alone and with the infix
+// conversion, run by the "unittest" task.
 #include <cmath>
 
-#include "vorn/tester/tester.h"
+#include "vorn/tester/testtable.h"
 #include "vorn/utils/calculator/calculator.h"
 
 namespace vorn {
 namespace {
-
-const char kFile[] = "vorn/utils/calculator/tests/calculator_test";
-
-int CCalculatorTest()
-{
-	CCalculator<float> calculator;
-	const bool ok = calculator.Calculate("1 + 2 * 3") == 7.0f && calculator.Calculate("(1 + 2) * 3") == 9.0f &&
-					calculator.Calculate("2 ^ 3 ^ 2") == 64.0f && calculator.Calculate("-(2 + 3)") == -5.0f &&
-					calculator.Calculate("10 / 4") == 2.5f;
-	return ok ? 0 : 1;
-}
-
-int CInfixToPostfixTest()
-{
-	CInfixToPostfix converter;
-	const bool ok = converter.Convert("1 + 2 * 3") == "1 2 3 * +" && converter.Convert("8 - 2 - 1") == "8 2 - 1 -" &&
-					converter.Convert("-5 * 2") == "-5 2 *" && converter.Convert("") == "";
-	return ok ? 0 : 1;
-}
 
 int CPostfixTest()
 {
@@ -62,11 +45,9 @@ int CPostfixSinCosinTest()
 	return std::fabs(value - 13.0f) < 1e-5f ? 0 : 1;
 }
 
-tester::CTester ourCalculatorTest(&CCalculatorTest, "CCalculatorTest", kFile);
-tester::CTester ourInfixToPostfixTest(&CInfixToPostfixTest, "CInfixToPostfixTest", kFile);
-tester::CTester ourPostfixTest(&CPostfixTest, "CPostfixTest", kFile);
-tester::CTester ourPostfixAndInfixTest(&CPostfixAndInfixToPostfix, "CPostfixAndInfixToPostfix", kFile);
-tester::CTester ourPostfixSinCosinTest(&CPostfixSinCosinTest, "CPostfixSinCosinTest", kFile);
+VORN_REGISTER_TEST("CPostfixTest", &CPostfixTest);
+VORN_REGISTER_TEST("CPostfixAndInfixToPostfix", &CPostfixAndInfixToPostfix);
+VORN_REGISTER_TEST("CPostfixSinCosinTest", &CPostfixSinCosinTest);
 
 }  // namespace
 }  // namespace vorn
