@@ -40,5 +40,10 @@ vorn_benchmark(quillo_replay_benchmark
   DEPS quillo_solutions quillo_collisionrules
 )
 if(TARGET quillo_replay_benchmark)
+  # The memory surface it draws on is the tests' own; a build of the
+  # benchmarks without the tests finds the test library here.
+  if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+  endif()
   target_link_libraries(quillo_replay_benchmark PRIVATE GTest::gtest)
 endif()

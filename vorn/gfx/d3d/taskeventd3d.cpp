@@ -1,187 +1,19 @@
 #include "vorn/gfx/d3d/taskeventd3d.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
-#include <string>
-
 #include "vorn/gfx/d3d/globald3d.h"
-#include "vorn/gfx/opengl/cursorshapes.h"
-#include "vorn/gfx/opengl/x11filedrop.h"
-#include "vorn/gfx/windowinputwait.h"
 
 namespace vorn {
 
-CTaskEventD3D::CTaskEventD3D()
-	: myCursorKind( 0 )
-	, myCursor( nullptr )
-	, myBridge( CEventBridge::GetSingleton() )
-	, myHasFocus( true )
-	, myCursorsBuilt( 0 )
+math::CVector2< int > CTaskEventD3D::MapPosition(const math::CVector2< int >& position) const
 {
+	return impl::CGlobalD3D::GetSingleton()->GetTransform().MapToInternal( position );
 }
 
-CTaskEventD3D::~CTaskEventD3D()
+// Positions and motions scale alike: the picture is stretched over the
+// whole window.
+math::CVector2< int > CTaskEventD3D::MapMotion(const math::CVector2< int >& motion) const
 {
-	if( CKernel* kernel = CKernel::GetExistingSingleton() )
-		if( kernel->GetInputWaiter() == this )
-			kernel->SetInputWaiter( nullptr );
-	if( CEventBridge::HasSingleton() && CEventBridge::GetSingleton()->GetMouseHardware() == this )
-		CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
-	if( myCursor )
-		SDL_FreeCursor( myCursor );
-}
-
-bool CTaskEventD3D::Init()
-{
-	myBridge->SetMouseHardware( this );
-	SDL_EnableUNICODE( 1 );
-	CKernel::GetSingleton()->SetInputWaiter( this );
-	return true;
-}
-
-void CTaskEventD3D::OnKill()
-{
-	myBridge->SetMouseHardware( nullptr );
-	if( CKernel* kernel = CKernel::GetExistingSingleton() )
-		if( kernel->GetInputWaiter() == this )
-			kernel->SetInputWaiter( nullptr );
-}
-
-int CTaskEventD3D::ButtonBit(int sdlButton)
-{
-	switch( sdlButton )
-	{
-	case SDL_BUTTON_LEFT: return 1;
-	case SDL_BUTTON_MIDDLE: return 2;
-	case SDL_BUTTON_RIGHT: return 4;
-	case SDL_BUTTON_WHEELUP: return 8;
-	case SDL_BUTTON_WHEELDOWN: return 16;
-	default: return 0;
-	}
-}
-
-char CTaskEventD3D::KeyCharacter(unsigned int unicode)
-{
-	return ( unicode >= 1 && unicode <= 127 ) ? static_cast< char >( unicode ) : 0;
-}
-
-void CTaskEventD3D::Update()
-{
-	// Focus loss is learnt from events only; a regained focus is noticed
-	// even when its event was lost.
-	if( !myHasFocus )
-	{
-		const bool focused = ( SDL_GetAppState() & SDL_APPINPUTFOCUS ) != 0;
-		if( focused != myHasFocus )
-		{
-			myHasFocus = focused;
-			myBridge->OnFocusChange( focused );
-		}
-	}
-	PumpEvents();
-}
-
-bool CTaskEventD3D::PumpEvents()
-{
-	bool any = false;
-	SDL_Event event;
-	while( SDL_PollEvent( &event ) )
-	{
-		HandleEvent( event );
-		any = true;
-	}
-	return any;
-}
-
-void CTaskEventD3D::WaitForInput(unsigned int microseconds)
-{
-	// Polling drained the connection's queue as well, so from here on new
-	// input shows as data on the connection.
-	if( PumpEvents() )
-		return;
-	WaitForWindowInput( microseconds );
-	PumpEvents();
-}
-
-void CTaskEventD3D::HandleEvent(const SDL_Event& event)
-{
-	switch( event.type )
-	{
-	case SDL_ACTIVEEVENT:
-		if( event.active.state & SDL_APPINPUTFOCUS )
-		{
-			myHasFocus = event.active.gain != 0;
-			myBridge->OnFocusChange( myHasFocus );
-		}
-		break;
-	case SDL_KEYDOWN:
-		myBridge->OnKeyDown( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
-		break;
-	case SDL_KEYUP:
-		myBridge->OnKeyUp( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
-		break;
-	case SDL_MOUSEMOTION:
-	{
-		// Positions and motions scale alike: the picture is stretched over
-		// the whole window.
-		const impl::CGlobalD3D::CCoordinateTransform& transform = impl::CGlobalD3D::GetSingleton()->GetTransform();
-		const math::CVector2< int > position = transform.MapToInternal( math::CVector2< int >( event.motion.x, event.motion.y ) );
-		const math::CVector2< int > motion = transform.MapToInternal( math::CVector2< int >( event.motion.xrel, event.motion.yrel ) );
-		myBridge->OnMouseMove( position.x, position.y, motion.x, motion.y );
-		break;
-	}
-	case SDL_MOUSEBUTTONDOWN:
-		myBridge->OnMouseButtonDown( ButtonBit( event.button.button ) );
-		break;
-	case SDL_MOUSEBUTTONUP:
-		myBridge->OnMouseButtonUp( ButtonBit( event.button.button ) );
-		break;
-	case SDL_QUIT:
-		CKernel::GetSingleton()->Quit();
-		break;
-	case SDL_SYSWMEVENT:
-	{
-		std::string path;
-		if( CX11FileDrop::HandleEvent( event.syswm.msg, path ) )
-			myBridge->OnFileDrop( path );
-		break;
-	}
-	case SDL_VIDEORESIZE:
-		myBridge->OnResize( event.resize.w, event.resize.h );
-		break;
-	default:
-		break;
-	}
-}
-
-void CTaskEventD3D::ShowCursor() { SDL_ShowCursor( SDL_ENABLE ); }
-
-void CTaskEventD3D::HideCursor() { SDL_ShowCursor( SDL_DISABLE ); }
-
-void CTaskEventD3D::GrabInput(bool grab) { SDL_WM_GrabInput( grab ? SDL_GRAB_ON : SDL_GRAB_OFF ); }
-
-void CTaskEventD3D::SetCursor(int kind)
-{
-	if( kind == myCursorKind )
-		return;
-	myCursorKind = kind;
-	// Kind 0 leaves the cursor on screen as it is; kinds beyond the nine
-	// shapes likewise.
-	Uint8 data[ 4 * 32 ];
-	Uint8 mask[ 4 * 32 ];
-	int hotX = 0, hotY = 0;
-	if( !CursorShapeBits( kind, data, mask, hotX, hotY ) )
-		return;
-	SDL_Cursor* cursor = SDL_CreateCursor( data, mask, 32, 32, hotX, hotY );
-	++myCursorsBuilt;
-	// A cursor SDL could not make leaves the one on screen in place.
-	if( cursor == nullptr )
-		return;
-	SDL_SetCursor( cursor );
-	if( myCursor )
-		SDL_FreeCursor( myCursor );
-	myCursor = cursor;
+	return impl::CGlobalD3D::GetSingleton()->GetTransform().MapToInternal( motion );
 }
 
 } // end of namespace vorn

@@ -1,191 +1,24 @@
 #include "vorn/gfx/opengl/taskeventopengl.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
-#include <cstring>
-#include <string>
-
-#include "vorn/gfx/opengl/cursorshapes.h"
 #include "vorn/gfx/opengl/globalopengl.h"
-#include "vorn/gfx/opengl/x11filedrop.h"
-#include "vorn/gfx/windowinputwait.h"
-#include "vorn/kernel.h"
 
 namespace vorn {
 
 CTaskEventOpenGL::CTaskEventOpenGL()
-	: myCursorKind( 0 )
-	, myCursor( nullptr )
-	, myBridge( CEventBridge::GetSingleton() )
-	, myFocused( true )
-	, myCursorsBuilt( 0 )
 {
 	// Every window listener registered so far starts from a gained focus.
 	myBridge->OnFocusChange( false );
 	myBridge->OnFocusChange( true );
 }
 
-CTaskEventOpenGL::~CTaskEventOpenGL()
+math::CVector2< int > CTaskEventOpenGL::MapPosition(const math::CVector2< int >& position) const
 {
-	if( CKernel* kernel = CKernel::GetExistingSingleton() )
-		if( kernel->GetInputWaiter() == this )
-			kernel->SetInputWaiter( nullptr );
-	if( CEventBridge::HasSingleton() && CEventBridge::GetSingleton()->GetMouseHardware() == this )
-		CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
-	if( myCursor )
-		SDL_FreeCursor( myCursor );
+	return impl::CGlobalOpenGL::GetSingleton()->transform.MapToInternal( position );
 }
 
-bool CTaskEventOpenGL::Init()
+math::CVector2< int > CTaskEventOpenGL::MapMotion(const math::CVector2< int >& motion) const
 {
-	myBridge->SetMouseHardware( this );
-	SDL_EnableUNICODE( 1 );
-	CKernel::GetSingleton()->SetInputWaiter( this );
-	return true;
-}
-
-void CTaskEventOpenGL::OnKill()
-{
-	myBridge->SetMouseHardware( nullptr );
-	if( CKernel* kernel = CKernel::GetExistingSingleton() )
-		if( kernel->GetInputWaiter() == this )
-			kernel->SetInputWaiter( nullptr );
-}
-
-int CTaskEventOpenGL::ButtonBit(int sdlButton)
-{
-	switch( sdlButton )
-	{
-	case SDL_BUTTON_LEFT: return 1;
-	case SDL_BUTTON_MIDDLE: return 2;
-	case SDL_BUTTON_RIGHT: return 4;
-	case SDL_BUTTON_WHEELUP: return 8;
-	case SDL_BUTTON_WHEELDOWN: return 16;
-	default: return 0;
-	}
-}
-
-char CTaskEventOpenGL::KeyCharacter(unsigned int unicode)
-{
-	return ( unicode >= 1 && unicode <= 127 ) ? static_cast< char >( unicode ) : 0;
-}
-
-void CTaskEventOpenGL::Update()
-{
-	// A regained focus is noticed even when its event was lost.
-	if( !myFocused )
-	{
-		const bool focused = ( SDL_GetAppState() & SDL_APPINPUTFOCUS ) != 0;
-		if( focused != myFocused )
-		{
-			myFocused = focused;
-			myBridge->OnFocusChange( focused );
-		}
-	}
-
-	PumpEvents();
-}
-
-bool CTaskEventOpenGL::PumpEvents()
-{
-	bool any = false;
-	SDL_Event event;
-	while( SDL_PollEvent( &event ) )
-	{
-		HandleEvent( event );
-		any = true;
-	}
-	return any;
-}
-
-void CTaskEventOpenGL::WaitForInput(unsigned int microseconds)
-{
-	// Polling drained the connection's queue as well, so from here on new
-	// input shows as data on the connection.
-	if( PumpEvents() )
-		return;
-
-	WaitForWindowInput( microseconds );
-	PumpEvents();
-}
-
-void CTaskEventOpenGL::HandleEvent(const SDL_Event& event)
-{
-	switch( event.type )
-	{
-	case SDL_ACTIVEEVENT:
-		if( event.active.state & SDL_APPINPUTFOCUS )
-		{
-			myFocused = event.active.gain != 0;
-			myBridge->OnFocusChange( myFocused );
-		}
-		break;
-	case SDL_KEYDOWN:
-		myBridge->OnKeyDown( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
-		break;
-	case SDL_KEYUP:
-		myBridge->OnKeyUp( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
-		break;
-	case SDL_MOUSEMOTION:
-	{
-		const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
-		const math::CVector2< int > position = transform.MapToInternal( math::CVector2< int >( event.motion.x, event.motion.y ) );
-		const math::CVector2< int > motion = transform.MapMotionToInternal( math::CVector2< int >( event.motion.xrel, event.motion.yrel ) );
-		myBridge->OnMouseMove( position.x, position.y, motion.x, motion.y );
-		break;
-	}
-	case SDL_MOUSEBUTTONDOWN:
-		myBridge->OnMouseButtonDown( ButtonBit( event.button.button ) );
-		break;
-	case SDL_MOUSEBUTTONUP:
-		myBridge->OnMouseButtonUp( ButtonBit( event.button.button ) );
-		break;
-	case SDL_QUIT:
-		CKernel::GetSingleton()->Quit();
-		break;
-	case SDL_SYSWMEVENT:
-	{
-		std::string path;
-		if( CX11FileDrop::HandleEvent( event.syswm.msg, path ) )
-			myBridge->OnFileDrop( path );
-		break;
-	}
-	case SDL_VIDEORESIZE:
-		myBridge->OnResize( event.resize.w, event.resize.h );
-		break;
-	default:
-		break;
-	}
-}
-
-void CTaskEventOpenGL::ShowCursor() { SDL_ShowCursor( SDL_ENABLE ); }
-
-void CTaskEventOpenGL::HideCursor() { SDL_ShowCursor( SDL_DISABLE ); }
-
-void CTaskEventOpenGL::GrabInput(bool grab) { SDL_WM_GrabInput( grab ? SDL_GRAB_ON : SDL_GRAB_OFF ); }
-
-void CTaskEventOpenGL::SetCursor(int kind)
-{
-	if( kind == myCursorKind )
-		return;
-	myCursorKind = kind;
-	if( kind <= 0 || kind >= CURSOR_KIND_COUNT )
-		return;
-
-	Uint8 data[ 4 * 32 ];
-	Uint8 mask[ 4 * 32 ];
-	int hotX = 0, hotY = 0;
-	CursorShapeBits( kind, data, mask, hotX, hotY );
-
-	SDL_Cursor* cursor = SDL_CreateCursor( data, mask, 32, 32, hotX, hotY );
-	++myCursorsBuilt;
-	if( cursor == nullptr )
-		return;
-	SDL_SetCursor( cursor );
-	if( myCursor )
-		SDL_FreeCursor( myCursor );
-	myCursor = cursor;
+	return impl::CGlobalOpenGL::GetSingleton()->transform.MapMotionToInternal( motion );
 }
 
 } // end of namespace vorn

@@ -1,60 +1,20 @@
 #ifndef VORN_GFX_OPENGL_TASKEVENTOPENGL_H
 #define VORN_GFX_OPENGL_TASKEVENTOPENGL_H
 
-#include "vorn/eventbridge.h"
-#include "vorn/kernel.h"
-#include "vorn/tasks/task.h"
-
-struct SDL_Cursor;
-union SDL_Event;
+#include "vorn/gfx/sdleventtask.h"
 
 namespace vorn {
 
-// Once per frame drains SDL's event queue into the event bridge, mapping the
-// pointer from window pixels to the virtual screen. Between frames it is the
-// kernel's input waiter: it sleeps on the window's connection and hands what
-// arrives to the bridge at once. It is also the bridge's mouse hardware: the
-// system cursor, its shapes and the input grab.
-class CTaskEventOpenGL : public CTask, public IMouseHardware, public IInputWaiter
+// The OpenGL back end's event task: the pointer maps from window pixels to
+// the virtual screen.
+class CTaskEventOpenGL : public CSdlEventTask
 {
 public:
 	CTaskEventOpenGL();
-	~CTaskEventOpenGL() override;
 
-	using CTask::Init;
-	bool Init() override;
-	void Update() override;
-	void OnKill() override;
-
-	void ShowCursor() override;
-	void HideCursor() override;
-	void SetCursor(int kind) override;
-	void GrabInput(bool grab) override;
-
-	void WaitForInput(unsigned int microseconds) override;
-
-	// One event into the bridge, as the frame's pump does with each.
-	void HandleEvent(const SDL_Event& event);
-
-	int GetCursorKind() const { return myCursorKind; }
-	// How many cursors this task has built, for checks of the cursor cache.
-	int GetCursorsBuilt() const { return myCursorsBuilt; }
-
-	// SDL's button number as the bridge's bit: 1 left, 2 middle, 4 right,
-	// 8 wheel up, 16 wheel down, 0 for others.
-	static int ButtonBit(int sdlButton);
-	// The key event's character when it is plain ASCII, else 0.
-	static char KeyCharacter(unsigned int unicode);
-
-private:
-	// Drains SDL's queue; whether anything came.
-	bool PumpEvents();
-
-	int myCursorKind;
-	SDL_Cursor* myCursor;
-	CEventBridge* myBridge;
-	bool myFocused;
-	int myCursorsBuilt;
+protected:
+	math::CVector2< int > MapPosition(const math::CVector2< int >& position) const override;
+	math::CVector2< int > MapMotion(const math::CVector2< int >& motion) const override;
 };
 
 } // end of namespace vorn

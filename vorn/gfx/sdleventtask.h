@@ -1,0 +1,74 @@
+#ifndef VORN_GFX_SDLEVENTTASK_H
+#define VORN_GFX_SDLEVENTTASK_H
+
+#include "vorn/eventbridge.h"
+#include "vorn/kernel.h"
+#include "vorn/utils/math/vector2.h"
+#include "vorn/tasks/task.h"
+
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace vorn {
+
+// The event task of a back end whose window is SDL's. Once per frame it
+// drains SDL's event queue into the event bridge, mapping the pointer from
+// window pixels to the back end's internal screen. Between frames it is the
+// kernel's input waiter: it sleeps on the window's connection and hands what
+// arrives to the bridge at once. It is also the bridge's mouse hardware: the
+// system cursor, its shapes and the input grab.
+//
+// A back end says only how window pixels map to its screen.
+class CSdlEventTask : public CTask, public IMouseHardware, public IInputWaiter
+{
+public:
+	CSdlEventTask();
+	~CSdlEventTask() override;
+
+	using CTask::Init;
+	bool Init() override;
+	void Update() override;
+	void OnKill() override;
+
+	void ShowCursor() override;
+	void HideCursor() override;
+	void SetCursor(int kind) override;
+	void GrabInput(bool grab) override;
+
+	void WaitForInput(unsigned int microseconds) override;
+
+	// One event into the bridge, as the frame's pump does with each.
+	void HandleEvent(const SDL_Event& event);
+
+	int GetCursorKind() const { return myCursorKind; }
+	// Cursors built so far, for checks that a kind is built once.
+	int GetCursorsBuilt() const { return myCursorsBuilt; }
+	bool HasFocus() const { return myHasFocus; }
+
+	// SDL's button number as the bridge's bit: 1 left, 2 middle, 4 right,
+	// 8 wheel up, 16 wheel down, 0 for others.
+	static int ButtonBit(int sdlButton);
+	// The key event's character when it is plain ASCII (1 to 127), else 0.
+	static char KeyCharacter(unsigned int unicode);
+
+protected:
+	// A pointer position and a pointer motion, from window pixels to the
+	// back end's screen.
+	virtual math::CVector2< int > MapPosition(const math::CVector2< int >& position) const = 0;
+	virtual math::CVector2< int > MapMotion(const math::CVector2< int >& motion) const = 0;
+
+	CEventBridge* myBridge;
+
+private:
+	// Drains SDL's queue; whether anything came.
+	bool PumpEvents();
+
+	int myCursorKind;
+	SDL_Cursor* myCursor;
+	bool myHasFocus;
+	int myCursorsBuilt;
+};
+
+} // end of namespace vorn
+
+#endif
