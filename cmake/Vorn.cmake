@@ -75,8 +75,13 @@ function(vorn_test name)
   endif()
   vorn_test_environment(${name})
   if(ARG_DISPLAY)
+    # The sanitizer's tracking of dynamically loaded thread-local storage
+    # sometimes records a bogus block for the GL driver's libraries, and the
+    # leak check at exit then crashes reading it ("Tracer caught signal 11").
+    # Without that tracking the leak check itself stays as it is.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt"
+      "ASAN_OPTIONS=intercept_tls_get_addr=0")
   endif()
 endfunction()
 
