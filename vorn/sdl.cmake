@@ -48,6 +48,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/x11filedrop.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowinputwait.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/sdleventtask.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowarguments.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskwindowopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskeventopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskgfxopengl.cpp

@@ -10,54 +10,13 @@
 #include "vorn/gfx/d3d/globald3d.h"
 #include "vorn/gfx/d3d/windowapi.h"
 #include "vorn/gfx/screenlayer.h"
+#include "vorn/gfx/windowarguments.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
 
 namespace vorn {
 
 using namespace d3d9;
-
-namespace {
-
-// The largest window side taken; SDL keeps sizes in 16 bits, and no display
-// shows more.
-const int maxWindowSide = 16384;
-
-const char* const resizeUsage = "[ERROR] Resize needs a width and a height from 1 to 16384";
-const char* const setFullscreenUsage = "[ERROR] SetFullscreen needs a mode: 0 windowed, 1 fullscreen, 2 desktop size";
-
-bool IsNumber(const CConsoleArgs* args, int i)
-{
-	return args != nullptr && i < args->Count() && args->IsType( i, CVariable::TYPE_NUMBER );
-}
-
-bool IsString(const CConsoleArgs* args, int i)
-{
-	return args != nullptr && i < args->Count() && args->IsType( i, CVariable::TYPE_STRING );
-}
-
-enum ENumber { NUMBER_ABSENT, NUMBER_TAKEN, NUMBER_REFUSED };
-
-// Argument i cut toward zero when it is a number from low to high; a number
-// outside the range or not finite is refused before it reaches an int.
-ENumber ReadWhole(const CConsoleArgs* args, int i, int low, int high, int& value)
-{
-	if( !IsNumber( args, i ) )
-		return NUMBER_ABSENT;
-	const double number = args->GetNumber( i );
-	if( !std::isfinite( number ) || number < low || number >= static_cast< double >( high ) + 1 )
-		return NUMBER_REFUSED;
-	value = static_cast< int >( number );
-	return NUMBER_TAKEN;
-}
-
-void RequestFullRedraw()
-{
-	if( CScreenLayer::HasSingleton() )
-		CScreenLayer::GetSingleton()->ForceRedraw();
-}
-
-} // namespace
 
 CTaskWindowD3D::CTaskWindowD3D(int priority, const std::string& name)
 	: CTask( priority, name )
@@ -132,13 +91,7 @@ bool CTaskWindowD3D::Init(const CConsoleArgs* args)
 
 void CTaskWindowD3D::GiveUp(const std::string& why)
 {
-	// Nothing can be shown, and the program could not even be closed,
-	// without a window: rather than run on blind, it ends with a failure.
-	const char* display = std::getenv( "DISPLAY" );
-	CLog::GetSingleton()->Error() << "Cannot open the game's window (" << why << ", DISPLAY is "
-								  << ( display ? "\"" + std::string( display ) + "\"" : std::string( "not set" ) ) << "); quitting" << std::endl;
-	CKernel::GetSingleton()->SetExitStatus( 1 );
-	CKernel::GetSingleton()->Quit();
+	QuitWithoutWindow( why );
 }
 
 void CTaskWindowD3D::OnKill()
@@ -167,17 +120,17 @@ void CTaskWindowD3D::ParseParameters(const CConsoleArgs* args)
 		return;
 	}
 	// A number out of range is passed over like one of the wrong type.
-	ReadWhole( args, 0, 1, maxWindowSide, myWidth );
-	ReadWhole( args, 1, 1, maxWindowSide, myHeight );
-	ReadWhole( args, 2, 0, 32, myBitsPerPixel );
-	ReadWhole( args, 3, 0, 2, myFullscreenMode );
-	if( IsNumber( args, 4 ) )
+	ReadWholeArgument( args, 0, 1, maxWindowSide, myWidth );
+	ReadWholeArgument( args, 1, 1, maxWindowSide, myHeight );
+	ReadWholeArgument( args, 2, 0, 32, myBitsPerPixel );
+	ReadWholeArgument( args, 3, 0, 2, myFullscreenMode );
+	if( IsNumberArgument( args, 4 ) )
 		myResizable = args->GetNumber( 4 ) != 0;
-	if( IsString( args, 5 ) )
+	if( IsStringArgument( args, 5 ) )
 		myCaption = args->GetString( 5 );
-	if( IsString( args, 6 ) )
+	if( IsStringArgument( args, 6 ) )
 		myIconFile = args->GetString( 6 );
-	if( IsNumber( args, 7 ) )
+	if( IsNumberArgument( args, 7 ) )
 		myFramed = args->GetNumber( 7 ) != 0;
 }
 
@@ -367,7 +320,7 @@ void CTaskWindowD3D::SetFullscreenMode(int mode)
 		myLastFullscreenMode = mode;
 	WriteDeviceInfo();
 	SetVideoMode();
-	RequestFullRedraw();
+	RedrawWholeScreen();
 }
 
 void CTaskWindowD3D::ToggleFullscreen()
@@ -420,8 +373,8 @@ std::string CTaskWindowD3D::CCommandResize::Execute(const CConsoleArgs* args)
 		return Execute();
 	int width = myTask->GetWidth();
 	int height = myTask->GetHeight();
-	if( ReadWhole( args, 0, 1, maxWindowSide, width ) == NUMBER_REFUSED ||
-		ReadWhole( args, 1, 1, maxWindowSide, height ) == NUMBER_REFUSED )
+	if( ReadWholeArgument( args, 0, 1, maxWindowSide, width ) == NUMBER_REFUSED ||
+		ReadWholeArgument( args, 1, 1, maxWindowSide, height ) == NUMBER_REFUSED )
 		return resizeUsage;
 	if( width != myTask->GetWidth() || height != myTask->GetHeight() )
 		CEventBridge::GetSingleton()->OnResize( width, height );
@@ -446,20 +399,20 @@ std::string CTaskWindowD3D::CCommandToggleFullscreen::Execute()
 {
 	myTask->ToggleFullscreen();
 	CEventBridge::GetSingleton()->OnResize( myTask->GetWidth(), myTask->GetHeight() );
-	RequestFullRedraw();
+	RedrawWholeScreen();
 	return "";
 }
 
 std::string CTaskWindowD3D::CCommandSetFullscreen::Execute(const CConsoleArgs* args)
 {
 	int mode = 1;
-	if( ReadWhole( args, 0, 0, 2, mode ) == NUMBER_REFUSED )
+	if( ReadWholeArgument( args, 0, 0, 2, mode ) == NUMBER_REFUSED )
 		return setFullscreenUsage;
 	if( mode == myTask->GetFullscreenMode() )
 		return "";
 	myTask->SetFullscreenMode( mode );
 	CEventBridge::GetSingleton()->OnResize( myTask->GetWidth(), myTask->GetHeight() );
-	RequestFullRedraw();
+	RedrawWholeScreen();
 	return "";
 }
 

@@ -15,46 +15,13 @@
 #include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/screenlayer.h"
+#include "vorn/gfx/windowarguments.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
 
 namespace vorn {
 
 namespace {
-
-bool IsNumber(const CConsoleArgs* args, int i)
-{
-	return args != nullptr && i < args->Count() && args->IsType( i, CVariable::TYPE_NUMBER );
-}
-
-// The largest window side taken; SDL keeps sizes in 16 bits, and no display
-// shows more.
-const int maxWindowSide = 16384;
-
-enum ENumberArgument { NUMBER_ABSENT, NUMBER_TAKEN, NUMBER_REFUSED };
-
-// Argument i as an int cut toward zero, when it is a number from low to
-// high; a number outside that range or not finite is refused, so that it
-// never reaches an int conversion.
-ENumberArgument ReadWhole(const CConsoleArgs* args, int i, int low, int high, int& value)
-{
-	if( !IsNumber( args, i ) )
-		return NUMBER_ABSENT;
-	const double number = args->GetNumber( i );
-	if( !std::isfinite( number ) || number < low || number >= static_cast< double >( high ) + 1 )
-		return NUMBER_REFUSED;
-	value = static_cast< int >( number );
-	return NUMBER_TAKEN;
-}
-
-const char* const resizeUsage = "[ERROR] Resize needs a width and a height from 1 to 16384";
-const char* const setFullscreenUsage = "[ERROR] SetFullscreen needs a mode: 0 windowed, 1 fullscreen, 2 desktop size";
-
-void RedrawAll()
-{
-	if( CScreenLayer::HasSingleton() )
-		CScreenLayer::GetSingleton()->ForceRedraw();
-}
 
 void WriteScreenState(int mode)
 {
@@ -139,13 +106,7 @@ bool CTaskWindowOpenGL::Init(const CConsoleArgs* args)
 
 void CTaskWindowOpenGL::GiveUp(const std::string& why)
 {
-	// Nothing can be shown or played without a window: rather than run on
-	// blind, the program ends with a failure status.
-	const char* display = std::getenv( "DISPLAY" );
-	CLog::GetSingleton()->Error() << "Cannot open the game's window (" << why << ", DISPLAY is "
-								  << ( display ? "\"" + std::string( display ) + "\"" : std::string( "not set" ) ) << "); quitting" << std::endl;
-	CKernel::GetSingleton()->SetExitStatus( 1 );
-	CKernel::GetSingleton()->Quit();
+	QuitWithoutWindow( why );
 }
 
 void CTaskWindowOpenGL::OnKill()
@@ -174,14 +135,14 @@ void CTaskWindowOpenGL::ReadParameters(const CConsoleArgs* args)
 		return;
 	}
 	// A number out of range is ignored like one of the wrong type.
-	ReadWhole( args, 0, 1, maxWindowSide, myWidth );
-	ReadWhole( args, 1, 1, maxWindowSide, myHeight );
-	ReadWhole( args, 2, 0, 32, myBitsPerPixel );
-	ReadWhole( args, 3, 0, 2, myMode );
-	if( IsNumber( args, 4 ) ) myResizable = args->GetNumber( 4 ) != 0;
+	ReadWholeArgument( args, 0, 1, maxWindowSide, myWidth );
+	ReadWholeArgument( args, 1, 1, maxWindowSide, myHeight );
+	ReadWholeArgument( args, 2, 0, 32, myBitsPerPixel );
+	ReadWholeArgument( args, 3, 0, 2, myMode );
+	if( IsNumberArgument( args, 4 ) ) myResizable = args->GetNumber( 4 ) != 0;
 	if( args->Count() > 5 && args->IsType( 5, CVariable::TYPE_STRING ) ) myCaption = args->GetString( 5 );
 	if( args->Count() > 6 && args->IsType( 6, CVariable::TYPE_STRING ) ) myIconFile = args->GetString( 6 );
-	if( IsNumber( args, 7 ) ) myFrame = args->GetNumber( 7 ) != 0;
+	if( IsNumberArgument( args, 7 ) ) myFrame = args->GetNumber( 7 ) != 0;
 }
 
 bool CTaskWindowOpenGL::InitVideo()
@@ -428,7 +389,7 @@ void CTaskWindowOpenGL::SetFullscreen(int mode)
 		myLastFullscreenMode = mode;
 	WriteScreenState( mode );
 	SetScreenMode();
-	RedrawAll();
+	RedrawWholeScreen();
 }
 
 void CTaskWindowOpenGL::ToggleFullscreen()
@@ -466,7 +427,7 @@ void CTaskWindowOpenGL::WindowSetIcon(const std::string& file)
 void CTaskWindowOpenGL::ResizeAfterModeChange()
 {
 	CEventBridge::GetSingleton()->OnResize( myWidth, myHeight );
-	RedrawAll();
+	RedrawWholeScreen();
 }
 
 //.............................................................................
@@ -489,8 +450,8 @@ std::string CTaskWindowOpenGL::CCommandResize::Execute(const CConsoleArgs* args)
 		return Execute();
 	int width = myTask->GetWidth();
 	int height = myTask->GetHeight();
-	if( ReadWhole( args, 0, 1, maxWindowSide, width ) == NUMBER_REFUSED ||
-		ReadWhole( args, 1, 1, maxWindowSide, height ) == NUMBER_REFUSED )
+	if( ReadWholeArgument( args, 0, 1, maxWindowSide, width ) == NUMBER_REFUSED ||
+		ReadWholeArgument( args, 1, 1, maxWindowSide, height ) == NUMBER_REFUSED )
 		return resizeUsage;
 	if( width != myTask->GetWidth() || height != myTask->GetHeight() )
 		CEventBridge::GetSingleton()->OnResize( width, height );
@@ -512,7 +473,7 @@ std::string CTaskWindowOpenGL::CCommandToggleFullscreen::Execute()
 std::string CTaskWindowOpenGL::CCommandSetFullscreen::Execute(const CConsoleArgs* args)
 {
 	int mode = 1;
-	if( ReadWhole( args, 0, 0, 2, mode ) == NUMBER_REFUSED )
+	if( ReadWholeArgument( args, 0, 0, 2, mode ) == NUMBER_REFUSED )
 		return setFullscreenUsage;
 	if( mode == myTask->GetMode() )
 		return "";
