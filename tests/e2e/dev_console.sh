@@ -14,9 +14,8 @@ preload="$2"
 probe="$3"
 repo="$4"
 
-command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
-command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
 source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
 on_own_display "$probe" "$@"
 
 runner=""
@@ -28,12 +27,7 @@ on_exit() {
 e2e_home
 cp -R "$repo/data" "$work/run/data"
 
-fail() {
-  echo "FAIL [dev_console]: $*"
-  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
-  echo "--- output ---"; cat "$work/output" 2>/dev/null
-  exit 1
-}
+fail() { e2e_fail dev_console "$*"; }
 
 cat > "$work/run/autoexec.txt" <<'SCRIPT'
 taskload(opengl)
@@ -57,14 +51,7 @@ export VORN_SNAPSHOT_PREFIX="$work/run/frame"
 export VORN_SNAPSHOT_FRAMES="$first,$typed,$long,$dragged,$maximized,$closed"
 export VORN_SNAPSHOT_CLOSE_AFTER=$(( closed + 5 ))
 
-wait_for_frame() {
-  for _ in $(seq 1 900); do
-    [ -f "$work/run/frame$1.rgba" ] && return 0
-    kill -0 "$runner" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_frame() { wait_until 900 test -f "$work/run/frame$1.rgba"; }
 
 cd "$work/run"
 LD_PRELOAD="$preload" timeout 170 "$quillo" > "$work/output" 2>&1 &
@@ -129,18 +116,12 @@ held=$(( held - 1 ))
 python3 - "$work/run" $typed $long $dragged $maximized $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
 import sys
 
+from snapshots import pixel, read_snapshot
+
 folder, typed, long, dragged, maximized, closed = sys.argv[1:7]
 
 def load(frame):
-    data = open(f"{folder}/frame{frame}.rgba", "rb").read()
-    end = data.index(b"\n")
-    w, h = map(int, data[:end].split())
-    return w, h, data[end + 1:]
-
-def pixel(shot, x, y):
-    w, h, px = shot
-    i = (y * w + x) * 4
-    return px[i], px[i + 1], px[i + 2]
+    return read_snapshot(f"{folder}/frame{frame}.rgba")
 
 def is_black(c):
     return max(c) < 12

@@ -13,8 +13,19 @@
 #   first_missing_line <file> <line>...
 #       answers 0 when the file holds the lines, each after the previous one;
 #       otherwise prints the first line not found in its place and answers 1
+#   need_tools <command>...
+#       ends the script when a command it needs is not installed
+#   e2e_fail <case> <message>
+#       prints the message, the program's log and its output ("$work/output")
+#       and ends the script with status 1
+#   wait_until <tries> <command>...
+#       runs the command every tenth of a second until it succeeds (answers
+#       0), the program "$runner" has ended or the tries are used (answers 1)
+#
+# The checks written in Python find tests/e2e/snapshots.py on their path.
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
 
 on_own_display() {
   local probe="$1"
@@ -55,4 +66,29 @@ first_missing_line() {
     fi
     from=$((from + found))
   done
+}
+
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
+  done
+}
+
+e2e_fail() {
+  echo "FAIL [$1]: $2"
+  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
+  echo "--- output ---"; cat "$work/output" 2>/dev/null
+  exit 1
+}
+
+wait_until() {
+  local tries="$1"
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    kill -0 "$runner" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }

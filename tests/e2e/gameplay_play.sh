@@ -20,9 +20,8 @@ probe="$3"
 repo="$4"
 artefacts="$5"
 
-command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
-command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
 source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
 on_own_display "$probe" "$@"
 
 runner=""
@@ -36,12 +35,7 @@ rm -f "$artefacts"/*.png "$artefacts"/*.txt
 python3 "$repo/tests/e2e/make_gameplay_level.py" "$run_dir/data/levels/drawing_test.xml" \
   "$run_dir/data/gfx/drawing_test_paper.png" "data/gfx/drawing_test_paper.png"
 
-fail() {
-  echo "FAIL [gameplay_play]: $*"
-  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
-  echo "--- output ---"; cat "$work/output" 2>/dev/null
-  exit 1
-}
+fail() { e2e_fail gameplay_play "$*"; }
 
 cat > "$run_dir/autoexec.txt" <<'SCRIPT'
 taskload(opengl)
@@ -69,14 +63,7 @@ window="$(timeout 30 xdotool search --sync --name QuillomatGameplayPlay | head -
 [ -n "$window" ] || fail "no window to send input to"
 
 # Waits until the log holds a line with the text (fixed string).
-wait_log() {
-  for _ in $(seq 1 300); do
-    grep -qF -- "$1" "$log" 2>/dev/null && return 0
-    kill -0 "$runner" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
 
 # The next finished frame as shot_<name>.rgba.
 snapshot() {
@@ -206,9 +193,9 @@ cp "$work"/report_*.txt "$artefacts"/
 
 python3 - "$run_dir" "$work" "$artefacts" "$log" <<'CHECK' || fail "the play did not go as expected"
 import re
-import struct
 import sys
-import zlib
+
+from snapshots import pixel, read_snapshot, save_png
 
 folder, work, artefacts, log = sys.argv[1:5]
 errors = []
@@ -220,32 +207,7 @@ def expect(ok, what):
 
 
 def load(name):
-    data = open(f"{folder}/shot_{name}.rgba", "rb").read()
-    end = data.index(b"\n")
-    w, h = map(int, data[:end].split())
-    return w, h, data[end + 1:]
-
-
-def save_png(shot, path):
-    w, h, px = shot
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            i = (y * w + x) * 4
-            rows.extend(px[i:i + 3])
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-                  + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
-
-
-def pixel(shot, x, y):
-    w, h, px = shot
-    i = (y * w + x) * 4
-    return px[i], px[i + 1], px[i + 2]
+    return read_snapshot(f"{folder}/shot_{name}.rgba")
 
 
 def near(c, want, tolerance=60):

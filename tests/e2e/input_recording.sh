@@ -14,11 +14,9 @@ set -euo pipefail
 
 program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 probe="${2:-$(dirname "$program")/vorn_display_probe}"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)"; exit 1; }
-done
-[ -x "$probe" ] || { echo "FAIL: no display probe at $probe"; exit 1; }
 source "$(dirname "$0")/e2e_lib.sh"
+need_tools Xvfb xdotool
+[ -x "$probe" ] || { echo "FAIL: no display probe at $probe"; exit 1; }
 # Each auto-repeat of the held space bar reaches the program as a release and
 # a press that must be told apart from real ones; on a loaded machine that
 # can fail now and then. A slower repeat still repeats while the key is held

@@ -27,12 +27,7 @@ on_exit() { [ -z "$runner" ] || kill "$runner" 2>/dev/null; }
 e2e_home
 cp -R "$repo/data" "$work/run/data"
 
-fail() {
-  echo "FAIL [$case_name]: $*"
-  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
-  echo "--- output ---"; cat "$work/output" 2>/dev/null
-  exit 1
-}
+fail() { e2e_fail "$case_name" "$*"; }
 
 if [ "$case_name" = autoexec ]; then
   cp "$repo/autoexec.txt" "$work/run/autoexec.txt"

@@ -18,9 +18,8 @@ probe="$3"
 repo="$4"
 artefacts="$5"
 
-command -v xdotool > /dev/null || { echo "xdotool is missing (apt-get install -y xdotool)"; exit 1; }
-command -v python3 > /dev/null || { echo "python3 is missing"; exit 1; }
 source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
 on_own_display "$probe" "$@"
 
 runner=""
@@ -32,12 +31,7 @@ cp -R "$repo/data" "$work/run/data"
 mkdir -p "$artefacts"
 rm -f "$artefacts"/*.png
 
-fail() {
-  echo "FAIL [widget_gallery]: $*"
-  echo "--- log.txt ---"; cat "$log" 2>/dev/null || echo "(no log.txt)"
-  echo "--- output ---"; cat "$work/output" 2>/dev/null
-  exit 1
-}
+fail() { e2e_fail widget_gallery "$*"; }
 
 cat > "$work/run/autoexec.txt" <<'SCRIPT'
 taskload(opengl)
@@ -57,14 +51,7 @@ export VORN_SNAPSHOT_PREFIX="$work/run/frame"
 export VORN_SNAPSHOT_FRAMES="$first,$hovered,$after"
 export VORN_SNAPSHOT_CLOSE_AFTER=$(( after + 5 ))
 
-wait_for_frame() {
-  for _ in $(seq 1 900); do
-    [ -f "$work/run/frame$1.rgba" ] && return 0
-    kill -0 "$runner" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_frame() { wait_until 900 test -f "$work/run/frame$1.rgba"; }
 
 cd "$work/run"
 LD_PRELOAD="$preload" timeout 170 "$gallery" > "$work/output" 2>&1 &
@@ -105,39 +92,14 @@ grep -q "second box" "$log" && fail "the checked box changed though it was never
 grep -q "^<!> " "$log" && fail "the log has error lines"
 
 python3 - "$work/run" "$artefacts" $first $hovered $after <<'CHECK' || fail "the snapshots do not show the widgets as expected"
-import struct
 import sys
-import zlib
+
+from snapshots import pixel, pixels, read_snapshot, save_png
 
 folder, artefacts, first, hovered, after = sys.argv[1:6]
 
 def load(frame):
-    data = open(f"{folder}/frame{frame}.rgba", "rb").read()
-    end = data.index(b"\n")
-    w, h = map(int, data[:end].split())
-    return w, h, data[end + 1:]
-
-def save_png(shot, path):
-    w, h, px = shot
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            i = (y * w + x) * 4
-            rows.extend(px[i:i + 3])
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-                  + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
-
-def pixel(shot, x, y):
-    w, h, px = shot
-    i = (y * w + x) * 4
-    return px[i], px[i + 1], px[i + 2]
-
-def pixels(shot, left, top, width, height):
-    return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
+    return read_snapshot(f"{folder}/frame{frame}.rgba")
 
 def magenta(c):
     # Also a colour key half blended into the paper or the black screen.

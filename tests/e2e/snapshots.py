@@ -1,0 +1,44 @@
+"""Frame snapshots as the snapshot preload writes them: a "<width> <height>"
+line, then the frame's RGBA bytes, top row first. The end-to-end checks read
+them here and keep them as PNG pictures for a look."""
+
+import struct
+import zlib
+
+
+def read_snapshot(path):
+    """The snapshot as (width, height, RGBA bytes)."""
+    with open(path, "rb") as source:
+        data = source.read()
+    end = data.index(b"\n")
+    width, height = map(int, data[:end].split())
+    return width, height, data[end + 1:]
+
+
+def save_png(shot, path):
+    """Writes the snapshot's colours (no alpha) as a PNG picture."""
+    width, height, px = shot
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            i = (y * width + x) * 4
+            rows.extend(px[i:i + 3])
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+
+
+def pixel(shot, x, y):
+    """The (red, green, blue) of one pixel."""
+    width, _, px = shot
+    i = (y * width + x) * 4
+    return px[i], px[i + 1], px[i + 2]
+
+
+def pixels(shot, left, top, width, height):
+    """The colours of a rectangle, row by row."""
+    return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
