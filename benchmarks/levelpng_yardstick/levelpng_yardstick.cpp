@@ -2,10 +2,15 @@
 // decoded by our codec, the level text checked against its checksum and the
 // game's version, and parsed by our XML reader), side by side with a
 // yardstick that only decodes the same file with plain libpng and parses its
-// level text with pugixml. Three files: the test level
+// level text with pugixml. The files: the test level
 // (tests/quillo_full/data/levels/current.xml, so run it from the source
-// folder) and levels of its three bodies repeated to 90 and to 3,000. For each it prints, best of
-// the runs, the time of one read for both and their ratio.
+// folder), the game's shipped levels (data/levels/island1/level1..10.xml,
+// 40-48 KB of text: the size players meet) and the test level's three bodies
+// repeated to 90 and to 3,000. Each is saved as the game saves a level PNG
+// (the level written compact, its checksum and versions, a drawing's
+// picture). For each it prints, best of the runs, the time of one read for
+// both and their ratio; the rounds of the two alternate, so that a busy
+// moment of the machine weighs on both alike.
 //
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
@@ -172,18 +177,21 @@ size_t OurRead(const std::string& file)
 }
 
 template< typename Read >
-double BestMilliseconds(Read read, const std::string& file, int runs, int reads, size_t& sink)
+double RoundMilliseconds(Read read, const std::string& file, int reads, size_t& sink)
 {
-	double best = 1e30;
-	for( int run = 0; run < runs; ++run )
-	{
-		const CClock::time_point start = CClock::now();
-		for( int i = 0; i < reads; ++i )
-			sink += read( file );
-		best = std::min( best, MillisecondsSince( start ) / reads );
-	}
-	return best;
+	const CClock::time_point start = CClock::now();
+	for( int i = 0; i < reads; ++i )
+		sink += read( file );
+	return MillisecondsSince( start ) / reads;
 }
+
+struct CCase
+{
+	std::string name;
+	std::string source;
+	int repeats;
+	int reads;
+};
 
 } // namespace
 
@@ -194,28 +202,47 @@ int main(int argc, char** argv)
 	const char* folder = std::getenv( "TMPDIR" );
 	const std::string prefix = std::string( folder ? folder : "/tmp" ) + "/quillo_levelpng_yardstick_";
 
-	struct Case { const char* name; int repeats; int reads; };
-	const Case cases[] = { { "test level", 1, 200 }, { "90 bodies", 30, 50 }, { "3,000 bodies", 1000, 10 } };
+	const std::string testLevel = "tests/quillo_full/data/levels/current.xml";
+	std::vector< CCase > cases;
+	cases.push_back( { "test level", testLevel, 1, 200 } );
+	for( int level = 1; level <= 10; ++level )
+		cases.push_back( { "island1 " + std::to_string( level ), "data/levels/island1/level" + std::to_string( level ) + ".xml", 1, 50 } );
+	cases.push_back( { "90 bodies", testLevel, 30, 50 } );
+	cases.push_back( { "3,000 bodies", testLevel, 1000, 10 } );
+
 	size_t sink = 0;
+	double shippedOurs = 0, shippedYardstick = 0;
 	std::printf( "%-14s %10s %12s %12s %7s\n", "level", "text bytes", "ours ms", "libpng+pugi", "ratio" );
-	for( const Case& c : cases )
+	for( size_t c = 0; c < cases.size(); ++c )
 	{
-		const std::string text = LevelText( "tests/quillo_full/data/levels/current.xml", c.repeats );
+		const CCase& level = cases[ c ];
+		const std::string text = LevelText( level.source, level.repeats );
 		if( text.empty() )
 		{
-			std::fprintf( stderr, "run it from the source folder: tests/quillo_full/data/levels/current.xml is missing\n" );
+			std::fprintf( stderr, "run it from the source folder: %s is missing\n", level.source.c_str() );
 			return 1;
 		}
-		const std::string file = prefix + std::to_string( c.repeats ) + ".png";
+		const std::string file = prefix + std::to_string( c ) + ".png";
 		if( !quillo::WriteLevelPng( file, text, Picture() ) || OurRead( file ) == 0 || YardstickRead( file ) == 0 )
 		{
-			std::fprintf( stderr, "the level PNG of the %s does not read back\n", c.name );
+			std::fprintf( stderr, "the level PNG of %s does not read back\n", level.name.c_str() );
 			return 1;
 		}
-		const double ours = BestMilliseconds( OurRead, file, runs, c.reads, sink );
-		const double yardstick = BestMilliseconds( YardstickRead, file, runs, c.reads, sink );
-		std::printf( "%-14s %10zu %12.3f %12.3f %7.2f\n", c.name, text.size(), ours, yardstick, ours / yardstick );
+		double ours = 1e30, yardstick = 1e30;
+		for( int run = 0; run < runs; ++run )
+		{
+			ours = std::min( ours, RoundMilliseconds( OurRead, file, level.reads, sink ) );
+			yardstick = std::min( yardstick, RoundMilliseconds( YardstickRead, file, level.reads, sink ) );
+		}
+		std::printf( "%-14s %10zu %12.3f %12.3f %7.2f\n", level.name.c_str(), text.size(), ours, yardstick, ours / yardstick );
+		if( level.name.compare( 0, 7, "island1" ) == 0 )
+		{
+			shippedOurs += ours;
+			shippedYardstick += yardstick;
+		}
 		std::remove( file.c_str() );
 	}
+	std::printf( "%-14s %10s %12.3f %12.3f %7.2f\n", "island1 all", "", shippedOurs, shippedYardstick,
+		shippedOurs / shippedYardstick );
 	return sink == 0 ? 1 : 0;
 }

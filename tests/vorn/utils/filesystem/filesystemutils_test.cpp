@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -465,6 +467,55 @@ TEST( FileSystemUtils, ChecksumValuesAreThoseStoredFilesHold )
 	};
 	for( const Case& c : cases )
 		EXPECT_EQ( c.sum, fs::ChecksumString( c.text, c.length ) ) << c.text.substr( 0, 12 ) << " " << c.length;
+}
+
+// Bytes of every value, high bit set or not, in an order no text has: the
+// sums of long and odd-sized runs of them stay as stored files hold them.
+std::string MixedBytes( size_t size, uint32_t seed )
+{
+	std::string bytes( size, '\0' );
+	for( char& byte : bytes )
+	{
+		seed = seed * 1103515245u + 12345u;
+		byte = static_cast< char >( seed >> 16 );
+	}
+	return bytes;
+}
+
+TEST( FileSystemUtils, ChecksumValuesOfMixedBytesAreThoseStoredFilesHold )
+{
+	struct Case { size_t size; uint32_t seed; int length; const char* sum; };
+	const Case cases[] = {
+		{ 1, 1, 24, "]j^gpc*yd[js6A4u(]t?p+dq" },
+		{ 1, 1, 32, "]j^gpc*yd[js6A4u(]t?p+dqb+,7.[v]" },
+		{ 2, 2, 24, "ix^gpc*yd[js6A4u(]:2p+dq" },
+		{ 2, 2, 32, "ix^gpc*yd[js6A4u(]:2p+dqb+,7.[v]" },
+		{ 31, 3, 24, "VGeCpc*yf@{N&Hg5oS>QMjQZ" },
+		{ 31, 3, 32, "#<ugXCch+@Z{`\"OMi#=Dd/ 7O;Cg^\\9q" },
+		{ 33, 4, 24, "n x/AH4)RTCw@e#-,/8k$xLq" },
+		{ 33, 4, 32, "Aq^g'LXOe=H5<dZZ|F#x(+dRG+,n{>GD" },
+		{ 1000, 5, 24, ";GhDQvp(,Nc$O;*@N\\#(q$XF" },
+		{ 1000, 5, 32, "\"x rA\"y:'gMri9Rj<E3wHK#mwM[4C`<5" },
+		{ 1000, 5, 7, "lvGMa44" },
+		{ 1000, 5, 1, "z" },
+		{ 4099, 6, 24, "%6a)JOVetLU#9)/n`WmAH1'E" },
+		{ 4099, 6, 32, "hXM:^65Tpq_>P`$*]ZnzUN=gnr>z%-_r" },
+		{ 100000, 7, 24, "wRD)D\\##Fflf8!F% r;<wetQ" },
+		{ 100000, 7, 32, "T^_8WGh;XAmyZN54V?%wTcB\"LZDGIzjq" },
+		{ 100000, 7, 7, "wpQn24U" },
+		{ 100000, 7, 1, "/" },
+		{ 1500001, 8, 24, "fCY' }.PX,5dq&|p.Tplvi|." },
+		{ 1500001, 8, 32, "J-C,5tGG2cAO&%Be6]tHJ;wh?Ed\\k-u<" }
+	};
+	for( const Case& c : cases )
+	{
+		const std::string bytes = MixedBytes( c.size, c.seed );
+		CByteBuffer buffer;
+		buffer.Resize( static_cast< int >( bytes.size() ) );
+		std::copy( bytes.begin(), bytes.end(), buffer.data );
+		EXPECT_EQ( c.sum, fs::ChecksumBuffer( buffer, c.length ) ) << c.size << " " << c.seed << " " << c.length;
+		EXPECT_EQ( c.sum, fs::ChecksumString( bytes, c.length ) ) << c.size << " " << c.seed << " " << c.length;
+	}
 }
 
 TEST_F( FileSystemFiles, ChecksumOfAFileIsThatOfItsBytes )
