@@ -208,9 +208,10 @@ int LevelPngErrorNumber(const vorn::CPngReadReport& report)
 std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
 {
 	vorn::CLog& log = *vorn::CLog::GetSingleton();
+	// The picture is not looked at: its pixels are not unpacked.
 	vorn::CPngImage image;
 	vorn::CPngReadReport report;
-	vorn::ReadPngFile( file, image, &report );
+	vorn::ReadPngFileTexts( file, image, &report );
 	const int number = LevelPngErrorNumber( report );
 
 	std::string level;

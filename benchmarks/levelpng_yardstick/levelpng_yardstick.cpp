@@ -121,7 +121,7 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length)
 // The yardstick: the file read, decoded into 8-bit RGBA with its text
 // chunks by plain libpng, and the level text parsed by pugixml. Answers the
 // number of the level's parts, so that nothing is optimised away.
-size_t YardstickRead(const std::string& file)
+__attribute__(( noinline )) size_t YardstickRead(const std::string& file)
 {
 	const std::string bytes = ReadFile( file );
 	png_structp png = png_create_read_struct( PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr );
@@ -166,7 +166,7 @@ size_t YardstickRead(const std::string& file)
 	return elements;
 }
 
-size_t OurRead(const std::string& file)
+__attribute__(( noinline )) size_t OurRead(const std::string& file)
 {
 	vorn::CXmlNode* root = quillo::ReadLevelPngXml( file );
 	if( root == nullptr )

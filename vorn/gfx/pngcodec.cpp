@@ -25,6 +25,9 @@ const png_uint_32 maxSide = 8192;
 const int maxFileBytes = 64 * 1024 * 1024;
 const size_t maxTextBytes = 16 * 1024 * 1024;
 
+// "IDAT" as libpng numbers the chunk being read.
+const png_uint_32 idatType = 0x49444154u;
+
 // The most bytes deflate can unpack from one (about 1032), with room to
 // spare.
 const double maxDeflateRatio = 1100.0;
@@ -94,6 +97,13 @@ struct CReadContext
 	size_t textBytes;
 	bool warned;
 	CPngReadReport* report;
+	// Whether the pixels are unpacked; without them every IDAT chunk is
+	// still read whole and its CRC checked, and then dropped.
+	bool pixels;
+	// Whether an IDAT chunk was met, and whether it was the chunk read
+	// last, when they are not unpacked.
+	bool idatMet;
+	bool afterIdat;
 };
 
 CReadContext* Context(png_structp png) { return static_cast< CReadContext* >( png_get_error_ptr( png ) ); }
@@ -109,6 +119,12 @@ void OnReadError(png_structp png, png_const_charp message)
 void OnReadWarning(png_structp png, png_const_charp message)
 {
 	CReadContext* context = Context( png );
+	// IDAT chunks that are not unpacked look to libpng like more pixel data
+	// than the picture needs when they follow one another, as they do in
+	// every file whose pixels take more than one chunk; pixel data split by
+	// another chunk are refused in OnUnknownChunk.
+	if( !context->pixels && png_get_io_chunk_type( png ) == idatType )
+		return;
 	if( context->warned )
 		return;
 	context->warned = true;
@@ -204,6 +220,25 @@ bool ReadTextChunk(const png_unknown_chunk& chunk, size_t budget, std::string& k
 
 int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk)
 {
+	// The pixel data of a read without pixels: checked by libpng, not
+	// unpacked.
+	CReadContext* context = Context( png );
+	const bool isIdat = std::memcmp( chunk->name, "IDAT", 4 ) == 0;
+	if( !context->pixels )
+	{
+		// Pixel data after another chunk: unpacked, they would be damaged
+		// (the picture cut short) or more than the picture needs. Without
+		// unpacking them, which cannot be told, so the file is refused.
+		if( isIdat && context->idatMet && !context->afterIdat )
+		{
+			context->report->fault = PNG_READ_DAMAGED;
+			png_error( png, "its pixel data are split by another chunk" );
+		}
+		context->idatMet = context->idatMet || isIdat;
+		context->afterIdat = isIdat;
+		if( isIdat )
+			return 1;
+	}
 	// An unknown critical chunk changes how the picture is to be read:
 	// libpng refuses the file when it is not handled.
 	if( ( chunk->name[ 0 ] & 0x20 ) == 0 )
@@ -213,7 +248,6 @@ int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk)
 	if( !isText )
 		return 1;
 
-	CReadContext* context = Context( png );
 	if( chunk->data == nullptr || std::memchr( chunk->data, 0, chunk->size ) == nullptr )
 		context->report->unterminatedTextKey = true;
 	std::string key, text;
@@ -248,6 +282,10 @@ void ReadImage(png_structp png, png_infop info, CPngImage& image, std::vector< p
 	// limit above, and only the text chunks are kept.
 	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
 	png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast< png_const_bytep >( "tEXt\0zTXt\0iTXt\0" ), 3 );
+	// Without pixels the IDAT chunks come here too, so libpng never starts
+	// to unpack them.
+	if( !context->pixels )
+		png_set_keep_unknown_chunks( png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast< png_const_bytep >( "IDAT\0" ), 1 );
 	png_set_read_user_chunk_fn( png, nullptr, &OnUnknownChunk );
 	context->at = 8;
 	png_read_info( png, info );
@@ -263,6 +301,13 @@ void ReadImage(png_structp png, png_infop info, CPngImage& image, std::vector< p
 	{
 		context->report->fault = PNG_READ_DAMAGED;
 		png_error( png, "its size claims more pixels than the file can hold" );
+	}
+	if( !context->pixels )
+	{
+		image.width = static_cast< int >( width );
+		image.height = static_cast< int >( height );
+		png_read_end( png, info );
+		return;
 	}
 
 	// Every kind of PNG becomes 8-bit RGBA.
@@ -318,7 +363,28 @@ bool WritePart(const std::string& partName, const CPngImage& image)
 	return out.Close();
 }
 
-bool DecodePng(const unsigned char* data, size_t size, const std::string& name, CPngImage& image, CPngReadReport* report);
+bool DecodePng(const unsigned char* data, size_t size, const std::string& name, bool pixels, CPngImage& image,
+			   CPngReadReport* report);
+
+bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngReadReport* report)
+{
+	image = CPngImage();
+	CPngReadReport ownReport;
+	if( report == nullptr )
+		report = &ownReport;
+	*report = CPngReadReport();
+
+	CByteBuffer bytes;
+	if( !CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes ) )
+	{
+		// Only a file that opens can have been refused for its size.
+		const bool opens = userfolders::IsRegularFile( file ) && std::ifstream( file.c_str(), std::ios::binary ).is_open();
+		report->fault = opens ? PNG_READ_FILE_TOO_LARGE : PNG_READ_UNREADABLE;
+		return false;
+	}
+	return DecodePng( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, pixels,
+					  image, report );
+}
 
 } // namespace
 
@@ -345,33 +411,24 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 
 bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report)
 {
-	image = CPngImage();
-	CPngReadReport ownReport;
-	if( report == nullptr )
-		report = &ownReport;
-	*report = CPngReadReport();
+	return ReadPngFileAs( file, true, image, report );
+}
 
-	CByteBuffer bytes;
-	if( !CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes ) )
-	{
-		// Only a file that opens can have been refused for its size.
-		const bool opens = userfolders::IsRegularFile( file ) && std::ifstream( file.c_str(), std::ios::binary ).is_open();
-		report->fault = opens ? PNG_READ_FILE_TOO_LARGE : PNG_READ_UNREADABLE;
-		return false;
-	}
-	return ReadPngData( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, image,
-						report );
+bool ReadPngFileTexts(const std::string& file, CPngImage& image, CPngReadReport* report)
+{
+	return ReadPngFileAs( file, false, image, report );
 }
 
 bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image, CPngReadReport* report)
 {
 	CPngReadReport ownReport;
-	return DecodePng( data, size, name, image, report ? report : &ownReport );
+	return DecodePng( data, size, name, true, image, report ? report : &ownReport );
 }
 
 namespace {
 
-bool DecodePng(const unsigned char* data, size_t size, const std::string& name, CPngImage& image, CPngReadReport* const report)
+bool DecodePng(const unsigned char* data, size_t size, const std::string& name, bool pixels, CPngImage& image,
+			   CPngReadReport* const report)
 {
 	image = CPngImage();
 	*report = CPngReadReport();
@@ -407,7 +464,7 @@ bool DecodePng(const unsigned char* data, size_t size, const std::string& name, 
 		return false;
 	}
 
-	CReadContext context = { data, size, 0, &name, &image, 0, false, report };
+	CReadContext context = { data, size, 0, &name, &image, 0, false, report, pixels, false, false };
 	png_structp png = png_create_read_struct( PNG_LIBPNG_VER_STRING, &context, &OnReadError, &OnReadWarning );
 	png_infop info = png ? png_create_info_struct( png ) : nullptr;
 	if( info == nullptr )

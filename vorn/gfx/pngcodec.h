@@ -68,6 +68,12 @@ struct CPngReadReport
 // has no end come back in it.
 bool WritePngFile(const std::string& file, const CPngImage& image);
 bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report = nullptr);
+// The same read for callers that need only the texts: the picture's size
+// comes back and its pixels do not (rgba stays empty). Every chunk is still
+// read and checked as above (order, lengths, CRCs, limits, the end chunk),
+// but the pixel data are not unpacked, so a picture packed wrongly under a
+// right CRC goes unnoticed here.
+bool ReadPngFileTexts(const std::string& file, CPngImage& image, CPngReadReport* report = nullptr);
 // The same for a file already in memory; the name only labels log lines.
 bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image,
 				 CPngReadReport* report = nullptr);

@@ -272,6 +272,159 @@ TEST(PngCodec, SizeBeyondWhatTheBytesCanHoldIsRefusedBeforeAllocating)
 	EXPECT_LT( run.peakGrowthKb, 16 * 1024 );
 }
 
+// Pixels that deflate cannot pack much: the picture takes several IDAT
+// chunks, as a level's drawing does.
+CPngImage Noise(int w, int h)
+{
+	CPngImage image;
+	image.width = w;
+	image.height = h;
+	unsigned int seed = 7;
+	for( int i = 0; i < w * h * 4; ++i )
+	{
+		seed = seed * 1103515245u + 12345u;
+		image.rgba.push_back( static_cast< unsigned char >( seed >> 16 ) );
+	}
+	return image;
+}
+
+std::string FileBytes(const std::string& file)
+{
+	std::ifstream in( file, std::ios::binary );
+	return std::string( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
+}
+
+// What a read reports and logs, and the image it gives.
+struct CRead
+{
+	bool read;
+	CPngImage image;
+	CPngReadReport report;
+	std::vector< std::pair< std::string, int > > lines;
+};
+
+CRead ReadAs(bool pixels, const std::string& file)
+{
+	test::CLogCapture log;
+	CRead result;
+	result.read = pixels ? ReadPngFile( file, result.image, &result.report ) : ReadPngFileTexts( file, result.image, &result.report );
+	result.lines = log.Lines();
+	return result;
+}
+
+// A read of the texts alone gives what a whole read gives, the pixels
+// apart: the same size and texts, the same refusals with the same reasons
+// and log lines, for good files and damaged ones. Where only unpacking the
+// pixels would tell, it differs: pixel data split by another chunk are
+// refused (a whole read refuses them when the picture is cut short by the
+// split and warns when the data after it are more than it needs), and
+// pixels packed wrongly under a right CRC pass.
+TEST(PngCodec, TextsAloneAreReadAndCheckedAsInAWholeRead)
+{
+	CPngImage noise = Noise( 120, 90 );
+	noise.texts.emplace_back( "QuilloLevel", "<Level version=\"1.8.0\" />" );
+	noise.texts.emplace_back( "Checksum", "abc" );
+	const std::string noisy = ScratchPath( "noisy.png" );
+	ASSERT_TRUE( WritePngFile( noisy, noise ) );
+	const std::string good = FileBytes( noisy );
+	std::vector< size_t > idats;
+	for( size_t at = good.find( "IDAT" ); at != std::string::npos; at = good.find( "IDAT", at + 1 ) )
+		idats.push_back( at - 4 );
+	ASSERT_GE( idats.size(), 3u );
+	const size_t firstText = good.find( "tEXt" ) - 4;
+	const size_t end = good.size() - 12;
+
+	std::string allTexts = test::PlainPng( 2, 1, "\x01\x02\x03\x04", Text( "Comment", "plain" ) + CompressedText( "Level", "<Level/>" ) +
+																		   InternationalText( "Title", "Gr\xc3\xbc\xc3\x9f" "e", false ) );
+	allTexts.insert( allTexts.size() - 12, InternationalText( "Checksum", "abc", true ) );
+	const std::string palette = test::PngSignature() + test::PngHeaderChunk( 2, 1, 8, 3 ) +
+								test::PngChunk( "PLTE", std::string( "\x10\x20\x30\x40\x50\x60", 6 ) ) +
+								test::PngChunk( "tRNS", std::string( "\xff\x00", 2 ) ) + Text( "Key", "text" ) +
+								test::PngChunk( "IDAT", test::Deflated( std::string( "\0\0\1", 3 ) ) ) + test::PngChunk( "IEND", "" );
+	std::string brokenCrc = good;
+	brokenCrc[ idats[ 1 ] + 9 ] ^= 0x40;
+	std::string textBetween = good;
+	textBetween.insert( idats[ 1 ], Text( "Between", "the pixels" ) );
+	std::string idatAfterText = good;
+	idatAfterText.insert( end, Text( "After", "the pixels" ) + test::PngChunk( "IDAT", test::Deflated( "more" ) ) );
+	std::string sizeBeyond = good;
+	sizeBeyond.replace( 8, 25, test::PngHeaderChunk( 8000, 8000 ) );
+	std::string critical = good;
+	critical.insert( firstText, test::PngChunk( "CRIT", "must know" ) );
+	std::string keyless = good;
+	keyless.insert( firstText, test::PngChunk( "tEXt", "nokey" ) );
+	std::string noEnd = good.substr( 0, end );
+	noEnd += Text( "After", "all" );
+
+	struct Case { const char* name; std::string bytes; };
+	const Case cases[] = {
+		{ "several IDAT chunks", good },
+		{ "texts before and after the pixels", allTexts },
+		{ "a palette", palette },
+		{ "a key without its end", keyless },
+		{ "a broken CRC of pixel data", brokenCrc },
+		{ "cut inside the pixels", good.substr( 0, idats[ 2 ] + 20 ) },
+		{ "cut before the end chunk", good.substr( 0, end ) },
+		{ "no end chunk", noEnd },
+		{ "more pixels than the bytes hold", sizeBeyond },
+		{ "an unknown critical chunk", critical },
+		{ "no header", good.substr( 0, 12 ) + "IHDX" + good.substr( 16 ) },
+		{ "not a PNG", "GIF89a, not a PNG at all, no, not in the least" },
+		{ "empty", "" },
+	};
+	for( const Case& c : cases )
+	{
+		const std::string file = ScratchPath( "texts.png" );
+		std::ofstream( file, std::ios::binary ) << c.bytes;
+		const CRead whole = ReadAs( true, file );
+		const CRead texts = ReadAs( false, file );
+		EXPECT_EQ( whole.read, texts.read ) << c.name;
+		EXPECT_EQ( whole.report.fault, texts.report.fault ) << c.name;
+		EXPECT_EQ( whole.report.unterminatedTextKey, texts.report.unterminatedTextKey ) << c.name;
+		EXPECT_EQ( whole.image.width, texts.image.width ) << c.name;
+		EXPECT_EQ( whole.image.height, texts.image.height ) << c.name;
+		EXPECT_EQ( whole.image.texts, texts.image.texts ) << c.name;
+		EXPECT_EQ( whole.lines, texts.lines ) << c.name;
+		EXPECT_TRUE( texts.image.rgba.empty() ) << c.name;
+	}
+	const CRead read = ReadAs( false, noisy );
+	EXPECT_TRUE( read.read );
+	EXPECT_EQ( noise.texts, read.image.texts );
+	EXPECT_TRUE( read.lines.empty() );
+
+	struct Split { const char* name; std::string bytes; bool wholeRead; };
+	const Split splits[] = {
+		{ "a text between IDAT chunks", textBetween, false },
+		{ "an IDAT chunk after a text", idatAfterText, true },
+	};
+	for( const Split& c : splits )
+	{
+		const std::string file = ScratchPath( "split.png" );
+		std::ofstream( file, std::ios::binary ) << c.bytes;
+		EXPECT_EQ( c.wholeRead, ReadAs( true, file ).read ) << c.name;
+		const CRead texts = ReadAs( false, file );
+		EXPECT_FALSE( texts.read ) << c.name;
+		EXPECT_EQ( PNG_READ_DAMAGED, texts.report.fault ) << c.name;
+		EXPECT_EQ( ( std::vector< std::pair< std::string, int > >{
+					   { "PNG: " + file + " is damaged: its pixel data are split by another chunk", CLog::LINE_ERROR } } ),
+				   texts.lines ) << c.name;
+	}
+
+	// The last IDAT chunk's data changed, with a CRC to match.
+	const size_t last = idats.back();
+	const size_t length = static_cast< unsigned char >( good[ last + 3 ] ) + 256u * static_cast< unsigned char >( good[ last + 2 ] );
+	std::string data = good.substr( last + 8, length );
+	data[ data.size() / 2 ] ^= 0x5A;
+	data[ data.size() - 1 ] ^= 0x5A;
+	const std::string wrongPixels = good.substr( 0, last ) + test::PngChunk( "IDAT", data ) + good.substr( last + 12 + length );
+	const std::string file = ScratchPath( "wrong_pixels.png" );
+	std::ofstream( file, std::ios::binary ) << wrongPixels;
+	EXPECT_EQ( PNG_READ_DAMAGED, ReadAs( true, file ).report.fault );
+	const CRead passed = ReadAs( false, file );
+	EXPECT_TRUE( passed.read );
+	EXPECT_EQ( noise.texts, passed.image.texts );
+}
+
 TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
 {
 	test::CLogCapture log;

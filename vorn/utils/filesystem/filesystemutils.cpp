@@ -334,42 +334,108 @@ bool ReadFileOfAtMost( const std::string& name, int maxBytes, CByteBuffer& buffe
 	return true;
 }
 
-std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
-{
-	if( buffer.data == nullptr || buffer.size <= 0 || length < 1 )
-		return std::string();
+namespace {
 
-	// Arithmetic is done on unsigned values, which wrap where signed ones
-	// would overflow; the accumulators are then read as signed 32 bits.
-	std::vector< uint32_t > sums( static_cast< size_t >( length ) );
+// The sums every length starts from.
+void StartChecksum( uint32_t* sums, int length )
+{
 	for( int i = 0; i < length; ++i )
 		sums[ i ] = 0x2F6B3A91u ^ ( static_cast< uint32_t >( i + 1 ) * 0x9E3779B1u );
+}
 
-	const uint32_t n = static_cast< uint32_t >( length );
-	// Every byte waits for the position the one before chose, so the
-	// remainders are the cost of long texts: with p and the step's
-	// remainder both below n, p + step comes down to n by one subtraction,
-	// and for the usual lengths (powers of two) the remainder is a mask.
-	const bool powerOfTwo = ( n & ( n - 1 ) ) == 0;
-	const uint32_t mask = n - 1;
+// Bytes count as signed; the term is never 0 for any of them.
+inline uint32_t ChecksumTerm( unsigned char byte )
+{
+	return static_cast< uint32_t >( static_cast< signed char >( byte ) * 31 + 257 );
+}
+
+// The next sum mixed with the byte's term.
+inline uint32_t MixChecksum( uint32_t next, uint32_t term )
+{
+	return ( next ^ ( term * 0x85EBCA6Bu ) ) * 0xC2B2AE35u + ( next >> 13 );
+}
+
+// A condition true as often as false in no order: the compiler is asked to
+// choose without a branch, which would be mispredicted half the time.
+inline bool Unpredictable( bool condition )
+{
+#if defined( __GNUC__ )
+	return __builtin_expect_with_probability( condition, true, 0.5 );
+#else
+	return condition;
+#endif
+}
+
+// Every byte adds its term to the sum at position p and mixes it into the
+// sum after it (the first after the last), whose value, read as signed 32
+// bits, moves p on by its magnitude (2^31 for 0 and for the lowest value),
+// modulo the length. Each byte waits for the position the one before chose:
+// that chain is the cost of long texts.
+void AddToChecksum( uint32_t* sums, uint32_t n, const unsigned char* bytes, size_t size )
+{
 	uint32_t p = 0;
-	for( int i = 0; i < buffer.size; ++i )
+	for( size_t i = 0; i < size; ++i )
 	{
-		// Bytes count as signed; the term is never 0 for any of them.
-		const int32_t byte = static_cast< signed char >( buffer.data[ i ] );
-		const uint32_t term = static_cast< uint32_t >( byte * 31 + 257 );
-
+		const uint32_t term = ChecksumTerm( bytes[ i ] );
 		sums[ p ] += term;
-
 		uint32_t& next = sums[ p + 1 < n ? p + 1 : 0 ];
-		next = ( next ^ ( term * 0x85EBCA6Bu ) ) * 0xC2B2AE35u + ( next >> 13 );
-
+		next = MixChecksum( next, term );
 		const int32_t mixed = static_cast< int32_t >( next );
-		const uint32_t step = mixed > 0 ? static_cast< uint32_t >( mixed ) : ( ~static_cast< uint32_t >( mixed ) & 0x7FFFFFFFu ) + 1u;
-		p += powerOfTwo ? step & mask : step % n;
+		const uint32_t positive = static_cast< uint32_t >( mixed );
+		const uint32_t negative = ( ~static_cast< uint32_t >( mixed ) & 0x7FFFFFFFu ) + 1u;
+		p += ( Unpredictable( mixed > 0 ) ? positive : negative ) % n;
 		if( p >= n )
 			p -= n;
 	}
+}
+
+// The same for lengths that are powers of two from 2 up, the lengths files
+// use, with a shorter chain per byte. It follows q, the position of the sum
+// that is mixed (p + 1), which moves by the step like p: modulo a power of
+// two the magnitude is +mixed or -mixed (0 and the lowest value are 0 there,
+// as 2^31 is), so q moves by one addition or subtraction and a mask, chosen
+// without a branch (the sign of a mixed sum cannot be predicted). p differs
+// from q for lengths from 2, so the mix reads its sum after the addition
+// either way.
+void AddToChecksumPowerOfTwo( uint32_t* sums, uint32_t n, const unsigned char* bytes, size_t size )
+{
+	const size_t mask = n - 1;
+	size_t q = 1;
+	for( size_t i = 0; i < size; ++i )
+	{
+		const uint32_t term = ChecksumTerm( bytes[ i ] );
+		sums[ ( q - 1 ) & mask ] += term;
+		const uint32_t mixed = MixChecksum( sums[ q ], term );
+		sums[ q ] = mixed;
+		const size_t up = q + mixed;
+		const size_t down = q - mixed;
+		q = ( Unpredictable( static_cast< int32_t >( mixed ) < 0 ) ? down : up ) & mask;
+	}
+}
+
+std::string ChecksumBytes( const unsigned char* bytes, size_t size, int length )
+{
+	if( bytes == nullptr || size == 0 || length < 1 )
+		return std::string();
+
+	// Arithmetic is done on unsigned values, which wrap where signed ones
+	// would overflow; the sums are then read as signed 32 bits.
+	const int onStack = 64;
+	uint32_t stackSums[ onStack ];
+	std::vector< uint32_t > heapSums;
+	uint32_t* sums = stackSums;
+	if( length > onStack )
+	{
+		heapSums.resize( static_cast< size_t >( length ) );
+		sums = heapSums.data();
+	}
+	StartChecksum( sums, length );
+
+	const uint32_t n = static_cast< uint32_t >( length );
+	if( n >= 2 && ( n & ( n - 1 ) ) == 0 )
+		AddToChecksumPowerOfTwo( sums, n, bytes, size );
+	else
+		AddToChecksum( sums, n, bytes, size );
 
 	std::string result( static_cast< size_t >( length ), ' ' );
 	for( int i = 0; i < length; ++i )
@@ -381,13 +447,21 @@ std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
 	return result;
 }
 
+} // namespace
+
+std::string ChecksumBuffer( const CByteBuffer& buffer, int length )
+{
+	if( buffer.size <= 0 )
+		return std::string();
+	return ChecksumBytes( reinterpret_cast< const unsigned char* >( buffer.data ), static_cast< size_t >( buffer.size ), length );
+}
+
+// The text's own bytes, not a copy of them.
 std::string ChecksumString( const std::string& text, int length )
 {
-	CByteBuffer buffer;
-	buffer.Resize( static_cast< int >( text.size() ) );
-	if( buffer.size > 0 )
-		std::memcpy( buffer.data, text.data(), static_cast< size_t >( buffer.size ) );
-	return ChecksumBuffer( buffer, length );
+	if( text.size() > static_cast< size_t >( INT_MAX ) )
+		return std::string();
+	return ChecksumBytes( reinterpret_cast< const unsigned char* >( text.data() ), text.size(), length );
 }
 
 std::string ChecksumFile( const std::string& name, int length )
