@@ -8,6 +8,7 @@
 vorn_test(quillo_content_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/content_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
   DEPS quillo_drawing quillo_cameraanimation quillo_camera vorn_gfx_text vorn_sdl
 )
 if(TARGET quillo_content_display_test)
@@ -41,6 +42,7 @@ vorn_test(quillo_levels_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 vorn_test(quillo_levels_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
   DEPS quillo_world quillo_sharing
 )

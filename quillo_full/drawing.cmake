@@ -41,6 +41,7 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 vorn_test(quillo_drawing_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawing_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
   DEPS quillo_drawing quillo_camera vorn_sdl
 )

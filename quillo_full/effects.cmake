@@ -20,8 +20,10 @@ vorn_test(quillo_effects_test
 # shipped pictures; the screenshots are kept under artefacts/ in the build
 # tree.
 vorn_test(quillo_effects_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/particleeffects_display_test.cpp
-  DEPS quillo_effects vorn_sdl
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/particleeffects_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
+  DEPS quillo_effects quillo_camera vorn_sdl
 )
 if(TARGET quillo_effects_display_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)

@@ -102,6 +102,7 @@ endif()
 vorn_test(quillo_level_pieces_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpieces_display_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
   DEPS quillo_world
 )

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,23 +22,14 @@
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/utils/colorcollection.h"
-#include "tests/vorn/gfx/opengl/displayframe.h"
+#include "tests/quillo_full/displaytestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
-#include "tests/vorn/tasks/taskrecorder.h"
-#include "vorn/consoleargs.h"
 #include "vorn/gfx/animation/animatedsprite.h"
 #include "vorn/gfx/animation/animation.h"
 #include "vorn/gfx/animation/framerect.h"
 #include "vorn/gfx/brush/brush.h"
-#include "vorn/gfx/gfx.h"
-#include "vorn/gfx/opengl/quadbatch.h"
-#include "vorn/gfx/opengl/taskgfxopengl.h"
-#include "vorn/gfx/opengl/taskwindowopengl.h"
-#include "vorn/gfx/opengl/texture.h"
-#include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/pixel.h"
 #include "vorn/gfx/pngcodec.h"
-#include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/slidersprite.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/log.h"
@@ -50,12 +40,9 @@
 namespace quillo {
 namespace {
 
+using namespace test;
 using vorn::CSmartPtr;
 using vorn::CSprite;
-using vorn::test::CDisplayFrame;
-using vorn::test::SRgb;
-
-const SRgb PAPER{ 236, 230, 214 };
 
 // The kinds of data file, told by their root element.
 const char* const SPRITE_ROOT = "Sprite";
@@ -131,41 +118,14 @@ std::set< std::string > AnimationNames( const CSprite& sprite )
 	return names;
 }
 
-class ContentDisplayTest : public ::testing::Test
+class ContentDisplayTest : public CDisplayTest
 {
 protected:
-	void SetUp() override
-	{
-		time.reset( new vorn::test::CFakeTime( 1000 ) );
-		vorn::CConsoleArgs size;
-		size.AddNumber( CDisplayFrame::WIDTH );
-		size.AddNumber( CDisplayFrame::HEIGHT );
-		window = new vorn::CTaskWindowOpenGL;
-		window->Init( &size );
-		ASSERT_TRUE( window->HasScreen() );
-		gfx = new vorn::CTaskGfxOpenGL;
-		ASSERT_TRUE( gfx->Init() );
-	}
-
 	void TearDown() override
 	{
 		sprites.clear();
 		ClearBrushCache();
-		if( CCamera::HasSingleton() )
-			delete CCamera::GetSingleton();
-		if( gfx )
-		{
-			gfx->OnKill();
-			delete gfx;
-		}
-		if( window )
-		{
-			window->OnKill();
-			delete window;
-		}
-		if( vorn::COpenGLTextureManager::HasSingleton() )
-			delete vorn::GetTextureManager();
-		time.reset();
+		CDisplayTest::TearDown();
 	}
 
 	CSmartPtr< CSprite > Load( const std::string& file )
@@ -278,28 +238,6 @@ protected:
 		EXPECT_TRUE( LoadBrushFromFile( brush, file ) ) << file;
 		EXPECT_FALSE( brush.IsEmpty() ) << file;
 	}
-
-	// Two frames of the graphics task upload the new pictures; a third is
-	// drawn as the task draws it and read before it is presented.
-	void ShowFrames()
-	{
-		for( int i = 0; i < 2; ++i )
-		{
-			time->Advance( 20 );
-			gfx->Update();
-		}
-		vorn::OpenGL_UploadAllTextures();
-		vorn::CScreenLayer::GetSingleton()->Update();
-		vorn::GetQuadBatch().Finish();
-		shown.Read();
-		vorn::Gfx::GetScreen()->EndFrame();
-	}
-
-	std::unique_ptr< vorn::test::CFakeTime > time;
-	vorn::CTaskWindowOpenGL* window = nullptr;
-	vorn::CTaskGfxOpenGL* gfx = nullptr;
-	std::vector< CSmartPtr< CSprite > > sprites;
-	CDisplayFrame shown;
 };
 
 TEST_F(ContentDisplayTest, EveryDataFileLoadsWithoutAComplaint)
@@ -478,16 +416,8 @@ TEST_F(ContentDisplayTest, TintedPicturesAreLightAndNeutral)
 // tinted player pins, ropes and pointer show the drawing colours.
 TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 {
-	vorn::Gfx::SetCamera( CCamera::GetSingleton()->GetTransformer() );
-	vorn::IPixel* surface = vorn::Gfx::NewBuffer( 1024, 768 );
-	vorn::CPixelData pixels( 1024, 768 );
-	pixels.Fill( vorn::CColor< unsigned char >( PAPER.r, PAPER.g, PAPER.b, 255 ) );
-	surface->SetPixelData( &pixels );
-	CSprite* sheet = new CSprite( surface );
-	sheet->SetZ( 1000 );
-	sheet->SetUseCamera( false );
-	sheet->SetParent( vorn::CScreenLayer::GetSingleton() );
-	sprites.push_back( CSmartPtr< CSprite >( sheet ) );
+	UseLevelCamera();
+	LayPaper();
 
 	CColorCollection colours;
 	ASSERT_TRUE( vorn::LoadObjectFromXmlFile( colours, "data/gfx/game_colors.xml", COLOURS_ROOT ) );
@@ -569,7 +499,7 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 	}
 
 	ShowFrames();
-	EXPECT_TRUE( shown.Save( std::string( QUILLO_ARTEFACT_DIR ) + "/content_scene.png" ) );
+	SaveArtefact( "content_scene.png" );
 
 	// The ball is red, a star gold, a player pin its crayon's colour.
 	const SRgb ball = shown.At( 152, 548 );
@@ -583,7 +513,7 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 		const int strongest = std::max( { crayons[ i ].r, crayons[ i ].g, crayons[ i ].b } );
 		const int channel = strongest == crayons[ i ].r ? pin.r : strongest == crayons[ i ].g ? pin.g : pin.b;
 		EXPECT_GE( channel, std::max( { pin.r, pin.g, pin.b } ) ) << "pin " << i << ": " << pin.r << " " << pin.g << " " << pin.b;
-		EXPECT_GT( std::abs( pin.r - PAPER.r ) + std::abs( pin.g - PAPER.g ) + std::abs( pin.b - PAPER.b ), 60 ) << "pin " << i;
+		EXPECT_GT( PaperDistance( pin ), 60 ) << "pin " << i;
 	}
 }
 

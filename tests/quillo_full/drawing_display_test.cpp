@@ -4,143 +4,31 @@
 // camera too. The picture of each check is kept as a PNG in the build tree.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
-#include <algorithm>
-#include <memory>
+#include <cstdlib>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "quillo_full/camera.h"
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/strokedrawer.h"
-#include "tests/vorn/tasks/taskrecorder.h"
-#include "vorn/consoleargs.h"
-#include "vorn/gfx/gfx.h"
-#include "vorn/gfx/opengl/quadbatch.h"
-#include "vorn/gfx/opengl/taskgfxopengl.h"
-#include "vorn/gfx/opengl/taskwindowopengl.h"
-#include "vorn/gfx/opengl/texture.h"
-#include "vorn/gfx/opengl/texturemanager.h"
-#include "vorn/gfx/pngcodec.h"
-#include "vorn/gfx/screenlayer.h"
+#include "tests/quillo_full/displaytestfixture.h"
 
 namespace quillo {
 namespace {
 
+using namespace test;
 using vorn::CSmartPtr;
 using vorn::CSprite;
 
-struct SRgb
-{
-	int r, g, b;
-};
-
-// What the display shows, read back after a frame, top row first.
-class CShownPicture
-{
-public:
-	// Reads the frame being drawn, before it is presented.
-	void Read()
-	{
-		myPixels.assign( static_cast< std::size_t >( WIDTH ) * HEIGHT * 4, 0 );
-		glFinish();
-		glReadBuffer( GL_BACK );
-		glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-		glReadPixels( 0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, myPixels.data() );
-	}
-
-	SRgb At( int x, int y ) const
-	{
-		const unsigned char* p = myPixels.data() + ( static_cast< std::size_t >( HEIGHT - 1 - y ) * WIDTH + x ) * 4;
-		return SRgb{ p[ 0 ], p[ 1 ], p[ 2 ] };
-	}
-
-	void Save( const std::string& name ) const
-	{
-		vorn::CPngImage image;
-		image.width = WIDTH;
-		image.height = HEIGHT;
-		image.rgba.resize( myPixels.size() );
-		for( int y = 0; y < HEIGHT; ++y )
-			std::copy_n( myPixels.data() + static_cast< std::size_t >( HEIGHT - 1 - y ) * WIDTH * 4, WIDTH * 4,
-				image.rgba.data() + static_cast< std::size_t >( y ) * WIDTH * 4 );
-		vorn::WritePngFile( std::string( QUILLO_ARTEFACT_DIR ) + "/" + name, image );
-	}
-
-	static const int WIDTH = 1024;
-	static const int HEIGHT = 768;
-
-private:
-	std::vector< unsigned char > myPixels;
-};
-
-const SRgb PAPER{ 236, 230, 214 };
-
-class DrawingDisplayTest : public ::testing::Test
+class DrawingDisplayTest : public CDisplayTest
 {
 protected:
 	void SetUp() override
 	{
-		time.reset( new vorn::test::CFakeTime( 1000 ) );
-		vorn::CConsoleArgs size;
-		size.AddNumber( CShownPicture::WIDTH );
-		size.AddNumber( CShownPicture::HEIGHT );
-		window = new vorn::CTaskWindowOpenGL;
-		window->Init( &size );
-		ASSERT_TRUE( window->HasScreen() );
-		gfx = new vorn::CTaskGfxOpenGL;
-		ASSERT_TRUE( gfx->Init() );
-
-		// A sheet of paper behind everything, drawn without the camera.
-		vorn::IPixel* surface = vorn::Gfx::NewBuffer( 1024, 768 );
-		vorn::CPixelData pixels( 1024, 768 );
-		pixels.Fill( vorn::CColor< unsigned char >( PAPER.r, PAPER.g, PAPER.b, 255 ) );
-		surface->SetPixelData( &pixels );
-		CSprite* sheet = new CSprite( surface );
-		sheet->SetZ( 1000 );
-		sheet->SetUseCamera( false );
-		sheet->SetParent( vorn::CScreenLayer::GetSingleton() );
-		paper = sheet;
-	}
-
-	void TearDown() override
-	{
-		sprites.clear();
-		paper = nullptr;
-		if( CCamera::HasSingleton() )
-			delete CCamera::GetSingleton();
-		if( gfx )
-		{
-			gfx->OnKill();
-			delete gfx;
-		}
-		if( window )
-		{
-			window->OnKill();
-			delete window;
-		}
-		if( vorn::COpenGLTextureManager::HasSingleton() )
-			delete vorn::GetTextureManager();
-		time.reset();
-	}
-
-	// Two frames of the graphics task upload the new pictures; a third is
-	// drawn as the task draws it and read before it is presented.
-	void ShowFrames()
-	{
-		for( int i = 0; i < 2; ++i )
-		{
-			time->Advance( 20 );
-			gfx->Update();
-		}
-		vorn::OpenGL_UploadAllTextures();
-		vorn::CScreenLayer::GetSingleton()->Update();
-		// Quads are collected during the frame; the frame's end sends them.
-		vorn::GetQuadBatch().Finish();
-		shown.Read();
-		vorn::Gfx::GetScreen()->EndFrame();
+		CDisplayTest::SetUp();
+		if( HasFatalFailure() )
+			return;
+		LayPaper();
 	}
 
 	void AddStroke( const PointList& points, const Color& color )
@@ -151,10 +39,7 @@ protected:
 		sprites.push_back( sprite );
 	}
 
-	static bool IsPaper( const SRgb& c )
-	{
-		return std::abs( c.r - PAPER.r ) < 4 && std::abs( c.g - PAPER.g ) < 4 && std::abs( c.b - PAPER.b ) < 4;
-	}
+	static bool IsPaper( const SRgb& c ) { return NearPaper( c, 4 ); }
 
 	// The strongest ink across the stroke at display column x, searched
 	// from y0 to y1: the pixel that differs most from the paper.
@@ -165,7 +50,7 @@ protected:
 		for( int y = y0; y <= y1; ++y )
 		{
 			const SRgb c = shown.At( x, y );
-			const int distance = std::abs( c.r - PAPER.r ) + std::abs( c.g - PAPER.g ) + std::abs( c.b - PAPER.b );
+			const int distance = PaperDistance( c );
 			if( distance > bestDistance )
 			{
 				bestDistance = distance;
@@ -184,13 +69,6 @@ protected:
 				rows.push_back( y );
 		return rows;
 	}
-
-	std::unique_ptr< vorn::test::CFakeTime > time;
-	vorn::CTaskWindowOpenGL* window = nullptr;
-	vorn::CTaskGfxOpenGL* gfx = nullptr;
-	CSmartPtr< CSprite > paper;
-	std::vector< CSmartPtr< CSprite > > sprites;
-	CShownPicture shown;
 };
 
 // Where the camera shows a screen point with angle 0: zoomed about the
@@ -217,7 +95,7 @@ TEST_F(DrawingDisplayTest, StrokesShowWhereTheCameraPutsThemInTheirColours)
 	for( const SLine& line : lines )
 		AddStroke( { Vec2f( 400, line.y ), Vec2f( 450, line.y + 6 ), Vec2f( 500, line.y ) }, line.color );
 	ShowFrames();
-	shown.Save( "drawing_strokes_through_camera.png" );
+	SaveArtefact( "drawing_strokes_through_camera.png" );
 
 	for( const SLine& line : lines )
 	{
@@ -259,7 +137,7 @@ TEST_F(DrawingDisplayTest, TheBrushGivesAWaxyEdgeNotAFlatBand)
 {
 	AddStroke( { Vec2f( 200, 400 ), Vec2f( 800, 400 ) }, Color( 40, 60, 200, 255 ) );
 	ShowFrames();
-	shown.Save( "drawing_brush_look.png" );
+	SaveArtefact( "drawing_brush_look.png" );
 
 	// Along the stroke's middle the wax builds up unevenly, and across it
 	// the edge fades out over a few pixels.
@@ -285,7 +163,7 @@ TEST_F(DrawingDisplayTest, TheLiveStrokeFollowsTheCamera)
 	for( int x = 485; x <= 540; x += 5 )
 		drawer.DrawTo( x, 360 );
 	ShowFrames();
-	shown.Save( "drawing_live_stroke.png" );
+	SaveArtefact( "drawing_live_stroke.png" );
 
 	// Screen (510, 360) with zoom 2 about the centre: display (508, 336).
 	const SRgb ink = Darkest( 508, 320, 352 );

@@ -5,147 +5,36 @@
 // kept as a PNG in the build tree.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "quillo_full/camera.h"
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/wallpin.h"
+#include "tests/quillo_full/displaytestfixture.h"
 #include "tests/quillo_full/worldtestutils.h"
-#include "tests/vorn/tasks/taskrecorder.h"
-#include "vorn/consoleargs.h"
-#include "vorn/gfx/gfx.h"
-#include "vorn/gfx/opengl/quadbatch.h"
-#include "vorn/gfx/opengl/taskgfxopengl.h"
-#include "vorn/gfx/opengl/taskwindowopengl.h"
-#include "vorn/gfx/opengl/texturemanager.h"
-#include "vorn/gfx/pngcodec.h"
-#include "vorn/gfx/screenlayer.h"
 
 namespace quillo {
 namespace {
 
 using namespace test;
 
-struct SRgb
-{
-	int r, g, b;
-};
-
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-const SRgb PAPER{ 236, 230, 214 };
-
-class LevelPiecesDisplayTest : public ::testing::Test
+class LevelPiecesDisplayTest : public CDisplayTest
 {
 protected:
 	void SetUp() override
 	{
-		time.reset( new vorn::test::CFakeTime( 1000 ) );
-		vorn::CConsoleArgs size;
-		size.AddNumber( WIDTH );
-		size.AddNumber( HEIGHT );
-		window = new vorn::CTaskWindowOpenGL;
-		window->Init( &size );
-		ASSERT_TRUE( window->HasScreen() );
-		gfx = new vorn::CTaskGfxOpenGL;
-		ASSERT_TRUE( gfx->Init() );
-		vorn::Gfx::SetCamera( CCamera::GetSingleton()->GetTransformer() );
-
-		// A sheet of paper behind everything.
-		vorn::IPixel* surface = vorn::Gfx::NewBuffer( WIDTH, HEIGHT );
-		vorn::CPixelData pixels( WIDTH, HEIGHT );
-		pixels.Fill( vorn::CColor< unsigned char >( PAPER.r, PAPER.g, PAPER.b, 255 ) );
-		surface->SetPixelData( &pixels );
-		vorn::CSprite* sheet = new vorn::CSprite( surface );
-		sheet->SetZ( 1000 );
-		sheet->SetUseCamera( false );
-		sheet->SetParent( vorn::CScreenLayer::GetSingleton() );
-		paper = CSpritePtr( sheet );
+		CDisplayTest::SetUp();
+		if( HasFatalFailure() )
+			return;
+		UseLevelCamera();
+		LayPaper();
 		task = new CPhysicsTask;
 	}
 
 	void TearDown() override
 	{
 		delete task;
-		paper = CSpritePtr();
-		if( CCamera::HasSingleton() )
-			delete CCamera::GetSingleton();
-		if( gfx )
-		{
-			gfx->OnKill();
-			delete gfx;
-		}
-		if( window )
-		{
-			window->OnKill();
-			delete window;
-		}
-		if( vorn::COpenGLTextureManager::HasSingleton() )
-			delete vorn::GetTextureManager();
-		time.reset();
-	}
-
-	// Two frames of the graphics task upload the pictures; a third is drawn
-	// as the task draws it and read before it is presented.
-	void ShowFrames()
-	{
-		for( int i = 0; i < 2; ++i )
-		{
-			time->Advance( 20 );
-			gfx->Update();
-		}
-		vorn::OpenGL_UploadAllTextures();
-		vorn::CScreenLayer::GetSingleton()->Update();
-		vorn::GetQuadBatch().Finish();
-		pixels.assign( static_cast< size_t >( WIDTH ) * HEIGHT * 4, 0 );
-		glFinish();
-		glReadBuffer( GL_BACK );
-		glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-		glReadPixels( 0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-		vorn::Gfx::GetScreen()->EndFrame();
-	}
-
-	SRgb At(int x, int y) const
-	{
-		const unsigned char* p = pixels.data() + ( static_cast< size_t >( HEIGHT - 1 - y ) * WIDTH + x ) * 4;
-		return SRgb{ p[ 0 ], p[ 1 ], p[ 2 ] };
-	}
-
-	// The mean colour of the square about the screen point of a world
-	// point, half pixels to each side.
-	SRgb Around(float wx, float wy, int half) const
-	{
-		const CIntPoint c = CCamera::GetSingleton()->WorldToScreen( CFloatPoint( wx, wy ) );
-		int r = 0, g = 0, b = 0;
-		for( int y = c.y - half; y <= c.y + half; ++y )
-			for( int x = c.x - half; x <= c.x + half; ++x )
-			{
-				const SRgb p = At( x, y );
-				r += p.r;
-				g += p.g;
-				b += p.b;
-			}
-		const int count = ( 2 * half + 1 ) * ( 2 * half + 1 );
-		return SRgb{ r / count, g / count, b / count };
-	}
-
-	void Save(const std::string& name) const
-	{
-		vorn::CPngImage image;
-		image.width = WIDTH;
-		image.height = HEIGHT;
-		image.rgba.resize( pixels.size() );
-		for( int y = 0; y < HEIGHT; ++y )
-			std::copy_n( pixels.data() + static_cast< size_t >( HEIGHT - 1 - y ) * WIDTH * 4, WIDTH * 4,
-				image.rgba.data() + static_cast< size_t >( y ) * WIDTH * 4 );
-		vorn::WritePngFile( std::string( QUILLO_ARTEFACT_DIR ) + "/" + name, image );
+		CDisplayTest::TearDown();
 	}
 
 	b2PhysBody* AddBox(float x, float y, float hx, float hy)
@@ -155,12 +44,7 @@ protected:
 		return body;
 	}
 
-	std::unique_ptr< vorn::test::CFakeTime > time;
-	vorn::CTaskWindowOpenGL* window = nullptr;
-	vorn::CTaskGfxOpenGL* gfx = nullptr;
-	CSpritePtr paper;
 	CPhysicsTask* task = nullptr;
-	std::vector< unsigned char > pixels;
 };
 
 TEST_F(LevelPiecesDisplayTest, PinsRopeBallAndStarShowInTheirColours)
@@ -183,7 +67,7 @@ TEST_F(LevelPiecesDisplayTest, PinsRopeBallAndStarShowInTheirColours)
 	task->AddCollectable( CFloatPoint( 10, -6 ) );
 	task->Update( 0 );
 	ShowFrames();
-	Save( "level_pieces.png" );
+	SaveArtefact( "level_pieces.png" );
 
 	struct Expected
 	{
@@ -226,19 +110,12 @@ TEST_F(LevelPiecesDisplayTest, PinsRopeBallAndStarShowInTheirColours)
 	for( int y = 392; y < 518; ++y )
 	{
 		const SRgb p = At( 512, y );
-		gaps += std::abs( p.r - PAPER.r ) < 8 && std::abs( p.g - PAPER.g ) < 8 && std::abs( p.b - PAPER.b ) < 8;
+		gaps += NearPaper( p, 8 );
 	}
 	EXPECT_EQ( 0, gaps );
 
 	// No pixel shows the colour key.
-	int magenta = 0;
-	for( int y = 0; y < HEIGHT; ++y )
-		for( int x = 0; x < WIDTH; ++x )
-		{
-			const SRgb p = At( x, y );
-			magenta += p.r > 240 && p.g < 20 && p.b > 240;
-		}
-	EXPECT_EQ( 0, magenta );
+	EXPECT_EQ( 0, CountWhole( IsColourKey ) );
 }
 
 } // namespace

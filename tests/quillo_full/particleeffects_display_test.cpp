@@ -5,88 +5,39 @@
 // kept as a PNG in the build tree.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "quillo_full/particleeffects.h"
 #include "quillo_full/particlesystem.h"
-#include "tests/vorn/tasks/taskrecorder.h"
-#include "vorn/consoleargs.h"
-#include "vorn/gfx/gfx.h"
-#include "vorn/gfx/opengl/taskgfxopengl.h"
-#include "vorn/gfx/opengl/taskwindowopengl.h"
-#include "vorn/gfx/opengl/texture.h"
-#include "vorn/gfx/opengl/texturemanager.h"
-#include "vorn/gfx/pngcodec.h"
-#include "vorn/gfx/screenlayer.h"
+#include "tests/quillo_full/displaytestfixture.h"
 #include "vorn/utils/random/random.h"
 
 namespace quillo {
 namespace {
 
-using vorn::CSprite;
+using namespace test;
 
-struct SRgb
-{
-	int r, g, b;
-};
-
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-const SRgb PAPER{ 236, 230, 214 };
-
-class EffectsDisplayTest : public ::testing::Test
+class EffectsDisplayTest : public CDisplayTest
 {
 protected:
 	void SetUp() override
 	{
-		time.reset( new vorn::test::CFakeTime( 1000 ) );
 		std::srand( 17 );
 		vorn::CRandomSeed( 4711 );
-		vorn::CConsoleArgs size;
-		size.AddNumber( WIDTH );
-		size.AddNumber( HEIGHT );
-		window = new vorn::CTaskWindowOpenGL;
-		window->Init( &size );
-		ASSERT_TRUE( window->HasScreen() );
-		gfx = new vorn::CTaskGfxOpenGL;
-		ASSERT_TRUE( gfx->Init() );
-
-		vorn::IPixel* surface = vorn::Gfx::NewBuffer( WIDTH, HEIGHT );
-		vorn::CPixelData pixels( WIDTH, HEIGHT );
-		pixels.Fill( vorn::CColor< unsigned char >( PAPER.r, PAPER.g, PAPER.b, 255 ) );
-		surface->SetPixelData( &pixels );
-		CSprite* sheet = new CSprite( surface );
-		sheet->SetZ( 1000 );
-		sheet->SetParent( vorn::CScreenLayer::GetSingleton() );
-		paper = sheet;
+		CDisplayTest::SetUp();
+		if( HasFatalFailure() )
+			return;
+		LayPaper();
 		system.reset( new CParticleSystem );
 	}
 
 	void TearDown() override
 	{
 		system.reset();
-		paper = nullptr;
-		if( gfx )
-		{
-			gfx->OnKill();
-			delete gfx;
-		}
-		if( window )
-		{
-			window->OnKill();
-			delete window;
-		}
-		if( vorn::COpenGLTextureManager::HasSingleton() )
-			delete vorn::GetTextureManager();
-		time.reset();
+		CDisplayTest::TearDown();
 	}
 
 	// Simulation steps of 17 ms, each followed by a frame of the graphics
@@ -98,61 +49,20 @@ protected:
 			if( beforeStep )
 				beforeStep( step );
 			system->Update( 17 );
-			time->Advance( 17 );
-			gfx->Update();
+			RunFrame( 17 );
 		}
 	}
 
-	// The frame as the graphics task draws it, read before it is presented
-	// and kept as a PNG.
+	// The frame as the graphics task draws it, read before it is presented,
+	// with the quads still queued left unsent, and kept as a PNG.
 	void Show( const std::string& name )
 	{
-		vorn::OpenGL_UploadAllTextures();
-		vorn::CScreenLayer::GetSingleton()->Update();
-		pixels.assign( static_cast< size_t >( WIDTH ) * HEIGHT * 4, 0 );
-		glFinish();
-		glReadBuffer( GL_BACK );
-		glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-		glReadPixels( 0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-		vorn::Gfx::GetScreen()->EndFrame();
-
-		vorn::CPngImage image;
-		image.width = WIDTH;
-		image.height = HEIGHT;
-		image.rgba.resize( pixels.size() );
-		for( int y = 0; y < HEIGHT; ++y )
-			std::copy_n( pixels.data() + static_cast< size_t >( HEIGHT - 1 - y ) * WIDTH * 4, WIDTH * 4,
-				image.rgba.data() + static_cast< size_t >( y ) * WIDTH * 4 );
-		vorn::WritePngFile( std::string( QUILLO_ARTEFACT_DIR ) + "/" + name, image );
-	}
-
-	SRgb At( int x, int y ) const
-	{
-		const unsigned char* p = pixels.data() + ( static_cast< size_t >( HEIGHT - 1 - y ) * WIDTH + x ) * 4;
-		return SRgb{ p[ 0 ], p[ 1 ], p[ 2 ] };
-	}
-
-	// Pixels within the box around a point that pass the test.
-	int Count( int cx, int cy, int half, const std::function< bool( const SRgb& ) >& test ) const
-	{
-		int count = 0;
-		for( int y = std::max( 0, cy - half ); y < std::min( HEIGHT, cy + half ); ++y )
-			for( int x = std::max( 0, cx - half ); x < std::min( WIDTH, cx + half ); ++x )
-				if( test( At( x, y ) ) )
-					++count;
-		return count;
-	}
-
-	int CountWhole( const std::function< bool( const SRgb& ) >& test ) const
-	{
-		return Count( WIDTH / 2, HEIGHT / 2, WIDTH / 2, test );
+		ReadFrame( false );
+		SaveArtefact( name );
 	}
 
 	static bool IsMagenta( const SRgb& c ) { return c.r > 200 && c.b > 200 && c.g < 80; }
-	static bool IsPaper( const SRgb& c )
-	{
-		return std::abs( c.r - PAPER.r ) < 6 && std::abs( c.g - PAPER.g ) < 6 && std::abs( c.b - PAPER.b ) < 6;
-	}
+	static bool IsPaper( const SRgb& c ) { return NearPaper( c, 6 ); }
 	// Grey ink, darker than the paper, without a strong hue.
 	static bool IsDarkGrey( const SRgb& c )
 	{
@@ -162,12 +72,7 @@ protected:
 	static bool IsFlame( const SRgb& c ) { return c.r > 170 && c.r - c.b > 90 && c.g < c.r; }
 	static bool IsYellow( const SRgb& c ) { return c.r > 200 && c.g > 170 && c.b < 150; }
 
-	std::unique_ptr< vorn::test::CFakeTime > time;
-	vorn::CTaskWindowOpenGL* window = nullptr;
-	vorn::CTaskGfxOpenGL* gfx = nullptr;
-	vorn::CSmartPtr< CSprite > paper;
 	std::unique_ptr< CParticleSystem > system;
-	std::vector< unsigned char > pixels;
 };
 
 TEST_F(EffectsDisplayTest, SmokeRisesInDarkGreyPuffs)
