@@ -1,8 +1,10 @@
 #include "quillo_full/levelpng.h"
 
 #include <cstdint>
+#include <future>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -205,7 +207,12 @@ int LevelPngErrorNumber(const vorn::CPngReadReport& report)
 	return ERROR_DAMAGED;
 }
 
-std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
+namespace {
+
+// The level text of a level PNG and the checksum stored with it, or false
+// when the file is refused before the two can be compared (logged and
+// reported). A level from a newer game is reported and still comes back.
+bool ReadUncheckedLevel(const std::string& file, CLevelPngError* error, std::string& level, std::string& checksum)
 {
 	vorn::CLog& log = *vorn::CLog::GetSingleton();
 	// The picture is not looked at: its pixels are not unpacked.
@@ -214,14 +221,15 @@ std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
 	vorn::ReadPngFileTexts( file, image, &report );
 	const int number = LevelPngErrorNumber( report );
 
-	std::string level;
+	level.clear();
+	checksum.clear();
 	if( number != 0 )
 	{
 		log.Error() << "error: " << number << std::endl;
 		if( number != ERROR_UNTERMINATED_KEY )
 		{
 			Report( error, "File read error: " + vorn::IntToString( number ) );
-			return std::string();
+			return false;
 		}
 		// The chunk that could not be read may be the level's own: it is cut
 		// out of the bytes, and checked like any other.
@@ -230,12 +238,11 @@ std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
 		{
 			log.Error() << "error: no level could be cut out of " << file << std::endl;
 			Report( error, "File corrupted" );
-			return std::string();
+			return false;
 		}
 	}
 
 	// A later chunk of the same key replaces an earlier one.
-	std::string checksum;
 	std::string version;
 	// The image goes after this: its texts are taken, not copied.
 	for( auto& text : image.texts )
@@ -254,13 +261,44 @@ std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
 		log.Error() << "error: The level requires newer version of the game: " << ShownVersion( version ) << std::endl;
 		Report( error, "The level requires newer version of the game: " + ShownVersion( version ) );
 	}
+	return true;
+}
 
-	if( vorn::CFileSystemUtils::ChecksumString( level, CHECKSUM_LENGTH ) != checksum )
-	{
-		log.Error() << "error: checksum didn't match!" << std::endl;
-		Report( error, "File corrupted" );
+// Whether the checksum computed from a level is the one stored with it;
+// logged and reported when not.
+bool ChecksumMatches(const std::string& computed, const std::string& stored, CLevelPngError* error)
+{
+	if( computed == stored )
+		return true;
+	vorn::CLog::GetSingleton()->Error() << "error: checksum didn't match!" << std::endl;
+	Report( error, "File corrupted" );
+	return false;
+}
+
+// Level texts from this size up are checked on a second thread while they
+// are parsed: the checksum cannot be split (each byte waits for the one
+// before), and parsing a text before it is found good is harmless, as the
+// tree is released when the check fails. Shipped levels are a tenth of this
+// and never start a thread.
+const std::string::size_type CHECKED_WHILE_PARSED_BYTES = 256 * 1024;
+
+vorn::CXmlNode* ParseLevel(const std::string& level)
+{
+	vorn::CXmlHandler handler;
+	vorn::CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseString( level );
+	return handler.GetRootNode();
+}
+
+} // namespace
+
+std::string ReadLevelPng(const std::string& file, CLevelPngError* error)
+{
+	std::string level, checksum;
+	if( !ReadUncheckedLevel( file, error, level, checksum ) ||
+		!ChecksumMatches( vorn::CFileSystemUtils::ChecksumString( level, CHECKSUM_LENGTH ), checksum, error ) )
 		return std::string();
-	}
 	return level;
 }
 
@@ -269,19 +307,42 @@ vorn::CXmlNode* ReadLevelPngXml(const std::string& file, CLevelPngError* error)
 	// A record of our own, so that a level from a newer game is refused
 	// also when the caller passes none.
 	CLevelPngError own;
-	const std::string text = ReadLevelPng( file, &own );
+	std::string level, checksum;
+	vorn::CXmlNode* root = nullptr;
+	if( ReadUncheckedLevel( file, &own, level, checksum ) )
+	{
+		if( own.error || level.size() < CHECKED_WHILE_PARSED_BYTES )
+		{
+			if( ChecksumMatches( vorn::CFileSystemUtils::ChecksumString( level, CHECKSUM_LENGTH ), checksum, &own ) && !own.error &&
+				!level.empty() )
+				root = ParseLevel( level );
+		}
+		else
+		{
+			// Without a thread to spare the check runs here after the parse.
+			std::future< std::string > computed;
+			try
+			{
+				computed = std::async( std::launch::async,
+									   [&level]() { return vorn::CFileSystemUtils::ChecksumString( level, CHECKSUM_LENGTH ); } );
+			}
+			catch( const std::system_error& )
+			{
+			}
+			root = ParseLevel( level );
+			const std::string sum =
+				computed.valid() ? computed.get() : vorn::CFileSystemUtils::ChecksumString( level, CHECKSUM_LENGTH );
+			if( !ChecksumMatches( sum, checksum, &own ) )
+			{
+				vorn::ReleaseXmlNode( root );
+				root = nullptr;
+			}
+		}
+		if( root == nullptr && !own.error && !level.empty() )
+			vorn::CLog::GetSingleton()->Error() << "error: the level text of " << file << " holds no element" << std::endl;
+	}
 	if( own.error && error != nullptr )
 		*error = own;
-	if( text.empty() || own.error )
-		return nullptr;
-
-	vorn::CXmlHandler handler;
-	vorn::CXmlParser parser;
-	parser.SetHandler( &handler );
-	parser.ParseString( text );
-	vorn::CXmlNode* root = handler.GetRootNode();
-	if( root == nullptr )
-		vorn::CLog::GetSingleton()->Error() << "error: the level text of " << file << " holds no element" << std::endl;
 	return root;
 }
 

@@ -15,7 +15,10 @@
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
 // -DVORN_BENCHMARKS=ON -DQUILLO_LEVELPNG_YARDSTICK=ON in a Release build and
-// run it with an optional run count (default 15).
+// run it with an optional run count (default 15). With "parts" after the
+// count it also prints where one read of ours spends its time (best of the
+// runs for each part): the PNG's texts read, the level text checked against
+// its checksum, parsed, and the tree released.
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +36,9 @@
 
 #include "quillo_full/levelpng.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlhandler.h"
+#include "vorn/utils/xml/xmlparser.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
@@ -176,6 +182,53 @@ __attribute__(( noinline )) size_t OurRead(const std::string& file)
 	return children;
 }
 
+// The parts of ReadLevelPngXml, each timed alone on the same file.
+struct CParts
+{
+	double texts = 1e30;
+	double checksum = 1e30;
+	double parse = 1e30;
+	double release = 1e30;
+};
+
+void TimeParts(const std::string& file, int reads, CParts& parts, size_t& sink)
+{
+	CClock::time_point start = CClock::now();
+	std::string level;
+	for( int i = 0; i < reads; ++i )
+	{
+		vorn::CPngImage image;
+		vorn::ReadPngFileTexts( file, image );
+		sink += image.texts.size();
+		if( !image.texts.empty() )
+			level = std::move( image.texts.front().second );
+	}
+	parts.texts = std::min( parts.texts, MillisecondsSince( start ) / reads );
+
+	start = CClock::now();
+	for( int i = 0; i < reads; ++i )
+		sink += static_cast< size_t >( vorn::CFileSystemUtils::ChecksumString( level, 32 )[ 0 ] );
+	parts.checksum = std::min( parts.checksum, MillisecondsSince( start ) / reads );
+
+	double parse = 0, release = 0;
+	for( int i = 0; i < reads; ++i )
+	{
+		start = CClock::now();
+		vorn::CXmlHandler handler;
+		vorn::CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseString( level );
+		vorn::CXmlNode* root = handler.GetRootNode();
+		parse += MillisecondsSince( start );
+		start = CClock::now();
+		sink += root ? static_cast< size_t >( root->GetChildCount() ) : 0;
+		vorn::ReleaseXmlNode( root );
+		release += MillisecondsSince( start );
+	}
+	parts.parse = std::min( parts.parse, parse / reads );
+	parts.release = std::min( parts.release, release / reads );
+}
+
 template< typename Read >
 double RoundMilliseconds(Read read, const std::string& file, int reads, size_t& sink)
 {
@@ -198,6 +251,7 @@ struct CCase
 int main(int argc, char** argv)
 {
 	const int runs = argc > 1 ? std::max( 1, std::atoi( argv[ 1 ] ) ) : 15;
+	const bool showParts = argc > 2 && std::strcmp( argv[ 2 ], "parts" ) == 0;
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
 	const char* folder = std::getenv( "TMPDIR" );
 	const std::string prefix = std::string( folder ? folder : "/tmp" ) + "/quillo_levelpng_yardstick_";
@@ -212,7 +266,10 @@ int main(int argc, char** argv)
 
 	size_t sink = 0;
 	double shippedOurs = 0, shippedYardstick = 0;
-	std::printf( "%-14s %10s %12s %12s %7s\n", "level", "text bytes", "ours ms", "libpng+pugi", "ratio" );
+	std::printf( "%-14s %10s %12s %12s %7s", "level", "text bytes", "ours ms", "libpng+pugi", "ratio" );
+	if( showParts )
+		std::printf( " | %9s %9s %9s %9s", "texts", "checksum", "parse", "release" );
+	std::printf( "\n" );
 	for( size_t c = 0; c < cases.size(); ++c )
 	{
 		const CCase& level = cases[ c ];
@@ -229,12 +286,18 @@ int main(int argc, char** argv)
 			return 1;
 		}
 		double ours = 1e30, yardstick = 1e30;
+		CParts parts;
 		for( int run = 0; run < runs; ++run )
 		{
 			ours = std::min( ours, RoundMilliseconds( OurRead, file, level.reads, sink ) );
 			yardstick = std::min( yardstick, RoundMilliseconds( YardstickRead, file, level.reads, sink ) );
+			if( showParts )
+				TimeParts( file, level.reads, parts, sink );
 		}
-		std::printf( "%-14s %10zu %12.3f %12.3f %7.2f\n", level.name.c_str(), text.size(), ours, yardstick, ours / yardstick );
+		std::printf( "%-14s %10zu %12.3f %12.3f %7.2f", level.name.c_str(), text.size(), ours, yardstick, ours / yardstick );
+		if( showParts )
+			std::printf( " | %9.3f %9.3f %9.3f %9.3f", parts.texts, parts.checksum, parts.parse, parts.release );
+		std::printf( "\n" );
 		if( level.name.compare( 0, 7, "island1" ) == 0 )
 		{
 			shippedOurs += ours;

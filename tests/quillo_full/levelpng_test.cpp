@@ -215,6 +215,64 @@ TEST_F(LevelPng, AChangedLevelIsRefusedAsCorrupted)
 	}
 }
 
+// Long levels (past the size whose checksum is computed on a second thread
+// while the text is parsed) give the answers, records and log lines of
+// short ones: a tree only when the checksum matches and the game is not
+// older than the level.
+TEST_F(LevelPng, LongLevelsAreCheckedAsShortOnes)
+{
+	const std::string one = "<Collectable gfx_file=\"data/gfx/collectable.xml\" ><Position x=\"3.5\" y=\"-2\" /><Radius>1</Radius></Collectable>";
+	std::string collectables;
+	int count = 0;
+	for( ; collectables.size() < 400 * 1024; ++count )
+		collectables += one;
+	const std::string level = "<Level version=\"1.8.0\" ><Collectables >" + collectables + "</Collectables></Level>";
+	std::string changed = level;
+	changed[ level.size() / 2 ] ^= 0x01;
+	const std::string newer = "The level requires newer version of the game: 99.00.00";
+	const std::string mismatch = "error: checksum didn't match!";
+
+	struct Case
+	{
+		const char* what;
+		std::string written;
+		std::vector< std::pair< std::string, std::string > > changes;
+		bool tree;
+		std::string message;
+		std::vector< std::string > lines;
+	};
+	const Case cases[] = {
+		{ "a long level", level, {}, true, "", {} },
+		{ "one character changed", level, { { "QuilloLevel", changed } }, false, "File corrupted", { mismatch } },
+		{ "the checksum changed", level, { { "Checksum", std::string( 32, 'x' ) } }, false, "File corrupted", { mismatch } },
+		{ "a long text without an element", std::string( 400 * 1024, 'x' ), {}, false, "",
+		  { "error: the level text of " + myFile + " holds no element" } },
+		{ "from a newer game", level, { { "QuilloVersion", "99.00.00" } }, false, newer, { "error: " + newer } },
+		{ "from a newer game and changed", level, { { "QuilloVersion", "99.00.00" }, { "QuilloLevel", changed } }, false,
+		  "File corrupted", { "error: " + newer, mismatch } },
+	};
+	for( const Case& c : cases )
+	{
+		ASSERT_TRUE( WriteLevelPng( myFile, c.written, Picture( 4, 3 ) ) ) << c.what;
+		for( const auto& change : c.changes )
+			ChangeText( change.first, change.second );
+		vorn::test::CLogCapture log;
+		CLevelPngError error;
+		vorn::CXmlNode* root = ReadLevelPngXml( myFile, &error );
+		EXPECT_EQ( c.tree, root != nullptr ) << c.what;
+		if( root != nullptr )
+		{
+			EXPECT_EQ( "Level", root->GetName() ) << c.what;
+			ASSERT_EQ( 1, root->GetChildCount() ) << c.what;
+			EXPECT_EQ( count, root->GetChild( 0 )->GetChildCount() ) << c.what;
+			vorn::ReleaseXmlNode( root );
+		}
+		EXPECT_EQ( !c.message.empty(), error.error ) << c.what;
+		EXPECT_EQ( c.message, error.message ) << c.what;
+		EXPECT_EQ( c.lines, log.Texts() ) << c.what;
+	}
+}
+
 // What the decoder cannot read is reported with its number.
 TEST_F(LevelPng, UnreadableFilesGiveTheDecodersNumber)
 {
