@@ -8,55 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/vorn/gfx/sdleventtaskfixture.h"
 #include "vorn/gfx/d3d/globald3d.h"
 #include "vorn/kernel.h"
 
 namespace vorn {
 namespace {
 
+using namespace test;
 using Texts = std::vector< std::string >;
 
-Texts heard;
-
-class CListener : public IWindowListener, public IKeyboardListener, public IMouseListener
-{
-public:
-	CListener()
-	{
-		CEventBridge::GetSingleton()->AddWindowListener( this );
-		CEventBridge::GetSingleton()->AddKeyboardListener( this );
-		CEventBridge::GetSingleton()->AddMouseListener( this );
-	}
-	void OnResize(int w, int h) override { heard.push_back( "resize " + std::to_string( w ) + "x" + std::to_string( h ) ); }
-	void OnFocus(bool focused) override { heard.push_back( focused ? "focus" : "blur" ); }
-	void OnFileDropped(const std::string& path) override { heard.push_back( "drop " + path ); }
-	void OnKeyDown(int key) override { heard.push_back( "down " + std::to_string( key ) + " " + std::to_string( int( GetLastChar() ) ) ); }
-	void OnKeyUp(int key) override { heard.push_back( "up " + std::to_string( key ) + " " + std::to_string( int( GetLastChar() ) ) ); }
-	void OnMouseMove(int x, int y) override { heard.push_back( "move " + std::to_string( x ) + "," + std::to_string( y ) ); }
-	void OnMouseRelativeMove(int dx, int dy) override { heard.push_back( "rel " + std::to_string( dx ) + "," + std::to_string( dy ) ); }
-	void OnMouseButtonDown(int button) override { heard.push_back( "press " + std::to_string( button ) ); }
-	void OnMouseButtonUp(int button) override { heard.push_back( "release " + std::to_string( button ) ); }
-};
-
-// SDL's video on its dummy driver: cursors and the event queue work without
-// a display.
-class EventTaskD3DTest : public ::testing::Test
+class EventTaskD3DTest : public CSdlEventTaskTest
 {
 protected:
-	void SetUp() override
+	void ResetScreenMapping() override
 	{
-		setenv( "SDL_VIDEODRIVER", "dummy", 1 );
-		ASSERT_EQ( 0, SDL_Init( SDL_INIT_VIDEO ) );
-		SDL_Event drain;
-		while( SDL_PollEvent( &drain ) ) {}
-		heard.clear();
-		impl::CGlobalD3D::GetSingleton()->GetTransform() = impl::CGlobalD3D::CCoordinateTransform();
-	}
-
-	void TearDown() override
-	{
-		SDL_Quit();
-		unsetenv( "SDL_VIDEODRIVER" );
 		impl::CGlobalD3D::GetSingleton()->GetTransform() = impl::CGlobalD3D::CCoordinateTransform();
 	}
 
@@ -68,68 +34,21 @@ protected:
 	}
 };
 
-SDL_Event KeyEvent(Uint8 type, SDLKey key, Uint16 unicode)
-{
-	SDL_Event event = {};
-	event.type = type;
-	event.key.keysym.sym = key;
-	event.key.keysym.unicode = unicode;
-	return event;
-}
-
-SDL_Event ButtonEvent(Uint8 type, Uint8 button)
-{
-	SDL_Event event = {};
-	event.type = type;
-	event.button.button = button;
-	return event;
-}
-
-SDL_Event MotionEvent(Uint16 x, Uint16 y, Sint16 dx, Sint16 dy)
-{
-	SDL_Event event = {};
-	event.type = SDL_MOUSEMOTION;
-	event.motion.x = x;
-	event.motion.y = y;
-	event.motion.xrel = dx;
-	event.motion.yrel = dy;
-	return event;
-}
-
-SDL_Event FocusEvent(bool gained, Uint8 state = SDL_APPINPUTFOCUS)
-{
-	SDL_Event event = {};
-	event.type = SDL_ACTIVEEVENT;
-	event.active.gain = gained ? 1 : 0;
-	event.active.state = state;
-	return event;
-}
-
 TEST(EventTaskD3DValues, ButtonsAndCharactersAsTheBridgeCarriesThem)
 {
-	const int buttons[][ 2 ] = { { SDL_BUTTON_LEFT, 1 }, { SDL_BUTTON_MIDDLE, 2 }, { SDL_BUTTON_RIGHT, 4 },
-								 { SDL_BUTTON_WHEELUP, 8 }, { SDL_BUTTON_WHEELDOWN, 16 }, { 6, 0 }, { 0, 0 } };
-	for( const auto& b : buttons )
-		EXPECT_EQ( b[ 1 ], CTaskEventD3D::ButtonBit( b[ 0 ] ) ) << b[ 0 ];
-	const unsigned int characters[][ 2 ] = { { 0, 0 }, { 1, 1 }, { 97, 'a' }, { 127, 127 }, { 128, 0 }, { 0x263A, 0 } };
-	for( const auto& c : characters )
-		EXPECT_EQ( static_cast< char >( c[ 1 ] ), CTaskEventD3D::KeyCharacter( c[ 0 ] ) ) << c[ 0 ];
+	ExpectButtonBitsAndKeyCharacters< CTaskEventD3D >();
 }
 
 TEST_F(EventTaskD3DTest, EventsReachTheBridge)
 {
 	CTaskEventD3D task;
-	CListener listener;
+	CHeardListener listener;
 	task.HandleEvent( KeyEvent( SDL_KEYDOWN, SDLK_a, 97 ) );
 	task.HandleEvent( KeyEvent( SDL_KEYUP, SDLK_a, 200 ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELDOWN ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, 7 ) );
-	SDL_Event resize = {};
-	resize.type = SDL_VIDEORESIZE;
-	resize.resize.w = 800;
-	resize.resize.h = 600;
-	task.HandleEvent( resize );
+	task.HandleEvent( ResizeEvent( 800, 600 ) );
 	task.HandleEvent( FocusEvent( false, SDL_APPMOUSEFOCUS ) );
 	task.HandleEvent( FocusEvent( false ) );
 	SDL_Event other = {};
@@ -139,9 +58,7 @@ TEST_F(EventTaskD3DTest, EventsReachTheBridge)
 	EXPECT_FALSE( task.HasFocus() );
 
 	CKernel* kernel = CKernel::GetSingleton();
-	SDL_Event quit = {};
-	quit.type = SDL_QUIT;
-	task.HandleEvent( quit );
+	task.HandleEvent( QuitEvent() );
 	EXPECT_TRUE( kernel->IsQuitting() );
 	delete kernel;
 }
@@ -151,7 +68,7 @@ TEST_F(EventTaskD3DTest, EventsReachTheBridge)
 TEST_F(EventTaskD3DTest, ThePointerIsScaledToTheInternalScreen)
 {
 	CTaskEventD3D task;
-	CListener listener;
+	CHeardListener listener;
 	SetWindow( 2048, 1536 );
 	task.HandleEvent( MotionEvent( 1024, 768, 2, -3 ) );
 	SetWindow( 800, 600 );
@@ -165,7 +82,7 @@ TEST_F(EventTaskD3DTest, ThePointerIsScaledToTheInternalScreen)
 TEST_F(EventTaskD3DTest, ARegainedFocusIsNoticedWithoutItsEvent)
 {
 	CTaskEventD3D task;
-	CListener listener;
+	CHeardListener listener;
 	task.HandleEvent( FocusEvent( false ) );
 	heard.clear();
 	task.Update();
@@ -177,7 +94,7 @@ TEST_F(EventTaskD3DTest, ARegainedFocusIsNoticedWithoutItsEvent)
 TEST_F(EventTaskD3DTest, TheFramesPumpDrainsTheQueue)
 {
 	CTaskEventD3D task;
-	CListener listener;
+	CHeardListener listener;
 	SDL_Event key = KeyEvent( SDL_KEYDOWN, SDLK_b, 98 );
 	SDL_PushEvent( &key );
 	SDL_PushEvent( &key );

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vorn/gfx/sdleventtaskfixture.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/kernel.h"
@@ -15,82 +16,22 @@
 namespace vorn {
 namespace {
 
-std::vector< std::string > heard;
+using namespace test;
 
-class CListener : public IWindowListener, public IKeyboardListener, public IMouseListener
-{
-public:
-	CListener()
-	{
-		CEventBridge::GetSingleton()->AddWindowListener( this );
-		CEventBridge::GetSingleton()->AddKeyboardListener( this );
-		CEventBridge::GetSingleton()->AddMouseListener( this );
-	}
-	void OnResize(int w, int h) override { heard.push_back( "resize " + std::to_string( w ) + "x" + std::to_string( h ) ); }
-	void OnFocus(bool focused) override { heard.push_back( focused ? "focus" : "blur" ); }
-	void OnFileDropped(const std::string& path) override { heard.push_back( "drop " + path ); }
-	void OnKeyDown(int key) override { heard.push_back( "down " + std::to_string( key ) + " " + std::to_string( int( GetLastChar() ) ) ); }
-	void OnKeyUp(int key) override { heard.push_back( "up " + std::to_string( key ) + " " + std::to_string( int( GetLastChar() ) ) ); }
-	void OnMouseMove(int x, int y) override { heard.push_back( "move " + std::to_string( x ) + "," + std::to_string( y ) ); }
-	void OnMouseRelativeMove(int dx, int dy) override { heard.push_back( "rel " + std::to_string( dx ) + "," + std::to_string( dy ) ); }
-	void OnMouseButtonDown(int button) override { heard.push_back( "press " + std::to_string( button ) ); }
-	void OnMouseButtonUp(int button) override { heard.push_back( "release " + std::to_string( button ) ); }
-};
-
-// SDL's video on its dummy driver: cursors and the event queue work, no
-// window is needed.
-class EventTaskTest : public ::testing::Test
+class EventTaskTest : public CSdlEventTaskTest
 {
 protected:
-	void SetUp() override
-	{
-		setenv( "SDL_VIDEODRIVER", "dummy", 1 );
-		ASSERT_EQ( 0, SDL_Init( SDL_INIT_VIDEO ) );
-		SDL_Event drain;
-		while( SDL_PollEvent( &drain ) ) {}
-		heard.clear();
-		impl::CGlobalOpenGL::GetSingleton()->transform = CCoordinateTransform();
-	}
-	void TearDown() override
-	{
-		SDL_Quit();
-		if( CEventBridge::HasSingleton() )
-			CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
-	}
+	void ResetScreenMapping() override { impl::CGlobalOpenGL::GetSingleton()->transform = CCoordinateTransform(); }
 };
-
-SDL_Event KeyEvent(Uint8 type, SDLKey key, Uint16 unicode)
-{
-	SDL_Event event = {};
-	event.type = type;
-	event.key.keysym.sym = key;
-	event.key.keysym.unicode = unicode;
-	return event;
-}
-
-SDL_Event ButtonEvent(Uint8 type, Uint8 button)
-{
-	SDL_Event event = {};
-	event.type = type;
-	event.button.button = button;
-	return event;
-}
 
 TEST(EventTaskValues, ButtonsAndCharactersAsTheBridgeCarriesThem)
 {
-	const int buttons[][ 2 ] = { { SDL_BUTTON_LEFT, 1 }, { SDL_BUTTON_MIDDLE, 2 }, { SDL_BUTTON_RIGHT, 4 },
-								 { SDL_BUTTON_WHEELUP, 8 }, { SDL_BUTTON_WHEELDOWN, 16 }, { 6, 0 }, { 0, 0 } };
-	for( const auto& b : buttons )
-		EXPECT_EQ( b[ 1 ], CTaskEventOpenGL::ButtonBit( b[ 0 ] ) ) << b[ 0 ];
-
-	const unsigned int characters[][ 2 ] = { { 0, 0 }, { 1, 1 }, { 97, 'a' }, { 127, 127 }, { 128, 0 }, { 0x263A, 0 } };
-	for( const auto& c : characters )
-		EXPECT_EQ( static_cast< char >( c[ 1 ] ), CTaskEventOpenGL::KeyCharacter( c[ 0 ] ) ) << c[ 0 ];
+	ExpectButtonBitsAndKeyCharacters< CTaskEventOpenGL >();
 }
 
 TEST_F(EventTaskTest, StartingReportsAGainedFocusToEarlierListeners)
 {
-	CListener listener;
+	CHeardListener listener;
 	CTaskEventOpenGL task;
 	EXPECT_EQ( ( std::vector< std::string >{ "blur", "focus" } ), heard );
 }
@@ -98,7 +39,7 @@ TEST_F(EventTaskTest, StartingReportsAGainedFocusToEarlierListeners)
 TEST_F(EventTaskTest, KeysButtonsAndResizesReachTheBridge)
 {
 	CTaskEventOpenGL task;
-	CListener listener;
+	CHeardListener listener;
 	task.HandleEvent( KeyEvent( SDL_KEYDOWN, SDLK_a, 97 ) );
 	task.HandleEvent( KeyEvent( SDL_KEYUP, SDLK_a, 200 ) );
 	for( Uint8 button = 1; button <= 5; ++button )
@@ -106,11 +47,7 @@ TEST_F(EventTaskTest, KeysButtonsAndResizesReachTheBridge)
 		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, button ) );
 		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONUP, button ) );
 	}
-	SDL_Event resize = {};
-	resize.type = SDL_VIDEORESIZE;
-	resize.resize.w = 800;
-	resize.resize.h = 600;
-	task.HandleEvent( resize );
+	task.HandleEvent( ResizeEvent( 800, 600 ) );
 
 	EXPECT_EQ( ( std::vector< std::string >{ "down 97 97", "up 97 0",
 		"press 1", "release 1", "press 2", "release 2", "press 4", "release 4", "press 8", "release 8", "press 16", "release 16",
@@ -124,15 +61,9 @@ TEST_F(EventTaskTest, PointerIsMappedIntoTheLetterboxedVirtualScreen)
 	transform.externalHeight = 720;
 	transform.xOffset = 160;
 	CTaskEventOpenGL task;
-	CListener listener;
+	CHeardListener listener;
 
-	SDL_Event motion = {};
-	motion.type = SDL_MOUSEMOTION;
-	motion.motion.x = 160;
-	motion.motion.y = 0;
-	motion.motion.xrel = 15;
-	motion.motion.yrel = -30;
-	task.HandleEvent( motion );
+	task.HandleEvent( MotionEvent( 160, 0, 15, -30 ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT ) );
 	EXPECT_EQ( ( std::vector< std::string >{ "move 0,0", "rel 16,-32", "press 1" } ), heard );
 }
@@ -142,9 +73,7 @@ TEST_F(EventTaskTest, CloseButtonEndsTheFrame)
 	if( CKernel::HasSingleton() )
 		delete CKernel::GetSingleton();
 	CTaskEventOpenGL task;
-	SDL_Event quit = {};
-	quit.type = SDL_QUIT;
-	task.HandleEvent( quit );
+	task.HandleEvent( QuitEvent() );
 	EXPECT_TRUE( CKernel::GetSingleton()->IsQuitting() );
 	delete CKernel::GetSingleton();
 }
@@ -152,16 +81,11 @@ TEST_F(EventTaskTest, CloseButtonEndsTheFrame)
 TEST_F(EventTaskTest, LostFocusIsReportedOnceAndRegainedByTheProbe)
 {
 	CTaskEventOpenGL task;
-	CListener listener;
-	SDL_Event active = {};
-	active.type = SDL_ACTIVEEVENT;
-	active.active.state = SDL_APPMOUSEFOCUS;
-	active.active.gain = 0;
-	task.HandleEvent( active );
+	CHeardListener listener;
+	task.HandleEvent( FocusEvent( false, SDL_APPMOUSEFOCUS ) );
 	EXPECT_TRUE( heard.empty() );
 
-	active.active.state = SDL_APPINPUTFOCUS;
-	task.HandleEvent( active );
+	task.HandleEvent( FocusEvent( false ) );
 	EXPECT_EQ( std::vector< std::string >{ "blur" }, heard );
 
 	// The gain's event never comes, but SDL's own state has the focus.
