@@ -39,6 +39,7 @@ void CDisplayTest::SetUp()
 	ASSERT_TRUE( window->HasScreen() );
 	gfx = new vorn::CTaskGfxOpenGL;
 	ASSERT_TRUE( gfx->Init() );
+	SetUpScene();
 }
 
 void CDisplayTest::TearDown()

@@ -34,9 +34,10 @@ protected:
 	static constexpr int WIDTH = CDisplayFrame::WIDTH;
 	static constexpr int HEIGHT = CDisplayFrame::HEIGHT;
 
-	// A fixture that sets up more calls this first and stops on a fatal
-	// failure.
+	// Opens the display, then sets up the fixture's scene.
 	void SetUp() override;
+	// What a fixture lays on the display once it is open.
+	virtual void SetUpScene() {}
 	// Releases the sprites, the paper and the level camera, then closes the
 	// display; a fixture's own things go before it.
 	void TearDown() override;

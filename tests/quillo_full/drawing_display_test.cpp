@@ -23,13 +23,7 @@ using vorn::CSprite;
 class DrawingDisplayTest : public CDisplayTest
 {
 protected:
-	void SetUp() override
-	{
-		CDisplayTest::SetUp();
-		if( HasFatalFailure() )
-			return;
-		LayPaper();
-	}
+	void SetUpScene() override { LayPaper(); }
 
 	void AddStroke( const PointList& points, const Color& color )
 	{

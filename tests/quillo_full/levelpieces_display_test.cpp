@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "quillo_full/graphicsbridgefactory.h"
-#include "quillo_full/physicstask.h"
 #include "quillo_full/wallpin.h"
-#include "tests/quillo_full/displaytestfixture.h"
+#include "tests/quillo_full/leveldisplaytestfixture.h"
 #include "tests/quillo_full/worldtestutils.h"
 
 namespace quillo {
@@ -18,33 +17,15 @@ namespace {
 
 using namespace test;
 
-class LevelPiecesDisplayTest : public CDisplayTest
+class LevelPiecesDisplayTest : public CLevelDisplayTest
 {
 protected:
-	void SetUp() override
-	{
-		CDisplayTest::SetUp();
-		if( HasFatalFailure() )
-			return;
-		UseLevelCamera();
-		LayPaper();
-		task = new CPhysicsTask;
-	}
-
-	void TearDown() override
-	{
-		delete task;
-		CDisplayTest::TearDown();
-	}
-
 	b2PhysBody* AddBox(float x, float y, float hx, float hy)
 	{
 		b2PhysBody* body = MakeBox( task->GetWorld(), x, y, hx, hy );
 		SetBridge( body, CreateGraphicsBridge( body, CSpritePtr() ) );
 		return body;
 	}
-
-	CPhysicsTask* task = nullptr;
 };
 
 TEST_F(LevelPiecesDisplayTest, PinsRopeBallAndStarShowInTheirColours)

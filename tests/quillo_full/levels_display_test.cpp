@@ -14,7 +14,7 @@
 #include "quillo_full/levelpng.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
-#include "tests/quillo_full/displaytestfixture.h"
+#include "tests/quillo_full/leveldisplaytestfixture.h"
 #include "tests/quillo_full/levelplayer.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/pngcodec.h"
@@ -25,27 +25,7 @@ namespace {
 
 using namespace test;
 
-class LevelsDisplayTest : public CDisplayTest
-{
-protected:
-	void SetUp() override
-	{
-		CDisplayTest::SetUp();
-		if( HasFatalFailure() )
-			return;
-		UseLevelCamera();
-		LayPaper();
-		task = new CPhysicsTask;
-	}
-
-	void TearDown() override
-	{
-		delete task;
-		CDisplayTest::TearDown();
-	}
-
-	CPhysicsTask* task = nullptr;
-};
+using LevelsDisplayTest = CLevelDisplayTest;
 
 TEST_F(LevelsDisplayTest, EveryLevelShowsItsBallStarsAndGroundOnPaper)
 {

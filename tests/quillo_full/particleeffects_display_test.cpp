@@ -28,8 +28,10 @@ protected:
 		std::srand( 17 );
 		vorn::CRandomSeed( 4711 );
 		CDisplayTest::SetUp();
-		if( HasFatalFailure() )
-			return;
+	}
+
+	void SetUpScene() override
+	{
 		LayPaper();
 		system.reset( new CParticleSystem );
 	}
