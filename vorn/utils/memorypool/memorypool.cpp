@@ -6,11 +6,10 @@
 
 namespace vorn {
 
-// A slot is two links followed by room for one object. The object part is
-// kept at the alignment malloc gives.
+// A free slot holds the link to the next free one in its own room; a slot
+// in use is all the object's. Slots keep the alignment malloc gives.
 struct CMemoryPool::CSlot
 {
-	CSlot* previous;
 	CSlot* next;
 };
 
@@ -18,19 +17,19 @@ namespace {
 
 const size_t ALIGNMENT = alignof( std::max_align_t );
 
-size_t RoundUp( size_t size )
+// The distance between slots: the object's size rounded up to the
+// alignment, and room for the link at least.
+size_t SlotStride( size_t size )
 {
-	return ( size + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
+	const size_t rounded = ( size + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
+	return rounded > ALIGNMENT ? rounded : ALIGNMENT;
 }
-
-const size_t HEADER_SIZE = ( sizeof( void* ) * 2 + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
 
 } // end of anonymous namespace
 
 struct CMemoryPool::CBlock
 {
 	char* memory = nullptr;
-	CSlot* used = nullptr;
 	CSlot* free = nullptr;
 	size_t slotSize = 0;
 	size_t byteSize = 0;
@@ -57,7 +56,7 @@ CMemoryPool::CBlock* CMemoryPool::CreateBlock()
 	CBlock* block = new CBlock;
 	block->slotSize = mySlotSize;
 
-	const size_t stride = HEADER_SIZE + RoundUp( mySlotSize );
+	const size_t stride = SlotStride( mySlotSize );
 	block->memory = static_cast< char* >( std::malloc( stride * static_cast< size_t >( mySlotsPerBlock ) ) );
 	if( block->memory == nullptr )
 		return block;
@@ -68,10 +67,7 @@ CMemoryPool::CBlock* CMemoryPool::CreateBlock()
 	for( int i = mySlotsPerBlock - 1; i >= 0; --i )
 	{
 		CSlot* slot = reinterpret_cast< CSlot* >( block->memory + stride * static_cast< size_t >( i ) );
-		slot->previous = nullptr;
 		slot->next = block->free;
-		if( block->free )
-			block->free->previous = slot;
 		block->free = slot;
 	}
 	return block;
@@ -94,42 +90,36 @@ bool CMemoryPool::Holds( const CBlock* block, const void* pointer )
 	return block->memory != nullptr && address >= block->memory && address < block->memory + block->byteSize;
 }
 
+void CMemoryPool::FindRoom()
+{
+	myCurrent = nullptr;
+	for( size_t i = myBlocks.size(); i > 0; --i )
+	{
+		if( HasFreeSlot( myBlocks[ i - 1 ], mySlotsPerBlock ) )
+		{
+			myCurrent = myBlocks[ i - 1 ];
+			break;
+		}
+	}
+	if( myCurrent == nullptr )
+	{
+		myCurrent = CreateBlock();
+		myBlocks.push_back( myCurrent );
+	}
+}
+
 void* CMemoryPool::Allocate( size_t size )
 {
 	if( myCurrent == nullptr || !HasFreeSlot( myCurrent, mySlotsPerBlock ) )
-	{
-		myCurrent = nullptr;
-		for( size_t i = myBlocks.size(); i > 0; --i )
-		{
-			if( HasFreeSlot( myBlocks[ i - 1 ], mySlotsPerBlock ) )
-			{
-				myCurrent = myBlocks[ i - 1 ];
-				break;
-			}
-		}
-		if( myCurrent == nullptr )
-		{
-			myCurrent = CreateBlock();
-			myBlocks.push_back( myCurrent );
-		}
-	}
+		FindRoom();
 
 	CBlock* block = myCurrent;
 	if( block->memory != nullptr && block->slotSize >= size && block->free != nullptr )
 	{
 		CSlot* slot = block->free;
 		block->free = slot->next;
-		if( block->free )
-			block->free->previous = nullptr;
-
-		slot->previous = nullptr;
-		slot->next = block->used;
-		if( block->used )
-			block->used->previous = slot;
-		block->used = slot;
-
 		++block->usedCount;
-		return reinterpret_cast< char* >( slot ) + HEADER_SIZE;
+		return slot;
 	}
 
 	return std::malloc( size );
@@ -137,19 +127,8 @@ void* CMemoryPool::Allocate( size_t size )
 
 void CMemoryPool::GiveBack( CBlock* block, void* pointer )
 {
-	CSlot* slot = reinterpret_cast< CSlot* >( static_cast< char* >( pointer ) - HEADER_SIZE );
-
-	if( slot->previous )
-		slot->previous->next = slot->next;
-	else if( block->used == slot )
-		block->used = slot->next;
-	if( slot->next )
-		slot->next->previous = slot->previous;
-
-	slot->previous = nullptr;
+	CSlot* slot = static_cast< CSlot* >( pointer );
 	slot->next = block->free;
-	if( block->free )
-		block->free->previous = slot;
 	block->free = slot;
 
 	if( block->usedCount > 0 )

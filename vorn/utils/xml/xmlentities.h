@@ -2,6 +2,7 @@
 #define VORN_UTILS_XML_XMLENTITIES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -69,16 +70,29 @@ void DecodeXmlEntitiesInPlace( std::string& text );
 inline bool MayHoldXmlEntities( const char* text, size_t length )
 {
 	// Most texts are short; memchr would cost more than the look.
-	if( length < 16 )
+	if( length >= 16 )
+		return std::memchr( text, '&', length ) != nullptr;
+	if( length >= 8 )
 	{
-		for( size_t i = 0; i < length; ++i )
-		{
-			if( text[ i ] == '&' )
-				return true;
-		}
-		return false;
+		// Eight characters at a time, the two words overlapping: a word
+		// holds an "&" when its bytes less the "&" give a zero byte.
+		const uint64_t ampersands = 0x2626262626262626ull;
+		const uint64_t ones = 0x0101010101010101ull;
+		const uint64_t highs = 0x8080808080808080ull;
+		uint64_t first;
+		uint64_t last;
+		std::memcpy( &first, text, sizeof( first ) );
+		std::memcpy( &last, text + length - 8, sizeof( last ) );
+		first ^= ampersands;
+		last ^= ampersands;
+		return ( ( ( first - ones ) & ~first ) | ( ( last - ones ) & ~last ) ) & highs;
 	}
-	return std::memchr( text, '&', length ) != nullptr;
+	for( size_t i = 0; i < length; ++i )
+	{
+		if( text[ i ] == '&' )
+			return true;
+	}
+	return false;
 }
 
 } // end of namespace vorn

@@ -61,6 +61,12 @@ private:
 	// StartElement, with room for that many attributes; the new node is
 	// current and is returned, so that the attributes can be added to it.
 	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount );
+	// An attribute of the node just opened, in ascending name order and
+	// each name once, as the parser hands them over.
+	static void AddParsedAttribute( CXmlNode* node, const std::string& name, const std::string& value )
+	{
+		node->myAttributes->myEntries.emplace_back( name, CAnyContainer( value ) );
+	}
 	// Characters. Of text interrupted by child elements only the last run
 	// stays.
 	void SetText( const char* text, size_t length )

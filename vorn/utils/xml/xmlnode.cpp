@@ -155,13 +155,13 @@ bool CXmlNode::MayAdd( const std::string& name )
 void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
 {
 	if( MayAdd( name ) )
-		myAttributes->myEntries.push_back( CAttribute{ name, value } );
+		myAttributes->myEntries.emplace_back( name, value );
 }
 
 void CXmlNode::AddAttribute( const std::string& name, CAnyContainer&& value )
 {
 	if( MayAdd( name ) )
-		myAttributes->myEntries.push_back( CAttribute{ name, std::move( value ) } );
+		myAttributes->myEntries.emplace_back( name, std::move( value ) );
 }
 
 bool CXmlNode::HasAttribute( const std::string& name ) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
@@ -78,6 +79,9 @@ private:
 
 	struct CAttribute
 	{
+		CAttribute( const std::string& name, const CAnyContainer& value ) : myName( name ), myValue( value ) { }
+		CAttribute( const std::string& name, CAnyContainer&& value ) : myName( name ), myValue( std::move( value ) ) { }
+
 		std::string myName;
 		CAnyContainer myValue;
 	};

@@ -7,6 +7,10 @@
 #include <typeinfo>
 #include <vector>
 
+#if defined( __SSE2__ )
+#include <emmintrin.h>
+#endif
+
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlentities.h"
@@ -66,6 +70,50 @@ inline const char* SkipBlanks( const char* begin, const char* end )
 	return begin;
 }
 
+// Skips blanks and tabs up to end at most.
+inline const char* SkipBlanksBefore( const char* begin, const char* end )
+{
+#if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	const uint64_t eightBlanks = 0x2020202020202020ull;
+	while( end - begin >= 8 && IsBlank( *begin ) )
+	{
+		uint64_t word;
+		std::memcpy( &word, begin, sizeof( word ) );
+		const uint64_t other = word ^ eightBlanks;
+		if( other != 0 )
+		{
+			begin += __builtin_ctzll( other ) / 8;
+			break;
+		}
+		begin += 8;
+	}
+#endif
+	while( begin < end && IsBlank( *begin ) )
+		++begin;
+	return begin;
+}
+
+// The first of the two characters in the range, or end when neither is
+// there. Sixteen characters at a time where the processor can.
+inline const char* FindEither( const char* begin, const char* end, char first, char second )
+{
+#if defined( __SSE2__ )
+	const __m128i firsts = _mm_set1_epi8( first );
+	const __m128i seconds = _mm_set1_epi8( second );
+	while( end - begin >= 16 )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
+		const int found = _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) ) );
+		if( found != 0 )
+			return begin + __builtin_ctz( found );
+		begin += 16;
+	}
+#endif
+	while( begin < end && *begin != first && *begin != second )
+		++begin;
+	return begin;
+}
+
 inline void TrimEnd( const char* begin, const char*& end )
 {
 	while( end > begin && IsTrailingBlank( end[ -1 ] ) )
@@ -89,6 +137,18 @@ inline void CleanRange( const char*& begin, const char*& end )
 	TrimRange( begin, end );
 }
 
+// Characters that end a name in a tag or make it more than a plain name.
+inline bool IsNameStop( char c )
+{
+	switch( c )
+	{
+	case ' ': case '\t': case '\r': case '\n': case '=': case '"': case '\'': case '/': case '<': case '>': case '&':
+		return true;
+	default:
+		return false;
+	}
+}
+
 inline const char* Find( const char* begin, const char* end, char c )
 {
 	// memchr costs more than a look at a handful of characters.
@@ -102,6 +162,15 @@ inline const char* Find( const char* begin, const char* end, char c )
 		return nullptr;
 	}
 	return static_cast< const char* >( std::memchr( begin, c, end - begin ) );
+}
+
+// The end of a name in a tag: of the characters up to the first that may
+// end or split one in any way.
+inline const char* SkipName( const char* begin, const char* end )
+{
+	while( begin < end && !IsNameStop( *begin ) )
+		++begin;
+	return begin;
 }
 
 bool IsQuote( char c )
@@ -162,6 +231,14 @@ void CXmlParser::ParseFile( const std::string& fileName )
 			const char* const end = at + got;
 			while( at < end )
 			{
+				if( carried.empty() )
+				{
+					if( const char* next = TakeSimpleLine( at, end ) )
+					{
+						at = next;
+						continue;
+					}
+				}
 				const char* newline = Find( at, end, '\n' );
 				if( !newline )
 				{
@@ -228,19 +305,70 @@ inline void CXmlParser::FeedLine( const char* begin, const char* end )
 	// And most others hold text only.
 	if( myState == STATE_TEXT && !Find( begin, end, '<' ) )
 	{
-		if( !myPendingText && myTextBuffer.empty() )
-		{
-			myPendingText = begin;
-			myPendingTextEnd = end;
-		}
-		else
-		{
-			KeepPendingText();
-			myTextBuffer.append( begin, end - begin );
-		}
+		CollectText( begin, end );
 		return;
 	}
 	Feed( begin, end );
+}
+
+inline void CXmlParser::CollectText( const char* begin, const char* end )
+{
+	if( !myPendingText && myTextBuffer.empty() )
+	{
+		myPendingText = begin;
+		myPendingTextEnd = end;
+	}
+	else
+	{
+		KeepPendingText();
+		myTextBuffer.append( begin, end - begin );
+	}
+}
+
+inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end )
+{
+	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
+	// characters is long and is fed in pieces; scanning stops there.
+	if( myState != STATE_TEXT )
+		return nullptr;
+	const char* const limit = static_cast< std::string::size_type >( end - line ) > LONGEST_WHOLE_LINE ? line + LONGEST_WHOLE_LINE + 1 : end;
+	const char* at = SkipBlanksBefore( line, limit );
+	if( at == limit )
+		return nullptr;
+	if( *at == '\n' )
+		return at + 1;
+
+	if( *at == '<' )
+	{
+		// One tag, then nothing but what trimming removes.
+		const char* close = FindEither( at + 1, limit, '>', '\n' );
+		if( close == limit || *close == '\n' )
+			return nullptr;
+		const char* after = close + 1;
+		if( after == limit || *after != '\n' )
+		{
+			while( after < limit && IsTrailingBlank( *after ) )
+				++after;
+			if( after == limit || *after != '\n' )
+				return nullptr;
+		}
+		FlushCollectedText();
+		const char* const tag = SkipBlanks( at + 1, close + 1 );
+		const char* tagEnd = close;
+		TrimEnd( tag, tagEnd );
+		HandleCleanTag( tag, tagEnd );
+		return after + 1;
+	}
+
+	// Text only.
+	const char* newline = FindEither( at, limit, '\n', '<' );
+	if( newline == limit || *newline == '<' )
+		return nullptr;
+	const char* textEnd = newline;
+	TrimEnd( at, textEnd );
+	if( at != textEnd )
+		CollectText( at, textEnd );
+	return newline + 1;
 }
 
 void CXmlParser::FeedInPieces( const char* begin, const char* end )
@@ -322,7 +450,8 @@ inline void CXmlParser::FlushCollectedText()
 {
 	if( myPendingText )
 	{
-		FlushText( myPendingText, myPendingTextEnd );
+		// A line trimmed already, never empty.
+		DeliverText( myPendingText, myPendingTextEnd );
 		myPendingText = nullptr;
 	}
 	else if( !myTextBuffer.empty() )
@@ -346,11 +475,16 @@ void CXmlParser::FlushText( const char* begin, const char* end )
 		return;
 
 	CleanRange( begin, end );
+	DeliverText( begin, end );
+}
+
+inline void CXmlParser::DeliverText( const char* begin, const char* end )
+{
 	if( myTreeBuilder )
 	{
 		myTreeBuilder->SetText( begin, end - begin );
 	}
-	else
+	else if( myHandler )
 	{
 		myText.assign( begin, end - begin );
 		myHandler->Characters( myText );
@@ -360,6 +494,11 @@ void CXmlParser::FlushText( const char* begin, const char* end )
 inline void CXmlParser::HandleTag( const char* begin, const char* end )
 {
 	CleanRange( begin, end );
+	HandleCleanTag( begin, end );
+}
+
+inline void CXmlParser::HandleCleanTag( const char* begin, const char* end )
+{
 	if( begin == end || !myHandler )
 		return;
 
@@ -383,34 +522,32 @@ inline void CXmlParser::HandleTag( const char* begin, const char* end )
 
 void CXmlParser::HandleStartTag( const char* begin, const char* end )
 {
-	myTagAttributeCount = 0;
 	const char* name = begin;
 	const char* nameEnd = end;
+	bool empty;
 	if( Find( begin, end, '=' ) )
 	{
-		TakeOffAttributes( begin, end );
-		name = myElementName.data();
-		nameEnd = name + myElementName.size();
+		if( !TakeAttributes( name, nameEnd, empty ) )
+			return;
 	}
-	if( name == nameEnd )
-		return;
-
-	const bool empty = nameEnd[ -1 ] == '/';
-	if( empty )
+	else
 	{
-		--nameEnd;
-		TrimRange( name, nameEnd );
+		// The tag is not empty, and "/" alone is an end tag.
+		empty = nameEnd[ -1 ] == '/';
+		if( empty )
+		{
+			--nameEnd;
+			TrimRange( name, nameEnd );
+		}
 	}
-	if( myTagAttributeCount > 0 )
-		OrderAttributes();
 
 	if( myTreeBuilder )
 	{
 		CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size() );
-		if( node )
+		if( node && !myAttributeOrder.empty() )
 		{
 			for( const CTagAttribute* attribute : myAttributeOrder )
-				node->AddAttribute( attribute->myName, CAnyContainer( attribute->myValue ) );
+				myTreeBuilder->AddParsedAttribute( node, attribute->myName, attribute->myValue );
 		}
 		if( empty )
 			myTreeBuilder->CloseElement();
@@ -426,6 +563,82 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 		myAttributes.clear();
 	}
 	myAttributeOrder.clear();
+}
+
+bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
+{
+	const char* const tagEnd = nameEnd;
+	myTagAttributeCount = 0;
+	if( !TakePlainAttributes( name, tagEnd, nameEnd, empty ) )
+	{
+		myTagAttributeCount = 0;
+		TakeOffAttributes( name, tagEnd );
+		name = myElementName.data();
+		nameEnd = name + myElementName.size();
+		if( name == nameEnd )
+			return false;
+
+		empty = nameEnd[ -1 ] == '/';
+		if( empty )
+		{
+			--nameEnd;
+			TrimRange( name, nameEnd );
+		}
+	}
+	if( myTagAttributeCount > 0 )
+		OrderAttributes();
+	return true;
+}
+
+bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty )
+{
+	// The form the writer writes: the element name, then name="value" pairs
+	// each after one blank or tab, and perhaps a "/" at the end, after
+	// blanks or not. TakeOffAttributes makes of such a tag what is taken
+	// here in one pass: each value ends at its closing quote, which a blank,
+	// the "/" or the end follows, and after each pair the text left is the
+	// element name again. Anything else is left to TakeOffAttributes.
+	const char* at = SkipName( tag, tagEnd );
+	if( at == tag || at == tagEnd || !IsBlank( *at ) )
+		return false;
+	nameEnd = at;
+	for( ;; )
+	{
+		// Here *at is the blank before an attribute.
+		const char* const attributeName = at + 1;
+		const char* const equals = SkipName( attributeName, tagEnd );
+		if( equals == attributeName || tagEnd - equals < 2 || equals[ 0 ] != '=' || equals[ 1 ] != '"' )
+			return false;
+		const char* const value = equals + 2;
+		const char* const quote = Find( value, tagEnd, '"' );
+		if( !quote || myTagAttributeCount + 1 >= SOME_ATTRIBUTES )
+			return false;
+
+		if( myTagAttributeCount == myTagAttributes.size() )
+			myTagAttributes.emplace_back();
+		CTagAttribute& attribute = myTagAttributes[ myTagAttributeCount++ ];
+		attribute.myName.assign( attributeName, equals - attributeName );
+		attribute.myValue.assign( value, quote - value );
+		if( MayHoldXmlEntities( value, quote - value ) )
+			DecodeXmlEntitiesInPlace( attribute.myValue );
+
+		at = quote + 1;
+		if( at == tagEnd )
+		{
+			empty = false;
+			return true;
+		}
+		const char* const next = SkipBlanksBefore( at, tagEnd );
+		if( next < tagEnd && *next == '/' )
+		{
+			empty = true;
+			return next + 1 == tagEnd;
+		}
+		// Neither a blank nor the "/" after the value. A second blank fails
+		// as the next attribute's name.
+		if( next == at )
+			return false;
+	}
 }
 
 void CXmlParser::TakeOffAttributes( const char* tag, const char* tagEnd )

@@ -57,8 +57,18 @@ private:
 	// A line of a file: whole when short, else in pieces.
 	void FeedLine( const char* begin, const char* end );
 	void FeedInPieces( const char* begin, const char* end );
+	// A line of a file that starts at line and ends before end, when it is
+	// one of the commonest kinds, a tag or a text alone on a short line: it
+	// is taken as FeedLine would take it, without being looked for first.
+	// Returns where the next line starts, or null, having done nothing, for
+	// any other line.
+	const char* TakeSimpleLine( const char* line, const char* end );
+	// A text-only part of a line joins the text run.
+	void CollectText( const char* begin, const char* end );
 	// A text run ends, of the characters between begin and end.
 	void FlushText( const char* begin, const char* end );
+	// Hands a text run over as it is.
+	void DeliverText( const char* begin, const char* end );
 	// The text run so far: the pending text when there is any, else what
 	// myTextBuffer holds. Empties both.
 	void FlushCollectedText();
@@ -67,7 +77,19 @@ private:
 	void KeepPendingText();
 	// A tag ends, of the characters between begin and end.
 	void HandleTag( const char* begin, const char* end );
+	// The same, of a tag trimmed already.
+	void HandleCleanTag( const char* begin, const char* end );
 	void HandleStartTag( const char* begin, const char* end );
+	// Takes the attributes off a start tag into myAttributeOrder, and moves
+	// name and nameEnd, the tag at first, to the element name. False for a
+	// tag without an element name, which starts nothing.
+	bool TakeAttributes( const char*& name, const char*& nameEnd, bool& empty );
+	// Takes the attributes off a start tag of the commonest form into
+	// myTagAttributes, as TakeOffAttributes would, and tells where the
+	// element name ends in the tag and whether the tag ends the element too.
+	// False for a tag of another form, whose attributes are then taken off
+	// by TakeOffAttributes anew.
+	bool TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty );
 	// Takes the attributes off a start tag into myTagAttributes, and the
 	// text that is left, the element name, into myElementName.
 	void TakeOffAttributes( const char* tag, const char* tagEnd );

@@ -112,6 +112,16 @@ const CParseCase TRICKY_STRING_CASES[] =
 	CParseCase{ "an end tag with blanks", "<a>t</ a ></a>", "a't'" },
 	CParseCase{ "a nameless empty tag with an attribute", "<r><=\"1\"/></r>", "r{}" },
 	CParseCase{ "in a string the blanks after every \">\" vanish", "<a>x > y</a>", "a'x >y'" },
+	CParseCase{ "two blanks between attributes stay in the name", "<a x=\"1\"  y=\"2\">t</a>", "a [x=1 y=2]'t'" },
+	CParseCase{ "no blank between attributes", "<a x=\"1\"y=\"2\"/>", "a[x=1\"y=\"2]" },
+	CParseCase{ "a slash after the last value", "<a x=\"1\"/><b y=\"2\" /><c z=\"3\"\t/>", "c[z=3]" },
+	CParseCase{ "a slash inside the tag", "<r><a x=\"1\" / y=\"2\"/></r>", "r{a /[x=1 y=2]}" },
+	CParseCase{ "a slash after a value ends it", "<r><a x=\"1\"/y=\"2\"></a></r>", "r{a/y[x=1]}" },
+	CParseCase{ "an unclosed quote", "<r><a x=\"1 y=\"2\"/></r>", "r{a[x=1 y=\"2\"/]}" },
+	CParseCase{ "quotes in names", "<r><a\" x=\"1\"/><b y\"=\"2\"/></r>", "r{a\"[x=1],b[y\"=2]}" },
+	CParseCase{ "a carriage return before the equals sign", "<r><a x\r=\"1\" y=\"2\"/></r>", "r{a[x=1 y=2]}" },
+	CParseCase{ "empty and marked-up values", "<r><a x=\"\" y=\"&amp;p/q=r\" z=\"a b\"/></r>", "r{a[x= y=&p/q=r z=a b]}" },
+	CParseCase{ "a value over a line break", "<r><a x=\"1\n2\" y=\"3\"/></r>", "r{a[x=1\n2 y=3]}" },
 	CParseCase{ "attributes of nested and repeated elements",
 		"<r k=\"0\"><o id=\"1\" t=\"d\"><p/></o><o t=\"e\" id=\"2\"/></r>", "r[k=0]{o[id=1 t=d]{p},o[id=2 t=e]}" },
 };
@@ -225,6 +235,35 @@ TEST( XmlParser, LongTextLineReachesTheElementUnchanged )
 	EXPECT_EQ( "a'" + LONG_TEXT + "'{b}", DescribeParsedFile( "<a><b/>" + LONG_TEXT + "</a>" ) );
 }
 
+// The tree of the text fed a line at a time, as a file's lines are cut: long
+// lines in pieces that end after a ">".
+CXmlNode* ParseLineByLine( const std::string& lines )
+{
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	handler.StartDocument();
+	std::string::size_type from = 0;
+	while( from < lines.size() )
+	{
+		std::string::size_type newline = lines.find( '\n', from );
+		if( newline == std::string::npos )
+			newline = lines.size();
+		const std::string line = lines.substr( from, newline - from );
+		for( std::string::size_type at = 0; at < line.size() || at == 0; )
+		{
+			const std::string::size_type close = line.size() > 256 ? line.find( '>', at ) : std::string::npos;
+			const std::string::size_type pieceEnd = close == std::string::npos ? line.size() : close + 1;
+			parser.Feed( line.substr( at, pieceEnd - at ) );
+			at = pieceEnd;
+			if( line.empty() )
+				break;
+		}
+		from = newline + 1;
+	}
+	return handler.GetRootNode();
+}
+
 TEST( XmlParser, LinesAcrossTheReadBlocksParseAsWhenReadOneByOne )
 {
 	// Files are read in blocks of 64 KB: lines that straddle a block's end,
@@ -242,30 +281,7 @@ TEST( XmlParser, LinesAcrossTheReadBlocksParseAsWhenReadOneByOne )
 		test::WriteTextFile( path, lines );
 		fromFile = LoadXmlTree( path );
 	}
-	CXmlHandler handler;
-	CXmlParser parser;
-	parser.SetHandler( &handler );
-	handler.StartDocument();
-	std::string::size_type from = 0;
-	while( from < lines.size() )
-	{
-		std::string::size_type newline = lines.find( '\n', from );
-		if( newline == std::string::npos )
-			newline = lines.size();
-		const std::string line = lines.substr( from, newline - from );
-		// Long lines in pieces that end after a ">", as the file reader cuts them.
-		for( std::string::size_type at = 0; at < line.size() || at == 0; )
-		{
-			const std::string::size_type close = line.size() > 256 ? line.find( '>', at ) : std::string::npos;
-			const std::string::size_type pieceEnd = close == std::string::npos ? line.size() : close + 1;
-			parser.Feed( line.substr( at, pieceEnd - at ) );
-			at = pieceEnd;
-			if( line.empty() )
-				break;
-		}
-		from = newline + 1;
-	}
-	CXmlNode* fedLineByLine = handler.GetRootNode();
+	CXmlNode* fedLineByLine = ParseLineByLine( lines );
 
 	ASSERT_NE( nullptr, fromFile );
 	ASSERT_EQ( 12001, fromFile->GetChildCount() );
@@ -304,6 +320,42 @@ TEST( XmlParser, TextLinesAcrossTheReadBlocksReachTheirElements )
 		ASSERT_EQ( expected, root->GetChild( i )->GetContent() ) << i;
 	}
 	ReleaseXmlNode( root );
+}
+
+TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
+{
+	// The file reader takes the commonest lines, a tag or a text alone, where
+	// they stand; lines that only look like them, around the length where
+	// lines are fed in pieces, and at every place in the read blocks, must
+	// read as the same lines fed one by one.
+	const std::string pad256( 250, ' ' );
+	const std::vector< std::string > kinds =
+	{
+		"<v>", "  <v>", "\t<v k=\"1\">", "<v> ", "<v>\t\r", "<v>\r", "< v >", "<v>x", "<v>>", "<v><w/>", "<v", "v>",
+		"</v>", "  </v> ", "<!-- c -->", "<w/>", "<w />", "text", "  two words \r", "\r", "", "   ", "\t", "a < b", "a > b",
+		"&lt;x&gt;", pad256 + "<v>", pad256 + "</v>", pad256 + "12345", pad256 + "123456", pad256 + "1234567",
+		pad256 + "<v/>\r", pad256 + "x >  y", pad256 + "xx >  y", pad256 + "xxx >  y", pad256 + "<ww/>", pad256 + "<www/>", std::string( 300, 'x' ), "<v>" + std::string( 300, 'y' ),
+	};
+	std::string lines = "<r>\n";
+	for( int i = 0; lines.size() < 200 * 1024; ++i )
+	{
+		const size_t kind = ( i * 7 + i / kinds.size() ) % kinds.size();
+		lines += kinds[ kind ] + ( i % 11 == 0 ? "\r\n" : "\n" );
+		if( i % 3 == 0 )
+			lines += "<v>\n" + std::to_string( i ) + "\n</v>\n";
+	}
+	lines += "</r>";
+
+	const std::string path = test::ScratchPath( "kinds.xml" );
+	test::WriteTextFile( path, lines );
+	CXmlNode* fromFile = LoadXmlTree( path );
+	CXmlNode* fedLineByLine = ParseLineByLine( lines );
+	ASSERT_NE( nullptr, fromFile );
+	const std::string tree = test::DescribeXmlTree( fromFile );
+	EXPECT_GT( std::count( tree.begin(), tree.end(), ',' ), 1000 );
+	EXPECT_EQ( test::DescribeXmlTree( fedLineByLine ), tree );
+	ReleaseXmlNode( fromFile );
+	ReleaseXmlNode( fedLineByLine );
 }
 
 TEST( XmlParser, UnreadableFilesAreLoggedAndGiveNoTree )
