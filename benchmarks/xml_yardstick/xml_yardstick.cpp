@@ -1,7 +1,7 @@
-// Our XML reader and writer side by side with pugixml on the same three
-// files of about 1 MB each: a level-like tree (objects with attributes,
-// point lists and notes), 40 chains of 1,000 nested elements, and one long
-// text full of escaped characters. For each it prints, best of the runs,
+// Our XML reader and writer side by side with pugixml on the same files of
+// about 1 MB each: a level-like tree (objects with attributes, point lists
+// and notes), 40 chains of 1,000 nested elements, one long text full of
+// escaped characters, and the level-like tree again on one line. For each it prints, best of the runs,
 // the time to parse the file, to free the tree and to write it back, and
 // the heap the parsed tree holds (what malloc counts as in use, read before
 // and after the parse), and the ratios of ours to pugixml's.
@@ -9,8 +9,8 @@
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
 // -DVORN_BENCHMARKS=ON -DVORN_XML_YARDSTICK=ON and run it with an optional
-// run count (default 15), or with "--write FOLDER" to leave the three files
-// there for profiling.
+// run count (default 15), or with "--write FOLDER" to leave the files there
+// for profiling.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -77,6 +77,24 @@ void WriteLevelLike(const std::string& path)
 	}
 	SaveXmlTree( level, path );
 	ReleaseXmlNode( level );
+}
+
+// The level-like tree on one line, its lines trimmed and joined, as the
+// level text that level pictures carry.
+void WriteLevelLine(const std::string& path)
+{
+	WriteLevelLike( path );
+	std::ifstream in( path, std::ios::binary );
+	std::string line;
+	std::string joined;
+	while( std::getline( in, line ) )
+	{
+		const std::string::size_type first = line.find_first_not_of( " \t\r" );
+		if( first != std::string::npos )
+			joined.append( line, first, line.find_last_not_of( " \t\r" ) + 1 - first );
+	}
+	in.close();
+	std::ofstream( path, std::ios::binary | std::ios::trunc ) << joined;
 }
 
 // Chains of nested elements, each ending in a short content; a tag a line,
@@ -196,12 +214,13 @@ CFigures MeasurePugixml(const std::string& path, int runs)
 
 int main(int argc, char** argv)
 {
-	// "--write FOLDER": only writes the three files there, for profiling.
+	// "--write FOLDER": only writes the files there, for profiling.
 	if( argc > 2 && std::string( argv[ 1 ] ) == "--write" )
 	{
 		WriteLevelLike( std::string( argv[ 2 ] ) + "/level-like.xml" );
 		WriteChains( std::string( argv[ 2 ] ) + "/chains.xml" );
 		WriteEscapedText( std::string( argv[ 2 ] ) + "/escaped-text.xml" );
+		WriteLevelLine( std::string( argv[ 2 ] ) + "/level-line.xml" );
 		return 0;
 	}
 	const int runs = argc > 1 ? std::atoi( argv[ 1 ] ) : 15;
@@ -224,6 +243,7 @@ int main(int argc, char** argv)
 		{ "level-like", WriteLevelLike },
 		{ "chains", WriteChains },
 		{ "escaped-text", WriteEscapedText },
+		{ "level-line", WriteLevelLine },
 	};
 
 	std::printf( "%-13s %8s | %9s %9s %6s | %9s %9s %6s | %9s %9s %6s | %8s %8s %6s\n", "file", "KB", "parse ms", "pugixml", "ratio",

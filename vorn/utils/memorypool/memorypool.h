@@ -47,10 +47,7 @@ private:
 
 	// Makes a block with a free slot current, a new one when none has one.
 	// Apart from Allocate, which is short without it.
-#if defined( __GNUC__ )
-	__attribute__(( noinline ))
-#endif
-	void FindRoom();
+	__attribute__(( noinline )) void FindRoom();
 	CBlock* CreateBlock();
 	static void DestroyBlock( CBlock* block );
 	static bool HasFreeSlot( const CBlock* block, int slotsPerBlock );

@@ -55,10 +55,7 @@ CXmlNode* CXmlHandler::OpenElement( const char* name, size_t length, size_t attr
 	if( !node )
 		return nullptr;
 	if( attributeCount > 0 )
-	{
-		node->myAttributes.reset( new CXmlNode::CAttributeList );
-		node->myAttributes->myEntries.reserve( attributeCount );
-	}
+		node->MakeAttributeRoom( attributeCount );
 
 	if( myCurrent )
 	{

@@ -115,6 +115,12 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 	myChildCount = total;
 }
 
+void CXmlNode::MakeAttributeRoom( size_t count )
+{
+	myAttributes.reset( new CAttributeList );
+	myAttributes->myEntries.reserve( count );
+}
+
 const CXmlNode::CAttribute* CXmlNode::FindAttribute( const std::string& name ) const
 {
 	if( !myAttributes )

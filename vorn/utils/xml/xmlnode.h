@@ -111,6 +111,8 @@ private:
 	CXmlNode( const CXmlNode& ) = delete;
 	CXmlNode& operator=( const CXmlNode& ) = delete;
 
+	// An empty attribute list with room for so many.
+	__attribute__(( noinline )) void MakeAttributeRoom( size_t count );
 	const CAttribute* FindAttribute( const std::string& name ) const;
 	// Whether the name is new, and whether it keeps the list in name order.
 	bool MayAdd( const std::string& name );

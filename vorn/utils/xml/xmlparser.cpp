@@ -114,6 +114,30 @@ inline const char* FindEither( const char* begin, const char* end, char first, c
 	return begin;
 }
 
+// The first such character in the range, or end when there is none: for
+// the short distances that are the most, without a call.
+inline const char* FindOrEnd( const char* begin, const char* end, char c )
+{
+#if defined( __SSE2__ )
+	if( end - begin >= 16 )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
+		const int found = _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, _mm_set1_epi8( c ) ) );
+		if( found != 0 )
+			return begin + __builtin_ctz( found );
+		begin += 16;
+	}
+	else
+	{
+		while( begin < end && *begin != c )
+			++begin;
+		return begin;
+	}
+#endif
+	const void* found = begin < end ? std::memchr( begin, c, end - begin ) : nullptr;
+	return found ? static_cast< const char* >( found ) : end;
+}
+
 inline void TrimEnd( const char* begin, const char*& end )
 {
 	while( end > begin && IsTrailingBlank( end[ -1 ] ) )
@@ -216,10 +240,13 @@ void CXmlParser::ParseFile( const std::string& fileName )
 	{
 		// Read in large blocks and cut into lines here: a line at a time
 		// through the stream costs more than the parsing. Only an unfinished
-		// line is carried over to the next block, so memory stays bounded by
-		// the block and the longest line, as with reading line by line.
+		// line is carried over to the next block and, once it is known to be
+		// long, only its unfinished piece, as a long line is fed in pieces as
+		// they end. So memory stays bounded by the block and the longest short
+		// line or piece.
 		std::vector< char > block( READ_BLOCK );
 		std::string carried;
+		bool longLine = false;
 		for( ;; )
 		{
 			KeepPendingText();
@@ -231,36 +258,55 @@ void CXmlParser::ParseFile( const std::string& fileName )
 			const char* const end = at + got;
 			while( at < end )
 			{
-				if( carried.empty() )
+				const bool lineStart = carried.empty() && !longLine;
+				if( lineStart )
 				{
-					if( const char* next = TakeSimpleLine( at, end ) )
-					{
-						at = next;
-						continue;
-					}
+					at = TakeSimpleLines( at, end );
+					if( at == end )
+						break;
 				}
-				const char* newline = Find( at, end, '\n' );
-				if( !newline )
-				{
-					carried.append( at, end - at );
-					break;
-				}
-				if( carried.empty() )
+				const char* const newline = Find( at, end, '\n' );
+				if( newline && lineStart )
 				{
 					FeedLine( at, newline );
+					at = newline + 1;
+					continue;
 				}
-				else
+				const char* const stop = newline ? newline : end;
+				if( !longLine && carried.size() + static_cast< size_t >( stop - at ) <= LONGEST_WHOLE_LINE )
 				{
-					carried.append( at, newline - at );
+					carried.append( at, stop - at );
+					if( !newline )
+						break;
 					FeedLine( carried.data(), carried.data() + carried.size() );
 					KeepPendingText();
 					carried.clear();
+					at = newline + 1;
+					continue;
 				}
+				if( !longLine )
+				{
+					// The line so far turns out long: its pieces that have
+					// ended go now.
+					longLine = true;
+					const std::string::size_type close = carried.rfind( '>' );
+					if( close != std::string::npos )
+					{
+						FeedInPieces( carried.data(), carried.data() + close + 1 );
+						carried.erase( 0, close + 1 );
+					}
+				}
+				FeedLongLine( carried, at, stop, newline != nullptr );
+				if( !newline )
+					break;
+				longLine = false;
 				at = newline + 1;
 			}
 		}
 		// The last line, when the file does not end with a line break.
-		if( !carried.empty() )
+		if( longLine )
+			Feed( carried.data(), carried.data() + carried.size() );
+		else if( !carried.empty() )
 			FeedLine( carried.data(), carried.data() + carried.size() );
 		KeepPendingText();
 		// A read error part way, as of a failing disk.
@@ -325,6 +371,18 @@ inline void CXmlParser::CollectText( const char* begin, const char* end )
 	}
 }
 
+const char* CXmlParser::TakeSimpleLines( const char* at, const char* end )
+{
+	while( at < end )
+	{
+		const char* const next = TakeSimpleLine( at, end );
+		if( !next )
+			break;
+		at = next;
+	}
+	return at;
+}
+
 inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end )
 {
 	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
@@ -371,15 +429,69 @@ inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end
 	return newline + 1;
 }
 
+void CXmlParser::FeedLongLine( std::string& piece, const char* begin, const char* end, bool lineEnds )
+{
+	if( !piece.empty() )
+	{
+		const char* close = Find( begin, end, '>' );
+		if( !close )
+		{
+			piece.append( begin, end - begin );
+			if( lineEnds )
+			{
+				Feed( piece.data(), piece.data() + piece.size() );
+				piece.clear();
+			}
+			return;
+		}
+		piece.append( begin, close + 1 - begin );
+		Feed( piece.data(), piece.data() + piece.size() );
+		piece.clear();
+		begin = close + 1;
+	}
+	if( lineEnds )
+	{
+		FeedInPieces( begin, end );
+		return;
+	}
+	const char* piecesEnd = end;
+	while( piecesEnd > begin && piecesEnd[ -1 ] != '>' )
+		--piecesEnd;
+	FeedInPieces( begin, piecesEnd );
+	piece.assign( piecesEnd, end - piecesEnd );
+}
+
 void CXmlParser::FeedInPieces( const char* begin, const char* end )
 {
 	while( begin < end )
 	{
-		const char* close = static_cast< const char* >( std::memchr( begin, '>', end - begin ) );
-		const char* pieceEnd = close ? close + 1 : end;
-		Feed( begin, pieceEnd );
-		begin = pieceEnd;
+		const char* close = FindOrEnd( begin, end, '>' );
+		if( close == end )
+		{
+			Feed( begin, end );
+			return;
+		}
+		if( !TakeSimplePiece( begin, close ) )
+			Feed( begin, close + 1 );
+		begin = close + 1;
 	}
+}
+
+inline bool CXmlParser::TakeSimplePiece( const char* begin, const char* close )
+{
+	if( myState != STATE_TEXT || myPendingText || !myTextBuffer.empty() )
+		return false;
+	begin = SkipBlanks( begin, close + 1 );
+	const char* open = begin;
+	if( *begin != '<' )
+	{
+		open = Find( begin, close, '<' );
+		if( !open )
+			return false;
+		FlushText( begin, open );
+	}
+	HandleTag( SkipBlanks( open + 1, close + 1 ), close );
+	return true;
 }
 
 void CXmlParser::Feed( const std::string& piece )
@@ -545,10 +657,7 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 	{
 		CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size() );
 		if( node && !myAttributeOrder.empty() )
-		{
-			for( const CTagAttribute* attribute : myAttributeOrder )
-				myTreeBuilder->AddParsedAttribute( node, attribute->myName, attribute->myValue );
-		}
+			GiveAttributes( node );
 		if( empty )
 			myTreeBuilder->CloseElement();
 	}
@@ -563,6 +672,12 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 		myAttributes.clear();
 	}
 	myAttributeOrder.clear();
+}
+
+void CXmlParser::GiveAttributes( CXmlNode* node )
+{
+	for( const CTagAttribute* attribute : myAttributeOrder )
+		myTreeBuilder->AddParsedAttribute( node, attribute->myName, attribute->myValue );
 }
 
 bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )

@@ -57,12 +57,24 @@ private:
 	// A line of a file: whole when short, else in pieces.
 	void FeedLine( const char* begin, const char* end );
 	void FeedInPieces( const char* begin, const char* end );
+	// A part of a long line of a file, begin to end, that follows the
+	// unfinished piece before it (empty for none). The pieces that end there
+	// are fed, and piece becomes the unfinished one after them; when the
+	// line ends there, that one is fed too.
+	void FeedLongLine( std::string& piece, const char* begin, const char* end, bool lineEnds );
+	// A piece that ends at the ">" at close, when it is a tag alone or a
+	// text and a tag: it is taken as Feed would take it. False, having done
+	// nothing, for any other.
+	bool TakeSimplePiece( const char* begin, const char* close );
 	// A line of a file that starts at line and ends before end, when it is
 	// one of the commonest kinds, a tag or a text alone on a short line: it
 	// is taken as FeedLine would take it, without being looked for first.
 	// Returns where the next line starts, or null, having done nothing, for
 	// any other line.
 	const char* TakeSimpleLine( const char* line, const char* end );
+	// Takes such lines from at on; returns where the first other one, or
+	// the first that does not end before end, starts.
+	const char* TakeSimpleLines( const char* at, const char* end );
 	// A text-only part of a line joins the text run.
 	void CollectText( const char* begin, const char* end );
 	// A text run ends, of the characters between begin and end.
@@ -80,10 +92,13 @@ private:
 	// The same, of a tag trimmed already.
 	void HandleCleanTag( const char* begin, const char* end );
 	void HandleStartTag( const char* begin, const char* end );
+	// The attributes in myAttributeOrder go to the node the tree builder
+	// has just opened. Apart, as most tags have none.
+	__attribute__(( noinline )) void GiveAttributes( CXmlNode* node );
 	// Takes the attributes off a start tag into myAttributeOrder, and moves
 	// name and nameEnd, the tag at first, to the element name. False for a
 	// tag without an element name, which starts nothing.
-	bool TakeAttributes( const char*& name, const char*& nameEnd, bool& empty );
+	__attribute__(( noinline )) bool TakeAttributes( const char*& name, const char*& nameEnd, bool& empty );
 	// Takes the attributes off a start tag of the commonest form into
 	// myTagAttributes, as TakeOffAttributes would, and tells where the
 	// element name ends in the tag and whether the tag ends the element too.

@@ -292,6 +292,32 @@ TEST( XmlParser, LinesAcrossTheReadBlocksParseAsWhenReadOneByOne )
 	ReleaseXmlNode( fedLineByLine );
 }
 
+TEST( XmlParser, LongLinesAcrossTheReadBlocksParseAsTheirPieces )
+{
+	// A long line is fed in pieces as they end, also across the 64 KB read
+	// blocks: lines of elements, of text and of an unfinished tag, longer
+	// than a block, after a short line start or at a line start, with blanks
+	// and carriage returns where trimming decides.
+	std::string elements;
+	for( int i = 0; elements.size() < 150 * 1024; ++i )
+		elements += "<v n=\"" + std::to_string( i ) + "\" >  " + std::to_string( i ) + ( i % 3 ? "</v>" : " </v > \r" );
+	const std::string text( 100 * 1024, 't' );
+	// The first long line starts 100 characters before the first block ends.
+	const std::string lines = "<r>\n" + std::string( 64 * 1024 - 105, ' ' ) + "\n<w>" + elements + "\n" + elements + "\r\n<t>\n  " + text +
+		" > " + text + " \n</t>\n<u a=\"" + text + "\"/>\n" + elements + "<x y=\"" + text;
+
+	const std::string path = test::ScratchPath( "longlines.xml" );
+	test::WriteTextFile( path, lines );
+	CXmlNode* fromFile = LoadXmlTree( path );
+	CXmlNode* fedLineByLine = ParseLineByLine( lines );
+	ASSERT_NE( nullptr, fromFile );
+	const std::string tree = test::DescribeXmlTree( fromFile );
+	EXPECT_GT( std::count( tree.begin(), tree.end(), ',' ), 10000 );
+	EXPECT_EQ( test::DescribeXmlTree( fedLineByLine ), tree );
+	ReleaseXmlNode( fromFile );
+	ReleaseXmlNode( fedLineByLine );
+}
+
 TEST( XmlParser, TextLinesAcrossTheReadBlocksReachTheirElements )
 {
 	// Content on lines of its own, as the writer puts it, with lines that
