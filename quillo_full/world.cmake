@@ -88,10 +88,12 @@ vorn_test(quillo_world_display_test DISPLAY
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
   DEPS quillo_world
 )
 if(TARGET quillo_world_display_test)
   target_link_libraries(quillo_world_display_test PRIVATE ${CMAKE_DL_LIBS})
+  target_compile_definitions(quillo_world_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
   set_property(TEST quillo_world_display_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
 endif()

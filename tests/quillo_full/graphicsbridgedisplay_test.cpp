@@ -4,14 +4,11 @@
 
 #include <GL/gl.h>
 
-#include "quillo_full/camera.h"
 #include "quillo_full/graphicsbridgefactory.h"
-#include "tests/vorn/tasks/taskrecorder.h"
-#include "vorn/consoleargs.h"
+#include "tests/quillo_full/displaytestfixture.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/opengl/quadbatch.h"
-#include "vorn/gfx/opengl/taskgfxopengl.h"
-#include "vorn/gfx/opengl/taskwindowopengl.h"
+#include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/screenlayer.h"
 
@@ -20,39 +17,16 @@ namespace {
 
 using Bytes = std::vector< unsigned char >;
 
-class BridgeTintDisplayTest : public ::testing::Test
+class BridgeTintDisplayTest : public test::CDisplayTest
 {
 protected:
-	void SetUp() override
-	{
-		vorn::CConsoleArgs args;
-		args.AddNumber( 1024 );
-		args.AddNumber( 768 );
-		window = new vorn::CTaskWindowOpenGL;
-		window->Init( &args );
-		ASSERT_TRUE( window->HasScreen() );
-		gfx = new vorn::CTaskGfxOpenGL;
-		ASSERT_TRUE( gfx->Init() );
-		vorn::Gfx::SetCamera( CCamera::GetSingleton()->GetTransformer() );
-	}
+	void SetUpScene() override { UseLevelCamera(); }
 
 	void TearDown() override
 	{
-		if( gfx )
-		{
-			gfx->OnKill();
-			delete gfx;
-		}
-		if( window )
-		{
-			window->OnKill();
-			delete window;
-		}
 		if( vorn::COpenGLTextureManager::HasSingleton() )
-		{
 			vorn::GetTextureManager()->SetVerbose( false );
-			delete vorn::GetTextureManager();
-		}
+		CDisplayTest::TearDown();
 	}
 
 	// Draws a frame as the graphics task does and reads a pixel of the
@@ -69,14 +43,10 @@ protected:
 		glReadPixels( x, 768 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data() );
 		return pixel;
 	}
-
-	vorn::CTaskWindowOpenGL* window = nullptr;
-	vorn::CTaskGfxOpenGL* gfx = nullptr;
 };
 
 TEST_F(BridgeTintDisplayTest, EachPrimaryColourShowsAsItself)
 {
-	vorn::test::CFakeTime time( 1000 );
 	const vorn::CColor< unsigned char > colours[] = {
 		vorn::CColor< unsigned char >( 255, 0, 0, 255 ),
 		vorn::CColor< unsigned char >( 0, 255, 0, 255 ),
@@ -99,8 +69,7 @@ TEST_F(BridgeTintDisplayTest, EachPrimaryColourShowsAsItself)
 		bridge->Update( b2PhysVec2( 0, 0 ), 0, b2PhysVec2( 0, 0 ) );
 		EXPECT_EQ( ( Bytes{ colour.r, colour.g, colour.b, 255 } ), DrawnPixel( 512, 584 ) )
 			<< int( colour.r ) << " " << int( colour.g ) << " " << int( colour.b );
-		time.Advance( 20 );
-		gfx->Update();
+		RunFrame( 20 );
 		delete bridge;
 	}
 }
