@@ -5,16 +5,10 @@
 # Every data file through the game's own readers on a virtual display,
 # without a complaint in the log; the scene of the level's pictures is kept
 # under artefacts/ in the build tree.
-vorn_test(quillo_content_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/content_display_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
-  DEPS quillo_drawing quillo_cameraanimation quillo_camera vorn_gfx_text vorn_sdl
+quillo_display_test(quillo_content_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/content_display_test.cpp
+  DEPS quillo_drawing quillo_cameraanimation vorn_gfx_text
 )
-if(TARGET quillo_content_display_test)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
-  target_compile_definitions(quillo_content_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
-endif()
 
 # One sheet of every picture of the data folder, for people to look at:
 # artefacts/contact_sheet.png in the build tree.
@@ -39,20 +33,10 @@ vorn_test(quillo_levels_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 
 # Every level as it starts, on a virtual display: artefacts/levels/*.png in
 # the build tree.
-vorn_test(quillo_levels_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_display_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
+quillo_display_test(quillo_levels_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_display_test.cpp
   DEPS quillo_world quillo_sharing
 )
-if(TARGET quillo_levels_display_test)
-  target_link_libraries(quillo_levels_display_test PRIVATE ${CMAKE_DL_LIBS})
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/levels)
-  target_compile_definitions(quillo_levels_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
-  set_property(TEST quillo_levels_display_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
-endif()
 
 # The level PNG of every level, written by the game's saver on a back end
 # that paints: artefacts/levels/*.level.png in the build tree.

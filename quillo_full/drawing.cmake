@@ -38,19 +38,10 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 
 # On a virtual display through the OpenGL back end; the pictures it checks
 # are kept under artefacts/ in the build tree.
-vorn_test(quillo_drawing_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawing_display_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
-  DEPS quillo_drawing quillo_camera vorn_sdl
+quillo_display_test(quillo_drawing_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawing_display_test.cpp
+  DEPS quillo_drawing
 )
-if(TARGET quillo_drawing_display_test)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
-  target_compile_definitions(quillo_drawing_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
-  set_property(TEST quillo_drawing_display_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
-endif()
 
 vorn_benchmark(quillo_drawing_benchmark
   SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/drawing_benchmark.cpp

@@ -19,16 +19,10 @@ vorn_test(quillo_effects_test
 # Every effect on a virtual display through the OpenGL back end, with the
 # shipped pictures; the screenshots are kept under artefacts/ in the build
 # tree.
-vorn_test(quillo_effects_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/particleeffects_display_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
-  DEPS quillo_effects quillo_camera vorn_sdl
+quillo_display_test(quillo_effects_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/particleeffects_display_test.cpp
+  DEPS quillo_effects
 )
-if(TARGET quillo_effects_display_test)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
-  target_compile_definitions(quillo_effects_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
-endif()
 
 # A frame with the live-particle cap reached: the particle update and the
 # drawn frame, on a virtual display (run it with tests/e2e/with_display.sh).

@@ -81,40 +81,19 @@ if(TARGET quillo_world_gfx_test)
   target_compile_definitions(quillo_world_gfx_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
 
-# A tinted body on a real window, on a virtual display of the test's own;
-# gldriverkeeper.cpp keeps Mesa's driver loaded, so that LeakSanitizer can
-# tell its frames by library.
-vorn_test(quillo_world_display_test DISPLAY
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
+# A tinted body on a real window, on a virtual display of the test's own.
+quillo_display_test(quillo_world_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp
   DEPS quillo_world
 )
-if(TARGET quillo_world_display_test)
-  target_link_libraries(quillo_world_display_test PRIVATE ${CMAKE_DL_LIBS})
-  target_compile_definitions(quillo_world_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
-  set_property(TEST quillo_world_display_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
-endif()
 
 # Pins, a rope, the ball and a star from the game's own data on a real window,
 # on a virtual display of the test's own; the picture is kept under
 # artefacts/ in the build tree.
-vorn_test(quillo_level_pieces_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpieces_display_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
-    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
+quillo_display_test(quillo_level_pieces_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpieces_display_test.cpp
   DEPS quillo_world
 )
-if(TARGET quillo_level_pieces_display_test)
-  target_link_libraries(quillo_level_pieces_display_test PRIVATE ${CMAKE_DL_LIBS})
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
-  target_compile_definitions(quillo_level_pieces_display_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
-  set_property(TEST quillo_level_pieces_display_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt")
-endif()
 
 # Bodies from the player's drawings: boxes and circles, triangulated outlines,
 # chains of thin boxes, hollow drawings round other bodies.
