@@ -368,6 +368,7 @@ TEST(PngCodec, TextsAloneAreReadAndCheckedAsInAWholeRead)
 		{ "no end chunk", noEnd },
 		{ "more pixels than the bytes hold", sizeBeyond },
 		{ "an unknown critical chunk", critical },
+		{ "no pixel data", test::PngSignature() + test::PngHeaderChunk( 2, 1 ) + Text( "Key", "text" ) + test::PngChunk( "IEND", "" ) },
 		{ "no header", good.substr( 0, 12 ) + "IHDX" + good.substr( 16 ) },
 		{ "not a PNG", "GIF89a, not a PNG at all, no, not in the least" },
 		{ "empty", "" },
