@@ -65,7 +65,7 @@ private:
 	// each name once, as the parser hands them over.
 	static void AddParsedAttribute( CXmlNode* node, const std::string& name, const std::string& value )
 	{
-		node->myAttributes->myEntries.emplace_back( name, CAnyContainer( value ) );
+		node->myAttributes->Append( name, CAnyContainer( value ) );
 	}
 	// Characters. Of text interrupted by child elements only the last run
 	// stays.

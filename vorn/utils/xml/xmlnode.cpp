@@ -115,22 +115,51 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 	myChildCount = total;
 }
 
+CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
+{
+	static_assert( sizeof( CAttributeList ) % alignof( CAttribute ) == 0, "the entries follow the figures" );
+	void* block = ::operator new( sizeof( CAttributeList ) + capacity * sizeof( CAttribute ) );
+	return ::new( block ) CAttributeList( capacity );
+}
+
+CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, size_t capacity )
+{
+	CAttributeList* grown = Make( capacity );
+	grown->myInNameOrder = list->myInNameOrder;
+	for( CAttribute& attribute : *list )
+	{
+		::new( static_cast< void* >( grown->end() ) ) CAttribute( std::move( attribute ) );
+		++grown->mySize;
+	}
+	Free( list );
+	return grown;
+}
+
+void CXmlNode::CAttributeList::Free( CAttributeList* list )
+{
+	if( !list )
+		return;
+	for( CAttribute& attribute : *list )
+		attribute.~CAttribute();
+	list->~CAttributeList();
+	::operator delete( list );
+}
+
 void CXmlNode::MakeAttributeRoom( size_t count )
 {
-	myAttributes.reset( new CAttributeList );
-	myAttributes->myEntries.reserve( count );
+	myAttributes.reset( CAttributeList::Make( count ) );
 }
 
 const CXmlNode::CAttribute* CXmlNode::FindAttribute( const std::string& name ) const
 {
 	if( !myAttributes )
 		return nullptr;
-	const std::vector< CAttribute >& entries = myAttributes->myEntries;
-	if( myAttributes->myInNameOrder )
+	const CAttributeList& entries = *myAttributes;
+	if( entries.myInNameOrder )
 	{
-		std::vector< CAttribute >::const_iterator found = std::lower_bound( entries.begin(), entries.end(), name,
+		const CAttribute* found = std::lower_bound( entries.begin(), entries.end(), name,
 			[]( const CAttribute& attribute, const std::string& key ) { return attribute.myName < key; } );
-		return found != entries.end() && found->myName == name ? &*found : nullptr;
+		return found != entries.end() && found->myName == name ? found : nullptr;
 	}
 	for( const CAttribute& attribute : entries )
 	{
@@ -144,30 +173,36 @@ bool CXmlNode::MayAdd( const std::string& name )
 {
 	if( !myAttributes )
 	{
-		myAttributes.reset( new CAttributeList );
+		myAttributes.reset( CAttributeList::Make( 1 ) );
 		return true;
 	}
 	// Names that come in ascending order, as from the parser, are new
 	// without a search.
-	const std::vector< CAttribute >& entries = myAttributes->myEntries;
-	if( myAttributes->myInNameOrder && ( entries.empty() || entries.back().myName < name ) )
-		return true;
-	if( FindAttribute( name ) )
-		return false;
-	myAttributes->myInNameOrder = false;
+	CAttributeList& entries = *myAttributes;
+	if( !( entries.myInNameOrder && ( entries.size() == 0 || entries.end()[ -1 ].myName < name ) ) )
+	{
+		if( FindAttribute( name ) )
+			return false;
+		entries.myInNameOrder = false;
+	}
+	if( entries.IsFull() )
+	{
+		const size_t capacity = std::max< size_t >( 1, 2 * entries.size() );
+		myAttributes.reset( CAttributeList::Grow( myAttributes.release(), capacity ) );
+	}
 	return true;
 }
 
 void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
 {
 	if( MayAdd( name ) )
-		myAttributes->myEntries.emplace_back( name, value );
+		myAttributes->Append( name, value );
 }
 
 void CXmlNode::AddAttribute( const std::string& name, CAnyContainer&& value )
 {
 	if( MayAdd( name ) )
-		myAttributes->myEntries.emplace_back( name, std::move( value ) );
+		myAttributes->Append( name, std::move( value ) );
 }
 
 bool CXmlNode::HasAttribute( const std::string& name ) const
@@ -183,28 +218,28 @@ const CAnyContainer& CXmlNode::GetAttribute( const std::string& name ) const
 
 int CXmlNode::GetAttributeCount() const
 {
-	return myAttributes ? static_cast< int >( myAttributes->myEntries.size() ) : 0;
+	return myAttributes ? static_cast< int >( myAttributes->size() ) : 0;
 }
 
 std::string CXmlNode::GetAttributeName( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return std::string();
-	return myAttributes->myEntries[ index ].myName;
+	return myAttributes->begin()[ index ].myName;
 }
 
 const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return EmptyAttribute();
-	return myAttributes->myEntries[ index ].myValue;
+	return myAttributes->begin()[ index ].myValue;
 }
 
 std::map< std::string, int > CXmlNode::GetAttributeIndex() const
 {
 	std::map< std::string, int > index;
 	for( int i = 0; i < GetAttributeCount(); ++i )
-		index.emplace( myAttributes->myEntries[ i ].myName, i );
+		index.emplace( myAttributes->begin()[ i ].myName, i );
 	return index;
 }
 
@@ -213,7 +248,7 @@ void CXmlNode::GetAttributesInNameOrder( std::vector< const CAttribute* >& list 
 	list.clear();
 	if( !myAttributes )
 		return;
-	for( const CAttribute& attribute : myAttributes->myEntries )
+	for( const CAttribute& attribute : *myAttributes )
 		list.push_back( &attribute );
 	if( !myAttributes->myInNameOrder )
 		std::sort( list.begin(), list.end(), []( const CAttribute* a, const CAttribute* b ) { return a->myName < b->myName; } );

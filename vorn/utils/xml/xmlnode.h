@@ -5,6 +5,7 @@
 #include <locale>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -86,15 +87,48 @@ private:
 		CAnyContainer myValue;
 	};
 
-	// Most elements have no attributes, so the list lives apart from the
-	// node and only when there is one.
-	struct CAttributeList
+	// The attributes in the order of adding. Most elements have none, so the
+	// list lives apart from the node and only when there is one, in one
+	// block from the heap: its figures, then its entries.
+	class CAttributeList
 	{
-		// In the order of adding.
-		std::vector< CAttribute > myEntries;
+	public:
+		// An empty list with room for so many entries.
+		static CAttributeList* Make( size_t capacity );
+		// The same entries in a list with room for so many; frees the old.
+		static CAttributeList* Grow( CAttributeList* list, size_t capacity );
+		// Destroys the entries and frees the block; null is ignored.
+		static void Free( CAttributeList* list );
+
+		CAttribute* begin() { return reinterpret_cast< CAttribute* >( this + 1 ); }
+		CAttribute* end() { return begin() + mySize; }
+		const CAttribute* begin() const { return reinterpret_cast< const CAttribute* >( this + 1 ); }
+		const CAttribute* end() const { return begin() + mySize; }
+		size_t size() const { return mySize; }
+		bool IsFull() const { return mySize == myCapacity; }
+
+		// There must be room for it.
+		template< class V >
+		void Append( const std::string& name, V&& value )
+		{
+			::new( static_cast< void* >( end() ) ) CAttribute( name, std::forward< V >( value ) );
+			++mySize;
+		}
+
 		// While the order of adding is also ascending name order, which is
 		// how the parser adds them, a name is found by halving.
-		bool myInNameOrder = true;
+		bool myInNameOrder;
+
+	private:
+		explicit CAttributeList( size_t capacity ) : myInNameOrder( true ), mySize( 0 ), myCapacity( capacity ) { }
+
+		size_t mySize;
+		size_t myCapacity;
+	};
+
+	struct CAttributeListFree
+	{
+		void operator()( CAttributeList* list ) const { CAttributeList::Free( list ); }
 	};
 
 	CXmlNode();
@@ -145,7 +179,7 @@ private:
 	int myChildCount;
 	int myChildCapacity;
 	CXmlNode* myOnlyChild;
-	std::unique_ptr< CAttributeList > myAttributes;
+	std::unique_ptr< CAttributeList, CAttributeListFree > myAttributes;
 };
 
 // Deletes the node with its whole subtree; null is ignored.
