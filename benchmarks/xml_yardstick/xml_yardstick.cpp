@@ -159,55 +159,47 @@ struct CFigures
 
 void Keep(double& best, double ms) { best = std::min( best, ms ); }
 
-CFigures MeasureOurs(const std::string& path, int runs)
+// One round of ours, kept into figures.
+void MeasureOurs(const std::string& path, CFigures& figures)
 {
-	CFigures figures;
-	for( int i = 0; i < runs; ++i )
-	{
-		// The node pool keeps blocks of earlier trees, which the new tree
-		// would fill unseen: emptied first (no node lives here), the heap
-		// figure holds every block this tree takes.
-		CMemoryPoolObject< CXmlNode, 5000 >::GetPool().Clear();
-		const size_t before = HeapInUse();
-		CClock::time_point start = CClock::now();
-		CXmlNode* root = LoadXmlTree( path );
-		Keep( figures.parse, MillisecondsSince( start ) );
-		figures.heap = std::max( figures.heap, HeapInUse() - before );
+	// The node pool keeps blocks of earlier trees, which the new tree
+	// would fill unseen: emptied first (no node lives here), the heap
+	// figure holds every block this tree takes.
+	CMemoryPoolObject< CXmlNode, 5000 >::GetPool().Clear();
+	const size_t before = HeapInUse();
+	CClock::time_point start = CClock::now();
+	CXmlNode* root = LoadXmlTree( path );
+	Keep( figures.parse, MillisecondsSince( start ) );
+	figures.heap = std::max( figures.heap, HeapInUse() - before );
 
-		start = CClock::now();
-		SaveXmlTree( root, path + ".ours" );
-		Keep( figures.write, MillisecondsSince( start ) );
+	start = CClock::now();
+	SaveXmlTree( root, path + ".ours" );
+	Keep( figures.write, MillisecondsSince( start ) );
 
-		start = CClock::now();
-		ReleaseXmlNode( root );
-		Keep( figures.release, MillisecondsSince( start ) );
-	}
+	start = CClock::now();
+	ReleaseXmlNode( root );
+	Keep( figures.release, MillisecondsSince( start ) );
 	std::remove( ( path + ".ours" ).c_str() );
-	return figures;
 }
 
-CFigures MeasurePugixml(const std::string& path, int runs)
+// One round of pugixml, kept into figures.
+void MeasurePugixml(const std::string& path, CFigures& figures)
 {
-	CFigures figures;
-	for( int i = 0; i < runs; ++i )
-	{
-		const size_t before = HeapInUse();
-		CClock::time_point start = CClock::now();
-		pugi::xml_document* document = new pugi::xml_document;
-		document->load_file( path.c_str() );
-		Keep( figures.parse, MillisecondsSince( start ) );
-		figures.heap = std::max( figures.heap, HeapInUse() - before );
+	const size_t before = HeapInUse();
+	CClock::time_point start = CClock::now();
+	pugi::xml_document* document = new pugi::xml_document;
+	document->load_file( path.c_str() );
+	Keep( figures.parse, MillisecondsSince( start ) );
+	figures.heap = std::max( figures.heap, HeapInUse() - before );
 
-		start = CClock::now();
-		document->save_file( ( path + ".pugixml" ).c_str() );
-		Keep( figures.write, MillisecondsSince( start ) );
+	start = CClock::now();
+	document->save_file( ( path + ".pugixml" ).c_str() );
+	Keep( figures.write, MillisecondsSince( start ) );
 
-		start = CClock::now();
-		delete document;
-		Keep( figures.release, MillisecondsSince( start ) );
-	}
+	start = CClock::now();
+	delete document;
+	Keep( figures.release, MillisecondsSince( start ) );
 	std::remove( ( path + ".pugixml" ).c_str() );
-	return figures;
 }
 
 } // namespace
@@ -254,8 +246,15 @@ int main(int argc, char** argv)
 		file.write( path );
 		std::ifstream in( path, std::ios::binary | std::ios::ate );
 		const double kilobytes = static_cast< double >( in.tellg() ) / 1024.0;
-		const CFigures ours = MeasureOurs( path, runs );
-		const CFigures yardstick = MeasurePugixml( path, runs );
+		// Rounds alternate, so that both sides meet the same moments of a
+		// busy machine.
+		CFigures ours;
+		CFigures yardstick;
+		for( int i = 0; i < runs; ++i )
+		{
+			MeasureOurs( path, ours );
+			MeasurePugixml( path, yardstick );
+		}
 		const double mb = 1024.0 * 1024.0;
 		std::printf( "%-13s %8.0f | %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f | %8.2f %8.2f %6.2f\n", file.name, kilobytes,
 					 ours.parse, yardstick.parse, ours.parse / yardstick.parse, ours.release, yardstick.release,
@@ -263,7 +262,7 @@ int main(int argc, char** argv)
 					 yardstick.heap / mb, static_cast< double >( ours.heap ) / static_cast< double >( yardstick.heap ) );
 		std::remove( path.c_str() );
 	}
-	std::printf( "best of %d runs each; ratio is ours / pugixml\n", runs );
+	std::printf( "best of %d alternating runs each; ratio is ours / pugixml\n", runs );
 	const std::string rmdir = "rm -rf " + folder;
 	return std::system( rmdir.c_str() ) == 0 ? 0 : 1;
 }

@@ -87,6 +87,17 @@ inline bool MayHoldXmlEntities( const char* text, size_t length )
 		last ^= ampersands;
 		return ( ( ( first - ones ) & ~first ) | ( ( last - ones ) & ~last ) ) & highs;
 	}
+	if( length >= 4 )
+	{
+		// The same with two words of four.
+		uint32_t first;
+		uint32_t last;
+		std::memcpy( &first, text, sizeof( first ) );
+		std::memcpy( &last, text + length - 4, sizeof( last ) );
+		first ^= 0x26262626u;
+		last ^= 0x26262626u;
+		return ( ( ( first - 0x01010101u ) & ~first ) | ( ( last - 0x01010101u ) & ~last ) ) & 0x80808080u;
+	}
 	for( size_t i = 0; i < length; ++i )
 	{
 		if( text[ i ] == '&' )

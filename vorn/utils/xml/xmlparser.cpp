@@ -161,6 +161,14 @@ inline void CleanRange( const char*& begin, const char*& end )
 	TrimRange( begin, end );
 }
 
+// CleanRange of a range whose start is trimmed already.
+inline void CleanEnd( const char* begin, const char*& end )
+{
+	while( end - begin >= 2 && end[ -1 ] == '\n' )
+		--end;
+	TrimEnd( begin, end );
+}
+
 // Characters that end a name in a tag or make it more than a plain name.
 inline bool IsNameStop( char c )
 {
@@ -481,16 +489,23 @@ inline bool CXmlParser::TakeSimplePiece( const char* begin, const char* close )
 {
 	if( myState != STATE_TEXT || myPendingText || !myTextBuffer.empty() )
 		return false;
+	// As in Feed, but each start is trimmed once: the end is all that
+	// FlushText and HandleTag would trim again.
 	begin = SkipBlanks( begin, close + 1 );
 	const char* open = begin;
 	if( *begin != '<' )
 	{
-		open = Find( begin, close, '<' );
-		if( !open )
+		open = FindOrEnd( begin, close, '<' );
+		if( open == close )
 			return false;
-		FlushText( begin, open );
+		const char* textEnd = open;
+		CleanEnd( begin, textEnd );
+		DeliverText( begin, textEnd );
 	}
-	HandleTag( SkipBlanks( open + 1, close + 1 ), close );
+	const char* const tag = SkipBlanks( open + 1, close + 1 );
+	const char* tagEnd = close;
+	CleanEnd( tag, tagEnd );
+	HandleCleanTag( tag, tagEnd );
 	return true;
 }
 

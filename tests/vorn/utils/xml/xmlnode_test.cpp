@@ -278,6 +278,36 @@ INSTANTIATE_TEST_SUITE_P( Cases, XmlNodeContent, ::testing::Values(
 	CContentCase{ "&unknown; &#60; &", "&unknown; &#60; &" },
 	CContentCase{ "&lt", "&lt" } ) );
 
+TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
+{
+	// Texts are looked through several characters at a time, in words that
+	// may overlap: an "&" at every place of texts of every length up to past
+	// the longest word must be found, and texts without one left alone.
+	for( size_t length = 1; length <= 40; ++length )
+	{
+		for( size_t at = 0; at < length; ++at )
+		{
+			std::string text( length, 'x' );
+			text[ at ] = '&';
+			EXPECT_TRUE( MayHoldXmlEntities( text.data(), text.size() ) ) << length << " " << at;
+
+			text.replace( at, 1, "&lt;" );
+			std::string decoded( length, 'x' );
+			decoded[ at ] = '<';
+			CNodeGuard guard( CXmlNode::Create() );
+			guard.myNode->SetContent( text );
+			EXPECT_EQ( decoded, guard.myNode->GetContent() ) << length << " " << at;
+		}
+		// Every other character, the bytes next to "&" included.
+		for( const char other : { 'x', '%', '\'', '\xa6', '\0' } )
+		{
+			const std::string text( length, other );
+			EXPECT_FALSE( MayHoldXmlEntities( text.data(), text.size() ) ) << length << " " << static_cast< int >( other );
+		}
+	}
+	EXPECT_FALSE( MayHoldXmlEntities( "", 0 ) );
+}
+
 TEST( XmlNodeValues, ValuesAreWrittenInTheStreamsDefaultForm )
 {
 	struct CCase
