@@ -41,12 +41,19 @@ bool IsTrailingBlank( char c )
 	return c == ' ' || c == '\t' || c == '\r';
 }
 
+// Above the blank, as most characters are, so neither a blank nor a line
+// end of any kind: one comparison rules them all out.
+inline bool IsAboveBlank( char c )
+{
+	return static_cast< unsigned char >( c ) > ' ';
+}
+
 // Skips blanks and tabs. The range must be empty or end in a character
 // that is neither, as once its end is trimmed: that character stops the
 // skipping, so the end need not be watched.
 inline const char* SkipBlanks( const char* begin, const char* end )
 {
-	if( begin == end || !IsBlank( *begin ) )
+	if( begin == end || IsAboveBlank( *begin ) || !IsBlank( *begin ) )
 		return begin;
 #if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 	// Indentation is a good part of some files: eight characters at a time,
@@ -73,19 +80,24 @@ inline const char* SkipBlanks( const char* begin, const char* end )
 // Skips blanks and tabs up to end at most.
 inline const char* SkipBlanksBefore( const char* begin, const char* end )
 {
+	if( begin == end || IsAboveBlank( *begin ) )
+		return begin;
 #if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 	const uint64_t eightBlanks = 0x2020202020202020ull;
-	while( end - begin >= 8 && IsBlank( *begin ) )
+	while( end - begin >= 8 )
 	{
 		uint64_t word;
 		std::memcpy( &word, begin, sizeof( word ) );
 		const uint64_t other = word ^ eightBlanks;
-		if( other != 0 )
+		if( other == 0 )
 		{
-			begin += __builtin_ctzll( other ) / 8;
-			break;
+			begin += 8;
+			continue;
 		}
-		begin += 8;
+		begin += __builtin_ctzll( other ) / 8;
+		if( *begin != '\t' )
+			return begin;
+		++begin;
 	}
 #endif
 	while( begin < end && IsBlank( *begin ) )
@@ -114,32 +126,73 @@ inline const char* FindEither( const char* begin, const char* end, char first, c
 	return begin;
 }
 
+// The position of the first byte of word that is zero, as a count of bytes;
+// the word must have one. The lowest byte comes first in memory.
+template< class T >
+inline int FirstZeroByte( T word )
+{
+	const T ones = static_cast< T >( 0x0101010101010101ull );
+	const T highs = static_cast< T >( 0x8080808080808080ull );
+	return __builtin_ctzll( ( word - ones ) & ~word & highs ) / 8;
+}
+
+template< class T >
+inline bool HasZeroByte( T word )
+{
+	const T ones = static_cast< T >( 0x0101010101010101ull );
+	const T highs = static_cast< T >( 0x8080808080808080ull );
+	return ( ( word - ones ) & ~word & highs ) != 0;
+}
+
+// The first such character among the four or more, up to fifteen, from
+// begin to end, in two words that overlap; end when there is none.
+template< class T >
+inline const char* FindInTwoWords( const char* begin, const char* end, char c )
+{
+	const T spread = static_cast< T >( 0x0101010101010101ull ) * static_cast< unsigned char >( c );
+	T word;
+	std::memcpy( &word, begin, sizeof( word ) );
+	word ^= spread;
+	if( HasZeroByte( word ) )
+		return begin + FirstZeroByte( word );
+	std::memcpy( &word, end - sizeof( word ), sizeof( word ) );
+	word ^= spread;
+	if( HasZeroByte( word ) )
+		return end - sizeof( word ) + FirstZeroByte( word );
+	return end;
+}
+
 // The first such character in the range, or end when there is none: for
 // the short distances that are the most, without a call.
 inline const char* FindOrEnd( const char* begin, const char* end, char c )
 {
+	const ptrdiff_t length = end - begin;
 #if defined( __SSE2__ )
-	if( end - begin >= 16 )
+	if( length >= 16 )
 	{
 		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
 		const int found = _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, _mm_set1_epi8( c ) ) );
 		if( found != 0 )
 			return begin + __builtin_ctz( found );
-		begin += 16;
-	}
-	else
-	{
-		while( begin < end && *begin != c )
-			++begin;
-		return begin;
+		const void* further = std::memchr( begin + 16, c, length - 16 );
+		return further ? static_cast< const char* >( further ) : end;
 	}
 #endif
-	const void* found = begin < end ? std::memchr( begin, c, end - begin ) : nullptr;
-	return found ? static_cast< const char* >( found ) : end;
+#if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	if( length >= 8 )
+		return FindInTwoWords< uint64_t >( begin, end, c );
+	if( length >= 4 )
+		return FindInTwoWords< uint32_t >( begin, end, c );
+#endif
+	while( begin < end && *begin != c )
+		++begin;
+	return begin;
 }
 
 inline void TrimEnd( const char* begin, const char*& end )
 {
+	if( end > begin && IsAboveBlank( end[ -1 ] ) )
+		return;
 	while( end > begin && IsTrailingBlank( end[ -1 ] ) )
 		--end;
 }
@@ -164,6 +217,8 @@ inline void CleanRange( const char*& begin, const char*& end )
 // CleanRange of a range whose start is trimmed already.
 inline void CleanEnd( const char* begin, const char*& end )
 {
+	if( end > begin && IsAboveBlank( end[ -1 ] ) )
+		return;
 	while( end - begin >= 2 && end[ -1 ] == '\n' )
 		--end;
 	TrimEnd( begin, end );
@@ -473,40 +528,43 @@ void CXmlParser::FeedInPieces( const char* begin, const char* end )
 {
 	while( begin < end )
 	{
-		const char* close = FindOrEnd( begin, end, '>' );
-		if( close == end )
+		if( const char* const next = TakeSimplePiece( begin, end ) )
 		{
-			Feed( begin, end );
-			return;
+			begin = next;
+			continue;
 		}
-		if( !TakeSimplePiece( begin, close ) )
-			Feed( begin, close + 1 );
-		begin = close + 1;
+		const char* const close = FindOrEnd( begin, end, '>' );
+		const char* const pieceEnd = close < end ? close + 1 : end;
+		Feed( begin, pieceEnd );
+		begin = pieceEnd;
 	}
 }
 
-inline bool CXmlParser::TakeSimplePiece( const char* begin, const char* close )
+inline const char* CXmlParser::TakeSimplePiece( const char* begin, const char* end )
 {
+	// As Feed would take the piece, but each start is trimmed once: the end
+	// is all that FlushText and HandleTag would trim again.
 	if( myState != STATE_TEXT || myPendingText || !myTextBuffer.empty() )
-		return false;
-	// As in Feed, but each start is trimmed once: the end is all that
-	// FlushText and HandleTag would trim again.
-	begin = SkipBlanks( begin, close + 1 );
-	const char* open = begin;
-	if( *begin != '<' )
+		return nullptr;
+	const char* const text = SkipBlanksBefore( begin, end );
+	// No ">" before the "<", so the tag's ">" ends the piece.
+	const char* const open = FindEither( text, end, '<', '>' );
+	if( open == end || *open != '<' )
+		return nullptr;
+	const char* const close = FindOrEnd( open + 1, end, '>' );
+	if( close == end )
+		return nullptr;
+	if( open != text )
 	{
-		open = FindOrEnd( begin, close, '<' );
-		if( open == close )
-			return false;
 		const char* textEnd = open;
-		CleanEnd( begin, textEnd );
-		DeliverText( begin, textEnd );
+		CleanEnd( text, textEnd );
+		DeliverText( text, textEnd );
 	}
 	const char* const tag = SkipBlanks( open + 1, close + 1 );
 	const char* tagEnd = close;
 	CleanEnd( tag, tagEnd );
 	HandleCleanTag( tag, tagEnd );
-	return true;
+	return close + 1;
 }
 
 void CXmlParser::Feed( const std::string& piece )
@@ -652,7 +710,7 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 	const char* name = begin;
 	const char* nameEnd = end;
 	bool empty;
-	if( Find( begin, end, '=' ) )
+	if( FindOrEnd( begin, end, '=' ) != end )
 	{
 		if( !TakeAttributes( name, nameEnd, empty ) )
 			return;
@@ -668,24 +726,28 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 		}
 	}
 
-	if( myTreeBuilder )
+	if( !myTreeBuilder )
 	{
-		CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size() );
-		if( node && !myAttributeOrder.empty() )
-			GiveAttributes( node );
-		if( empty )
-			myTreeBuilder->CloseElement();
+		ReportStartTag( name, nameEnd, empty );
+		return;
 	}
-	else
-	{
-		for( const CTagAttribute* attribute : myAttributeOrder )
-			myAttributes.emplace_hint( myAttributes.end(), attribute->myName, CAnyContainer( attribute->myValue ) );
-		myText.assign( name, nameEnd - name );
-		myHandler->StartElement( myText, myAttributes );
-		if( empty )
-			myHandler->EndElement( myText );
-		myAttributes.clear();
-	}
+	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size() );
+	if( node && !myAttributeOrder.empty() )
+		GiveAttributes( node );
+	if( empty )
+		myTreeBuilder->CloseElement();
+	myAttributeOrder.clear();
+}
+
+void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool empty )
+{
+	for( const CTagAttribute* attribute : myAttributeOrder )
+		myAttributes.emplace_hint( myAttributes.end(), attribute->myName, CAnyContainer( attribute->myValue ) );
+	myText.assign( name, nameEnd - name );
+	myHandler->StartElement( myText, myAttributes );
+	if( empty )
+		myHandler->EndElement( myText );
+	myAttributes.clear();
 	myAttributeOrder.clear();
 }
 

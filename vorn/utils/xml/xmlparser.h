@@ -62,10 +62,11 @@ private:
 	// are fed, and piece becomes the unfinished one after them; when the
 	// line ends there, that one is fed too.
 	void FeedLongLine( std::string& piece, const char* begin, const char* end, bool lineEnds );
-	// A piece that ends at the ">" at close, when it is a tag alone or a
-	// text and a tag: it is taken as Feed would take it. False, having done
-	// nothing, for any other.
-	bool TakeSimplePiece( const char* begin, const char* close );
+	// The piece that starts at begin, when it is a tag alone or a text and a
+	// tag and ends before end: it is taken as Feed would take it. Returns
+	// where the next piece starts, or null, having done nothing, for any
+	// other.
+	const char* TakeSimplePiece( const char* begin, const char* end );
 	// A line of a file that starts at line and ends before end, when it is
 	// one of the commonest kinds, a tag or a text alone on a short line: it
 	// is taken as FeedLine would take it, without being looked for first.
@@ -92,6 +93,9 @@ private:
 	// The same, of a tag trimmed already.
 	void HandleCleanTag( const char* begin, const char* end );
 	void HandleStartTag( const char* begin, const char* end );
+	// The start tag, taken apart, goes to a handler other than a plain tree
+	// builder through its events.
+	__attribute__(( noinline )) void ReportStartTag( const char* name, const char* nameEnd, bool empty );
 	// The attributes in myAttributeOrder go to the node the tree builder
 	// has just opened. Apart, as most tags have none.
 	__attribute__(( noinline )) void GiveAttributes( CXmlNode* node );
