@@ -58,7 +58,9 @@ bool SaveLevelSnapshotPng(CPhysicsTask* task, const std::string& file, int width
 // The level text of a level PNG, or "" when the file is refused: it cannot
 // be decoded, its checksum does not match the level text, or a level cut
 // out of a damaged file is empty. A file from a newer game is reported but
-// its text still comes back when the checksum matches.
+// its text still comes back when the checksum matches. The picture is not
+// unpacked (its chunks are still checked, see ReadPngFileTexts): the level
+// does not need it.
 std::string ReadLevelPng(const std::string& file, CLevelPngError* error = nullptr);
 // The level element of a level PNG, which the caller releases
 // (ReleaseXmlNode); null when the file is refused or comes from a newer

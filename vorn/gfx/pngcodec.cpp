@@ -220,10 +220,10 @@ bool ReadTextChunk(const png_unknown_chunk& chunk, size_t budget, std::string& k
 
 int OnUnknownChunk(png_structp png, png_unknown_chunkp chunk)
 {
-	// The pixel data of a read without pixels: checked by libpng, not
-	// unpacked.
 	CReadContext* context = Context( png );
 	const bool isIdat = std::memcmp( chunk->name, "IDAT", 4 ) == 0;
+	// The pixel data of a read without pixels: read whole and CRC-checked
+	// by libpng, then dropped here unpacked.
 	if( !context->pixels )
 	{
 		// Pixel data after another chunk: unpacked, they would be damaged

@@ -72,7 +72,9 @@ bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* repo
 // comes back and its pixels do not (rgba stays empty). Every chunk is still
 // read and checked as above (order, lengths, CRCs, limits, the end chunk),
 // but the pixel data are not unpacked, so a picture packed wrongly under a
-// right CRC goes unnoticed here.
+// right CRC goes unnoticed here, and pixel data split by another chunk are
+// refused as damaged (unpacking would tell a picture cut short from data
+// after its end).
 bool ReadPngFileTexts(const std::string& file, CPngImage& image, CPngReadReport* report = nullptr);
 // The same for a file already in memory; the name only labels log lines.
 bool ReadPngData(const unsigned char* data, size_t size, const std::string& name, CPngImage& image,
