@@ -2,8 +2,16 @@
 // nothing of the engine, only SDL 1.2, SDL_image and OpenGL. One window of
 // 1024 x 768 with the same projection (y down), the same 20 x 100 picture
 // uploaded once, the same places and turns; per frame the corners are turned
-// on the processor, every quad goes out in one vertex-array draw with the
-// state set once, and the buffers are swapped.
+// on the processor, every quad goes out in one draw with the texture bound
+// and the state set once for the whole run, and the buffers are swapped.
+//
+// Two forms of that one draw: a vertex-array draw (BM_FloorTurningSprites)
+// and one immediate-mode batch (BM_FloorTurningSpritesImmediate). The
+// comparison takes the faster of the two as the floor; with Mesa's software
+// OpenGL it is the vertex-array draw (the immediate batch costs 1.1x to 1.4x
+// as much on the main thread). Other vertex-array forms (ranged draws, 16-bit
+// indices, indices or vertices in buffer objects) measured the same as this
+// one within the noise.
 //
 // Run it from the repository's root (it reads data/dev/rotation_tester.png)
 // on a display, side by side with the benchmark: opengl_sprites_compare.sh.
@@ -73,7 +81,11 @@ struct CWindow
 	}
 };
 
-void BM_FloorTurningSprites(benchmark::State& state)
+// The quads as two triangles each, split as a triangle strip of their
+// corners is (top left, bottom left, top right, bottom right).
+const int triangleCorners[ 6 ] = { 0, 1, 2, 2, 1, 3 };
+
+void RunFloor(benchmark::State& state, bool immediate)
 {
 	const int count = static_cast< int >( state.range( 0 ) );
 	CWindow window;
@@ -89,7 +101,8 @@ void BM_FloorTurningSprites(benchmark::State& state)
 	std::vector< float > vertices( static_cast< size_t >( count ) * 16 );
 	std::vector< GLuint > indices;
 	for( GLuint q = 0; q < static_cast< GLuint >( count ); ++q )
-		indices.insert( indices.end(), { 4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 1, 4 * q + 3 } );
+		for( int corner : triangleCorners )
+			indices.push_back( 4 * q + static_cast< GLuint >( corner ) );
 	const float w = static_cast< float >( window.width ), h = static_cast< float >( window.height );
 	const float texCoords[ 4 ][ 2 ] = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
 
@@ -99,10 +112,13 @@ void BM_FloorTurningSprites(benchmark::State& state)
 	glBlendFunc( GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA );
 	glColor4f( 1, 1, 1, 1 );
 	glClearColor( 0, 0, 0, 1 );
-	glEnableClientState( GL_VERTEX_ARRAY );
-	glEnableClientState( GL_TEXTURE_COORD_ARRAY );
-	glVertexPointer( 2, GL_FLOAT, 4 * sizeof( float ), vertices.data() );
-	glTexCoordPointer( 2, GL_FLOAT, 4 * sizeof( float ), vertices.data() + 2 );
+	if( !immediate )
+	{
+		glEnableClientState( GL_VERTEX_ARRAY );
+		glEnableClientState( GL_TEXTURE_COORD_ARRAY );
+		glVertexPointer( 2, GL_FLOAT, 4 * sizeof( float ), vertices.data() );
+		glTexCoordPointer( 2, GL_FLOAT, 4 * sizeof( float ), vertices.data() + 2 );
+	}
 
 	float angle = 0.0f;
 	for( auto _ : state )
@@ -125,11 +141,31 @@ void BM_FloorTurningSprites(benchmark::State& state)
 			}
 		}
 		glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
-		glDrawElements( GL_TRIANGLES, static_cast< GLsizei >( indices.size() ), GL_UNSIGNED_INT, indices.data() );
+		if( immediate )
+		{
+			glBegin( GL_TRIANGLES );
+			for( int i = 0; i < count; ++i )
+			{
+				for( int corner : triangleCorners )
+				{
+					const float* vertex = vertices.data() + 16 * i + 4 * corner;
+					glTexCoord2f( vertex[ 2 ], vertex[ 3 ] );
+					glVertex2f( vertex[ 0 ], vertex[ 1 ] );
+				}
+			}
+			glEnd();
+		}
+		else
+			glDrawElements( GL_TRIANGLES, static_cast< GLsizei >( indices.size() ), GL_UNSIGNED_INT, indices.data() );
 		SDL_GL_SwapBuffers();
 	}
 }
+
+void BM_FloorTurningSprites(benchmark::State& state) { RunFloor( state, false ); }
+void BM_FloorTurningSpritesImmediate(benchmark::State& state) { RunFloor( state, true ); }
+
 BENCHMARK(BM_FloorTurningSprites)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorTurningSpritesImmediate)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
