@@ -11,6 +11,7 @@ COpenGLQuadBatch::COpenGLQuadBatch()
 	, myStateSet( false )
 	, myTexture( 0 )
 	, myColor{ 1.0f, 1.0f, 1.0f, 1.0f }
+	, myQuads( 0 )
 	, myDrawCalls( 0 )
 {
 }
@@ -23,7 +24,7 @@ void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const f
 		return;
 	}
 
-	if( !myVertices.empty() && ( texture != myTexture || !std::equal( color, color + 4, myColor ) ) )
+	if( myQuads != 0 && ( texture != myTexture || !std::equal( color, color + 4, myColor ) ) )
 		Flush();
 	if( !myStateSet )
 	{
@@ -35,7 +36,7 @@ void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const f
 		myStateSet = true;
 		myTexture = 0;
 	}
-	if( myVertices.empty() )
+	if( myQuads == 0 )
 	{
 		if( texture != myTexture )
 			glBindTexture( GL_TEXTURE_2D, texture );
@@ -44,10 +45,9 @@ void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const f
 		myTexture = texture;
 	}
 
-	const size_t vertexAt = myVertices.size();
-	const unsigned int first = static_cast< unsigned int >( vertexAt / 4 );
-	myVertices.resize( vertexAt + 16 );
-	float* vertex = myVertices.data() + vertexAt;
+	if( myVertices.size() < ( myQuads + 1 ) * 16 )
+		Grow();
+	float* vertex = myVertices.data() + myQuads * 16;
 	for( int i = 0; i < 4; ++i )
 	{
 		*vertex++ = corners[ i ][ 0 ];
@@ -55,29 +55,40 @@ void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const f
 		*vertex++ = texCoords[ i ][ 0 ];
 		*vertex++ = texCoords[ i ][ 1 ];
 	}
+	++myQuads;
+}
+
+void COpenGLQuadBatch::Grow()
+{
+	const size_t quads = std::max< size_t >( 256, 2 * myQuads );
+	myVertices.resize( quads * 16 );
 	// A strip's second triangle is (2, 1, 3): the same corners in the same
 	// order, so each pixel is covered and shaded as before.
-	const size_t indexAt = myIndices.size();
-	myIndices.resize( indexAt + 6 );
-	unsigned int* index = myIndices.data() + indexAt;
-	index[ 0 ] = first;
-	index[ 1 ] = first + 1;
-	index[ 2 ] = first + 2;
-	index[ 3 ] = first + 2;
-	index[ 4 ] = first + 1;
-	index[ 5 ] = first + 3;
+	const size_t from = myIndices.size() / 6;
+	myIndices.resize( quads * 6 );
+	for( size_t quad = from; quad < quads; ++quad )
+	{
+		const unsigned int first = static_cast< unsigned int >( quad * 4 );
+		unsigned int* index = myIndices.data() + quad * 6;
+		index[ 0 ] = first;
+		index[ 1 ] = first + 1;
+		index[ 2 ] = first + 2;
+		index[ 3 ] = first + 2;
+		index[ 4 ] = first + 1;
+		index[ 5 ] = first + 3;
+	}
 }
 
 void COpenGLQuadBatch::Flush()
 {
-	if( myVertices.empty() )
+	if( myQuads == 0 )
 		return;
 	glVertexPointer( 2, GL_FLOAT, 4 * sizeof( float ), myVertices.data() );
 	glTexCoordPointer( 2, GL_FLOAT, 4 * sizeof( float ), myVertices.data() + 2 );
-	glDrawElements( GL_TRIANGLES, static_cast< GLsizei >( myIndices.size() ), GL_UNSIGNED_INT, myIndices.data() );
+	// The range spares the GL a pass over the indices to find it.
+	glDrawRangeElements( GL_TRIANGLES, 0, static_cast< GLuint >( myQuads * 4 - 1 ), static_cast< GLsizei >( myQuads * 6 ), GL_UNSIGNED_INT, myIndices.data() );
 	++myDrawCalls;
-	myVertices.clear();
-	myIndices.clear();
+	myQuads = 0;
 }
 
 void COpenGLQuadBatch::Finish()

@@ -1,6 +1,7 @@
 #ifndef VORN_GFX_OPENGL_QUADBATCH_H
 #define VORN_GFX_OPENGL_QUADBATCH_H
 
+#include <cstddef>
 #include <vector>
 
 namespace vorn {
@@ -37,14 +38,21 @@ public:
 
 private:
 	void DrawAlone(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
+	// Makes room for twice as many quads, with their indices.
+	void Grow();
 
 	bool myEnabled;
 	bool myStateSet;
 	unsigned int myTexture;
 	float myColor[ 4 ];
-	// Per vertex: x, y, s, t; four vertices per quad.
+	// Per vertex: x, y, s, t; four vertices per quad. Only grows: the first
+	// myQuads quads are the ones collected, so adding a quad writes its 16
+	// floats and allocates nothing once the largest batch has been seen.
 	std::vector< float > myVertices;
+	size_t myQuads;
 	// Two triangles per quad, split as a triangle strip of its corners is.
+	// The same for every batch (its quads count from 0), so it is written
+	// once for as many quads as the largest batch had.
 	std::vector< unsigned int > myIndices;
 	int myDrawCalls;
 };

@@ -605,6 +605,50 @@ TEST_F(GraphicsTaskTest, BatchedQuadsShowTheSamePixelsAsQuadsDrawnOneByOne)
 	EXPECT_EQ( 0u, differing ) << "see quads_one_by_one.png and quads_batched.png in the test's scratch folder";
 }
 
+// One long run of quads of one texture, each turned and at a place of its
+// own; longer than the batch's first room, so the batch grows in the middle
+// of it. Returns the finished picture, read before it is presented.
+Bytes DrawLongRun(int quads)
+{
+	IPixel* screen = Gfx::GetScreen();
+	IPixel* picture = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	for( int i = 0; i < quads; ++i )
+	{
+		picture->Rotate( static_cast< float >( i * 7 ) );
+		picture->BlitTo( screen, CRect< int >( 0, 0, picture->GetWidth(), picture->GetHeight() ),
+						 CRect< int >( ( i * 53 ) % 960, ( i * 37 ) % 700, picture->GetWidth(), picture->GetHeight() ) );
+	}
+	GetQuadBatch().Finish();
+	Bytes pixels( 1024u * 768u * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	screen->EndFrame();
+	Gfx::FreeImage( picture );
+	return pixels;
+}
+
+TEST_F(GraphicsTaskTest, ALongRunOfQuadsGoesOutInOneCallWithTheSamePixels)
+{
+	StartGraphics();
+	COpenGLQuadBatch& batch = GetQuadBatch();
+
+	batch.SetEnabled( false );
+	const Bytes oneByOne = DrawLongRun( 1100 );
+	batch.SetEnabled( true );
+	// The first frame grows the batch; the second draws into the room the
+	// first left.
+	for( int frame = 0; frame < 2; ++frame )
+	{
+		const int callsBefore = batch.GetDrawCalls();
+		const Bytes batched = DrawLongRun( 1100 );
+		EXPECT_EQ( 1, batch.GetDrawCalls() - callsBefore ) << "frame " << frame;
+		size_t differing = 0;
+		for( size_t i = 0; i < oneByOne.size(); ++i )
+			differing += oneByOne[ i ] != batched[ i ];
+		EXPECT_EQ( 0u, differing ) << "frame " << frame;
+	}
+}
+
 // Another client asks the window manager's way to close the window, after a
 // moment, so that the close arrives while the event task waits.
 void CloseFromAnotherClient(const char* displayName, Window target)
