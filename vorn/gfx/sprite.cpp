@@ -20,6 +20,27 @@ namespace {
 const float DEGREES_PER_RADIAN = 57.29578f;
 const float RADIANS_PER_DEGREE = 0.017453292f;
 
+// Sprites turned together (a group, a spinning level) turn by the same
+// amount in one frame: the cosine and sine of the last turn are kept for the
+// next sprite.
+struct CLastTurn
+{
+	float turn = 0.0f;
+	float cosine = 1.0f;
+	float sine = 0.0f;
+
+	void Set(float to)
+	{
+		// The sign too: the sine of -0 is -0.
+		if( to == turn && std::signbit( to ) == std::signbit( turn ) )
+			return;
+		turn = to;
+		cosine = std::cos( to );
+		sine = std::sin( to );
+	}
+};
+CLastTurn lastTurn;
+
 // Sprites leave the null surface alone: it is shared and never freed.
 void Free(IPixel* surface)
 {
@@ -575,8 +596,8 @@ void CSprite::SetRotation(float radians)
 	MakeDirty();
 	const math::CVector2< float > centre( myTransform->centreX + GetX(), myTransform->centreY + GetY() );
 	math::CVector2< float > middle( myTransform->posX + myRect.w * 0.5f, myTransform->posY + myRect.h * 0.5f );
-	const float turn = radians - myTransform->angle;
-	middle = math::RotateAround( middle, centre, std::cos( turn ), std::sin( turn ) );
+	lastTurn.Set( radians - myTransform->angle );
+	middle = math::RotateAround( middle, centre, lastTurn.cosine, lastTurn.sine );
 
 	SetRotationDegrees( 360.0f - radians * DEGREES_PER_RADIAN );
 	myTransform->angle = radians;
