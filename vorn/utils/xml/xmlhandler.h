@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
@@ -63,9 +64,9 @@ private:
 	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount );
 	// An attribute of the node just opened, in ascending name order and
 	// each name once, as the parser hands them over.
-	static void AddParsedAttribute( CXmlNode* node, const std::string& name, const std::string& value )
+	static void AddParsedAttribute( CXmlNode* node, std::string_view name, std::string_view value )
 	{
-		node->myAttributes->Append( name, CAnyContainer( value ) );
+		node->myAttributes->Append( std::string( name ), CAnyContainer( std::string( value ) ) );
 	}
 	// Characters. Of text interrupted by child elements only the last run
 	// stays.

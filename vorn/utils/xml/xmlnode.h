@@ -82,6 +82,7 @@ private:
 	{
 		CAttribute( const std::string& name, const CAnyContainer& value ) : myName( name ), myValue( value ) { }
 		CAttribute( const std::string& name, CAnyContainer&& value ) : myName( name ), myValue( std::move( value ) ) { }
+		CAttribute( std::string&& name, CAnyContainer&& value ) : myName( std::move( name ) ), myValue( std::move( value ) ) { }
 
 		std::string myName;
 		CAnyContainer myValue;
@@ -108,10 +109,10 @@ private:
 		bool IsFull() const { return mySize == myCapacity; }
 
 		// There must be room for it.
-		template< class V >
-		void Append( const std::string& name, V&& value )
+		template< class N, class V >
+		void Append( N&& name, V&& value )
 		{
-			::new( static_cast< void* >( end() ) ) CAttribute( name, std::forward< V >( value ) );
+			::new( static_cast< void* >( end() ) ) CAttribute( std::forward< N >( name ), std::forward< V >( value ) );
 			++mySize;
 		}
 

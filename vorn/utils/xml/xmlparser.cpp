@@ -742,7 +742,7 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool empty )
 {
 	for( const CTagAttribute* attribute : myAttributeOrder )
-		myAttributes.emplace_hint( myAttributes.end(), attribute->myName, CAnyContainer( attribute->myValue ) );
+		myAttributes.emplace_hint( myAttributes.end(), std::string( attribute->Name() ), CAnyContainer( std::string( attribute->Value() ) ) );
 	myText.assign( name, nameEnd - name );
 	myHandler->StartElement( myText, myAttributes );
 	if( empty )
@@ -754,7 +754,7 @@ void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool emp
 void CXmlParser::GiveAttributes( CXmlNode* node )
 {
 	for( const CTagAttribute* attribute : myAttributeOrder )
-		myTreeBuilder->AddParsedAttribute( node, attribute->myName, attribute->myValue );
+		myTreeBuilder->AddParsedAttribute( node, attribute->Name(), attribute->Value() );
 }
 
 bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
@@ -809,10 +809,19 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		if( myTagAttributeCount == myTagAttributes.size() )
 			myTagAttributes.emplace_back();
 		CTagAttribute& attribute = myTagAttributes[ myTagAttributeCount++ ];
-		attribute.myName.assign( attributeName, equals - attributeName );
-		attribute.myValue.assign( value, quote - value );
+		attribute.myNameInTag = attributeName;
+		attribute.myNameLength = equals - attributeName;
 		if( MayHoldXmlEntities( value, quote - value ) )
+		{
+			attribute.myValue.assign( value, quote - value );
 			DecodeXmlEntitiesInPlace( attribute.myValue );
+			attribute.myValueInTag = nullptr;
+		}
+		else
+		{
+			attribute.myValueInTag = value;
+			attribute.myValueLength = quote - value;
+		}
 
 		at = quote + 1;
 		if( at == tagEnd )
@@ -886,6 +895,8 @@ void CXmlParser::TakeOffAttributes( const char* tag, const char* tagEnd )
 		if( myTagAttributeCount == myTagAttributes.size() )
 			myTagAttributes.emplace_back();
 		CTagAttribute& attribute = myTagAttributes[ myTagAttributeCount ];
+		attribute.myNameInTag = nullptr;
+		attribute.myValueInTag = nullptr;
 		attribute.myName.clear();
 		if( !myHeadBlanks.empty() )
 		{
@@ -934,8 +945,8 @@ void CXmlParser::DropRepeatedAttributes()
 	// Stable, so that of several attributes of one name the first stays.
 	const std::vector< CTagAttribute >::iterator begin = myTagAttributes.begin();
 	const std::vector< CTagAttribute >::iterator end = begin + myTagAttributeCount;
-	std::stable_sort( begin, end, []( const CTagAttribute& a, const CTagAttribute& b ) { return a.myName < b.myName; } );
-	myTagAttributeCount = std::unique( begin, end, []( const CTagAttribute& a, const CTagAttribute& b ) { return a.myName == b.myName; } ) - begin;
+	std::stable_sort( begin, end, []( const CTagAttribute& a, const CTagAttribute& b ) { return a.Name() < b.Name(); } );
+	myTagAttributeCount = std::unique( begin, end, []( const CTagAttribute& a, const CTagAttribute& b ) { return a.Name() == b.Name(); } ) - begin;
 	// Doubling the count that calls for the next round keeps the rounds to
 	// a share of the work linear in the tag's length.
 	myAttributesToDropRepeated = std::max( SOME_ATTRIBUTES, 2 * myTagAttributeCount );
@@ -949,14 +960,14 @@ void CXmlParser::OrderAttributes()
 	for( size_t i = 0; i < myTagAttributeCount; ++i )
 	{
 		myAttributeOrder.push_back( &myTagAttributes[ i ] );
-		if( i > 0 && !( myTagAttributes[ i - 1 ].myName < myTagAttributes[ i ].myName ) )
+		if( i > 0 && !( myTagAttributes[ i - 1 ].Name() < myTagAttributes[ i ].Name() ) )
 			ascending = false;
 	}
 	// As the writer writes them.
 	if( ascending )
 		return;
 
-	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return a->myName < b->myName; };
+	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return a->Name() < b->Name(); };
 	if( myAttributeOrder.size() <= 16 )
 	{
 		for( size_t i = 1; i < myAttributeOrder.size(); ++i )
@@ -973,7 +984,7 @@ void CXmlParser::OrderAttributes()
 		std::stable_sort( myAttributeOrder.begin(), myAttributeOrder.end(), byName );
 	}
 	myAttributeOrder.erase( std::unique( myAttributeOrder.begin(), myAttributeOrder.end(),
-		[]( const CTagAttribute* a, const CTagAttribute* b ) { return a->myName == b->myName; } ), myAttributeOrder.end() );
+		[]( const CTagAttribute* a, const CTagAttribute* b ) { return a->Name() == b->Name(); } ), myAttributeOrder.end() );
 }
 
 } // end of namespace vorn

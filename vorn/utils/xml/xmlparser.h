@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vorn/utils/xml/xmlhandler.h"
@@ -45,12 +46,21 @@ private:
 	CXmlParser( const CXmlParser& ) = delete;
 	CXmlParser& operator=( const CXmlParser& ) = delete;
 
-	// One attribute as written in a start tag, its value decoded. Kept
-	// between tags to reuse the strings' room.
+	// One attribute as written in a start tag, its value decoded. A plain
+	// tag's names, and its values that need no decoding, are only pointed
+	// at where they stand in the tag; the strings hold the others, and are
+	// kept between tags to reuse their room.
 	struct CTagAttribute
 	{
+		std::string_view Name() const { return myNameInTag ? std::string_view( myNameInTag, myNameLength ) : std::string_view( myName ); }
+		std::string_view Value() const { return myValueInTag ? std::string_view( myValueInTag, myValueLength ) : std::string_view( myValue ); }
+
 		std::string myName;
 		std::string myValue;
+		const char* myNameInTag = nullptr;
+		size_t myNameLength = 0;
+		const char* myValueInTag = nullptr;
+		size_t myValueLength = 0;
 	};
 
 	void Feed( const char* begin, const char* end );
