@@ -48,44 +48,13 @@ void CXmlHandler::EndElement( const std::string& name )
 	CloseElement();
 }
 
-CXmlNode* CXmlHandler::OpenElement( const char* name, size_t length, size_t attributeCount )
+void CXmlHandler::SetRoot( CXmlNode* node )
 {
-	// Made here rather than by CXmlNode::Create, to be named as it is made.
-	CXmlNode* node = new CXmlNode( name, length );
-	if( !node )
-		return nullptr;
-	if( attributeCount > 0 )
-		node->MakeAttributeRoom( attributeCount );
-
-	if( myCurrent )
-	{
-		// A first child needs no array; from the second on they wait.
-		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
-		{
-			myWaitingChildren.push_back( node );
-		}
-		else if( myCurrent->myChildCount == 0 )
-		{
-			// A node without children always has room for one.
-			myCurrent->myChildren[ 0 ] = node;
-			myCurrent->myChildCount = 1;
-		}
-		else
-		{
-			myOpenElements.push_back( COpenElement{ myCurrent, myWaitingChildren.size() } );
-			myWaitingChildren.push_back( node );
-		}
-		node->myParent = myCurrent;
-	}
-	else
-	{
-		// A later top-level element replaces the root.
-		HandOverAllWaitingChildren();
-		ReleaseXmlNode( myRoot );
-		myRoot = node;
-	}
+	// A later top-level element replaces the root.
+	HandOverAllWaitingChildren();
+	ReleaseXmlNode( myRoot );
+	myRoot = node;
 	myCurrent = node;
-	return node;
 }
 
 void CXmlHandler::HandOverWaitingChildren()

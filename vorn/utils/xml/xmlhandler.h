@@ -61,7 +61,42 @@ private:
 
 	// StartElement, with room for that many attributes; the new node is
 	// current and is returned, so that the attributes can be added to it.
-	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount );
+	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount )
+	{
+		// Made here rather than by CXmlNode::Create, to be named as it is made.
+		CXmlNode* node = new CXmlNode( name, length );
+		if( !node )
+			return nullptr;
+		if( attributeCount > 0 )
+			node->MakeAttributeRoom( attributeCount );
+		if( !myCurrent )
+		{
+			SetRoot( node );
+			return node;
+		}
+
+		// A first child needs no array; from the second on they wait.
+		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
+		{
+			myWaitingChildren.push_back( node );
+		}
+		else if( myCurrent->myChildCount == 0 )
+		{
+			// A node without children always has room for one.
+			myCurrent->myChildren[ 0 ] = node;
+			myCurrent->myChildCount = 1;
+		}
+		else
+		{
+			myOpenElements.push_back( COpenElement{ myCurrent, myWaitingChildren.size() } );
+			myWaitingChildren.push_back( node );
+		}
+		node->myParent = myCurrent;
+		myCurrent = node;
+		return node;
+	}
+	// The node opened at the top level becomes the root and is current.
+	__attribute__(( noinline )) void SetRoot( CXmlNode* node );
 	// An attribute of the node just opened, in ascending name order and
 	// each name once, as the parser hands them over.
 	static void AddParsedAttribute( CXmlNode* node, std::string_view name, std::string_view value )
