@@ -10,31 +10,40 @@ namespace {
 // character; 0 when there is none.
 size_t MatchEntity( const char* text, size_t length, char& character )
 {
-	struct CXmlEntity
-	{
-		const char* myText;
-		size_t myLength;
-		char myCharacter;
-	};
-	static const CXmlEntity entities[] =
-	{
-		{ "&lt;", 4, '<' },
-		{ "&gt;", 4, '>' },
-		{ "&amp;", 5, '&' },
-		{ "&apos;", 6, '\'' },
-		{ "&quot;", 6, '"' },
-	};
 	if( length < 4 )
 		return 0;
-	for( const CXmlEntity& entity : entities )
+	switch( text[ 1 ] )
 	{
-		if( entity.myText[ 1 ] == text[ 1 ] && entity.myLength <= length && std::memcmp( entity.myText, text, entity.myLength ) == 0 )
+	case 'l':
+		if( std::memcmp( text, "&lt;", 4 ) != 0 )
+			return 0;
+		character = '<';
+		return 4;
+	case 'g':
+		if( std::memcmp( text, "&gt;", 4 ) != 0 )
+			return 0;
+		character = '>';
+		return 4;
+	case 'a':
+		if( length >= 5 && std::memcmp( text, "&amp;", 5 ) == 0 )
 		{
-			character = entity.myCharacter;
-			return entity.myLength;
+			character = '&';
+			return 5;
 		}
+		if( length >= 6 && std::memcmp( text, "&apos;", 6 ) == 0 )
+		{
+			character = '\'';
+			return 6;
+		}
+		return 0;
+	case 'q':
+		if( length < 6 || std::memcmp( text, "&quot;", 6 ) != 0 )
+			return 0;
+		character = '"';
+		return 6;
+	default:
+		return 0;
 	}
-	return 0;
 }
 
 // The decoding from the first "&" on.
@@ -54,6 +63,35 @@ void DecodeFrom( std::string& text, size_t first )
 		data[ write++ ] = character;
 		read += length ? length : 1;
 
+#if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+		// Runs between entities are mostly short: up to 32 characters in
+		// words of eight before a call for what lies further. A word without
+		// an "&" is stored whole, which overwrites only what has been read;
+		// of the word with the next "&" only the characters before it go.
+		const uint64_t ampersands = impl::SpreadByte< uint64_t >( '&' );
+		bool ended = false;
+		for( int words = 0; words < 4 && size - read >= 8; ++words )
+		{
+			const uint64_t word = impl::LoadWord< uint64_t >( data + read );
+			const uint64_t marks = impl::ZeroByteMarks( word ^ ampersands );
+			if( marks == 0 )
+			{
+				std::memcpy( data + write, &word, sizeof( word ) );
+				read += 8;
+				write += 8;
+				continue;
+			}
+			const int taken = __builtin_ctzll( marks ) / 8;
+			for( int i = 0; i < taken; ++i )
+				data[ write + i ] = static_cast< char >( word >> ( 8 * i ) );
+			read += taken;
+			write += taken;
+			ended = true;
+			break;
+		}
+		if( ended )
+			continue;
+#endif
 		const char* next = read < size ? static_cast< const char* >( std::memchr( data + read, '&', size - read ) ) : nullptr;
 		const size_t runEnd = next ? static_cast< size_t >( next - data ) : size;
 		std::memmove( data + write, data + read, runEnd - read );

@@ -67,37 +67,54 @@ std::string DecodeXmlEntities( const std::string& text );
 void DecodeXmlEntitiesInPlace( std::string& text );
 
 // Whether the text holds an "&", with which every entity starts.
+namespace impl {
+
+// Characters looked at several at a time, as the bytes of a word: the word
+// XOR the character spread over all its bytes has a zero byte where the
+// character is.
+template< class T >
+inline T SpreadByte( char c )
+{
+	return static_cast< T >( 0x0101010101010101ull ) * static_cast< unsigned char >( c );
+}
+
+template< class T >
+inline T ZeroByteMarks( T word )
+{
+	const T ones = static_cast< T >( 0x0101010101010101ull );
+	const T highs = static_cast< T >( 0x8080808080808080ull );
+	// Above a zero byte a mark may be false; the lowest is always true.
+	return ( word - ones ) & ~word & highs;
+}
+
+template< class T >
+inline T LoadWord( const char* text )
+{
+	T word;
+	std::memcpy( &word, text, sizeof( word ) );
+	return word;
+}
+
+// Whether one of the words of four or eight characters at the start and
+// at the end of the text, which may overlap, holds the character.
+template< class T >
+inline bool EndWordsHold( const char* text, size_t length, char c )
+{
+	const T spread = SpreadByte< T >( c );
+	return ( ZeroByteMarks( LoadWord< T >( text ) ^ spread ) | ZeroByteMarks( LoadWord< T >( text + length - sizeof( T ) ) ^ spread ) ) != 0;
+}
+
+} // end of namespace impl
+
 inline bool MayHoldXmlEntities( const char* text, size_t length )
 {
 	// Most texts are short; memchr would cost more than the look.
 	if( length >= 16 )
 		return std::memchr( text, '&', length ) != nullptr;
 	if( length >= 8 )
-	{
-		// Eight characters at a time, the two words overlapping: a word
-		// holds an "&" when its bytes less the "&" give a zero byte.
-		const uint64_t ampersands = 0x2626262626262626ull;
-		const uint64_t ones = 0x0101010101010101ull;
-		const uint64_t highs = 0x8080808080808080ull;
-		uint64_t first;
-		uint64_t last;
-		std::memcpy( &first, text, sizeof( first ) );
-		std::memcpy( &last, text + length - 8, sizeof( last ) );
-		first ^= ampersands;
-		last ^= ampersands;
-		return ( ( ( first - ones ) & ~first ) | ( ( last - ones ) & ~last ) ) & highs;
-	}
+		return impl::EndWordsHold< uint64_t >( text, length, '&' );
 	if( length >= 4 )
-	{
-		// The same with two words of four.
-		uint32_t first;
-		uint32_t last;
-		std::memcpy( &first, text, sizeof( first ) );
-		std::memcpy( &last, text + length - 4, sizeof( last ) );
-		first ^= 0x26262626u;
-		last ^= 0x26262626u;
-		return ( ( ( first - 0x01010101u ) & ~first ) | ( ( last - 0x01010101u ) & ~last ) ) & 0x80808080u;
-	}
+		return impl::EndWordsHold< uint32_t >( text, length, '&' );
 	for( size_t i = 0; i < length; ++i )
 	{
 		if( text[ i ] == '&' )

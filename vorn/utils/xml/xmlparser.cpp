@@ -126,39 +126,19 @@ inline const char* FindEither( const char* begin, const char* end, char first, c
 	return begin;
 }
 
-// The position of the first byte of word that is zero, as a count of bytes;
-// the word must have one. The lowest byte comes first in memory.
-template< class T >
-inline int FirstZeroByte( T word )
-{
-	const T ones = static_cast< T >( 0x0101010101010101ull );
-	const T highs = static_cast< T >( 0x8080808080808080ull );
-	return __builtin_ctzll( ( word - ones ) & ~word & highs ) / 8;
-}
-
-template< class T >
-inline bool HasZeroByte( T word )
-{
-	const T ones = static_cast< T >( 0x0101010101010101ull );
-	const T highs = static_cast< T >( 0x8080808080808080ull );
-	return ( ( word - ones ) & ~word & highs ) != 0;
-}
-
 // The first such character among the four or more, up to fifteen, from
-// begin to end, in two words that overlap; end when there is none.
+// begin to end, in two words that overlap; end when there is none. The
+// lowest byte of a word comes first in memory.
 template< class T >
 inline const char* FindInTwoWords( const char* begin, const char* end, char c )
 {
-	const T spread = static_cast< T >( 0x0101010101010101ull ) * static_cast< unsigned char >( c );
-	T word;
-	std::memcpy( &word, begin, sizeof( word ) );
-	word ^= spread;
-	if( HasZeroByte( word ) )
-		return begin + FirstZeroByte( word );
-	std::memcpy( &word, end - sizeof( word ), sizeof( word ) );
-	word ^= spread;
-	if( HasZeroByte( word ) )
-		return end - sizeof( word ) + FirstZeroByte( word );
+	const T spread = impl::SpreadByte< T >( c );
+	T marks = impl::ZeroByteMarks( impl::LoadWord< T >( begin ) ^ spread );
+	if( marks != 0 )
+		return begin + __builtin_ctzll( marks ) / 8;
+	marks = impl::ZeroByteMarks( impl::LoadWord< T >( end - sizeof( T ) ) ^ spread );
+	if( marks != 0 )
+		return end - sizeof( T ) + __builtin_ctzll( marks ) / 8;
 	return end;
 }
 

@@ -306,6 +306,21 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 		}
 	}
 	EXPECT_FALSE( MayHoldXmlEntities( "", 0 ) );
+
+	// Runs of every length up to past the words they are copied in, between
+	// entities and bare ampersands.
+	std::string text;
+	std::string decoded;
+	const char* const entities[][ 2 ] = { { "&lt;", "<" }, { "&amp;", "&" }, { "&", "&" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&gt", "&gt" } };
+	for( size_t run = 0; run <= 70; ++run )
+	{
+		const std::string characters( run, static_cast< char >( 'a' + run % 26 ) );
+		text += characters + entities[ run % 6 ][ 0 ];
+		decoded += characters + entities[ run % 6 ][ 1 ];
+	}
+	CNodeGuard guard( CXmlNode::Create() );
+	guard.myNode->SetContent( text );
+	EXPECT_EQ( decoded, guard.myNode->GetContent() );
 }
 
 TEST( XmlNodeValues, ValuesAreWrittenInTheStreamsDefaultForm )
