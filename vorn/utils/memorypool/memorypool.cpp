@@ -6,19 +6,12 @@
 
 namespace vorn {
 
-// A free slot holds the link to the next free one in its own room; a slot
-// in use is all the object's. Slots keep the alignment malloc gives.
-struct CMemoryPool::CSlot
-{
-	CSlot* next;
-};
-
 namespace {
 
 const size_t ALIGNMENT = alignof( std::max_align_t );
 
 // The distance between slots: the object's size rounded up to the
-// alignment, and room for the link at least.
+// alignment malloc gives, and room for the link at least.
 size_t SlotStride( size_t size )
 {
 	const size_t rounded = ( size + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
@@ -26,15 +19,6 @@ size_t SlotStride( size_t size )
 }
 
 } // end of anonymous namespace
-
-struct CMemoryPool::CBlock
-{
-	char* memory = nullptr;
-	CSlot* free = nullptr;
-	size_t slotSize = 0;
-	size_t byteSize = 0;
-	int usedCount = 0;
-};
 
 CMemoryPool::CMemoryPool( size_t slotSize, int slotsPerBlock ) :
 	myCurrent( nullptr ),
@@ -108,7 +92,7 @@ void CMemoryPool::FindRoom()
 	}
 }
 
-void* CMemoryPool::Allocate( size_t size )
+void* CMemoryPool::AllocateElsewhere( size_t size )
 {
 	if( myCurrent == nullptr || !HasFreeSlot( myCurrent, mySlotsPerBlock ) )
 		FindRoom();

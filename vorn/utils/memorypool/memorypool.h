@@ -22,7 +22,19 @@ public:
 	CMemoryPool( size_t slotSize, int slotsPerBlock );
 	~CMemoryPool();
 
-	void* Allocate( size_t size );
+	void* Allocate( size_t size )
+	{
+		// Inline while the current block has room, as it mostly has.
+		CBlock* const block = myCurrent;
+		if( block != nullptr && block->usedCount < mySlotsPerBlock && block->free != nullptr && size <= block->slotSize )
+		{
+			CSlot* const slot = block->free;
+			block->free = slot->next;
+			++block->usedCount;
+			return slot;
+		}
+		return AllocateElsewhere( size );
+	}
 	void Free( void* pointer );
 
 	// Frees every block; objects still in them are lost.
@@ -42,12 +54,27 @@ private:
 	CMemoryPool( const CMemoryPool& ) = delete;
 	CMemoryPool& operator=( const CMemoryPool& ) = delete;
 
-	struct CSlot;
-	struct CBlock;
+	// A free slot holds the link to the next free one in its own room; a
+	// slot in use is all the object's.
+	struct CSlot
+	{
+		CSlot* next;
+	};
 
+	struct CBlock
+	{
+		char* memory = nullptr;
+		CSlot* free = nullptr;
+		size_t slotSize = 0;
+		size_t byteSize = 0;
+		int usedCount = 0;
+	};
+
+	// Allocate when the current block has no room: from another block, a
+	// new one, or the general heap.
+	void* AllocateElsewhere( size_t size );
 	// Makes a block with a free slot current, a new one when none has one.
-	// Apart from Allocate, which is short without it.
-	__attribute__(( noinline )) void FindRoom();
+	void FindRoom();
 	CBlock* CreateBlock();
 	static void DestroyBlock( CBlock* block );
 	static bool HasFreeSlot( const CBlock* block, int slotsPerBlock );
