@@ -12,7 +12,9 @@ Audio::StopMusicFadeOut( 8000 );
 Audio::PlayMusic( "data/sfx/quillo_dreams.ogg" );
 SCRIPT
 
-audio_run 3
+# Six seconds leave a loaded machine time to start up; waiting for the
+# 8 s fade-out would still miss the next play.
+audio_run 6
 
 reject_log "<!> "
 reject_log "(!) "
