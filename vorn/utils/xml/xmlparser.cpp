@@ -48,41 +48,14 @@ inline bool IsAboveBlank( char c )
 	return static_cast< unsigned char >( c ) > ' ';
 }
 
-// Skips blanks and tabs. The range must be empty or end in a character
-// that is neither, as once its end is trimmed: that character stops the
-// skipping, so the end need not be watched.
-inline const char* SkipBlanks( const char* begin, const char* end )
-{
-	if( begin == end || IsAboveBlank( *begin ) || !IsBlank( *begin ) )
-		return begin;
-#if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-	// Indentation is a good part of some files: eight characters at a time,
-	// up to the first that is not a blank.
-	const uint64_t eightBlanks = 0x2020202020202020ull;
-	while( end - begin >= 8 )
-	{
-		uint64_t word;
-		std::memcpy( &word, begin, sizeof( word ) );
-		const uint64_t other = word ^ eightBlanks;
-		if( other != 0 )
-		{
-			begin += __builtin_ctzll( other ) / 8;
-			break;
-		}
-		begin += 8;
-	}
-#endif
-	while( IsBlank( *begin ) )
-		++begin;
-	return begin;
-}
-
 // Skips blanks and tabs up to end at most.
-inline const char* SkipBlanksBefore( const char* begin, const char* end )
+inline const char* SkipBlanks( const char* begin, const char* end )
 {
 	if( begin == end || IsAboveBlank( *begin ) )
 		return begin;
 #if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	// Indentation is a good part of some files: eight characters at a time,
+	// up to the first that is neither a blank nor a tab.
 	const uint64_t eightBlanks = 0x2020202020202020ull;
 	while( end - begin >= 8 )
 	{
@@ -433,7 +406,7 @@ inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end
 	if( myState != STATE_TEXT )
 		return nullptr;
 	const char* const limit = static_cast< std::string::size_type >( end - line ) > LONGEST_WHOLE_LINE ? line + LONGEST_WHOLE_LINE + 1 : end;
-	const char* at = SkipBlanksBefore( line, limit );
+	const char* at = SkipBlanks( line, limit );
 	if( at == limit )
 		return nullptr;
 	if( *at == '\n' )
@@ -526,7 +499,7 @@ inline const char* CXmlParser::TakeSimplePiece( const char* begin, const char* e
 	// is all that FlushText and HandleTag would trim again.
 	if( myState != STATE_TEXT || myPendingText || !myTextBuffer.empty() )
 		return nullptr;
-	const char* const text = SkipBlanksBefore( begin, end );
+	const char* const text = SkipBlanks( begin, end );
 	// No ">" before the "<", so the tag's ">" ends the piece.
 	const char* const open = FindEither( text, end, '<', '>' );
 	if( open == end || *open != '<' )
@@ -809,7 +782,7 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 			empty = false;
 			return true;
 		}
-		const char* const next = SkipBlanksBefore( at, tagEnd );
+		const char* const next = SkipBlanks( at, tagEnd );
 		if( next < tagEnd && *next == '/' )
 		{
 			empty = true;
