@@ -28,6 +28,12 @@ enum ENumberArgument { NUMBER_ABSENT, NUMBER_TAKEN, NUMBER_REFUSED };
 // never reaches an int conversion.
 ENumberArgument ReadWholeArgument(const CConsoleArgs* args, int i, int low, int high, int& value);
 
+// Starts SDL's video, logging the attempt and, when it fails, SDL's reason.
+bool StartSdlVideo();
+
+// Logs the SDL version built with, the one running and the video driver.
+void LogSdlVersions();
+
 // The whole screen is drawn anew at the next frame.
 void RedrawWholeScreen();
 

@@ -136,23 +136,11 @@ void CTaskWindowD3D::ParseParameters(const CConsoleArgs* args)
 
 bool CTaskWindowD3D::InitVideo()
 {
-	CLog* log = CLog::GetSingleton();
-	*log << "Initializing video ";
-	if( SDL_Init( SDL_INIT_TIMER | SDL_INIT_VIDEO ) == -1 )
-	{
-		*log << std::endl;
-		log->IncreaseIndent();
-		log->Error() << "Error on initialing video or timer." << std::endl;
-		log->Error() << " SDL Says:" << std::endl;
-		log->Error() << SDL_GetError() << std::endl;
-		log->Error() << "Exiting on error " << std::endl;
-		log->DecreaseIndent();
+	if( !StartSdlVideo() )
 		return false;
-	}
 	// Dropped files arrive as window-manager events.
 	SDL_EventState( SDL_SYSWMEVENT, SDL_ENABLE );
 	myVideoReady = true;
-	*log << "[OK]" << std::endl << std::endl;
 	return true;
 }
 
@@ -162,13 +150,7 @@ void CTaskWindowD3D::CreateWindow()
 	*log << "Creating new window" << std::endl;
 	log->IncreaseIndent();
 
-	SDL_version compiled;
-	SDL_VERSION( &compiled );
-	const SDL_version* linked = SDL_Linked_Version();
-	*log << "Compiled with SDL version: " << int( compiled.major ) << "." << int( compiled.minor ) << "." << int( compiled.patch ) << std::endl;
-	*log << "Running with SDL version: " << int( linked->major ) << "." << int( linked->minor ) << "." << int( linked->patch ) << std::endl;
-	char driver[ 256 ] = {};
-	*log << "Using driver: " << ( SDL_VideoDriverName( driver, sizeof( driver ) ) ? driver : "(none)" ) << std::endl << std::endl;
+	LogSdlVersions();
 
 	// Before the first video mode SDL still answers the desktop's size.
 	RememberDesktopSize();

@@ -147,21 +147,9 @@ void CTaskWindowOpenGL::ReadParameters(const CConsoleArgs* args)
 
 bool CTaskWindowOpenGL::InitVideo()
 {
-	CLog* log = CLog::GetSingleton();
-	*log << "Initializing video ";
-	if( SDL_Init( SDL_INIT_TIMER | SDL_INIT_VIDEO ) < 0 )
-	{
-		*log << std::endl;
-		log->IncreaseIndent();
-		log->Error() << "Error on initialing video or timer." << std::endl;
-		log->Error() << " SDL Says:" << std::endl;
-		log->Error() << SDL_GetError() << std::endl;
-		log->Error() << "Exiting on error " << std::endl;
-		log->DecreaseIndent();
+	if( !StartSdlVideo() )
 		return false;
-	}
 	myVideoReady = true;
-	*log << "[OK]" << std::endl << std::endl;
 	return true;
 }
 
@@ -171,14 +159,7 @@ void CTaskWindowOpenGL::CreateNewWindow()
 	*log << "Creating new window" << std::endl;
 	log->IncreaseIndent();
 
-	SDL_version compiled;
-	SDL_VERSION( &compiled );
-	const SDL_version* linked = SDL_Linked_Version();
-	*log << "Compiled with SDL version: " << int( compiled.major ) << "." << int( compiled.minor ) << "." << int( compiled.patch ) << std::endl;
-	*log << "Running with SDL version: " << int( linked->major ) << "." << int( linked->minor ) << "." << int( linked->patch ) << std::endl;
-
-	char driver[ 256 ] = {};
-	*log << "Using driver: " << ( SDL_VideoDriverName( driver, sizeof( driver ) ) ? driver : "(none)" ) << std::endl << std::endl;
+	LogSdlVersions();
 
 	if( const SDL_VideoInfo* info = SDL_GetVideoInfo() )
 	{
