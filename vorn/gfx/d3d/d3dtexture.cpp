@@ -19,21 +19,6 @@ int liveHelpers = 0;
 
 IDirect3DDevice9* Device() { return impl::CGlobalD3D::GetSingleton()->GetDeviceInfo().myDevice; }
 
-// The part of rect inside (0, 0, width, height).
-CRect< int > CutTo(const CRect< int >& rect, int width, int height)
-{
-	const int left = std::max( rect.x, 0 );
-	const int top = std::max( rect.y, 0 );
-	const int right = std::min( rect.x + rect.w, width );
-	const int bottom = std::min( rect.y + rect.h, height );
-	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
-}
-
-std::uint32_t* Row(const D3DLOCKED_RECT& locked, int y)
-{
-	return reinterpret_cast< std::uint32_t* >( static_cast< unsigned char* >( locked.pBits ) + static_cast< size_t >( y ) * locked.Pitch );
-}
-
 IDirect3DTexture9* CreateBlankTexture(int width, int height)
 {
 	IDirect3DTexture9* texture = nullptr;
@@ -101,7 +86,7 @@ void CD3DDrawingHelper::Update(CD3DTexture* record)
 	if( !myDirty || record == nullptr || record->myTexture == nullptr )
 		return;
 	// Only what lies in both the buffer and the texture.
-	const CRect< int > area = CutTo( CutTo( myDirtyRect, myBuffer.width, myBuffer.height ), record->myWidth, record->myHeight );
+	const CRect< int > area = D3D_CutTo( D3D_CutTo( myDirtyRect, myBuffer.width, myBuffer.height ), record->myWidth, record->myHeight );
 	if( area.w <= 0 || area.h <= 0 )
 	{
 		myDirty = false;
@@ -116,7 +101,7 @@ void CD3DDrawingHelper::Update(CD3DTexture* record)
 	}
 	for( int i = 0; i < area.h; ++i )
 	{
-		std::uint32_t* texels = Row( locked, i );
+		std::uint32_t* texels = D3D_LockedRow( locked, i );
 		const CImageBuffer::word_type* words = &myBuffer.pixels[ myBuffer.Index( area.x, area.y + i ) ];
 		for( int j = 0; j < area.w; ++j )
 			texels[ j ] = D3D_ColorWordToTexel( words[ j ] );
@@ -274,7 +259,7 @@ void D3D_ClearBuffer(CD3DTexture* record, const CRect< int >& rect)
 {
 	if( record == nullptr || record->myTexture == nullptr )
 		return;
-	const CRect< int > area = CutTo( rect, record->myWidth, record->myHeight );
+	const CRect< int > area = D3D_CutTo( rect, record->myWidth, record->myHeight );
 	if( area.w <= 0 || area.h <= 0 )
 		return;
 	const RECT locked_area = { area.x, area.y, area.x + area.w, area.y + area.h };
@@ -285,7 +270,7 @@ void D3D_ClearBuffer(CD3DTexture* record, const CRect< int >& rect)
 		return;
 	}
 	for( int y = 0; y < area.h; ++y )
-		std::fill( Row( locked, y ), Row( locked, y ) + area.w, 0u );
+		std::fill( D3D_LockedRow( locked, y ), D3D_LockedRow( locked, y ) + area.w, 0u );
 	record->myTexture->UnlockRect( 0 );
 }
 
@@ -368,7 +353,7 @@ CD3DDrawingHelper* D3D_CreateDrawingHelper(CD3DTexture* record)
 	// The copy starts as the texture's picture: strokes drawn into a loaded
 	// picture then keep the picture around them, and a copy uploaded whole
 	// after a reset shows what the texture showed.
-	const CRect< int > area = CutTo( CRect< int >( 0, 0, record->myWidth, record->myHeight ), record->myWidth, record->myHeight );
+	const CRect< int > area = D3D_CutTo( CRect< int >( 0, 0, record->myWidth, record->myHeight ), record->myWidth, record->myHeight );
 	int width = 0, height = 0;
 	D3DLOCKED_RECT locked;
 	if( area.w > 0 && area.h > 0 && TextureSize( record->myTexture, width, height ) && width >= area.w && height >= area.h &&
@@ -376,7 +361,7 @@ CD3DDrawingHelper* D3D_CreateDrawingHelper(CD3DTexture* record)
 	{
 		for( int y = 0; y < area.h; ++y )
 		{
-			const std::uint32_t* texels = Row( locked, y );
+			const std::uint32_t* texels = D3D_LockedRow( locked, y );
 			for( int x = 0; x < area.w; ++x )
 				helper->myBuffer.Ref( x, y ) = D3D_TexelToColorWord( texels[ x ] );
 		}

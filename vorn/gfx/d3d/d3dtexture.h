@@ -1,6 +1,8 @@
 #ifndef VORN_GFX_D3D_D3DTEXTURE_H
 #define VORN_GFX_D3D_D3DTEXTURE_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -122,6 +124,22 @@ void D3D_RecreateAllTextures();
 void D3D_UploadDirtyTextures();
 // A helper holding the texture's pixels, or null without record or texture.
 CD3DDrawingHelper* D3D_CreateDrawingHelper(CD3DTexture* record);
+
+// The part of rect inside (0, 0, width, height).
+inline CRect< int > D3D_CutTo(const CRect< int >& rect, int width, int height)
+{
+	const int left = std::max( rect.x, 0 );
+	const int top = std::max( rect.y, 0 );
+	const int right = std::min( rect.x + rect.w, width );
+	const int bottom = std::min( rect.y + rect.h, height );
+	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
+}
+
+// Row y of a locked rectangle of 32-bit pixels.
+inline std::uint32_t* D3D_LockedRow(const d3d9::D3DLOCKED_RECT& locked, int y)
+{
+	return reinterpret_cast< std::uint32_t* >( static_cast< unsigned char* >( locked.pBits ) + static_cast< size_t >( y ) * locked.Pitch );
+}
 
 } // end of namespace vorn
 

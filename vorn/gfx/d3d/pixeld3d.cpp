@@ -26,21 +26,6 @@ int putPixelCalls = 0;
 
 void NotImplemented(const char* what) { CLog::GetSingleton()->Error() << what << " : not implemented!" << std::endl; }
 
-// The part of rect inside (0, 0, width, height).
-CRect< int > CutTo(const CRect< int >& rect, int width, int height)
-{
-	const int left = std::max( rect.x, 0 );
-	const int top = std::max( rect.y, 0 );
-	const int right = std::min( rect.x + rect.w, width );
-	const int bottom = std::min( rect.y + rect.h, height );
-	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
-}
-
-std::uint32_t* Row(const D3DLOCKED_RECT& locked, int y)
-{
-	return reinterpret_cast< std::uint32_t* >( static_cast< unsigned char* >( locked.pBits ) + static_cast< size_t >( y ) * locked.Pitch );
-}
-
 // The record's copy in main memory, made (from the texture) when missing;
 // a record whose texture is gone gets an empty copy, uploaded when the
 // texture is back.
@@ -103,7 +88,7 @@ void CPixelD3D::PutPixel(int x, int y, const CColor< unsigned char >& color)
 	D3DLOCKED_RECT locked;
 	if( FAILED( myRecord->myTexture->LockRect( 0, &locked, &rect, 0 ) ) )
 		return;
-	*Row( locked, 0 ) = D3D_ColorWordToTexel( color.Get32() );
+	*D3D_LockedRow( locked, 0 ) = D3D_ColorWordToTexel( color.Get32() );
 	myRecord->myTexture->UnlockRect( 0 );
 }
 
@@ -123,13 +108,13 @@ void CPixelD3D::Clean(const CRect< int >& rect)
 	const int top = std::max( moved.y, myRect.y );
 	const int right = std::min( moved.x + moved.w, myRect.x + myRect.w );
 	const int bottom = std::min( moved.y + moved.h, myRect.y + myRect.h );
-	const CRect< int > area = CutTo( CRect< int >( left, top, right - left, bottom - top ), myRecord->myWidth, myRecord->myHeight );
+	const CRect< int > area = D3D_CutTo( CRect< int >( left, top, right - left, bottom - top ), myRecord->myWidth, myRecord->myHeight );
 	if( area.w <= 0 || area.h <= 0 )
 		return;
 
 	if( CD3DDrawingHelper* helper = myRecord->myHelper )
 	{
-		const CRect< int > inBuffer = CutTo( area, helper->myBuffer.width, helper->myBuffer.height );
+		const CRect< int > inBuffer = D3D_CutTo( area, helper->myBuffer.width, helper->myBuffer.height );
 		for( int y = inBuffer.y; y < inBuffer.y + inBuffer.h; ++y )
 			std::fill_n( &helper->myBuffer.Ref( inBuffer.x, y ), inBuffer.w, 0u );
 		helper->AddDirtyRect( area );
@@ -143,7 +128,7 @@ void CPixelD3D::Clean(const CRect< int >& rect)
 		return;
 	}
 	for( int y = 0; y < area.h; ++y )
-		std::fill_n( Row( locked, y ), area.w, 0u );
+		std::fill_n( D3D_LockedRow( locked, y ), area.w, 0u );
 	myRecord->myTexture->UnlockRect( 0 );
 }
 
@@ -199,7 +184,7 @@ CPixelData CPixelD3D::GetPixelData() const
 	}
 	for( int y = 0; y < height; ++y )
 	{
-		const std::uint32_t* texels = Row( locked, y );
+		const std::uint32_t* texels = D3D_LockedRow( locked, y );
 		for( int x = 0; x < width; ++x )
 			data.Set( x, y, CColor< unsigned char >( D3D_TexelToColorWord( texels[ x ] ) ) );
 	}
@@ -303,8 +288,8 @@ bool CPixelD3D::CopyToTexture(CPixelD3D* target, const CRect< int >& src, const 
 	}
 	else
 	{
-		from = CutTo( from, myRecord->myWidth, myRecord->myHeight );
-		into = CutTo( into, to->myWidth, to->myHeight );
+		from = D3D_CutTo( from, myRecord->myWidth, myRecord->myHeight );
+		into = D3D_CutTo( into, to->myWidth, to->myHeight );
 	}
 	if( from.w > 0 && from.h > 0 && into.w > 0 && into.h > 0 )
 	{
