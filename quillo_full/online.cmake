@@ -1,0 +1,29 @@
+# The client of the level-sharing service: HTTP transfers (libcurl), the web
+# API with its worker threads, the cache of downloaded files and the MD5 form
+# of passwords (libmd).
+vorn_pkg_config(CURL libcurl)
+vorn_pkg_config(MD libmd)
+vorn_pkg_config(SDL sdl)
+
+vorn_library(quillo_online
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/utils/httptransfer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/utils/md5hex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/utils/webapi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/utils/webfilecache.cpp
+  DEPS quillo_sharing quillo_helpers vorn_xml vorn_utils PkgConfig::CURL PkgConfig::MD PkgConfig::SDL
+)
+
+# Against the tests' own service (tests/quillo_full/utils/webtestserver.py)
+# on a loopback port.
+vorn_test(quillo_online_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webtestserver.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/httptransfer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webapi_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webfilecache_test.cpp
+  DEPS quillo_online
+)
+if(TARGET quillo_online_test)
+  target_compile_definitions(quillo_online_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()

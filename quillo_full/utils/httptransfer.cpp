@@ -1,0 +1,321 @@
+#include "quillo_full/utils/httptransfer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+namespace quillo {
+
+namespace {
+
+std::atomic< long > theConnectTimeoutMs( 15000 );
+std::atomic< long > theTotalTimeoutMs( 60000 );
+
+const char* const FIREWALL_TEXT = "Couldn't find host. Check that your firewall allows quillo.exe to connect to the internet";
+
+struct CBody
+{
+	std::string text;
+	bool tooLong = false;
+};
+
+size_t WriteBody( char* data, size_t size, size_t count, void* userData )
+{
+	CBody* body = static_cast< CBody* >( userData );
+	if( !body )
+		return 0;
+	const size_t bytes = size * count;
+	if( (long long)( body->text.size() + bytes ) > WEB_API_MAX_BODY )
+	{
+		body->tooLong = true;
+		return 0;
+	}
+	return WebApiWriteToString( data, size, count, &body->text );
+}
+
+// One easy handle with the options every transfer shares; released with
+// its MIME form, if any, however the transfer ends.
+class CTransfer
+{
+public:
+	explicit CTransfer( const std::string& url ) :
+		myHandle( curl_easy_init() ),
+		myForm( nullptr )
+	{
+		myErrorText[ 0 ] = 0;
+		if( !myHandle )
+			return;
+		curl_easy_setopt( myHandle, CURLOPT_ERRORBUFFER, myErrorText );
+		curl_easy_setopt( myHandle, CURLOPT_URL, url.c_str() );
+		curl_easy_setopt( myHandle, CURLOPT_NOSIGNAL, 1L );
+		curl_easy_setopt( myHandle, CURLOPT_CONNECTTIMEOUT_MS, theConnectTimeoutMs.load() );
+		curl_easy_setopt( myHandle, CURLOPT_TIMEOUT_MS, theTotalTimeoutMs.load() );
+		curl_easy_setopt( myHandle, CURLOPT_PROTOCOLS_STR, "http,https" );
+		curl_easy_setopt( myHandle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https" );
+		curl_easy_setopt( myHandle, CURLOPT_WRITEFUNCTION, WriteBody );
+		curl_easy_setopt( myHandle, CURLOPT_WRITEDATA, &myBody );
+	}
+
+	~CTransfer()
+	{
+		if( myHandle )
+			curl_easy_cleanup( myHandle );
+		if( myForm )
+			curl_mime_free( myForm );
+	}
+
+	CTransfer( const CTransfer& ) = delete;
+	CTransfer& operator=( const CTransfer& ) = delete;
+
+	bool IsValid() const { return myHandle != nullptr; }
+	CURL* Handle() const { return myHandle; }
+
+	void FollowRedirects()
+	{
+		curl_easy_setopt( myHandle, CURLOPT_HEADER, 0L );
+		curl_easy_setopt( myHandle, CURLOPT_FOLLOWLOCATION, 1L );
+		curl_easy_setopt( myHandle, CURLOPT_MAXREDIRS, 10L );
+	}
+
+	void AddText( const std::string& name, const std::string& value )
+	{
+		if( name.empty() || value.empty() )
+			return;
+		curl_mimepart* part = curl_mime_addpart( Form() );
+		curl_mime_name( part, name.c_str() );
+		curl_mime_data( part, value.data(), value.size() );
+	}
+
+	void AddFile( const std::string& name, const std::string& path )
+	{
+		if( name.empty() || path.empty() )
+			return;
+		curl_mimepart* part = curl_mime_addpart( Form() );
+		curl_mime_name( part, name.c_str() );
+		curl_mime_filedata( part, path.c_str() );
+	}
+
+	// Runs the transfer; on failure logs it and fills the error record.
+	bool Perform( WebApiError* error )
+	{
+		if( myForm )
+			curl_easy_setopt( myHandle, CURLOPT_MIMEPOST, myForm );
+		const CURLcode code = curl_easy_perform( myHandle );
+		if( code == CURLE_OK )
+			return true;
+		std::string text = myErrorText[ 0 ] ? std::string( myErrorText ) : std::string( curl_easy_strerror( code ) );
+		if( myBody.tooLong )
+			text = "the answer is larger than the game accepts";
+		vorn::CLog::GetSingleton()->Error() << "Error: [" << int( code ) << "] - " << text << std::endl;
+		WebApiSetTransferError( int( code ), error, text );
+		return false;
+	}
+
+	long Status() const
+	{
+		long status = 0;
+		curl_easy_getinfo( myHandle, CURLINFO_RESPONSE_CODE, &status );
+		return status;
+	}
+
+	std::string& Body() { return myBody.text; }
+
+private:
+	curl_mime* Form()
+	{
+		if( !myForm )
+			myForm = curl_mime_init( myHandle );
+		return myForm;
+	}
+
+	CURL* myHandle;
+	curl_mime* myForm;
+	CBody myBody;
+	char myErrorText[ CURL_ERROR_SIZE ];
+};
+
+bool IsSuccessStatus( long status )
+{
+	return status >= 200 && status < 300;
+}
+
+// A post answered with an error page still hands the page back; its status
+// is worth a line.
+std::string FinishPost( CTransfer& transfer, WebApiError* error )
+{
+	if( !transfer.Perform( error ) )
+		return std::string();
+	const long status = transfer.Status();
+	if( !IsSuccessStatus( status ) )
+		vorn::CLog::GetSingleton()->Warning() << "The level-sharing service answered with HTTP status " << status << std::endl;
+	return transfer.Body();
+}
+
+bool WriteWholeFile( const std::string& file, const std::string& bytes )
+{
+	const std::string part = file + ".part";
+	{
+		std::ofstream out( part.c_str(), std::ios::binary | std::ios::trunc );
+		out.write( bytes.data(), std::streamsize( bytes.size() ) );
+		out.close();
+		if( out.fail() )
+		{
+			std::remove( part.c_str() );
+			return false;
+		}
+	}
+	if( std::rename( part.c_str(), file.c_str() ) != 0 )
+	{
+		std::remove( part.c_str() );
+		return false;
+	}
+	return true;
+}
+
+} // namespace
+
+void WebApiGlobalInit()
+{
+	static std::once_flag once;
+	std::call_once( once, []() { curl_global_init( CURL_GLOBAL_DEFAULT ); } );
+}
+
+void SetWebApiTimeouts( long connectMs, long totalMs )
+{
+	theConnectTimeoutMs = connectMs;
+	theTotalTimeoutMs = totalMs;
+}
+
+long GetWebApiTotalTimeout()
+{
+	return theTotalTimeoutMs;
+}
+
+size_t WebApiWriteToString( char* data, size_t size, size_t count, void* text )
+{
+	if( !text )
+		return 0;
+	static_cast< std::string* >( text )->append( data, size * count );
+	return size * count;
+}
+
+void WebApiSetTransferError( int code, WebApiError* error, const std::string& errorText )
+{
+	if( !error )
+		return;
+	error->flag = true;
+	error->text = code == int( CURLE_COULDNT_RESOLVE_HOST ) ? std::string( FIREWALL_TEXT ) : errorText;
+}
+
+bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebApiError* error )
+{
+	CTransfer transfer( url );
+	if( !transfer.IsValid() )
+		return false;
+	transfer.FollowRedirects();
+	if( !transfer.Perform( error ) )
+		return false;
+
+	const long status = transfer.Status();
+	if( !IsSuccessStatus( status ) )
+	{
+		vorn::CLog::GetSingleton()->Error() << "Download failed: the service answered with HTTP status " << status << std::endl;
+		if( error )
+		{
+			error->flag = true;
+			error->text = "The file could not be downloaded (HTTP status " + std::to_string( status ) + ")";
+		}
+		return false;
+	}
+	if( !WriteWholeFile( file, transfer.Body() ) )
+	{
+		vorn::CLog::GetSingleton()->Error() << "Download failed: could not write " << file << std::endl;
+		if( error )
+		{
+			error->flag = true;
+			error->text = "The downloaded file could not be written";
+		}
+		return false;
+	}
+	return true;
+}
+
+std::string WebApiGetText( const std::string& url )
+{
+	return WebApiGetOrPost( url, std::string(), nullptr );
+}
+
+std::string WebApiGetOrPost( const std::string& url, const std::string& body, WebApiError* error )
+{
+	CTransfer transfer( url );
+	if( !transfer.IsValid() )
+		return std::string();
+	transfer.FollowRedirects();
+	if( !body.empty() )
+		curl_easy_setopt( transfer.Handle(), CURLOPT_COPYPOSTFIELDS, body.c_str() );
+	if( !transfer.Perform( error ) )
+		return std::string();
+	return transfer.Body();
+}
+
+std::string WebApiPostForm( const std::string& url, const FormFieldList& fields, WebApiError* error )
+{
+	return WebApiPostFormWithFiles( url, FormFieldList(), fields, error );
+}
+
+std::string WebApiPostFormWithFiles( const std::string& url, const FormFieldList& files, const FormFieldList& fields,
+	WebApiError* error )
+{
+	CTransfer transfer( url );
+	if( !transfer.IsValid() )
+		return std::string();
+	for( const auto& field : fields )
+		transfer.AddText( field.first, field.second );
+	for( const auto& file : files )
+		transfer.AddFile( file.first, file.second );
+	return FinishPost( transfer, error );
+}
+
+std::string WebApiPostFile( const std::string& url, const std::string& file, const FormFieldList& fields,
+	WebApiError* error )
+{
+	CTransfer transfer( url );
+	if( !transfer.IsValid() )
+		return std::string();
+	transfer.AddText( "name", file );
+	transfer.AddText( "size", std::to_string( vorn::CFileSystemUtils::GetFileSize( file ) ) );
+	for( const auto& field : fields )
+		transfer.AddText( field.first, field.second );
+	transfer.AddFile( "file", file );
+	return FinishPost( transfer, error );
+}
+
+std::string WebApiUrlEncode( const std::string& text )
+{
+	static const char* const digits = "0123456789ABCDEF";
+	std::string encoded;
+	encoded.reserve( text.size() * 3 );
+	for( unsigned char c : text )
+	{
+		if( ( c >= '0' && c <= '9' ) || ( c >= 'A' && c <= 'Z' ) || ( c >= 'a' && c <= 'z' ) || c == '-' || c == '.' ||
+			c == '_' || c == '~' )
+		{
+			encoded += char( c );
+		}
+		else
+		{
+			encoded += '%';
+			encoded += digits[ c >> 4 ];
+			encoded += digits[ c & 15 ];
+		}
+	}
+	return encoded;
+}
+
+} // end of namespace quillo

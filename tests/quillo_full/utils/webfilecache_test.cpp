@@ -1,0 +1,123 @@
+#include "quillo_full/utils/webfilecache.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "vorn/utils/filesystem/filesystemutils.h"
+
+using namespace quillo;
+using vorn::CFileSystemUtils::FileExists;
+using vorn::CFileSystemUtils::GetAppDataPath;
+
+namespace {
+
+void WriteText( const std::string& file, const std::string& text )
+{
+	std::ofstream out( file.c_str(), std::ios::binary | std::ios::trunc );
+	out << text;
+}
+
+std::string ReadText( const std::string& file )
+{
+	std::ifstream in( file.c_str(), std::ios::binary );
+	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
+}
+
+class WebFileCacheTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		std::remove( GetAppDataPath( "cache/cache_manager.xml" ).c_str() );
+	}
+};
+
+} // namespace
+
+TEST_F( WebFileCacheTest, NamesAreMadeFromTheKey )
+{
+	WebFileCache cache;
+	const std::string name = cache.NewFileName( "zq://abc", "png" );
+	const std::string folder = GetAppDataPath( "cache" ) + "/";
+	ASSERT_EQ( folder, name.substr( 0, folder.size() ) );
+	// The prefix's underscore becomes a letter too.
+	EXPECT_EQ( "tempY", name.substr( folder.size(), 5 ) );
+	EXPECT_EQ( ".png", name.substr( name.size() - 4 ) );
+	EXPECT_EQ( name, cache.NewFileName( "zq://abc", "png" ) );
+
+	// A failed download leaves no file: the key is absent and gets the same
+	// name again.
+	EXPECT_FALSE( cache.Contains( "zq://abc" ) );
+
+	WriteText( name, "level" );
+	const std::string next = cache.NewFileName( "zq://abc", "png" );
+	EXPECT_EQ( name.substr( 0, name.size() - 4 ) + "1.png", next );
+	std::remove( name.c_str() );
+}
+
+TEST_F( WebFileCacheTest, EntriesSurviveOnlyWithTheirFileInTheCache )
+{
+	const std::string kept = GetAppDataPath( "cache/tempYkept.png" );
+	const std::string gone = GetAppDataPath( "cache/tempYgone.png" );
+	WriteText( kept, "a" );
+	WriteText( gone, "b" );
+	const std::string outside = GetAppDataPath( "outside.png" );
+	WriteText( outside, "c" );
+	{
+		WebFileCache cache;
+		cache.Put( "zq://kept", kept );
+		cache.Put( "zq://kept", gone );
+		cache.Put( "zq://gone", gone );
+		cache.Put( "zq://outside", outside );
+		EXPECT_EQ( kept, cache.Get( "zq://kept" ) );
+		EXPECT_TRUE( cache.Contains( "zq://gone" ) );
+		ASSERT_TRUE( cache.Save() );
+	}
+	std::remove( gone.c_str() );
+	EXPECT_FALSE( WebFileCache().Contains( "zq://gone" ) );
+
+	WebFileCache cache;
+	EXPECT_TRUE( cache.Contains( "zq://kept" ) );
+	EXPECT_EQ( "", cache.Get( "zq://gone" ) );
+	EXPECT_EQ( "", cache.Get( "zq://outside" ) );
+	ASSERT_TRUE( cache.Save() );
+	const std::string index = ReadText( GetAppDataPath( "cache/cache_manager.xml" ) );
+	EXPECT_NE( std::string::npos, index.find( "zq://kept" ) );
+	EXPECT_EQ( std::string::npos, index.find( "zq://gone" ) );
+	EXPECT_EQ( std::string::npos, index.find( "zq://outside" ) );
+	std::remove( kept.c_str() );
+	std::remove( outside.c_str() );
+}
+
+TEST_F( WebFileCacheTest, HandWrittenIndexes )
+{
+	const std::string file = GetAppDataPath( "cache/tempYhand.png" );
+	WriteText( file, "x" );
+	const std::string cacheFolder = GetAppDataPath( "cache" );
+	// Another root name still reads; entries that climb out of the folder,
+	// name a folder or another place are dropped; the first of two equal
+	// keys stays.
+	WriteText( GetAppDataPath( "cache/cache_manager.xml" ),
+		"<Something>\n"
+		"<Entry id=\"zq://a\"><Value>" + file + "</Value></Entry>\n"
+		"<Entry id=\"zq://a\"><Value>" + cacheFolder + "/other.png</Value></Entry>\n"
+		"<Entry id=\"zq://up\"><Value>" + cacheFolder + "/../../../etc/passwd</Value></Entry>\n"
+		"<Entry id=\"zq://dir\"><Value>" + cacheFolder + "</Value></Entry>\n"
+		"<Entry id=\"zq://abs\"><Value>/etc/passwd</Value></Entry>\n"
+		"<Entry><Value>" + file + "</Value></Entry>\n"
+		"</Something>\n" );
+	WebFileCache cache;
+	EXPECT_EQ( file, cache.Get( "zq://a" ) );
+	for( const char* key : { "zq://up", "zq://dir", "zq://abs" } )
+		EXPECT_EQ( "", cache.Get( key ) ) << key;
+	std::remove( file.c_str() );
+}
+
+TEST_F( WebFileCacheTest, DamagedIndexGivesAnEmptyCache )
+{
+	WriteText( GetAppDataPath( "cache/cache_manager.xml" ), "<WebCache><Entry id=\"x\"><Val" );
+	WebFileCache cache;
+	EXPECT_TRUE( cache.GetEntries().empty() );
+}
