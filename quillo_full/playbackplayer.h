@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "quillo_full/levelstats.h"
+#include "quillo_full/utils/levelstats.h"
 #include "quillo_full/playback.h"
 #include "quillo_full/playbackaction.h"
 #include "vorn/gfx/sprite.h"

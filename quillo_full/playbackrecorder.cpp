@@ -9,6 +9,7 @@
 #include "quillo_full/playbackplayer.h"
 #include "quillo_full/scriptedevents.h"
 #include "quillo_full/solutionfilename.h"
+#include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/levelmetadata.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -114,10 +115,20 @@ void CPlaybackRecorder::SaveSolution(CPhysicsTask* task)
 
 	CPlaybackPlayer player;
 	player.Load( myRawRecordingPath );
-	if( CScriptedEvents* events = task ? task->GetScriptedEvents() : nullptr )
+	CScriptedEvents* events = task ? task->GetScriptedEvents() : nullptr;
+	if( events )
 		player.SetStats( events->GetLevelStats() );
-	if( player.SaveSolutionFile( path ) )
-		myLastSolutionPath = path;
+	if( !player.SaveSolutionFile( path ) )
+		return;
+	myLastSolutionPath = path;
+	// Listed only once its file is written, so the store never names a
+	// solution that is not there.
+	if( events )
+	{
+		CLevelStats stats = *player.GetStats();
+		stats.myPlaybackFile = path;
+		CSolutionManager::GetSingleton()->AddSolution( myLevelFile, stats );
+	}
 }
 
 } // end of namespace quillo

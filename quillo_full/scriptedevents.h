@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quillo_full/levelstats.h"
+#include "quillo_full/utils/levelstats.h"
 #include "quillo_full/particlesystem.h"
 #include "quillo_full/physicstasklistener.h"
 #include "quillo_full/tutorialrunner.h"

@@ -1,13 +1,13 @@
 # A level's scripts: the restricted console they run on, the level's event
 # scripts and timed lines, the effects repeated at bodies, the level's
-# statistics. The physics task owns the scripted events of its level.
+# statistics (utils/levelstats, in quillo_solutionstore). The physics task
+# owns the scripted events of its level.
 vorn_library(quillo_scripts
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bodyparticleemitter.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/levelstats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scriptconsole.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scriptedevents.cpp
-  DEPS quillo_effects quillo_options quillo_camera vorn_physics vorn_console vorn_kernel vorn_xml vorn_utils
+  DEPS quillo_solutionstore quillo_effects quillo_options quillo_camera vorn_physics vorn_console vorn_kernel vorn_xml vorn_utils
 )
 
 # The script console, the scripted events and the cannon and scripted

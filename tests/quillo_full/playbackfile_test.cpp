@@ -14,7 +14,7 @@
 
 #include "quillo_full/levelpng.h"
 #include "quillo_full/leveltext.h"
-#include "quillo_full/levelstats.h"
+#include "quillo_full/utils/levelstats.h"
 #include "quillo_full/playbackaction.h"
 #include "quillo_full/playbackplayer.h"
 #include "quillo_full/solutionchecksum.h"

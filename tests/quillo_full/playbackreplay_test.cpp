@@ -22,6 +22,7 @@
 #include "quillo_full/playbackplayer.h"
 #include "quillo_full/playbackrecorder.h"
 #include "quillo_full/utils/levelmetadata.h"
+#include "quillo_full/utils/solutionmanager.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/replayharness.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -158,6 +159,25 @@ TEST_F(PlaybackReplayTest, ASavedSolutionReplaysTheRunExactly)
 	// Twice: the same to the bit.
 	Replay( file );
 	EXPECT_EQ( recorded, test::BodyStates( *run->task ) );
+}
+
+TEST_F(PlaybackReplayTest, ASavedSolutionIsListedInTheStoreOfItsLevel)
+{
+	CSolutionManager* store = CSolutionManager::GetSingleton();
+	store->Clear();
+	const std::string file = RecordSolution();
+	ASSERT_FALSE( file.empty() );
+	ASSERT_TRUE( store->HasSolution( myLevelFile, file ) );
+	const CLevelStats& stats = store->GetSolutions( myLevelFile ).front();
+	EXPECT_EQ( myLevelFile, stats.myLevelFilename );
+	EXPECT_EQ( 1, stats.myDrawnObjects );
+	EXPECT_GT( stats.myTime, 0u );
+	// The record the solution file carries is the same one.
+	CPlaybackPlayer saved;
+	saved.Load( file );
+	ASSERT_NE( nullptr, saved.GetStats() );
+	EXPECT_EQ( stats.myTime, saved.GetStats()->myTime );
+	store->Clear();
 }
 
 TEST_F(PlaybackReplayTest, WithoutItsActionsTheLevelDoesNotEnd)

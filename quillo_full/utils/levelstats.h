@@ -1,5 +1,5 @@
-#ifndef QUILLO_LEVELSTATS_H
-#define QUILLO_LEVELSTATS_H
+#ifndef QUILLO_UTILS_LEVELSTATS_H
+#define QUILLO_UTILS_LEVELSTATS_H
 
 #include <string>
 

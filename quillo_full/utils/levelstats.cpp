@@ -1,4 +1,4 @@
-#include "quillo_full/levelstats.h"
+#include "quillo_full/utils/levelstats.h"
 
 #include <locale>
 #include <sstream>

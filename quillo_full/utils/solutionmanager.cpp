@@ -1,0 +1,102 @@
+#include "quillo_full/utils/solutionmanager.h"
+
+#include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+const char* const SOLUTION_STORE_FILE = "data/solution_manager.xml";
+const char* const SOLUTION_STORE_ROOT = "SolutionManager";
+
+namespace {
+
+const char* const SOLUTION_ELEMENT = "Solution";
+
+} // end of anonymous namespace
+
+CSolutionManager* CSolutionManager::GetSingleton()
+{
+	static CSolutionManager store;
+	return &store;
+}
+
+void CSolutionManager::AddSolution(const std::string& levelFile, CLevelStats stats)
+{
+	if( HasSolution( levelFile, stats.myPlaybackFile ) )
+		return;
+	stats.myLevelFilename = levelFile;
+	mySolutions[ vorn::ToLower( levelFile ) ].push_back( stats );
+}
+
+bool CSolutionManager::HasSolution(const std::string& levelFile, const std::string& playbackFile) const
+{
+	const SolutionMap::const_iterator level = mySolutions.find( vorn::ToLower( levelFile ) );
+	if( level == mySolutions.end() )
+		return false;
+	for( const CLevelStats& stats : level->second )
+	{
+		if( stats.myPlaybackFile == playbackFile )
+			return true;
+	}
+	return false;
+}
+
+bool CSolutionManager::HasLevel(const std::string& levelFile) const
+{
+	return mySolutions.find( vorn::ToLower( levelFile ) ) != mySolutions.end();
+}
+
+CSolutionManager::SolutionList& CSolutionManager::GetSolutions(const std::string& levelFile)
+{
+	return mySolutions[ vorn::ToLower( levelFile ) ];
+}
+
+void CSolutionManager::Clear()
+{
+	mySolutions.clear();
+}
+
+void CSolutionManager::Serialize(vorn::CXmlSerializer& xml)
+{
+	if( xml.IsWriting() )
+	{
+		for( const SolutionMap::value_type& level : mySolutions )
+		{
+			for( const CLevelStats& stats : level.second )
+			{
+				CLevelStats written( stats );
+				written.myLevelFilename = level.first;
+				written.mySerializeFiles = true;
+				xml.WriteChildObject( written, SOLUTION_ELEMENT );
+			}
+		}
+		return;
+	}
+
+	mySolutions.clear();
+	const vorn::CXmlNode* node = xml.GetCurrentNode();
+	if( !node )
+		return;
+	for( int i = 0; i < node->GetChildCount(); ++i )
+	{
+		vorn::CXmlNode* child = node->GetChild( i );
+		if( !child || child->GetName() != SOLUTION_ELEMENT )
+			continue;
+		CLevelStats stats;
+		stats.mySerializeFiles = true;
+		vorn::XmlNodeToObject( child, stats );
+		AddSolution( stats.myLevelFilename, stats );
+	}
+}
+
+bool CSolutionManager::LoadFromFile(const std::string& fileName)
+{
+	return vorn::LoadObjectFromXmlFile( *this, fileName, SOLUTION_STORE_ROOT );
+}
+
+bool CSolutionManager::SaveToFile(const std::string& fileName) const
+{
+	return vorn::SaveObjectToXmlFile( *this, fileName, SOLUTION_STORE_ROOT );
+}
+
+} // end of namespace quillo

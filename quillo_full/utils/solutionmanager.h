@@ -1,0 +1,65 @@
+#ifndef QUILLO_UTILS_SOLUTIONMANAGER_H
+#define QUILLO_UTILS_SOLUTIONMANAGER_H
+
+#include <list>
+#include <map>
+#include <string>
+
+#include "quillo_full/utils/levelstats.h"
+
+namespace vorn {
+class CXmlSerializer;
+}
+
+namespace quillo {
+
+// The per-user file of the store and its root element.
+extern const char* const SOLUTION_STORE_FILE;
+extern const char* const SOLUTION_STORE_ROOT;
+
+// The store of the solutions the player saved: for each level file, the
+// statistics records of its solutions in the order they were added. Level
+// file names are compared in lower case, so one level reached through names
+// in different capitals has one list; playback files are compared exactly.
+class CSolutionManager
+{
+public:
+	typedef std::list< CLevelStats > SolutionList;
+	typedef std::map< std::string, SolutionList > SolutionMap;
+
+	// The one store of the program, empty until something loads or adds;
+	// never written by itself (the manager task saves it at quit).
+	static CSolutionManager* GetSingleton();
+
+	// Appends the record to the level's list, its level file name set to the
+	// name as given; a playback file that the level already lists is
+	// ignored.
+	void AddSolution(const std::string& levelFile, CLevelStats stats);
+	bool HasSolution(const std::string& levelFile, const std::string& playbackFile) const;
+	bool HasLevel(const std::string& levelFile) const;
+	// The level's list; a level without one gets an empty list.
+	SolutionList& GetSolutions(const std::string& levelFile);
+	void Clear();
+
+	const SolutionMap& GetAllSolutions() const { return mySolutions; }
+
+	// One "Solution" child per record, in key order and then list order,
+	// each naming its level by the lower-case key. Reading replaces the
+	// whole store, skips children of other names and adds each record
+	// through AddSolution.
+	void Serialize(vorn::CXmlSerializer& xml);
+
+	// The store from the file (the root's name is not checked); a file that
+	// cannot be read logs one line and leaves the store as it is.
+	bool LoadFromFile(const std::string& fileName);
+	// Writes beside the file and renames; a failed save logs one line and
+	// leaves the old file.
+	bool SaveToFile(const std::string& fileName) const;
+
+private:
+	SolutionMap mySolutions;
+};
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,201 @@
+// The store of saved solutions: lower-case level keys, playback files kept
+// once per level in the order of adding, and its file with one "Solution"
+// element per record.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "quillo_full/utils/solutionmanager.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+namespace {
+
+CLevelStats Solution(const std::string& playbackFile, int drawnObjects = 1)
+{
+	CLevelStats stats;
+	stats.myPlaybackFile = playbackFile;
+	stats.myDrawnObjects = drawnObjects;
+	stats.myTime = 1200;
+	return stats;
+}
+
+// The store written into a root element, as the one-line picture of its tree.
+std::string Written(const CSolutionManager& store)
+{
+	vorn::CXmlNode* root = vorn::ObjectToXmlNode( store, SOLUTION_STORE_ROOT );
+	const std::string tree = vorn::test::DescribeXmlTree( root );
+	vorn::ReleaseXmlNode( root );
+	return tree;
+}
+
+TEST(SolutionManager, KeysAreLowerCaseAndPlaybackFilesCountOncePerLevel)
+{
+	CSolutionManager store;
+	store.AddSolution( "data/levels/Island1/Level3.xml", Solution( "My Solutions/a.xml" ) );
+
+	EXPECT_TRUE( store.HasLevel( "data/levels/island1/level3.xml" ) );
+	EXPECT_TRUE( store.HasLevel( "DATA/levels/ISLAND1/level3.XML" ) );
+	ASSERT_EQ( 1u, store.GetAllSolutions().size() );
+	EXPECT_EQ( "data/levels/island1/level3.xml", store.GetAllSolutions().begin()->first );
+	// The record keeps the name as it was given.
+	EXPECT_EQ( "data/levels/Island1/Level3.xml", store.GetSolutions( "data/levels/island1/level3.xml" ).front().myLevelFilename );
+
+	// The same playback file under the name in other capitals is refused;
+	// playback files themselves are compared exactly.
+	store.AddSolution( "DATA/LEVELS/island1/LEVEL3.xml", Solution( "My Solutions/a.xml", 7 ) );
+	EXPECT_TRUE( store.HasSolution( "data/levels/island1/level3.xml", "My Solutions/a.xml" ) );
+	EXPECT_FALSE( store.HasSolution( "data/levels/island1/level3.xml", "My Solutions/A.xml" ) );
+	ASSERT_EQ( 1u, store.GetSolutions( "data/levels/island1/level3.xml" ).size() );
+	EXPECT_EQ( 1, store.GetSolutions( "data/levels/island1/level3.xml" ).front().myDrawnObjects );
+
+	// Writing names the level by its lower-case key.
+	EXPECT_EQ( "SolutionManager{Solution[clicked_ball=0 drawing_under_the_ball=0 drawn_objects=1 drawn_pins=0 "
+		"drawn_ropes=0 erased_objects=0 has_awesome_solution=0 time=1200]"
+		"{LevelFilename'data/levels/island1/level3.xml',PlaybackFile'My Solutions/a.xml',Version'1.0.0'}}",
+		Written( store ) );
+}
+
+TEST(SolutionManager, KeepsTheOrderOfAddingPerLevel)
+{
+	CSolutionManager store;
+	store.AddSolution( "b.xml", Solution( "two.xml", 2 ) );
+	store.AddSolution( "a.xml", Solution( "one.xml", 1 ) );
+	store.AddSolution( "b.xml", Solution( "one.xml", 3 ) );
+	// The same playback file under another level is another solution.
+	store.AddSolution( "c.xml", Solution( "one.xml", 4 ) );
+
+	const CSolutionManager::SolutionList& b = store.GetSolutions( "B.xml" );
+	ASSERT_EQ( 2u, b.size() );
+	EXPECT_EQ( "two.xml", b.front().myPlaybackFile );
+	EXPECT_EQ( "one.xml", b.back().myPlaybackFile );
+	EXPECT_TRUE( store.HasSolution( "c.xml", "one.xml" ) );
+
+	// Written in key order, then in the order of adding; read back alike.
+	vorn::CXmlNode* root = vorn::ObjectToXmlNode( store, SOLUTION_STORE_ROOT );
+	ASSERT_EQ( 4, root->GetChildCount() );
+	CSolutionManager read;
+	read.AddSolution( "stale.xml", Solution( "stale.xml" ) );
+	vorn::XmlNodeToObject( root, read );
+	vorn::ReleaseXmlNode( root );
+	EXPECT_FALSE( read.HasLevel( "stale.xml" ) );
+	int drawn = 0;
+	for( const auto& level : read.GetAllSolutions() )
+		for( const CLevelStats& stats : level.second )
+			drawn = drawn * 10 + stats.myDrawnObjects;
+	EXPECT_EQ( 1234, drawn );
+
+	// Asking for a level without solutions gives it an empty list.
+	EXPECT_FALSE( store.HasLevel( "d.xml" ) );
+	EXPECT_TRUE( store.GetSolutions( "d.xml" ).empty() );
+	EXPECT_TRUE( store.HasLevel( "d.xml" ) );
+	store.Clear();
+	EXPECT_TRUE( store.GetAllSolutions().empty() );
+}
+
+TEST(SolutionManager, TheRecordWritesItsFilesOnlyWhenAsked)
+{
+	CLevelStats fresh;
+	fresh.mySerializeFiles = true;
+	vorn::CXmlNode* withFiles = vorn::ObjectToXmlNode( fresh, "Solution" );
+	EXPECT_EQ( "Solution[clicked_ball=0 drawing_under_the_ball=0 drawn_objects=0 drawn_pins=0 drawn_ropes=0 "
+		"erased_objects=0 has_awesome_solution=0 time=0]{LevelFilename,PlaybackFile,Version'1.0.0'}",
+		vorn::test::DescribeXmlTree( withFiles ) );
+	vorn::ReleaseXmlNode( withFiles );
+
+	CLevelStats plain = Solution( "p.xml" );
+	plain.myLevelFilename = "l.xml";
+	plain.myHasAwesomeSolution = true;
+	vorn::CXmlNode* element = vorn::ObjectToXmlNode( plain, "LevelStats" );
+	ASSERT_EQ( 8, element->GetAttributeCount() );
+	const char* const order[] = { "time", "drawn_objects", "drawn_ropes", "clicked_ball", "drawn_pins",
+		"drawing_under_the_ball", "erased_objects", "has_awesome_solution" };
+	for( int i = 0; i < 8; ++i )
+		EXPECT_EQ( order[ i ], element->GetAttributeName( i ) );
+	EXPECT_EQ( 0, element->GetChildCount() );
+
+	// Read into a record that expects the files, the strings stay.
+	CLevelStats read;
+	read.mySerializeFiles = true;
+	read.myLevelFilename = "kept.xml";
+	read.myPlaybackFile = "kept too.xml";
+	ReadLevelStatsXml( element, read );
+	vorn::ReleaseXmlNode( element );
+	EXPECT_EQ( "kept.xml", read.myLevelFilename );
+	EXPECT_EQ( "kept too.xml", read.myPlaybackFile );
+	EXPECT_EQ( "1.0.0", read.myVersion );
+	EXPECT_EQ( 1200u, read.myTime );
+	EXPECT_TRUE( read.myHasAwesomeSolution );
+
+	// Reset keeps the level file name.
+	read.Reset();
+	EXPECT_EQ( "kept.xml", read.myLevelFilename );
+	EXPECT_EQ( "", read.myPlaybackFile );
+	EXPECT_EQ( 0u, read.myTime );
+	EXPECT_FALSE( read.mySerializeFiles );
+}
+
+TEST(SolutionManager, LoadsAnyRootAndSkipsWhatIsNoSolution)
+{
+	const std::string file = vorn::test::ScratchPath( "other_root.xml" );
+	vorn::test::WriteTextFile( file,
+		"<Store>\n"
+		"  <Junk time=\"5\"/>\n"
+		"  <Solution time=\"70\" drawn_pins=\"x\" clicked_ball=\"2\">\n"
+		"    <LevelFilename>Data/Levels/A.xml</LevelFilename>\n"
+		"    <PlaybackFile>sol.xml</PlaybackFile>\n"
+		"  </Solution>\n"
+		"  <Solution time=\"9\"><PlaybackFile>nameless.xml</PlaybackFile></Solution>\n"
+		"</Store>\n" );
+	CSolutionManager store;
+	ASSERT_TRUE( store.LoadFromFile( file ) );
+	ASSERT_EQ( 2u, store.GetAllSolutions().size() );
+	const CLevelStats& a = store.GetSolutions( "data/levels/a.xml" ).front();
+	EXPECT_EQ( 70u, a.myTime );
+	EXPECT_EQ( 2, a.myClickedBall );
+	EXPECT_EQ( 0, a.myDrawnPins );
+	EXPECT_EQ( "1.0.0", a.myVersion );
+	// Without a level file name the solution is kept under the empty name.
+	EXPECT_TRUE( store.HasSolution( "", "nameless.xml" ) );
+
+	// A missing file says so once and leaves the store.
+	vorn::test::CLogCapture log;
+	EXPECT_FALSE( store.LoadFromFile( vorn::test::ScratchPath( "missing.xml" ) ) );
+	EXPECT_EQ( 2u, store.GetAllSolutions().size() );
+	EXPECT_EQ( 1u, log.Lines().size() );
+}
+
+TEST(SolutionManager, AFailedSaveLeavesTheOldFile)
+{
+	const std::string file = vorn::test::ScratchPath( "solution_manager.xml" );
+	const std::string blocker = file + ".part";
+	std::filesystem::remove_all( blocker );
+	CSolutionManager store;
+	store.AddSolution( "a.xml", Solution( "a1.xml" ) );
+	ASSERT_TRUE( store.SaveToFile( file ) );
+	const std::string saved = vorn::test::ReadTextFile( file );
+
+	CSolutionManager again;
+	ASSERT_TRUE( again.LoadFromFile( file ) );
+	EXPECT_EQ( Written( store ), Written( again ) );
+
+	// A folder where the new text would be written first: the save fails.
+	mkdir( blocker.c_str(), 0755 );
+	vorn::test::WriteTextFile( blocker + "/x", "x" );
+	store.AddSolution( "b.xml", Solution( "b1.xml" ) );
+	vorn::test::CLogCapture log;
+	EXPECT_FALSE( store.SaveToFile( file ) );
+	EXPECT_EQ( saved, vorn::test::ReadTextFile( file ) );
+	EXPECT_EQ( 1u, log.Lines().size() );
+	std::filesystem::remove_all( blocker );
+}
+
+} // end of anonymous namespace
+} // end of namespace quillo
