@@ -11,7 +11,8 @@ vorn_library(quillo_online
     ${CMAKE_CURRENT_LIST_DIR}/utils/md5hex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/webapi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/webfilecache.cpp
-  DEPS quillo_sharing quillo_helpers vorn_xml vorn_utils PkgConfig::CURL PkgConfig::MD PkgConfig::SDL
+    ${CMAKE_CURRENT_LIST_DIR}/updatedownloadertask.cpp
+  DEPS quillo_sharing quillo_helpers vorn_kernel vorn_xml vorn_utils PkgConfig::CURL PkgConfig::MD PkgConfig::SDL
 )
 
 # Against the tests' own service (tests/quillo_full/utils/webtestserver.py)
@@ -22,6 +23,7 @@ vorn_test(quillo_online_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/httptransfer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webapi_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webfilecache_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/updatedownloadertask_test.cpp
   DEPS quillo_online
 )
 if(TARGET quillo_online_test)

@@ -1,6 +1,7 @@
 #include "quillo_full/utils/webapi.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/socket.h>
@@ -234,10 +235,23 @@ TEST( WebApiServerFile, NoServiceFailsAtOnce )
 class WebApiServerTest : public ::testing::Test
 {
 protected:
+	// One service for the whole suite: starting it is the slow part.
+	static void SetUpTestSuite()
+	{
+		theServer = new CWebTestServer( Scratch( "webapiserver" ) );
+	}
+
+	static void TearDownTestSuite()
+	{
+		delete theServer;
+		theServer = nullptr;
+	}
+
 	void SetUp() override
 	{
-		myServer.reset( new CWebTestServer( Scratch( ::testing::UnitTest::GetInstance()->current_test_info()->name() ) ) );
+		myServer = theServer;
 		ASSERT_TRUE( myServer->IsRunning() );
+		ASSERT_TRUE( myServer->Control( "mode=normal" ) );
 		myClient.reset( new CWebApiData(
 			PlainServerFile( "server.xml", myServer->GetAddress(), myServer->GetAddress() + "update/" ) ) );
 		SetWebApiTimeouts( 5000, 20000 );
@@ -246,7 +260,6 @@ protected:
 	void TearDown() override
 	{
 		myClient.reset();
-		myServer.reset();
 		SetWebApiTimeouts( 15000, 60000 );
 	}
 
@@ -258,18 +271,22 @@ protected:
 		ASSERT_TRUE( myClient->GetResult().loggedIn );
 	}
 
-	std::unique_ptr< CWebTestServer > myServer;
+	static CWebTestServer* theServer;
+	CWebTestServer* myServer = nullptr;
 	std::unique_ptr< CWebApiData > myClient;
 };
 
+CWebTestServer* WebApiServerTest::theServer = nullptr;
+
 TEST_F( WebApiServerTest, LoginSendsTheHashAndReadsTheAccount )
 {
+	const int before = myServer->GetRequestCount();
 	LogIn();
 	EXPECT_EQ( "anna", myClient->GetResult().username );
 	EXPECT_EQ( "a@b.c", myClient->GetResult().email );
 	EXPECT_FALSE( myClient->GetError().flag );
 
-	const std::string request = myServer->GetRequest( 1 );
+	const std::string request = myServer->GetRequest( before + 1 );
 	EXPECT_NE( std::string::npos, request.find( "POST /api_fernhollow.php" ) );
 	EXPECT_NE( std::string::npos, request.find( PASSWORD_HASH ) );
 	EXPECT_EQ( std::string::npos, request.find( "\r\n\r\npassword\r\n" ) );
@@ -313,7 +330,7 @@ TEST_F( WebApiServerTest, UploadInTwoStepsThenDownload )
 	ASSERT_TRUE( WaitForResult( *myClient ) );
 	ASSERT_EQ( 1, myClient->GetStatus().code );
 	const std::string uploadId = myClient->GetStatus().data;
-	EXPECT_EQ( "L1", uploadId );
+	EXPECT_TRUE( IsValidWebId( uploadId ) ) << uploadId;
 
 	// Part 1: the text fields in order, the empty description left out.
 	const std::string first = myServer->GetRequest( before + 1 );
@@ -339,7 +356,8 @@ TEST_F( WebApiServerTest, UploadInTwoStepsThenDownload )
 	EXPECT_EQ( uploadId, ReadLevelPngWebId( myServer->GetFolder() + "/levels/" + uploadId + ".png" ) );
 
 	const std::string url = myClient->MakeDownloadUrl( uploadId );
-	EXPECT_EQ( myServer->GetAddress() + "api_download.php?id=100&session=", url.substr( 0, url.find( "session=" ) + 8 ) );
+	EXPECT_EQ( myServer->GetAddress() + "api_download.php?id=" + myClient->GetResult().id + "&session=" +
+		myClient->GetResult().session + "&level_id=" + uploadId, url );
 	const std::string target = Scratch( "downloaded.png" );
 	myClient->Download( url, target );
 	ASSERT_TRUE( WaitForResult( *myClient ) );
@@ -360,9 +378,10 @@ TEST_F( WebApiServerTest, UploadWithoutLoginStoresNothing )
 	ASSERT_TRUE( WriteLevelPng( level, "<Level/>", picture ) );
 	const std::string before = ReadText( level );
 
+	const int requests = myServer->GetRequestCount();
 	myClient->Upload( level, "x", "y", "z" );
 	EXPECT_FALSE( WaitForResult( *myClient, 1500 ) );
-	EXPECT_EQ( 0, myServer->GetRequestCount() ) << "the upload reached the server";
+	EXPECT_EQ( requests, myServer->GetRequestCount() ) << "the upload reached the server";
 	EXPECT_EQ( before, ReadText( level ) );
 }
 
@@ -407,6 +426,8 @@ TEST_F( WebApiServerTest, TwoDownloadsArriveInOrderAndStaleAnswersAreDropped )
 
 	const std::string first = Scratch( "first.bin" );
 	const std::string second = Scratch( "second.bin" );
+	std::remove( first.c_str() );
+	std::remove( second.c_str() );
 	myClient->Download( myServer->GetAddress() + "files/a", first );
 	// Wait until the first is stored before the second starts, so their
 	// order is known; then poll both together.

@@ -1,0 +1,305 @@
+#include "quillo_full/updatedownloadertask.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include <SDL/SDL_thread.h>
+
+#include "quillo_full/gameversion.h"
+#include "quillo_full/texthelpers.h"
+#include "vorn/log.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/xml/xmlentities.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+namespace {
+
+vorn::CTaskRegistration< CUpdateDownloaderTask > ourRegistration( "updatedownloader" );
+
+std::atomic< bool > theCheckStarted( false );
+std::atomic< int > theRunningChecks( 0 );
+
+const char* const VERSION_FILE = "version.xml";
+const char* const UPDATE_INFO_FILE = "updates/update_info.xml";
+const char* const CHECKSUM_FILE = "updates/checksum.txt";
+const char* const SERVER_FILE = "updates/server.xml";
+
+// Kinds of patch file the check may store; nothing downloaded is ever run.
+const char* const PATCH_EXTENSIONS[] = { "tmp", "zip", "patch", "pak", "dat" };
+
+struct VersionInfoRecord
+{
+	std::string currentVersion;
+
+	void Serialize( vorn::CXmlSerializer& serializer )
+	{
+		vorn::CXmlNode* node = serializer.GetCurrentNode();
+		if( serializer.IsReading() && node && node->HasAttribute( "current_version" ) )
+			currentVersion = vorn::AnyToString( node->GetAttribute( "current_version" ) );
+	}
+};
+
+struct UpdateCheckJob
+{
+	std::string currentVersion;
+	UpdateInfoRecord info;
+	ServerConfig server;
+	std::string checksumPath;
+	std::string updateInfoPath;
+	std::string userId;
+	std::string session;
+	// Made on the main thread: the random generator is not the worker's.
+	std::string randomName;
+	std::string tempFolder;
+};
+
+bool IsVersionText( const std::string& text )
+{
+	if( text.empty() || text.size() > 64 || text.find( ".." ) != std::string::npos )
+		return false;
+	for( char c : text )
+	{
+		const bool ok = ( c >= '0' && c <= '9' ) || ( c >= 'A' && c <= 'Z' ) || ( c >= 'a' && c <= 'z' ) || c == '.' ||
+			c == '_' || c == '-';
+		if( !ok )
+			return false;
+	}
+	return true;
+}
+
+bool TakeValue( const std::string& line, const char* key, std::string& value )
+{
+	const std::string::size_type length = std::char_traits< char >::length( key );
+	if( line.compare( 0, length, key ) != 0 )
+		return false;
+	value = line.substr( length );
+	return true;
+}
+
+UpdateFileEntry RequestUpdate( const UpdateCheckJob& job )
+{
+	const std::string url = job.server.updateServer + "?v=" + WebApiUrlEncode( job.currentVersion );
+	const FormFieldList fields = { { "id", job.userId }, { "session", job.session }, { "v", job.currentVersion },
+		{ "app_v", GAME_VERSION }, { "platform", "pc" } };
+	const std::string body = WebApiPostForm( url, fields );
+	vorn::CLog::GetSingleton()->Print( "Debug: " + body );
+	vorn::CLog::GetSingleton()->Print( "\n" );
+	return ParseUpdateReply( body );
+}
+
+bool WriteTextFile( const std::string& path, const std::string& text )
+{
+	const std::string part = path + ".part";
+	{
+		std::ofstream out( part.c_str(), std::ios::trunc );
+		out << text;
+		out.close();
+		if( out.fail() )
+		{
+			std::remove( part.c_str() );
+			return false;
+		}
+	}
+	if( std::rename( part.c_str(), path.c_str() ) != 0 )
+	{
+		std::remove( part.c_str() );
+		return false;
+	}
+	return true;
+}
+
+int UpdateCheckThread( void* data )
+{
+	UpdateCheckJob* job = static_cast< UpdateCheckJob* >( data );
+	if( !IsPendingUpdateReady( job->currentVersion, job->info ) )
+	{
+		UpdateFileEntry entry = RequestUpdate( *job );
+		if( entry.valid && !IsSafeUpdateEntry( entry ) )
+		{
+			vorn::CLog::GetSingleton()->Warning() << "The update server offered a patch under a name the game does not accept; nothing is downloaded" << std::endl;
+			entry.valid = false;
+		}
+		if( entry.valid )
+		{
+			entry.checksumFile = job->checksumPath;
+			entry.updateInfoFile = job->updateInfoPath;
+			entry.downloadedFile = job->tempFolder + "/" + job->randomName + "c" + entry.updateFrom + "c" + entry.updateTo +
+				"." + entry.extension;
+			WebApiDownloadToFile( entry.file, entry.downloadedFile );
+
+			UpdateInfoRecord record;
+			record.updateVersion = entry.updateTo;
+			record.updateFromVersion = entry.updateFrom;
+			record.checksumFile = entry.checksumFile;
+			record.filename = entry.downloadedFile;
+			if( !WriteTextFile( entry.checksumFile, entry.checksum + "\n" ) || !WriteUpdateInfoFile( entry.updateInfoFile, record ) )
+				vorn::CLog::GetSingleton()->Error() << "Could not write the update records in updates/" << std::endl;
+		}
+	}
+	delete job;
+	--theRunningChecks;
+	return 0;
+}
+
+} // namespace
+
+void UpdateInfoRecord::Serialize( vorn::CXmlSerializer& serializer )
+{
+	vorn::CXmlNode* node = serializer.GetCurrentNode();
+	if( !serializer.IsReading() || !node )
+		return;
+	const auto read = [ node ]( const char* name, std::string& value ) {
+		if( node->HasAttribute( name ) )
+			value = vorn::AnyToString( node->GetAttribute( name ) );
+	};
+	read( "update_version", updateVersion );
+	read( "update_from_version", updateFromVersion );
+	read( "checksum_file", checksumFile );
+	read( "filename", filename );
+}
+
+UpdateFileEntry ParseUpdateReply( const std::string& body )
+{
+	UpdateFileEntry entry;
+	for( std::string line : vorn::Split( "\n", body ) )
+	{
+		line = vorn::Trim( line );
+		TakeValue( line, "update_from:", entry.updateFrom );
+		TakeValue( line, "update_to:", entry.updateTo );
+		TakeValue( line, "file:", entry.file );
+		TakeValue( line, "checksum:", entry.checksum );
+		TakeValue( line, "extension:", entry.extension );
+	}
+	entry.valid = entry.checksum.size() == CUpdateDownloaderTask::CHECKSUM_LENGTH && !entry.file.empty() &&
+		!entry.updateTo.empty() && !entry.updateFrom.empty();
+	return entry;
+}
+
+bool IsSafeUpdateEntry( const UpdateFileEntry& entry )
+{
+	if( !IsVersionText( entry.updateFrom ) || !IsVersionText( entry.updateTo ) )
+		return false;
+	for( const char* extension : PATCH_EXTENSIONS )
+	{
+		if( entry.extension == extension )
+			return true;
+	}
+	return false;
+}
+
+std::string ReadFirstLine( const std::string& path )
+{
+	if( !vorn::userfolders::IsRegularFile( path ) )
+		return std::string();
+	std::ifstream in( path.c_str() );
+	std::string line;
+	while( std::getline( in, line ) )
+	{
+		line = vorn::Trim( line );
+		if( !line.empty() )
+			return line;
+	}
+	return std::string();
+}
+
+bool IsUpdateFileIntact( const UpdateInfoRecord& info )
+{
+	if( !vorn::CFileSystemUtils::FileExists( info.checksumFile ) || !vorn::CFileSystemUtils::FileExists( info.filename ) )
+		return false;
+	return ReadFirstLine( info.checksumFile ) == vorn::CFileSystemUtils::ChecksumFile( info.filename, 32 );
+}
+
+bool IsPendingUpdateReady( const std::string& currentVersion, const UpdateInfoRecord& info )
+{
+	return currentVersion != info.updateVersion && currentVersion == info.updateFromVersion && IsUpdateFileIntact( info );
+}
+
+bool WriteUpdateInfoFile( const std::string& path, const UpdateInfoRecord& record )
+{
+	const auto attribute = []( const char* name, const std::string& value ) {
+		return std::string( name ) + "=\"" + vorn::EscapeXmlAttribute( value ) + "\" ";
+	};
+	const std::string text = "<UpdateInfo " + attribute( "checksum_file", record.checksumFile ) +
+		attribute( "filename", record.filename ) + attribute( "update_from_version", record.updateFromVersion ) +
+		attribute( "update_version", record.updateVersion ) + ">\n</UpdateInfo>\n";
+	return WriteTextFile( path, text );
+}
+
+CUpdateDownloaderTask::CUpdateDownloaderTask() : vorn::CTask( 10, "AnonymousTask" ) { }
+
+bool CUpdateDownloaderTask::Init( const vorn::CConsoleArgs* )
+{
+	if( CWebApiData::GetSingleton()->GetResult().loggedIn && !theCheckStarted )
+	{
+		theCheckStarted = true;
+		vorn::CLog::GetSingleton()->Print( "Starting the automatic patch downloading\t" );
+		StartUpdateCheck();
+		vorn::CLog::GetSingleton()->Print( "[done]\n" );
+	}
+	return false;
+}
+
+bool CUpdateDownloaderTask::Init()
+{
+	return Init( nullptr );
+}
+
+void CUpdateDownloaderTask::StartUpdateCheck()
+{
+	WebApiGlobalInit();
+	UpdateCheckJob* job = new UpdateCheckJob;
+	VersionInfoRecord version;
+	if( vorn::userfolders::IsRegularFile( VERSION_FILE ) )
+		vorn::LoadObjectFromXmlFile( version, VERSION_FILE, "VersionInfo" );
+	job->currentVersion = version.currentVersion;
+	const std::string infoFile = vorn::CFileSystemUtils::GetAppDataFileIfExists( UPDATE_INFO_FILE );
+	if( vorn::userfolders::IsRegularFile( infoFile ) )
+		vorn::LoadObjectFromXmlFile( job->info, infoFile, "UpdateInfo" );
+	job->server = LoadServerConfig( SERVER_FILE );
+	job->checksumPath = vorn::CFileSystemUtils::GetAppDataPath( CHECKSUM_FILE );
+	job->updateInfoPath = vorn::CFileSystemUtils::GetAppDataPath( UPDATE_INFO_FILE );
+	const WebApiLoginResult& login = CWebApiData::GetSingleton()->GetResult();
+	job->userId = login.id;
+	job->session = login.session;
+	job->randomName = RandomString( 8 );
+	job->tempFolder = vorn::CFileSystemUtils::GetDirectory( vorn::CFileSystemUtils::GetTempPath( job->randomName ) );
+
+	++theRunningChecks;
+	if( !SDL_CreateThread( UpdateCheckThread, job ) )
+	{
+		vorn::CLog::GetSingleton()->Error() << "Thread fail: could not start the update check" << std::endl;
+		--theRunningChecks;
+		delete job;
+	}
+}
+
+bool CUpdateDownloaderTask::HasCheckStarted()
+{
+	return theCheckStarted;
+}
+
+void CUpdateDownloaderTask::ResetCheckForTests()
+{
+	theCheckStarted = false;
+}
+
+bool CUpdateDownloaderTask::WaitForCheckForTests( int capMs )
+{
+	for( int waited = 0; waited < capMs; waited += 5 )
+	{
+		if( theRunningChecks == 0 )
+			return true;
+		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+	}
+	return false;
+}
+
+} // end of namespace quillo
