@@ -1,5 +1,7 @@
 #include "quillo_full/scriptconsole.h"
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "vorn/applicationfactory.h"
@@ -57,6 +59,20 @@ std::string TrimBlanks(const std::string& text)
 	return text.substr( first, text.find_last_not_of( " \t" ) - first + 1 );
 }
 
+// A number argument as console text that reads back as the same number: the
+// shortest form in plain digits (the console reads no exponent).
+bool NumberArgumentText(double number, std::string& text)
+{
+	if( !std::isfinite( number ) )
+		return false;
+	char buffer[ 400 ];
+	const std::to_chars_result result = std::to_chars( buffer, buffer + sizeof( buffer ), number, std::chars_format::fixed );
+	if( result.ec != std::errc() )
+		return false;
+	text.assign( buffer, result.ptr );
+	return true;
+}
+
 vorn::CConsole* MainConsole()
 {
 	return vorn::CApplicationFactory::GetSingleton()->GetConsole();
@@ -110,6 +126,15 @@ std::string CScriptConsole::Execute(const std::string& line, bool echo)
 		--myArgumentDepth;
 		return result;
 	}
+	// A call inside an argument runs only when it is one of this console's
+	// own commands; a bare word is a value.
+	if( myArgumentDepth > 0 && !IsCompound( line ) && vorn::FindOutsideQuotes( "(", line ) != std::string::npos &&
+		FindCommand( TrimBlanks( GetCommandName( line ) ) ) == nullptr )
+	{
+		Refuse( line );
+		StopRunningLine();
+		return std::string();
+	}
 	return vorn::CConsole::Execute( line, false );
 }
 
@@ -118,11 +143,62 @@ std::string CScriptConsole::ExecuteInNamespace(const std::string& space, const s
 	// The namespace is taken as written, as the main console takes it.
 	const std::string command = TrimBlanks( GetCommandName( rest ) );
 	if( space == "Game" && IsLevelCommand( command ) )
-		return MainConsole()->ExecuteInNamespace( space, rest );
+		return ForwardLevelCommand( command, rest );
 	if( space == "Audio" && vorn::ToUpper( command ) == "PLAYEFFECT" )
 		return PlayEffect( rest );
 	Refuse( space + "::" + rest );
 	return std::string();
+}
+
+std::string CScriptConsole::ForwardLevelCommand(const std::string& command, const std::string& rest)
+{
+	// The arguments are evaluated here, under this console's rules, and go on
+	// as plain values: the gameplay's console evaluates every unquoted
+	// argument as a command of its own, and has all of them.
+	// Without both brackets the command runs without arguments, as the
+	// console reads it.
+	std::string line = command;
+	const std::string::size_type open = rest.find( '(' );
+	const std::string::size_type close = rest.rfind( ')' );
+	if( open != std::string::npos && close != std::string::npos )
+	{
+		const std::string inside = close > open ? rest.substr( open + 1, close - open - 1 ) : rest.substr( open + 1 );
+		std::string forwarded;
+		if( !vorn::Trim( inside ).empty() )
+		{
+			++myArgumentDepth;
+			std::unique_ptr< vorn::CConsoleArgs > args( ParseArguments( rest ) );
+			--myArgumentDepth;
+			// A refused call inside, or a tripped limit, has said why.
+			if( IsRunningLineStopped() || !args )
+				return std::string();
+			for( int i = 0; i < args->Count(); ++i )
+			{
+				std::string value;
+				if( args->IsType( i, vorn::CVariable::TYPE_NUMBER ) )
+				{
+					if( !NumberArgumentText( args->GetNumber( i ), value ) )
+					{
+						Refuse( "Game::" + rest );
+						return std::string();
+					}
+				}
+				else
+				{
+					value = args->GetString( i );
+					if( !vorn::IsQuotableConsoleText( value ) )
+					{
+						Refuse( "Game::" + rest );
+						return std::string();
+					}
+					value = "\"" + value + "\"";
+				}
+				forwarded += ( i == 0 ? "" : ", " ) + value;
+			}
+		}
+		line += "(" + forwarded + ")";
+	}
+	return MainConsole()->ExecuteInNamespace( "Game", line );
 }
 
 std::string CScriptConsole::PlayEffect(const std::string& rest)
@@ -130,6 +206,8 @@ std::string CScriptConsole::PlayEffect(const std::string& rest)
 	++myArgumentDepth;
 	std::unique_ptr< vorn::CConsoleArgs > args( ParseArguments( rest ) );
 	--myArgumentDepth;
+	if( IsRunningLineStopped() )
+		return std::string();
 	if( !args || args->Count() != 1 || !args->IsType( 0, vorn::CVariable::TYPE_STRING ) )
 	{
 		Refuse( "Audio::" + rest );

@@ -20,9 +20,13 @@ namespace quillo {
 //     command set registers here, and "Not";
 //   - "Audio::PlayEffect" with one sound file of the data folder.
 // Everything else, assignments included, is refused with one log line and
-// does nothing. The "Game::" lines go on to the task named "Game" through
-// the main console, as they always did; the game's own scripts (start
-// script, buttons, key bindings) keep the main console.
+// does nothing, at any depth: a call inside an argument runs only when it is
+// one of this console's own commands (a bare word there is a value). The
+// arguments of a "Game::" line are evaluated here and go on to the task
+// named "Game" through the main console as plain values (quoted texts and
+// numbers), so that the gameplay's console, which holds every command,
+// evaluates nothing of the level's. The game's own scripts (start script,
+// buttons, key bindings) keep the main console.
 class CScriptConsole : public vorn::CConsole
 {
 public:
@@ -46,6 +50,7 @@ public:
 
 private:
 	void Refuse(const std::string& line);
+	std::string ForwardLevelCommand(const std::string& command, const std::string& rest);
 	std::string PlayEffect(const std::string& rest);
 
 	vorn::CConsoleCmdNot myNot;

@@ -28,3 +28,12 @@ vorn_test(quillo_levelscript_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelscript_test.cpp
   DEPS quillo_gameplaycommands quillo_collisionrules
 )
+
+# A shared level whose scripts reach for the gameplay's own commands through
+# arguments, loaded from a file and played by the gameplay object.
+vorn_test(quillo_levelscriptgameplay_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelscriptgameplay_test.cpp
+  DEPS quillo_solutions quillo_gameplay quillo_collisionrules
+)

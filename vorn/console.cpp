@@ -341,6 +341,16 @@ std::string CConsole::GetVariable( const std::string& name ) const
 	return reference ? reference->ToString() : std::string();
 }
 
+void CConsole::StopRunningLine()
+{
+	lineBudget.stopped = true;
+}
+
+bool CConsole::IsRunningLineStopped()
+{
+	return lineBudget.stopped;
+}
+
 //.............................................................................
 
 std::string CConsole::ExecuteOwnLine( const std::string& line )

@@ -94,6 +94,13 @@ public:
 		RegisterVariable( name, new CVarRef< T >( name, variable ) );
 	}
 
+protected:
+	// Stops the line being run, as a tripped limit does: nothing more of it
+	// is evaluated and the command waiting for the argument being evaluated
+	// does not run. For consoles that refuse a statement inside arguments.
+	static void StopRunningLine();
+	static bool IsRunningLineStopped();
+
 private:
 	std::string Fold( const std::string& name ) const;
 	void AddArgument( CConsoleArgs* args, const std::string& piece );

@@ -135,11 +135,12 @@ TEST_F(ScriptConsoleTest, TheLevelVocabularyGoesOnToTheGameTask)
 		"Game::playparticleeffect(10, 20, smoke);Game::MousePushCursor(cursor_draw_icon)\r\n"
 		"Game::Not(0)\n" );
 	EXPECT_EQ( 0, CountContaining( log, refusal ) );
+	// The arguments go on as values: texts quoted, numbers as they read.
 	const std::vector< std::string > expected = {
 		"GameSetLevelEnd(1)",
 		"PhysicsAddExplosion(4, 3, 3, 50)",
-		"playparticleeffect(10, 20, smoke)",
-		"MousePushCursor(cursor_draw_icon)",
+		"playparticleeffect(10, 20, \"smoke\")",
+		"MousePushCursor(\"cursor_draw_icon\")",
 		"Not(0)",
 	};
 	EXPECT_EQ( expected, game->lines );
@@ -155,6 +156,68 @@ TEST_F(ScriptConsoleTest, TheLevelVocabularyGoesOnToTheGameTask)
 	for( const char* name : { "DebugLoadShape", "DebugOpenRecording", "RecordingStart", "RecordingStop", "RecordingPlay",
 		"SetTimeout", "SetTimeAt", "ClearTimed", "Reset", "LoadNextLevel", "" } )
 		EXPECT_FALSE( CScriptConsole::IsLevelCommand( name ) ) << name;
+}
+
+TEST_F(ScriptConsoleTest, CallsInsideArgumentsPassTheSameRulesAtEveryDepth)
+{
+	// The gameplay's own console behind the game task: every command there,
+	// the debug and recording ones included.
+	test::CTestGameplay gameplay;
+	test::CTestGameTask::ourOwner = &gameplay;
+	struct CCase
+	{
+		const char* line;
+		// What reaches the game task; empty when the line is refused.
+		const char* forwarded;
+	};
+	const CCase cases[] = {
+		// Calls of other commands inside arguments, at any depth and place.
+		{ "Game::PhysicsSetProperty(RecordingStart(), 1, 1)", "" },
+		{ "Game::PhysicsSetProperty(ball, 1, RecordingStart())", "" },
+		{ "Game::MenuOpen(DebugOpenRecording(\"data/levels/island1/level2.solution.xml\"))", "" },
+		{ "Game::ClearEvent(DebugLoadShape(data/temp/debug/mouse_path_1.xml))", "" },
+		{ "Game::ClearEvent(RecordingStop())", "" },
+		{ "Game::ClearEvent( recordingstop ( ) )", "" },
+		{ "Game::PhysicsSetProperty(Not(RecordingStart()), 1, 1)", "" },
+		{ "Game::PhysicsSetProperty(Not(Not(Not(RecordingPlay(x)))), 1, 1)", "" },
+		{ "Game::ClearEvent(quit())", "" },
+		{ "Game::ClearEvent(load(\"evil.txt\"))", "" },
+		{ "Not(RecordingStart())", "" },
+		{ "SetTimeout(RecordingStart(), 10)", "" },
+		{ "Audio::PlayEffect(RecordingStart())", "" },
+		// Mixed with quotes: a quote inside a value would end it on the
+		// gameplay's console.
+		{ "Game::ClearEvent(a\"b)", "" },
+		{ "Game::ClearEvent(\"x\" RecordingStart() \"y\")", "" },
+		// An allowed command inside an argument is still refused there: only
+		// the script console's own run inside arguments.
+		{ "Game::ClearEvent(PhysicsRemoveAllBodies())", "" },
+		// Quoted calls are texts, the script console's own calls are values.
+		{ "Game::ClearEvent(\"RecordingStart()\")", "ClearEvent(\"RecordingStart()\")" },
+		{ "Game::PhysicsSetProperty(ball, visible, Not(1))", "PhysicsSetProperty(\"ball\", \"visible\", 0)" },
+		{ "Game::PhysicsSetProperty( ball , 0.25, -3)", "PhysicsSetProperty(\"ball\", 0.25, -3)" },
+		{ "Game::MovieBarsClose()", "MovieBarsClose()" },
+		{ "Game::MovieBarsClose", "MovieBarsClose" },
+	};
+	for( const CCase& c : cases )
+	{
+		game->lines.clear();
+		CLogCapture log;
+		GetScriptConsole()->RunScript( c.line );
+		const bool refused = *c.forwarded == 0;
+		EXPECT_EQ( refused ? 1 : 0, CountContaining( log, refusal ) ) << c.line;
+		if( refused )
+			EXPECT_TRUE( game->lines.empty() ) << c.line;
+		else
+			EXPECT_EQ( std::vector< std::string >( 1, c.forwarded ), game->lines ) << c.line;
+	}
+	// None of the refused calls ran on the gameplay's console.
+	EXPECT_EQ( 0, gameplay.playbackChanges );
+	EXPECT_TRUE( gameplay.strokes.empty() );
+	EXPECT_EQ( 0, gameplay.menus );
+	EXPECT_FALSE( vorn::CKernel::GetSingleton()->IsQuitting() );
+	EXPECT_TRUE( audio->lines.empty() );
+	test::CTestGameTask::ourOwner = nullptr;
 }
 
 TEST_F(ScriptConsoleTest, SoundEffectsOfTheDataFolderPlayQuoted)
