@@ -1,5 +1,6 @@
 #include "quillo_full/utils/solutionmanager.h"
 
+#include "quillo_full/utils/solutionkinds.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -54,6 +55,44 @@ CSolutionManager::SolutionList& CSolutionManager::GetSolutions(const std::string
 void CSolutionManager::Clear()
 {
 	mySolutions.clear();
+}
+
+bool CSolutionManager::HasSolutionOfKind(const std::string& levelFile, bool (*isOfKind)(const CLevelStats&)) const
+{
+	const SolutionMap::const_iterator level = mySolutions.find( vorn::ToLower( levelFile ) );
+	if( level == mySolutions.end() )
+		return false;
+	for( const CLevelStats& stats : level->second )
+	{
+		if( isOfKind( stats ) )
+			return true;
+	}
+	return false;
+}
+
+bool CSolutionManager::HasSingleObjectSolution(const std::string& levelFile) const
+{
+	return HasSolutionOfKind( levelFile, IsSingleObjectSolution );
+}
+
+bool CSolutionManager::HasNoHingesSolution(const std::string& levelFile) const
+{
+	return HasSolutionOfKind( levelFile, IsNoHingesSolution );
+}
+
+bool CSolutionManager::HasOldSchoolSolution(const std::string& levelFile) const
+{
+	return HasSolutionOfKind( levelFile, IsOldSchoolSolution );
+}
+
+bool CSolutionManager::HasNoRopesSolution(const std::string& levelFile) const
+{
+	return HasSolutionOfKind( levelFile, IsNoRopesSolution );
+}
+
+bool CSolutionManager::HasAwesomeSolution(const std::string& levelFile) const
+{
+	return HasSolutionOfKind( levelFile, IsAwesomeSolution );
 }
 
 void CSolutionManager::Serialize(vorn::CXmlSerializer& xml)

@@ -41,6 +41,15 @@ public:
 	SolutionList& GetSolutions(const std::string& levelFile);
 	void Clear();
 
+	// Whether some saved solution of the level is of the kind (see
+	// solutionkinds.h); false for a level without solutions. Asking adds no
+	// level to the store.
+	bool HasSingleObjectSolution(const std::string& levelFile) const;
+	bool HasNoHingesSolution(const std::string& levelFile) const;
+	bool HasOldSchoolSolution(const std::string& levelFile) const;
+	bool HasNoRopesSolution(const std::string& levelFile) const;
+	bool HasAwesomeSolution(const std::string& levelFile) const;
+
 	const SolutionMap& GetAllSolutions() const { return mySolutions; }
 
 	// One "Solution" child per record, in key order and then list order,
@@ -57,6 +66,8 @@ public:
 	bool SaveToFile(const std::string& fileName) const;
 
 private:
+	bool HasSolutionOfKind(const std::string& levelFile, bool (*isOfKind)(const CLevelStats&)) const;
+
 	SolutionMap mySolutions;
 };
 

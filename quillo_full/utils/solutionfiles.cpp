@@ -1,0 +1,159 @@
+#include "quillo_full/utils/solutionfiles.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "quillo_full/utils/levelstats.h"
+#include "quillo_full/utils/solutionmanager.h"
+#include "vorn/log.h"
+#include "vorn/utils/directory/directorylisting.h"
+#include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/xml/xmlhandler.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlparser.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const OLDEST_VERSION = "1.2.0";
+const char* const DEFAULT_VERSION = "1.0.0";
+// The head of a solution file takes a few hundred bytes; the rest (the
+// level and the recorded actions) is not needed here, and a file without a
+// head must not be read whole.
+const std::streamsize MAX_HEAD_BYTES = 1024 * 1024;
+
+bool IsVersionText( const std::string& text )
+{
+	if( text.empty() )
+		return false;
+	for( char c : text )
+	{
+		if( !( ( c >= '0' && c <= '9' ) || c == '.' ) )
+			return false;
+	}
+	return true;
+}
+
+// Spaces and tabs in front, spaces, tabs and carriage returns behind.
+std::string TrimLine( const std::string& line )
+{
+	const std::string::size_type first = line.find_first_not_of( " \t" );
+	if( first == std::string::npos )
+		return std::string();
+	const std::string::size_type last = line.find_last_not_of( " \t\r" );
+	return line.substr( first, last - first + 1 );
+}
+
+// -1, 0 or 1 as the number a is below, equal to or above b; both are digit
+// strings of any length.
+int CompareNumbers( const std::string& a, const std::string& b )
+{
+	const std::string::size_type aStart = std::min( a.find_first_not_of( '0' ), a.size() );
+	const std::string::size_type bStart = std::min( b.find_first_not_of( '0' ), b.size() );
+	const std::string aDigits = a.substr( aStart );
+	const std::string bDigits = b.substr( bStart );
+	if( aDigits.size() != bDigits.size() )
+		return aDigits.size() < bDigits.size() ? -1 : 1;
+	const int order = aDigits.compare( bDigits );
+	return order < 0 ? -1 : ( order > 0 ? 1 : 0 );
+}
+
+} // end of anonymous namespace
+
+bool IsVersionAtLeast( const std::string& version, const std::string& other )
+{
+	const std::vector< std::string > mine = vorn::Split( ".", version );
+	const std::vector< std::string > theirs = vorn::Split( ".", other );
+	const std::size_t count = std::max( mine.size(), theirs.size() );
+	for( std::size_t i = 0; i < count; ++i )
+	{
+		const int order = CompareNumbers( i < mine.size() ? mine[ i ] : "0", i < theirs.size() ? theirs[ i ] : "0" );
+		if( order != 0 )
+			return order > 0;
+	}
+	return true;
+}
+
+void LoadSolutionFile( const std::string& file, CSolutionManager& store )
+{
+	std::string head;
+	{
+		std::ifstream in( file.c_str(), std::ios::binary );
+		if( in.is_open() )
+		{
+			head.resize( static_cast< std::size_t >( MAX_HEAD_BYTES ) );
+			in.read( &head[ 0 ], MAX_HEAD_BYTES );
+			head.resize( static_cast< std::size_t >( in.gcount() ) );
+		}
+	}
+
+	std::string header;
+	std::string levelName;
+	std::string statsText;
+	bool insideLevel = false;
+	std::istringstream lines( head );
+	for( std::string line; std::getline( lines, line ); )
+	{
+		if( line.find( "<Playback version" ) != std::string::npos )
+			header = line;
+		if( line.find( "<Level>" ) != std::string::npos )
+			insideLevel = true;
+		if( line.find( "</Level>" ) != std::string::npos )
+			insideLevel = false;
+		else if( insideLevel )
+			levelName = TrimLine( line );
+		if( line.find( "<LevelStats" ) != std::string::npos )
+		{
+			statsText += line;
+			continue;
+		}
+		if( line.find( "</LevelStats>" ) != std::string::npos )
+		{
+			statsText += line;
+			break;
+		}
+	}
+
+	CLevelStats stats;
+	if( !statsText.empty() )
+	{
+		vorn::CXmlHandler handler;
+		vorn::CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseString( statsText );
+		vorn::CXmlNode* root = handler.GetRootNode();
+		ReadLevelStatsXml( root, stats );
+		vorn::ReleaseXmlNode( root );
+	}
+
+	std::string version = DEFAULT_VERSION;
+	const std::vector< std::string > pieces = vorn::Split( "\"", header );
+	if( pieces.size() >= 3 && IsVersionText( pieces[ 1 ] ) )
+		version = pieces[ 1 ];
+	stats.myVersion = version;
+	stats.myPlaybackFile = file;
+
+	if( !IsVersionAtLeast( version, OLDEST_VERSION ) )
+	{
+		*vorn::CLog::GetSingleton() << "Can't load solution: " << file << ", because it's of too old verion" << std::endl;
+		return;
+	}
+	stats.myLevelFilename = levelName;
+	store.AddSolution( levelName, stats );
+}
+
+void LoadSolutionFolder( const std::string& folder, CSolutionManager& store )
+{
+	vorn::CDirectoryListing listing;
+	listing.Read( folder + "/*.xml" );
+	while( !listing.IsEnd() )
+	{
+		const std::string name = listing.GetNext();
+		if( !name.empty() )
+			LoadSolutionFile( folder + "/" + name, store );
+	}
+}
+
+} // end of namespace quillo

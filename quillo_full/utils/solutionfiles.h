@@ -1,0 +1,31 @@
+#ifndef QUILLO_UTILS_SOLUTIONFILES_H
+#define QUILLO_UTILS_SOLUTIONFILES_H
+
+#include <string>
+
+namespace quillo {
+
+class CSolutionManager;
+
+// Reads the head of a saved solution (a "Playback" file): its version, the
+// level it solves (the text between "<Level>" and "</Level>") and its
+// "LevelStats", and adds the solution to the store. Reading stops at the
+// end of the statistics; the level and the recorded actions behind them are
+// not read. A solution older than version 1.2.0, or whose version is not
+// digits and dots, is refused with the log line "Can't load solution: FILE,
+// because it's of too old verion". Versions compare number by number, so
+// 1.10.0 is newer than 1.2.0.
+void LoadSolutionFile( const std::string& file, CSolutionManager& store );
+
+// LoadSolutionFile for every "*.xml" file of the folder, in the folder
+// listing's order.
+void LoadSolutionFolder( const std::string& folder, CSolutionManager& store );
+
+// Whether the version (digits and dots) is the same as or newer than the
+// other, comparing the numbers between the dots one by one; a missing
+// number counts as 0.
+bool IsVersionAtLeast( const std::string& version, const std::string& other );
+
+} // end of namespace quillo
+
+#endif

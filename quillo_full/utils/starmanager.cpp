@@ -1,0 +1,91 @@
+#include "quillo_full/utils/starmanager.h"
+
+#include "quillo_full/executeconsolecommand.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+CStarManager::CStarManager( const CQuilloLevelList* levels ) :
+	myLevels( levels )
+{
+}
+
+std::string CStarManager::MakeStarId( const std::string& levelFile, int star )
+{
+	// Only A to Z: the id must not depend on the locale.
+	std::string id = levelFile;
+	for( char& c : id )
+	{
+		if( c >= 'A' && c <= 'Z' )
+			c = static_cast< char >( c - 'A' + 'a' );
+	}
+	return id + "_s" + vorn::IntToString( star );
+}
+
+void CStarManager::CollectStar( const std::string& levelFile, int star )
+{
+	myStars[ MakeStarId( levelFile, star ) ] = 1;
+}
+
+bool CStarManager::IsStarCollected( const std::string& levelFile, int star ) const
+{
+	const auto found = myStars.find( MakeStarId( levelFile, star ) );
+	return found != myStars.end() && ( found->second & 0xff ) != 0;
+}
+
+int CStarManager::GetStarCount( bool recompute )
+{
+	int collected = 0;
+	for( const auto& star : myStars )
+		collected += ( star.second & 0xff ) == 1;
+	if( myBonusStars == 0 && recompute )
+		UpdateBonusStars();
+	return collected + myBonusStars;
+}
+
+bool CStarManager::UpdateBonusStars()
+{
+	const int count = myLevels ? CountBonusStars( *myLevels ) : 0;
+	const int old = myBonusStars;
+	myBonusStars = count;
+	if( old < count && old != 0 )
+	{
+		ExecuteConsoleCommand( "Game::OpenPopUp(popup_newstarbox)" );
+		return true;
+	}
+	return false;
+}
+
+void CStarManager::Serialize( vorn::CXmlSerializer& xml )
+{
+	if( xml.IsWriting() )
+	{
+		for( const auto& star : myStars )
+		{
+			xml.StartNode( "StarData" );
+			xml.WriteAttribute( "id", vorn::CAnyContainer( star.first ) );
+			xml.WriteAttribute( "value", vorn::CAnyContainer( star.second ) );
+			xml.EndNode( "StarData" );
+		}
+		return;
+	}
+
+	const vorn::CXmlNode* node = xml.GetCurrentNode();
+	if( node == nullptr )
+		return;
+	myStars.clear();
+	for( int i = 0; i < node->GetChildCount(); ++i )
+	{
+		const vorn::CXmlNode* child = node->GetChild( i );
+		if( child == nullptr || child->GetName() != "StarData" )
+			continue;
+		const std::string id = child->HasAttribute( "id" ) ? vorn::AnyToString( child->GetAttribute( "id" ) ) : std::string();
+		const int value = child->HasAttribute( "value" ) ? vorn::CAnyContainerToInt( child->GetAttribute( "value" ) ) : 0;
+		myStars.emplace( id, value );
+	}
+	myLastSeenStarCount = GetStarCount( false );
+}
+
+} // end of namespace quillo

@@ -1,0 +1,328 @@
+// The player's level list and stars, read from and written to list files in
+// a working folder and HOME of the test's own.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/utils/levelstats.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "quillo_full/utils/solutionmanager.h"
+#include "tests/quillo_full/utils/gamelines.h"
+#include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+namespace {
+
+using test::ProgressFolderTest;
+using test::ReadFile;
+using test::WriteFile;
+
+// A current-version list file with the levels a, b and c at 1 to 3.
+const std::string defaultList =
+	"<LevelList version=\"2\" show_map=\"1\">"
+	"<LastPlayedLevel></LastPlayedLevel>"
+	"<Level position=\"0\" filename=\"\"/>"
+	"<Level position=\"1\" filename=\"levels/a.xml\" level_name=\"First\" island_id=\"1\"/>"
+	"<Level position=\"2\" filename=\"levels/b.xml\" island_id=\"1\"/>"
+	"<Level position=\"3\" filename=\"levels/c.xml\" island_id=\"2\"/>"
+	"</LevelList>";
+
+std::vector< std::string > Files( const CQuilloLevelList& list )
+{
+	std::vector< std::string > files;
+	for( const LevelListEntry& entry : list.GetLevels() )
+		files.push_back( entry.filename );
+	return files;
+}
+
+std::string DescribeFile( const std::string& file )
+{
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	const std::string text = vorn::test::DescribeXmlTree( root );
+	vorn::ReleaseXmlNode( root );
+	return text;
+}
+
+// A solution of every rated kind at once: one drawn object, no pins, no
+// ball click, awesome.
+CLevelStats EveryKind( const std::string& playback )
+{
+	CLevelStats stats;
+	stats.myDrawnObjects = 1;
+	stats.myHasAwesomeSolution = true;
+	stats.myPlaybackFile = playback;
+	return stats;
+}
+
+class LevelListTest : public ProgressFolderTest
+{
+protected:
+	void SetUp() override
+	{
+		ProgressFolderTest::SetUp();
+		CSolutionManager::GetSingleton()->Clear();
+	}
+	void TearDown() override
+	{
+		CSolutionManager::GetSingleton()->Clear();
+		ProgressFolderTest::TearDown();
+	}
+};
+
+TEST_F(LevelListTest, TheDefaultListAndThePlayersListAreReadAndTheListWritesItselfBack)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ),
+		"<LevelList version=\"2\" show_map=\"0\">"
+		"<LastPlayedLevel>levels/b.xml</LastPlayedLevel>"
+		"<Level position=\"2\" filename=\"levels/b.xml\" completed=\"1\" island_id=\"1\"/>"
+		"<StarManager><StarData id=\"levels/b.xml_s1\" value=\"1\"/><StarData id=\"levels/a.xml_s0\" value=\"1\"/></StarManager>"
+		"</LevelList>" );
+	{
+		CQuilloLevelList list;
+		EXPECT_EQ( ( std::vector< std::string >{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" } ), Files( list ) );
+		EXPECT_EQ( "levels/b.xml", list.GetCurrentLevel() );
+		EXPECT_FALSE( list.GetShowMap() );
+		EXPECT_TRUE( list.IsLevelCompleted( 2 ) );
+		EXPECT_FALSE( list.IsLevelCompleted( 1 ) );
+		EXPECT_FALSE( list.IsLevelCompleted( -1 ) );
+		EXPECT_FALSE( list.IsLevelCompleted( 4 ) );
+		EXPECT_EQ( "", list.GetLevelFile( 4 ) );
+		EXPECT_EQ( "First", list.GetLevelName( "levels/a.xml" ) );
+		EXPECT_EQ( "levels/b.xml", list.GetLevelName( "levels/b.xml" ) ) << "no name: the file name serves";
+		EXPECT_EQ( "", list.GetLevelName( "levels/B.xml" ) );
+		EXPECT_EQ( 2, list.GetStarManager().myLastSeenStarCount );
+		EXPECT_EQ( 2, list.CountLevelsOnIsland( 1 ) );
+		EXPECT_EQ( 1, list.CountCompletedLevelsOnIsland( 1 ) );
+		EXPECT_EQ( 0, list.CountLevelsOnIsland( 0 ) ) << "the placeholder has no file and does not count";
+	}
+	// The destructor saved the list for the player.
+	EXPECT_EQ( "LevelList[show_map=0 version=2]{"
+		"LastPlayedLevel'levels/b.xml',"
+		"Level[completed=0 filename= island_id=0 level_name= position=0],"
+		"Level[completed=0 filename=levels/a.xml island_id=1 level_name=First position=1],"
+		"Level[completed=1 filename=levels/b.xml island_id=1 level_name= position=2],"
+		"Level[completed=0 filename=levels/c.xml island_id=2 level_name= position=3],"
+		"StarManager{StarData[id=levels/a.xml_s0 value=1],StarData[id=levels/b.xml_s1 value=1]}}",
+		DescribeFile( UserFile( PLAYER_LEVEL_LIST_FILE ) ) );
+
+	// What it wrote reads back as the same list.
+	CQuilloLevelList again;
+	EXPECT_EQ( ( std::vector< std::string >{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" } ), Files( again ) );
+	EXPECT_TRUE( again.IsLevelFileCompleted( "levels/b.xml" ) );
+	EXPECT_TRUE( again.GetStarManager().IsStarCollected( "levels/A.xml", 0 ) );
+	EXPECT_EQ( 2, again.GetStarManager().GetStarCount( false ) );
+}
+
+struct SReadCase
+{
+	const char* what;
+	const char* playerFile;
+	std::vector< std::string > files;
+	std::vector< bool > completed;
+	int version;
+};
+
+TEST_F(LevelListTest, ReadingAPlayersListOverTheDefaultList)
+{
+	const std::vector< SReadCase > cases = {
+		{ "positions 0 and 10000 are ignored",
+			"<LevelList><Level position=\"0\" filename=\"zero.xml\" completed=\"1\"/>"
+			"<Level position=\"10000\" filename=\"far.xml\"/><Level position=\"-4\" filename=\"minus.xml\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" }, { false, false, false, false }, 2 },
+		{ "position 5 grows the list to 6 entries",
+			"<LevelList version=\"2\"><Level position=\"5\" filename=\"levels/e.xml\" completed=\"1\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml", "", "levels/e.xml" }, { false, false, false, false, false, true }, 2 },
+		{ "an entry without position or filename is ignored",
+			"<LevelList><Level filename=\"levels/x.xml\"/><Level position=\"1\" completed=\"1\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" }, { false, false, false, false }, 2 },
+		{ "an entry at a position replaces the default one whole",
+			"<LevelList><Level position=\"2\" filename=\"levels/new.xml\" completed=\"1\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/new.xml", "levels/c.xml" }, { false, false, true, false }, 2 },
+		{ "a version-1 file lends completion by file name only",
+			"<LevelList version=\"1\"><Level position=\"1\" filename=\"levels/c.xml\" completed=\"1\"/>"
+			"<Level position=\"2\" filename=\"levels/gone.xml\" completed=\"1\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" }, { false, false, false, true }, 1 },
+	};
+	for( const SReadCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+		WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ), c.playerFile );
+		CQuilloLevelList list;
+		EXPECT_EQ( c.files, Files( list ) );
+		std::vector< bool > completed;
+		for( const LevelListEntry& entry : list.GetLevels() )
+			completed.push_back( entry.completed );
+		EXPECT_EQ( c.completed, completed );
+		EXPECT_EQ( c.version, list.GetVersion() );
+	}
+}
+
+TEST_F(LevelListTest, AnOlderPlayersListCopiesIslandsKeepsTheDefaultNamesAndIsWrittenInItsVersion)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ),
+		"<LevelList version=\"1\"><Level position=\"7\" filename=\"levels/a.xml\" level_name=\"Old\" island_id=\"5\" completed=\"1\"/></LevelList>" );
+	{
+		CQuilloLevelList list;
+		EXPECT_EQ( "First", list.GetLevelName( "levels/a.xml" ) );
+		EXPECT_EQ( 1, list.CountLevelsOnIsland( 5 ) );
+		EXPECT_EQ( 4, list.GetLevelCount() );
+	}
+	const std::string written = DescribeFile( UserFile( PLAYER_LEVEL_LIST_FILE ) );
+	EXPECT_EQ( 0u, written.find( "LevelList[show_map=1 version=1]" ) ) << written;
+}
+
+TEST_F(LevelListTest, OfTwoStarsWithOneIdTheFirstCountsAndOnlyTheLowestEightBitsOfAValueMatter)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE,
+		"<LevelList><StarManager>"
+		"<StarData id=\"a_s0\" value=\"0\"/><StarData id=\"a_s0\" value=\"1\"/>"
+		"<StarData id=\"a_s1\" value=\"257\"/>"
+		"<StarData id=\"a_s2\" value=\"256\"/>"
+		"<StarData id=\"a_s3\" value=\"2\"/>"
+		"<StarData value=\"1\"/>"
+		"</StarManager></LevelList>" );
+	CQuilloLevelList list;
+	CStarManager& stars = list.GetStarManager();
+	EXPECT_FALSE( stars.IsStarCollected( "a", 0 ) ) << "the first of two equal ids wins";
+	EXPECT_TRUE( stars.IsStarCollected( "a", 1 ) );
+	EXPECT_FALSE( stars.IsStarCollected( "a", 2 ) );
+	EXPECT_TRUE( stars.IsStarCollected( "a", 3 ) ) << "any low bit collects";
+	// Counted are the values whose low byte is 1: a_s1 and the star without
+	// an id.
+	EXPECT_EQ( 2, stars.GetStarCount( true ) );
+	EXPECT_EQ( 2, stars.myLastSeenStarCount );
+}
+
+TEST_F(LevelListTest, StarIdsFoldOnlyCapitalLettersAndCollectingMarksOneStar)
+{
+	EXPECT_EQ( "levels/a.xml_s2", CStarManager::MakeStarId( "Levels/A.xml", 2 ) );
+	EXPECT_EQ( "data/\xC4x.xml_s10", CStarManager::MakeStarId( "Data/\xC4X.xml", 10 ) ) << "bytes beyond A to Z stay";
+
+	CQuilloLevelList list;
+	CStarManager& stars = list.GetStarManager();
+	EXPECT_FALSE( stars.IsStarCollected( "Data/L1.xml", 0 ) );
+	stars.CollectStar( "Data/L1.xml", 0 );
+	stars.CollectStar( "data/l1.xml", 0 );
+	EXPECT_TRUE( stars.IsStarCollected( "data/l1.xml", 0 ) );
+	EXPECT_FALSE( stars.IsStarCollected( "data/l1.xml", 1 ) );
+	EXPECT_EQ( 1, stars.GetStarCount( true ) );
+}
+
+TEST_F(LevelListTest, CompletingEveryLevelGivesFiveStarsAnEntryAndTheCurrentLevelRunsOffTheEnd)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	CQuilloLevelList list;
+	EXPECT_EQ( 4, list.CompleteAllLevels() );
+	EXPECT_EQ( 20, list.GetStarManager().GetStarCount( true ) ) << "the placeholder counts too";
+	EXPECT_TRUE( list.IsLevelCompleted( 0 ) );
+	EXPECT_FALSE( std::filesystem::exists( UserFile( PLAYER_LEVEL_LIST_FILE ) ) ) << "nothing saved";
+
+	list.ResetProgress();
+	EXPECT_FALSE( list.IsLevelCompleted( 3 ) );
+	EXPECT_EQ( 0, list.GetStarManager().GetStarCount( true ) );
+
+	list.SetCurrentLevel( "levels/b.xml" );
+	list.SetCurrentLevel( "levels/unknown.xml" );
+	EXPECT_EQ( "levels/c.xml", list.CompleteCurrentLevel() );
+	EXPECT_TRUE( list.IsLevelFileCompleted( "levels/b.xml" ) );
+	EXPECT_TRUE( std::filesystem::exists( UserFile( PLAYER_LEVEL_LIST_FILE ) ) );
+	EXPECT_EQ( "", list.CompleteCurrentLevel() );
+	EXPECT_TRUE( list.IsLevelFileCompleted( "levels/c.xml" ) );
+
+	// Past the end nothing changes, and the list is still saved.
+	std::filesystem::remove( UserFile( PLAYER_LEVEL_LIST_FILE ) );
+	EXPECT_EQ( "", list.CompleteCurrentLevel() );
+	EXPECT_TRUE( std::filesystem::exists( UserFile( PLAYER_LEVEL_LIST_FILE ) ) );
+}
+
+TEST_F(LevelListTest, ChangesByFileNameReachTheFirstEntryOfThatNameOnly)
+{
+	CQuilloLevelList list;
+	list.AddLevel( "levels/a.xml" );
+	EXPECT_EQ( "levels/a.xml", list.GetLevelFile( 0 ) ) << "an empty list takes it at index 0";
+	list.AddLevel( "levels/b.xml" );
+	list.AddLevel( "levels/a.xml" );
+	EXPECT_EQ( 2, list.GetLevelCount() );
+	list.SetLevelCompleted( "levels/b.xml", true );
+	list.SetLevelIsland( "levels/b.xml", 4 );
+	list.SetLevelIsland( "levels/B.xml", 6 );
+	EXPECT_TRUE( list.IsLevelFileCompleted( "levels/b.xml" ) );
+	EXPECT_FALSE( list.IsLevelFileCompleted( "levels/B.xml" ) );
+	EXPECT_EQ( 1, list.CountLevelsOnIsland( 4 ) );
+	EXPECT_EQ( 0, list.CountLevelsOnIsland( 6 ) );
+}
+
+TEST_F(LevelListTest, BonusStarsComeFromCompletedLevelsSolvedInEveryWayAndANewOneOpensTheNewStarBox)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	CQuilloLevelList list;
+	test::CGameLines game;
+	CSolutionManager& store = *CSolutionManager::GetSingleton();
+	CStarManager& stars = list.GetStarManager();
+	list.SetLevelCompleted( "levels/a.xml", true );
+	list.SetLevelCompleted( "levels/b.xml", true );
+
+	// Not all three kinds in one level: no bonus star.
+	CLevelStats elegantOnly = EveryKind( "p0" );
+	elegantOnly.myHasAwesomeSolution = false;
+	store.AddSolution( "levels/a.xml", elegantOnly );
+	EXPECT_EQ( 0, stars.GetStarCount( true ) );
+
+	// The first bonus star: counted by GetStarCount, no box.
+	store.AddSolution( "Levels/A.xml", EveryKind( "p1" ) );
+	EXPECT_EQ( 1, stars.GetStarCount( true ) );
+	EXPECT_TRUE( game.Lines().empty() );
+
+	// A rise from 1 to 2 opens the box, once.
+	store.AddSolution( "levels/b.xml", EveryKind( "p2" ) );
+	EXPECT_EQ( 1, stars.GetStarCount( true ) ) << "a known bonus count is not counted again";
+	EXPECT_TRUE( stars.UpdateBonusStars() );
+	EXPECT_FALSE( stars.UpdateBonusStars() );
+	EXPECT_EQ( ( std::vector< std::string >{ "OpenPopUp(popup_newstarbox)" } ), game.Lines() );
+
+	// An uncompleted level earns none, but counts on its island.
+	store.AddSolution( "levels/c.xml", EveryKind( "p3" ) );
+	EXPECT_FALSE( stars.UpdateBonusStars() );
+	EXPECT_EQ( 2, stars.GetBonusStarCount() );
+	EXPECT_EQ( 2, CountBonusStars( list ) );
+
+	// After a reset the old bonus count shows until it is counted again;
+	// the fall opens nothing.
+	list.ResetProgress();
+	EXPECT_EQ( 2, stars.GetStarCount( true ) );
+	EXPECT_FALSE( stars.UpdateBonusStars() );
+	EXPECT_EQ( 0, stars.GetStarCount( true ) );
+	EXPECT_EQ( 1u, game.Lines().size() );
+
+	// The island counts go through the one list, made here from the
+	// test's folder and deleted (and so saved) while that is in place.
+	CQuilloLevelList::GetSingleton();
+	EXPECT_EQ( 2, CountBonusStarsOnIsland( 1 ) ) << "completion is not needed";
+	EXPECT_EQ( 1, CountBonusStarsOnIsland( 2 ) );
+	EXPECT_EQ( 2, CountIslandLevels( 1 ) );
+	CQuilloLevelList::Delete();
+}
+
+TEST_F(LevelListTest, AFileThatCannotBeWrittenLeavesTheOldOne)
+{
+	CQuilloLevelList list;
+	list.AddLevel( "levels/a.xml" );
+	const std::string target = "blocked/list.xml";
+	WriteFile( target, "old" );
+	EXPECT_TRUE( list.SaveTo( target ) );
+	std::filesystem::create_directories( target + ".part" );
+	EXPECT_FALSE( list.SaveTo( target ) );
+	EXPECT_NE( std::string::npos, ReadFile( target ).find( "levels/a.xml" ) ) << "the earlier save stays whole";
+}
+
+} // namespace
+} // namespace quillo

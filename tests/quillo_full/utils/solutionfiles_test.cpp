@@ -1,0 +1,192 @@
+// Saved solutions read into the store when the game starts.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/utils/levelstats.h"
+#include "quillo_full/utils/solutionfiles.h"
+#include "quillo_full/utils/solutionmanager.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/xml/xmltestutils.h"
+
+namespace quillo {
+namespace {
+
+// A solution file as the game's recorder lays out its head, with the
+// statistics and a body that is never read.
+std::string SolutionText( const std::string& header, const std::string& level )
+{
+	return header + "\n"
+		"  <Level>\n"
+		"    " + level + "\n"
+		"  </Level>\n"
+		"  <LevelStats clicked_ball=\"1\" drawing_under_the_ball=\"0\" drawn_objects=\"3\" drawn_pins=\"2\" drawn_ropes=\"1\" "
+		"erased_objects=\"0\" has_awesome_solution=\"1\" time=\"4505\" >\n"
+		"    <Child drawn_objects=\"9\"/>\n"
+		"  </LevelStats>\n"
+		"  <LevelData>\n"
+		"    <Level>not this</Level>\n"
+		"  </LevelData>\n"
+		"</Playback>\n";
+}
+
+std::string Scratch( const std::string& name, const std::string& text )
+{
+	const std::string path = vorn::test::ScratchPath( name );
+	vorn::test::WriteTextFile( path, text );
+	return path;
+}
+
+class SolutionFilesTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { store.Clear(); }
+	void TearDown() override { store.Clear(); }
+
+	// The one record the store holds for the level; fails when there is not
+	// exactly one.
+	const CLevelStats* Only( const std::string& level )
+	{
+		if( !store.HasLevel( level ) || store.GetSolutions( level ).size() != 1 )
+		{
+			ADD_FAILURE() << "no single solution for " << level;
+			return nullptr;
+		}
+		return &store.GetSolutions( level ).front();
+	}
+
+	CSolutionManager store;
+};
+
+TEST_F(SolutionFilesTest, TheHeadOfASavedSolutionGivesItsLevelVersionAndCounts)
+{
+	const std::string file = Scratch( "plain.xml", SolutionText( "<Playback version=\"1.2.0\" >", "data/levels/island1/level3.xml" ) );
+	LoadSolutionFile( file, store );
+	const CLevelStats* stats = Only( "data/levels/island1/level3.xml" );
+	ASSERT_NE( nullptr, stats );
+	EXPECT_EQ( "data/levels/island1/level3.xml", stats->myLevelFilename );
+	EXPECT_EQ( "1.2.0", stats->myVersion );
+	EXPECT_EQ( file, stats->myPlaybackFile );
+	EXPECT_EQ( 4505u, stats->myTime );
+	EXPECT_EQ( 3, stats->myDrawnObjects ) << "only the opening element counts";
+	EXPECT_EQ( 1, stats->myDrawnRopes );
+	EXPECT_EQ( 1, stats->myClickedBall );
+	EXPECT_EQ( 2, stats->myDrawnPins );
+	EXPECT_TRUE( stats->myHasAwesomeSolution );
+
+	LoadSolutionFile( file, store );
+	EXPECT_EQ( 1u, store.GetSolutions( "data/levels/island1/level3.xml" ).size() ) << "a playback file is listed once";
+}
+
+TEST_F(SolutionFilesTest, VersionsCompareNumberByNumberAndOnlyDigitsAndDotsCount)
+{
+	struct SCase
+	{
+		const char* header;
+		bool loaded;
+	};
+	const std::vector< SCase > cases = {
+		{ "<Playback version=\"1.10.0\" >", true },
+		{ "<Playback version=\"1.2\" >", true },
+		{ "<Playback version=\"2\" >", true },
+		{ "<Playback version=\"01.02.00\" >", true },
+		{ "<Playback version=\"1.1.9\" >", false },
+		{ "<Playback version=\"1.3.0beta\" >", false },
+		{ "<Playback version=\"\" >", false },
+		{ "<Playback version=\"99999999999999999999.0\" >", true },
+		{ "<Playback>", false },
+	};
+	int index = 0;
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.header );
+		store.Clear();
+		const std::string file = Scratch( "version" + std::to_string( index++ ) + ".xml", SolutionText( c.header, "levels/v.xml" ) );
+		vorn::test::CLogCapture log;
+		LoadSolutionFile( file, store );
+		EXPECT_EQ( c.loaded, store.HasLevel( "levels/v.xml" ) );
+		EXPECT_EQ( !c.loaded, log.Contains( "Can't load solution: " + file + ", because it's of too old verion" ) );
+	}
+	EXPECT_TRUE( IsVersionAtLeast( "1.10.0", "1.2.0" ) );
+	EXPECT_FALSE( IsVersionAtLeast( "1.2.0", "1.10.0" ) );
+	EXPECT_TRUE( IsVersionAtLeast( "1.2.0", "1.2" ) );
+	EXPECT_FALSE( IsVersionAtLeast( "1.2", "1.2.1" ) );
+}
+
+TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedLineBetweenTheTags)
+{
+	struct SCase
+	{
+		const char* what;
+		std::string text;
+		std::string level;
+	};
+	const std::vector< SCase > cases = {
+		{ "tags and name on one line", "<Playback version=\"1.2.0\">\n<Level>levels/x.xml</Level>\n<LevelStats drawn_pins=\"1\">\n</LevelStats>\n", "" },
+		{ "carriage returns and tabs", "<Playback version=\"1.2.0\">\r\n<Level>\r\n\t levels/x.xml \t\r\n</Level>\r\n<LevelStats drawn_pins=\"1\">\r\n</LevelStats>\r\n",
+			"levels/x.xml" },
+		{ "the last line before the end tag", "<Playback version=\"1.2.0\">\n<Level>\nfirst\nlevels/y.xml\n</Level>\n<LevelStats drawn_pins=\"1\">\n</LevelStats>\n",
+			"levels/y.xml" },
+		{ "no statistics", "<Playback version=\"1.2.0\">\n<Level>\nlevels/z.xml\n</Level>\n", "levels/z.xml" },
+	};
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		store.Clear();
+		LoadSolutionFile( Scratch( "name.xml", c.text ), store );
+		const CLevelStats* stats = Only( c.level );
+		ASSERT_NE( nullptr, stats );
+		EXPECT_EQ( c.level, stats->myLevelFilename );
+	}
+}
+
+TEST_F(SolutionFilesTest, AFileThatCannotBeReadIsRefusedAsTooOld)
+{
+	vorn::test::CLogCapture log;
+	const std::string missing = vorn::test::ScratchPath( "no_such_solution.xml" );
+	LoadSolutionFile( missing, store );
+	EXPECT_TRUE( store.GetAllSolutions().empty() );
+	EXPECT_TRUE( log.Contains( "Can't load solution: " + missing + ", because it's of too old verion" ) );
+}
+
+TEST_F(SolutionFilesTest, TheSolutionsTheGamesRecorderSavedForTheShippedLevelsLoadFromTheirFolder)
+{
+	const std::filesystem::path levels = std::filesystem::path( QUILLO_SOURCE_DIR ) / "data/levels/island1";
+	const std::filesystem::path folder = std::filesystem::path( vorn::test::ScratchPath( "My Solutions" ) );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder / "a folder.xml" );
+	int copied = 0;
+	for( const auto& entry : std::filesystem::directory_iterator( levels ) )
+	{
+		const std::string name = entry.path().filename().string();
+		if( name.find( ".solution.xml" ) == std::string::npos )
+			continue;
+		std::filesystem::copy_file( entry.path(), folder / name );
+		++copied;
+	}
+	ASSERT_GT( copied, 0 );
+	vorn::test::WriteTextFile( ( folder / "notes.txt" ).string(), "<Playback version=\"1.2.0\">\n<Level>\nlevels/txt.xml\n</Level>\n" );
+
+	LoadSolutionFolder( folder.string(), store );
+	int loaded = 0;
+	for( const auto& level : store.GetAllSolutions() )
+	{
+		SCOPED_TRACE( level.first );
+		EXPECT_EQ( 0u, level.first.find( "data/levels/island1/level" ) );
+		for( const CLevelStats& stats : level.second )
+		{
+			EXPECT_EQ( "1.2.0", stats.myVersion );
+			EXPECT_GT( stats.myTime, 0u );
+			EXPECT_EQ( folder.string() + "/", stats.myPlaybackFile.substr( 0, folder.string().size() + 1 ) );
+			++loaded;
+		}
+	}
+	EXPECT_EQ( copied, loaded );
+}
+
+} // namespace
+} // namespace quillo
