@@ -40,3 +40,10 @@ if(TARGET quillo_levelcache_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/thumbnails)
   target_compile_definitions(quillo_levelcache_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
 endif()
+
+# The thumbnails of a shipped level through the OpenGL back end on a virtual
+# display: artefacts/thumbnails/ in the build tree.
+quillo_display_test(quillo_levelcache_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/levelcache_display_test.cpp
+  DEPS quillo_progress
+)
