@@ -17,12 +17,13 @@
 #define BENCHMARKS_PHYSICS_SCENE_SCENEFILE_H
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace physics_scene {
 
@@ -124,18 +125,26 @@ struct Facts
     bool overloaded = false;
 };
 
+// The processor time of the calling thread in milliseconds: on a shared,
+// busy machine it leaves out the time other programs held the processor.
+inline double ThreadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // Runs the scene's untimed steps, then returns the milliseconds per step of
-// its timed ones.
+// its timed ones (thread processor time).
 template <class StepFunction>
 double TimeSteps(const Scene& scene, StepFunction step)
 {
     for (int s = 0; s < scene.untimedSteps; ++s)
         step();
-    auto start = std::chrono::steady_clock::now();
+    double start = ThreadMilliseconds();
     for (int s = 0; s < scene.steps; ++s)
         step();
-    auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / scene.steps;
+    return (ThreadMilliseconds() - start) / scene.steps;
 }
 
 // The upper median: the middle of an odd count, the larger middle one of an
@@ -199,7 +208,8 @@ bool RunAllScenes(const std::string& folder, RunOnce runOnce)
 {
     const int runs = 5;
     bool ok = true;
-    for (const char* name : {"pyramid", "rain", "rope", "drawn", "pile", "landing"})
+    for (const char* name : {"pyramid", "rain", "rope", "drawn", "pile", "landing", "row50", "row100", "row200",
+                             "row400", "stacks", "settled"})
         ok = RunScene(name, folder + "/" + name + ".scene", runs, runOnce) && ok;
     return ok;
 }

@@ -1,8 +1,10 @@
 #!/bin/bash
 # Runs our physics benchmark and the Box2D yardstick in turns, ROUNDS times
-# each (default 7), and prints per scene the fastest and the median of the
-# two engines' milliseconds per step and their ratio. Taking turns and keeping
-# the fastest run keeps a busy or shared machine from favouring either side.
+# each (default 7); who goes first alternates from round to round. Prints per
+# scene the median and the fastest of the two engines' milliseconds per step
+# (thread processor time), the ratio of the medians and the median of the
+# ratios of each round, and the machine's load before and after. Taking turns
+# keeps a busy or shared machine from favouring either side.
 #
 #   compare.sh OURS_PROGRAM YARDSTICK_PROGRAM [SCENE_FOLDER] [ROUNDS]
 set -euo pipefail
@@ -15,25 +17,47 @@ rounds=${4:-7}
 times=$(mktemp)
 trap 'rm -f "$times"' EXIT
 
+loadBefore=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((round = 0; round < rounds; ++round)); do
-    for side in ours yard; do
+    order="ours yard"
+    ((round % 2 == 1)) && order="yard ours"
+    for side in $order; do
         program=$ours
         [ "$side" = yard ] && program=$yard
         # shellcheck disable=SC2086
-        "$program" $scenes | awk -v side="$side" '/ ms\/step/ { print $1, side, $2 }' >>"$times"
+        "$program" $scenes | awk -v side="$side" -v round="$round" '/ ms\/step/ { print $1, side, round, $2 }' >>"$times"
     done
 done
+loadAfter=$(cut -d' ' -f1-3 /proc/loadavg)
 
-sort -k1,1 -k2,2 -k3,3n "$times" | awk -v rounds="$rounds" '
-    { key = $1 " " $2; n[key]++; t[key, n[key]] = $3; scene[$1] = 1 }
-    function best(key) { return t[key, 1] }
-    function median(key) { return t[key, int((n[key] + 1) / 2)] }
-    END {
-        printf "%-10s %21s %21s %8s\n", "scene", "ours (best, median)", "yardstick", "ratio"
-        for (s in scene) {
-            o = s " ours"; y = s " yard"
-            if (!(o in n) || !(y in n)) { printf "%-10s missing on one side\n", s; continue }
-            printf "%-10s %10.3f %10.3f %10.3f %10.3f %8.2f\n", s, best(o), median(o), best(y), median(y), best(o) / best(y)
+awk -v rounds="$rounds" '
+    { t[$1, $2, $3] = $4; scene[$1] = 1; if (!($1 in order)) { order[$1] = ++count; name[count] = $1 } }
+    function sorted_median(values, n,    i, j, v) {
+        for (i = 2; i <= n; ++i) {
+            v = values[i]
+            for (j = i - 1; j >= 1 && values[j] > v; --j) values[j + 1] = values[j]
+            values[j + 1] = v
         }
-        printf "ms per step; best and median of %d runs each; ratio of the best runs, below 1 is faster\n", rounds
-    }'
+        return values[int((n + 1) / 2)]
+    }
+    END {
+        printf "%-9s %19s %19s %8s %8s\n", "scene", "ours (median, best)", "yardstick", "ratio", "rounds"
+        for (k = 1; k <= count; ++k) {
+            s = name[k]
+            no = 0; ny = 0; nr = 0
+            delete o; delete y; delete r
+            for (i = 0; i < rounds; ++i) {
+                if ((s, "ours", i) in t) o[++no] = t[s, "ours", i]
+                if ((s, "yard", i) in t) y[++ny] = t[s, "yard", i]
+                if ((s, "ours", i) in t && (s, "yard", i) in t && t[s, "yard", i] > 0)
+                    r[++nr] = t[s, "ours", i] / t[s, "yard", i]
+            }
+            if (no == 0 || ny == 0) { printf "%-9s missing on one side\n", s; continue }
+            mo = sorted_median(o, no); my = sorted_median(y, ny)
+            printf "%-9s %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f\n", s, mo, o[1], my, y[1], mo / my,
+                   nr ? sorted_median(r, nr) : 0
+        }
+        printf "ms per step, thread processor time; median and best of %d alternating rounds each;\n", rounds
+        printf "ratio: of the medians, and the median of the per-round ratios; below 1 is faster\n"
+    }' "$times"
+echo "load average before: $loadBefore; after: $loadAfter"

@@ -10,6 +10,10 @@ import random
 LANDING_UNTIMED = 45
 LANDING_TIMED = 1
 
+# Rows of boxes fall for 45 steps and are timed until they rest (or sleep).
+ROW_COUNTS = (50, 100, 200, 400)
+ROW_STEPS = 150
+
 
 def header(out, title, steps, untimed=0, half_width=60, sleep=1):
     out.write("# %s\n" % title)
@@ -125,9 +129,52 @@ def landing():
             out.write("box %.4f 6.75 0.25 0.25 0 1 0.5 0\n" % (-119.7 + i * 0.6))
 
 
+def row(count):
+    """Boxes in one row falling 3 units and landing together, then coming to
+    rest: every box moves in the same steps with equal bounds along y."""
+    with open("row%d.scene" % count, "w") as out:
+        header(out, "A row of %d boxes falling, landing together and coming to rest" % count,
+               ROW_STEPS, half_width=150)
+        out.write("box 0 10.5 125 0.5 0 0 0.5 0\n")
+        for i in range(count):
+            out.write("box %.4f 6.75 0.25 0.25 0 1 0.5 0\n" % (-0.3 * (count - 1) + i * 0.6))
+
+
+def stacks():
+    with open("stacks.scene", "w") as out:
+        header(out, "Ten stacks of ten unit boxes on a floor, coming to rest", 400)
+        out.write("box 0 10.5 40 0.5 0 0 0.6 0\n")
+        for column in range(10):
+            x = -22.5 + column * 5.0
+            for level in range(10):
+                out.write("box %.4f %.4f 0.5 0.5 0 1 0.6 0\n" % (x, 9.5 - level * 1.0))
+
+
+def settled():
+    rng = random.Random(100)
+    with open("settled.scene", "w") as out:
+        header(out, "A pile of 75 circles and 25 boxes in a container, sleep on "
+               "(timed once it has settled)", 200, untimed=400)
+        out.write("box 0 15.5 7 0.5 0 0 0.5 0\n")
+        out.write("box -6.5 8 0.5 7 0 0 0.5 0\n")
+        out.write("box 6.5 8 0.5 7 0 0 0.5 0\n")
+        for i in range(100):
+            x = -4.95 + (i % 10) * 1.1 + rng.uniform(-0.05, 0.05)
+            y = 14.4 - (i // 10) * 1.1
+            if i % 4 != 3:
+                out.write("circle %.4f %.4f %.3f 1 0.6 0\n" % (x, y, rng.uniform(0.3, 0.5)))
+            else:
+                out.write("box %.4f %.4f %.3f %.3f %.3f 1 0.6 0\n"
+                          % (x, y, rng.uniform(0.3, 0.5), rng.uniform(0.3, 0.5), rng.uniform(0, 3.1)))
+
+
 pyramid()
 rain()
 rope()
 drawn()
 pile()
 landing()
+for n in ROW_COUNTS:
+    row(n)
+stacks()
+settled()
