@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -278,4 +279,207 @@ TEST_F(BroadPhaseTest, AgreesWithBruteForceOnRandomScenes)
             }
         }
     }
+}
+
+namespace {
+
+// The pairs a brute-force test of every two live proxies' stored bounds
+// finds, keyed by user data like PairSet.
+std::set<std::pair<intptr_t, intptr_t>> BruteForcePairs(b2SweepBroadPhase* broadPhase, const std::vector<uint16>& ids,
+                                                        const std::vector<bool>& alive)
+{
+    struct Stored
+    {
+        intptr_t tag;
+        uint16 lower[2], upper[2];
+    };
+    std::vector<Stored> stored;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        if (!alive[i])
+            continue;
+        b2PhysProxy* p = broadPhase->GetProxy(ids[i]);
+        Stored s;
+        s.tag = static_cast<intptr_t>(i);
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            s.lower[axis] = broadPhase->GetBounds(axis)[p->lowerBounds[axis]].value;
+            s.upper[axis] = broadPhase->GetBounds(axis)[p->upperBounds[axis]].value;
+        }
+        stored.push_back(s);
+    }
+    std::set<std::pair<intptr_t, intptr_t>> pairs;
+    for (size_t a = 0; a < stored.size(); ++a)
+    {
+        for (size_t b = a + 1; b < stored.size(); ++b)
+        {
+            bool overlap = true;
+            for (int axis = 0; axis < 2; ++axis)
+                overlap = overlap && stored[a].lower[axis] <= stored[b].upper[axis] &&
+                          stored[b].lower[axis] <= stored[a].upper[axis];
+            if (overlap)
+                pairs.insert({stored[a].tag, stored[b].tag});
+        }
+    }
+    return pairs;
+}
+
+b2PhysAABB Moved(const b2PhysAABB& box, float dx, float dy)
+{
+    return Box(box.minVertex.x + dx, box.minVertex.y + dy, box.maxVertex.x + dx, box.maxVertex.y + dy);
+}
+
+// A layout of boxes and how they move in one round: every box that moves
+// gets its new box from move(round, index, box).
+struct Layout
+{
+    const char* name;
+    std::vector<b2PhysAABB> boxes;
+    std::function<b2PhysAABB(int, int, const b2PhysAABB&)> move;
+};
+
+std::vector<Layout> Layouts()
+{
+    std::vector<Layout> layouts;
+    auto rng = std::make_shared<std::mt19937>(77);
+    auto uniform = [rng](float low, float high) { return std::uniform_real_distribution<float>(low, high)(*rng); };
+
+    Layout random{"random", {}, nullptr};
+    for (int i = 0; i < 150; ++i)
+    {
+        float x = uniform(-45.0f, 43.0f), y = uniform(-45.0f, 43.0f);
+        random.boxes.push_back(Box(x, y, x + uniform(0.05f, 2.5f), y + uniform(0.05f, 2.5f)));
+    }
+    random.move = [uniform](int, int, const b2PhysAABB& b) {
+        return Moved(b, uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
+    };
+    layouts.push_back(random);
+
+    // Equal bounds: 80 copies of one box (3160 pairs, within the table),
+    // moving together, then some apart and back.
+    Layout equal{"equal bounds", std::vector<b2PhysAABB>(80, Box(1.0f, 1.0f, 2.0f, 2.0f)), nullptr};
+    equal.move = [uniform](int round, int i, const b2PhysAABB& b) {
+        if (round % 3 == 0)
+            return Moved(b, 0.37f, -0.21f);
+        if (i % 2 == round % 2)
+            return Box(1.0f, 1.0f, 2.0f, 2.0f);
+        return Moved(b, uniform(-0.02f, 0.02f), uniform(-3.0f, 3.0f));
+    };
+    layouts.push_back(equal);
+
+    // One row: 300 boxes side by side at one height, each overlapping its
+    // neighbours; they fall together, then settle with jitter.
+    Layout row{"one row", {}, nullptr};
+    for (int i = 0; i < 300; ++i)
+        row.boxes.push_back(Box(-45.0f + i * 0.3f, -20.0f, -45.0f + i * 0.3f + 0.35f, -19.5f));
+    row.move = [uniform](int round, int, const b2PhysAABB& b) {
+        if (round < 8)
+            return Moved(b, 0.0f, 0.8f);
+        return Moved(b, uniform(-0.004f, 0.004f), uniform(-0.004f, 0.004f));
+    };
+    layouts.push_back(row);
+
+    // One column: 200 boxes stacked with shared edges, swaying together and
+    // jittering sideways.
+    Layout column{"one column", {}, nullptr};
+    for (int i = 0; i < 200; ++i)
+        column.boxes.push_back(Box(-0.5f, -45.0f + i * 0.4f, 0.5f, -45.0f + (i + 1) * 0.4f));
+    column.move = [uniform](int round, int i, const b2PhysAABB& b) {
+        if (round % 2 == 0)
+            return Moved(b, 0.001f * i * (round % 4 == 0 ? 1.0f : -1.0f), 0.0f);
+        return Moved(b, uniform(-0.006f, 0.006f), uniform(-0.002f, 0.002f));
+    };
+    layouts.push_back(column);
+
+    // Everything at one point: 85 boxes of no size (3570 pairs), moving away
+    // from it and back.
+    Layout point{"one point", std::vector<b2PhysAABB>(85, Box(3.0f, -7.0f, 3.0f, -7.0f)), nullptr};
+    point.move = [uniform](int round, int i, const b2PhysAABB&) {
+        if ((round + i) % 3 == 0)
+            return Box(3.0f, -7.0f, 3.0f, -7.0f);
+        float x = 3.0f + uniform(-0.01f, 0.01f), y = -7.0f + uniform(-0.01f, 0.01f);
+        return Box(x, y, x, y);
+    };
+    layouts.push_back(point);
+    return layouts;
+}
+
+} // namespace
+
+// After every commit the reported pairs, and the pair table, are exactly
+// the pairs of proxies whose stored bounds overlap, whatever the layout:
+// also when bounds are equal, in one row or column, or all at one point.
+TEST_F(BroadPhaseTest, PairsAreThoseOfBruteForceOverRandomAndDegenerateLayouts)
+{
+    for (const Layout& layout : Layouts())
+    {
+        SCOPED_TRACE(layout.name);
+        SetUp();
+        pairs.pairs.clear();
+
+        std::vector<b2PhysAABB> boxes = layout.boxes;
+        const int count = static_cast<int>(boxes.size());
+        std::vector<uint16> ids(count);
+        std::vector<bool> alive(count, true);
+        for (int i = 0; i < count; ++i)
+            ids[i] = broadPhase->CreateProxy(boxes[i], Tag(i));
+        ASSERT_TRUE(broadPhase->Validate());
+        ASSERT_EQ(BruteForcePairs(broadPhase.get(), ids, alive), pairs.pairs);
+
+        std::mt19937 rng(5);
+        for (int round = 1; round <= 30; ++round)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                if (!alive[i])
+                    continue;
+                b2PhysAABB moved = layout.move(round, i, boxes[i]);
+                if (!broadPhase->InRange(moved))
+                    continue;
+                boxes[i] = moved;
+                broadPhase->MoveProxy(ids[i], boxes[i]);
+            }
+
+            // A proxy leaves or comes back now and then, before the commit,
+            // while other moves are still to be sorted in.
+            if (round % 4 == 0)
+            {
+                int victim = static_cast<int>(rng() % count);
+                if (alive[victim])
+                    broadPhase->DestroyProxy(ids[victim]);
+                else
+                    ids[victim] = broadPhase->CreateProxy(boxes[victim], Tag(victim));
+                alive[victim] = !alive[victim];
+            }
+            broadPhase->Commit();
+
+            ASSERT_FALSE(b2IsWorldOverloaded()) << "round " << round;
+            ASSERT_TRUE(broadPhase->Validate()) << "round " << round;
+            std::set<std::pair<intptr_t, intptr_t>> expected = BruteForcePairs(broadPhase.get(), ids, alive);
+            ASSERT_EQ(expected, pairs.pairs) << "round " << round;
+            ASSERT_EQ(static_cast<int32>(expected.size()), broadPhase->GetPairManager().GetPairCount());
+        }
+    }
+}
+
+// Moves are put in order before a query, a new proxy or a removal sees the
+// bounds, so none of them works on arrays left out of order.
+TEST_F(BroadPhaseTest, QueriesAndNewProxiesSeeMovesNotYetCommitted)
+{
+    uint16 a = broadPhase->CreateProxy(Box(0.0f, 0.0f, 1.0f, 1.0f), Tag(1));
+    uint16 b = broadPhase->CreateProxy(Box(5.0f, 5.0f, 6.0f, 6.0f), Tag(2));
+    broadPhase->MoveProxy(a, Box(20.0f, 20.0f, 21.0f, 21.0f));
+    broadPhase->MoveProxy(b, Box(-20.0f, -20.0f, -19.0f, -19.0f));
+
+    void* found[4];
+    ASSERT_EQ(1, broadPhase->Query(Box(20.5f, 20.5f, 22.0f, 22.0f), found, 4));
+    EXPECT_EQ(Tag(1), found[0]);
+    EXPECT_EQ(0, broadPhase->Query(Box(0.0f, 0.0f, 1.0f, 1.0f), found, 4));
+    EXPECT_TRUE(broadPhase->Validate());
+
+    // The new proxy lands on b's new place and pairs with it at once.
+    broadPhase->CreateProxy(Box(-19.5f, -19.5f, -18.0f, -18.0f), Tag(3));
+    EXPECT_EQ(1u, pairs.pairs.size());
+    EXPECT_EQ(1u, pairs.pairs.count({2, 3}));
+    EXPECT_TRUE(broadPhase->Validate());
 }

@@ -1,7 +1,6 @@
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
 
 #include <cstring>
-#include <utility>
 
 namespace vorn {
 namespace physics {
@@ -72,6 +71,8 @@ b2SweepBroadPhase::b2SweepBroadPhase(const b2PhysAABB& worldAABB, b2PairCallback
     m_freeProxy = 0;
     m_queryResultCount = 0;
     m_timeStamp = 1;
+    m_unsorted[0] = false;
+    m_unsorted[1] = false;
 }
 
 b2SweepBroadPhase::~b2SweepBroadPhase()
@@ -106,19 +107,6 @@ bool b2SweepBroadPhase::TestOverlap(const b2PhysProxy* p1, const b2PhysProxy* p2
         if (bounds[p1->lowerBounds[axis]].value > bounds[p2->upperBounds[axis]].value)
             return false;
         if (bounds[p1->upperBounds[axis]].value < bounds[p2->lowerBounds[axis]].value)
-            return false;
-    }
-    return true;
-}
-
-bool b2SweepBroadPhase::TestOverlap(const uint16* lowerValues, const uint16* upperValues, const b2PhysProxy* p) const
-{
-    for (int32 axis = 0; axis < 2; ++axis)
-    {
-        const b2PhysBound* bounds = m_bounds[axis];
-        if (lowerValues[axis] > bounds[p->upperBounds[axis]].value)
-            return false;
-        if (upperValues[axis] < bounds[p->lowerBounds[axis]].value)
             return false;
     }
     return true;
@@ -197,6 +185,8 @@ uint16 b2SweepBroadPhase::CreateProxy(const b2PhysAABB& aabb, void* userData)
     if (m_freeProxy == b2_nullProxy)
         return b2_nullProxy;
 
+    SortMovedBounds();
+
     uint16 proxyId = m_freeProxy;
     b2PhysProxy* proxy = m_proxyPool + proxyId;
     m_freeProxy = proxy->GetNext();
@@ -261,6 +251,8 @@ void b2SweepBroadPhase::DestroyProxy(int32 proxyId)
     if (GetProxy(proxyId) == nullptr)
         return;
 
+    SortMovedBounds();
+
     b2PhysProxy* proxy = m_proxyPool + proxyId;
     int32 boundCount = 2 * m_proxyCount;
 
@@ -320,163 +312,102 @@ void b2SweepBroadPhase::MoveProxy(int32 proxyId, const b2PhysAABB& aabb)
     if (!m_proxyPool[proxyId].IsValid())
         return;
 
-    int32 boundCount = 2 * m_proxyCount;
     b2PhysProxy* proxy = m_proxyPool + proxyId;
 
     uint16 newLower[2], newUpper[2];
     ComputeBounds(newLower, newUpper, aabb);
 
-    uint16 oldLower[2], oldUpper[2];
-    for (int32 axis = 0; axis < 2; ++axis)
-    {
-        oldLower[axis] = m_bounds[axis][proxy->lowerBounds[axis]].value;
-        oldUpper[axis] = m_bounds[axis][proxy->upperBounds[axis]].value;
-    }
-
+    // The new values are written where the bounds stand; the arrays are put
+    // in order again once every proxy of the step has moved (SortBounds).
     for (int32 axis = 0; axis < 2; ++axis)
     {
         b2PhysBound* bounds = m_bounds[axis];
-
-        int32 lowerIndex = proxy->lowerBounds[axis];
-        int32 upperIndex = proxy->upperBounds[axis];
-        uint16 lowerValue = newLower[axis];
-        uint16 upperValue = newUpper[axis];
-
-        int32 deltaLower = lowerValue - bounds[lowerIndex].value;
-        int32 deltaUpper = upperValue - bounds[upperIndex].value;
-
-        bounds[lowerIndex].value = lowerValue;
-        bounds[upperIndex].value = upperValue;
-
-        // Growing: the lower bound moves down.
-        if (deltaLower < 0)
+        b2PhysBound& lower = bounds[proxy->lowerBounds[axis]];
+        b2PhysBound& upper = bounds[proxy->upperBounds[axis]];
+        if (lower.value != newLower[axis] || upper.value != newUpper[axis])
         {
-            int32 index = lowerIndex;
-            while (index > 0 && lowerValue < bounds[index - 1].value)
-            {
-                b2PhysBound* bound = bounds + index;
-                b2PhysBound* prevBound = bound - 1;
-                int32 prevProxyId = prevBound->proxyId;
-                b2PhysProxy* prevProxy = m_proxyPool + prevProxyId;
-
-                ++prevBound->stabbingCount;
-                if (prevBound->IsUpper())
-                {
-                    if (TestOverlap(newLower, newUpper, prevProxy))
-                        m_pairManager.AddBufferedPair(proxyId, prevProxyId);
-                    ++prevProxy->upperBounds[axis];
-                    ++bound->stabbingCount;
-                }
-                else
-                {
-                    ++prevProxy->lowerBounds[axis];
-                    --bound->stabbingCount;
-                }
-                --proxy->lowerBounds[axis];
-                std::swap(*bound, *prevBound);
-                --index;
-            }
+            lower.value = newLower[axis];
+            upper.value = newUpper[axis];
+            m_unsorted[axis] = true;
         }
+    }
+}
 
-        // Growing: the upper bound moves up.
-        if (deltaUpper > 0)
+// Puts the bounds of one axis in order again after moves, by insertion sort:
+// every bound is swapped only past the bounds it is now out of order with, so
+// bodies that move together, or whose bounds are equal, cost one comparison
+// each. A lower bound that passes an upper one starts an overlap on this axis
+// and a pair when the two boxes now overlap on both; an upper bound that
+// passes a lower one ends the pair. All values are the final ones of the
+// moves, so each pair is judged by where it ends up, and a pair that came
+// and went again is never buffered.
+void b2SweepBroadPhase::SortBounds(int32 axis)
+{
+    b2PhysBound* bounds = m_bounds[axis];
+    const int32 boundCount = 2 * m_proxyCount;
+    for (int32 i = 1; i < boundCount; ++i)
+    {
+        if (bounds[i - 1].value <= bounds[i].value)
+            continue;
+
+        const b2PhysBound moving = bounds[i];
+        b2PhysProxy* proxy = m_proxyPool + moving.proxyId;
+        const bool lower = moving.IsLower();
+        uint16* movingIndex = lower ? &proxy->lowerBounds[axis] : &proxy->upperBounds[axis];
+        int32 index = i;
+        do
         {
-            int32 index = upperIndex;
-            while (index < boundCount - 1 && bounds[index + 1].value <= upperValue)
+            // The moving bound takes the place of the one before it first,
+            // so that overlap tests read its new place.
+            const b2PhysBound prev = bounds[index - 1];
+            b2PhysProxy* prevProxy = m_proxyPool + prev.proxyId;
+            bounds[index] = prev;
+            bounds[index - 1] = moving;
+            --*movingIndex;
+            if (prev.IsUpper())
             {
-                b2PhysBound* bound = bounds + index;
-                b2PhysBound* nextBound = bound + 1;
-                int32 nextProxyId = nextBound->proxyId;
-                b2PhysProxy* nextProxy = m_proxyPool + nextProxyId;
-
-                ++nextBound->stabbingCount;
-                if (nextBound->IsLower())
-                {
-                    if (TestOverlap(newLower, newUpper, nextProxy))
-                        m_pairManager.AddBufferedPair(proxyId, nextProxyId);
-                    --nextProxy->lowerBounds[axis];
-                    ++bound->stabbingCount;
-                }
-                else
-                {
-                    --nextProxy->upperBounds[axis];
-                    --bound->stabbingCount;
-                }
-                ++proxy->upperBounds[axis];
-                std::swap(*bound, *nextBound);
-                ++index;
+                ++prevProxy->upperBounds[axis];
+                if (lower && TestOverlap(proxy, prevProxy))
+                    m_pairManager.AddBufferedPair(moving.proxyId, prev.proxyId);
             }
-        }
-
-        // Shrinking: the lower bound moves up.
-        if (deltaLower > 0)
-        {
-            int32 index = lowerIndex;
-            while (index < boundCount - 1 && bounds[index + 1].value <= lowerValue)
+            else
             {
-                b2PhysBound* bound = bounds + index;
-                b2PhysBound* nextBound = bound + 1;
-                int32 nextProxyId = nextBound->proxyId;
-                b2PhysProxy* nextProxy = m_proxyPool + nextProxyId;
-
-                --nextBound->stabbingCount;
-                if (nextBound->IsUpper())
-                {
-                    if (TestOverlap(oldLower, oldUpper, nextProxy))
-                        m_pairManager.RemoveBufferedPair(proxyId, nextProxyId);
-                    --nextProxy->upperBounds[axis];
-                    --bound->stabbingCount;
-                }
-                else
-                {
-                    --nextProxy->lowerBounds[axis];
-                    ++bound->stabbingCount;
-                }
-                ++proxy->lowerBounds[axis];
-                std::swap(*bound, *nextBound);
-                ++index;
+                ++prevProxy->lowerBounds[axis];
+                if (!lower)
+                    m_pairManager.RemoveBufferedPair(moving.proxyId, prev.proxyId);
             }
-        }
+            --index;
+        } while (index > 0 && bounds[index - 1].value > moving.value);
+    }
 
-        // Shrinking: the upper bound moves down.
-        if (deltaUpper < 0)
-        {
-            int32 index = upperIndex;
-            while (index > 0 && upperValue < bounds[index - 1].value)
-            {
-                b2PhysBound* bound = bounds + index;
-                b2PhysBound* prevBound = bound - 1;
-                int32 prevProxyId = prevBound->proxyId;
-                b2PhysProxy* prevProxy = m_proxyPool + prevProxyId;
+    int32 open = 0;
+    for (int32 i = 0; i < boundCount; ++i)
+    {
+        open += bounds[i].IsLower() ? 1 : -1;
+        bounds[i].stabbingCount = static_cast<uint16>(open);
+    }
+    m_unsorted[axis] = false;
+}
 
-                --prevBound->stabbingCount;
-                if (prevBound->IsLower())
-                {
-                    if (TestOverlap(oldLower, oldUpper, prevProxy))
-                        m_pairManager.RemoveBufferedPair(proxyId, prevProxyId);
-                    ++prevProxy->lowerBounds[axis];
-                    --bound->stabbingCount;
-                }
-                else
-                {
-                    ++prevProxy->upperBounds[axis];
-                    ++bound->stabbingCount;
-                }
-                --proxy->upperBounds[axis];
-                std::swap(*bound, *prevBound);
-                --index;
-            }
-        }
+void b2SweepBroadPhase::SortMovedBounds()
+{
+    for (int32 axis = 0; axis < 2; ++axis)
+    {
+        if (m_unsorted[axis])
+            SortBounds(axis);
     }
 }
 
 void b2SweepBroadPhase::Commit()
 {
+    SortMovedBounds();
     m_pairManager.Commit();
 }
 
 int32 b2SweepBroadPhase::Query(const b2PhysAABB& aabb, void** userData, int32 maxCount)
 {
+    SortMovedBounds();
+
     uint16 lowerValues[2], upperValues[2];
     ComputeBounds(lowerValues, upperValues, aabb);
 

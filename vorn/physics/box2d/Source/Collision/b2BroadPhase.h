@@ -33,7 +33,12 @@ struct b2PhysProxy
 
 // Sort and sweep over 16-bit quantized bounds, one sorted array per axis.
 // Lower bound values are even and upper ones odd, so a box never collapses
-// to a single value. Pairs found while moving go to the pair manager.
+// to a single value. Moves write their new values in place; the commit puts
+// the arrays in order again in one pass and buffers the pairs whose overlap
+// began or ended with the pair manager. Its cost grows with the bounds and
+// the places they change, not with how many bounds are equal or move
+// together. Creating and destroying a proxy, and queries, first put the
+// moves in order.
 class b2SweepBroadPhase
 {
 public:
@@ -72,11 +77,12 @@ private:
 
     void ComputeBounds(uint16* lowerValues, uint16* upperValues, const b2PhysAABB& aabb) const;
     bool TestOverlap(const b2PhysProxy* p1, const b2PhysProxy* p2) const;
-    bool TestOverlap(const uint16* lowerValues, const uint16* upperValues, const b2PhysProxy* p) const;
     void Query(int32* lowerIndex, int32* upperIndex, uint16 lowerValue, uint16 upperValue,
                const b2PhysBound* bounds, int32 boundCount, int32 axis);
     void IncrementOverlapCount(int32 proxyId);
     void IncrementTimeStamp();
+    void SortBounds(int32 axis);
+    void SortMovedBounds();
 
     b2PairManager m_pairManager;
 
@@ -92,6 +98,8 @@ private:
     b2PhysVec2 m_quantizationFactor;
     int32 m_proxyCount;
     uint16 m_timeStamp;
+    // Moves changed the values of the axis since its bounds were last in order.
+    bool m_unsorted[2];
 };
 
 inline b2PhysProxy* b2SweepBroadPhase::GetProxy(int32 proxyId)

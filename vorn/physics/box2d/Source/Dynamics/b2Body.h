@@ -183,6 +183,9 @@ public:
     // The time-of-impact pre-pass's count of changes when this body's held
     // pose last changed (it was flagged, or its fraction lowered while flagged).
     uint32 m_toiStamp;
+    // The first of the pre-pass's contacts of this body, by their number in
+    // the pass; -1 when it has none.
+    int32 m_toiContacts = -1;
 
     b2PhysVec2 m_position0;
     float m_rotation0;

@@ -15,6 +15,9 @@ namespace {
 constexpr float b2SeparationBiasFactor = 60.0f;
 // The fixed share of the penetration removed per position iteration.
 constexpr float b2ContactBaumgarte = 0.2f;
+// Two-point contacts whose matrix is worse conditioned than this are solved
+// one point at a time.
+constexpr float b2MaxConditionNumber = 1000.0f;
 
 // Makes the body's precise cosine and sine those of its rotation again when
 // something other than the position pass has turned it since they were made
@@ -89,6 +92,63 @@ inline void TurnBody(b2PhysBody* body, float rotation)
     body->m_solverRotation = rotation;
     body->m_rotation = rotation;
     SetSolverMatrix(body, c, s);
+}
+
+
+// Solves the normal impulses of a two-point contact together, as the
+// complementarity problem x >= 0, vn = K x + b >= 0, x . vn = 0, where b is the
+// normal speed without the impulses so far: both points pushing, only the
+// first, only the second, or neither, in that order. Solved one at a time,
+// two points of a resting box trade impulse back and forth and a stack of
+// boxes keeps rocking; together they stop it within the step.
+inline void SolveNormalsTogether(b2PhysContactConstraint* c, b2PhysVec2& v1, float& w1, b2PhysVec2& v2, float& w2)
+{
+    b2PhysContactConstraintPoint* cp1 = c->points;
+    b2PhysContactConstraintPoint* cp2 = c->points + 1;
+    const b2PhysVec2 normal = c->normal;
+    const float dvn = (v2.x - v1.x) * normal.x + (v2.y - v1.y) * normal.y;
+    const float vn1 = dvn + (w2 * cp1->rn2 - w1 * cp1->rn1);
+    const float vn2 = dvn + (w2 * cp2->rn2 - w1 * cp2->rn1);
+
+    const b2PhysMat22& K = c->normalMatrix;
+    const float a1 = cp1->normalImpulse, a2 = cp2->normalImpulse;
+    const float b1 = vn1 - cp1->velocityBias - (K.col1.x * a1 + K.col2.x * a2);
+    const float b2 = vn2 - cp2->velocityBias - (K.col1.y * a1 + K.col2.y * a2);
+
+    const b2PhysMat22& inverse = c->normalMatrixInverse;
+    // Each case is taken only when its conditions hold, written so that a
+    // number that is not one (a body gone bad) fails them: such a contact
+    // keeps its impulses and passes nothing on to the other body.
+    float x1 = -(inverse.col1.x * b1 + inverse.col2.x * b2);
+    float x2 = -(inverse.col1.y * b1 + inverse.col2.y * b2);
+    if (!(x1 >= 0.0f && x2 >= 0.0f))
+    {
+        x1 = -cp1->normalMass * b1;
+        x2 = 0.0f;
+        if (!(x1 >= 0.0f && K.col1.y * x1 + b2 >= 0.0f))
+        {
+            x1 = 0.0f;
+            x2 = -cp2->normalMass * b2;
+            if (!(x2 >= 0.0f && K.col2.x * x2 + b1 >= 0.0f))
+            {
+                // Neither point pushing answers only when neither closes
+                // in; otherwise, which rounding alone can bring about, the
+                // impulses stay as they are.
+                if (!(b1 >= 0.0f && b2 >= 0.0f))
+                    return;
+                x2 = 0.0f;
+            }
+        }
+    }
+
+    const float d1 = x1 - a1, d2 = x2 - a2;
+    const b2PhysVec2 P = (d1 + d2) * normal;
+    v1 -= c->invMass1 * P;
+    w1 -= c->invI1 * (d1 * cp1->rn1 + d2 * cp2->rn1);
+    v2 += c->invMass2 * P;
+    w2 += c->invI2 * (d1 * cp1->rn2 + d2 * cp2->rn2);
+    cp1->normalImpulse = x1;
+    cp2->normalImpulse = x2;
 }
 
 } // namespace
@@ -235,6 +295,32 @@ void b2ContactSolverPass::PreSolve()
                 ccp->tangentImpulse = 0.0f;
             }
         }
+
+        // K maps the two points' normal impulses to their normal speeds:
+        // k11 and k22 are the inverses of their normal masses, k12 how an
+        // impulse at one point moves the other. A nearly singular K (two
+        // points on a line through both centres, or nearly one point) is
+        // left to the points one by one.
+        c->solveTogether = false;
+        if (c->pointCount == 2)
+        {
+            const b2PhysContactConstraintPoint& p1 = c->points[0];
+            const b2PhysContactConstraintPoint& p2 = c->points[1];
+            const float m = invMass1 + invMass2;
+            const float k11 = m + invI1 * p1.rn1 * p1.rn1 + invI2 * p1.rn2 * p1.rn2;
+            const float k22 = m + invI1 * p2.rn1 * p2.rn1 + invI2 * p2.rn2 * p2.rn2;
+            const float k12 = m + invI1 * p1.rn1 * p2.rn1 + invI2 * p1.rn2 * p2.rn2;
+            const float det = k11 * k22 - k12 * k12;
+            if (k11 * k11 < b2MaxConditionNumber * det)
+            {
+                c->solveTogether = true;
+                c->normalMatrix.col1.Set(k11, k12);
+                c->normalMatrix.col2.Set(k12, k22);
+                const float invDet = 1.0f / det;
+                c->normalMatrixInverse.col1.Set(invDet * k22, -invDet * k12);
+                c->normalMatrixInverse.col2.Set(-invDet * k12, invDet * k11);
+            }
+        }
     }
 }
 
@@ -259,26 +345,9 @@ void b2ContactSolverPass::SolveVelocityConstraints()
 
         // Dot(Cross(w, r), n) = w * Cross(r, n): the relative speed along a
         // direction is the bodies' speeds along it plus their turns times the
-        // anchors' cross products with it.
-        for (int32 j = 0; j < c->pointCount; ++j)
-        {
-            b2PhysContactConstraintPoint* ccp = c->points + j;
-
-            float vn = (v2.x - v1.x) * normal.x + (v2.y - v1.y) * normal.y + (w2 * ccp->rn2 - w1 * ccp->rn1);
-            float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
-
-            float newImpulse = b2Max(ccp->normalImpulse + lambda, 0.0f);
-            lambda = newImpulse - ccp->normalImpulse;
-
-            b2PhysVec2 P = lambda * normal;
-            v1 -= invMass1 * P;
-            w1 -= invI1 * (lambda * ccp->rn1);
-            v2 += invMass2 * P;
-            w2 += invI2 * (lambda * ccp->rn2);
-
-            ccp->normalImpulse = newImpulse;
-        }
-
+        // anchors' cross products with it. Friction goes first, bounded by
+        // the normal impulses so far, so that each iteration ends with the
+        // points not closing in.
         for (int32 j = 0; j < c->pointCount; ++j)
         {
             b2PhysContactConstraintPoint* ccp = c->points + j;
@@ -297,6 +366,32 @@ void b2ContactSolverPass::SolveVelocityConstraints()
             w2 += invI2 * (lambda * ccp->rt2);
 
             ccp->tangentImpulse = newImpulse;
+        }
+
+        if (c->solveTogether)
+        {
+            SolveNormalsTogether(c, v1, w1, v2, w2);
+        }
+        else
+        {
+            for (int32 j = 0; j < c->pointCount; ++j)
+            {
+                b2PhysContactConstraintPoint* ccp = c->points + j;
+
+                float vn = (v2.x - v1.x) * normal.x + (v2.y - v1.y) * normal.y + (w2 * ccp->rn2 - w1 * ccp->rn1);
+                float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
+
+                float newImpulse = b2Max(ccp->normalImpulse + lambda, 0.0f);
+                lambda = newImpulse - ccp->normalImpulse;
+
+                b2PhysVec2 P = lambda * normal;
+                v1 -= invMass1 * P;
+                w1 -= invI1 * (lambda * ccp->rn1);
+                v2 += invMass2 * P;
+                w2 += invI2 * (lambda * ccp->rn2);
+
+                ccp->normalImpulse = newImpulse;
+            }
         }
 
         if (c->canMove1)

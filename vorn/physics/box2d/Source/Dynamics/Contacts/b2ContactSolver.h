@@ -49,10 +49,15 @@ struct b2PhysContactConstraint
     float friction;
     float restitution;
     int32 pointCount;
+    // Two points whose normal impulses are solved together: the matrix that
+    // turns their impulses into their normal speeds, and its inverse.
+    bool solveTogether;
+    b2PhysMat22 normalMatrix;
+    b2PhysMat22 normalMatrixInverse;
 };
 
 // The contact constraints of one island for one pass, solved by sequential
-// impulses.
+// impulses; the two points of a contact push together.
 class b2ContactSolverPass
 {
 public:
