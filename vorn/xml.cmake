@@ -8,6 +8,7 @@ vorn_library(vorn_xml
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlparser.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlstreamhandler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlserializer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlvector2.cpp
   DEPS vorn_console)
 
 vorn_test(vorn_xml_test
@@ -17,6 +18,7 @@ vorn_test(vorn_xml_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlparser_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlstreamhandler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlserializer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlvector2_test.cpp
   DEPS vorn_xml)
 
 if(TARGET vorn_xml_test)

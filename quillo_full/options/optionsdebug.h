@@ -1,11 +1,18 @@
 #ifndef QUILLO_OPTIONS_OPTIONSDEBUG_H
 #define QUILLO_OPTIONS_OPTIONSDEBUG_H
 
+namespace vorn {
+class CXmlSerializer;
+}
+
 namespace quillo {
 
-// Developer switches, all off by default.
+// Developer switches, all off by default. Their file's root is
+// "DebugOptions", one child per switch in field order.
 struct COptionsDebug
 {
+	void Serialize(vorn::CXmlSerializer& xml);
+
 	bool runningDebug = false;
 	bool physicsShowWireframeCollisions = false;
 	bool physicsCollisionsRotateBalls = false;

@@ -3,11 +3,26 @@
 
 #include <string>
 
+namespace vorn {
+class CXmlSerializer;
+}
+
 namespace quillo {
 
 // Window, sound, account and language settings that the player changes.
+// Their file's root is "GameOptions", one child per key in field order.
 struct COptionsGame
 {
+	// Writing takes the window's mode first (UpdateFullscreenFromWindow), so
+	// a written file holds the live state.
+	void Serialize(vorn::CXmlSerializer& xml);
+
+	// The mode of the program's window when one was opened, of whichever
+	// back end runs it; unchanged without a window.
+	void UpdateFullscreenFromWindow();
+
+	// The window mode: 0 a window, 1 fullscreen, 2 a desktop-size window
+	// without frame.
 	int fullscreen = 1;
 	int resolution = 1024;
 	// 0 follows the width.

@@ -5,6 +5,10 @@
 
 #include "vorn/utils/math/vector2.h"
 
+namespace vorn {
+class CXmlSerializer;
+}
+
 namespace quillo {
 
 // The constants of drawing, physics, pins, ropes, the ball click, the editor
@@ -14,6 +18,11 @@ namespace quillo {
 struct COptionsGameplay
 {
 	COptionsGameplay();
+
+	// The file's root is "GameplayOptions"; its children follow their own
+	// order (the editor's zoom keys after the selection buffer, for one),
+	// not the order of the fields.
+	void Serialize(vorn::CXmlSerializer& xml);
 
 	int screenWidth = 1024;
 	int screenHeight = 768;

@@ -26,6 +26,9 @@ public:
 		bool myIsFullscreen = false;
 		// 0 window, 1 fullscreen, 2 desktop-size window without frame.
 		int myMode = 0;
+		// Whether a window was opened in this process; myMode is then the
+		// last window's, also after the window is gone.
+		bool myWindowOpened = false;
 		// The console variable "d3d_use_sprite_device". Sprites are drawn
 		// as textured quads whatever it holds; it only decides whether the
 		// sprite object ends its batch at the end of a frame.

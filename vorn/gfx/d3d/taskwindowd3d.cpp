@@ -214,6 +214,8 @@ void CTaskWindowD3D::WriteDeviceInfo()
 	impl::CGlobalD3D::CD3DDeviceInfo& info = impl::CGlobalD3D::GetSingleton()->GetDeviceInfo();
 	info.myIsFullscreen = myFullscreenMode == 1;
 	info.myMode = myFullscreenMode;
+	if( myScreen != nullptr )
+		info.myWindowOpened = true;
 }
 
 void CTaskWindowD3D::SetVideoMode()

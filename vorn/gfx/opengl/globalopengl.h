@@ -17,6 +17,10 @@ struct CScreenState
 {
 	bool fullscreen = false;
 	int mode = 0;
+	// Whether a window was opened in this process; the mode is then the
+	// last window's, also after the window is gone (the options save it at
+	// exit).
+	bool windowOpened = false;
 };
 
 // Maps window pixels to the engine's fixed 1024 x 768 virtual screen, shown

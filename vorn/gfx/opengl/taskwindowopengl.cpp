@@ -23,11 +23,13 @@ namespace vorn {
 
 namespace {
 
-void WriteScreenState(int mode)
+void WriteScreenState(int mode, bool hasScreen)
 {
 	CScreenState& state = impl::CGlobalOpenGL::GetSingleton()->screenState;
 	state.fullscreen = ( mode == 1 );
 	state.mode = mode;
+	if( hasScreen )
+		state.windowOpened = true;
 }
 
 } // namespace
@@ -100,7 +102,7 @@ bool CTaskWindowOpenGL::Init(const CConsoleArgs* args)
 
 	if( myScreen == nullptr )
 		GiveUp( "no window could be opened" );
-	WriteScreenState( myMode );
+	WriteScreenState( myMode, myScreen != nullptr );
 	return false;
 }
 
@@ -368,7 +370,7 @@ void CTaskWindowOpenGL::SetFullscreen(int mode)
 	myMode = mode;
 	if( mode != 0 )
 		myLastFullscreenMode = mode;
-	WriteScreenState( mode );
+	WriteScreenState( mode, myScreen != nullptr );
 	SetScreenMode();
 	RedrawWholeScreen();
 }

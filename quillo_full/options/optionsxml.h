@@ -1,0 +1,44 @@
+#ifndef QUILLO_OPTIONS_OPTIONSXML_H
+#define QUILLO_OPTIONS_OPTIONSXML_H
+
+#include <string>
+
+#include "vorn/utils/math/vector2.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlvector2.h"
+
+namespace quillo {
+
+// One option key as a child element of its record's root: writing appends
+// the child, reading takes the child at the expected place or else the
+// first of that name, and a missing child keeps the value.
+template< class T >
+void SerializeOption(vorn::CXmlSerializer& xml, T& value, const char* key)
+{
+	if( xml.IsWriting() )
+		xml.WriteChildValue( value, key );
+	else if( xml.HasChild( key ) )
+		xml.ReadChildValue( value, key );
+}
+
+// A 2-D value is one element with the attributes "x" and "y".
+inline void SerializeOption(vorn::CXmlSerializer& xml, vorn::math::CVector2< float >& value, const char* key)
+{
+	if( xml.IsWriting() )
+	{
+		vorn::CXmlNode* node = vorn::CXmlNode::Create();
+		node->SetName( key );
+		vorn::ValueToXml( node, value );
+		xml.GetCurrentNode()->AddChild( node );
+	}
+	else if( xml.HasChild( key ) )
+		vorn::XmlToValue( xml.GetChild( key ), value );
+}
+
+} // end of namespace quillo
+
+// The key is the field's own name.
+#define QUILLO_OPTION( xml, field ) ::quillo::SerializeOption( xml, field, #field )
+
+#endif

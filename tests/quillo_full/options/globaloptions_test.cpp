@@ -1,0 +1,349 @@
+// The option files: the compiled-in values, the installation's default files
+// and the settings files in their layers, the gameplay snapshot, and the
+// per-user files written at exit with the live window's mode.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quillo_full/options/globaloptions.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/gfx/d3d/globald3d.h"
+#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The gameplay file's children, in the order the file keeps them.
+const char* const GAMEPLAY_FILE_ORDER[] = {
+	"screenWidth", "screenHeight", "userPinMaxWidths", "userPinsCanBeAttachedToTheBall",
+	"userPinsCanBeAttachedToBackground", "userPinInGameRadius", "userPinsAttachToMultipleBodies",
+	"showUserPinsAtSinglePointWallpins", "wallPinInGameRadius", "useTheRightMouseButton",
+	"touchpadDoubleClickTime", "mouseOnlyMenu", "mouseOnlyMenuExecute", "drawingAnimationDuration",
+	"physicsLineBoxThickness", "physicsDefaultDensity", "physicsDefaultRestitution", "physicsWorldWidth",
+	"physicsWorldHeight", "physicsDoHollowObjectsIfSomethingIsInside", "physicsDoHollowObjectsInEditor",
+	"editorSelectionBuffer", "editorZoomCamera", "editorZoomInTime", "editorZoomOutTime",
+	"editorUndoHistorySize", "forcePinBuffer", "normalPinBuffer", "resetBallIfShapeLifting",
+	"showMapAfterLevelFinish", "showFloatingMovingBoat", "showStarCounter", "showOnlySinglePointWallpins",
+	"useOnlyLineMethod", "highDetailPixelPlot", "highDetailPixelChange", "lowDetailPixelPlot",
+	"lowDetailPixelChange", "quilloBallRadius", "quilloBallRestitution", "gameResetThingsIfLevelFinished",
+	"ropeInUse", "ropeExtents", "ropeFriction", "ropeDensity", "ropeOverlap", "ropeUserPinExtraRadius",
+	"ropeOnePinRopesInUse", "ropeAllowRopeFixing", "rocketImpactThreshold", "ballClickForceInUse",
+	"ballClickForceLinear", "ballClickForceAngular", "ballClickTimeout", "customCursorsInUse",
+	"waitBeforeLoadingNextLevel", "editorMouseWheelRotationStep", "playSoundEffects",
+	"mapCanWeDrawOnZoomOut", "mainMenuStopMotion",
+};
+
+const char* const GAME_KEYS[] = {
+	"fullscreen", "resolution", "resolutionY", "soundFxVolume", "musicVolume", "automaticUpdates",
+	"playOffline", "showWelcomeMessage", "registeredUser", "touchpadControlsInUse", "language",
+};
+
+// The tree of a file; the test owns it.
+struct CTree
+{
+	explicit CTree(const std::string& file) : root( vorn::LoadXmlTree( file ) ) { }
+	~CTree() { vorn::ReleaseXmlNode( root ); }
+
+	std::vector< std::string > ChildNames() const
+	{
+		std::vector< std::string > names;
+		for( int i = 0; root && i < root->GetChildCount(); ++i )
+			names.push_back( root->GetChild( i )->GetName() );
+		return names;
+	}
+
+	const vorn::CXmlNode* Child(const std::string& name) const
+	{
+		for( int i = 0; root && i < root->GetChildCount(); ++i )
+			if( root->GetChild( i )->GetName() == name )
+				return root->GetChild( i );
+		return nullptr;
+	}
+
+	std::string Text(const std::string& name) const
+	{
+		const vorn::CXmlNode* child = Child( name );
+		return child ? child->GetContent() : "(missing)";
+	}
+
+	std::string Attribute(const std::string& name, const std::string& attribute) const
+	{
+		const vorn::CXmlNode* child = Child( name );
+		return child && child->HasAttribute( attribute ) ? vorn::AnyToString( child->GetAttribute( attribute ) ) : "(missing)";
+	}
+
+	vorn::CXmlNode* root;
+};
+
+// Every test runs in an installation folder and a home of its own, both
+// fresh; the window records of both back ends say no window was opened.
+class GlobalOptionsTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const char* scratch = std::getenv( "TEST_TMPDIR" );
+		myRoot = fs::path( scratch ? scratch : "." ) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		fs::remove_all( myRoot );
+		fs::create_directories( myRoot / "install" );
+		fs::create_directories( myRoot / "home" );
+		myPreviousFolder = fs::current_path();
+		fs::current_path( myRoot / "install" );
+		const char* data = std::getenv( "XDG_DATA_HOME" );
+		myPreviousDataHome = data ? data : "";
+		setenv( "XDG_DATA_HOME", ( myRoot / "home" ).c_str(), 1 );
+		ResetWindowRecords();
+	}
+
+	void TearDown() override
+	{
+		ResetWindowRecords();
+		fs::current_path( myPreviousFolder );
+		setenv( "XDG_DATA_HOME", myPreviousDataHome.c_str(), 1 );
+	}
+
+	static void ResetWindowRecords()
+	{
+		vorn::impl::CGlobalOpenGL::GetSingleton()->screenState = vorn::CScreenState();
+		vorn::impl::CGlobalD3D::GetSingleton()->GetDeviceInfo() = vorn::impl::CGlobalD3D::CD3DDeviceInfo();
+	}
+
+	// The per-user path of a name (its folders made).
+	static std::string UserFile(const std::string& name) { return vorn::CFileSystemUtils::GetAppDataPath( name ); }
+
+	static void Write(const std::string& file, const std::string& text)
+	{
+		const fs::path folder = fs::path( file ).parent_path();
+		if( !folder.empty() )
+			fs::create_directories( folder );
+		vorn::test::WriteTextFile( file, text );
+	}
+
+	fs::path myRoot;
+	fs::path myPreviousFolder;
+	std::string myPreviousDataHome;
+};
+
+TEST_F(GlobalOptionsTest, AFreshInstallationGetsTheDefaultFilesAndExitWritesTheUsersFiles)
+{
+	CGlobalOptions* options = new CGlobalOptions;
+	for( const char* file : { DEFAULT_DEBUG_OPTIONS_FILE, DEFAULT_GAMEPLAY_OPTIONS_FILE, DEFAULT_GAME_OPTIONS_FILE } )
+		EXPECT_TRUE( fs::is_regular_file( file ) ) << file;
+	EXPECT_FALSE( fs::exists( myRoot / "home" / "Quillomat" / "data" / "dev" / "gameoptions.xml" ) );
+
+	CTree gameplay( DEFAULT_GAMEPLAY_OPTIONS_FILE );
+	ASSERT_NE( nullptr, gameplay.root );
+	EXPECT_EQ( GAMEPLAY_OPTIONS_ROOT, gameplay.root->GetName() );
+	EXPECT_EQ( std::vector< std::string >( std::begin( GAMEPLAY_FILE_ORDER ), std::end( GAMEPLAY_FILE_ORDER ) ), gameplay.ChildNames() );
+	EXPECT_EQ( "1", gameplay.Attribute( "userPinMaxWidths", "x" ) );
+	EXPECT_EQ( "1", gameplay.Attribute( "userPinMaxWidths", "y" ) );
+	EXPECT_EQ( "1", gameplay.Attribute( "ropeExtents", "x" ) );
+	EXPECT_EQ( "0.2", gameplay.Attribute( "ropeExtents", "y" ) );
+	EXPECT_EQ( "0.035", gameplay.Text( "physicsLineBoxThickness" ) );
+	EXPECT_EQ( "500", gameplay.Text( "ballClickForceLinear" ) );
+	EXPECT_EQ( "4.95", gameplay.Text( "ballClickForceAngular" ) );
+	EXPECT_EQ( "1", gameplay.Text( "ropeInUse" ) );
+	EXPECT_EQ( "0", gameplay.Text( "useOnlyLineMethod" ) );
+	EXPECT_EQ( "Game::EscPressed()", gameplay.Text( "mouseOnlyMenuExecute" ) );
+
+	CTree game( DEFAULT_GAME_OPTIONS_FILE );
+	EXPECT_EQ( std::vector< std::string >( std::begin( GAME_KEYS ), std::end( GAME_KEYS ) ), game.ChildNames() );
+	EXPECT_EQ( "1", game.Text( "fullscreen" ) );
+	EXPECT_EQ( "en", game.Text( "language" ) );
+	CTree debug( DEFAULT_DEBUG_OPTIONS_FILE );
+	EXPECT_EQ( 13u, debug.ChildNames().size() );
+	EXPECT_EQ( "0", debug.Text( "runningDebug" ) );
+
+	delete options;
+	const std::string userGame = UserFile( GAME_OPTIONS_FILE );
+	CTree written( userGame );
+	EXPECT_EQ( std::vector< std::string >( std::begin( GAME_KEYS ), std::end( GAME_KEYS ) ), written.ChildNames() );
+	EXPECT_EQ( vorn::test::ReadTextFile( DEFAULT_GAMEPLAY_OPTIONS_FILE ), vorn::test::ReadTextFile( UserFile( GAMEPLAY_OPTIONS_FILE ) ) );
+	EXPECT_EQ( vorn::test::ReadTextFile( DEFAULT_DEBUG_OPTIONS_FILE ), vorn::test::ReadTextFile( UserFile( DEBUG_OPTIONS_FILE ) ) );
+}
+
+TEST_F(GlobalOptionsTest, SettingsLieOverTheDefaultFilesKeyByKey)
+{
+	// An older default file: the keys it lacks keep the compiled-in values.
+	Write( DEFAULT_GAME_OPTIONS_FILE, "<GameOptions><resolution>800</resolution><musicVolume>0.5</musicVolume></GameOptions>" );
+	// The player's copy holds one key; it goes before the installation's.
+	Write( UserFile( GAME_OPTIONS_FILE ), "<GameOptions><musicVolume>0.25</musicVolume></GameOptions>" );
+	Write( GAME_OPTIONS_FILE, "<GameOptions><resolution>640</resolution></GameOptions>" );
+	// Without a copy of the player's, the installation's settings count:
+	// keys in any order, a vector without "y", children of other names.
+	Write( GAMEPLAY_OPTIONS_FILE,
+		"<Anything>\n"
+		"  <ropeFriction>0.4</ropeFriction>\n"
+		"  <unknownKey>7</unknownKey>\n"
+		"  <ropeExtents x=\"2.5\"/>\n"
+		"  <ropeInUse>0</ropeInUse>\n"
+		"  <ballClickTimeout>oops</ballClickTimeout>\n"
+		"</Anything>\n" );
+
+	CGlobalOptions options;
+	const COptionsGame& game = options.GetGame();
+	EXPECT_FLOAT_EQ( 0.25f, game.musicVolume );
+	EXPECT_EQ( 800, game.resolution );
+	EXPECT_FLOAT_EQ( 1.0f, game.soundFxVolume );
+	EXPECT_EQ( "en", game.language );
+
+	const COptionsGameplay& gameplay = options.GetGameplay();
+	EXPECT_FLOAT_EQ( 0.4f, gameplay.ropeFriction );
+	EXPECT_FLOAT_EQ( 2.5f, gameplay.ropeExtents.x );
+	EXPECT_FLOAT_EQ( 0.2f, gameplay.ropeExtents.y );
+	EXPECT_FALSE( gameplay.ropeInUse );
+	EXPECT_EQ( 2500u, gameplay.ballClickTimeout );
+	EXPECT_FLOAT_EQ( 0.9f, COptionsGameplay().ropeFriction );
+}
+
+TEST_F(GlobalOptionsTest, ReloadLogsTakesASnapshotAndRestoresFromIt)
+{
+	vorn::test::CLogCapture log;
+	CGlobalOptions options;
+	std::vector< std::string > debugLines;
+	for( const auto& line : log.Lines() )
+		if( line.second == vorn::CLog::LINE_DEBUG )
+			debugLines.push_back( line.first );
+	EXPECT_EQ( std::vector< std::string >( { "Reloading CGlobalOptions", "  game fullscreen: 1", "  game fullscreen: 1",
+		"Reloading CGlobalOptions done" } ), debugLines );
+	ASSERT_NE( nullptr, options.GetGameplaySnapshot() );
+	EXPECT_EQ( GAMEPLAY_OPTIONS_ROOT, options.GetGameplaySnapshot()->GetName() );
+
+	// A level's script changes a gameplay option; the next level gets it back.
+	COptionsGameplay& gameplay = options.GetGameplay();
+	gameplay.ropeInUse = false;
+	gameplay.ropeExtents.y = 3.0f;
+	options.RestoreGameplayOptions();
+	EXPECT_TRUE( gameplay.ropeInUse );
+	EXPECT_FLOAT_EQ( 0.2f, gameplay.ropeExtents.y );
+
+	// The player's file changes; a reload applies it and the snapshot too.
+	Write( UserFile( GAMEPLAY_OPTIONS_FILE ), "<GameplayOptions><ropeInUse>0</ropeInUse><ballClickTimeout>100</ballClickTimeout></GameplayOptions>" );
+	options.Reload();
+	EXPECT_FALSE( gameplay.ropeInUse );
+	EXPECT_EQ( 100u, gameplay.ballClickTimeout );
+	gameplay.ropeInUse = true;
+	options.RestoreGameplayOptions();
+	EXPECT_FALSE( gameplay.ropeInUse );
+}
+
+TEST_F(GlobalOptionsTest, TheGameRecordWritesTheModeOfTheLastWindow)
+{
+	struct Case
+	{
+		bool glOpened;
+		int glMode;
+		bool d3dOpened;
+		int d3dMode;
+		int field;
+		int written;
+	};
+	const Case cases[] = {
+		{ false, 0, false, 0, 1, 1 },  // no window: the field stays
+		{ true, 0, false, 0, 1, 0 },   // a plain window
+		{ true, 2, false, 0, 0, 2 },   // the desktop-size window without frame
+		{ false, 1, true, 1, 0, 1 },   // Direct3D in fullscreen
+		{ false, 0, true, 2, 1, 2 },
+	};
+	for( const Case& c : cases )
+	{
+		ResetWindowRecords();
+		vorn::CScreenState& gl = vorn::impl::CGlobalOpenGL::GetSingleton()->screenState;
+		gl.windowOpened = c.glOpened;
+		gl.mode = c.glMode;
+		vorn::impl::CGlobalD3D::CD3DDeviceInfo& d3d = vorn::impl::CGlobalD3D::GetSingleton()->GetDeviceInfo();
+		d3d.myWindowOpened = c.d3dOpened;
+		d3d.myMode = c.d3dMode;
+		COptionsGame game;
+		game.fullscreen = c.field;
+		vorn::CXmlNode* node = vorn::ObjectToXmlNode( game, GAME_OPTIONS_ROOT );
+		COptionsGame read;
+		read.fullscreen = -1;
+		vorn::XmlNodeToObject( node, read );
+		vorn::ReleaseXmlNode( node );
+		EXPECT_EQ( c.written, read.fullscreen ) << c.glOpened << c.glMode << c.d3dOpened << c.d3dMode;
+	}
+
+	// At exit: a windowed window writes 0, whatever the field held.
+	ResetWindowRecords();
+	CGlobalOptions* options = new CGlobalOptions;
+	vorn::impl::CGlobalOpenGL::GetSingleton()->screenState.windowOpened = true;
+	options->GetGame().fullscreen = 1;
+	delete options;
+	EXPECT_EQ( "0", CTree( UserFile( GAME_OPTIONS_FILE ) ).Text( "fullscreen" ) );
+}
+
+TEST_F(GlobalOptionsTest, AFileThatCannotBeWrittenStaysAsItWas)
+{
+	const std::string userGame = UserFile( GAME_OPTIONS_FILE );
+	const std::string old = "<GameOptions><musicVolume>0.5</musicVolume></GameOptions>";
+	Write( userGame, old );
+	// A folder where the new text would go first makes the write fail.
+	fs::create_directories( userGame + ".part/blocked" );
+
+	CGlobalOptions* options = new CGlobalOptions;
+	options->GetGame().musicVolume = 0.75f;
+	vorn::test::CLogCapture log;
+	delete options;
+	EXPECT_EQ( old, vorn::test::ReadTextFile( userGame ) );
+	ASSERT_EQ( 1u, log.Lines().size() );
+	EXPECT_EQ( "Unable to write xml-file: " + userGame, log.Lines()[ 0 ].first );
+	EXPECT_TRUE( fs::is_regular_file( UserFile( GAMEPLAY_OPTIONS_FILE ) ) );
+}
+
+TEST_F(GlobalOptionsTest, AnInstallationThatCannotBeWrittenKeepsTheCompiledInValues)
+{
+	// "data" is a file: no folder can be made for the default files.
+	Write( "data", "not a folder" );
+	vorn::test::CLogCapture log;
+	CGlobalOptions options;
+	EXPECT_FALSE( fs::exists( DEFAULT_GAME_OPTIONS_FILE ) );
+	int failedWrites = 0;
+	for( const auto& line : log.Lines() )
+		failedWrites += line.first.find( "Unable to write xml-file: data/dev/default_" ) == 0;
+	EXPECT_EQ( 3, failedWrites );
+	EXPECT_EQ( 1, options.GetGame().fullscreen );
+	EXPECT_FLOAT_EQ( 0.035f, options.GetGameplay().physicsLineBoxThickness );
+}
+
+// The default files shipped in data/dev are what the compiled-in values
+// write, so a source checkout makes no new files at its first start.
+TEST_F(GlobalOptionsTest, TheShippedDefaultFilesHoldTheCompiledInValues)
+{
+	{
+		CGlobalOptions options;
+	}
+	for( const char* file : { DEFAULT_DEBUG_OPTIONS_FILE, DEFAULT_GAMEPLAY_OPTIONS_FILE, DEFAULT_GAME_OPTIONS_FILE } )
+	{
+		const std::string shipped = vorn::test::ReadTextFile( std::string( QUILLO_SOURCE_DIR ) + "/" + file );
+		EXPECT_FALSE( shipped.empty() ) << file;
+		EXPECT_EQ( vorn::test::ReadTextFile( file ), shipped ) << file << " differs from the compiled-in values;"
+			" run this test program with --gtest_also_run_disabled_tests --gtest_filter='*WriteTheShippedDefaultFiles*'";
+	}
+}
+
+// Writes the shipped default files anew from the compiled-in values.
+TEST_F(GlobalOptionsTest, DISABLED_WriteTheShippedDefaultFiles)
+{
+	{
+		CGlobalOptions options;
+	}
+	for( const char* file : { DEFAULT_DEBUG_OPTIONS_FILE, DEFAULT_GAMEPLAY_OPTIONS_FILE, DEFAULT_GAME_OPTIONS_FILE } )
+		vorn::test::WriteTextFile( std::string( QUILLO_SOURCE_DIR ) + "/" + file, vorn::test::ReadTextFile( file ) );
+}
+
+} // end of anonymous namespace
+} // end of namespace quillo
