@@ -236,10 +236,7 @@ bool CMouseController::FinishStroke(bool doubleClick, CMousePath* path, SpritePt
 	const COptionsGameplay& options = GameplayOptions();
 	if( !doubleClick && options.ropeAllowRopeFixing )
 		SnapRopeEnds( *path );
-	// Taken once, when the first stroke ends: a later reload of the options
-	// does not switch the copies on or off.
-	static const bool saveDrawnDrawings = DebugOptions().saveDrawnDrawings;
-	if( saveDrawnDrawings && path == &myMousePath )
+	if( DebugOptions().saveDrawnDrawings && path == &myMousePath )
 		SaveDebugCopy( *path );
 	if( myListener )
 		myListener->OnStroke( *path, myStrokeDrawer->GetColor() );
