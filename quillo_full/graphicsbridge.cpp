@@ -16,6 +16,7 @@
 #include "quillo_full/utils/colorelement.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/resetrecord.h"
+#include "quillo_full/rope.h"
 #include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/animation/spritemaskers.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -352,12 +353,15 @@ bool CQuilloGraphicsBridge::StretchRopePiece()
 	if( own == nullptr || next->IsJointBroken() || own->IsJointBroken() )
 		return false;
 
-	const COptionsGameplay& options = GameplayOptions();
-	const float half = options.ropeExtents.x * 0.5f;
-	b2PhysVec2 p = next->GetWorldPoint( b2PhysVec2( -half, 0 ) );
+	// From the link at the next piece's start (the rope's end for the last
+	// piece) back to a little before this piece's start, where it overlaps
+	// the piece before it; the first piece starts where the rope does.
+	const float half = GetRopePieceHalfLength( own );
+	b2PhysVec2 p = next->GetWorldPoint( b2PhysVec2( -GetRopePieceHalfLength( next ), 0 ) );
 	if( next == own )
 		p = own->GetWorldPoint( b2PhysVec2( half, 0 ) );
-	const b2PhysVec2 q = own->GetWorldPoint( b2PhysVec2( -( half + options.ropeOverlap ), 0 ) );
+	const float before = myPrevRopeBody ? GameplayOptions().ropeOverlap : 0.0f;
+	const b2PhysVec2 q = own->GetWorldPoint( b2PhysVec2( -( half + before ), 0 ) );
 
 	CCamera* camera = CCamera::GetSingleton();
 	const CFloatPoint start = camera->WorldToScreenFloat( CFloatPoint( p.x, p.y ) );

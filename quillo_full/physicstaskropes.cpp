@@ -35,6 +35,13 @@ std::string RopePicture(int index)
 	return "data/gfx/rope_piece_0" + std::to_string( index ) + ".png";
 }
 
+// The pin's point relative to the position of a stroke.
+CFloatPoint PointOnPin(const CUserPin& pin, const b2PhysVec2& position)
+{
+	const b2PhysVec2 at = pin.GetWorldPosition();
+	return CFloatPoint( at.x - position.x, at.y - position.y );
+}
+
 } // end of anonymous namespace
 
 std::string CPhysicsTask::CPhysicsTaskImpl::AddNamedRope(const b2PhysVec2& position, const std::vector< CFloatPoint >& points, bool removeable,
@@ -48,18 +55,28 @@ std::string CPhysicsTask::CPhysicsTaskImpl::AddNamedRope(const b2PhysVec2& posit
 void CPhysicsTask::CPhysicsTaskImpl::BuildRope(const b2PhysVec2& position, const std::vector< CFloatPoint >& points,
 	const vorn::CColor< unsigned char >& color, const std::string& name)
 {
-	const std::vector< b2PhysBody* > bodies = CreateRopeBodies( position, points, ROPE_PIECE_GROUP );
+	if( points.size() < 2 )
+		return;
+	// A rope that starts or ends on a user pin hangs from it: that end of
+	// the stroke goes to the pin's point, so that the rope ends at the pin.
+	const CFloatPoint first( points.front().x + position.x, points.front().y + position.y );
+	const CFloatPoint last( points.back().x + position.x, points.back().y + position.y );
+	CUserPin* firstPin = myUserPins->PinAt( first, 0 );
+	CUserPin* lastPin = myUserPins->PinAt( last, 0 );
+	std::vector< CFloatPoint > stroke( points );
+	if( firstPin )
+		stroke.front() = PointOnPin( *firstPin, position );
+	if( lastPin )
+		stroke.back() = PointOnPin( *lastPin, position );
+
+	const std::vector< b2PhysBody* > bodies = CreateRopeBodies( position, stroke, ROPE_PIECE_GROUP );
 	if( bodies.empty() )
 		return;
 	SetRopePieceGraphics( bodies, color, name );
-
-	// A rope that starts or ends on a user pin hangs from it.
-	const CFloatPoint first( points.front().x + position.x, points.front().y + position.y );
-	const CFloatPoint last( points.back().x + position.x, points.back().y + position.y );
-	if( CUserPin* pin = myUserPins->PinAt( first, 0 ) )
-		pin->JoinToBody( bodies.front() );
-	if( CUserPin* pin = myUserPins->PinAt( last, 0 ) )
-		pin->JoinToBody( bodies.back() );
+	if( firstPin )
+		firstPin->JoinToBody( bodies.front() );
+	if( lastPin )
+		lastPin->JoinToBody( bodies.back() );
 }
 
 std::vector< b2PhysBody* > CPhysicsTask::CPhysicsTaskImpl::CreateRopeBodies(const b2PhysVec2& position, const std::vector< CFloatPoint >& points,
@@ -104,15 +121,15 @@ void CPhysicsTask::CPhysicsTaskImpl::JoinRopePieces(const CRopeInfo& rope)
 {
 	if( rope.bodies.empty() )
 		return;
-	const float half = -0.5f * GameplayOptions().ropeExtents.x;
 	b2PhysBody* previous = rope.bodies.front();
 	for( size_t i = 1; i < rope.bodies.size(); ++i )
 	{
 		b2PhysBody* current = rope.bodies[ i ];
 		if( current == nullptr || previous == nullptr )
 			return;
-		// The end of the piece that faces the one before it.
-		const b2PhysVec2 anchor = current->GetWorldPoint( b2PhysVec2( half, 0 ) );
+		// The end of the piece that faces the one before it (the last piece
+		// may be shorter or longer than the others).
+		const b2PhysVec2 anchor = current->GetWorldPoint( b2PhysVec2( -GetRopePieceHalfLength( current ), 0 ) );
 		myRopeLinks.Link( myWorld, previous, current, anchor );
 		previous = current;
 	}

@@ -4,6 +4,9 @@
 
 #include "quillo_full/drawnbodies.h"
 #include "quillo_full/graphicsbridge.h"
+#include "quillo_full/options/globaloptions.h"
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 
 namespace quillo {
 
@@ -21,6 +24,26 @@ b2PhysVec2 ToPhys(const CFloatPoint& p)
 bool IsRope(const CQuilloGraphicsBridge* bridge)
 {
 	return bridge && bridge->NameContains( ROPE_NAME_PART );
+}
+
+// A rest of the stroke shorter than this part of a piece is dropped: it
+// would not show.
+const float MIN_TAIL_PART = 0.001f;
+// How far, as a part of a whole piece, a piece read from its box may be off
+// and still count as whole.
+const float STANDARD_PIECE_TOLERANCE = 0.002f;
+
+// The box of one piece from its start to its end.
+CRopePiece MakePiece(const CFloatPoint& start, const CFloatPoint& end, float halfThickness, float overlap, float friction, float density)
+{
+	CRopePiece piece;
+	piece.box.reset( new b2BoxDef );
+	MakeLineBox( *piece.box, ToPhys( start ), ToPhys( end ), halfThickness, overlap );
+	piece.box->friction = friction;
+	piece.box->density = density;
+	piece.box->restitution = 0.0f;
+	piece.start = start;
+	return piece;
 }
 
 } // end of anonymous namespace
@@ -70,20 +93,46 @@ std::vector< CRopePiece > SplitIntoRopePieces(const std::vector< CFloatPoint >& 
 		const CFloatPoint direction = chord > 0.0f ? CFloatPoint( towards.x / chord, towards.y / chord ) : CFloatPoint( 0.0f, 0.0f );
 		const CFloatPoint end( start.x + length * direction.x, start.y + length * direction.y );
 
-		CRopePiece piece;
-		piece.box.reset( new b2BoxDef );
-		MakeLineBox( *piece.box, ToPhys( start ), ToPhys( end ), extents.y, overlap );
-		piece.box->friction = friction;
-		piece.box->density = density;
-		piece.box->restitution = 0.0f;
-		piece.start = start;
-		pieces.push_back( std::move( piece ) );
-
+		pieces.push_back( MakePiece( start, end, extents.y, overlap, friction, density ) );
 		start = end;
 		reached = end;
 		remaining = length;
 	}
+	if( pieces.size() == maxPieces )
+		return pieces;
+
+	// The rest of the stroke, shorter than a piece, is covered too, so that
+	// the rope ends where the stroke does (on the pin it was drawn to): half
+	// a piece or more becomes a shorter last piece, less stretches the last
+	// piece to the stroke's end.
+	const CFloatPoint& last = points.back();
+	const float tail = ( last - start ).Length();
+	if( !( tail > length * MIN_TAIL_PART ) )
+		return pieces;
+	if( pieces.empty() || tail >= 0.5f * length )
+		pieces.push_back( MakePiece( start, last, extents.y, overlap, friction, density ) );
+	else
+	{
+		const CFloatPoint lastStart = pieces.back().start;
+		pieces.back() = MakePiece( lastStart, last, extents.y, overlap, friction, density );
+	}
 	return pieces;
+}
+
+float GetRopePieceHalfLength(b2PhysBody* piece)
+{
+	const COptionsGameplay& options = GameplayOptions();
+	const float standard = 0.5f * options.ropeExtents.x;
+	const vorn::physics::b2Shape* shape = piece ? piece->GetShapeList() : nullptr;
+	if( shape == nullptr || shape->GetType() != vorn::physics::e_polyShape )
+		return standard;
+	const float half = static_cast< const vorn::physics::b2PolyShape* >( shape )->m_localOBB.extents.x - options.ropeOverlap;
+	// The box's float extents give a whole piece back only nearly; a piece
+	// that is nearly whole is taken as whole, so that every link of a rope
+	// of whole pieces sits where it always did.
+	if( !( half > 0.0f ) || std::fabs( half - standard ) < STANDARD_PIECE_TOLERANCE * standard )
+		return half > 0.0f ? standard : 0.0f;
+	return half;
 }
 
 b2PhysBody* GetFirstRopeBody(b2PhysBody* body)

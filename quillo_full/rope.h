@@ -47,13 +47,22 @@ struct CRopePiece
 };
 
 // Cuts the stroke into straight pieces of the length extents.x: each piece is
-// a chord from its start towards the stroke point beyond one piece length,
-// and the tail shorter than a piece gets none. Each box is half a piece long
-// plus the overlap, half extents.y thick, with the friction and density
-// given. At most maxPieces pieces; no pieces for fewer than two points, a
-// piece length that is not positive or points that are not finite.
+// a chord from its start towards the stroke point beyond one piece length.
+// The pieces reach the stroke's last point: a rest of half a piece or more
+// becomes a shorter last piece, a shorter rest lengthens the last piece (a
+// stroke shorter than half a piece is one short piece). Each box is half its
+// piece long plus the overlap, half extents.y thick, with the friction and
+// density given. At most maxPieces pieces (then the rest is dropped); no
+// pieces for fewer than two points, a stroke of no length, a piece length
+// that is not positive or points that are not finite.
 std::vector< CRopePiece > SplitIntoRopePieces(const std::vector< CFloatPoint >& points, const CFloatPoint& extents, float friction,
 	float density, float overlap, size_t maxPieces);
+
+// Half the piece's length from the link at its start to its end: its box's
+// half length less the options' overlap. A piece within a hair of the
+// options' piece length counts as exactly that long; half the options'
+// piece length for a body without a box.
+float GetRopePieceHalfLength(b2PhysBody* piece);
 
 // The first piece of the body's rope: back along the previous-piece links
 // while the names say rope.

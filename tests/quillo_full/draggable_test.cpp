@@ -130,7 +130,7 @@ protected:
 	std::vector< b2PhysBody* > AddRope(int pieces, float x, float y)
 	{
 		const float length = GameplayOptions().ropeExtents.x;
-		std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( length * ( pieces + 0.5f ), 0 ) };
+		std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( length * ( pieces + 0.2f ), 0 ) };
 		task->AddRope( b2PhysVec2( x, y ), 0, stroke, CSpritePtr(), 0, false, vorn::CColor< unsigned char >( 10, 160, 40, 255 ) );
 		b2PhysBody* piece = nullptr;
 		for( b2PhysBody* body : task->GetBodies() )

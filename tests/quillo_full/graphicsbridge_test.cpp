@@ -364,14 +364,17 @@ TEST_F(GraphicsBridgeTest, SpritesMoveOnlyWhenTheBodyDid)
 
 TEST_F(GraphicsBridgeTest, RopePiecesStretchBetweenNeighboursUntilTheirLinkBreaks)
 {
-	b2PhysBody* next = MakeBox( world, 3, 1, 0.5f, 0.1f );
-	body->SetCenterPosition( b2PhysVec2( 2, 1 ), 0 );
+	// Whole pieces: a chord of 1 and the overlap of 0.2 at each end.
+	body = MakeBox( world, 2, 1, 0.7f, 0.1f );
+	b2PhysBody* previous = MakeBox( world, 1, 1, 0.7f, 0.1f );
+	b2PhysBody* next = MakeBox( world, 3, 1, 0.7f, 0.1f );
 	AddDataImage( "data/gfx/rope.png", 40, 8 );
 	CQuilloGraphicsBridge* bridge = NewBridge( "data/gfx/rope.png" );
+	bridge->SetPrevRopeBody( previous );
 	bridge->SetNextRopeBody( next );
 	bridge->Update( body->GetCenterPosition(), 0, b2PhysVec2( 0, 0 ) );
-	// From the next piece's back end (2.5) to 0.7 behind the own centre (1.3):
-	// 1.2 units, 38.4 pixels, 44 with the overlap.
+	// From the next piece's back end (2.5) to 0.7 behind the own centre (1.3),
+	// over the piece before: 1.2 units, 38.4 pixels, 44 with the overlap.
 	vorn::CSprite* sprite = bridge->GetMainSprite().Get();
 	// The drawn size is the image's size times the sprite's scale.
 	EXPECT_FLOAT_EQ( 44.0f / 40.0f, sprite->GetImageOf( sprite )->GetScale().x );
@@ -386,6 +389,18 @@ TEST_F(GraphicsBridgeTest, RopePiecesStretchBetweenNeighboursUntilTheirLinkBreak
 	EXPECT_FLOAT_EQ( 1.0f, sprite->GetImageOf( sprite )->GetScale().x );
 	EXPECT_EQ( 512 + 64, static_cast< int >( sprite->GetCenterPos().x ) );
 	EXPECT_EQ( 584 + 48, static_cast< int >( sprite->GetCenterPos().y ) );
+	delete bridge;
+
+	// A short last piece (a chord of 0.5, from 1.75 to 2.25) ends where the
+	// rope does: from 2.25 back over the piece before to 1.55, 0.7 units,
+	// 22.4 pixels, 28 with the overlap.
+	body = MakeBox( world, 2, 1, 0.45f, 0.1f );
+	bridge = NewBridge( "data/gfx/rope.png" );
+	bridge->SetPrevRopeBody( previous );
+	bridge->Update( body->GetCenterPosition(), 0, b2PhysVec2( 0, 0 ) );
+	sprite = bridge->GetMainSprite().Get();
+	EXPECT_FLOAT_EQ( 28.0f / 40.0f, sprite->GetImageOf( sprite )->GetScale().x );
+	EXPECT_NEAR( 512 + 32 * 1.9f, sprite->GetX() + 0.5f * sprite->GetRect().w * sprite->GetScaleX(), 1.0f );
 	delete bridge;
 }
 

@@ -54,7 +54,7 @@ TEST_F(LevelGraphicsTest, EveryRopePieceShowsAFortyPixelCutOfARopePicture)
 	for( int i = 0; i < 5; ++i )
 		AddDataImage( "data/gfx/rope_piece_0" + std::to_string( i + 1 ) + ".png", widths[ i ], 12 );
 	std::srand( 7 );
-	std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( 20.5f, 0 ) };
+	std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( 20.2f, 0 ) };
 	const vorn::CColor< unsigned char > red( 200, 20, 20, 255 );
 	task->AddRope( b2PhysVec2( -10, 0 ), 0, stroke, CSpritePtr(), 0, true, red );
 

@@ -229,7 +229,7 @@ TEST_F(LevelObjectsTest, DraggableHandlesHoldWhatLiesUnderThePoint)
 	b2PhysBody* drawn = DrawBox( 10, 0, 2, 2 );
 	b2PhysBody* rocket = AddBox( "da_rocket_1", 15, 0 );
 	task->AddBall( CFloatPoint( 20, 0 ) );
-	task->AddRope( b2PhysVec2( 25, 0 ), 0, { CFloatPoint( 0, 0 ), CFloatPoint( 3.5f, 0 ) }, CSpritePtr(), 0, true, ink );
+	task->AddRope( b2PhysVec2( 25, 0 ), 0, { CFloatPoint( 0, 0 ), CFloatPoint( 3.2f, 0 ) }, CSpritePtr(), 0, true, ink );
 	struct Case
 	{
 		float x;

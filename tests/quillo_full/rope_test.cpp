@@ -39,25 +39,41 @@ std::vector< CRopePiece > Split(const std::vector< CFloatPoint >& points, float 
 	return SplitIntoRopePieces( points, CFloatPoint( length, 0.2f ), 0.9f, 0.5f, 0.2f, maxPieces );
 }
 
-TEST(RopePieces, AStrokeBecomesWholePieces)
+TEST(RopePieces, AStrokeBecomesPiecesThatReachItsEnd)
 {
 	struct Case
 	{
 		float length;
 		size_t pieces;
+		// The last piece's length: a rest of half a piece or more is a piece
+		// of its own, a shorter one lengthens the last piece.
+		float last;
 	};
 	const Case cases[] = {
-		{ 3.5f, 3 },
-		{ 0.9f, 0 },   // shorter than one piece
-		{ 1.01f, 1 },
-		{ 1.0f, 0 },    // the end reached exactly: no point lies beyond it
-		{ 5.2f, 5 },
+		{ 3.6f, 4, 0.6f },
+		{ 5.2f, 5, 1.2f },
+		{ 1.01f, 1, 1.01f },
+		{ 1.0f, 1, 1.0f },
+		{ 0.9f, 1, 0.9f },
+		{ 0.3f, 1, 0.3f },    // shorter than half a piece, and nothing to lengthen
+		{ 0.0005f, 0, 0.0f }, // nothing that would show
 	};
 	for( const Case& c : cases )
-		EXPECT_EQ( c.pieces, Split( Line( c.length ) ).size() ) << c.length;
+	{
+		const std::vector< CRopePiece > pieces = Split( Line( c.length ) );
+		ASSERT_EQ( c.pieces, pieces.size() ) << c.length;
+		if( pieces.empty() )
+			continue;
+		const b2BoxDef& last = *pieces.back().box;
+		// Half its length plus the overlap long, from its start to the
+		// stroke's end.
+		EXPECT_NEAR( 0.5f * c.last + 0.2f, last.extents.x, 1e-4f ) << c.length;
+		EXPECT_NEAR( c.length - c.last, pieces.back().start.x, 1e-4f ) << c.length;
+		EXPECT_NEAR( c.length, last.localPosition.x + last.extents.x - 0.2f, 1e-4f ) << c.length;
+	}
 
-	const std::vector< CRopePiece > pieces = Split( Line( 3.5f ) );
-	for( size_t i = 0; i < pieces.size(); ++i )
+	const std::vector< CRopePiece > pieces = Split( Line( 3.6f ) );
+	for( size_t i = 0; i + 1 < pieces.size(); ++i )
 	{
 		const b2BoxDef& box = *pieces[ i ].box;
 		EXPECT_FLOAT_EQ( static_cast< float >( i ), pieces[ i ].start.x );
@@ -69,6 +85,8 @@ TEST(RopePieces, AStrokeBecomesWholePieces)
 		EXPECT_FLOAT_EQ( 0.5f, box.density );
 		EXPECT_FLOAT_EQ( 0.0f, box.restitution );
 	}
+	EXPECT_FLOAT_EQ( 0.9f, pieces.back().box->friction );
+	EXPECT_FLOAT_EQ( 0.5f, pieces.back().box->density );
 
 	// Nothing to lay for one point, no length or points nowhere.
 	EXPECT_TRUE( Split( { CFloatPoint( 0, 0 ) } ).empty() );
@@ -85,11 +103,13 @@ TEST(RopePieces, ASharpCornerIsCutByAChord)
 {
 	// 0.8 to the right, then 0.8 down: the first piece reaches from the
 	// start towards the corner's far side.
+	// The rest beyond it is short: the piece reaches on to the end.
 	const std::vector< CRopePiece > pieces = Split( { CFloatPoint( 0, 0 ), CFloatPoint( 0.8f, 0 ), CFloatPoint( 0.8f, 0.8f ) } );
 	ASSERT_EQ( 1u, pieces.size() );
 	const float angle = std::atan2( 0.8f, 0.8f );
 	EXPECT_NEAR( angle, pieces[ 0 ].box->localRotation, 1e-5f );
-	EXPECT_NEAR( 0.5f * std::cos( angle ), pieces[ 0 ].box->localPosition.x, 1e-5f );
+	EXPECT_NEAR( 0.4f, pieces[ 0 ].box->localPosition.x, 1e-5f );
+	EXPECT_NEAR( 0.4f, pieces[ 0 ].box->localPosition.y, 1e-5f );
 }
 
 TEST(RopeNames, NumbersComeFromOneCounterThatNeverResets)
@@ -124,6 +144,17 @@ protected:
 	{
 		const std::vector< b2PhysBody* > pieces = impl->GetBodiesByName( name );
 		return pieces.empty() ? pieces : CRopeInfo( pieces.front() ).bodies;
+	}
+
+	// Where the rope's first and last pieces end.
+	static b2PhysVec2 RopeStart(const std::vector< b2PhysBody* >& rope)
+	{
+		return rope.front()->GetWorldPoint( b2PhysVec2( -GetRopePieceHalfLength( rope.front() ), 0 ) );
+	}
+
+	static b2PhysVec2 RopeEnd(const std::vector< b2PhysBody* >& rope)
+	{
+		return rope.back()->GetWorldPoint( b2PhysVec2( GetRopePieceHalfLength( rope.back() ), 0 ) );
 	}
 
 	std::vector< b2RevoluteJoint* > Joints()
@@ -168,7 +199,7 @@ protected:
 
 TEST_F(RopeTest, ADrawnRopeIsAChainOfNamedPieces)
 {
-	const std::string name = DrawRope( 1, -2, 3.5f );
+	const std::string name = DrawRope( 1, -2, 3.0f );
 	const std::vector< b2PhysBody* > rope = Rope( name );
 	ASSERT_EQ( 3u, rope.size() );
 	EXPECT_EQ( 0u, name.find( "removeable_da_rope_" ) );
@@ -196,7 +227,7 @@ TEST_F(RopeTest, ADrawnRopeIsAChainOfNamedPieces)
 
 TEST_F(RopeTest, FivePiecesHangOnEightBreakableJoints)
 {
-	const std::vector< b2PhysBody* > rope = Rope( DrawRope( 0, 0, 5.5f ) );
+	const std::vector< b2PhysBody* > rope = Rope( DrawRope( 0, 0, 5.2f ) );
 	ASSERT_EQ( 5u, rope.size() );
 	const std::vector< b2RevoluteJoint* > joints = Joints();
 	ASSERT_EQ( 8u, joints.size() );
@@ -341,7 +372,7 @@ TEST_F(RopeTest, ARopeHangsFromThePinsAtItsEnds)
 	AddBox( "right", 10, 0, 0.5f, 0.5f, 0.0f );
 	ASSERT_TRUE( task->AddGamePin( CFloatPoint( 0, 0 ), 0, green ) );
 	// From the pin out into empty space: joined at the first piece only.
-	const std::vector< b2PhysBody* > rope = Rope( DrawRope( 0, 0, 3.5f ) );
+	const std::vector< b2PhysBody* > rope = Rope( DrawRope( 0, 0, 3.2f ) );
 	ASSERT_EQ( 3u, rope.size() );
 	const CUserPin* pin = Pins().GetPins()[ 0 ];
 	ASSERT_EQ( 1u, pin->GetJoints().size() );
@@ -357,6 +388,66 @@ TEST_F(RopeTest, ARopeHangsFromThePinsAtItsEnds)
 	EXPECT_EQ( second.front(), pin->GetJoints()[ 1 ]->GetBody2() );
 	ASSERT_EQ( 1u, Pins().GetPins()[ 1 ]->GetJoints().size() );
 	EXPECT_EQ( second.back(), Pins().GetPins()[ 1 ]->GetJoints()[ 0 ]->GetBody2() );
+}
+
+TEST_F(RopeTest, ARopeBetweenTwoPinsEndsAtThem)
+{
+	AddBox( "left", 0, 0, 0.5f, 0.5f, 0.0f );
+	AddBox( "right", 6, 0, 0.5f, 0.5f, 0.0f );
+	ASSERT_TRUE( task->AddGamePin( CFloatPoint( 0, 0 ), 0, green ) );
+	ASSERT_TRUE( task->AddGamePin( CFloatPoint( 6, 0 ), 0, green ) );
+	const b2PhysVec2 pins[ 2 ] = { b2PhysVec2( 0, 0 ), b2PhysVec2( 6, 0 ) };
+	struct Case
+	{
+		const char* what;
+		std::vector< CFloatPoint > stroke;
+	};
+	// Strokes whose rest beyond the last whole piece is short or long, and
+	// one that ends beside the pin rather than on its point.
+	const Case cases[] = {
+		{ "a short rest", { CFloatPoint( 0, 0 ), CFloatPoint( 3, 1.2f ), CFloatPoint( 6, 0 ) } },
+		{ "a long rest", { CFloatPoint( 0, 0 ), CFloatPoint( 3, 1.9f ), CFloatPoint( 6, 0 ) } },
+		{ "an end beside the pin", { CFloatPoint( 0, 0 ), CFloatPoint( 3, 1.5f ), CFloatPoint( 6.2f, 0.1f ) } },
+	};
+	std::vector< std::string > names;
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		task->AddRope( b2PhysVec2( 0, 0 ), 0, c.stroke, CSpritePtr(), 0, true, green );
+		names.push_back( LastRopeName() );
+		const std::vector< b2PhysBody* > rope = Rope( names.back() );
+		ASSERT_GE( rope.size(), 2u );
+		EXPECT_LT( ( RopeStart( rope ) - pins[ 0 ] ).Length(), 1e-4f );
+		EXPECT_LT( ( RopeEnd( rope ) - pins[ 1 ] ).Length(), 1e-4f );
+		// Each pin's joint sits on the end of its piece.
+		for( int i = 0; i < 2; ++i )
+		{
+			const CUserPin* pin = Pins().GetPins()[ i ];
+			ASSERT_FALSE( pin->GetJoints().empty() );
+			b2Joint* joint = pin->GetJoints().back();
+			EXPECT_EQ( i == 0 ? rope.front() : rope.back(), joint->GetBody2() );
+			EXPECT_LT( ( joint->GetAnchor2() - pins[ i ] ).Length(), 1e-4f );
+		}
+		// The last link sits where the piece before the last one ends.
+		const b2PhysVec2 link = rope[ rope.size() - 2 ]->GetWorldPoint( b2PhysVec2( 0.5f, 0 ) );
+		for( const CRopeLinks::CLink& l : impl->GetRopeLinks().GetLinks() )
+		{
+			if( l.first->GetBody2() == rope.back() )
+			{
+				EXPECT_LT( ( l.first->GetAnchor1() - link ).Length(), 1e-4f );
+			}
+		}
+	}
+
+	// Hanging, the ropes stay on their pins.
+	for( int i = 0; i < 60; ++i )
+		task->Update( 0.017f );
+	for( const std::string& name : names )
+	{
+		const std::vector< b2PhysBody* > rope = Rope( name );
+		EXPECT_LT( ( RopeStart( rope ) - pins[ 0 ] ).Length(), 0.05f );
+		EXPECT_LT( ( RopeEnd( rope ) - pins[ 1 ] ).Length(), 0.05f );
+	}
 }
 
 TEST_F(RopeTest, NoRopeFromOnePointOrAnOverloadedWorld)
@@ -376,9 +467,9 @@ TEST_F(RopeTest, NoRopeFromOnePointOrAnOverloadedWorld)
 
 TEST_F(RopeTest, ErasingOnePieceTakesTheWholeRopeAndNothingElse)
 {
-	const std::string first = DrawRope( 0, 0, 4.5f );
-	const std::string second = DrawRope( 0, 3, 2.5f );
-	const std::string fixed = DrawRope( 0, 6, 2.5f, false );
+	const std::string first = DrawRope( 0, 0, 4.2f );
+	const std::string second = DrawRope( 0, 3, 2.2f );
+	const std::string fixed = DrawRope( 0, 6, 2.2f, false );
 	ASSERT_EQ( 4u, Rope( first ).size() );
 	const std::vector< b2PhysBody* > doomed = Rope( first );
 
@@ -404,7 +495,7 @@ TEST_F(RopeTest, ErasingOnePieceTakesTheWholeRopeAndNothingElse)
 TEST_F(RopeTest, TheRopesElementWritesEveryRopeOnceAndReadsItBack)
 {
 	AddBox( "crate", 0, 5 );
-	const std::string name = DrawRope( 0, 0, 2.5f );
+	const std::string name = DrawRope( 0, 0, 2.0f );
 	AddBox( "barrel", 0, 8 );
 	// The world's order: barrel, the rope's second and first piece, crate,
 	// ground. The rope is written whole where its first piece is met; every
@@ -461,7 +552,7 @@ TEST_F(RopeTest, OldRopesAreDrawnAgainAndStrangeNamesAreReplaced)
 	vorn::test::CLogCapture log;
 	// A rope stored as its stroke.
 	ReadRopes( "<Ropes><RopeBody game_specific=\"removeable_da_rope_3\"><Color r=\"1\" g=\"2\" b=\"3\" a=\"255\"/>"
-		"<RopeData>0,0;3.5,0;</RopeData></RopeBody>"
+		"<RopeData>0,0;3.2,0;</RopeData></RopeBody>"
 		"<RopeBody game_specific=\"da_rope_4\"><RopeData>1,1;</RopeData></RopeBody></Ropes>" );
 	EXPECT_EQ( 3u, impl->GetBodiesByName( "removeable_da_rope_3" ).size() );
 	EXPECT_EQ( 4, World()->GetJointCount() );
