@@ -3,13 +3,60 @@
 #include <algorithm>
 
 #include "quillo_full/bodyqueries.h"
+#include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelbodies.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/rope.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
+
+namespace {
+
+// The shapes a level pin looks at around its point; a level keeps far
+// fewer there.
+const int MAX_SHAPES_UNDER_PIN = 256;
+
+bool IsRopePiece(const b2PhysBody* body)
+{
+	const CQuilloGraphicsBridge* bridge = GetBridge( body );
+	return bridge && bridge->NameContains( ROPE_NAME_PART );
+}
+
+// The ball rolls free of the level's pins unless the options allow pins on
+// it, as they do for the player's pins.
+bool IsPinnable(const b2PhysBody* body)
+{
+	const CQuilloGraphicsBridge* bridge = GetBridge( body );
+	return GameplayOptions().userPinsCanBeAttachedToTheBall || bridge == nullptr || !bridge->HasName( BALL_NAME );
+}
+
+// Whether the piece is the first or the last of its rope and that end of
+// the rope lies on the pin.
+bool IsRopeEndOnPin(b2PhysBody* piece, const CUserPin& pin)
+{
+	const CQuilloGraphicsBridge* bridge = GetBridge( piece );
+	const float half = GetRopePieceHalfLength( piece );
+	if( bridge->GetPrevRopeBody() == nullptr )
+	{
+		const b2PhysVec2 start = piece->GetWorldPoint( b2PhysVec2( -half, 0 ) );
+		if( pin.IsPointOver( CFloatPoint( start.x, start.y ), 0 ) )
+			return true;
+	}
+	if( bridge->GetNextRopeBody() == nullptr )
+	{
+		const b2PhysVec2 end = piece->GetWorldPoint( b2PhysVec2( half, 0 ) );
+		if( pin.IsPointOver( CFloatPoint( end.x, end.y ), 0 ) )
+			return true;
+	}
+	return false;
+}
+
+} // end of anonymous namespace
 
 CUserPinContainer::CUserPinContainer(b2PhysWorld* world) :
 	myWorld( world )
@@ -48,15 +95,73 @@ void CUserPinContainer::AttachAll()
 	if( myWorld == nullptr )
 		return;
 	const float buffer = GameplayOptions().normalPinBuffer;
+	std::vector< CUserPin* > anchored;
 	for( CUserPin* pin : myPins )
 	{
 		if( pin->IsAnchored() )
 			continue;
 		const b2PhysVec2 position = pin->GetPosition();
 		const std::vector< b2PhysBody* > bodies = GetBodiesAtPointOrNear( CFloatPoint( position.x, position.y ), myWorld, true, buffer );
-		b2PhysBody* anchor = bodies.empty() ? myWorld->GetGroundBody() : bodies.front();
+		// A pin anchored on a rope would ride it down: it holds the rope
+		// instead, from the first other body there or from the background.
+		b2PhysBody* anchor = myWorld->GetGroundBody();
+		for( b2PhysBody* body : bodies )
+		{
+			if( !IsRopePiece( body ) && IsPinnable( body ) )
+			{
+				anchor = body;
+				break;
+			}
+		}
 		// An empty handle: every pin anchored here shows the default pin.
 		pin->AttachToBody( anchor, position, vorn::CSmartPtr< vorn::CSprite >() );
+		anchored.push_back( pin );
+	}
+	// Every pin is anchored before any joins, so that the bodies under
+	// several pins are held by each of them.
+	for( CUserPin* pin : anchored )
+		JoinBodiesUnder( pin );
+}
+
+void CUserPinContainer::JoinBodiesUnder(CUserPin* pin)
+{
+	b2PhysBody* anchor = pin->GetAnchorBody();
+	if( anchor == nullptr || myWorld == nullptr )
+		return;
+	const b2PhysVec2 p = pin->GetWorldPosition();
+	const CFloatPoint at( p.x, p.y );
+	const float radius = pin->GetRadius();
+	// The distance to a polygon is compared squared, as for a drawn body:
+	// below 1 it reaches further than the radius, never beyond 1.
+	const float reach = std::max( radius, 1.0f );
+	vorn::physics::b2PhysAABB box;
+	box.minVertex.Set( p.x - reach, p.y - reach );
+	box.maxVertex.Set( p.x + reach, p.y + reach );
+	vorn::physics::b2Shape* shapes[ MAX_SHAPES_UNDER_PIN ];
+	const int count = myWorld->Query( box, shapes, MAX_SHAPES_UNDER_PIN );
+
+	std::vector< b2PhysBody* > bodies;
+	for( int i = 0; i < count; ++i )
+	{
+		b2PhysBody* body = shapes[ i ]->GetBody();
+		if( body != anchor && body != myWorld->GetGroundBody() && std::find( bodies.begin(), bodies.end(), body ) == bodies.end() )
+			bodies.push_back( body );
+	}
+	for( b2PhysBody* body : bodies )
+	{
+		// Two bodies that never move need no joint.
+		if( ( body->IsStatic() && anchor->IsStatic() ) || !IsPinnable( body ) )
+			continue;
+		// A body drawn over a pin is held when it lies on the pin; a rope is
+		// held by the pieces that cover the pin's point and by an end that
+		// lies on the pin, never by a piece that merely passes near it.
+		const bool under = IsRopePiece( body ) ? GetDistanceToBody( at, body ) <= 0.0f || IsRopeEndOnPin( body, *pin )
+			: GetDistanceToBody( at, body ) < radius;
+		if( !under )
+			continue;
+		const std::vector< b2PhysBody* >& held = pin->GetAttachedBodies();
+		if( std::find( held.begin(), held.end(), body ) == held.end() )
+			pin->JoinToBody( body );
 	}
 }
 

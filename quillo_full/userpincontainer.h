@@ -32,9 +32,17 @@ public:
 	void Add(CUserPin* pin);
 
 	// Anchors every pin that is not anchored yet on the first body at its
-	// point (or the nearest within the options' pin buffer), or on the
-	// ground body when there is none.
+	// point (or the nearest within the options' pin buffer) that is no rope
+	// piece (nor the ball, unless the options allow pins on it), or on the
+	// ground body when there is none; then each of these pins holds every
+	// other body under it (JoinBodiesUnder).
 	void AttachAll();
+	// Joins to the anchored pin's anchor the bodies that lie on the pin as a
+	// drawn body must to be held (AttachPinsTouching), the rope pieces that
+	// cover its point and the end pieces of ropes whose end lies on it. Not
+	// the ball (unless the options allow it), no static body to a static
+	// anchor, and no body it holds already.
+	void JoinBodiesUnder(CUserPin* pin);
 	// Joins a new body to every anchored pin that lies on it.
 	void AttachPinsTouching(b2PhysBody* body);
 

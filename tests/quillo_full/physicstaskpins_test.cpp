@@ -2,10 +2,15 @@
 // editor's pins, bodies drawn over pins and pins that lose their body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "quillo_full/bodyqueries.h"
 #include "quillo_full/collisionpairtable.h"
+#include "quillo_full/rope.h"
 #include "tests/quillo_full/physicstaskfixture.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/utils/xml/xmlnode.h"
 
 namespace quillo {
 namespace {
@@ -22,6 +27,73 @@ protected:
 	{
 		std::vector< CFloatPoint > outline;
 		return task->AddObject( b2PhysVec2( x, y ), 0, b2PhysVec2( w, h ), 0, CSpritePtr(), isStatic, true, outline );
+	}
+
+	// The level written and read into a task of its own, prepared as a
+	// level that starts.
+	std::unique_ptr< CPhysicsTask > SavedAndLoaded(CPhysicsTask& from)
+	{
+		vorn::CXmlNode* level = from.GetImpl()->WriteLevelElement( "Level" );
+		std::unique_ptr< CPhysicsTask > loaded( new CPhysicsTask );
+		loaded->GetImpl()->ReadLevelElement( level );
+		vorn::ReleaseXmlNode( level );
+		return loaded;
+	}
+
+	// For each pin the names of the bodies it joins, its anchor among them,
+	// sorted: "plank post". Which of the bodies under a pin anchors it is
+	// the broad phase's order.
+	static std::vector< std::string > PinnedNames(CPhysicsTask& in)
+	{
+		std::vector< std::string > pins;
+		for( const CUserPin* pin : in.GetUserPins()->GetPins() )
+		{
+			std::vector< std::string > names( 1, NameOf( in, pin->GetAnchorBody() ) );
+			for( b2PhysBody* body : pin->GetAttachedBodies() )
+				names.push_back( NameOf( in, body ) );
+			std::sort( names.begin(), names.end() );
+			std::string line;
+			for( const std::string& name : names )
+				line += ( line.empty() ? "" : " " ) + name;
+			// Each body held has its joint to the anchor.
+			EXPECT_EQ( pin->GetAttachedBodies().size(), pin->GetJoints().size() ) << line;
+			pins.push_back( line );
+		}
+		return pins;
+	}
+
+	static std::string NameOf(CPhysicsTask& in, b2PhysBody* body)
+	{
+		if( body == in.GetWorld()->GetGroundBody() )
+			return "background";
+		const CQuilloGraphicsBridge* bridge = GetBridge( body );
+		if( bridge == nullptr )
+			return "?";
+		const CRopeInfo rope( body );
+		if( rope.bodies.empty() )
+			return bridge->GetName();
+		// A rope piece by its place in the rope.
+		const size_t place = std::find( rope.bodies.begin(), rope.bodies.end(), body ) - rope.bodies.begin();
+		return "rope[" + std::to_string( place ) + "/" + std::to_string( rope.bodies.size() ) + "]";
+	}
+
+	// A rope drawn in the editor along the points.
+	std::vector< b2PhysBody* > EditorRope(const std::vector< CFloatPoint >& points)
+	{
+		task->AddRope( b2PhysVec2( 0, 0 ), 0, points, CSpritePtr(), 0, false, blue );
+		const CRopeInfo rope( World()->GetBodyList() );
+		return rope.bodies;
+	}
+
+	// Where the rope's first and last pieces end.
+	static b2PhysVec2 RopeStart(const std::vector< b2PhysBody* >& rope)
+	{
+		return rope.front()->GetWorldPoint( b2PhysVec2( -GetRopePieceHalfLength( rope.front() ), 0 ) );
+	}
+
+	static b2PhysVec2 RopeEnd(const std::vector< b2PhysBody* >& rope)
+	{
+		return rope.back()->GetWorldPoint( b2PhysVec2( GetRopePieceHalfLength( rope.back() ), 0 ) );
 	}
 };
 
@@ -179,6 +251,93 @@ TEST_F(PhysicsTaskPinsTest, ErasingTheAnchorBodyMovesThePinToTheNextBody)
 	EXPECT_EQ( 0, ReferencesTo( anchor ) );
 	task->Update( 0.016f );
 	EXPECT_EQ( 1, World()->GetJointCount() );
+}
+
+TEST_F(PhysicsTaskPinsTest, ALevelPinHoldsEveryBodyUnderIt)
+{
+	// A static post, a plank across its top and a crate beside the pin.
+	AddBox( "post", 0, 0, 0.5f, 2, 0.0f );
+	b2PhysBody* plank = AddBox( "plank", 1.5f, -1.75f, 2, 0.25f );
+	AddBox( "crate", 0.9f, -3, 0.25f, 0.25f );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 0, -1.75f ), CSpritePtr(), false ) );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 8, -3 ), CSpritePtr(), true ) );
+	// The ball rolls free of a pin over it and a ledge.
+	task->AddBall( CFloatPoint( 12, -3 ) );
+	AddBox( "ledge", 12.6f, -3, 0.5f, 0.5f, 0.0f );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 12.2f, -3 ), CSpritePtr(), true ) );
+	task->AttachPins();
+	const std::vector< std::string > expected = { "plank post", "background", "ledge" };
+	EXPECT_EQ( expected, PinnedNames( *task ) );
+
+	// The plank hangs from the pin instead of falling with the pin on it.
+	for( int i = 0; i < 120; ++i )
+		task->Update( 0.017f );
+	EXPECT_LT( GetDistanceToBody( CFloatPoint( 0, -1.75f ), plank ), 0.01f );
+	const b2PhysVec2 pin = Pins().GetPins()[ 0 ]->GetWorldPosition();
+	EXPECT_NEAR( 0, pin.x, 1e-4f );
+	EXPECT_NEAR( -1.75f, pin.y, 1e-4f );
+
+	// Saved after it started and loaded again, the level's pins hold the
+	// same bodies (the plank is where it swung to, still on the pin).
+	EXPECT_EQ( expected, PinnedNames( *SavedAndLoaded( *task ) ) );
+}
+
+TEST_F(PhysicsTaskPinsTest, APlayersPinKeepsItsBodiesThroughASaveAndALoad)
+{
+	AddBox( "removeable_a", 0, 0 );
+	AddBox( "removeable_b", 0.6f, 0 );
+	AddBox( "wall", 5, 0, 1, 3, 0.0f );
+	ASSERT_TRUE( task->AddGamePin( CFloatPoint( 0.3f, 0 ), 0, blue ) );
+	ASSERT_TRUE( task->AddGamePin( CFloatPoint( 5.5f, -2 ), 0, blue ) );
+	ASSERT_NE( nullptr, DrawBox( 7, -2, 4, 0.5f ) );
+	const std::vector< std::string > pins = PinnedNames( *task );
+	ASSERT_EQ( 2u, pins.size() );
+	EXPECT_NE( std::string::npos, pins[ 1 ].find( "wall" ) ) << pins[ 1 ];
+	EXPECT_NE( std::string::npos, pins[ 1 ].find( " " ) ) << pins[ 1 ];
+	std::unique_ptr< CPhysicsTask > loaded = SavedAndLoaded( *task );
+	EXPECT_EQ( pins, PinnedNames( *loaded ) );
+	EXPECT_EQ( pins, PinnedNames( *SavedAndLoaded( *loaded ) ) );
+}
+
+TEST_F(PhysicsTaskPinsTest, ARopeHungFromALevelPinHangsFromIt)
+{
+	// The editor: the pins wait, and so do the ropes drawn from them.
+	task->SetEditorMode( true );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( -3, -4 ), CSpritePtr(), true ) );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 3, -4 ), CSpritePtr(), true ) );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 8, -4 ), CSpritePtr(), true ) );
+	const std::vector< b2PhysBody* > between = EditorRope( { CFloatPoint( -3, -4 ), CFloatPoint( 0, -2 ), CFloatPoint( 3, -4 ) } );
+	const std::vector< b2PhysBody* > hanging = EditorRope( { CFloatPoint( 8, -4 ), CFloatPoint( 8, -1.3f ) } );
+	ASSERT_FALSE( between.empty() );
+	ASSERT_FALSE( hanging.empty() );
+	for( const CUserPin* pin : Pins().GetPins() )
+		EXPECT_TRUE( pin->GetJoints().empty() );
+	task->SetEditorMode( false );
+
+	// The level starts: each pin is nailed to the background and holds the
+	// rope end on it, not a piece the rope passes.
+	task->AttachPins();
+	const std::string last = std::to_string( between.size() - 1 ) + "/" + std::to_string( between.size() );
+	const std::vector< std::string > expected = { "background rope[0/" + std::to_string( between.size() ) + "]",
+		"background rope[" + last + "]", "background rope[0/" + std::to_string( hanging.size() ) + "]" };
+	EXPECT_EQ( expected, PinnedNames( *task ) );
+	for( int i = 0; i < 120; ++i )
+		task->Update( 0.017f );
+	const struct
+	{
+		b2PhysVec2 rope;
+		b2PhysVec2 pin;
+	} ends[] = { { RopeStart( between ), b2PhysVec2( -3, -4 ) }, { RopeEnd( between ), b2PhysVec2( 3, -4 ) },
+		{ RopeStart( hanging ), b2PhysVec2( 8, -4 ) } };
+	for( const auto& end : ends )
+		EXPECT_LT( ( end.rope - end.pin ).Length(), 0.05f ) << end.pin.x;
+	// The free end hangs straight below its pin.
+	EXPECT_NEAR( 8, RopeEnd( hanging ).x, 0.05f );
+	EXPECT_GT( RopeEnd( hanging ).y, -1.4f );
+
+	// A level saved with its ropes reads back with them hung the same way.
+	std::unique_ptr< CPhysicsTask > loaded = SavedAndLoaded( *task );
+	EXPECT_EQ( expected, PinnedNames( *loaded ) );
 }
 
 } // namespace
