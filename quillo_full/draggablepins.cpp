@@ -26,10 +26,33 @@ void RotateDragPoint(IDraggableInterface& draggable, const CFloatPoint& centre, 
 	draggable.DragTo( RotateScreenPoint( draggable.GetScreenPosition(), centre, angle ) );
 }
 
+// The handle's object while it lives; null once it is gone, with one log
+// line the first time.
+template< class T >
+T* LiveObject(T* object, const CLifeWatch& life, bool& logged, const char* handle, const char* operation)
+{
+	if( object == nullptr || life.IsAlive() )
+		return object;
+	if( !logged )
+	{
+		logged = true;
+		vorn::CLog::GetSingleton()->Error() << handle << "::" << operation << "() - the handle's object isn't there anymore, the handle does nothing" << std::endl;
+	}
+	return nullptr;
+}
+
+template< class T >
+CLifeWatch WatchOf(const T* object)
+{
+	return object ? object->WatchLife() : CLifeWatch();
+}
+
 } // end of anonymous namespace
 
 CDraggableUserPin::CDraggableUserPin(CUserPin* pin, b2PhysWorld* world) :
 	myPin( pin ),
+	myLife( WatchOf( pin ) ),
+	myStaleLogged( false ),
 	myWorld( world )
 {
 }
@@ -38,26 +61,38 @@ CDraggableUserPin::~CDraggableUserPin()
 {
 }
 
+CUserPin* CDraggableUserPin::GetPin() const
+{
+	return myLife.IsAlive() ? myPin : nullptr;
+}
+
+CUserPin* CDraggableUserPin::LivePin(const char* operation)
+{
+	return LiveObject( myPin, myLife, myStaleLogged, "CDraggableUserPin", operation );
+}
+
 bool CDraggableUserPin::IsSame(const IDraggableInterface* other) const
 {
 	const CDraggableUserPin* same = SameKindAs< CDraggableUserPin >( this, other );
-	return same && same->myPin == myPin;
+	return same && same->myPin == myPin && same->myLife.Watches( myLife );
 }
 
 CFloatPoint CDraggableUserPin::GetScreenPosition()
 {
-	if( myPin == nullptr )
+	const CUserPin* pin = LivePin( "GetScreenPosition" );
+	if( pin == nullptr )
 		return CFloatPoint( 0, 0 );
-	const b2PhysVec2& world = myPin->GetPosition();
+	const b2PhysVec2& world = pin->GetPosition();
 	return DraggableWorldToScreen( CFloatPoint( world.x, world.y ) );
 }
 
 void CDraggableUserPin::DragTo(const CFloatPoint& screen)
 {
-	if( myPin == nullptr )
+	CUserPin* pin = LivePin( "DragTo" );
+	if( pin == nullptr )
 		return;
 	const CFloatPoint world = DraggableScreenToWorld( screen );
-	myPin->SetPosition( b2PhysVec2( world.x, world.y ) );
+	pin->SetPosition( b2PhysVec2( world.x, world.y ) );
 }
 
 void CDraggableUserPin::RotateAround(const CFloatPoint& centre, float angle)
@@ -70,12 +105,14 @@ void CDraggableUserPin::Serialize(vorn::CXmlSerializer& xml)
 	SerializeDraggableType( xml, GetType() );
 	if( xml.IsWriting() )
 	{
-		if( myPin )
-			xml.WriteChildObject( *myPin, "UserPin" );
+		if( CUserPin* pin = LivePin( "Serialize" ) )
+			xml.WriteChildObject( *pin, "UserPin" );
 		return;
 	}
 	myCreated.reset( new CUserPin( myWorld ) );
 	myPin = myCreated.get();
+	myLife = myPin->WatchLife();
+	myStaleLogged = false;
 	xml.ReadChildObject( *myPin, "UserPin" );
 }
 
@@ -83,6 +120,8 @@ void CDraggableUserPin::Serialize(vorn::CXmlSerializer& xml)
 
 CDraggableWallPin::CDraggableWallPin(CWallPin* pin) :
 	myPin( pin ),
+	myLife( WatchOf( pin ) ),
+	myStaleLogged( false ),
 	myDragPosition( 0, 0 )
 {
 	if( myPin )
@@ -96,23 +135,47 @@ CDraggableWallPin::~CDraggableWallPin()
 {
 }
 
+CWallPin* CDraggableWallPin::GetPin() const
+{
+	return myLife.IsAlive() ? myPin : nullptr;
+}
+
+CWallPin* CDraggableWallPin::LivePin(const char* operation)
+{
+	return LiveObject( myPin, myLife, myStaleLogged, "CDraggableWallPin", operation );
+}
+
 bool CDraggableWallPin::IsSame(const IDraggableInterface* other) const
 {
 	const CDraggableWallPin* same = SameKindAs< CDraggableWallPin >( this, other );
-	return same && same->myPin == myPin;
+	return same && same->myPin == myPin && same->myLife.Watches( myLife );
+}
+
+CFloatPoint CDraggableWallPin::GetScreenPosition()
+{
+	if( myPin && LivePin( "GetScreenPosition" ) == nullptr )
+		return CFloatPoint( 0, 0 );
+	return myDragPosition;
 }
 
 void CDraggableWallPin::DragTo(const CFloatPoint& screen)
 {
+	if( myPin == nullptr )
+	{
+		myDragPosition = screen;
+		return;
+	}
+	CWallPin* pin = LivePin( "DragTo" );
+	if( pin == nullptr )
+		return;
 	myDragPosition = screen;
-	if( myPin )
-		myPin->StartDrag( TruncatePoint( screen ) );
+	pin->StartDrag( TruncatePoint( screen ) );
 }
 
 void CDraggableWallPin::EndDrag()
 {
-	if( myPin )
-		myPin->EndDrag();
+	if( CWallPin* pin = LivePin( "EndDrag" ) )
+		pin->EndDrag();
 }
 
 void CDraggableWallPin::RotateAround(const CFloatPoint& centre, float angle)
@@ -125,12 +188,14 @@ void CDraggableWallPin::Serialize(vorn::CXmlSerializer& xml)
 	SerializeDraggableType( xml, GetType() );
 	if( xml.IsWriting() )
 	{
-		if( myPin )
-			xml.WriteChildObject( *myPin, "WallPin" );
+		if( CWallPin* pin = LivePin( "Serialize" ) )
+			xml.WriteChildObject( *pin, "WallPin" );
 		return;
 	}
 	myCreated.reset( new CWallPin );
 	myPin = myCreated.get();
+	myLife = myPin->WatchLife();
+	myStaleLogged = false;
 	xml.ReadChildObject( *myPin, "WallPin" );
 	// Dragged from where it was read, as a handle made with the pin is.
 	const CIntPoint& screen = myPin->GetScreenPosition();
@@ -243,7 +308,9 @@ void CDraggableCollectable::Serialize(vorn::CXmlSerializer& xml)
 //.............................................................................
 
 CDraggableForceObject::CDraggableForceObject(CForceObject* force) :
-	myForce( force )
+	myForce( force ),
+	myLife( WatchOf( force ) ),
+	myStaleLogged( false )
 {
 }
 
@@ -251,38 +318,50 @@ CDraggableForceObject::~CDraggableForceObject()
 {
 }
 
+CForceObject* CDraggableForceObject::GetForceObject() const
+{
+	return myLife.IsAlive() ? myForce : nullptr;
+}
+
+CForceObject* CDraggableForceObject::LiveForce(const char* operation)
+{
+	return LiveObject( myForce, myLife, myStaleLogged, "CDraggableForceObject", operation );
+}
+
 bool CDraggableForceObject::IsSame(const IDraggableInterface* other) const
 {
 	const CDraggableForceObject* same = SameKindAs< CDraggableForceObject >( this, other );
-	return same && same->myForce == myForce;
+	return same && same->myForce == myForce && same->myLife.Watches( myLife );
 }
 
 CFloatPoint CDraggableForceObject::GetScreenPosition()
 {
-	return myForce ? myForce->GetScreenPosition() : CFloatPoint( 0, 0 );
+	const CForceObject* force = LiveForce( "GetScreenPosition" );
+	return force ? force->GetScreenPosition() : CFloatPoint( 0, 0 );
 }
 
 void CDraggableForceObject::DragTo(const CFloatPoint& screen)
 {
-	if( myForce )
-		myForce->SetPosition( DraggableScreenToWorld( screen ) );
+	if( CForceObject* force = LiveForce( "DragTo" ) )
+		force->SetPosition( DraggableScreenToWorld( screen ) );
 }
 
 void CDraggableForceObject::RotateAround(const CFloatPoint& centre, float angle)
 {
-	if( myForce )
-		myForce->RotateAround( angle, DraggableScreenToWorld( centre ) );
+	if( CForceObject* force = LiveForce( "RotateAround" ) )
+		force->RotateAround( angle, DraggableScreenToWorld( centre ) );
 }
 
 CFloatPoint CDraggableForceObject::GetRotationHandlePosition()
 {
-	return myForce ? myForce->GetArrowTipScreenPosition() : CFloatPoint( 0, 0 );
+	const CForceObject* force = LiveForce( "GetRotationHandlePosition" );
+	return force ? force->GetArrowTipScreenPosition() : CFloatPoint( 0, 0 );
 }
 
 void CDraggableForceObject::DragScaleHandle(const CFloatPoint& from, const CFloatPoint& to)
 {
-	if( myForce )
-		myForce->SetLength( ( to - from ).Length() );
+	if( CForceObject* force = LiveForce( "DragScaleHandle" ) )
+		force->SetLength( ( to - from ).Length() );
 }
 
 void CDraggableForceObject::Serialize(vorn::CXmlSerializer& xml)
@@ -290,12 +369,14 @@ void CDraggableForceObject::Serialize(vorn::CXmlSerializer& xml)
 	SerializeDraggableType( xml, GetType() );
 	if( xml.IsWriting() )
 	{
-		if( myForce )
-			xml.WriteChildObject( *myForce, "ForceObject" );
+		if( CForceObject* force = LiveForce( "Serialize" ) )
+			xml.WriteChildObject( *force, "ForceObject" );
 		return;
 	}
 	myCreated.reset( new CForceObject );
 	myForce = myCreated.get();
+	myLife = myForce->WatchLife();
+	myStaleLogged = false;
 	xml.ReadChildObject( *myForce, "ForceObject" );
 }
 

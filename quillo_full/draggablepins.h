@@ -6,6 +6,7 @@
 
 #include "quillo_full/collectable.h"
 #include "quillo_full/draggable.h"
+#include "quillo_full/lifetoken.h"
 
 namespace vorn {
 namespace physics {
@@ -28,6 +29,11 @@ using vorn::physics::b2PhysWorld;
 // when they read a "Draggable" element; the handle keeps such an object
 // until whoever adds it to the level takes it (TakeCreated), and deletes it
 // if nobody does.
+//
+// A handle may outlive its object (erased, re-made on another body when its
+// body went, or gone with the level). Such a stale handle logs one line the
+// first time it is used and from then on does nothing: it moves, turns and
+// writes nothing and stands at (0, 0).
 
 // A user pin; the "UserPin" element.
 class CDraggableUserPin : public IDraggableInterface
@@ -40,20 +46,28 @@ public:
 
 	int GetType() const override { return DRAGGABLE_USER_PIN; }
 	bool IsSame(const IDraggableInterface* other) const override;
-	// The pin's stored position, also when it hangs on a body.
+	// The pin's stored position, also when it hangs on a body; (0, 0)
+	// without a pin.
 	CFloatPoint GetScreenPosition() override;
 	void DragTo(const CFloatPoint& screen) override;
 	void EndDrag() override {}
 	void RotateAround(const CFloatPoint& centre, float angle) override;
 	void Serialize(vorn::CXmlSerializer& xml) override;
 
-	CUserPin* GetPin() const { return myPin; }
+	// The pin; null without one or once it is gone.
+	CUserPin* GetPin() const;
 	// The pin that reading created, for the level to own; null when the
 	// handle made none (or it was taken).
 	CUserPin* TakeCreated() { return myCreated.release(); }
 
 private:
+	// The pin, or null (one log line, the first time, naming the
+	// operation) when it is gone.
+	CUserPin* LivePin(const char* operation);
+
 	CUserPin* myPin;
+	CLifeWatch myLife;
+	bool myStaleLogged;
 	b2PhysWorld* myWorld;
 	std::unique_ptr< CUserPin > myCreated;
 };
@@ -69,8 +83,8 @@ public:
 	int GetType() const override { return DRAGGABLE_WALL_PIN; }
 	bool IsSame(const IDraggableInterface* other) const override;
 	// Where the handle was last dragged to: the pin itself sits on whole
-	// pixels.
-	CFloatPoint GetScreenPosition() override { return myDragPosition; }
+	// pixels. (0, 0) once the pin is gone.
+	CFloatPoint GetScreenPosition() override;
 	// The pin receives the point truncated to whole pixels; the first call
 	// of a drag lifts it.
 	void DragTo(const CFloatPoint& screen) override;
@@ -78,11 +92,16 @@ public:
 	void RotateAround(const CFloatPoint& centre, float angle) override;
 	void Serialize(vorn::CXmlSerializer& xml) override;
 
-	CWallPin* GetPin() const { return myPin; }
+	// The pin; null without one or once it is gone.
+	CWallPin* GetPin() const;
 	CWallPin* TakeCreated() { return myCreated.release(); }
 
 private:
+	CWallPin* LivePin(const char* operation);
+
 	CWallPin* myPin;
+	CLifeWatch myLife;
+	bool myStaleLogged;
 	CFloatPoint myDragPosition;
 	std::unique_ptr< CWallPin > myCreated;
 };
@@ -153,11 +172,16 @@ public:
 	void DragScaleHandle(const CFloatPoint& from, const CFloatPoint& to) override;
 	void Serialize(vorn::CXmlSerializer& xml) override;
 
-	CForceObject* GetForceObject() const { return myForce; }
+	// The arrow; null without one or once it is gone.
+	CForceObject* GetForceObject() const;
 	CForceObject* TakeCreated() { return myCreated.release(); }
 
 private:
+	CForceObject* LiveForce(const char* operation);
+
 	CForceObject* myForce;
+	CLifeWatch myLife;
+	bool myStaleLogged;
 	std::unique_ptr< CForceObject > myCreated;
 };
 

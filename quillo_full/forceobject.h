@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quillo_full/camera.h"
+#include "quillo_full/lifetoken.h"
 #include "vorn/gfx/sprite.h"
 #include "vorn/utils/smartptr/smartptr.h"
 
@@ -59,6 +60,8 @@ public:
 	const CFloatPoint& GetDirection() const { return myDirection; }
 	void SetDirection(const CFloatPoint& direction) { myDirection = direction; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetSprite() const { return myArrowSprite; }
+	// For handles that may outlive the arrow.
+	CLifeWatch WatchLife() const { return myLife.Watch(); }
 
 private:
 	CForceObject(const CForceObject&) = delete;
@@ -70,6 +73,7 @@ private:
 	CFloatPoint myPosition;
 	vorn::CSmartPtr< vorn::CSprite > myArrowSprite;
 	std::string myArrowFile;
+	CLifeToken myLife;
 };
 
 } // end of namespace quillo

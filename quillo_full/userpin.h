@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quillo_full/camera.h"
+#include "quillo_full/lifetoken.h"
 #include "vorn/gfx/sprite.h"
 #include "vorn/physics/box2d/Source/Common/b2Math.h"
 #include "vorn/utils/smartptr/smartptr.h"
@@ -104,6 +105,8 @@ public:
 	const std::vector< CCollisionPairRule* >& GetRules() const { return myRules; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetSprite() const { return mySprite; }
 	b2PhysWorld* GetWorld() const { return myWorld; }
+	// For handles that may outlive the pin.
+	CLifeWatch WatchLife() const { return myLife.Watch(); }
 
 private:
 	CUserPin(const CUserPin&) = delete;
@@ -128,6 +131,7 @@ private:
 	b2PhysWorld* myWorld;
 	bool myAnchored;
 	bool myRemoveable;
+	CLifeToken myLife;
 };
 
 // The sprite of every pin that names none.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quillo_full/camera.h"
+#include "quillo_full/lifetoken.h"
 #include "vorn/gfx/sprite.h"
 #include "vorn/utils/smartptr/smartptr.h"
 
@@ -69,6 +70,8 @@ public:
 	std::vector< b2Joint* >& GetJoints() { return myJoints; }
 	// Forgets a joint that the world destroyed.
 	void ForgetJoint(const b2Joint* joint);
+	// For handles that may outlive the pin.
+	CLifeWatch WatchLife() const { return myLife.Watch(); }
 
 private:
 	CWallPin(const CWallPin&) = delete;
@@ -86,6 +89,7 @@ private:
 	bool myDragging;
 	float myRadius;
 	int mySavedZ;
+	CLifeToken myLife;
 };
 
 } // end of namespace quillo

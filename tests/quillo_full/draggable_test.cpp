@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -667,6 +669,86 @@ TEST_F(DraggableTest, HandlesLetGoOfBodiesThatLeaveTheLevel)
 	ExpectNear( CFloatPoint( 0, 0 ), handle->GetScreenPosition(), 0 );
 	task->DeleteDraggable( handle );
 	EXPECT_EQ( 0u, impl->GetDraggableBodyHandles()->GetHolderCount() );
+}
+
+TEST_F(DraggableTest, HandlesWhoseObjectWentDoNothingAndSaySoOnce)
+{
+	for( int i = 1; i <= 10; ++i )
+	{
+		const std::string name = std::string( "data/gfx/forcearrow_" ) + ( i < 10 ? "0" : "" ) + std::to_string( i );
+		AddDataSprite( name + ".xml", name + ".png", 40 + 20 * i, 16 );
+	}
+	struct Case
+	{
+		const char* what;
+		int type;
+		// Makes the object at (5, 1) and the level around it.
+		std::function< void() > make;
+		// Takes the object away (the level may make another in its place).
+		std::function< void() > remove;
+	};
+	const CFloatPoint at( 5, 1 );
+	const Case cases[] = {
+		{ "an erased user pin", DRAGGABLE_USER_PIN, [&] { task->AddUserPin( at, CSpritePtr(), true ); },
+			[&] { ASSERT_TRUE( task->RemoveObjectAt( at ) ); } },
+		{ "a user pin re-made on another body", DRAGGABLE_USER_PIN,
+			[&] {
+				AddBody( 4.5f, 1 );
+				AddBody( 5.5f, 1 );
+				ASSERT_TRUE( task->AddGamePin( at, 0, vorn::CColor< unsigned char >( 1, 2, 3, 255 ) ) );
+			},
+			[&] {
+				impl->RemoveBody( task->GetUserPins()->GetPins().front()->GetAnchorBody(), true );
+				// The pin stands on the body that stays, as a new pin.
+				ASSERT_EQ( 1u, task->GetUserPins()->GetPins().size() );
+			} },
+		{ "a user pin gone with the level", DRAGGABLE_USER_PIN, [&] { task->AddUserPin( at, CSpritePtr(), true ); },
+			[&] { task->ResetWorld(); } },
+		{ "an erased wall pin", DRAGGABLE_WALL_PIN, [&] { impl->AddWallPin( new CWallPin( CCamera::GetSingleton()->WorldToScreen( at ), 1 ) ); },
+			[&] { ASSERT_TRUE( impl->RemoveWallPinAt( at ) ); } },
+		{ "an erased force arrow", DRAGGABLE_FORCE_OBJECT,
+			[&] {
+				task->SetEditorMode( true );
+				AddForce( CFloatPoint( at.x - 0.5f, at.y ), CFloatPoint( 3, 0 ) );
+			},
+			[&] { ASSERT_TRUE( impl->RemoveForceObjectAt( at ) ); } },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		task->ResetWorld();
+		c.make();
+		std::unique_ptr< IDraggableInterface > handle( task->GetDraggableAt( at, true ) );
+		ASSERT_NE( nullptr, handle );
+		ASSERT_EQ( c.type, handle->GetType() );
+		const std::string empty = Text( *std::unique_ptr< IDraggableInterface >( ByType( c.type ) ) );
+		c.remove();
+		// Whatever stands there now stays where it is.
+		std::unique_ptr< IDraggableInterface > now( task->GetDraggableAt( at, true ) );
+		const CFloatPoint before = now ? now->GetScreenPosition() : CFloatPoint( 0, 0 );
+
+		vorn::test::CLogCapture log;
+		ExpectNear( CFloatPoint( 0, 0 ), handle->GetScreenPosition(), 0 );
+		handle->DragTo( CFloatPoint( 700, 500 ) );
+		handle->DragBy( CFloatPoint( 30, 30 ) );
+		handle->RotateAround( CFloatPoint( 100, 100 ), 1.0f );
+		handle->DragScaleHandle( CFloatPoint( 0, 0 ), CFloatPoint( 300, 400 ) );
+		handle->SetHighlight( true );
+		handle->EndDrag();
+		ExpectNear( CFloatPoint( 0, 0 ), handle->GetRotationHandlePosition(), 0 );
+		ExpectNear( CFloatPoint( 0, 0 ), handle->GetScreenPosition(), 0 );
+		// It writes no object, as a handle without one.
+		EXPECT_EQ( empty, Text( *handle ) );
+		if( now )
+		{
+			EXPECT_FALSE( handle->IsSame( now.get() ) );
+			ExpectNear( before, now->GetScreenPosition(), 0 );
+		}
+		const std::vector< std::string > lines = log.Texts();
+		EXPECT_EQ( 1, std::count_if( lines.begin(), lines.end(), []( const std::string& line ) { return line.find( "isn't there anymore" ) != std::string::npos; } ) )
+			<< ::testing::PrintToString( lines );
+		task->SetEditorMode( false );
+	}
 }
 
 //.............................................................................
