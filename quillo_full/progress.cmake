@@ -1,15 +1,16 @@
 # The player's progress: the level list with its stars, the saved solutions
-# read at start, the cached level drawings and thumbnails, and the developer
+# read at start, the messages that explain the kinds of solution, the cached level drawings and thumbnails, and the developer
 # routine that keeps the map data, the level lists and the thumbnails in
 # line.
 vorn_library(quillo_progress
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/solutioninfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/levelcache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/levelmapupdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/quillolevellist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/solutionfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/starmanager.cpp
-  DEPS quillo_mapdata quillo_solutionstore quillo_world quillo_drawing quillo_helpers vorn_gfx vorn_xml vorn_kernel vorn_utils
+  DEPS quillo_mapdata quillo_solutionstore quillo_locales quillo_options quillo_world quillo_drawing quillo_helpers vorn_gfx vorn_xml vorn_kernel vorn_utils
 )
 
 # The level list and stars, the solution kinds and the saved solutions, in
@@ -17,6 +18,7 @@ vorn_library(quillo_progress
 vorn_test(quillo_progress_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/solutioninfo_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/quillolevellist_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/solutionfiles_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/solutionkinds_test.cpp
