@@ -1,0 +1,21 @@
+# The game's top-level task "quillo" (instance "Game"): the sub-task it owns,
+# its console, the pop-up handler with the window base, dropped files, and
+# the game's side of the level-sharing service.
+vorn_library(quillo_gameflow
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/popupwindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/popuphandler.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/quillomanagertask.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/quillomanagerconsole.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/webinterface.cpp
+  DEPS quillo_gameplay quillo_solutionstore quillo_sharing quillo_online quillo_locales quillo_options
+    quillo_cameraanimation quillo_drawing quillo_helpers vorn_ui vorn_d3d vorn_kernel
+)
+
+vorn_test(quillo_gameflow_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/popuphandler_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomanagertask_test.cpp
+  DEPS quillo_gameflow
+)

@@ -1,0 +1,153 @@
+#include "quillo_full/popuphandler.h"
+
+#include <map>
+
+#include "quillo_full/guistopevents.h"
+#include "vorn/ui/desktopwidget.h"
+
+namespace quillo {
+
+namespace {
+
+// More than this many milliseconds of application time between steps.
+const unsigned int STEP_INTERVAL = 16;
+
+std::map< int, PopUpWindowMaker >& Makers()
+{
+	static std::map< int, PopUpWindowMaker > makers;
+	return makers;
+}
+
+vorn::ui::CDesktopWidget* Desktop()
+{
+	return vorn::ui::CDesktopWidget::GetSingleton();
+}
+
+} // namespace
+
+int PopUpKindFromName( const std::string& name )
+{
+	static const std::map< std::string, int > kinds = {
+		{ "popup_login", POPUP_LOGIN },
+		{ "popup_connecting", POPUP_CONNECTING },
+		{ "popup_messagebox", POPUP_MESSAGEBOX },
+		{ "popup_upload", POPUP_UPLOAD },
+		{ "popup_timeplayed", POPUP_TIMEPLAYED },
+		{ "popup_slideshow", POPUP_SLIDESHOW },
+		{ "popup_options", POPUP_OPTIONS },
+		{ "popup_register", POPUP_REGISTER },
+		{ "popup_offline", POPUP_OFFLINE },
+		{ "popup_levelsolutions", POPUP_LEVELSOLUTIONS },
+		{ "popup_newstarbox", POPUP_NEWSTARBOX },
+	};
+	const auto kind = kinds.find( name );
+	return kind != kinds.end() ? kind->second : POPUP_LOGIN;
+}
+
+CPopUpKindRegistration::CPopUpKindRegistration( int kind, PopUpWindowMaker maker )
+{
+	Makers()[ kind ] = maker;
+}
+
+PopUpWindowMaker FindPopUpWindowMaker( int kind )
+{
+	const auto maker = Makers().find( kind );
+	return maker != Makers().end() ? maker->second : nullptr;
+}
+
+CPopUpHandler::CPopUpHandler() :
+	myIsFinished( false ),
+	myIsClosing( false ),
+	myStepTimer( *vorn::CGlobalAppTimer::GetSingleton() ),
+	myStopEvents( nullptr )
+{
+	myStopEvents = new CGuiStopEvents( Desktop() );
+	// Windows lie partly or wholly off the screen while they slide.
+	Desktop()->SetKeepChildrenInside( false );
+}
+
+CPopUpHandler::~CPopUpHandler()
+{
+	delete myStopEvents;
+	myCurrentWindow = nullptr;
+	myLeavingWindow = nullptr;
+}
+
+void CPopUpHandler::Update()
+{
+	if( myStepTimer.GetDelta() <= STEP_INTERVAL )
+		return;
+	myStepTimer.UpdateDelta();
+
+	// Each window is held here while it steps: a line it runs may open or
+	// close pop-ups and so drop the handler's own handle of it.
+	if( myCurrentWindow.IsValid() )
+	{
+		const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+		window->Update();
+		if( myCurrentWindow.IsValid() && myCurrentWindow->IsDone() )
+			ClosePopUp();
+	}
+	if( myLeavingWindow.IsValid() )
+	{
+		const vorn::CSmartPtr< IPopUpWindow > window( myLeavingWindow );
+		window->Update();
+		if( myLeavingWindow.Get() == window.Get() && !window->IsMoving() )
+			myLeavingWindow = nullptr;
+	}
+	if( myIsClosing && IsEmpty() )
+		myIsFinished = true;
+}
+
+void CPopUpHandler::ClosePopUp()
+{
+	if( !myCurrentWindow.IsValid() )
+		return;
+	const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+	window->OnEscPressed();
+	if( myCurrentWindow.Get() != window.Get() || window->IsMoving() )
+		return;
+	myIsClosing = true;
+	ShowPopUp( nullptr );
+}
+
+void CPopUpHandler::EnterPressed()
+{
+	if( !myCurrentWindow.IsValid() || myCurrentWindow->IsMoving() )
+		return;
+	const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+	window->OnEnterPressed();
+}
+
+void CPopUpHandler::ShowPopUp( IPopUpWindow* window )
+{
+	// The window that slides out until now is let go only once the members
+	// are final: its destructor may run lines that reach this handler.
+	vorn::CSmartPtr< IPopUpWindow > replaced;
+	if( myCurrentWindow.IsValid() )
+	{
+		myCurrentWindow->SlideOut();
+		replaced = myLeavingWindow;
+		myLeavingWindow = myCurrentWindow;
+	}
+	myCurrentWindow = window;
+	if( myCurrentWindow.IsValid() )
+		myCurrentWindow->SlideIn();
+	replaced = nullptr;
+}
+
+bool CPopUpHandler::OpenPopUp( int kind, const std::vector< std::string >& texts )
+{
+	Desktop()->SetKeepChildrenInside( false );
+	const PopUpWindowMaker maker = FindPopUpWindowMaker( kind );
+	IPopUpWindow* window = maker ? maker( texts ) : nullptr;
+	if( !window )
+		return false;
+	ShowPopUp( window );
+	// A handler that was closing, or had even finished, shows this one.
+	myIsClosing = false;
+	myIsFinished = false;
+	return true;
+}
+
+} // end of namespace quillo

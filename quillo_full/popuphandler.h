@@ -1,0 +1,92 @@
+#ifndef QUILLO_POPUPHANDLER_H
+#define QUILLO_POPUPHANDLER_H
+
+#include <string>
+#include <vector>
+
+#include "quillo_full/popupwindow.h"
+#include "vorn/utils/smartptr/smartptr.h"
+#include "vorn/utils/timer/timer.h"
+
+namespace quillo {
+
+class CGuiStopEvents;
+
+// The pop-up kinds, as the console commands name them.
+enum EPopUpKind
+{
+	POPUP_LOGIN = 0,
+	POPUP_CONNECTING = 1,
+	POPUP_MESSAGEBOX = 2,
+	POPUP_UPLOAD = 3,
+	POPUP_TIMEPLAYED = 4,
+	POPUP_SLIDESHOW = 5,
+	POPUP_OPTIONS = 6,
+	POPUP_REGISTER = 7,
+	POPUP_OFFLINE = 10,
+	POPUP_LEVELSOLUTIONS = 11,
+	POPUP_NEWSTARBOX = 12
+};
+
+// "popup_login" and the others; 0 (the login box) for any other name.
+int PopUpKindFromName( const std::string& name );
+
+// Builds the window of one kind from the texts of its request (the console
+// command's arguments after the pop-up name); null when the texts do not
+// make a window. Each kind of box registers its maker from its own unit.
+typedef IPopUpWindow* ( *PopUpWindowMaker )( const std::vector< std::string >& texts );
+
+class CPopUpKindRegistration
+{
+public:
+	CPopUpKindRegistration( int kind, PopUpWindowMaker maker );
+};
+
+PopUpWindowMaker FindPopUpWindowMaker( int kind );
+
+// Shows the pop-up windows over whatever runs below them, one at a time: a
+// new window slides in while the one it replaces slides out; a closed one
+// slides out and is deleted. While the handler lives, a widget over the
+// whole screen keeps the pointer from the widgets below the windows.
+class CPopUpHandler
+{
+public:
+	CPopUpHandler();
+	virtual ~CPopUpHandler();
+
+	// One slide step of the windows, at most every 17 ms of application time.
+	virtual void Update();
+	// The last window was closed and has slid away; the owner deletes the
+	// handler.
+	virtual bool IsFinished() const { return myIsFinished; }
+	// Tells the current window about the request (OnEscPressed) and closes
+	// it unless it is sliding.
+	virtual void ClosePopUp();
+	virtual void EnterPressed();
+
+	// Takes the window over (null leaves no current window).
+	void ShowPopUp( IPopUpWindow* window );
+	// Builds the window of the kind and shows it; false when nothing was
+	// built.
+	bool OpenPopUp( int kind, const std::vector< std::string >& texts );
+
+	// Neither a current nor a leaving window.
+	bool IsEmpty() const { return !myCurrentWindow.IsValid() && !myLeavingWindow.IsValid(); }
+	IPopUpWindow* GetCurrentWindow() const { return myCurrentWindow.Get(); }
+	IPopUpWindow* GetLeavingWindow() const { return myLeavingWindow.Get(); }
+
+private:
+	CPopUpHandler( const CPopUpHandler& ) = delete;
+	CPopUpHandler& operator=( const CPopUpHandler& ) = delete;
+
+	bool myIsFinished;
+	bool myIsClosing;
+	vorn::CTimer myStepTimer;
+	vorn::CSmartPtr< IPopUpWindow > myCurrentWindow;
+	vorn::CSmartPtr< IPopUpWindow > myLeavingWindow;
+	CGuiStopEvents* myStopEvents;
+};
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,51 @@
+#ifndef QUILLO_POPUPWINDOW_H
+#define QUILLO_POPUPWINDOW_H
+
+#include "vorn/utils/math/vector2.h"
+
+namespace quillo {
+
+// The base of every pop-up window: a hidden place off the screen and a
+// shown one on it, between which the window slides a little at each step of
+// the pop-up handler, a done flag through which the window asks to be
+// closed, and the Escape and Enter hooks. What a position means is the
+// window's own business (MoveTo).
+class IPopUpWindow
+{
+public:
+	typedef vorn::math::CVector2< float > Position;
+
+	// Starts, still, at the hidden position.
+	IPopUpWindow( const Position& shown, const Position& hidden );
+	virtual ~IPopUpWindow() { }
+
+	virtual void ApplyPosition() { MoveTo( myCurrentPosition ); }
+	// One step: 35 % of the remaining way, or, within a squared distance of
+	// 0.1, the target itself without a move.
+	virtual void Update();
+	virtual void MoveTo( const Position& ) { }
+	virtual Position GetTargetPosition() const { return myTargetPosition; }
+	virtual Position GetCurrentPosition() const { return myCurrentPosition; }
+	virtual void SetCurrentPosition( const Position& position ) { myCurrentPosition = position; }
+	virtual void SlideOut() { myTargetPosition = myHiddenPosition; }
+	virtual void SlideIn() { myTargetPosition = myShownPosition; }
+	virtual bool IsMoving() const;
+	virtual bool IsDone() const { return myIsDone; }
+	virtual void Close() { myIsDone = true; }
+	virtual void OnEscPressed() { }
+	virtual void OnEnterPressed() { }
+
+	const Position& GetShownPosition() const { return myShownPosition; }
+	const Position& GetHiddenPosition() const { return myHiddenPosition; }
+
+protected:
+	Position myTargetPosition;
+	Position myCurrentPosition;
+	Position myHiddenPosition;
+	Position myShownPosition;
+	bool myIsDone;
+};
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,313 @@
+#include "quillo_full/quillomanagertask.h"
+
+#include <fstream>
+#include <map>
+
+#include "quillo_full/blackfader.h"
+#include "quillo_full/cameraanimator.h"
+#include "quillo_full/camera.h"
+#include "quillo_full/levelpng.h"
+#include "quillo_full/locales.h"
+#include "quillo_full/mousecursor.h"
+#include "quillo_full/popuphandler.h"
+#include "quillo_full/quillomanagerconsole.h"
+#include "quillo_full/userid.h"
+#include "quillo_full/utils/solutionmanager.h"
+#include "quillo_full/utils/webapi.h"
+#include "quillo_full/utils/webfilecache.h"
+#include "quillo_full/webinterface.h"
+#include "vorn/consoleargs.h"
+#include "vorn/log.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/localization/localization.h"
+#include "vorn/utils/string/stringutils.h"
+
+namespace quillo {
+
+namespace {
+
+vorn::CTaskRegistration< CQuilloManagerTask > ourRegistration( "quillo" );
+
+const char* const SOLUTION_STORE = "data/solution_manager.xml";
+const char* const LEVEL_MARK = "<Level version=\"";
+const char* const PLAYBACK_MARK = "<Playback version=\"";
+// A dropped picture is read whole, so it is held to the size the level
+// picture reader accepts.
+const int MAX_DROPPED_PICTURE = 64 * 1024 * 1024;
+
+std::map< std::string, SubTaskMaker >& SubTaskMakers()
+{
+	static std::map< std::string, SubTaskMaker > makers;
+	return makers;
+}
+
+int XmlFileKind( const std::string& path )
+{
+	if( !vorn::userfolders::IsRegularFile( path ) )
+		return 0;
+	std::ifstream in( path.c_str(), std::ios::binary );
+	std::string line;
+	while( std::getline( in, line ) )
+	{
+		if( line.find( LEVEL_MARK ) != std::string::npos )
+			return 1;
+		if( line.find( PLAYBACK_MARK ) != std::string::npos )
+			return 2;
+	}
+	return 0;
+}
+
+int PictureFileKind( const std::string& path )
+{
+	vorn::CByteBuffer buffer;
+	if( !vorn::CFileSystemUtils::ReadFileOfAtMost( path, MAX_DROPPED_PICTURE, buffer ) || buffer.size <= 0 )
+		return 0;
+	const std::string bytes( buffer.data, static_cast< size_t >( buffer.size ) );
+	if( bytes.find( LEVEL_MARK ) != std::string::npos )
+		return 1;
+	if( bytes.find( PLAYBACK_MARK ) != std::string::npos )
+		return 2;
+	if( bytes.find( "WebId" ) != std::string::npos )
+		return 3;
+	return 0;
+}
+
+} // namespace
+
+CSubTaskRegistration::CSubTaskRegistration( const std::string& name, SubTaskMaker maker )
+{
+	SubTaskMakers()[ name ] = maker;
+}
+
+int GetDroppedFileKind( const std::string& path )
+{
+	const std::string extension = vorn::ToLower( vorn::CFileSystemUtils::GetExtension( path ) );
+	if( extension == "xml" )
+		return XmlFileKind( path );
+	if( extension == "png" )
+		return PictureFileKind( path );
+	return 0;
+}
+
+CQuilloManagerTask::CQuilloManagerTask() :
+	mySubTask( nullptr ),
+	myPopUpHandler( nullptr ),
+	myPausesSubTask( true ),
+	myConsoleImpl( nullptr ),
+	myListening( false )
+{
+	CCamera::GetSingleton();
+}
+
+CQuilloManagerTask::~CQuilloManagerTask()
+{
+	delete myConsoleImpl;
+	CPopUpHandler* handler = myPopUpHandler;
+	myPopUpHandler = nullptr;
+	delete handler;
+	vorn::CTask* subTask = mySubTask;
+	mySubTask = nullptr;
+	delete subTask;
+	if( myListening )
+		vorn::CEventBridge::GetSingleton()->RemoveWindowListener( this );
+}
+
+bool CQuilloManagerTask::Init()
+{
+	return Init( nullptr );
+}
+
+bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
+{
+	CSolutionManager::GetSingleton()->LoadFromFile( vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE ) );
+	if( !myListening )
+	{
+		vorn::CEventBridge::GetSingleton()->AddWindowListener( this );
+		myListening = true;
+	}
+	PreloadFaderImages();
+	GetUserId();
+
+	std::string name;
+	vorn::CConsoleArgs rest;
+	const vorn::CConsoleArgs* passed = nullptr;
+	if( args )
+	{
+		rest = *args;
+		if( rest.Count() > 0 && rest.IsType( 0, vorn::CVariable::TYPE_STRING ) )
+		{
+			name = rest.GetString( 0 );
+			rest.PopFront();
+		}
+		if( rest.Count() > 0 )
+			passed = &rest;
+	}
+
+	delete myConsoleImpl;
+	myConsoleImpl = new CConsoleImpl( this );
+	StartSubTask( name, passed );
+	return true;
+}
+
+void CQuilloManagerTask::Update()
+{
+	if( myPopUpHandler )
+	{
+		if( myPopUpHandler->IsFinished() )
+		{
+			DropPopUpHandler();
+		}
+		else
+		{
+			myPopUpHandler->Update();
+		}
+	}
+	if( mySubTask && ( !myPausesSubTask || !myPopUpHandler ) )
+		mySubTask->Update();
+}
+
+void CQuilloManagerTask::DropPopUpHandler()
+{
+	// The pointer is cleared first: deleting the handler deletes its windows,
+	// whose last words may be lines that reach this task.
+	CPopUpHandler* handler = myPopUpHandler;
+	myPopUpHandler = nullptr;
+	delete handler;
+	if( mySubTask && myPausesSubTask )
+		mySubTask->OnResume();
+}
+
+void CQuilloManagerTask::OnKill()
+{
+	if( WebFileCache::HasSingleton() )
+		WebFileCache::GetSingleton()->Save();
+	CSolutionManager::GetSingleton()->SaveToFile( vorn::CFileSystemUtils::GetAppDataPath( SOLUTION_STORE ) );
+	if( myListening )
+	{
+		vorn::CEventBridge::GetSingleton()->RemoveWindowListener( this );
+		myListening = false;
+	}
+	if( mySubTask )
+	{
+		mySubTask->OnKill();
+		return;
+	}
+	delete myConsoleImpl;
+	myConsoleImpl = nullptr;
+	vorn::CLocalization::DeleteSingleton();
+	if( CMouseCursor::HasSingleton() )
+		CMouseCursor::Delete();
+	vorn::CLog::GetSingleton()->Debug() << "Unloading fade images" << std::endl;
+	UnloadFaderImages();
+}
+
+void CQuilloManagerTask::OnPause()
+{
+	if( mySubTask )
+		mySubTask->OnPause();
+}
+
+void CQuilloManagerTask::OnResume()
+{
+	if( mySubTask )
+		mySubTask->OnResume();
+}
+
+bool CQuilloManagerTask::HandleConsoleCommand( const std::string& line )
+{
+	if( myConsoleImpl && myConsoleImpl->HandleCommand( line ) )
+		return true;
+	if( mySubTask )
+		return mySubTask->HandleConsoleCommand( line );
+	return true;
+}
+
+void CQuilloManagerTask::StartSubTask( const std::string& name, const vorn::CConsoleArgs* args )
+{
+	if( mySubTask )
+		mySubTask->OnKill();
+	CCameraAnimator::GetSingleton()->Clear();
+	CMouseCursor::GetSingleton()->ClearCursorStack();
+	vorn::CTask* old = mySubTask;
+	mySubTask = nullptr;
+	delete old;
+
+	const auto maker = SubTaskMakers().find( name );
+	if( maker == SubTaskMakers().end() )
+	{
+		vorn::CLog::GetSingleton()->Error() << "CQuilloTaskManager - couldnt create new task called: " << name << std::endl;
+		return;
+	}
+	mySubTask = maker->second();
+	mySubTask->Init( args );
+	// A pausing pop-up is over it: the handler's end resumes it.
+	if( myPopUpHandler && myPausesSubTask )
+		mySubTask->OnPause();
+}
+
+void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& texts, bool pauseSubTask )
+{
+	const bool created = myPopUpHandler == nullptr;
+	if( created )
+	{
+		if( mySubTask && pauseSubTask )
+			mySubTask->OnPause();
+		myPausesSubTask = pauseSubTask;
+		myPopUpHandler = new CPopUpHandler;
+	}
+	myPopUpHandler->OpenPopUp( kind, texts );
+	// A request that built nothing leaves no empty handler behind to hold
+	// the sub-task for ever.
+	if( created && myPopUpHandler && myPopUpHandler->IsEmpty() )
+		DropPopUpHandler();
+}
+
+void CQuilloManagerTask::ClosePopUp()
+{
+	if( myPopUpHandler )
+		myPopUpHandler->ClosePopUp();
+}
+
+void CQuilloManagerTask::PopUpEscPressed()
+{
+	if( myPopUpHandler )
+		myPopUpHandler->ClosePopUp();
+}
+
+void CQuilloManagerTask::PopUpEnterPressed()
+{
+	if( myPopUpHandler )
+		myPopUpHandler->EnterPressed();
+}
+
+void CQuilloManagerTask::OnFileDropped( const std::string& path )
+{
+	const int kind = GetDroppedFileKind( path );
+	vorn::CLog::GetSingleton()->Debug() << "Drag-n-dropped: " << path << ", " << kind << std::endl;
+	if( kind == 1 || kind == 2 )
+	{
+		// The path is handed over as an argument, never as console text.
+		vorn::CConsoleArgs args;
+		args.AddString( path );
+		if( kind == 2 )
+			args.AddString( "playback" );
+		StartSubTask( kind == 1 ? "Editor" : "Game", &args );
+		return;
+	}
+	if( kind == 3 )
+	{
+		const std::string webId = ReadLevelPngWebId( path );
+		if( IsValidWebId( webId ) )
+		{
+			CWebInterface::GetSingleton()->DownloadAndPlayLevel( webId );
+			return;
+		}
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped picture carries no usable level id" << std::endl;
+	}
+	OpenPopUp( POPUP_MESSAGEBOX,
+		{ Localize( "LOL_UNKNOWN_FILE_FORMAT!SORRY" ), "Game::ClosePopUp();", Localize( "LOL_ERROR" ), "" }, true );
+}
+
+} // end of namespace quillo

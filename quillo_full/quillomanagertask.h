@@ -1,0 +1,87 @@
+#ifndef QUILLO_QUILLOMANAGERTASK_H
+#define QUILLO_QUILLOMANAGERTASK_H
+
+#include <string>
+#include <vector>
+
+#include "vorn/eventbridge.h"
+#include "vorn/tasks/task.h"
+
+namespace vorn {
+class CConsoleArgs;
+}
+
+namespace quillo {
+
+class CPopUpHandler;
+
+// The sub-tasks the manager can own, by the names "Menu", "Game" and
+// "Editor". Each registers its maker from its own unit.
+typedef vorn::CTask* ( *SubTaskMaker )();
+
+class CSubTaskRegistration
+{
+public:
+	CSubTaskRegistration( const std::string& name, SubTaskMaker maker );
+};
+
+// What a dropped file is: 0 unknown, 1 a level, 2 a saved solution, 3 a
+// shared-level picture (it carries a "WebId").
+int GetDroppedFileKind( const std::string& path );
+
+// The game's top-level task (type "quillo", instance "Game"). It owns one
+// sub-task at a time (main menu, game or editor) and hands it its updates,
+// its pause and resume and every line that its own console does not take.
+// Over the sub-task it keeps the pop-up handler while pop-ups are shown. It
+// loads the store of saved solutions at start and writes it at quit, and it
+// opens files dropped on the window.
+class CQuilloManagerTask : public vorn::CTask, public vorn::IWindowListener
+{
+public:
+	CQuilloManagerTask();
+	~CQuilloManagerTask() override;
+
+	bool Init( const vorn::CConsoleArgs* args ) override;
+	bool Init() override;
+	void Update() override;
+	void OnKill() override;
+	void OnPause() override;
+	void OnResume() override;
+	bool HandleConsoleCommand( const std::string& line ) override;
+	bool PauseOnFocusLoss() const override { return true; }
+
+	void OnResize( int, int ) override { }
+	void OnFocus( bool ) override { }
+	void OnFileDropped( const std::string& path ) override;
+
+	// Replaces the sub-task; an unknown name leaves none (logged).
+	void StartSubTask( const std::string& name, const vorn::CConsoleArgs* args );
+	// pauseSubTask: the sub-task is held while the handler that this request
+	// creates lives.
+	void OpenPopUp( int kind, const std::vector< std::string >& texts, bool pauseSubTask );
+	void ClosePopUp();
+	void PopUpEscPressed();
+	void PopUpEnterPressed();
+
+	vorn::CTask* GetSubTask() const { return mySubTask; }
+	CPopUpHandler* GetPopUpHandler() const { return myPopUpHandler; }
+	bool PausesSubTask() const { return myPausesSubTask; }
+
+	class CConsoleImpl;
+
+private:
+	CQuilloManagerTask( const CQuilloManagerTask& ) = delete;
+	CQuilloManagerTask& operator=( const CQuilloManagerTask& ) = delete;
+
+	void DropPopUpHandler();
+
+	vorn::CTask* mySubTask;
+	CPopUpHandler* myPopUpHandler;
+	bool myPausesSubTask;
+	CConsoleImpl* myConsoleImpl;
+	bool myListening;
+};
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,231 @@
+#include "quillo_full/popuphandler.h"
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/ui/desktopwidget.h"
+
+using namespace quillo;
+
+namespace {
+
+typedef IPopUpWindow::Position Position;
+
+// A window that notes what the handler asks of it.
+class CProbeWindow : public IPopUpWindow
+{
+public:
+	CProbeWindow( const Position& shown, const Position& hidden, int* alive = nullptr ) :
+		IPopUpWindow( shown, hidden ),
+		myAlive( alive )
+	{
+		if( myAlive )
+			++*myAlive;
+	}
+	~CProbeWindow() override
+	{
+		if( myAlive )
+			--*myAlive;
+	}
+
+	void MoveTo( const Position& position ) override
+	{
+		moves.push_back( position );
+	}
+	void OnEscPressed() override { ++escapes; }
+	void OnEnterPressed() override { ++enters; }
+
+	std::vector< Position > moves;
+	int escapes = 0;
+	int enters = 0;
+
+private:
+	int* myAlive;
+};
+
+int StepsToArrive( IPopUpWindow& window )
+{
+	int steps = 0;
+	while( window.IsMoving() && steps < 1000 )
+	{
+		window.Update();
+		++steps;
+	}
+	return steps;
+}
+
+class PopUpHandlerTest : public vorn::test::CUiTest
+{
+protected:
+	// Frames of the owner, some milliseconds apart.
+	void Frames( CPopUpHandler& handler, int count, unsigned int ms )
+	{
+		for( int i = 0; i < count; ++i )
+		{
+			Advance( ms );
+			handler.Update();
+		}
+	}
+
+	CProbeWindow* Probe( int* alive = nullptr )
+	{
+		return new CProbeWindow( Position( 276, 250 ), Position( 276, -300 ), alive );
+	}
+};
+
+} // namespace
+
+TEST( PopUpWindow, SlidesAThirdOfTheWayEachStep )
+{
+	CProbeWindow login( Position( 276, 250 ), Position( 276, -300 ) );
+	EXPECT_FALSE( login.IsMoving() );
+	login.SlideIn();
+	login.Update();
+	EXPECT_FLOAT_EQ( -107.5f, login.GetCurrentPosition().y );
+	EXPECT_EQ( 18, 1 + StepsToArrive( login ) );
+	EXPECT_EQ( 18u, login.moves.size() );
+	EXPECT_NEAR( 249.76f, login.moves.back().y, 0.01f );
+	// The snapping step stores the target and moves nothing.
+	login.Update();
+	EXPECT_EQ( 250.0f, login.GetCurrentPosition().y );
+	EXPECT_EQ( 18u, login.moves.size() );
+
+	login.SlideOut();
+	EXPECT_EQ( 18, StepsToArrive( login ) );
+
+	CProbeWindow registration( Position( 543, 371 ), Position( 543, -400 ) );
+	registration.SlideIn();
+	EXPECT_EQ( 19, StepsToArrive( registration ) );
+}
+
+TEST( PopUpWindow, ASquaredDistanceOfOneTenthHasArrived )
+{
+	const float d = std::sqrt( 0.1f );
+	CProbeWindow window( Position( d, 0 ), Position( 0, 0 ) );
+	window.SlideIn();
+	EXPECT_EQ( d * d > 0.1f, window.IsMoving() );
+	CProbeWindow still( Position( 5, 5 ), Position( 5, 5 ) );
+	still.SlideIn();
+	EXPECT_FALSE( still.IsMoving() );
+	still.Close();
+	EXPECT_TRUE( still.IsDone() );
+}
+
+TEST( PopUpKinds, Names )
+{
+	EXPECT_EQ( 2, PopUpKindFromName( "popup_messagebox" ) );
+	EXPECT_EQ( 12, PopUpKindFromName( "popup_newstarbox" ) );
+	EXPECT_EQ( 7, PopUpKindFromName( "popup_register" ) );
+	EXPECT_EQ( 0, PopUpKindFromName( "POPUP_LOGIN" ) );
+	EXPECT_EQ( 0, PopUpKindFromName( "anything" ) );
+}
+
+TEST_F( PopUpHandlerTest, StepsAtMostEverySeventeenMilliseconds )
+{
+	CPopUpHandler handler;
+	CProbeWindow* window = Probe();
+	handler.ShowPopUp( window );
+	Frames( handler, 10, 10 );
+	// Frames 10 ms apart: a step on every second frame.
+	EXPECT_EQ( 5u, window->moves.size() );
+	Frames( handler, 3, 17 );
+	EXPECT_EQ( 8u, window->moves.size() );
+}
+
+TEST_F( PopUpHandlerTest, KeysWhileSliding )
+{
+	CPopUpHandler handler;
+	CProbeWindow* window = Probe();
+	handler.ShowPopUp( window );
+	Frames( handler, 2, 17 );
+	handler.EnterPressed();
+	EXPECT_EQ( 0, window->enters );
+	handler.ClosePopUp();
+	EXPECT_EQ( 1, window->escapes );
+	EXPECT_EQ( window, handler.GetCurrentWindow() );
+
+	Frames( handler, 40, 17 );
+	handler.EnterPressed();
+	EXPECT_EQ( 1, window->enters );
+}
+
+TEST_F( PopUpHandlerTest, DoneWhileSlidingClosesAtTheFirstStillStep )
+{
+	CPopUpHandler handler;
+	CProbeWindow* window = Probe();
+	handler.ShowPopUp( window );
+	window->Close();
+	int steps = 0;
+	while( handler.GetCurrentWindow() == window && steps < 100 )
+	{
+		Frames( handler, 1, 17 );
+		++steps;
+	}
+	EXPECT_EQ( nullptr, handler.GetCurrentWindow() );
+	EXPECT_EQ( window, handler.GetLeavingWindow() );
+	// Every step while it slid asked it again.
+	EXPECT_EQ( steps, window->escapes );
+	Frames( handler, 40, 17 );
+	EXPECT_TRUE( handler.IsFinished() );
+}
+
+TEST_F( PopUpHandlerTest, AThirdWindowSendsTheFirstAway )
+{
+	int alive = 0;
+	CPopUpHandler handler;
+	handler.ShowPopUp( Probe( &alive ) );
+	Frames( handler, 30, 17 );
+	handler.ShowPopUp( Probe( &alive ) );
+	Frames( handler, 2, 17 );
+	EXPECT_EQ( 2, alive );
+	handler.ShowPopUp( Probe( &alive ) );
+	EXPECT_EQ( 2, alive );
+	Frames( handler, 40, 17 );
+	EXPECT_EQ( 1, alive );
+	EXPECT_FALSE( handler.IsFinished() );
+}
+
+TEST_F( PopUpHandlerTest, CloseThenOpenDoesNotFinish )
+{
+	static int made = 0;
+	static const CPopUpKindRegistration probeKind( 90, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
+		++made;
+		return texts.empty() ? nullptr : new CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) );
+	} );
+	CPopUpHandler handler;
+	EXPECT_TRUE( handler.OpenPopUp( 90, { "a" } ) );
+	Frames( handler, 30, 17 );
+	handler.ClosePopUp();
+	Frames( handler, 2, 17 );
+	EXPECT_TRUE( handler.OpenPopUp( 90, { "b" } ) );
+	Frames( handler, 40, 17 );
+	EXPECT_FALSE( handler.IsFinished() );
+	EXPECT_NE( nullptr, handler.GetCurrentWindow() );
+
+	// A request that builds nothing does not undo a close under way.
+	handler.ClosePopUp();
+	EXPECT_FALSE( handler.OpenPopUp( 90, {} ) );
+	EXPECT_FALSE( handler.OpenPopUp( 55, { "x" } ) );
+	Frames( handler, 40, 17 );
+	EXPECT_TRUE( handler.IsFinished() );
+
+	// Shown after the handler finished: it is shown, not finished again.
+	EXPECT_TRUE( handler.OpenPopUp( 90, { "c" } ) );
+	EXPECT_FALSE( handler.IsFinished() );
+	EXPECT_EQ( 4, made );
+}
+
+TEST_F( PopUpHandlerTest, StopEventsCoverTheScreenWhileTheHandlerLives )
+{
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	const size_t before = desktop->GetChildren().size();
+	{
+		CPopUpHandler handler;
+		ASSERT_EQ( before + 1, desktop->GetChildren().size() );
+		EXPECT_EQ( "stop_events", desktop->GetChildren().back()->GetName() );
+	}
+	EXPECT_EQ( before, desktop->GetChildren().size() );
+}

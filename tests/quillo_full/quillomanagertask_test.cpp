@@ -1,0 +1,267 @@
+#include "quillo_full/quillomanagertask.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/popuphandler.h"
+#include "quillo_full/quillomanagerconsole.h"
+#include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/consoleargs.h"
+#include "vorn/log.h"
+
+using namespace quillo;
+
+namespace {
+
+std::vector< std::string > theJournal;
+std::string theLastArgs;
+
+// A sub-task that notes what the manager does with it.
+class CProbeSubTask : public vorn::CTask
+{
+public:
+	explicit CProbeSubTask( const std::string& name ) : myName( name ) { }
+	bool Init( const vorn::CConsoleArgs* args ) override
+	{
+		theJournal.push_back( myName + ":init" );
+		theLastArgs.clear();
+		for( int i = 0; args && i < args->Count(); ++i )
+			theLastArgs += args->GetString( i ) + "|";
+		return true;
+	}
+	void Update() override { theJournal.push_back( myName + ":update" ); }
+	void OnPause() override { theJournal.push_back( myName + ":pause" ); }
+	void OnResume() override { theJournal.push_back( myName + ":resume" ); }
+	void OnKill() override { theJournal.push_back( myName + ":kill" ); }
+	bool HandleConsoleCommand( const std::string& line ) override
+	{
+		theJournal.push_back( myName + ":" + line );
+		return true;
+	}
+
+private:
+	std::string myName;
+};
+
+const CSubTaskRegistration ourProbe( "Probe", []() -> vorn::CTask* { return new CProbeSubTask( "probe" ); } );
+const CSubTaskRegistration ourGame( "Game", []() -> vorn::CTask* { return new CProbeSubTask( "game" ); } );
+const CSubTaskRegistration ourEditor( "Editor", []() -> vorn::CTask* { return new CProbeSubTask( "editor" ); } );
+
+// A window of its own kind that stays until closed.
+class CStillWindow : public IPopUpWindow
+{
+public:
+	CStillWindow() : IPopUpWindow( Position( 0, 0 ), Position( 0, -100 ) ) { }
+};
+const CPopUpKindRegistration ourStillKind( 91, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+	return new CStillWindow;
+} );
+
+class CLogLines : public vorn::ILogListener
+{
+public:
+	CLogLines() { vorn::CLog::GetSingleton()->AddListener( this ); }
+	~CLogLines() override { vorn::CLog::GetSingleton()->RemoveListener( this ); }
+	void OnLine( const std::string& line, int ) override { text += line; }
+	std::string text;
+};
+
+std::string Scratch( const std::string& name )
+{
+	const char* scratch = std::getenv( "TEST_TMPDIR" );
+	return std::string( scratch ? scratch : "/tmp" ) + "/" + name;
+}
+
+class ManagerTest : public vorn::test::CUiTest
+{
+protected:
+	void SetUp() override
+	{
+		CUiTest::SetUp();
+		theJournal.clear();
+		manager.reset( new CQuilloManagerTask );
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		theJournal.clear();
+	}
+
+	void TearDown() override
+	{
+		manager.reset();
+		CUiTest::TearDown();
+	}
+
+	void Frame( unsigned int ms = 17 )
+	{
+		Advance( ms );
+		manager->Update();
+	}
+
+	void Open( bool hold )
+	{
+		manager->OpenPopUp( 91, {}, hold );
+	}
+
+	std::unique_ptr< CQuilloManagerTask > manager;
+};
+
+} // namespace
+
+TEST( ManagerGameOptions, WindowAndAudioLines )
+{
+	COptionsGame& game = GameOptions();
+	const COptionsGame saved = game;
+	struct Case
+	{
+		int width;
+		int height;
+		const char* resize;
+	};
+	const Case cases[] = {
+		{ 1280, 0, "Window::Resize(1280,960)" },
+		{ 800, 0, "Window::Resize(800,600)" },
+		{ 1280, 1024, "Window::Resize(1280,1024)" },
+		{ 1366, 0, "Window::Resize(1366,1024)" },
+	};
+	game.fullscreen = 2;
+	game.soundFxVolume = 0.5f;
+	game.musicVolume = 1.0f;
+	game.automaticUpdates = false;
+	for( const Case& c : cases )
+	{
+		game.resolution = c.width;
+		game.resolutionY = c.height;
+		const std::vector< std::string > lines = CQuilloManagerTask::CConsoleImpl::GameOptionLines();
+		ASSERT_EQ( 4u, lines.size() );
+		EXPECT_EQ( c.resize, lines[ 0 ] );
+		EXPECT_EQ( "Window::SetFullscreen(2)", lines[ 1 ] );
+		EXPECT_EQ( "Audio::SetEffectVolume(0.5)", lines[ 2 ] );
+		EXPECT_EQ( "Audio::SetMusicVolume(1)", lines[ 3 ] );
+	}
+	game.automaticUpdates = true;
+	EXPECT_EQ( "StartTask( \"updatedownloader\", \"UpdateDownloader\" )", CQuilloManagerTask::CConsoleImpl::GameOptionLines().back() );
+	game = saved;
+}
+
+TEST_F( ManagerTest, SubTaskNamesAreExact )
+{
+	CLogLines log;
+	EXPECT_TRUE( manager->HandleConsoleCommand( "StartSubTask( menu )" ) );
+	EXPECT_NE( std::string::npos, log.text.find( "CQuilloTaskManager - couldnt create new task called: menu" ) );
+	EXPECT_EQ( nullptr, manager->GetSubTask() );
+	EXPECT_EQ( std::vector< std::string >{ "probe:kill" }, theJournal );
+	// Without a sub-task every other line counts as handled.
+	EXPECT_TRUE( manager->HandleConsoleCommand( "Whatever()" ) );
+
+	manager->HandleConsoleCommand( "StartSubTask( Probe, \"a b\", 3 )" );
+	EXPECT_EQ( "a b|3|", theLastArgs );
+}
+
+TEST_F( ManagerTest, KeyLinesAndVariables )
+{
+	EXPECT_TRUE( manager->HandleConsoleCommand( "EscPressed()" ) );
+	EXPECT_EQ( std::vector< std::string >{ "probe:EscPressed()" }, theJournal );
+
+	GameplayOptions().ropeInUse = true;
+	manager->HandleConsoleCommand( "gameplay_ropeInUse = 0" );
+	EXPECT_FALSE( GameplayOptions().ropeInUse );
+	GameplayOptions().ropeInUse = true;
+
+	CLogLines log;
+	theJournal.clear();
+	manager->HandleConsoleCommand( "DebugMemoryDump()" );
+	EXPECT_NE( std::string::npos, log.text.find( "CMemoryPool Dump: " ) );
+	EXPECT_NE( std::string::npos, log.text.find( "Number o textures: " ) );
+	EXPECT_EQ( std::vector< std::string >{ "probe:DebugMemoryDump()" }, theJournal );
+
+	Open( true );
+	theJournal.clear();
+	EXPECT_TRUE( manager->HandleConsoleCommand( "EscPressed()" ) );
+	EXPECT_TRUE( theJournal.empty() );
+}
+
+TEST_F( ManagerTest, SoftPopUpsLeaveTheSubTaskRunning )
+{
+	manager->HandleConsoleCommand( "OpenPopUpSoft( \"popup_messagebox\", \"text\", \"Game::ClosePopUp()\" )" );
+	Open( false );
+	Frame();
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:update" } ), theJournal );
+}
+
+TEST_F( ManagerTest, HeldSubTaskResumesInTheFinishingFrame )
+{
+	Open( true );
+	Frame();
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
+	// A second pop-up does not change who holds.
+	manager->OpenPopUp( 91, {}, false );
+	for( int i = 0; i < 40; ++i )
+		Frame();
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
+	manager->ClosePopUp();
+	for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+		Frame();
+	EXPECT_EQ( nullptr, manager->GetPopUpHandler() );
+	ASSERT_GE( theJournal.size(), 3u );
+	EXPECT_EQ( "probe:resume", theJournal[ 1 ] );
+	EXPECT_EQ( "probe:update", theJournal[ 2 ] );
+}
+
+TEST_F( ManagerTest, ARequestThatBuildsNothingLeavesNoHandler )
+{
+	manager->OpenPopUp( 77, { "x" }, true );
+	EXPECT_EQ( nullptr, manager->GetPopUpHandler() );
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause", "probe:resume" } ), theJournal );
+	Frame();
+	EXPECT_EQ( "probe:update", theJournal.back() );
+}
+
+TEST_F( ManagerTest, SubTaskStartedUnderAHoldingPopUpIsPausedUntilItEnds )
+{
+	Open( true );
+	for( int i = 0; i < 30; ++i )
+		Frame();
+	manager->StartSubTask( "Probe", nullptr );
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause", "probe:kill", "probe:init", "probe:pause" } ), theJournal );
+	manager->ClosePopUp();
+	for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+		Frame();
+	ASSERT_GE( theJournal.size(), 5u );
+	EXPECT_EQ( "probe:resume", theJournal[ 4 ] );
+}
+
+TEST_F( ManagerTest, DroppedFiles )
+{
+	const std::string level = Scratch( "Dropped Level.XML" );
+	std::ofstream( level.c_str() ) << "<?xml version=\"1.0\"?>\n<Level version=\"3\">\n</Level>\n";
+	const std::string solution = Scratch( "solution.xml" );
+	std::ofstream( solution.c_str() ) << "<Playback version=\"2\">\n</Playback>\n";
+	const std::string both = Scratch( "shared.png" );
+	std::ofstream( both.c_str() ) << "\x89PNG....tEXtLevel....<Level version=\"3\">...WebId...";
+	const std::string picture = Scratch( "onlyid.png" );
+	std::ofstream( picture.c_str() ) << "\x89PNG....WebId....";
+	const std::string text = Scratch( "notes.txt" );
+	std::ofstream( text.c_str() ) << "<Level version=\"3\">";
+
+	EXPECT_EQ( 1, GetDroppedFileKind( level ) );
+	EXPECT_EQ( 2, GetDroppedFileKind( solution ) );
+	EXPECT_EQ( 1, GetDroppedFileKind( both ) );
+	EXPECT_EQ( 3, GetDroppedFileKind( picture ) );
+	EXPECT_EQ( 0, GetDroppedFileKind( text ) );
+	EXPECT_EQ( 0, GetDroppedFileKind( Scratch( "missing.xml" ) ) );
+	EXPECT_EQ( 0, GetDroppedFileKind( "" ) );
+
+	CLogLines log;
+	manager->HandleConsoleCommand( "DragNDropFile( \"" + level + "\" )" );
+	EXPECT_NE( std::string::npos, log.text.find( "Drag-n-dropped: " + level + ", 1" ) );
+	EXPECT_EQ( "editor:init", theJournal[ 1 ] );
+	EXPECT_EQ( level + "|", theLastArgs );
+
+	manager->OnFileDropped( solution );
+	EXPECT_EQ( solution + "|playback|", theLastArgs );
+	EXPECT_EQ( "game:init", theJournal.back() );
+}
