@@ -19,3 +19,14 @@ vorn_test(quillo_gameflow_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomanagertask_test.cpp
   DEPS quillo_gameflow
 )
+
+# The web interface against the tests' own service on a loopback port.
+vorn_test(quillo_webinterface_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webtestserver.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/webinterface_test.cpp
+  DEPS quillo_gameflow
+)
+if(TARGET quillo_webinterface_test)
+  target_compile_definitions(quillo_webinterface_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()

@@ -1,10 +1,247 @@
 #include "quillo_full/webinterface.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "quillo_full/executeconsolecommand.h"
+#include "quillo_full/locales.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/utils/md5hex.h"
 #include "quillo_full/utils/webapi.h"
+#include "quillo_full/utils/webfilecache.h"
+#include "vorn/consolequote.h"
+#include "vorn/kernel.h"
 #include "vorn/log.h"
+#include "vorn/tasks/fakethread.h"
+#include "vorn/utils/cipher/stringcipher.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/timer/timer.h"
+#include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
+
+namespace {
+
+const char* const USER_INFO_FILE = "updates/userinfo.xml";
+const char* const PASSWORD_ELEMENT = "Password";
+const char* const UPDATE_TASK = "UpdateDownloader";
+const unsigned int DOWNLOAD_TIMEOUT = 20000;
+const unsigned int POLL_INTERVAL = 10;
+
+// The user-info file's cipher key: 24 characters of the program's own.
+const std::string& UserInfoKey()
+{
+	static const std::string key( "Kp3&vR8#qZ1!mW6@tB4$yN9%" );
+	return key;
+}
+
+// A text shown in a pop-up: as given when it can be quoted; otherwise its
+// double quotes become apostrophes and control characters blanks, so that
+// it is still shown and never read as code.
+std::string Quote( const std::string& text )
+{
+	if( vorn::IsQuotableConsoleText( text ) )
+		return vorn::QuoteConsoleArgument( text, "CWebInterface" );
+	std::string shown = text;
+	for( char& c : shown )
+	{
+		if( c == '"' )
+			c = '\'';
+		else if( static_cast< unsigned char >( c ) < 32 )
+			c = ' ';
+	}
+	return vorn::QuoteConsoleArgument( shown, "CWebInterface" );
+}
+
+std::string ChildText( const vorn::CXmlNode* root, const std::string& name )
+{
+	for( int i = 0; i < root->GetChildCount(); ++i )
+	{
+		if( root->GetChild( i )->GetName() == name )
+			return root->GetChild( i )->GetContent();
+	}
+	return std::string();
+}
+
+bool HasChild( const vorn::CXmlNode* root, const std::string& name )
+{
+	for( int i = 0; i < root->GetChildCount(); ++i )
+	{
+		if( root->GetChild( i )->GetName() == name )
+			return true;
+	}
+	return false;
+}
+
+// Written beside the file with the player alone allowed to read it, then
+// renamed over the old one.
+bool WritePrivateFile( const std::string& path, const std::string& text )
+{
+	const std::string part = path + ".part";
+	const int descriptor = open( part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
+	if( descriptor < 0 )
+		return false;
+	fchmod( descriptor, 0600 );
+	size_t written = 0;
+	while( written < text.size() )
+	{
+		const ssize_t n = write( descriptor, text.data() + written, text.size() - written );
+		if( n <= 0 )
+			break;
+		written += static_cast< size_t >( n );
+	}
+	const bool ok = written == text.size() && fsync( descriptor ) == 0;
+	close( descriptor );
+	if( !ok || std::rename( part.c_str(), path.c_str() ) != 0 )
+	{
+		std::remove( part.c_str() );
+		return false;
+	}
+	return true;
+}
+
+} // namespace
+
+class CWebInterface::CUpdateWebInterface : public vorn::CFakeThread
+{
+public:
+	explicit CUpdateWebInterface( CWebInterface* owner ) : myOwner( owner )
+	{
+		SetInterval( POLL_INTERVAL );
+		Resume();
+	}
+	void Update() override { myOwner->Update(); }
+
+private:
+	CWebInterface* myOwner;
+};
+
+CWebInterface::CWebInterface() :
+	myRequest( REQUEST_NONE ),
+	myPoller( nullptr ),
+	myRegisteredUser( GameOptions().registeredUser ),
+	myOpenedSoftly( false ),
+	myDownloadStart( 0 ),
+	myLineRunner( ExecuteConsoleCommand )
+{
+	myPoller = new CUpdateWebInterface( this );
+	LoadUserInfo();
+}
+
+CWebInterface::~CWebInterface()
+{
+	// The scheduler deletes a killed thread.
+	if( myPoller )
+		myPoller->Kill();
+}
+
+void CWebInterface::SetLineRunner( std::function< void( const std::string& ) > runner )
+{
+	myLineRunner = runner;
+}
+
+void CWebInterface::Run( const std::string& line )
+{
+	if( myLineRunner )
+		myLineRunner( line );
+}
+
+std::string CWebInterface::PopUpLine( const std::string& name, const std::vector< std::string >& texts )
+{
+	std::string line = "Game::OpenPopUp(\"" + name + "\"";
+	for( const std::string& text : texts )
+		line += ", " + Quote( text );
+	return line + ")";
+}
+
+void CWebInterface::Login( const std::string& email, const std::string& password, bool silent )
+{
+	if( email.empty() )
+	{
+		LoginFailed( Localize( "LOL_PLEASE_ENTER_A" ) );
+		return;
+	}
+	if( password.empty() )
+	{
+		LoginFailed( Localize( "LOL_PLEASE_ENTER_YOUR" ) );
+		return;
+	}
+	if( silent )
+	{
+		CWebApiData::GetSingleton()->Login( email, password );
+		myRequest = REQUEST_SILENT_LOGIN;
+		return;
+	}
+	Run( PopUpLine( "popup_connecting", { Localize( "LOL_CONNECTING_TO..." ), email } ) );
+	CWebApiData::GetSingleton()->LoginWithPassword( email, password );
+	myRequest = REQUEST_LOGIN;
+}
+
+void CWebInterface::CreateAccount( const std::string& email, const std::string& userName, const std::string& password,
+	const std::string& passwordAgain, bool termsAccepted, bool openedSoftly )
+{
+	myOpenedSoftly = openedSoftly;
+	const char* refusal = nullptr;
+	if( email.empty() )
+		refusal = "LOL_PLEASE_ENTER_A";
+	else if( password.empty() )
+		refusal = "LOL_PLEASE_ENTER_AT";
+	else if( password != passwordAgain )
+		refusal = "LOL_SORRY,_BUT_YOUR";
+	else if( userName.empty() )
+		refusal = "LOL_PLEASE_ENTER_YOUR_2";
+	else if( !termsAccepted )
+		refusal = "LOL_SORRY_BUT_YOU";
+	if( refusal )
+	{
+		RegisterFailed( Localize( refusal ) );
+		return;
+	}
+	myNewAccountEmail = email;
+	myNewAccountPassword = MD5HexString( password );
+	Run( PopUpLine( "popup_connecting", { Localize( "LOL_CREATING_AN_ACCOUNT..." ), "" } ) );
+	CWebApiData::GetSingleton()->Register( email, userName, myNewAccountPassword );
+	myRequest = REQUEST_CREATE_ACCOUNT;
+}
+
+void CWebInterface::OpenUploadPopUp( const std::string& levelFile )
+{
+	const std::string line = PopUpLine( "popup_upload", { levelFile } );
+	if( CWebApiData::GetSingleton()->GetResult().loggedIn )
+	{
+		Run( line );
+		return;
+	}
+	myPendingLine = line;
+	Run( "Game::OpenPopUp(\"popup_login\")" );
+}
+
+void CWebInterface::UploadLevel( const std::string& levelFile, const std::string& name, const std::string& description,
+	const std::string& tags )
+{
+	if( !CWebApiData::GetSingleton()->GetResult().loggedIn )
+		return;
+	myRequest = REQUEST_UPLOAD;
+	Run( PopUpLine( "popup_connecting", { Localize( "LOL_UPLOADING_LEVEL..." ), levelFile } ) );
+	CWebApiData::GetSingleton()->Upload( levelFile, name, description, tags );
+}
+
+void CWebInterface::AutoLogin()
+{
+	if( GameOptions().playOffline || CWebApiData::GetSingleton()->GetResult().loggedIn )
+		return;
+	if( myUserInfo.rememberMe )
+	{
+		Login( myUserInfo.email, myUserInfo.password, true );
+		return;
+	}
+	Run( "Game::OpenPopUp(\"popup_login\")" );
+}
 
 void CWebInterface::DownloadAndPlayLevel( const std::string& levelId )
 {
@@ -13,22 +250,245 @@ void CWebInterface::DownloadAndPlayLevel( const std::string& levelId )
 		vorn::CLog::GetSingleton()->Warning() << "CWebInterface::DownloadAndPlayLevel - not a level id, nothing is downloaded" << std::endl;
 		return;
 	}
-	Offline( "DownloadAndPlayLevel" );
+	CWebApiData* client = CWebApiData::GetSingleton();
+	if( !client->GetResult().loggedIn )
+	{
+		myPendingLine = "Game::DownloadAndPlayLevel(\"" + levelId + "\")";
+		Run( "Game::OpenPopUp(\"popup_login\")" );
+		return;
+	}
+	const std::string url = client->MakeDownloadUrl( levelId );
+	const std::string key = "zq://" + levelId;
+	WebFileCache* cache = WebFileCache::GetSingleton();
+	if( cache->Contains( key ) )
+	{
+		Run( "Game::DragNDropFile(" + Quote( cache->Get( key ) ) + ")" );
+		return;
+	}
+	const std::string file = cache->NewFileName( key, "png" );
+	cache->Put( key, file );
+	StartDownload( url, "Game::ClosePopUp();Game::DragNDropFile(" + Quote( file ) + ")", file );
+	Run( PopUpLine( "popup_connecting", { Localize( "LOL_DOWNLOADING_LEVEL..." ), levelId } ) );
 }
 
-void CWebInterface::AutoLogin()
+void CWebInterface::OpenRegisterPopUp()
 {
+	Run( "Game::OpenPopUp(\"popup_register\")" );
 }
 
-void CWebInterface::OpenUploadPopUp( const std::string& )
+void CWebInterface::StartDownload( const std::string& url, const std::string& line, const std::string& file )
 {
-	Offline( "OpenUploadPopUp" );
+	CWebApiData::GetSingleton()->Download( url, file );
+	myPendingDownloads.insert( std::make_pair( file, line ) );
+	myRequest = REQUEST_DOWNLOAD;
+	myDownloadStart = vorn::GetGlobalTime();
 }
 
-void CWebInterface::Offline( const char* request )
+void CWebInterface::Update()
 {
-	vorn::CLog::GetSingleton()->Print( std::string( "CWebInterface::" ) + request + " - the level-sharing service is not reachable from this game\n" );
-	ExecuteConsoleCommand( "Game::OpenPopUp(\"popup_offline\")" );
+	if( myRequest == REQUEST_NONE )
+		return;
+	CWebApiData* client = CWebApiData::GetSingleton();
+	if( !client->Poll() )
+	{
+		// A download that never answers must not leave the connecting
+		// window up for ever.
+		if( myRequest == REQUEST_DOWNLOAD && vorn::GetGlobalTime() - myDownloadStart > DOWNLOAD_TIMEOUT )
+		{
+			myRequest = REQUEST_NONE;
+			myPendingDownloads.clear();
+			DownloadFailed();
+		}
+		return;
+	}
+
+	const int request = myRequest;
+	myRequest = REQUEST_NONE;
+	const WebApiLoginResult& login = client->GetResult();
+	const WebApiStatus& status = client->GetStatus();
+	const WebApiError& error = client->GetError();
+	switch( request )
+	{
+	case REQUEST_LOGIN:
+	case REQUEST_SILENT_LOGIN:
+		if( !login.error && !login.id.empty() && !login.session.empty() )
+		{
+			if( !error.flag )
+				LoginSuccessful();
+			else
+				LoginFailed( error.text );
+		}
+		else
+		{
+			LoginFailed( error.flag ? error.text : Localize( "LOL_SORRY,_EMAIL_ADDRESS" ) );
+		}
+		break;
+	case REQUEST_UPLOAD:
+		if( status.code != 2 )
+			UploadSuccessful( status.data );
+		else
+			UploadFailed();
+		break;
+	case REQUEST_CREATE_ACCOUNT:
+		if( status.code != 2 && !error.flag )
+			RegisterSuccessful();
+		else if( error.flag )
+			RegisterFailed( error.text );
+		else
+			RegisterFailed( Localize( "LOL_SORRY,_COULDN'T_REGISTER" ) );
+		break;
+	case REQUEST_DOWNLOAD:
+	{
+		const std::vector< std::string > files = client->TakeFinishedDownloads();
+		const std::vector< std::string > failed = client->TakeFailedDownloads();
+		for( const std::string& file : failed )
+			myPendingDownloads.erase( file );
+		if( files.empty() )
+		{
+			if( !failed.empty() || vorn::GetGlobalTime() - myDownloadStart > DOWNLOAD_TIMEOUT )
+			{
+				myPendingDownloads.clear();
+				DownloadFailed();
+			}
+			else
+			{
+				myRequest = REQUEST_DOWNLOAD;
+			}
+			break;
+		}
+		for( const std::string& file : files )
+			OnDownloadFinished( file );
+		break;
+	}
+	default:
+		break;
+	}
+}
+
+void CWebInterface::OnDownloadFinished( const std::string& file )
+{
+	const auto entry = myPendingDownloads.find( file );
+	if( entry == myPendingDownloads.end() )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "Download failed, download a file (" << file
+			<< " and now we don't know what to do with it" << std::endl;
+		Run( PopUpLine( "popup_messagebox", { Localize( "LOL_SORRY,_DOWNLOAD_FAILED" ), "Game::ClosePopUp()" } ) );
+		return;
+	}
+	const std::string line = entry->second;
+	myPendingDownloads.erase( entry );
+	if( !line.empty() )
+		Run( line );
+}
+
+void CWebInterface::LoginSuccessful()
+{
+	vorn::CLog::GetSingleton()->Debug() << "Login successful!" << std::endl;
+	Run( "Game::ClosePopUp();Game::RefreshLogin()" );
+	// The update task checks once per run and stays for the rest of it: a
+	// second one is never started.
+	const bool running = vorn::CKernel::HasSingleton() && vorn::CKernel::GetSingleton()->FindTask( UPDATE_TASK );
+	if( GameOptions().automaticUpdates && !running )
+		Run( "StartTask( \"updatedownloader\", \"UpdateDownloader\" )" );
+	Run( "Game::RefreshLogin()" );
+	if( !myPendingLine.empty() )
+	{
+		const std::string line = myPendingLine;
+		myPendingLine.clear();
+		Run( line );
+	}
+}
+
+void CWebInterface::LoginFailed( const std::string& text )
+{
+	vorn::CLog::GetSingleton()->Debug() << "Login failed :(" << std::endl;
+	Run( PopUpLine( "popup_messagebox", { text, "Game::OpenPopUp(popup_login)" } ) );
+}
+
+void CWebInterface::RegisterSuccessful()
+{
+	vorn::CLog::GetSingleton()->Debug() << "Register successful!" << std::endl;
+	myRegisteredUser = true;
+	GameOptions().registeredUser = true;
+	Login( myNewAccountEmail, myNewAccountPassword, true );
+	myPendingLine = "Game::OpenPopUp(" + Quote( "popup_messagebox" ) + ", " + Quote( Localize( "LOL_YOUR_ACCOUNT_HAS" ) ) +
+		", \"Game::SkipRegisteration()\", " + Quote( Localize( "LOL_NEW_ACCOUNT!" ) ) + " )";
+}
+
+void CWebInterface::RegisterFailed( const std::string& text )
+{
+	vorn::CLog::GetSingleton()->Debug() << "Register failed :[" << std::endl;
+	Run( PopUpLine( "popup_messagebox", { text, myOpenedSoftly ? "Game::OpenPopUpSoft(popup_register, 543, 371)"
+		: "Game::OpenPopUp(popup_register)" } ) );
+}
+
+void CWebInterface::UploadSuccessful( const std::string& levelId )
+{
+	const std::string link = CWebApiData::GetSingleton()->GetUpdateServer() + "view.php?id=" +
+		( IsValidWebId( levelId ) ? levelId : std::string() );
+	vorn::CLog::GetSingleton()->Debug() << Localize( "LOL_UPLOAD_SUCCESSFUL!" ) << std::endl;
+	Run( PopUpLine( "popup_messagebox", { Localize( "LOL_YOUR_LEVEL_HAS" ), "Game::ClosePopUp()",
+		Localize( "LOL_LEVEL_SHARED!" ), link } ) );
+}
+
+void CWebInterface::UploadFailed()
+{
+	Run( PopUpLine( "popup_messagebox", { Localize( "LOL_SORRY,_UPLOAD_FAILED" ), "Game::ClosePopUp()" } ) );
+}
+
+void CWebInterface::DownloadFailed()
+{
+	vorn::CLog::GetSingleton()->Debug() << "Download failed :(" << std::endl;
+	Run( PopUpLine( "popup_messagebox", { Localize( "LOL_SORRY,_DOWNLOAD_FAILED" ), "Game::ClosePopUp()" } ) );
+}
+
+void CWebInterface::LoadUserInfo()
+{
+	myUserInfo = UserInfoRecord();
+	const std::string file = vorn::CFileSystemUtils::GetAppDataFileIfExists( USER_INFO_FILE );
+	if( !vorn::userfolders::IsRegularFile( file ) )
+		return;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	if( !root )
+		return;
+	if( root->HasAttribute( "remember_me" ) )
+	{
+		const std::string remember = vorn::AnyToString( root->GetAttribute( "remember_me" ) );
+		myUserInfo.rememberMe = remember == "1" || remember == "true";
+	}
+	myUserInfo.email = vorn::CStringCipher::Decrypt( ChildText( root, "EmailAddress" ), UserInfoKey() );
+	if( myUserInfo.rememberMe )
+	{
+		// Older files named the element in the language of their day.
+		const std::string element = HasChild( root, PASSWORD_ELEMENT ) ? std::string( PASSWORD_ELEMENT ) : Localize( "LOL_PASSWORD_2" );
+		myUserInfo.password = vorn::CStringCipher::Decrypt( ChildText( root, element ), UserInfoKey() );
+	}
+	vorn::ReleaseXmlNode( root );
+}
+
+bool CWebInterface::SaveUserInfo()
+{
+	vorn::CXmlNode* root = vorn::CXmlNode::Create();
+	root->SetName( "UserInfo" );
+	root->AddAttribute( "remember_me", vorn::CAnyContainer( std::string( myUserInfo.rememberMe ? "1" : "0" ) ) );
+	root->AddChild( vorn::ValueToXmlNode< std::string >( vorn::CStringCipher::Encrypt( myUserInfo.email, UserInfoKey() ), "EmailAddress" ) );
+	if( myUserInfo.rememberMe )
+	{
+		root->AddChild( vorn::ValueToXmlNode< std::string >(
+			vorn::CStringCipher::Encrypt( myUserInfo.password, UserInfoKey() ), PASSWORD_ELEMENT ) );
+	}
+	std::ostringstream text;
+	vorn::CXmlStreamHandler writer;
+	writer.WriteNode( root, text );
+	vorn::ReleaseXmlNode( root );
+
+	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( USER_INFO_FILE );
+	if( path.empty() || !WritePrivateFile( path, text.str() ) )
+	{
+		vorn::CLog::GetSingleton()->Error() << "CWebInterface - could not write " << USER_INFO_FILE << std::endl;
+		return false;
+	}
+	return true;
 }
 
 } // end of namespace quillo
