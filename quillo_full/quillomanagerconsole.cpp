@@ -4,6 +4,8 @@
 
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
+#include "quillo_full/utils/levelcache.h"
+#include "quillo_full/utils/levelmapupdate.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/applicationfactory.h"
 #include "vorn/consoleargs.h"
@@ -132,20 +134,26 @@ public:
 	}
 };
 
-// The level map's developer tools; they are wired where the map's
-// progress code lives.
-class CDevToolCmd : public vorn::CConsoleCommand
+// The level map's developer tools: thumbnails and drawing caches of every
+// level of the list, and the map data brought in line with the list.
+class CDevCreateThumbnailsCmd : public vorn::CConsoleCommand
 {
 public:
-	explicit CDevToolCmd( const char* name ) : myName( name ) { }
 	std::string Execute() override
 	{
-		vorn::CLog::GetSingleton()->Warning() << myName << " - the map tools are not part of this build" << std::endl;
+		CreateLevelThumbnails();
 		return std::string();
 	}
+};
 
-private:
-	const char* myName;
+class CDevUpdateLevelMapCmd : public vorn::CConsoleCommand
+{
+public:
+	std::string Execute() override
+	{
+		UpdateLevelMapData();
+		return std::string();
+	}
 };
 
 // The window height for a width when the options name none.
@@ -170,8 +178,8 @@ CQuilloManagerTask::CConsoleImpl::CConsoleImpl( CQuilloManagerTask* owner ) :
 		myConsole.RegisterCommand( name, command );
 	};
 	add( "StartSubTask", new CStartNewSubTaskCmd( owner ) );
-	add( "DevCreateThumbnails", new CDevToolCmd( "DevCreateThumbnails" ) );
-	add( "DevUpdateLevelMap", new CDevToolCmd( "DevUpdateLevelMap" ) );
+	add( "DevCreateThumbnails", new CDevCreateThumbnailsCmd );
+	add( "DevUpdateLevelMap", new CDevUpdateLevelMapCmd );
 	add( "ApplyGameOptions", new CApplyGameOptionsCmd );
 	add( "OpenPopUp", new COpenPopUpCmd( owner, true ) );
 	add( "OpenPopUpSoft", new COpenPopUpCmd( owner, false ) );

@@ -12,6 +12,7 @@
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
 #include "quillo_full/userid.h"
+#include "quillo_full/utils/solutionfiles.h"
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/webapi.h"
 #include "quillo_full/utils/webfilecache.h"
@@ -122,6 +123,7 @@ bool CQuilloManagerTask::Init()
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
 	CSolutionManager::GetSingleton()->LoadFromFile( vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE ) );
+	LoadSolutionFolder( vorn::CFileSystemUtils::GetDocumentsFileIfExists( "My Solutions" ), *CSolutionManager::GetSingleton() );
 	if( !myListening )
 	{
 		vorn::CEventBridge::GetSingleton()->AddWindowListener( this );
