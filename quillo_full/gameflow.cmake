@@ -15,6 +15,7 @@ vorn_library(quillo_gameflow
 vorn_test(quillo_gameflow_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/popuphandler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomanagertask_test.cpp
   DEPS quillo_gameflow
@@ -24,6 +25,7 @@ vorn_test(quillo_gameflow_test
 vorn_test(quillo_webinterface_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webtestserver.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/webinterface_test.cpp
   DEPS quillo_gameflow
 )

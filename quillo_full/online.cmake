@@ -20,6 +20,7 @@ vorn_library(quillo_online
 vorn_test(quillo_online_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webtestserver.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/httptransfer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webapi_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webfilecache_test.cpp

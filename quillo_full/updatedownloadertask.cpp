@@ -75,15 +75,6 @@ bool IsVersionText( const std::string& text )
 	return true;
 }
 
-bool TakeValue( const std::string& line, const char* key, std::string& value )
-{
-	const std::string::size_type length = std::char_traits< char >::length( key );
-	if( line.compare( 0, length, key ) != 0 )
-		return false;
-	value = line.substr( length );
-	return true;
-}
-
 UpdateFileEntry RequestUpdate( const UpdateCheckJob& job )
 {
 	const std::string url = job.server.updateServer + "?v=" + WebApiUrlEncode( job.currentVersion );
@@ -172,11 +163,11 @@ UpdateFileEntry ParseUpdateReply( const std::string& body )
 	for( std::string line : vorn::Split( "\n", body ) )
 	{
 		line = vorn::Trim( line );
-		TakeValue( line, "update_from:", entry.updateFrom );
-		TakeValue( line, "update_to:", entry.updateTo );
-		TakeValue( line, "file:", entry.file );
-		TakeValue( line, "checksum:", entry.checksum );
-		TakeValue( line, "extension:", entry.extension );
+		TakeReplyValue( line, "update_from:", entry.updateFrom );
+		TakeReplyValue( line, "update_to:", entry.updateTo );
+		TakeReplyValue( line, "file:", entry.file );
+		TakeReplyValue( line, "checksum:", entry.checksum );
+		TakeReplyValue( line, "extension:", entry.extension );
 	}
 	entry.valid = entry.checksum.size() == CUpdateDownloaderTask::CHECKSUM_LENGTH && !entry.file.empty() &&
 		!entry.updateTo.empty() && !entry.updateFrom.empty();

@@ -37,7 +37,9 @@ std::vector< std::string > ReplyLines( const std::string& body )
 	return lines;
 }
 
-bool TakeValue( const std::string& line, const char* key, std::string& value )
+} // namespace
+
+bool TakeReplyValue( const std::string& line, const char* key, std::string& value )
 {
 	const std::string::size_type length = std::char_traits< char >::length( key );
 	if( line.compare( 0, length, key ) != 0 )
@@ -45,8 +47,6 @@ bool TakeValue( const std::string& line, const char* key, std::string& value )
 	value = line.substr( length );
 	return true;
 }
-
-} // namespace
 
 //-----------------------------------------------------------------------------
 // The record the workers and the main thread share. It lives as long as its
@@ -341,9 +341,9 @@ WebApiLoginResult ParseLoginReply( const std::string& body )
 	std::string loggedIn = "0";
 	for( const std::string& line : ReplyLines( body ) )
 	{
-		if( TakeValue( line, "id:", result.id ) || TakeValue( line, "game_session:", result.session ) ||
-			TakeValue( line, "username:", result.username ) || TakeValue( line, "email:", result.email ) ||
-			TakeValue( line, "userlevel:", result.userlevel ) || TakeValue( line, "logged_in:", loggedIn ) )
+		if( TakeReplyValue( line, "id:", result.id ) || TakeReplyValue( line, "game_session:", result.session ) ||
+			TakeReplyValue( line, "username:", result.username ) || TakeReplyValue( line, "email:", result.email ) ||
+			TakeReplyValue( line, "userlevel:", result.userlevel ) || TakeReplyValue( line, "logged_in:", loggedIn ) )
 		{
 			continue;
 		}
@@ -379,8 +379,8 @@ WebApiStatus ParseStatusReply( const std::string& body, WebApiError& error )
 			error.text = text;
 			break;
 		}
-		if( !TakeValue( line, "success:", success ) )
-			TakeValue( line, "data:", data );
+		if( !TakeReplyValue( line, "success:", success ) )
+			TakeReplyValue( line, "data:", data );
 	}
 	if( success == "1" )
 	{
@@ -395,8 +395,8 @@ UploadPart1Reply ParseUploadPart1Reply( const std::string& body )
 	UploadPart1Reply reply;
 	for( const std::string& line : ReplyLines( body ) )
 	{
-		if( !TakeValue( line, "upload_id:", reply.uploadId ) )
-			TakeValue( line, "upload_session:", reply.uploadSession );
+		if( !TakeReplyValue( line, "upload_id:", reply.uploadId ) )
+			TakeReplyValue( line, "upload_session:", reply.uploadSession );
 	}
 	if( !reply.uploadId.empty() && !reply.uploadSession.empty() )
 		reply.failed = false;
@@ -411,8 +411,8 @@ WebApiStatus ParseUploadPart2Reply( const std::string& body )
 	std::string uploadOk;
 	for( const std::string& line : ReplyLines( body ) )
 	{
-		if( !TakeValue( line, "upload_id:", uploadId ) )
-			TakeValue( line, "upload_ok:", uploadOk );
+		if( !TakeReplyValue( line, "upload_id:", uploadId ) )
+			TakeReplyValue( line, "upload_ok:", uploadOk );
 	}
 	if( !uploadId.empty() && uploadOk == "1" )
 	{

@@ -70,6 +70,10 @@ std::string EncryptServerAddress( const std::string& address );
 // Replies of the service: lines of a key, a colon and a value. Each line is
 // trimmed of leading blanks and trailing blanks and carriage returns before
 // its key is tested; the value is everything after the key's colon.
+// When the trimmed line starts with the key (e.g. "id:"), the rest of the
+// line goes into value.
+bool TakeReplyValue( const std::string& line, const char* key, std::string& value );
+
 WebApiLoginResult ParseLoginReply( const std::string& body );
 WebApiStatus ParseStatusReply( const std::string& body, WebApiError& error );
 UploadPart1Reply ParseUploadPart1Reply( const std::string& body );

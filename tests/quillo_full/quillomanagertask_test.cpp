@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
@@ -13,6 +15,9 @@
 #include "vorn/log.h"
 
 using namespace quillo;
+using vorn::test::ReadTextFile;
+using vorn::test::ScratchPath;
+using vorn::test::WriteTextFile;
 
 namespace {
 
@@ -59,21 +64,6 @@ public:
 const CPopUpKindRegistration ourStillKind( 91, []( const std::vector< std::string >& ) -> IPopUpWindow* {
 	return new CStillWindow;
 } );
-
-class CLogLines : public vorn::ILogListener
-{
-public:
-	CLogLines() { vorn::CLog::GetSingleton()->AddListener( this ); }
-	~CLogLines() override { vorn::CLog::GetSingleton()->RemoveListener( this ); }
-	void OnLine( const std::string& line, int ) override { text += line; }
-	std::string text;
-};
-
-std::string Scratch( const std::string& name )
-{
-	const char* scratch = std::getenv( "TEST_TMPDIR" );
-	return std::string( scratch ? scratch : "/tmp" ) + "/" + name;
-}
 
 class ManagerTest : public vorn::test::CUiTest
 {
@@ -149,9 +139,9 @@ TEST( ManagerGameOptions, WindowAndAudioLines )
 
 TEST_F( ManagerTest, SubTaskNamesAreExact )
 {
-	CLogLines log;
+	vorn::test::CLogCapture log;
 	EXPECT_TRUE( manager->HandleConsoleCommand( "StartSubTask( menu )" ) );
-	EXPECT_NE( std::string::npos, log.text.find( "CQuilloTaskManager - couldnt create new task called: menu" ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( "CQuilloTaskManager - couldnt create new task called: menu" ) );
 	EXPECT_EQ( nullptr, manager->GetSubTask() );
 	EXPECT_EQ( std::vector< std::string >{ "probe:kill" }, theJournal );
 	// Without a sub-task every other line counts as handled.
@@ -171,11 +161,11 @@ TEST_F( ManagerTest, KeyLinesAndVariables )
 	EXPECT_FALSE( GameplayOptions().ropeInUse );
 	GameplayOptions().ropeInUse = true;
 
-	CLogLines log;
+	vorn::test::CLogCapture log;
 	theJournal.clear();
 	manager->HandleConsoleCommand( "DebugMemoryDump()" );
-	EXPECT_NE( std::string::npos, log.text.find( "CMemoryPool Dump: " ) );
-	EXPECT_NE( std::string::npos, log.text.find( "Number o textures: " ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( "CMemoryPool Dump: " ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( "Number o textures: " ) );
 	EXPECT_EQ( std::vector< std::string >{ "probe:DebugMemoryDump()" }, theJournal );
 
 	Open( true );
@@ -236,15 +226,15 @@ TEST_F( ManagerTest, SubTaskStartedUnderAHoldingPopUpIsPausedUntilItEnds )
 
 TEST_F( ManagerTest, DroppedFiles )
 {
-	const std::string level = Scratch( "Dropped Level.XML" );
+	const std::string level = ScratchPath( "Dropped Level.XML" );
 	std::ofstream( level.c_str() ) << "<?xml version=\"1.0\"?>\n<Level version=\"3\">\n</Level>\n";
-	const std::string solution = Scratch( "solution.xml" );
+	const std::string solution = ScratchPath( "solution.xml" );
 	std::ofstream( solution.c_str() ) << "<Playback version=\"2\">\n</Playback>\n";
-	const std::string both = Scratch( "shared.png" );
+	const std::string both = ScratchPath( "shared.png" );
 	std::ofstream( both.c_str() ) << "\x89PNG....tEXtLevel....<Level version=\"3\">...WebId...";
-	const std::string picture = Scratch( "onlyid.png" );
+	const std::string picture = ScratchPath( "onlyid.png" );
 	std::ofstream( picture.c_str() ) << "\x89PNG....WebId....";
-	const std::string text = Scratch( "notes.txt" );
+	const std::string text = ScratchPath( "notes.txt" );
 	std::ofstream( text.c_str() ) << "<Level version=\"3\">";
 
 	EXPECT_EQ( 1, GetDroppedFileKind( level ) );
@@ -252,12 +242,12 @@ TEST_F( ManagerTest, DroppedFiles )
 	EXPECT_EQ( 1, GetDroppedFileKind( both ) );
 	EXPECT_EQ( 3, GetDroppedFileKind( picture ) );
 	EXPECT_EQ( 0, GetDroppedFileKind( text ) );
-	EXPECT_EQ( 0, GetDroppedFileKind( Scratch( "missing.xml" ) ) );
+	EXPECT_EQ( 0, GetDroppedFileKind( ScratchPath( "missing.xml" ) ) );
 	EXPECT_EQ( 0, GetDroppedFileKind( "" ) );
 
-	CLogLines log;
+	vorn::test::CLogCapture log;
 	manager->HandleConsoleCommand( "DragNDropFile( \"" + level + "\" )" );
-	EXPECT_NE( std::string::npos, log.text.find( "Drag-n-dropped: " + level + ", 1" ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( "Drag-n-dropped: " + level + ", 1" ) );
 	EXPECT_EQ( "editor:init", theJournal[ 1 ] );
 	EXPECT_EQ( level + "|", theLastArgs );
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "quillo_full/utils/md5hex.h"
 #include "tests/quillo_full/utils/webtestserver.h"
 #include "vorn/log.h"
@@ -15,49 +17,13 @@
 #include "vorn/utils/xml/xmlserializer.h"
 
 using namespace quillo;
+using vorn::test::ReadTextFile;
+using vorn::test::ScratchPath;
+using vorn::test::WriteTextFile;
 using vorn::CFileSystemUtils::FileExists;
 using vorn::CFileSystemUtils::GetAppDataPath;
 
 namespace {
-
-std::string Scratch( const std::string& name )
-{
-	const char* scratch = std::getenv( "TEST_TMPDIR" );
-	return std::string( scratch ? scratch : "/tmp" ) + "/" + name;
-}
-
-void WriteText( const std::string& file, const std::string& text )
-{
-	std::ofstream out( file.c_str(), std::ios::binary | std::ios::trunc );
-	out << text;
-}
-
-std::string ReadText( const std::string& file )
-{
-	std::ifstream in( file.c_str(), std::ios::binary );
-	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-}
-
-class CLogLines : public vorn::ILogListener
-{
-public:
-	CLogLines() { vorn::CLog::GetSingleton()->AddListener( this ); }
-	~CLogLines() override { vorn::CLog::GetSingleton()->RemoveListener( this ); }
-	void OnLine( const std::string& line, int ) override
-	{
-		std::lock_guard< std::mutex > lock( myMutex );
-		myText += line;
-	}
-	std::string Text()
-	{
-		std::lock_guard< std::mutex > lock( myMutex );
-		return myText;
-	}
-
-private:
-	std::mutex myMutex;
-	std::string myText;
-};
 
 std::string Encode( const std::string& text )
 {
@@ -121,10 +87,10 @@ TEST( UpdateInfoFile, ExactlyTheFourAttributesEscaped )
 	record.filename = "/a/\"x\"&<y>.tmp";
 	record.updateFromVersion = "1.0";
 	record.updateVersion = "1.1";
-	const std::string file = Scratch( "update_info.xml" );
+	const std::string file = ScratchPath( "update_info.xml" );
 	ASSERT_TRUE( WriteUpdateInfoFile( file, record ) );
 	EXPECT_EQ( "<UpdateInfo checksum_file=\"/a/checksum.txt\" filename=\"/a/&quot;x&quot;&amp;&lt;y&gt;.tmp\" "
-		"update_from_version=\"1.0\" update_version=\"1.1\" >\n</UpdateInfo>\n", ReadText( file ) );
+		"update_from_version=\"1.0\" update_version=\"1.1\" >\n</UpdateInfo>\n", ReadTextFile( file ) );
 
 	UpdateInfoRecord read;
 	ASSERT_TRUE( vorn::LoadObjectFromXmlFile( read, file, "UpdateInfo" ) );
@@ -136,25 +102,25 @@ TEST( UpdateInfoFile, ExactlyTheFourAttributesEscaped )
 // what a later run finds.
 TEST( UpdateDownloaderTask, ChecksOncePerRunAndOnlyWhenLoggedIn )
 {
-	const std::string folder = Scratch( "updaterun" );
+	const std::string folder = ScratchPath( "updaterun" );
 	mkdir( folder.c_str(), 0700 );
 	mkdir( ( folder + "/updates" ).c_str(), 0700 );
-	CWebTestServer server( Scratch( "updateserver" ) );
+	CWebTestServer server( ScratchPath( "updateserver" ) );
 	ASSERT_TRUE( server.IsRunning() );
-	WriteText( folder + "/updates/server.xml", "<Server crypted=\"0\"><ServerAddress>" + server.GetAddress() +
+	WriteTextFile( folder + "/updates/server.xml", "<Server crypted=\"0\"><ServerAddress>" + server.GetAddress() +
 		"</ServerAddress><UpdateServer>" + server.GetAddress() + "update/</UpdateServer></Server>" );
-	WriteText( folder + "/version.xml", "<VersionInfo current_version=\"1.0\"/>" );
+	WriteTextFile( folder + "/version.xml", "<VersionInfo current_version=\"1.0\"/>" );
 	ASSERT_EQ( 0, chdir( folder.c_str() ) );
 
-	const std::string patch = Scratch( "patch.bin" );
-	WriteText( patch, "the patch bytes" );
+	const std::string patch = ScratchPath( "patch.bin" );
+	WriteTextFile( patch, "the patch bytes" );
 	const std::string sum = vorn::CFileSystemUtils::ChecksumFile( patch, 32 );
 	ASSERT_EQ( 32u, sum.size() );
 	ASSERT_TRUE( server.Control( "file=p," + patch ) );
 	ASSERT_TRUE( server.Control( "update=" + Encode( "update_from:1.0\r\nupdate_to:1.1\r\nfile:" + server.GetAddress() +
 		"files/p\r\nchecksum:" + sum + "\r\n" ) ) );
 
-	CLogLines log;
+	vorn::test::CLogCapture log;
 	// Logged out: nothing, and a later start may still check.
 	CUpdateDownloaderTask first;
 	EXPECT_FALSE( first.Init() );
@@ -172,19 +138,19 @@ TEST( UpdateDownloaderTask, ChecksOncePerRunAndOnlyWhenLoggedIn )
 	CUpdateDownloaderTask second;
 	EXPECT_FALSE( second.Init() );
 	ASSERT_TRUE( CUpdateDownloaderTask::WaitForCheckForTests( 20000 ) );
-	EXPECT_NE( std::string::npos, log.Text().find( "Starting the automatic patch downloading\t[done]\n" ) ) << log.Text();
+	EXPECT_NE( std::string::npos, log.Joined().find( "Starting the automatic patch downloading\t[done]\n" ) ) << log.Joined();
 	// The check and the patch.
 	EXPECT_EQ( afterLogin + 2, server.GetRequestCount() );
 	const std::string check = server.GetRequest( afterLogin + 1 );
 	EXPECT_NE( std::string::npos, check.find( "POST /update/?v=1.0" ) );
 	EXPECT_NE( std::string::npos, check.find( "name=\"platform\"" ) );
 
-	const std::string info = ReadText( GetAppDataPath( "updates/update_info.xml" ) );
+	const std::string info = ReadTextFile( GetAppDataPath( "updates/update_info.xml" ) );
 	EXPECT_NE( std::string::npos, info.find( "update_version=\"1.1\"" ) ) << info;
 	EXPECT_EQ( sum, ReadFirstLine( GetAppDataPath( "updates/checksum.txt" ) ) );
 	UpdateInfoRecord record;
 	ASSERT_TRUE( vorn::LoadObjectFromXmlFile( record, GetAppDataPath( "updates/update_info.xml" ), "UpdateInfo" ) );
-	EXPECT_EQ( "the patch bytes", ReadText( record.filename ) );
+	EXPECT_EQ( "the patch bytes", ReadTextFile( record.filename ) );
 	EXPECT_EQ( "c1.0c1.1.tmp", record.filename.substr( record.filename.size() - 12 ) );
 	EXPECT_EQ( GetAppDataPath( "temp" ), vorn::CFileSystemUtils::GetDirectory( record.filename ) );
 
@@ -203,8 +169,8 @@ TEST( UpdateDownloaderTask, ChecksOncePerRunAndOnlyWhenLoggedIn )
 
 	// A damaged patch is asked for again; an offer with a short checksum or
 	// unsafe names is not downloaded and the records stay.
-	WriteText( record.filename, "damaged" );
-	const std::string before = ReadText( GetAppDataPath( "updates/update_info.xml" ) );
+	WriteTextFile( record.filename, "damaged" );
+	const std::string before = ReadTextFile( GetAppDataPath( "updates/update_info.xml" ) );
 	const std::string offers[] = {
 		"update_from:1.0\nupdate_to:1.1\nfile:" + server.GetAddress() + "files/p\nchecksum:" + sum.substr( 1 ) + "\n",
 		"update_from:../x\nupdate_to:1.1\nfile:" + server.GetAddress() + "files/p\nchecksum:" + sum + "\n",
@@ -221,7 +187,7 @@ TEST( UpdateDownloaderTask, ChecksOncePerRunAndOnlyWhenLoggedIn )
 		ASSERT_TRUE( CUpdateDownloaderTask::WaitForCheckForTests( 20000 ) );
 		++expected;
 		EXPECT_EQ( expected, server.GetRequestCount() ) << offer;
-		EXPECT_EQ( before, ReadText( GetAppDataPath( "updates/update_info.xml" ) ) ) << offer;
+		EXPECT_EQ( before, ReadTextFile( GetAppDataPath( "updates/update_info.xml" ) ) ) << offer;
 	}
 	EXPECT_FALSE( FileExists( GetAppDataPath( "x" ) ) );
 	EXPECT_FALSE( FileExists( GetAppDataPath( "temp/a" ) ) );

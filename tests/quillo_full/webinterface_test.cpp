@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/utils/md5hex.h"
@@ -20,29 +22,11 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 using namespace quillo;
+using vorn::test::ReadTextFile;
+using vorn::test::ScratchPath;
+using vorn::test::WriteTextFile;
 
 namespace {
-
-std::string Scratch( const std::string& name )
-{
-	const char* scratch = std::getenv( "TEST_TMPDIR" );
-	return std::string( scratch ? scratch : "/tmp" ) + "/" + name;
-}
-
-std::string ReadText( const std::string& file )
-{
-	std::ifstream in( file.c_str(), std::ios::binary );
-	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-}
-
-class CLogLines : public vorn::ILogListener
-{
-public:
-	CLogLines() { vorn::CLog::GetSingleton()->AddListener( this ); }
-	~CLogLines() override { vorn::CLog::GetSingleton()->RemoveListener( this ); }
-	void OnLine( const std::string& line, int ) override { text += line; }
-	std::string text;
-};
 
 // One service and one working folder for the whole program: the web API
 // reads its server file once.
@@ -51,8 +35,8 @@ class WebInterfaceTest : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		theServer = new CWebTestServer( Scratch( "webinterfaceserver" ) );
-		const std::string folder = Scratch( "webinterfacerun" );
+		theServer = new CWebTestServer( ScratchPath( "webinterfaceserver" ) );
+		const std::string folder = ScratchPath( "webinterfacerun" );
 		mkdir( folder.c_str(), 0700 );
 		mkdir( ( folder + "/updates" ).c_str(), 0700 );
 		std::ofstream( ( folder + "/updates/server.xml" ).c_str() ) << "<Server crypted=\"0\"><ServerAddress>"
@@ -187,7 +171,7 @@ TEST_F( WebInterfaceTest, LoginUploadAndDownload )
 
 TEST_F( WebInterfaceTest, UserInfoFileKeepsTheAccountPrivately )
 {
-	CLogLines log;
+	vorn::test::CLogCapture log;
 	UserInfoRecord& info = web->GetUserInfo();
 	info.email = "hidden@example.org";
 	info.password = MD5HexString( "password" );
@@ -197,7 +181,7 @@ TEST_F( WebInterfaceTest, UserInfoFileKeepsTheAccountPrivately )
 	struct stat status;
 	ASSERT_EQ( 0, stat( file.c_str(), &status ) );
 	EXPECT_EQ( 0600u, status.st_mode & 0777 );
-	const std::string text = ReadText( file );
+	const std::string text = ReadTextFile( file );
 	EXPECT_EQ( std::string::npos, text.find( "hidden@example.org" ) );
 	EXPECT_NE( std::string::npos, text.find( "<Password>" ) );
 
@@ -209,9 +193,9 @@ TEST_F( WebInterfaceTest, UserInfoFileKeepsTheAccountPrivately )
 	// Remember-me off: no password is written.
 	web->GetUserInfo().rememberMe = false;
 	ASSERT_TRUE( web->SaveUserInfo() );
-	EXPECT_EQ( std::string::npos, ReadText( file ).find( "<Password>" ) );
+	EXPECT_EQ( std::string::npos, ReadTextFile( file ).find( "<Password>" ) );
 	web->LoadUserInfo();
 	EXPECT_EQ( "", web->GetUserInfo().password );
-	EXPECT_EQ( std::string::npos, log.text.find( "hidden@example.org" ) );
-	EXPECT_EQ( std::string::npos, log.text.find( "5f4dcc3b" ) );
+	EXPECT_EQ( std::string::npos, log.Joined().find( "hidden@example.org" ) );
+	EXPECT_EQ( std::string::npos, log.Joined().find( "5f4dcc3b" ) );
 }

@@ -5,23 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/quillo_full/utils/webtestserver.h"
 
 using namespace quillo;
+using vorn::test::ReadTextFile;
+using vorn::test::ScratchPath;
+using vorn::test::WriteTextFile;
 
 namespace {
-
-std::string Scratch( const std::string& name )
-{
-	const char* scratch = std::getenv( "TEST_TMPDIR" );
-	return std::string( scratch ? scratch : "/tmp" ) + "/" + name;
-}
-
-std::string ReadText( const std::string& file )
-{
-	std::ifstream in( file.c_str(), std::ios::binary );
-	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-}
 
 } // namespace
 
@@ -57,14 +50,14 @@ TEST( HttpTransfer, OnlyHttpAndHttps )
 	WebApiError error;
 	EXPECT_EQ( "", WebApiGetOrPost( "file:///etc/hostname", "", &error ) );
 	EXPECT_TRUE( error.flag );
-	const std::string target = Scratch( "from-file.txt" );
+	const std::string target = ScratchPath( "from-file.txt" );
 	EXPECT_FALSE( WebApiDownloadToFile( "file:///etc/hostname", target ) );
-	EXPECT_EQ( "", ReadText( target ) );
+	EXPECT_EQ( "", ReadTextFile( target ) );
 }
 
 TEST( HttpTransfer, FormsAgainstTheTestServer )
 {
-	CWebTestServer server( Scratch( "server" ) );
+	CWebTestServer server( ScratchPath( "server" ) );
 	ASSERT_TRUE( server.IsRunning() );
 
 	// An empty value leaves its field out; the answer comes back whatever
@@ -83,9 +76,9 @@ TEST( HttpTransfer, FormsAgainstTheTestServer )
 
 	// Text parts first, then the files, each in list order.
 	ASSERT_TRUE( server.Control( "mode=normal" ) );
-	const std::string level = Scratch( "level.png" );
+	const std::string level = ScratchPath( "level.png" );
 	std::ofstream( level.c_str() ) << "LEVEL";
-	const std::string thumb = Scratch( "thumb.png" );
+	const std::string thumb = ScratchPath( "thumb.png" );
 	std::ofstream( thumb.c_str() ) << "THUMB";
 	WebApiPostFormWithFiles( server.GetAddress() + "api_fernhollow.php", { { "file", level }, { "thumbnail", thumb } },
 		{ { "id", "7" }, { "session", "s" } } );

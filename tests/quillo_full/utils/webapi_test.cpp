@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "quillo_full/levelpng.h"
 #include "quillo_full/utils/md5hex.h"
 #include "tests/quillo_full/utils/webtestserver.h"
@@ -20,31 +22,16 @@
 #include "vorn/gfx/pngcodec.h"
 
 using namespace quillo;
+using vorn::test::ReadTextFile;
+using vorn::test::ScratchPath;
+using vorn::test::WriteTextFile;
 
 namespace {
 
-std::string Scratch( const std::string& name )
-{
-	const char* scratch = std::getenv( "TEST_TMPDIR" );
-	return std::string( scratch ? scratch : "/tmp" ) + "/" + name;
-}
-
-void WriteText( const std::string& file, const std::string& text )
-{
-	std::ofstream out( file.c_str(), std::ios::binary | std::ios::trunc );
-	out << text;
-}
-
-std::string ReadText( const std::string& file )
-{
-	std::ifstream in( file.c_str(), std::ios::binary );
-	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-}
-
 std::string PlainServerFile( const std::string& name, const std::string& address, const std::string& update )
 {
-	const std::string file = Scratch( name );
-	WriteText( file, "<Server crypted=\"0\">\n<ServerAddress>" + address + "</ServerAddress>\n<UpdateServer>" + update +
+	const std::string file = ScratchPath( name );
+	WriteTextFile( file, "<Server crypted=\"0\">\n<ServerAddress>" + address + "</ServerAddress>\n<UpdateServer>" + update +
 		"</UpdateServer>\n</Server>\n" );
 	return file;
 }
@@ -77,30 +64,6 @@ int ClosedPort()
 }
 
 const std::string PASSWORD_HASH = MD5HexString( "password" );
-
-// Keeps every log line while it lives; lines come from worker threads too.
-class CLogLines : public vorn::ILogListener
-{
-public:
-	CLogLines() { vorn::CLog::GetSingleton()->AddListener( this ); }
-	~CLogLines() override { vorn::CLog::GetSingleton()->RemoveListener( this ); }
-
-	void OnLine( const std::string& line, int ) override
-	{
-		std::lock_guard< std::mutex > lock( myMutex );
-		myText += line;
-	}
-
-	std::string Text()
-	{
-		std::lock_guard< std::mutex > lock( myMutex );
-		return myText;
-	}
-
-private:
-	std::mutex myMutex;
-	std::string myText;
-};
 
 } // namespace
 
@@ -206,21 +169,21 @@ TEST( WebApiServerFile, PlainAndEnciphered )
 	EXPECT_EQ( "http://b/", plain.updateServer );
 
 	// Without "crypted" the addresses are enciphered.
-	const std::string file = Scratch( "crypted.xml" );
-	WriteText( file, "<Server><ServerAddress>" + EncryptServerAddress( "http://c/" ) + "</ServerAddress><UpdateServer>" +
+	const std::string file = ScratchPath( "crypted.xml" );
+	WriteTextFile( file, "<Server><ServerAddress>" + EncryptServerAddress( "http://c/" ) + "</ServerAddress><UpdateServer>" +
 		EncryptServerAddress( "http://d/" ) + "</UpdateServer></Server>" );
 	const ServerConfig crypted = LoadServerConfig( file );
 	EXPECT_EQ( "http://c/", crypted.serverAddress );
 	EXPECT_EQ( "http://d/", crypted.updateServer );
 
-	EXPECT_EQ( "", LoadServerConfig( Scratch( "missing.xml" ) ).serverAddress );
-	WriteText( Scratch( "broken.xml" ), "<Server><ServerAddress>" );
-	EXPECT_EQ( "", LoadServerConfig( Scratch( "broken.xml" ) ).serverAddress );
+	EXPECT_EQ( "", LoadServerConfig( ScratchPath( "missing.xml" ) ).serverAddress );
+	WriteTextFile( ScratchPath( "broken.xml" ), "<Server><ServerAddress>" );
+	EXPECT_EQ( "", LoadServerConfig( ScratchPath( "broken.xml" ) ).serverAddress );
 }
 
 TEST( WebApiServerFile, NoServiceFailsAtOnce )
 {
-	CWebApiData client( Scratch( "no-such-server.xml" ) );
+	CWebApiData client( ScratchPath( "no-such-server.xml" ) );
 	client.Login( "a@b", PASSWORD_HASH );
 	ASSERT_TRUE( WaitForResult( client ) );
 	EXPECT_TRUE( client.GetError().flag );
@@ -238,7 +201,7 @@ protected:
 	// One service for the whole suite: starting it is the slow part.
 	static void SetUpTestSuite()
 	{
-		theServer = new CWebTestServer( Scratch( "webapiserver" ) );
+		theServer = new CWebTestServer( ScratchPath( "webapiserver" ) );
 	}
 
 	static void TearDownTestSuite()
@@ -318,7 +281,7 @@ TEST_F( WebApiServerTest, CreateAccountThenTheSameAgain )
 TEST_F( WebApiServerTest, UploadInTwoStepsThenDownload )
 {
 	LogIn();
-	const std::string level = Scratch( "shared level.png" );
+	const std::string level = ScratchPath( "shared level.png" );
 	vorn::CPngImage picture;
 	picture.width = 256;
 	picture.height = 192;
@@ -358,47 +321,47 @@ TEST_F( WebApiServerTest, UploadInTwoStepsThenDownload )
 	const std::string url = myClient->MakeDownloadUrl( uploadId );
 	EXPECT_EQ( myServer->GetAddress() + "api_download.php?id=" + myClient->GetResult().id + "&session=" +
 		myClient->GetResult().session + "&level_id=" + uploadId, url );
-	const std::string target = Scratch( "downloaded.png" );
+	const std::string target = ScratchPath( "downloaded.png" );
 	myClient->Download( url, target );
 	ASSERT_TRUE( WaitForResult( *myClient ) );
 	const std::vector< std::string > finished = myClient->TakeFinishedDownloads();
 	ASSERT_EQ( 1u, finished.size() );
 	EXPECT_EQ( target, finished[ 0 ] );
-	EXPECT_EQ( ReadText( myServer->GetFolder() + "/levels/" + uploadId + ".png" ), ReadText( target ) );
+	EXPECT_EQ( ReadTextFile( myServer->GetFolder() + "/levels/" + uploadId + ".png" ), ReadTextFile( target ) );
 	EXPECT_TRUE( myClient->TakeFinishedDownloads().empty() );
 }
 
 TEST_F( WebApiServerTest, UploadWithoutLoginStoresNothing )
 {
-	const std::string level = Scratch( "level.png" );
+	const std::string level = ScratchPath( "level.png" );
 	vorn::CPngImage picture;
 	picture.width = 4;
 	picture.height = 4;
 	picture.rgba.assign( 64, 0 );
 	ASSERT_TRUE( WriteLevelPng( level, "<Level/>", picture ) );
-	const std::string before = ReadText( level );
+	const std::string before = ReadTextFile( level );
 
 	const int requests = myServer->GetRequestCount();
 	myClient->Upload( level, "x", "y", "z" );
 	EXPECT_FALSE( WaitForResult( *myClient, 1500 ) );
 	EXPECT_EQ( requests, myServer->GetRequestCount() ) << "the upload reached the server";
-	EXPECT_EQ( before, ReadText( level ) );
+	EXPECT_EQ( before, ReadTextFile( level ) );
 }
 
 TEST_F( WebApiServerTest, FailedDownloadsWriteNothingAndAreReported )
 {
 	LogIn();
-	const std::string target = Scratch( "kept.png" );
+	const std::string target = ScratchPath( "kept.png" );
 	for( const char* mode : { "404", "500", "cut" } )
 	{
-		WriteText( target, "old" );
+		WriteTextFile( target, "old" );
 		ASSERT_TRUE( myServer->Control( std::string( "mode=" ) + mode ) );
 		myClient->Download( myServer->GetAddress() + "files/any", target );
 		ASSERT_TRUE( WaitForResult( *myClient ) ) << mode;
 		EXPECT_TRUE( myClient->GetError().flag ) << mode;
 		EXPECT_TRUE( myClient->TakeFinishedDownloads().empty() ) << mode;
 		EXPECT_EQ( std::vector< std::string >{ target }, myClient->TakeFailedDownloads() ) << mode;
-		EXPECT_EQ( "old", ReadText( target ) ) << mode;
+		EXPECT_EQ( "old", ReadTextFile( target ) ) << mode;
 		EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( target + ".part" ) ) << mode;
 	}
 }
@@ -420,12 +383,12 @@ TEST_F( WebApiServerTest, SilentServerTimesOut )
 TEST_F( WebApiServerTest, TwoDownloadsArriveInOrderAndStaleAnswersAreDropped )
 {
 	LogIn();
-	const std::string source = Scratch( "offered.bin" );
-	WriteText( source, "bytes" );
+	const std::string source = ScratchPath( "offered.bin" );
+	WriteTextFile( source, "bytes" );
 	ASSERT_TRUE( myServer->Control( "file=a," + source ) );
 
-	const std::string first = Scratch( "first.bin" );
-	const std::string second = Scratch( "second.bin" );
+	const std::string first = ScratchPath( "first.bin" );
+	const std::string second = ScratchPath( "second.bin" );
 	std::remove( first.c_str() );
 	std::remove( second.c_str() );
 	myClient->Download( myServer->GetAddress() + "files/a", first );
@@ -469,14 +432,14 @@ TEST_F( WebApiServerTest, RefusedAndUnknownHosts )
 	EXPECT_TRUE( refused.GetError().flag );
 	EXPECT_FALSE( refused.GetError().text.empty() );
 
-	CLogLines log;
+	vorn::test::CLogCapture log;
 	CWebApiData unknown( PlainServerFile( "unknown.xml", "http://quillomat-test.invalid/", "" ) );
 	unknown.Login( "a@b.c", PASSWORD_HASH );
 	ASSERT_TRUE( WaitForResult( unknown ) );
 	EXPECT_TRUE( unknown.GetError().flag );
 	EXPECT_EQ( "Couldn't find host. Check that your firewall allows quillo.exe to connect to the internet",
 		unknown.GetError().text );
-	EXPECT_NE( std::string::npos, log.Text().find( "Error: [6] - " ) ) << log.Text();
+	EXPECT_NE( std::string::npos, log.Joined().find( "Error: [6] - " ) ) << log.Joined();
 	// Neither the address with its session nor the form reaches the log.
-	EXPECT_EQ( std::string::npos, log.Text().find( PASSWORD_HASH ) );
+	EXPECT_EQ( std::string::npos, log.Joined().find( PASSWORD_HASH ) );
 }

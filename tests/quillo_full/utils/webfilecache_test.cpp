@@ -5,25 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 using namespace quillo;
+using vorn::test::ReadTextFile;
+using vorn::test::ScratchPath;
+using vorn::test::WriteTextFile;
 using vorn::CFileSystemUtils::FileExists;
 using vorn::CFileSystemUtils::GetAppDataPath;
 
 namespace {
-
-void WriteText( const std::string& file, const std::string& text )
-{
-	std::ofstream out( file.c_str(), std::ios::binary | std::ios::trunc );
-	out << text;
-}
-
-std::string ReadText( const std::string& file )
-{
-	std::ifstream in( file.c_str(), std::ios::binary );
-	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
-}
 
 class WebFileCacheTest : public ::testing::Test
 {
@@ -51,7 +44,7 @@ TEST_F( WebFileCacheTest, NamesAreMadeFromTheKey )
 	// name again.
 	EXPECT_FALSE( cache.Contains( "zq://abc" ) );
 
-	WriteText( name, "level" );
+	WriteTextFile( name, "level" );
 	const std::string next = cache.NewFileName( "zq://abc", "png" );
 	EXPECT_EQ( name.substr( 0, name.size() - 4 ) + "1.png", next );
 	std::remove( name.c_str() );
@@ -61,10 +54,10 @@ TEST_F( WebFileCacheTest, EntriesSurviveOnlyWithTheirFileInTheCache )
 {
 	const std::string kept = GetAppDataPath( "cache/tempYkept.png" );
 	const std::string gone = GetAppDataPath( "cache/tempYgone.png" );
-	WriteText( kept, "a" );
-	WriteText( gone, "b" );
+	WriteTextFile( kept, "a" );
+	WriteTextFile( gone, "b" );
 	const std::string outside = GetAppDataPath( "outside.png" );
-	WriteText( outside, "c" );
+	WriteTextFile( outside, "c" );
 	{
 		WebFileCache cache;
 		cache.Put( "zq://kept", kept );
@@ -83,7 +76,7 @@ TEST_F( WebFileCacheTest, EntriesSurviveOnlyWithTheirFileInTheCache )
 	EXPECT_EQ( "", cache.Get( "zq://gone" ) );
 	EXPECT_EQ( "", cache.Get( "zq://outside" ) );
 	ASSERT_TRUE( cache.Save() );
-	const std::string index = ReadText( GetAppDataPath( "cache/cache_manager.xml" ) );
+	const std::string index = ReadTextFile( GetAppDataPath( "cache/cache_manager.xml" ) );
 	EXPECT_NE( std::string::npos, index.find( "zq://kept" ) );
 	EXPECT_EQ( std::string::npos, index.find( "zq://gone" ) );
 	EXPECT_EQ( std::string::npos, index.find( "zq://outside" ) );
@@ -94,12 +87,12 @@ TEST_F( WebFileCacheTest, EntriesSurviveOnlyWithTheirFileInTheCache )
 TEST_F( WebFileCacheTest, HandWrittenIndexes )
 {
 	const std::string file = GetAppDataPath( "cache/tempYhand.png" );
-	WriteText( file, "x" );
+	WriteTextFile( file, "x" );
 	const std::string cacheFolder = GetAppDataPath( "cache" );
 	// Another root name still reads; entries that climb out of the folder,
 	// name a folder or another place are dropped; the first of two equal
 	// keys stays.
-	WriteText( GetAppDataPath( "cache/cache_manager.xml" ),
+	WriteTextFile( GetAppDataPath( "cache/cache_manager.xml" ),
 		"<Something>\n"
 		"<Entry id=\"zq://a\"><Value>" + file + "</Value></Entry>\n"
 		"<Entry id=\"zq://a\"><Value>" + cacheFolder + "/other.png</Value></Entry>\n"
@@ -117,7 +110,7 @@ TEST_F( WebFileCacheTest, HandWrittenIndexes )
 
 TEST_F( WebFileCacheTest, DamagedIndexGivesAnEmptyCache )
 {
-	WriteText( GetAppDataPath( "cache/cache_manager.xml" ), "<WebCache><Entry id=\"x\"><Val" );
+	WriteTextFile( GetAppDataPath( "cache/cache_manager.xml" ), "<WebCache><Entry id=\"x\"><Val" );
 	WebFileCache cache;
 	EXPECT_TRUE( cache.GetEntries().empty() );
 }

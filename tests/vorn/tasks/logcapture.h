@@ -2,6 +2,7 @@
 #define TESTS_VORN_TASKS_LOGCAPTURE_H
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,7 @@ namespace vorn {
 namespace test {
 
 // Collects the log's lines (text without the line feed, and type) while it
-// lives.
+// lives. Lines may come from worker threads.
 class CLogCapture : public ILogListener
 {
 public:
@@ -28,11 +29,13 @@ public:
 		std::string text = line;
 		if (!text.empty() && text.back() == '\n')
 			text.pop_back();
+		std::lock_guard<std::mutex> lock(myMutex);
 		myLines.push_back(std::make_pair(text, type));
 	}
 
 	bool Contains(const std::string& text) const
 	{
+		std::lock_guard<std::mutex> lock(myMutex);
 		return std::any_of(myLines.begin(), myLines.end(), [&](const std::pair<std::string, int>& line) { return line.first == text; });
 	}
 
@@ -42,6 +45,16 @@ public:
 			if (line.first == text)
 				return line.second;
 		return -100;
+	}
+
+	// Every line so far, each ended with a line feed.
+	std::string Joined() const
+	{
+		std::lock_guard<std::mutex> lock(myMutex);
+		std::string text;
+		for (const auto& line : myLines)
+			text += line.first + "\n";
+		return text;
 	}
 
 	std::vector<std::string> Texts() const
@@ -56,6 +69,7 @@ public:
 	void Clear() { myLines.clear(); }
 
 private:
+	mutable std::mutex myMutex;
 	std::vector<std::pair<std::string, int>> myLines;
 };
 
