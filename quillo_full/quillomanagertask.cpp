@@ -31,7 +31,6 @@ namespace {
 
 vorn::CTaskRegistration< CQuilloManagerTask > ourRegistration( "quillo" );
 
-const char* const SOLUTION_STORE = "data/solution_manager.xml";
 const char* const LEVEL_MARK = "<Level version=\"";
 const char* const PLAYBACK_MARK = "<Playback version=\"";
 // A dropped picture is read whole, so it is held to the size the level
@@ -122,7 +121,10 @@ bool CQuilloManagerTask::Init()
 
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
-	CSolutionManager::GetSingleton()->LoadFromFile( vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE ) );
+	// The first start has no store yet: nothing to read, nothing to report.
+	const std::string store = vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE_FILE );
+	if( vorn::userfolders::IsRegularFile( store ) )
+		CSolutionManager::GetSingleton()->LoadFromFile( store );
 	LoadSolutionFolder( vorn::CFileSystemUtils::GetDocumentsFileIfExists( "My Solutions" ), *CSolutionManager::GetSingleton() );
 	if( !myListening )
 	{
@@ -185,7 +187,7 @@ void CQuilloManagerTask::OnKill()
 {
 	if( WebFileCache::HasSingleton() )
 		WebFileCache::GetSingleton()->Save();
-	CSolutionManager::GetSingleton()->SaveToFile( vorn::CFileSystemUtils::GetAppDataPath( SOLUTION_STORE ) );
+	CSolutionManager::GetSingleton()->SaveToFile( vorn::CFileSystemUtils::GetAppDataPath( SOLUTION_STORE_FILE ) );
 	if( myListening )
 	{
 		vorn::CEventBridge::GetSingleton()->RemoveWindowListener( this );
