@@ -14,6 +14,7 @@ vorn_library(quillo_geometry
     ${QUILLO_DIR}/strokegeometry.cpp
     ${QUILLO_DIR}/strokeraster.cpp
     ${QUILLO_DIR}/triangulation.cpp
+    ${QUILLO_DIR}/utils/rotatedrectbounds.cpp
   DEPS quillo_camera quillo_options quillo_drawing vorn_base vorn_xml vorn_utils vorn_gfx PkgConfig::GLU
 )
 
@@ -25,6 +26,7 @@ vorn_test(quillo_geometry_test
     ${QUILLO_TESTS}/strokegeometry_test.cpp
     ${QUILLO_TESTS}/strokeraster_test.cpp
     ${QUILLO_TESTS}/triangulation_test.cpp
+    ${QUILLO_TESTS}/utils/rotatedrectbounds_test.cpp
   DEPS quillo_geometry
 )
 if(TARGET quillo_geometry_test)

@@ -9,8 +9,11 @@
 #include "quillo_full/scriptedevents.h"
 #include "quillo_full/physicstasklistener.h"
 #include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/undoqueue.h"
 #include "quillo_full/userpincontainer.h"
+#include "vorn/log.h"
 #include "vorn/physics/box2d/Source/Common/b2Settings.h"
+#include "vorn/utils/timer/timer.h"
 
 namespace quillo {
 
@@ -38,7 +41,8 @@ void SetGlobalEditorMode(bool editorMode)
 CPhysicsTask::CPhysicsTask() :
 	myImpl( nullptr ),
 	myScriptedEvents( nullptr ),
-	myJoinNewBodies( true )
+	myJoinNewBodies( true ),
+	myUndoQueue( nullptr )
 {
 	myImpl = new CPhysicsTaskImpl( this );
 	// The first listener: a body that goes leaves the scripts first.
@@ -65,9 +69,24 @@ void CPhysicsTask::ResetWorld()
 
 void CPhysicsTask::UpdateUndoState()
 {
-	// Snapshots go to the level editor's undo queue, which attaches itself
-	// together with the level writer that makes them; until one is attached
-	// there is nothing to record.
+	// A snapshot copies the whole level: none is built that would be dropped.
+	if( myUndoQueue == nullptr || !myUndoQueue->IsRecording() )
+		return;
+
+	// Snapshots are taken in the editor only, on the player's actions, so
+	// the time they take is worth watching as levels grow.
+	const unsigned int slowMilliseconds = 500;
+	vorn::CTimer timer;
+	vorn::CXmlNode* level = GetLevelXml();
+	if( level == nullptr )
+		return;
+	myUndoQueue->Push( CUndoQueue::Snapshot( level ) );
+	const unsigned int taken = timer.GetTime();
+
+	vorn::CLog& log = *vorn::CLog::GetSingleton();
+	if( taken > slowMilliseconds )
+		log.Warning() << "ERROR PROFILER TAKES WAY TOO LONG" << std::endl;
+	log.Debug() << "Profiler UpdateUndoState(): " << taken << std::endl;
 }
 
 void CPhysicsTask::AddBall(const CFloatPoint& world)

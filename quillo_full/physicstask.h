@@ -26,6 +26,7 @@ class CLevelMetadata;
 class IDraggableInterface;
 class CQuilloDrawingData;
 class CScriptedEvents;
+class CUndoQueue;
 class CUserPin;
 class CUserPinContainer;
 class CWallPin;
@@ -57,8 +58,12 @@ public:
 	// Deletes every level object and starts an empty world.
 	void ResetWorld();
 	// Stores a snapshot of the level in the editor's undo queue, when the
-	// editor attached one that records.
+	// editor attached one that records, and logs how long that took.
 	void UpdateUndoState();
+	// The queue the snapshots go to; the task does not own it. The editor
+	// attaches a new one after every load; null records nothing.
+	void SetUndoQueue(CUndoQueue* queue) { myUndoQueue = queue; }
+	CUndoQueue* GetUndoQueue() const { return myUndoQueue; }
 
 	// The ball: one circle of radius 0.75 with the sprite
 	// "data/gfx/the_ball.xml", resettable, named "da_ball".
@@ -233,6 +238,7 @@ private:
 	CPhysicsTaskImpl* myImpl;
 	CScriptedEvents* myScriptedEvents;
 	bool myJoinNewBodies;
+	CUndoQueue* myUndoQueue;
 };
 
 // The one process-wide editor-mode flag, which mirrors the editor mode of the

@@ -39,6 +39,7 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/rope.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ropelinks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundhelpers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/undoqueue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/userpin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/userpincontainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallpin.cpp
@@ -143,5 +144,11 @@ vorn_benchmark(quillo_levelload_benchmark
   SOURCES
     ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/levelload_benchmark.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS quillo_world
+)
+
+# The level editor's undo history and the physics task's snapshots into it.
+vorn_test(quillo_undoqueue_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/undoqueue_test.cpp
   DEPS quillo_world
 )

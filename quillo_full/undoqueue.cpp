@@ -1,0 +1,79 @@
+#include "quillo_full/undoqueue.h"
+
+#include "quillo_full/options/globaloptions.h"
+#include "vorn/log.h"
+
+namespace quillo {
+
+CUndoQueue::CUndoQueue() :
+	myRecording( true )
+{
+}
+
+CUndoQueue::~CUndoQueue()
+{
+}
+
+void CUndoQueue::Push(const Snapshot& snapshot)
+{
+	// Read at every push, so that a changed option applies at once.
+	const int maximum = GameplayOptions().editorUndoHistorySize;
+	if( !myRecording )
+		return;
+
+	if( myPresent.IsValid() )
+		myUndoList.push_back( myPresent );
+	myPresent = snapshot;
+
+	vorn::CLog::GetSingleton()->Debug() << "UndoQueue size: " << myUndoList.size() << std::endl;
+
+	// Over the limit, the oldest entry goes. A history longer than a lowered
+	// limit loses one more, so that it shrinks by one per push until it fits
+	// (dropping only one would keep it at its old length for ever).
+	for( int removed = 0; removed < 2 && !myUndoList.empty() && static_cast< long >( myUndoList.size() ) > maximum; ++removed )
+		myUndoList.pop_front();
+
+	ClearRedo();
+}
+
+CUndoQueue::Snapshot CUndoQueue::Undo()
+{
+	if( !myRecording || myUndoList.empty() )
+		return Snapshot();
+
+	if( myPresent.IsValid() )
+	{
+		myRedoList.push_back( myPresent );
+		myPresent = myUndoList.back();
+		myUndoList.pop_back();
+		return myPresent;
+	}
+
+	// No present state yet: the entry is handed out and kept for redo.
+	Snapshot previous = myUndoList.back();
+	myUndoList.pop_back();
+	myRedoList.push_back( previous );
+	return previous;
+}
+
+CUndoQueue::Snapshot CUndoQueue::Redo()
+{
+	if( !myRecording || myRedoList.empty() )
+		return Snapshot();
+
+	// An empty present never goes onto the undo list: stepping back to it
+	// would hand the editor nothing while the world shows a level.
+	if( myPresent.IsValid() )
+		myUndoList.push_back( myPresent );
+	myPresent = myRedoList.back();
+	myRedoList.pop_back();
+	return myPresent;
+}
+
+void CUndoQueue::ClearRedo()
+{
+	if( myRecording )
+		myRedoList.clear();
+}
+
+} // end of namespace quillo
