@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "quillo_full/deathtoasprite.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
+#include "vorn/gfx/animation/externalanimator.h"
+#include "vorn/gfx/animation/spritemaskers.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -13,6 +16,11 @@ namespace quillo {
 namespace {
 
 const char* const who = "CWallPin";
+
+// A mark with nothing left to hold fades over a second and goes a little
+// after its fade has ended.
+const unsigned int FADE_TIME = 1000;
+const unsigned int RELEASE_TIME = 1150;
 
 std::string PinSpriteFile(int index)
 {
@@ -114,7 +122,20 @@ void CWallPin::SetCrossSprite()
 
 void CWallPin::ForgetJoint(const b2Joint* joint)
 {
+	const size_t held = myJoints.size();
 	myJoints.erase( std::remove( myJoints.begin(), myJoints.end(), joint ), myJoints.end() );
+	if( held > 0 && myJoints.empty() )
+		FadeSpriteAway();
+}
+
+void CWallPin::FadeSpriteAway()
+{
+	if( !mySprite.IsValid() )
+		return;
+	// The animator ends with the sprite, whenever that goes.
+	new vorn::CExternalAnimator( new vorn::CSpriteSetAlphaUpdator( mySprite.Get(), 0, 1 ), FADE_TIME, "t", true );
+	DeleteSpriteLater( mySprite, RELEASE_TIME );
+	ReleaseSprite();
 }
 
 void CWallPin::LoadSprite(const std::string& file)

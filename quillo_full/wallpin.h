@@ -68,7 +68,9 @@ public:
 
 	// The joints the physics task made for the pin; the world owns them.
 	std::vector< b2Joint* >& GetJoints() { return myJoints; }
-	// Forgets a joint that the world destroyed.
+	// Forgets a joint that the world destroyed. The pin's mark shows where
+	// a body hangs: when its last joint goes, nothing hangs there any more
+	// and the mark fades away instead of staying in the air.
 	void ForgetJoint(const b2Joint* joint);
 	// For handles that may outlive the pin.
 	CLifeWatch WatchLife() const { return myLife.Watch(); }
@@ -79,6 +81,7 @@ private:
 
 	void LoadSprite(const std::string& file);
 	void PlaceSprite();
+	void FadeSpriteAway();
 
 	bool mySkip;
 	CFloatPoint myWorldPosition;

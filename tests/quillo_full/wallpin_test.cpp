@@ -15,8 +15,10 @@
 #include "tests/quillo_full/levelgfxtest.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/tasks/taskrecorder.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
+#include "vorn/tasks/fakethread.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -242,6 +244,54 @@ TEST_F(WallPinAttachTest, APinOverOneBodyPinsItToTheBackground)
 		task->Update( 0.016f );
 	EXPECT_NEAR( 0.5f, pin->GetWorldPosition().x, 0.05f );
 	EXPECT_GT( body->GetCenterPosition().y, 0.2f );
+}
+
+// A level script takes the joints away (a trap door drops): the body falls,
+// and neither the pin's mark nor the red pin on the body stays in the air
+// where the body hung. A pin that still holds a joint keeps its mark.
+TEST_F(WallPinAttachTest, APinWhoseJointsAreGoneLeavesNoMarkInTheAir)
+{
+	// The faded marks are let go of on the clock.
+	vorn::test::CFakeTime time( 1000 );
+	b2PhysBody* door = AddBody( "door", 0, 0 );
+	AddBody( "a", 0, 5 );
+	AddBody( "b", 0.5f, 5 );
+	AddBody( "c", 0.2f, 5.2f );
+	CWallPin* hinge = AddPin( 0.5f, 0 );
+	CWallPin* shared = AddPin( 0.3f, 5.1f );
+	task->AttachPins();
+	ASSERT_EQ( "data/gfx/cross_pin_01.xml", Name( *hinge ) );
+	ASSERT_EQ( 2u, shared->GetJoints().size() );
+	// Given a look of its own, to see which joint takes it away.
+	shared->SetSingleAxis( 1 );
+	ASSERT_TRUE( shared->GetSprite().IsValid() );
+
+	task->RemoveAllJoints( door );
+	EXPECT_TRUE( hinge->GetJoints().empty() );
+	EXPECT_FALSE( hinge->GetSprite().IsValid() );
+	EXPECT_TRUE( UserPins().empty() );
+	for( int i = 0; i < 60; ++i )
+		task->Update( 0.016f );
+	EXPECT_GT( door->GetCenterPosition().y, 1.0f );
+	EXPECT_FLOAT_EQ( 0.5f, hinge->GetWorldPosition().x );
+
+	// One of two joints: the mark stays; the last: it goes. The pin joins
+	// one body to two others; each of those holds one joint.
+	b2Joint* first = shared->GetJoints()[ 0 ];
+	b2Joint* second = shared->GetJoints()[ 1 ];
+	task->RemoveAJoint( first->GetBody2() );
+	ASSERT_EQ( 1u, shared->GetJoints().size() );
+	EXPECT_EQ( second, shared->GetJoints()[ 0 ] );
+	EXPECT_TRUE( shared->GetSprite().IsValid() );
+	task->RemoveAJoint( second->GetBody2() );
+	EXPECT_TRUE( shared->GetJoints().empty() );
+	EXPECT_FALSE( shared->GetSprite().IsValid() );
+
+	for( int i = 0; i < 300 && vorn::CFakeThread::HasList(); ++i )
+	{
+		time.Advance( 10 );
+		vorn::RunFakeThreads( 0 );
+	}
 }
 
 TEST_F(WallPinAttachTest, ASecondSinglePinFreezesTheBodyAndTakesTheFirstJointAway)
