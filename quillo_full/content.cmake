@@ -31,11 +31,11 @@ vorn_test(quillo_levels_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DEPS quillo_solutions quillo_gameplay quillo_collisionrules
 )
 
-# Every level as it starts, on a virtual display: artefacts/levels/*.png in
-# the build tree.
+# Every level as it starts and as its shipped solution ends it, on a
+# virtual display: artefacts/levels/*.png in the build tree.
 quillo_display_test(quillo_levels_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/levels_display_test.cpp
-  DEPS quillo_world quillo_sharing
+  DEPS quillo_world quillo_sharing quillo_solutions quillo_gameplay quillo_collisionrules
 )
 
 # The level PNG of every level, written by the game's saver on a back end

@@ -59,8 +59,7 @@ cd "$run_dir"
 LD_PRELOAD="$preload" timeout 200 "$program" > "$work/output" 2>&1 &
 runner=$!
 
-window="$(timeout 30 xdotool search --sync --name QuillomatGameplayPlay | head -n 1)" || fail "the window did not appear"
-[ -n "$window" ] || fail "no window to send input to"
+timeout 30 xdotool search --sync --name QuillomatGameplayPlay > /dev/null || fail "the window did not appear"
 
 # Waits until the log holds a line with the text (fixed string).
 wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
@@ -130,6 +129,10 @@ print(' '.join(f'{cx + r * math.cos(a / 24 * 2 * math.pi):.0f} {cy + r * math.si
 }
 
 wait_log "GameplayProbe - level loaded" || fail "the level did not load"
+# The window the program shows now (setting the video mode may have made it
+# anew, and a window found before then is gone).
+window="$(xdotool search --onlyvisible --name QuillomatGameplayPlay | tail -n 1)"
+[ -n "$window" ] || fail "no window to send input to"
 sleep 1
 snapshot level
 

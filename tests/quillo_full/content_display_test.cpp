@@ -44,6 +44,22 @@ using namespace test;
 using vorn::CSmartPtr;
 using vorn::CSprite;
 
+// The relative luminance of a colour, for the contrast of one colour on
+// another as readers of screens measure it.
+double Luminance( double r, double g, double b )
+{
+	auto linear = []( double c ) {
+		c /= 255.0;
+		return c <= 0.03928 ? c / 12.92 : std::pow( ( c + 0.055 ) / 1.055, 2.4 );
+	};
+	return 0.2126 * linear( r ) + 0.7152 * linear( g ) + 0.0722 * linear( b );
+}
+
+double Contrast( double lighter, double darker )
+{
+	return ( lighter + 0.05 ) / ( darker + 0.05 );
+}
+
 // The kinds of data file, told by their root element.
 const char* const SPRITE_ROOT = "Sprite";
 const char* const DRAWING_ROOT = "DrawingData";
@@ -195,6 +211,27 @@ protected:
 		EXPECT_TRUE( sprite.IsValid() ) << file;
 	}
 
+	// The crayons of a colour scheme stand out on the levels' paper: a
+	// contrast of 3 or more against the sheet's mean colour.
+	void CheckCrayonsOnPaper( const std::string& file )
+	{
+		vorn::CPngImage paper;
+		ASSERT_TRUE( vorn::ReadPngFile( "data/gfx/paper_01.png", paper ) );
+		double r = 0, g = 0, b = 0;
+		for( size_t i = 0; i + 3 < paper.rgba.size(); i += 4 )
+		{
+			r += paper.rgba[ i ];
+			g += paper.rgba[ i + 1 ];
+			b += paper.rgba[ i + 2 ];
+		}
+		const double count = paper.rgba.size() / 4.0;
+		const double sheet = Luminance( r / count, g / count, b / count );
+		CColorCollection colours;
+		ASSERT_TRUE( vorn::LoadObjectFromXmlFile( colours, file, COLOURS_ROOT ) ) << file;
+		for( const Color& c : colours.GetColors() )
+			EXPECT_GE( Contrast( sheet, Luminance( c.r, c.g, c.b ) ), 3.0 ) << file << ": " << int( c.r ) << " " << int( c.g ) << " " << int( c.b ) << " hardly shows on the paper";
+	}
+
 	void CheckColours( const std::string& file )
 	{
 		CColorCollection colours;
@@ -255,7 +292,10 @@ TEST_F(ContentDisplayTest, EveryDataFileLoadsWithoutAComplaint)
 			else if( kind.first == DRAWING_ROOT )
 				CheckDrawing( file );
 			else if( kind.first == COLOURS_ROOT )
+			{
 				CheckColours( file );
+				CheckCrayonsOnPaper( file );
+			}
 			else if( kind.first == CAMERA_TARGET_ROOT )
 				CheckCameraTarget( file );
 			else if( kind.first == CAMERA_ANIMATION_ROOT )

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,25 @@ inline std::vector< std::string > GameLevelFiles()
 	return files;
 }
 
-// A player at the gameplay's pointer: strokes drawn with the left button
-// down (the mouse controller makes them bodies, pins or ropes), the eraser
-// on the right button. Places are world units, turned into screen pixels
-// through the level camera; a stroke moves the pointer a few pixels at a
-// time, as a hand does.
+// A player at the gameplay's pointer, at a person's pace: the pointer moves
+// once a frame of 60 Hz, and the level runs a frame (the frame function)
+// after each move. A stroke is drawn with the left button down over at
+// least a second (the mouse controller makes it a body, a pin or a rope);
+// before it the pointer glides from where it was to the stroke's start. The
+// eraser is a right click, a kick a left click on the ball. Places are world
+// units, turned into screen pixels through the level camera.
 class CLevelPlayer
 {
 public:
-	explicit CLevelPlayer( CQuilloGameplay& gameplay ) : myGameplay( gameplay ) {}
+	// Frames of a second at 60 Hz: the least a stroke takes.
+	static const int STROKE_FRAMES = 60;
+	// Frames the pointer takes to glide to where the next stroke or click
+	// begins.
+	static const int GLIDE_FRAMES = 20;
+	// The farthest the pointer goes in one move while drawing (pixels).
+	static constexpr float LONGEST_MOVE = 6.0f;
+
+	CLevelPlayer( CQuilloGameplay& gameplay, std::function< void() > frame ) : myGameplay( gameplay ), myFrame( std::move( frame ) ) {}
 
 	static CFloatPoint Screen( const CFloatPoint& world )
 	{
@@ -74,27 +85,55 @@ public:
 			CFloatPoint( at.x + d, at.y + d ), CFloatPoint( at.x, at.y ) };
 	}
 
+	// The points a hand passes through along the corners (screen pixels):
+	// evenly spaced, at least a second's worth of moves, none longer than
+	// LONGEST_MOVE.
+	static std::vector< CFloatPoint > Moves( const std::vector< CFloatPoint >& corners )
+	{
+		std::vector< CFloatPoint > screen;
+		for( const CFloatPoint& c : corners )
+			screen.push_back( Screen( c ) );
+		if( screen.size() == 1 )
+			screen.push_back( screen.front() );
+		std::vector< float > along( 1, 0.0f );
+		for( size_t i = 1; i < screen.size(); ++i )
+			along.push_back( along.back() + Distance( screen[ i - 1 ], screen[ i ] ) );
+		const int count = std::max( STROKE_FRAMES, static_cast< int >( std::ceil( along.back() / LONGEST_MOVE ) ) );
+		std::vector< CFloatPoint > moves;
+		size_t piece = 1;
+		for( int k = 1; k <= count; ++k )
+		{
+			const float at = along.back() * k / count;
+			while( piece + 1 < screen.size() && along[ piece ] < at )
+				++piece;
+			const float length = along[ piece ] - along[ piece - 1 ];
+			const float t = length > 0.0f ? std::clamp( ( at - along[ piece - 1 ] ) / length, 0.0f, 1.0f ) : 1.0f;
+			const CFloatPoint& a = screen[ piece - 1 ];
+			const CFloatPoint& b = screen[ piece ];
+			moves.push_back( CFloatPoint( a.x + ( b.x - a.x ) * t, a.y + ( b.y - a.y ) * t ) );
+		}
+		return moves;
+	}
+
+	// The level's frames with the pointer at rest.
+	void Wait( int frames )
+	{
+		for( int i = 0; i < frames; ++i )
+			myFrame();
+	}
+
 	// Draws the stroke through the corners. The answer is the kind of the
 	// body it became (SHAPE_NONE when it made no body: a pin, a rope, or
 	// nothing).
 	int Stroke( const std::vector< CFloatPoint >& corners )
 	{
 		const std::vector< b2PhysBody* > before = myGameplay.GetPhysicsTask()->GetBodies();
-		myGameplay.MoveMouseTo( Screen( corners.front() ) );
+		GlideTo( Screen( corners.front() ) );
 		myGameplay.OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-		for( size_t i = 0; i + 1 < corners.size(); ++i )
-		{
-			const CFloatPoint a = Screen( corners[ i ] );
-			const CFloatPoint b = Screen( corners[ i + 1 ] );
-			const float length = std::sqrt( ( b.x - a.x ) * ( b.x - a.x ) + ( b.y - a.y ) * ( b.y - a.y ) );
-			const int steps = std::max( 1, static_cast< int >( length / 3.0f ) );
-			for( int k = 1; k <= steps; ++k )
-			{
-				const float t = static_cast< float >( k ) / steps;
-				myGameplay.MoveMouseTo( CFloatPoint( a.x + ( b.x - a.x ) * t, a.y + ( b.y - a.y ) * t ) );
-			}
-		}
+		for( const CFloatPoint& move : Moves( corners ) )
+			MoveTo( move );
 		myGameplay.OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+		myFrame();
 		for( b2PhysBody* body : myGameplay.GetPhysicsTask()->GetBodies() )
 		{
 			if( std::find( before.begin(), before.end(), body ) != before.end() )
@@ -107,15 +146,45 @@ public:
 	}
 
 	// A right click at the point.
-	void Erase( const CFloatPoint& world )
-	{
-		myGameplay.MoveMouseTo( Screen( world ) );
-		myGameplay.OnMouseButtonDown( CMouseController::BUTTON_RIGHT );
-		myGameplay.OnMouseButtonUp( CMouseController::BUTTON_RIGHT );
-	}
+	void Erase( const CFloatPoint& world ) { Click( world, CMouseController::BUTTON_RIGHT ); }
+
+	// A left click on the ball where it lies: a kick to the right.
+	void Kick( const CFloatPoint& ball ) { Click( ball, CMouseController::BUTTON_LEFT ); }
 
 private:
+	static float Distance( const CFloatPoint& a, const CFloatPoint& b ) { return std::hypot( b.x - a.x, b.y - a.y ); }
+
+	void MoveTo( const CFloatPoint& screen )
+	{
+		myGameplay.MoveMouseTo( screen );
+		myPointer = screen;
+		myFrame();
+	}
+
+	// The pointer glides from where it was to the point.
+	void GlideTo( const CFloatPoint& screen )
+	{
+		const CFloatPoint from = myPointer;
+		for( int k = 1; k <= GLIDE_FRAMES; ++k )
+		{
+			const float t = static_cast< float >( k ) / GLIDE_FRAMES;
+			MoveTo( CFloatPoint( from.x + ( screen.x - from.x ) * t, from.y + ( screen.y - from.y ) * t ) );
+		}
+	}
+
+	// Pressed for a few frames, as a finger clicks.
+	void Click( const CFloatPoint& world, int button )
+	{
+		GlideTo( Screen( world ) );
+		myGameplay.OnMouseButtonDown( button );
+		Wait( 4 );
+		myGameplay.OnMouseButtonUp( button );
+		myFrame();
+	}
+
 	CQuilloGameplay& myGameplay;
+	std::function< void() > myFrame;
+	CFloatPoint myPointer{ 512.0f, 384.0f };
 };
 
 } // namespace test

@@ -1,15 +1,20 @@
 // The game's own levels (data/levels): each loads through the game's loader
 // without a warning or an error, is whole (a ball, a star, a title,
-// drawings), does not end by itself however long it runs untouched, and is
-// won by its intended solution, played as a player plays it: the gameplay
-// object steps the level on its clock while strokes are drawn at its pointer
-// (the mouse controller makes them bodies, pins and ropes) and the right
-// button erases. Run from the repository, so that the data folder is the
+// drawings, its sheet of paper), starts with the ball at rest, does not end
+// by itself however long it runs untouched, and is won by its intended
+// solution, played as a person plays it: the gameplay object steps the level
+// on its clock, 60 frames a second, while strokes are drawn at its pointer
+// (the mouse controller makes them bodies, pins and ropes) over a second
+// each, a second apart, the first three seconds after the level appears; the
+// right button erases and a click on the ball kicks it. A random box or the
+// solution's last move alone does not win. Level time runs faster than the
+// wall clock. Run from the repository, so that the data folder is the
 // game's.
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +35,13 @@
 #include "tests/quillo_full/levelplayer.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "quillo_full/wallpin.h"
+#include "quillo_full/userpin.h"
+#include "quillo_full/userpincontainer.h"
+#include "vorn/gfx/sprite.h"
 #include "vorn/log.h"
+#include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/mouse.h"
 #include "vorn/playbacktimer.h"
 #include "vorn/tasks/task.h"
@@ -45,11 +56,19 @@ namespace {
 using test::CLevelPlayer;
 using vorn::test::CLogCapture;
 
-// A minute of play at about one 17 ms step a frame: more than any level
-// needs to settle, roll and fall wherever it goes untouched.
-const int IDLE_FRAMES = 3600;
-// The most a solution may take from its first action to the level's end.
-const int SOLUTION_FRAMES = 2400;
+// Frames of 60 Hz.
+const int FRAMES_PER_SECOND = 60;
+// A minute of play: more than any level needs to settle, roll and fall
+// wherever it goes untouched.
+const int IDLE_FRAMES = 60 * FRAMES_PER_SECOND;
+// The most a solution may take from its last action to the level's end.
+const int SOLUTION_FRAMES = 40 * FRAMES_PER_SECOND;
+// A person looks at a level before the first stroke, and pauses between
+// strokes.
+const int FIRST_ACTION_FRAMES = 3 * FRAMES_PER_SECOND;
+const int PAUSE_FRAMES = FRAMES_PER_SECOND;
+// How long the ball must wait untouched.
+const int REST_FRAMES = 10 * FRAMES_PER_SECOND;
 
 std::string Complaints(const CLogCapture& log)
 {
@@ -83,7 +102,7 @@ protected:
 	{
 		vorn::test::CGfxTest::SetUp();
 		clock = new vorn::CPlaybackTimer;
-		clock->SetTime( 100000000 );
+		clock->SetTime( start );
 		vorn::SetGlobalTimerImpl( clock );
 		vorn::CTaskFactory* factory = vorn::CTaskFactory::GetSingleton();
 		if( factory->FindTask( "Game" ) == nullptr )
@@ -119,18 +138,40 @@ protected:
 		return Task().FindBody( "da_ball" ) != nullptr;
 	}
 
-	// Frames of a little over one step each until the level ends or the
-	// budget is spent; the frames taken.
+	// One frame of 60 Hz: 16 or 17 ms on the clock, then the gameplay's
+	// update.
+	void Frame()
+	{
+		++frameCount;
+		clock->SetTime( start + static_cast< unsigned int >( frameCount * 1000 / FRAMES_PER_SECOND ) );
+		gameplay->Update();
+	}
+
+	// Frames until the level ends or the budget is spent; the frames taken.
 	int Run(int frames)
 	{
 		int taken = 0;
 		while( taken < frames && !Task().IsLevelEnd() )
 		{
-			clock->SetTime( clock->GetTime() + 18 );
-			gameplay->Update();
+			Frame();
 			++taken;
 		}
 		return taken;
+	}
+
+	CLevelPlayer Player()
+	{
+		return CLevelPlayer( *gameplay, [this]() { Frame(); } );
+	}
+
+	b2PhysBody* Ball() { return Task().FindBody( "da_ball" ); }
+
+	float BallRadius()
+	{
+		b2PhysBody* ball = Ball();
+		if( ball == nullptr || ball->GetShapeList() == nullptr || ball->GetShapeList()->GetType() != vorn::physics::e_circleShape )
+			return 0.0f;
+		return static_cast< vorn::physics::b2CircleShape* >( ball->GetShapeList() )->m_radius;
 	}
 
 	std::string BallAt()
@@ -142,6 +183,8 @@ protected:
 	}
 
 	vorn::CPlaybackTimer* clock = nullptr;
+	const unsigned int start = 100000000;
+	long long frameCount = 0;
 	std::unique_ptr< CQuilloGameplay > gameplay;
 };
 
@@ -180,6 +223,33 @@ TEST_F(GameLevelsTest, EveryLevelLoadsWithoutComplaintAndIsWhole)
 		EXPECT_GE( drawn, 1 );
 		ASSERT_NE( nullptr, Task().GetBackgroundHandler()->GetDrawings() );
 		EXPECT_FALSE( Task().GetBackgroundHandler()->GetDrawings()->GetDrawings().empty() );
+		// Drawn on a sheet of paper, not on the bare screen.
+		const vorn::CSprite* paper = Task().GetBackgroundHandler()->GetBackgroundSprite();
+		ASSERT_NE( nullptr, paper );
+		EXPECT_EQ( "data/gfx/paper_01.xml", paper->GetName() );
+	}
+}
+
+// Nothing happens before the player has looked at the level: untouched for
+// ten seconds, the ball stays where it is, never farther away than its own
+// radius.
+TEST_F(GameLevelsTest, EveryLevelStartsWithTheBallResting)
+{
+	for( const std::string& file : test::GameLevelFiles() )
+	{
+		SCOPED_TRACE( file );
+		ASSERT_TRUE( Start( file ) );
+		const float radius = BallRadius();
+		ASSERT_GT( radius, 0.0f );
+		const b2PhysVec2 at = Task().GetBallPosition();
+		float farthest = 0.0f;
+		for( int frame = 0; frame < REST_FRAMES && !Task().IsLevelEnd(); ++frame )
+		{
+			Frame();
+			const b2PhysVec2 now = Task().GetBallPosition();
+			farthest = std::max( farthest, std::hypot( now.x - at.x, now.y - at.y ) );
+		}
+		EXPECT_LT( farthest, radius ) << "from (" << at.x << ", " << at.y << ") to " << BallAt();
 	}
 }
 
@@ -196,13 +266,13 @@ TEST_F(GameLevelsTest, NoLevelEndsByItself)
 	}
 }
 
-// One thing the player does, at a frame counted from the level's start,
-// and the kind of body it must make (SHAPE_NONE for a pin, a rope or the
-// eraser).
+// One thing the player does, the frames the player waits before it (from
+// the level's start, or from the end of the action before), and the kind of
+// body it must make (SHAPE_NONE for a pin, a rope, the eraser or a kick).
 struct SAction
 {
-	int frame;
-	std::function< int( CLevelPlayer& ) > act;
+	int pause;
+	std::function< int( CLevelPlayer&, CPhysicsTask& ) > act;
 	int kind;
 };
 
@@ -210,6 +280,8 @@ struct SSolution
 {
 	const char* file;
 	std::vector< SAction > actions;
+	// The level's idea is a single drawing: a random box may well win it.
+	bool oneDrawingWins = false;
 };
 
 typedef std::vector< CFloatPoint > Points;
@@ -231,50 +303,83 @@ int EraseAt(CLevelPlayer& p, const CFloatPoint& at)
 	return SHAPE_NONE;
 }
 
+// A click on the ball where it lies.
+int KickTheBall(CLevelPlayer& p, CPhysicsTask& task)
+{
+	const b2PhysVec2 ball = task.GetBallPosition();
+	p.Kick( CFloatPoint( ball.x, ball.y ) );
+	return SHAPE_NONE;
+}
+
+const int FIRST = FIRST_ACTION_FRAMES;
+const int NEXT = PAUSE_FRAMES;
+
 const std::vector< SSolution >& Solutions()
 {
 	static const std::vector< SSolution > solutions = {
 		// A box dropped on the ball's back pushes it over the edge.
 		{ "data/levels/island1/level1.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
-		// A wedge against the step.
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } }, true },
+		// A wedge against the step, then a kick down the hill.
 		{ "data/levels/island1/level2.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( 0.2f, 2.4f ), CFloatPoint( 3.9f, 2.4f ), CFloatPoint( 3.9f, 1.0f ),
-				CFloatPoint( 0.3f, 2.35f ) } ); }, SHAPE_POLYGON } } },
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( 0.2f, 2.4f ), CFloatPoint( 3.9f, 2.4f ), CFloatPoint( 3.9f, 1.0f ),
+				CFloatPoint( 0.3f, 2.35f ) } ); }, SHAPE_POLYGON },
+			{ 2 * NEXT, KickTheBall, SHAPE_NONE } } },
 		// A wheel rolled down the hill.
 		{ "data/levels/island1/level3.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( CLevelPlayer::Circle( CFloatPoint( -13.0f, -8.2f ), 0.9f ) ); }, SHAPE_CIRCLE } } },
-		// A plank from the stump to the step, pinned to the stump once it lies.
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( CLevelPlayer::Circle( CFloatPoint( -13.0f, -8.2f ), 0.9f ) ); }, SHAPE_CIRCLE } }, true },
+		// A plank from the stump to the step, pinned to the stump once it lies;
+		// then a kick.
 		{ "data/levels/island1/level4.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -8.6f, -2.95f ), CFloatPoint( 3.6f, 0.85f ) } ); }, SHAPE_LINE },
-			{ 40, []( CLevelPlayer& p ) { return Pin( p, CFloatPoint( -8.1f, -2.55f ) ); }, SHAPE_NONE } } },
-		// A line across the gap.
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( -8.6f, -2.95f ), CFloatPoint( 3.6f, 0.85f ) } ); }, SHAPE_LINE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( -8.1f, -2.55f ) ); }, SHAPE_NONE },
+			{ NEXT, KickTheBall, SHAPE_NONE } } },
+		// A line across the gap, then a kick.
 		{ "data/levels/island1/level5.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -5.0f, -2.75f ), CFloatPoint( 2.0f, -2.5f ) } ); }, SHAPE_LINE } } },
-		// A pin on each edge and a line between them: a rope.
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( -5.0f, -2.75f ), CFloatPoint( 2.0f, -2.5f ) } ); }, SHAPE_LINE },
+			{ 2 * NEXT, KickTheBall, SHAPE_NONE } } },
+		// A pin on each edge and a line between them: a rope; then a kick.
 		{ "data/levels/island1/level6.xml", {
-			{ 0, []( CLevelPlayer& p ) { return Pin( p, CFloatPoint( -5.4f, -2.2f ) ); }, SHAPE_NONE },
-			{ 1, []( CLevelPlayer& p ) { return Pin( p, CFloatPoint( 4.4f, -1.7f ) ); }, SHAPE_NONE },
-			{ 2, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -5.4f, -2.2f ), CFloatPoint( 4.4f, -1.7f ) } ); }, SHAPE_NONE } } },
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( -5.4f, -2.2f ) ); }, SHAPE_NONE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( 4.4f, -1.7f ) ); }, SHAPE_NONE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( -5.4f, -2.2f ), CFloatPoint( 4.4f, -1.7f ) } ); }, SHAPE_NONE },
+			{ 2 * NEXT, KickTheBall, SHAPE_NONE } } },
 		// The chock rubbed out; the rocket does the rest.
 		{ "data/levels/island1/level7.xml", {
-			{ 30, []( CLevelPlayer& p ) { return EraseAt( p, CFloatPoint( -10.0f, 1.6f ) ); }, SHAPE_NONE } } },
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return EraseAt( p, CFloatPoint( -10.0f, 1.6f ) ); }, SHAPE_NONE } } },
 		// Any drawing opens the trap door.
 		{ "data/levels/island1/level8.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( Box( -14.5f, -7.0f, -13.3f, -5.8f ) ); }, SHAPE_BOX } } },
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -14.5f, -7.0f, -13.3f, -5.8f ) ); }, SHAPE_BOX } }, true },
 		// A bridge over the hole first, then the push.
 		{ "data/levels/island1/level9.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( { CFloatPoint( -2.6f, -0.15f ), CFloatPoint( 2.6f, 0.1f ) } ); }, SHAPE_LINE },
-			{ 60, []( CLevelPlayer& p ) { return p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
-		// A block in the hole.
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( -2.6f, -0.15f ), CFloatPoint( 2.6f, 0.1f ) } ); }, SHAPE_LINE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ); }, SHAPE_BOX } } },
+		// A block in the hole, then the chock rubbed out.
 		{ "data/levels/island1/level10.xml", {
-			{ 0, []( CLevelPlayer& p ) { return p.Stroke( Box( -2.9f, 0.4f, -0.1f, 2.9f ) ); }, SHAPE_BOX } } },
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -2.9f, 0.4f, -0.1f, 2.9f ) ); }, SHAPE_BOX },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return EraseAt( p, CFloatPoint( -12.1f, -1.5f ) ); }, SHAPE_NONE } } },
 	};
 	return solutions;
 }
 
 class GameLevelSolutionTest : public GameLevelsTest, public ::testing::WithParamInterface< int >
 {
+protected:
+	// The solution's actions at a person's pace, each after its pause; none
+	// may come after the level has ended.
+	void Play(const SSolution& solution)
+	{
+		CLevelPlayer player = Player();
+		int number = 0;
+		for( const SAction& action : solution.actions )
+		{
+			++number;
+			ASSERT_GE( action.pause, number == 1 ? FIRST_ACTION_FRAMES : PAUSE_FRAMES ) << "action " << number << " comes too soon for a person";
+			Run( action.pause );
+			ASSERT_FALSE( Task().IsLevelEnd() ) << "ended before the player's action " << number;
+			EXPECT_EQ( action.kind, action.act( player, Task() ) ) << "action " << number;
+		}
+	}
 };
 
 TEST_P(GameLevelSolutionTest, TheIntendedSolutionWinsTheLevel)
@@ -283,17 +388,51 @@ TEST_P(GameLevelSolutionTest, TheIntendedSolutionWinsTheLevel)
 	SCOPED_TRACE( solution.file );
 	CLogCapture log;
 	ASSERT_TRUE( Start( solution.file ) );
-	CLevelPlayer player( *gameplay );
-	int frame = 0;
-	for( const SAction& action : solution.actions )
-	{
-		frame += Run( action.frame - frame );
-		ASSERT_FALSE( Task().IsLevelEnd() ) << "ended before the player's action at frame " << action.frame;
-		EXPECT_EQ( action.kind, action.act( player ) ) << "the action at frame " << action.frame;
-	}
+	Play( solution );
 	const int frames = Run( SOLUTION_FRAMES );
 	EXPECT_TRUE( Task().IsLevelEnd() ) << "not won after " << frames << " frames, " << BallAt();
 	EXPECT_EQ( "", Complaints( log ) );
+}
+
+// Boxes of every size anywhere on the screen, the same ones at every run:
+// a level whose idea is more than one drawing is not won by one box.
+TEST_P(GameLevelSolutionTest, NoRandomBoxWinsTheLevel)
+{
+	const SSolution& solution = Solutions()[ GetParam() ];
+	if( solution.oneDrawingWins )
+		GTEST_SKIP() << solution.file << " is won by a single drawing";
+	std::mt19937 random( 4400 + GetParam() );
+	std::uniform_real_distribution< float > x( -15.0f, 14.0f );
+	std::uniform_real_distribution< float > y( -14.0f, 3.0f );
+	std::uniform_real_distribution< float > size( 0.8f, 3.0f );
+	for( int i = 0; i < 4; ++i )
+	{
+		const float left = x( random );
+		const float top = y( random );
+		const Points box = Box( left, top, left + size( random ), top + size( random ) );
+		SCOPED_TRACE( std::string( solution.file ) + ", box at " + std::to_string( left ) + ", " + std::to_string( top ) );
+		ASSERT_TRUE( Start( solution.file ) );
+		Run( FIRST_ACTION_FRAMES );
+		Player().Stroke( box );
+		Run( SOLUTION_FRAMES );
+		EXPECT_FALSE( Task().IsLevelEnd() ) << BallAt();
+	}
+}
+
+// The move that sets the ball going, alone, without what the solution
+// builds first, does not win.
+TEST_P(GameLevelSolutionTest, TheLastMoveAloneDoesNotWinTheLevel)
+{
+	const SSolution& solution = Solutions()[ GetParam() ];
+	if( solution.actions.size() < 2 )
+		GTEST_SKIP() << solution.file << " is won by one move";
+	SCOPED_TRACE( solution.file );
+	ASSERT_TRUE( Start( solution.file ) );
+	Run( FIRST_ACTION_FRAMES );
+	CLevelPlayer player = Player();
+	solution.actions.back().act( player, Task() );
+	Run( SOLUTION_FRAMES );
+	EXPECT_FALSE( Task().IsLevelEnd() ) << BallAt();
 }
 
 // The ninth level's point: the push that wins the first level drops the
@@ -301,12 +440,42 @@ TEST_P(GameLevelSolutionTest, TheIntendedSolutionWinsTheLevel)
 TEST_F(GameLevelsTest, ThePushAloneDoesNotWinTheNinthLevel)
 {
 	ASSERT_TRUE( Start( "data/levels/island1/level9.xml" ) );
-	CLevelPlayer player( *gameplay );
-	EXPECT_EQ( SHAPE_BOX, player.Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ) );
+	Run( FIRST_ACTION_FRAMES );
+	EXPECT_EQ( SHAPE_BOX, Player().Stroke( Box( -8.3f, -4.4f, -6.9f, -3.0f ) ) );
 	Run( IDLE_FRAMES );
 	EXPECT_FALSE( Task().IsLevelEnd() ) << BallAt();
 	// The ball went: it lies in the hole, not where it waited.
 	EXPECT_GT( Task().GetBallPosition().y, 2.0f ) << BallAt();
+}
+
+// The eighth level's trap door hangs from one wall pin, marked by a ring on
+// the background and the level's red pin; when the door drops, neither stays
+// in the air where the door was.
+TEST_F(GameLevelsTest, TheTrapDoorLeavesNoPinInTheAir)
+{
+	ASSERT_TRUE( Start( "data/levels/island1/level8.xml" ) );
+	Run( 1 );
+	const std::vector< CWallPin* >& pins = Task().GetImpl()->GetWallPins();
+	ASSERT_EQ( 1u, pins.size() );
+	ASSERT_TRUE( pins[ 0 ]->GetSprite().IsValid() );
+	ASSERT_EQ( 1u, pins[ 0 ]->GetJoints().size() );
+	const CFloatPoint at = pins[ 0 ]->GetWorldPosition();
+	auto redPins = [this, &at]() {
+		int count = 0;
+		for( const CUserPin* pin : Task().GetUserPins()->GetPins() )
+			count += std::hypot( pin->GetPosition().x - at.x, pin->GetPosition().y - at.y ) < 0.5f;
+		return count;
+	};
+	EXPECT_EQ( 1, redPins() );
+
+	Run( FIRST_ACTION_FRAMES );
+	EXPECT_EQ( SHAPE_BOX, Player().Stroke( Box( -14.5f, -7.0f, -13.3f, -5.8f ) ) );
+	Run( 2 * FRAMES_PER_SECOND );
+	EXPECT_TRUE( pins[ 0 ]->GetJoints().empty() );
+	EXPECT_FALSE( pins[ 0 ]->GetSprite().IsValid() );
+	EXPECT_EQ( 0, redPins() );
+	// The door fell: the ring would have been left in the air.
+	EXPECT_GT( Task().FindBody( "trapdoor" )->GetCenterPosition().y, at.y + 1.0f );
 }
 
 // The saved solution shipped beside a level: level1.xml has
@@ -376,13 +545,7 @@ TEST_P(GameLevelSolutionTest, DISABLED_RecordTheSolution)
 	ASSERT_NE( nullptr, recorder );
 	gameplay->SetPlaybackRecorder( recorder );
 	ASSERT_TRUE( Start( solution.file ) );
-	CLevelPlayer player( *gameplay );
-	int frame = 0;
-	for( const SAction& action : solution.actions )
-	{
-		frame += Run( action.frame - frame );
-		action.act( player );
-	}
+	Play( solution );
 	Run( SOLUTION_FRAMES );
 	ASSERT_TRUE( Task().IsLevelEnd() );
 	gameplay->SaveSolution();

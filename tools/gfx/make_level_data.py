@@ -51,7 +51,7 @@ GAME_COLOURS = [
     (38, 84, 170),      # ink blue
     (46, 128, 62),      # forest green
     (122, 62, 148),     # plum
-    (214, 112, 32),     # burnt orange
+    (196, 94, 22),      # burnt orange
     (24, 128, 136),     # teal
     (84, 62, 46),       # walnut
 ]

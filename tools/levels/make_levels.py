@@ -11,8 +11,15 @@ pixels a unit, the screen's top-left corner at (-16, -18.25)) and written in
 the game's level format ("Level" version 1.8.0). Its ground is a static body
 whose collision shapes follow a drawn profile and whose picture is a
 hand-drawn collection of crayon strokes; its scenery (hills, clouds, sun,
-grass) is a drawing of the level's background. The strokes wobble as a hand
-draws them, with a fixed seed per level, so a run writes the same files.
+grass) is a drawing of the level's background, laid on the sheet of paper
+of tools/gfx/make_paper.py (the level's background file). The strokes
+wobble as a hand draws them, with a fixed seed per level, so a run writes the
+same files.
+
+Every level starts with the ball at rest: it waits on flat ground, against a
+chock or on a trap door until the player starts it (a push, a kick, a chock
+rubbed out, a drawing that opens the door), so that nothing is lost before
+the player has looked at the level.
 
 Run from anywhere: python3 tools/levels/make_levels.py
 """
@@ -39,6 +46,8 @@ OFFSET = (512.0, 584.0)
 GROUND_BOTTOM = 6.5
 BALL_RADIUS = levelshapes.BALL_RADIUS / SCALE
 GAME_VERSION = "01.08.00"
+# The sheet of paper every level is drawn on (tools/gfx/make_paper.py).
+PAPER = "data/gfx/paper_01.xml"
 AUTHOR = "Quillomat"
 
 # The level's own pencils: earth and grass for the ground, wood for the
@@ -245,6 +254,12 @@ class Level:
             self.ground_top = min(self.ground_top, ay, by)
         self.draw_surface(points, grass)
 
+    def end_wall(self, left, right):
+        """A stone wall at the screen's right edge on ground as high as left
+        at x = 16 and right at x = 17, so that the ball stays on the
+        screen after the star."""
+        self.block([(16, min(left, right) - 5.0), (17, min(left, right) - 5.0), (17, right), (16, left)])
+
     def block(self, corners, colour=STONE, grass=False):
         """A static convex block of the ground (a shelf, a post, a wall)."""
         self.ground.polygon(corners)
@@ -407,7 +422,7 @@ class Level:
             out.append("\t<Events/>")
         out.append("\t<Background>")
         out.extend(self.scenery.element("BackgroundDrawingData", (0, 0), "\t\t"))
-        out += ["\t\t<BackgroundFile></BackgroundFile>", "\t\t<BackgroundHandler/>", "\t</Background>"]
+        out += ["\t\t<BackgroundFile>%s</BackgroundFile>" % PAPER, "\t\t<BackgroundHandler/>", "\t</Background>"]
         out.append("\t<Collectables>")
         for x, y in self.stars:
             out += ['\t\t<Collectable gfx_file="data/gfx/collectable.xml">',
@@ -463,6 +478,25 @@ def plank(name, centre, half_length, half_thickness, seed, colour=WOOD, density=
     return body
 
 
+def chock(x, ground, seed):
+    """A heavy wooden wedge that the player rubs out, standing at x on the
+    ground (a function of x giving the surface's height there): its upright
+    face on the left, where what it holds leans, its foot along the ground.
+    Wedged: what leans on it cannot shift it."""
+    slope = ground(x + 0.5) - ground(x - 0.5)
+    body = Body("removeable_chock", (x, ground(x) - 0.5), False, seed, density=15.0, friction=1.0, kind=2)
+    corners = [(-0.45, 0.5 - 0.45 * slope), (0.75, 0.5 + 0.75 * slope), (-0.45, -0.9)]
+    body.polygon(corners)
+    body.outline(corners, WOOD, inset=4.0)
+    return body
+
+
+def line_height(a, b):
+    """The height of the straight ground from a to b, as a function of x."""
+    (ax, ay), (bx, by) = a, b
+    return lambda x: ay + (by - ay) * (x - ax) / (bx - ax)
+
+
 def level1():
     lv = Level(1, "A Little Push", "The ball waits at the edge. Draw a box above it, a little to the left, and let it fall: the ball rolls down to the star.", 101)
     lv.sky()
@@ -476,10 +510,11 @@ def level1():
 
 
 def level2():
-    lv = Level(2, "Up the Step", "The ball rolls down the hill and stops at the step. Draw a ramp against the step, and the ball climbs up to the star.", 202)
+    lv = Level(2, "Up the Step", "The ball waits on the hilltop; below is a step it cannot climb. Draw a ramp against the step, then click the ball to kick it.", 202)
     lv.sky()
-    lv.profile([(-17, -9), (-13, -8), (-4, 2.5), (4, 2.5), (4, 1.0), (17, 1.0)])
-    lv.set_ball(-14.5, -8.4 - BALL_RADIUS - 0.1)
+    lv.profile([(-17, -8), (-12.5, -8), (-4, 2.5), (4, 2.5), (4, 1.0), (17, 1.0)])
+    lv.end_wall(1.0, 1.0)
+    lv.set_ball(-14.5, -8 - BALL_RADIUS)
     lv.star(11, 1.0 - 1.2)
     lv.flower(8, 1.0)
     return lv
@@ -496,32 +531,36 @@ def level3():
 
 
 def level4():
-    lv = Level(4, "Pin the Plank", "Lay a long plank from under the shelf's edge over the stump to the far step, and pin it to the stump with a tiny scribble.", 404)
+    lv = Level(4, "Pin the Plank", "Lay a plank from under the shelf over the stump to the far step, pin it to the stump with a tiny scribble, then click the ball.", 404)
     lv.sky()
-    # The ball's shelf, high on the left, leaning gently to the right; a
-    # pit below it and a step on the right.
-    lv.profile([(-17, -6), (-9, -5.6), (-9, 4.0), (3, 4.0), (3, 1.0), (17, 1.0)])
+    # The ball's shelf, high on the left, flat where the ball waits and
+    # leaning gently to the right after; a pit below it and a step on the
+    # right.
+    lv.profile([(-17, -6), (-13, -6), (-9, -5.6), (-9, 4.0), (3, 4.0), (3, 1.0), (17, 1.0)])
+    lv.end_wall(1.0, 1.0)
     # The stump in the pit.
     lv.block([(-8.4, 4.0), (-7.8, 4.0), (-7.8, -2.5), (-8.4, -2.5)], colour=WOOD)
-    lv.set_ball(-14.8, -5.85 - BALL_RADIUS)
+    lv.set_ball(-14.8, -6 - BALL_RADIUS)
     lv.star(8, 1.0 - 1.1)
     return lv
 
 
 def level5():
-    lv = Level(5, "Mind the Gap", "The ball rolls to the edge of a gap. Draw a bridge across it, from one edge to the other.", 505)
+    lv = Level(5, "Mind the Gap", "A gap lies between the ball and the star. Draw a bridge across it, then click the ball to send it over.", 505)
     lv.sky()
-    lv.profile([(-17, -4.2), (-4, -2.5), (-4, 5.0), (1, 5.0), (1, -2.3), (17, -1.3)])
-    lv.set_ball(-14.8, -4.05 - BALL_RADIUS)
+    lv.profile([(-17, -4.2), (-12.5, -4.2), (-4, -2.5), (-4, 5.0), (1, 5.0), (1, -2.3), (17, -1.3)])
+    lv.end_wall(-2.3 + 15.0 / 16.0, -1.3)
+    lv.set_ball(-14.5, -4.2 - BALL_RADIUS)
     lv.star(10, -1.6 - 1.1)
     return lv
 
 
 def level6():
-    lv = Level(6, "Rope Bridge", "Pin both edges of the chasm with a tiny scribble each, then draw a line from one pin to the other: a rope to roll over.", 606)
+    lv = Level(6, "Rope Bridge", "Pin both edges of the chasm with a tiny scribble, draw a line from pin to pin for a rope, then click the ball.", 606)
     lv.sky()
-    lv.profile([(-17, -5.5), (-5, -2.5), (-5, 5.0), (4, 5.0), (4, -2.0), (17, -1.3)])
-    lv.set_ball(-14.8, -5.2 - BALL_RADIUS)
+    lv.profile([(-17, -5.5), (-12.5, -5.5), (-5, -2.5), (-5, 5.0), (4, 5.0), (4, -2.0), (17, -1.3)])
+    lv.end_wall(-2.0 + 0.7 * 12.0 / 13.0, -1.3)
+    lv.set_ball(-14.5, -5.5 - BALL_RADIUS)
     lv.star(11, -1.6 - 1.1)
     return lv
 
@@ -583,11 +622,17 @@ def level9():
 
 
 def level10():
-    lv = Level(10, "Fill the Hole", "The ball rolls slowly towards a hole. Fill the hole with a drawing, and the ball rolls over it to the star.", 1010)
+    lv = Level(10, "Fill the Hole", "A chock holds the ball above a hole. Fill the hole with a drawing, then rub the chock out with the right mouse button.", 1010)
     lv.sky()
-    lv.profile([(-17, -2.0), (-3, 0.5), (-3, 3.0), (0, 3.0), (0, 0.6), (17, 1.2)])
+    top, edge = (-17, -2.0), (-3, 0.5)
+    lv.profile([top, edge, (-3, 3.0), (0, 3.0), (0, 0.6), (17, 1.2)])
     lv.block([(16, -5), (17, -5), (17, 1.2), (16, 1.2)])
-    lv.set_ball(-14.8, -1.85 - BALL_RADIUS)
+    ground = line_height(top, edge)
+    held = lv.add_body(chock(-12.0, ground, 10101))
+    # The ball leans on the chock's upright face, resting on the slope.
+    x = held.position[0] - 0.45 - BALL_RADIUS - 0.02
+    slope = ground(x + 0.5) - ground(x - 0.5)
+    lv.set_ball(x, ground(x) - BALL_RADIUS * math.sqrt(1.0 + slope * slope))
     lv.star(10, 0.9 - 1.1)
     return lv
 
