@@ -106,17 +106,15 @@ for (ax, ay), (bx, by) in zip(pts, pts[1:]):
 print(" ".join(f"{round(x)},{round(y)}" for x, y in out))
 PATH
 )"
-  local first="${points%% *}"
-  xdotool mousemove --window "$window" "${first%,*}" "${first#*,}"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.05
+  # One xdotool run for the whole stroke: starting a program for every move
+  # takes long on a busy machine.
+  local first="${points%% *}" chain=() p
+  chain+=(mousemove --window "$window" "${first%,*}" "${first#*,}" sleep 0.1 mousedown 1 sleep 0.05)
   for p in ${points#* }; do
-    xdotool mousemove --window "$window" "${p%,*}" "${p#*,}"
-    sleep 0.012
+    chain+=(mousemove --window "$window" "${p%,*}" "${p#*,}" sleep 0.012)
   done
-  sleep 0.1
-  xdotool mouseup 1
+  chain+=(sleep 0.1 mouseup 1)
+  xdotool "${chain[@]}"
   sleep 0.3
 }
 
