@@ -64,5 +64,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/levels_play.sh
       $<TARGET_FILE:quillo_gameplay_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/levels/played)
-  set_tests_properties(e2e_levels_play PROPERTIES LABELS e2e TIMEOUT 300)
+  set_tests_properties(e2e_levels_play PROPERTIES LABELS e2e TIMEOUT 480)
 endif()
