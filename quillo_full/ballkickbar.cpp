@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quillo_full/deathtoasprite.h"
+#include "quillo_full/levelclock.h"
 #include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/animation/spritemaskers.h"
 #include "vorn/gfx/slidersprite.h"
@@ -16,8 +17,6 @@ const char* const barFile = "data/gfx/ballkick_bar.xml";
 const unsigned int FADE_TIME = 500;
 // The bar is let go a little after its fade-out has ended.
 const unsigned int RELEASE_DELAY = 550;
-// The most of one step's time that counts: a stall does not end the pause.
-const unsigned int MAX_STEP_TIME = 50;
 // The fade-out starts when this little of the pause is left.
 const int FADE_OUT_LEFT = 349;
 
@@ -29,8 +28,8 @@ void FadeTo(vorn::CSprite* sprite, unsigned char alpha)
 } // end of anonymous namespace
 
 CBallKickBar::CBallKickBar(unsigned int timeout) :
-	vorn::CTimer( *vorn::CGlobalAppTimer::GetSingleton() ),
 	myTimeout( timeout ),
+	myStart( GetLevelTime() ),
 	myElapsed( 0 ),
 	myBar( vorn::CSpriteFactory::GetSingleton()->LoadSprite( barFile ) ),
 	myFading( false )
@@ -49,9 +48,7 @@ CBallKickBar::~CBallKickBar()
 
 void CBallKickBar::Advance()
 {
-	const unsigned int passed = GetTime();
-	Reset();
-	myElapsed += std::min( passed, MAX_STEP_TIME );
+	myElapsed = GetLevelTime() - myStart;
 
 	if( !myBar.IsValid() || myBar->GetType() != vorn::SPRITE_TYPE_SLIDER )
 		return;

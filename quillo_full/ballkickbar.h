@@ -3,22 +3,21 @@
 
 #include "vorn/gfx/sprite.h"
 #include "vorn/utils/smartptr/smartptr.h"
-#include "vorn/utils/timer/timer.h"
 
 namespace quillo {
 
 // The pause after a kick of the ball, shown as a bar that empties. The time
-// is the application clock's, taken once per simulation step in pieces of at
-// most 50 ms, so a stalled frame does not swallow the pause at once. The bar
-// appears over half a second and fades out as the pause ends; its place and
-// look come from its sprite file.
-class CBallKickBar : public vorn::CTimer
+// is level time (levelclock.h), so the pause lasts as many steps at any
+// frame rate and a replay kicks when the play did. The bar appears over half
+// a second and fades out as the pause ends; its place and look come from its
+// sprite file.
+class CBallKickBar
 {
 public:
 	explicit CBallKickBar(unsigned int timeout);
-	~CBallKickBar() override;
+	~CBallKickBar();
 
-	// Once per simulation step.
+	// Once per simulation step, after the step.
 	void Advance();
 	bool IsOver() const { return myElapsed >= myTimeout; }
 
@@ -32,6 +31,7 @@ private:
 	CBallKickBar& operator=(const CBallKickBar&) = delete;
 
 	unsigned int myTimeout;
+	unsigned int myStart;
 	unsigned int myElapsed;
 	vorn::CSmartPtr< vorn::CSprite > myBar;
 	bool myFading;

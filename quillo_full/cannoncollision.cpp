@@ -2,11 +2,11 @@
 
 #include <sstream>
 
+#include "quillo_full/levelclock.h"
 #include "quillo_full/scriptconsole.h"
 #include "vorn/consolequote.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
-#include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -25,10 +25,11 @@ void CCannonCollision::OnCollision(b2PhysBody* other, float impact, const b2Phys
 {
 	if( myBody == nullptr )
 		return;
-	const unsigned int now = vorn::CGlobalAppTimer::GetSingleton()->GetTime();
+	const unsigned int now = GetLevelTime();
 	// In 64 bits: a huge delay from a level must not wrap the cool-down.
-	if( static_cast< unsigned long long >( now - myLastFireTime ) <= static_cast< unsigned long long >( myExplosionTime ) + 1000 )
+	if( myFired && static_cast< unsigned long long >( now - myLastFireTime ) <= static_cast< unsigned long long >( myExplosionTime ) + 1000 )
 		return;
+	myFired = true;
 	myLastFireTime = now;
 
 	const b2PhysVec2 at = myBody->GetCenterPosition() + vorn::physics::b2Mul( vorn::physics::b2PhysMat22( myBody->GetRotation() ), myRelativePosition );
@@ -65,6 +66,7 @@ void CCannonCollision::Serialize(vorn::CXmlSerializer& xml)
 	xml.ReadChildValue( myExplosionForce, "ExplosionForce" );
 	xml.ReadChildValue( myExplosionTime, "ExplosionTime" );
 	myLastFireTime = 0;
+	myFired = false;
 }
 
 } // end of namespace quillo

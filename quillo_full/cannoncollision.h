@@ -9,7 +9,7 @@ namespace quillo {
 
 // A body that fires: when it touches anything, an explosion goes off at a
 // point in its frame after a delay of level time, at most once per delay
-// plus a second of the application clock. The explosion is a timed script
+// plus a second of level time (the first contact fires). The explosion is a timed script
 // line, "SetTimeOut( "Game::PhysicsAddExplosion(x, y, radius, force)",
 // time);", on the script console.
 class CCannonCollision : public ICollisionListener
@@ -32,6 +32,7 @@ public:
 
 private:
 	unsigned int myLastFireTime = 0;
+	bool myFired = false;
 };
 
 } // end of namespace quillo

@@ -11,6 +11,7 @@
 #include "quillo_full/debugdraw.h"
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/levelbodies.h"
+#include "quillo_full/levelclock.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/utils/colorelement.h"
@@ -25,7 +26,6 @@
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/math/mathutils.h"
-#include "vorn/utils/timer/timer.h"
 
 namespace quillo {
 
@@ -92,7 +92,7 @@ CQuilloGraphicsBridge::CQuilloGraphicsBridge(const CSpritePtr& sprite) :
 	myLastExtra( 0, 0 ),
 	myInitialRotations( 1, 0.0f ),
 	myShapeKind( -1 ),
-	myCreationTime( vorn::CGlobalAppTimer::GetSingleton()->GetTime() ),
+	myCreationTime( GetLevelTime() ),
 	myFadeOut( false ),
 	myBody( nullptr ),
 	myRopeLinked( false ),
@@ -331,7 +331,7 @@ void CQuilloGraphicsBridge::Update(const b2PhysVec2& position, float angle, cons
 {
 	// The outlines wait half a second, until a new body has settled in.
 	if( DebugOptions().physicsShowWireframeCollisions && HasMainSprite() &&
-		vorn::CGlobalAppTimer::GetSingleton()->GetTime() - myCreationTime > 500 )
+		GetLevelTime() - myCreationTime > 500 )
 	{
 		DebugDrawBodyShapes( myBody, white );
 	}

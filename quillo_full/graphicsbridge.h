@@ -109,9 +109,10 @@ public:
 	const b2PhysVec2& GetLastPosition() const { return myLastPosition; }
 	float GetLastAngle() const { return myLastAngle; }
 	const CFloatPoint& GetCreationCentre() const { return myCreationCentre; }
+	// Level time (levelclock.h) when the bridge was made.
 	unsigned int GetCreationTime() const { return myCreationTime; }
 	// The scripted collision rules count an impact double only once, early in
-	// a body's life, and mark it so by clearing the time.
+	// a body's life, and mark it so by moving the time back.
 	void SetCreationTime(unsigned int time) { myCreationTime = time; }
 
 private:

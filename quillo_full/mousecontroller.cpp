@@ -35,6 +35,7 @@ CMouseController::CMouseController() :
 	myRemoveable( true ),
 	myColorSchemeLoaded( false ),
 	myLastReleaseTime( 0 ),
+	myReleasedBefore( false ),
 	myBallCursor( false ),
 	myBallCursorPushed( false ),
 	myKickBar( nullptr ),
@@ -145,8 +146,10 @@ void CMouseController::OnMouseButtonUp(int button)
 	if( button == BUTTON_LEFT )
 	{
 		const unsigned int now = vorn::CGlobalAppTimer::GetSingleton()->GetTime();
-		doubleClick = now - myLastReleaseTime < GameplayOptions().touchpadDoubleClickTime && myMoveCount < 3;
+		// The first release of all is no second click.
+		doubleClick = myReleasedBefore && now - myLastReleaseTime < GameplayOptions().touchpadDoubleClickTime && myMoveCount < 3;
 		myLastReleaseTime = now;
+		myReleasedBefore = true;
 	}
 	if( button == BUTTON_WHEEL_UP )
 		NextColor();

@@ -156,6 +156,7 @@ private:
 	CColorCollection myColors;
 	bool myColorSchemeLoaded;
 	unsigned int myLastReleaseTime;
+	bool myReleasedBefore;
 	bool myBallCursor;
 	// Whether the ball cursor shown is one this controller pushed.
 	bool myBallCursorPushed;

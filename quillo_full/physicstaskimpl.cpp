@@ -8,6 +8,7 @@
 #include "quillo_full/collisionpairtable.h"
 #include "quillo_full/constantforce.h"
 #include "quillo_full/forceobject.h"
+#include "quillo_full/levelclock.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
@@ -45,6 +46,7 @@ CPhysicsTask::CPhysicsTaskImpl::CPhysicsTaskImpl(CPhysicsTask* owner) :
 	myWorld( nullptr ),
 	myTimeStep( 0.017f ),
 	myScriptedEventStep( 17 ),
+	myLevelTime( 0 ),
 	myLevelEnd( false ),
 	myLevelEndSet( false ),
 	myBodyFriction( 0.3f ),
@@ -126,6 +128,8 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	DeleteWorld();
 	BuildWorld();
 
+	myLevelTime = 0;
+	SetLevelTime( 0 );
 	myLevelEnd = false;
 	myLevelEndSet = false;
 	myUseConstantForces = true;
@@ -146,6 +150,8 @@ void CPhysicsTask::CPhysicsTaskImpl::Update(float frameTime)
 	StepPass( frameTime );
 	if( frameTime > 0 )
 	{
+		myLevelTime += static_cast< unsigned int >( myScriptedEventStep );
+		SetLevelTime( myLevelTime );
 		for( IPhysicsTaskListener* listener : myListeners )
 			listener->OnLevelTime( myScriptedEventStep );
 	}

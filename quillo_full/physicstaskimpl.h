@@ -301,6 +301,8 @@ private:
 	b2PhysWorld* myWorld;
 	float myTimeStep;
 	int myScriptedEventStep;
+	// The level time of this world (see levelclock.h).
+	unsigned int myLevelTime;
 	bool myLevelEnd;
 	bool myLevelEndSet;
 	float myBodyFriction;

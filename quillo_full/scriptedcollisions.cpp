@@ -2,6 +2,7 @@
 
 #include "quillo_full/bodyqueries.h"
 #include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelclock.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/scriptconsole.h"
 #include "quillo_full/scriptedevents.h"
@@ -9,7 +10,6 @@
 #include "quillo_full/texthelpers.h"
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
-#include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -80,7 +80,10 @@ void CScriptedCollisions::AddRule(CScriptedCollisionRule* rule)
 void CScriptedCollisions::Reset()
 {
 	for( CScriptedCollisionRule* rule : myRules )
+	{
 		rule->myLastFireTime = 0;
+		rule->myFired = false;
+	}
 }
 
 void CScriptedCollisions::SetId(int id)
@@ -94,13 +97,13 @@ void CScriptedCollisions::OnCollision(b2PhysBody* other, float impact, const b2P
 {
 	if( myRules.empty() )
 		return;
-	const unsigned int now = vorn::CGlobalAppTimer::GetSingleton()->GetTime();
+	const unsigned int now = GetLevelTime();
 	for( CScriptedCollisionRule* rule : myRules )
 	{
 		float value = impact;
 		if( DebugOptions().physicsPrintOutImpactInfo )
 			*vorn::CLog::GetSingleton() << "collision-info: " << value << std::endl;
-		if( rule->myTimeOut != 0 && now - rule->myLastFireTime < rule->myTimeOut )
+		if( rule->myTimeOut != 0 && rule->myFired && now - rule->myLastFireTime < rule->myTimeOut )
 			continue;
 		if( !IsBodyRemoveable( other ) )
 			continue;
@@ -112,7 +115,9 @@ void CScriptedCollisions::OnCollision(b2PhysBody* other, float impact, const b2P
 			}
 			else
 			{
-				bridge->SetCreationTime( 0 );
+				// Counted once: from now on the body is as old as the rule
+				// asks (in unsigned time, also in the first seconds).
+				bridge->SetCreationTime( now - youngBodyMs );
 				value *= 2.0f;
 			}
 		}
@@ -120,6 +125,7 @@ void CScriptedCollisions::OnCollision(b2PhysBody* other, float impact, const b2P
 			continue;
 
 		rule->myLastFireTime = now;
+		rule->myFired = true;
 		// The script may remove this body, and with it this listener:
 		// nothing of it is touched once the script has run.
 		const std::string script = rule->myScript;

@@ -32,9 +32,11 @@ struct CScriptedCollisionRule
 	std::string myMaxImpactText = "0";
 	float myMinImpact = 0;
 	float myMaxImpact = 0;
-	// ms of the application clock; 0 fires on every contact.
+	// ms of level time (levelclock.h); 0 fires on every contact.
 	unsigned int myTimeOut = 0;
 	unsigned int myLastFireTime = 0;
+	// A rule that has not fired yet fires at its first match.
+	bool myFired = false;
 	std::string myScript;
 };
 

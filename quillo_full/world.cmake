@@ -20,6 +20,7 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/drawnbodies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/forceobject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelclock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphicsbridgefactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/impactdispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelbodies.cpp

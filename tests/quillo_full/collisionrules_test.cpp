@@ -1,5 +1,5 @@
-// The cannon and the scripted collision rules of level bodies, on a
-// controllable application clock.
+// The cannon and the scripted collision rules of level bodies, on level
+// time set by the test.
 #include "quillo_full/cannoncollision.h"
 #include "quillo_full/scriptedcollisions.h"
 
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelclock.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/scriptconsole.h"
 #include "tests/quillo_full/gameplaytestowner.h"
@@ -16,7 +17,6 @@
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
-#include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -46,11 +46,8 @@ class CollisionRulesTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		// The application clock reads 0 when it is first made: well past
-		// the first cool-down for every test.
-		const unsigned int app = AppNow();
-		if( app < 100000 )
-			time.Advance( 100000 - app );
+		// Well into the level; the physics task's worlds set it back to 0.
+		SetLevelTime( 100000 );
 		GetScriptConsole()->RegisterCommand( "Hit", &hit );
 		owner.reset( new test::CTestGameplay );
 		test::CTestGameTask::ourOwner = owner.get();
@@ -61,12 +58,13 @@ protected:
 	{
 		test::CTestGameTask::ourOwner = nullptr;
 		owner.reset();
+		SetLevelTime( 0 );
 		GetScriptConsole()->UnregisterCommand( "Hit" );
 		DebugOptions() = COptionsDebug();
 		GameplayOptions() = COptionsGameplay();
 	}
 
-	static unsigned int AppNow() { return vorn::CGlobalAppTimer::GetSingleton()->GetTime(); }
+	static unsigned int Now() { return GetLevelTime(); }
 
 	// A listener read from its "CollisionListener" element.
 	template< class T >
@@ -102,11 +100,15 @@ protected:
 	b2PhysBody* OldDrawing(const std::string& name, float x = 5)
 	{
 		b2PhysBody* body = owner->AddBody( name, x, 0 );
-		GetBridge( body )->SetCreationTime( AppNow() - 10000 );
+		GetBridge( body )->SetCreationTime( Now() - 10000 );
 		return body;
 	}
 
-	vorn::test::CFakeTime time{ 100000 };
+	// Level time passing; the application clock plays no part.
+	struct CLevelTimePassing
+	{
+		void Advance(unsigned int ms) { SetLevelTime( GetLevelTime() + ms ); }
+	} time;
 	CHitCommand hit;
 	std::unique_ptr< test::CTestGameplay > owner;
 };
@@ -166,7 +168,7 @@ TEST_F(CollisionRulesTest, TheCannonFiresAtMostOncePerDelayAndASecond)
 		time.Advance( step.advance );
 		for( int i = 0; i < step.contacts; ++i )
 			cannon->OnCollision( nullptr, 0.0f, b2PhysVec2( 0, 0 ) );
-		EXPECT_EQ( step.queued, events->GetDelayed().size() ) << AppNow();
+		EXPECT_EQ( step.queued, events->GetDelayed().size() ) << Now();
 	}
 
 	// The queued explosion goes off 200 ms of level time later and pushes
@@ -240,15 +242,49 @@ TEST_F(CollisionRulesTest, AYoungBodysFirstContactCountsDoubleOnce)
 	rules->AddRule( rule );
 	WithListener( "lamp", rules );
 	b2PhysBody* young = owner->AddBody( "removeable_new", 5, 0 );
-	GetBridge( young )->SetCreationTime( AppNow() - 2999 );
+	GetBridge( young )->SetCreationTime( Now() - 2999 );
 
 	// 10 counts 20 once, then 5.
 	rules->OnCollision( young, 10.0f, b2PhysVec2( 0, 0 ) );
-	EXPECT_EQ( 0u, GetBridge( young )->GetCreationTime() );
+	EXPECT_EQ( Now() - 3000, GetBridge( young )->GetCreationTime() );
 	rules->OnCollision( young, 10.0f, b2PhysVec2( 0, 0 ) );
 	rules->OnCollision( young, 31.0f, b2PhysVec2( 0, 0 ) );
 	const std::vector< std::string > expected = { "hard", "hard" };
 	EXPECT_EQ( expected, hit.hits );
+}
+
+TEST_F(CollisionRulesTest, AtTheStartOfALevelRulesAndCannonsFireAtOnceAndYoungBodiesCountOnce)
+{
+	// Level time starts at 0 with every level: a rule or a cannon that has
+	// not fired yet is in no time-out, and a body made at 0 is young.
+	SetLevelTime( 0 );
+	CScriptedCollisions* rules = new CScriptedCollisions;
+	CScriptedCollisionRule* rule = new CScriptedCollisionRule;
+	rule->myTimeOut = 1000;
+	rule->myLimitType = CScriptedCollisionRule::LIMIT_ABOVE_MAX;
+	rule->myMaxImpact = 15;
+	rule->myScript = "Hit(x)";
+	rules->AddRule( rule );
+	WithListener( "lamp", rules );
+	b2PhysBody* young = owner->AddBody( "removeable_new", 5, 0 );
+	time.Advance( 17 );
+	rules->OnCollision( young, 10.0f, b2PhysVec2( 0, 0 ) );
+	EXPECT_EQ( 1u, hit.hits.size() ) << "10 counts 20 in the first seconds";
+	time.Advance( 1000 );
+	rules->OnCollision( young, 10.0f, b2PhysVec2( 0, 0 ) );
+	EXPECT_EQ( 1u, hit.hits.size() ) << "and 5 after its first contact, still early in the level";
+
+	CCannonCollision* cannon = new CCannonCollision;
+	cannon->myExplosionTime = 200;
+	WithListener( "cannon", cannon );
+	cannon->OnCollision( nullptr, 0.0f, b2PhysVec2( 0, 0 ) );
+	EXPECT_EQ( 1u, owner->task.GetScriptedEvents()->GetDelayed().size() );
+	// Reading it again forgets that it fired.
+	vorn::CXmlNode* node = vorn::ObjectToXmlNode( *cannon, "CollisionListener" );
+	vorn::XmlNodeToObject( node, *cannon );
+	vorn::ReleaseXmlNode( node );
+	cannon->OnCollision( nullptr, 0.0f, b2PhysVec2( 0, 0 ) );
+	EXPECT_EQ( 2u, owner->task.GetScriptedEvents()->GetDelayed().size() );
 }
 
 TEST_F(CollisionRulesTest, TimeOutsAndWhoMayFireARule)

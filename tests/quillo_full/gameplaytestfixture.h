@@ -44,6 +44,8 @@ protected:
 	void SetUp() override
 	{
 		vorn::test::CPaintTest::SetUp();
+		// The application clock runs from the start, as in the program.
+		vorn::CGlobalAppTimer::GetSingleton();
 		clock = new vorn::CPlaybackTimer;
 		// Far ahead of the real clock, so that timers made before keep
 		// running forward.

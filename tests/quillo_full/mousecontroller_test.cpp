@@ -14,6 +14,7 @@
 #include "quillo_full/ballkickbar.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/levelbodies.h"
+#include "quillo_full/levelclock.h"
 #include "quillo_full/mousecontrollerlistener.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
@@ -459,9 +460,10 @@ TEST_F(MouseControllerTest, AClickOnTheBallKicksItAndThenWaitsForTheBar)
 	ASSERT_NE( nullptr, controller->GetKickBar() );
 	EXPECT_EQ( CMouseCursor::CURSOR_CANNOT_KICK_BALL, CursorType() );
 
-	// Within the pause a click on the ball does nothing; the world does not
-	// step here, so the ball stays under the pointer.
-	Advance( 1000 );
+	// Within the pause a click on the ball does nothing, however much time
+	// the application clock says has passed: the pause is level time. The
+	// world does not step here, so the ball stays under the pointer.
+	Advance( 10000 );
 	controller->Update();
 	Click( CMouseController::BUTTON_LEFT );
 	Click( CMouseController::BUTTON_RIGHT );
@@ -469,15 +471,16 @@ TEST_F(MouseControllerTest, AClickOnTheBallKicksItAndThenWaitsForTheBar)
 	EXPECT_EQ( 0, probe.kicksLeft );
 	EXPECT_TRUE( Drawn().empty() );
 
-	// A step counts at most 50 ms of the clock: 2500 ms take 50 steps.
-	int steps = 1;
-	while( controller->GetKickBar() && steps < 200 )
+	// 2500 ms of level time are 148 steps of 17 ms, whatever the frames.
+	int steps = 0;
+	while( controller->GetKickBar() && steps < 400 )
 	{
-		Advance( 100 );
+		SetLevelTime( GetLevelTime() + 17 );
+		Advance( steps % 2 ? 68 : 0 );
 		controller->Update();
 		++steps;
 	}
-	EXPECT_EQ( 50, steps );
+	EXPECT_EQ( 148, steps );
 	EXPECT_EQ( CMouseCursor::CURSOR_KICK_BALL, CursorType() ) << "the kick cursor is back by itself";
 	Click( CMouseController::BUTTON_LEFT );
 	EXPECT_EQ( 2, probe.kicksRight );

@@ -156,10 +156,11 @@ public:
 		task.reset();
 	}
 
-	// One simulation step of 17 ms.
-	void Step()
+	// One simulation step of 17 ms; the application clock moves by the
+	// given time (17 ms as the step, or none at all).
+	void Step(unsigned int clockMs = 17)
 	{
-		myClock->SetTime( myClock->GetTime() + 17 );
+		myClock->SetTime( myClock->GetTime() + clockMs );
 		task->Update( 0.017f );
 		controller->Update();
 		if( playback )
