@@ -26,7 +26,7 @@ void AppendTrimmed(std::string& out, const char* begin, const char* end)
 
 } // end of anonymous namespace
 
-std::string JoinTrimmedLines(const std::string& text)
+std::string JoinTrimmedLines(const std::string& text, bool keepBreaks)
 {
 	std::string joined;
 	joined.reserve( text.size() );
@@ -37,9 +37,21 @@ std::string JoinTrimmedLines(const std::string& text)
 		const char* lineEnd = at;
 		while( lineEnd < end && *lineEnd != '\n' )
 			++lineEnd;
+		if( keepBreaks && at != text.data() )
+			joined += '\n';
 		AppendTrimmed( joined, at, lineEnd );
 		at = lineEnd < end ? lineEnd + 1 : end;
 	}
+	return joined;
+}
+
+std::string JoinedWithoutBreaks(const std::string& levelText)
+{
+	std::string joined;
+	joined.reserve( levelText.size() );
+	for( char c : levelText )
+		if( c != '\n' )
+			joined += c;
 	return joined;
 }
 
@@ -47,7 +59,7 @@ std::string ReadLevelText(const std::string& file)
 {
 	const std::string extension = vorn::ToLower( vorn::CFileSystemUtils::GetExtension( file ) );
 	if( extension == "png" )
-		return JoinTrimmedLines( ReadLevelPng( file ) );
+		return JoinTrimmedLines( ReadLevelPng( file ), true );
 	if( extension != "xml" )
 		return std::string();
 

@@ -1,6 +1,7 @@
 #include "quillo_full/playbackplayer.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -319,8 +320,12 @@ void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 		}
 	}
 	// The rule the level text was made with at saving, so that the checksum
-	// compares like with like.
-	myLevelText = JoinTrimmedLines( levelLines );
+	// compares like with like: the text of an XML level is one line, the
+	// lines of a level picture's text were written as they are.
+	myLevelText = JoinTrimmedLines( levelLines, true );
+	// The line break the writer puts after the text is not the level's.
+	if( !myLevelText.empty() && myLevelText.back() == '\n' )
+		myLevelText.pop_back();
 
 	if( vorn::CXmlNode* root = ParseXmlText( xmlText ) )
 	{
@@ -344,7 +349,10 @@ void CPlaybackPlayer::CheckChecksum()
 	// from what was read: comparing with a fresh checksum could never match,
 	// since every checksum is salted anew.
 	const std::string stored = ExtractChecksumData( myChecksum );
-	myChecksumValid = !stored.empty() && stored == GetChecksumData( *this );
+	// Solutions saved before the line breaks of a level picture's text were
+	// kept covered its lines joined without them.
+	myChecksumValid = !stored.empty() &&
+		( stored == GetChecksumData( *this ) || stored == GetChecksumData( *this, JoinedWithoutBreaks( myLevelText ) ) );
 	if( !myChecksumValid )
 		vorn::CLog::GetSingleton()->Error() << "Solution, checksum mismatch" << std::endl;
 }
@@ -358,20 +366,30 @@ bool CPlaybackPlayer::SaveSolutionFile(const std::string& file)
 	myChecksum = CreateChecksum( GetChecksumData( *this ) );
 
 	vorn::CXmlNode* root = vorn::ObjectToXmlNode( *this, "Playback" );
+	// Written beside the file and renamed over it, so that a save cut off
+	// (a full disk, the program killed) leaves the old file whole, or none.
+	// A part left by such a save goes first.
+	const std::string partName = file + ".part";
+	std::remove( partName.c_str() );
 	bool written = false;
 	{
-		std::ofstream stream( file.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
+		std::ofstream stream( partName.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
 		if( stream.is_open() && root )
 		{
 			CSolutionWriter writer;
 			writer.WriteNode( root, stream );
-			stream.flush();
-			written = static_cast< bool >( stream );
+			stream.close();
+			written = !stream.fail();
 		}
 	}
 	vorn::ReleaseXmlNode( root );
+	if( written && std::rename( partName.c_str(), file.c_str() ) != 0 )
+		written = false;
 	if( !written )
+	{
+		std::remove( partName.c_str() );
 		vorn::CLog::GetSingleton()->Error() << "Unable to write solution file: " << file << std::endl;
+	}
 	return written;
 }
 
@@ -478,8 +496,13 @@ vorn::CSmartPtr< vorn::CSprite > CreateSlowDrawing(CQuilloDrawingData* drawing, 
 
 std::string GetChecksumData(const CPlaybackPlayer& player)
 {
+	return GetChecksumData( player, player.GetLevelText() );
+}
+
+std::string GetChecksumData(const CPlaybackPlayer& player, const std::string& levelText)
+{
 	std::ostringstream data;
-	data << player.GetLevelFile() << vorn::CFileSystemUtils::ChecksumString( player.GetLevelText(), 32 );
+	data << player.GetLevelFile() << vorn::CFileSystemUtils::ChecksumString( levelText, 32 );
 	if( const CLevelStats* stats = player.GetStats() )
 	{
 		data << stats->myTime << stats->myDrawnObjects << stats->myDrawnRopes << stats->myClickedBall

@@ -152,6 +152,8 @@ const float MIN_PREVIEW_SIZE = 30.0f;
 // ball clicks, pins, erased objects, drawing under the ball), and the code
 // and step of every action.
 std::string GetChecksumData(const CPlaybackPlayer& player);
+// The same with another level text in place of the player's.
+std::string GetChecksumData(const CPlaybackPlayer& player, const std::string& levelText);
 
 // Raw recordings and saved solutions larger than this are not read.
 const int MAX_RAW_RECORDING_BYTES = 16 * 1024 * 1024;

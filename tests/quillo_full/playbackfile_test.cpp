@@ -3,7 +3,9 @@
 // solutions get.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -232,10 +234,13 @@ TEST(LevelText, IsTheTextALevelPictureCarries)
 	ASSERT_TRUE( WriteLevelPng( file, LEVEL_TEXT, picture ) );
 	EXPECT_EQ( LEVEL_TEXT, ReadLevelText( file ) );
 
-	// A picture whose level text spans lines gives it on one line.
+	// A picture whose level text spans lines keeps its line breaks, each
+	// line trimmed: its scripts run line by line.
 	const std::string lines = Scratch( "levellines.png" );
 	ASSERT_TRUE( WriteLevelPng( lines, LEVEL_FILE_TEXT, picture ) );
-	EXPECT_EQ( LEVEL_TEXT, ReadLevelText( lines ) );
+	EXPECT_EQ( JoinTrimmedLines( LEVEL_FILE_TEXT, true ), ReadLevelText( lines ) );
+	EXPECT_NE( std::string::npos, ReadLevelText( lines ).find( '\n' ) );
+	EXPECT_EQ( LEVEL_TEXT, JoinedWithoutBreaks( ReadLevelText( lines ) ) );
 }
 
 //-----------------------------------------------------------------------------
@@ -339,6 +344,47 @@ protected:
 		ASSERT_TRUE( player.SaveSolutionFile( file ) );
 	}
 };
+
+TEST_F(SavedSolutionTest, ASaveIsWholeOrLeavesTheOldFile)
+{
+	const std::string file = Scratch( "atomic.xml" );
+	const std::string part = file + ".part";
+	// A save cut off before left its part behind: the next save of the name
+	// takes no notice of it and leaves none.
+	WriteText( part, "<Playback version=\"1.2.0\">\n<Lev" );
+	SaveSolution( file );
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( part ) );
+	const std::string whole = ReadText( file );
+	CPlaybackPlayer saved;
+	saved.Load( file );
+	EXPECT_EQ( 3u, saved.GetActions().size() );
+
+	// A disk that fills up part way: the save fails with one line, the old
+	// file stays as it was and no part is left. A new name gets no file.
+	struct rlimit old;
+	ASSERT_EQ( 0, getrlimit( RLIMIT_FSIZE, &old ) );
+	void ( *oldHandler )( int ) = std::signal( SIGXFSZ, SIG_IGN );
+	struct rlimit small = old;
+	small.rlim_cur = 200;
+	vorn::test::CLogCapture log;
+	CPlaybackPlayer player;
+	player.Load( myRaw );
+	ASSERT_EQ( 0, setrlimit( RLIMIT_FSIZE, &small ) );
+	const bool overWritten = player.SaveSolutionFile( file );
+	const bool newWritten = player.SaveSolutionFile( Scratch( "atomic_new.xml" ) );
+	setrlimit( RLIMIT_FSIZE, &old );
+	std::signal( SIGXFSZ, oldHandler );
+	EXPECT_FALSE( overWritten );
+	EXPECT_FALSE( newWritten );
+	int lines = 0;
+	for( const std::string& line : log.Texts() )
+		lines += line.find( "Unable to write solution file: " ) == 0;
+	EXPECT_EQ( 2, lines );
+	EXPECT_EQ( whole, ReadText( file ) );
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( part ) );
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( Scratch( "atomic_new.xml" ) ) );
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( Scratch( "atomic_new.xml.part" ) ) );
+}
 
 TEST_F(SavedSolutionTest, IsLaidOutForItsPlainTextReaders)
 {

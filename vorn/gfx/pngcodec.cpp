@@ -390,6 +390,10 @@ bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngR
 
 bool WritePngFile(const std::string& file, const CPngImage& image)
 {
+	// A part left by a save that was cut off goes at the next save of the
+	// name, whatever becomes of this one.
+	const std::string partName = file + ".part";
+	std::remove( partName.c_str() );
 	if( image.width <= 0 || image.height <= 0 ||
 		image.rgba.size() != static_cast< size_t >( image.width ) * image.height * 4 )
 	{
@@ -399,7 +403,6 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 
 	// Written beside the file first and renamed over it, so that a failed
 	// save (a full disk, a refused chunk) leaves the old file whole.
-	const std::string partName = file + ".part";
 	if( !WritePart( partName, image ) || std::rename( partName.c_str(), file.c_str() ) != 0 )
 	{
 		std::remove( partName.c_str() );

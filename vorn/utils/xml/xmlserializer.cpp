@@ -106,6 +106,8 @@ bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )
 	// Written beside the file first, so that a failed save (a full disk, a
 	// crash) leaves the player's old file whole.
 	const std::string partName = fileName + ".part";
+	// One left by a save that was cut off goes first.
+	std::remove( partName.c_str() );
 	bool written = false;
 	{
 		std::ofstream file( partName.c_str(), std::ios::out | std::ios::trunc );
