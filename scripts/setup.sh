@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need (only those missing),
 # then configures and builds into build/ (or the folder given as $1).
-# Extra CMake arguments may follow the folder.
+# Extra CMake arguments may follow the folder. BUILD_TARGET names the one
+# target to build (with what it needs); without it every target is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,4 +30,4 @@ fi
 build_dir="${1:-build}"
 shift || true
 cmake -S . -B "$build_dir" "$@"
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
