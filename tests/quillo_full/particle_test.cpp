@@ -7,6 +7,7 @@
 #include "quillo_full/particlesystem.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/utils/random/random.h"
 
 namespace quillo {
 namespace {
@@ -285,7 +286,7 @@ TEST_F(ParticleTest, AnExcessOfTenIsCulledByAtMostTenPerUpdate)
 {
 	for( unsigned int seed = 1; seed <= 20; ++seed )
 	{
-		std::srand( seed );
+		vorn::SeedRandomInt( seed );
 		CParticleSystem system;
 		Fill( system, 660, 0 );
 		ASSERT_EQ( 660, system.GetLiveCount() );
@@ -297,7 +298,7 @@ TEST_F(ParticleTest, AnExcessOfTenIsCulledByAtMostTenPerUpdate)
 	}
 
 	// Over a few updates the excess goes.
-	std::srand( 7 );
+	vorn::SeedRandomInt( 7 );
 	CParticleSystem system;
 	Fill( system, 660, 0 );
 	for( int i = 0; i < 200 && system.GetLiveCount() > 650; ++i )
@@ -307,7 +308,7 @@ TEST_F(ParticleTest, AnExcessOfTenIsCulledByAtMostTenPerUpdate)
 
 TEST_F(ParticleTest, ProtectedParticlesLeaveOnlyWhenTheyEnd)
 {
-	std::srand( 3 );
+	vorn::SeedRandomInt( 3 );
 	CParticleSystem system;
 	Fill( system, 655, 1 );
 	for( int i = 0; i < 5; ++i )
@@ -375,7 +376,7 @@ TEST_F(ParticleTest, ObtainingTakesTheNewestPooledParticleAndAnEmptyPoolMakesOne
 
 TEST_F(ParticleTest, ObtainingOverTheCapPushesOutAnUnprotectedParticle)
 {
-	std::srand( 11 );
+	vorn::SeedRandomInt( 11 );
 	CParticleSystem system;
 	Fill( system, 651, 0 );
 	CParticle* particle = system.ObtainParticle( CSpritePtr() );

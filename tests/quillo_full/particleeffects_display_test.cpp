@@ -25,7 +25,7 @@ class EffectsDisplayTest : public CDisplayTest
 protected:
 	void SetUp() override
 	{
-		std::srand( 17 );
+		vorn::SeedRandomInt( 17 );
 		vorn::CRandomSeed( 4711 );
 		CDisplayTest::SetUp();
 	}
@@ -55,11 +55,11 @@ protected:
 		}
 	}
 
-	// The frame as the graphics task draws it, read before it is presented,
-	// with the quads still queued left unsent, and kept as a PNG.
+	// The frame as the graphics task draws it, read once its last quads are
+	// sent and before it is presented, and kept as a PNG.
 	void Show( const std::string& name )
 	{
-		ReadFrame( false );
+		ReadFrame();
 		SaveArtefact( name );
 	}
 

@@ -28,7 +28,7 @@ protected:
 			factory->AddImage( "data/gfx/spark_0" + std::to_string( n ) + ".png", 12, 36 );
 		}
 		factory->AddImage( "data/gfx/zetor.png", 64, 64 );
-		std::srand( 5 );
+		vorn::SeedRandomInt( 5 );
 		vorn::CRandomSeed( 12345 );
 	}
 

@@ -40,13 +40,11 @@ struct CRandomStartupSeed
 
 CRandomStartupSeed g_startupSeed;
 
-// The first RandomInt seeds rand() only. Seeding the Lehmer state here too
-// would throw away a seed set by a level start or a recording whenever the
-// first RandomInt came after it, and the replay would no longer repeat.
-struct CRandIntFirstUse
-{
-	CRandIntFirstUse() { srand(static_cast<unsigned>(time(nullptr))); }
-};
+// The first RandomInt seeds rand() from the clock, unless SeedRandomInt came
+// first. It seeds rand() only: seeding the Lehmer state here too would throw
+// away a seed set by a level start or a recording whenever the first
+// RandomInt came after it, and the replay would no longer repeat.
+bool g_randIntSeeded = false;
 
 }  // namespace
 
@@ -85,9 +83,18 @@ int RandomIntRounded(int min, int max)
 	return min + static_cast<int>(r * (max - min) + 0.5);
 }
 
+void SeedRandomInt(unsigned int seed)
+{
+	srand(seed);
+	g_randIntSeeded = true;
+}
+
 int RandomInt(int min, int max)
 {
-	static CRandIntFirstUse firstUse;
+	if (!g_randIntSeeded)
+	{
+		SeedRandomInt(static_cast<unsigned>(time(nullptr)));
+	}
 	if (max <= min)
 	{
 		return min;

@@ -15,8 +15,13 @@ float RandomFloat(float min, float max);
 // min + round(r * (max - min)); the end values come up half as often.
 int RandomIntRounded(int min, int max);
 
-// min + rand() % (max - min + 1), for choices that need not repeat.
+// min + rand() % (max - min + 1), for choices that need not repeat. The first
+// call seeds rand() from the clock unless SeedRandomInt came before it.
 int RandomInt(int min, int max);
+
+// Seeds rand(), which RandomInt draws from, for a run that must repeat (a
+// test's pictures); RandomInt then keeps this seed.
+void SeedRandomInt(unsigned int seed);
 
 }  // namespace vorn
 

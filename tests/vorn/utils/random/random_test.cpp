@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -10,11 +11,25 @@ namespace {
 
 const double kScale = 4.656612875e-10;
 
-// Runs first in its own program, while RandomInt has not been called yet.
-TEST(RandomTest, FirstRandomIntKeepsTheRepeatableSeed)
+// Runs first in its own program, while RandomInt has not been called yet:
+// its first call keeps both seeds set before it.
+TEST(RandomTest, FirstRandomIntKeepsTheSeedsSetBeforeIt)
 {
+	std::srand(17);
+	std::vector<int> expected;
+	for (int i = 0; i < 20; ++i)
+	{
+		expected.push_back(std::rand() % 1000);
+	}
+
 	CRandomSeed(1);
-	RandomInt(0, 10);
+	SeedRandomInt(17);
+	std::vector<int> drawn;
+	for (int i = 0; i < 20; ++i)
+	{
+		drawn.push_back(RandomInt(0, 999));
+	}
+	EXPECT_EQ(expected, drawn);
 	EXPECT_DOUBLE_EQ(16807 * kScale, CRandomLehmer());
 }
 
