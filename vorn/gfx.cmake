@@ -22,6 +22,7 @@ vorn_library(vorn_gfx
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/imagebuffer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/mouseable.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/pixel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/polygonoutlinelist.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/rectxml.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/screenlayer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/screenlayerdirtyrects.cpp
@@ -75,6 +76,7 @@ vorn_test(vorn_gfx_animation_test
 if(TARGET vorn_gfx_animation_test)
   find_package(ZLIB REQUIRED)
   target_link_libraries(vorn_gfx_animation_test PRIVATE ZLIB::ZLIB)
+  target_compile_definitions(vorn_gfx_animation_test PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
 
 vorn_test(vorn_gfx_text_test

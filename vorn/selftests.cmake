@@ -8,3 +8,7 @@ vorn_test(vorn_selftests_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/tester/selftests_test.cpp
   DEPS vorn_kernel vorn_baseselftests vorn_xmlselftests vorn_utils vorn_gfx vorn_gfx_text vorn_ui
 )
+# The test finds the engine's source files from the repository's folder.
+if(TARGET vorn_selftests_test)
+  target_compile_definitions(vorn_selftests_test PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()

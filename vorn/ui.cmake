@@ -76,6 +76,10 @@ vorn_test(vorn_ui_test
     ${VORN_UI_TASK_TESTS}
   DEPS vorn_ui
 )
+# The text input test reads the shipped widget files.
+if(TARGET vorn_ui_test)
+  target_compile_definitions(vorn_ui_test PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 
 # End to end: the developer console under a virtual display, driven by real
 # X11 key and pointer events.

@@ -3,6 +3,7 @@
 #include "vorn/log.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/tester/tester.h"
+#include "vorn/tester/testfolder.h"
 
 namespace vorn {
 namespace tester {
@@ -35,6 +36,9 @@ void CTesterTask::Update()
 
 bool CTesterTask::RunTests()
 {
+	// The tests that write files write them into the folder "temp" of the
+	// working folder; a run leaves nothing behind.
+	const CThrowAwayWorkingFolder folder;
 	CLog& log = *CLog::GetSingleton();
 	log << "Vorn tester..." << std::endl;
 	log << ourDashLine << std::endl;

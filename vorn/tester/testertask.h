@@ -18,7 +18,8 @@ public:
 	bool Init() override;
 	void Update() override;
 
-	// Returns whether every test passed.
+	// Returns whether every test passed. The tests run in a throw-away
+	// working folder (CThrowAwayWorkingFolder).
 	static bool RunTests();
 };
 

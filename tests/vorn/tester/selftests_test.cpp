@@ -2,6 +2,7 @@
 // every library that carries some linked in.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,7 +79,7 @@ TEST( BuiltInSelfTests, EachTestOfTheTableRegistersOnceInTheTablesOrderUnderItsF
 	}
 	// Every path names one of the engine's source files, with the
 	// backslashes read as folder separators.
-	const std::filesystem::path root = std::filesystem::path( __FILE__ ).parent_path().parent_path().parent_path().parent_path();
+	const std::filesystem::path root = std::filesystem::path( VORN_SOURCE_DIR );
 	for( std::string file : files )
 	{
 		file = file.substr( std::string( "..\\..\\Source\\" ).size() );
@@ -94,8 +95,6 @@ TEST( BuiltInSelfTests, EveryTestPassesAndTheRunLogsEachInTheTablesOrder )
 	CLogCapture log;
 	EXPECT_TRUE( CTesterTask::RunTests() );
 	EXPECT_EQ( PassingRun( {}, true ), log.Lines() );
-	EXPECT_TRUE( std::filesystem::is_regular_file( "temp/test_xml.xml" ) );
-	EXPECT_TRUE( std::filesystem::is_regular_file( "temp/textsprite.xml" ) );
 }
 
 std::string ReadWhole( const std::string& path )
@@ -104,22 +103,59 @@ std::string ReadWhole( const std::string& path )
 	return std::string( std::istreambuf_iterator< char >( file ), std::istreambuf_iterator< char >() );
 }
 
+bool IsEmptyFolder( const std::filesystem::path& folder )
+{
+	return std::filesystem::is_directory( folder ) && std::filesystem::is_empty( folder );
+}
+
+// A run writes its files into a throw-away working folder of the system's
+// temporary folder, which is gone afterwards: the folder the program runs
+// in gets no "temp", and files of the same names there stay as they were.
+TEST( BuiltInSelfTests, ARunLeavesNothingInTheWorkingFolder )
+{
+	CScratchWorkingFolder folder( "untouched" );
+	const std::filesystem::path scratch = std::filesystem::path( ::testing::TempDir() ) / "selftests_tmp";
+	std::filesystem::remove_all( scratch );
+	std::filesystem::create_directories( scratch );
+	const char* previousTmp = std::getenv( "TMPDIR" );
+	const std::string keptTmp = previousTmp ? previousTmp : "";
+	setenv( "TMPDIR", scratch.c_str(), 1 );
+
+	EXPECT_TRUE( CTesterTask::RunTests() );
+	EXPECT_FALSE( std::filesystem::exists( "temp" ) );
+	EXPECT_EQ( folder.Path(), std::filesystem::current_path() );
+	EXPECT_TRUE( IsEmptyFolder( scratch ) );
+
+	std::filesystem::create_directory( "temp" );
+	std::ofstream( "temp/test_xml.xml" ) << "<Mine />\n";
+	EXPECT_TRUE( CTesterTask::RunTests() );
+	EXPECT_EQ( "<Mine />\n", ReadWhole( "temp/test_xml.xml" ) );
+	EXPECT_FALSE( std::filesystem::exists( "temp/textsprite.xml" ) );
+	EXPECT_TRUE( IsEmptyFolder( scratch ) );
+
+	// Where no throw-away folder can be made, the run says so and writes
+	// into the working folder.
+	setenv( "TMPDIR", ( scratch / "missing" ).c_str(), 1 );
+	CLogCapture log;
+	EXPECT_TRUE( CTesterTask::RunTests() );
+	EXPECT_EQ( CLog::LINE_ERROR, log.TypeOf( "Built-in tests: unable to make a throw-away folder, the tests write into the working folder" ) );
+	EXPECT_TRUE( std::filesystem::is_regular_file( "temp/textsprite.xml" ) );
+
+	if( previousTmp )
+		setenv( "TMPDIR", keptTmp.c_str(), 1 );
+	else
+		unsetenv( "TMPDIR" );
+}
+
 // A second start of the task finds what the first one left behind: the
-// singletons' instances and the written files.
-TEST( BuiltInSelfTests, ASecondRunPassesAndRewritesTheFiles )
+// singletons' instances.
+TEST( BuiltInSelfTests, ASecondRunPasses )
 {
 	CScratchWorkingFolder folder( "twice" );
 	EXPECT_TRUE( CTesterTask::RunTests() );
-	std::ofstream( "temp/textsprite.xml", std::ios::app ) << "<Left over=\"1\" />\n";
-	std::ofstream( "temp/test_xml.xml", std::ios::app ) << "<Left over=\"1\" />\n";
-	const std::string textSpriteFile = ReadWhole( "temp/textsprite.xml" );
-
 	CLogCapture log;
 	EXPECT_TRUE( CTesterTask::RunTests() );
 	EXPECT_EQ( PassingRun( {}, true ), log.Lines() );
-	EXPECT_EQ( std::string::npos, ReadWhole( "temp/textsprite.xml" ).find( "Left" ) );
-	EXPECT_EQ( std::string::npos, ReadWhole( "temp/test_xml.xml" ).find( "Left" ) );
-	EXPECT_NE( textSpriteFile, ReadWhole( "temp/textsprite.xml" ) );
 }
 
 // The file-writing tests fail, with a log line, where their folder cannot

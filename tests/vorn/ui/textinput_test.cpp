@@ -192,7 +192,7 @@ TEST_F(TextInputTest, ImpossibleFocusKindIsLogged)
 // the widget less its margins, one line high, whatever size the widget takes.
 TEST_F(TextInputTest, ShippedInputDrawsItsFieldAndFitsItsTextToTheWidget)
 {
-	const std::filesystem::path root = std::filesystem::path( __FILE__ ).parent_path().parent_path().parent_path().parent_path();
+	const std::filesystem::path root = std::filesystem::path( VORN_SOURCE_DIR );
 	const std::filesystem::path before = std::filesystem::current_path();
 	std::filesystem::current_path( root );
 	factory->AddImage( "data/gui/text_input.png", 64, 20 );

@@ -22,7 +22,7 @@ namespace vorn {
 namespace test {
 namespace {
 
-const std::filesystem::path ourRoot = std::filesystem::path( __FILE__ ).parent_path().parent_path().parent_path().parent_path().parent_path();
+const std::filesystem::path ourRoot = std::filesystem::path( VORN_SOURCE_DIR );
 
 // The width and height in a PNG file's header; (0, 0) when it is none.
 std::pair< int, int > PngSize(const std::filesystem::path& file)
