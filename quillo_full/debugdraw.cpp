@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/polygonoutlinelist.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -16,7 +16,7 @@ namespace {
 void Queue(vorn::CPolygonOutlineList::CPolygon& polygon, const vorn::CColor< unsigned char >& color)
 {
 	polygon.color = color;
-	vorn::impl::CGlobalOpenGL::GetSingleton()->outlines.AddPolygon( polygon );
+	vorn::CPolygonOutlineList::GetDebugOutlines().AddPolygon( polygon );
 }
 
 CIntPoint ToScreen(const b2PhysVec2& p)

@@ -18,8 +18,9 @@ namespace quillo {
 using vorn::physics::b2PhysBody;
 using vorn::physics::b2Shape;
 
-// Debug outlines of the physics, queued in screen coordinates on the graphics
-// back end's outline list, which draws them over the next presented frame.
+// Debug outlines of the physics, queued in screen coordinates on the debug
+// outline list (vorn/gfx/polygonoutlinelist.h), which the running graphics
+// back end, OpenGL or Direct3D, draws over its next frames.
 
 // A circle as 16 points on its rim, a polygon as its corners; other shapes
 // queue nothing.

@@ -83,6 +83,17 @@ if(TARGET quillo_world_gfx_test)
   target_compile_definitions(quillo_world_gfx_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
 
+# The physics' debug outlines drawn by the Direct3D back end's screen, on its
+# recording device.
+if(TARGET vorn_d3d)
+  vorn_test(quillo_debugdraw_test
+    SOURCES
+      ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/d3d/recordingdevice.cpp
+      ${PROJECT_SOURCE_DIR}/tests/quillo_full/debugdraw_test.cpp
+    DEPS quillo_world vorn_d3d
+  )
+endif()
+
 # A tinted body on a real window, on a virtual display of the test's own.
 quillo_display_test(quillo_world_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/graphicsbridgedisplay_test.cpp

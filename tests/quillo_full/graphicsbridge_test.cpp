@@ -14,7 +14,7 @@
 #include "tests/quillo_full/worldtestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
-#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/polygonoutlinelist.h"
 #include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -425,9 +425,9 @@ TEST_F(GraphicsBridgeTest, AddedSpritesTurnAboutTheMainSpritesCentre)
 
 TEST_F(GraphicsBridgeTest, DebugOutlinesWaitHalfASecond)
 {
-	// A frame was drawn; a marker outline starts the next frame's list.
-	vorn::CPolygonOutlineList& outlines = vorn::impl::CGlobalOpenGL::GetSingleton()->outlines;
-	outlines.Draw();
+	// A marker outline starts the list.
+	vorn::CPolygonOutlineList& outlines = vorn::CPolygonOutlineList::GetDebugOutlines();
+	outlines.Clear();
 	outlines.AddPolygon( vorn::CPolygonOutlineList::CPolygon() );
 	DebugOptions().physicsShowWireframeCollisions = true;
 	CQuilloGraphicsBridge* bridge = NewBridge( "data/gfx/lamp.png" );

@@ -7,7 +7,7 @@
 #include "quillo_full/collisionlistener.h"
 #include "quillo_full/graphicsbridgefactory.h"
 #include "tests/quillo_full/worldtestutils.h"
-#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/polygonoutlinelist.h"
 
 namespace quillo {
 namespace {
@@ -137,8 +137,8 @@ TEST_F(ImpactDispatchTest, OnlyTheListeningSideHearsAndBodiesWithoutBridgesAreSk
 	MakeBox( bare, 0, 1.0f, 0.5f, 0.5f );
 	for( int i = 0; i < 10; ++i )
 		bare->Step( 0.017f, 15 );
-	vorn::CPolygonOutlineList& outlines = vorn::impl::CGlobalOpenGL::GetSingleton()->outlines;
-	outlines.Draw();   // without a context this only marks the list drawn
+	vorn::CPolygonOutlineList& outlines = vorn::CPolygonOutlineList::GetDebugOutlines();
+	outlines.Clear();
 	dispatcher.Dispatch( bare, true, false, generation );
 	ASSERT_EQ( 2u, outlines.GetPolygons().size() );
 	const vorn::CPolygonOutlineList::CPolygon& square = outlines.GetPolygons().front();

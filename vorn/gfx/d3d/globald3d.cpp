@@ -16,6 +16,11 @@ float Scale(int internalSize, int externalSize)
 	return externalSize != 0 ? static_cast< float >( internalSize ) / static_cast< float >( externalSize ) : 0.0f;
 }
 
+// Points handed to the line object at a time.
+const size_t MaxPointsPerDraw = 256;
+// Frames a set of outlines stays on screen without new ones.
+const int FramesShown = 32;
+
 // The line object's colour word: A8R8G8B8.
 d3d9::D3DCOLOR LineColor(const CColor< unsigned char >& c)
 {
@@ -51,23 +56,11 @@ math::CVector2< int > CGlobalD3D::CCoordinateTransform::MapToInternal(const math
 	return math::CVector2< int >( static_cast< int >( x ), static_cast< int >( y ) );
 }
 
-void CGlobalD3D::CPolygonOutlineList::AddPolygon(const CPolygon& polygon)
-{
-	if( myDrawn )
-	{
-		myPolygons.clear();
-		myDrawn = false;
-	}
-	if( myPolygons.size() >= static_cast< size_t >( MaxPending ) )
-		myPolygons.pop_front();
-	myPolygons.push_back( polygon );
-}
-
-void CGlobalD3D::CPolygonOutlineList::Draw(d3d9::ID3DXLine* line)
+void DrawPolygonOutlines(CPolygonOutlineList& outlines, d3d9::ID3DXLine* line)
 {
 	const ICamera* camera = Gfx::GetCamera();
 	d3d9::D3DXVECTOR2 points[ MaxPointsPerDraw ];
-	for( const CPolygon& polygon : myPolygons )
+	for( const CPolygonOutlineList::CPolygon& polygon : outlines.GetPolygons() )
 	{
 		const d3d9::D3DCOLOR color = LineColor( polygon.color );
 		const size_t count = polygon.points.size();
@@ -85,22 +78,8 @@ void CGlobalD3D::CPolygonOutlineList::Draw(d3d9::ID3DXLine* line)
 			line->Draw( points, static_cast< d3d9::DWORD >( pieceCount ), color );
 		}
 	}
-
-	if( myDrawn )
-	{
-		++myFramesDrawn;
-	}
-	else
-	{
-		myFramesDrawn = 0;
-		myDrawn = true;
-	}
-	if( myFramesDrawn > 30 )
-	{
-		myPolygons.clear();
-		myFramesDrawn = 0;
-		myDrawn = false;
-	}
+	if( outlines.MarkDrawn() >= FramesShown )
+		outlines.Clear();
 }
 
 } // end of namespace impl

@@ -1,11 +1,9 @@
 #ifndef VORN_GFX_D3D_GLOBALD3D_H
 #define VORN_GFX_D3D_GLOBALD3D_H
 
-#include <list>
-#include <vector>
-
 #include "vorn/designpatterns/singleton/singleton.h"
 #include "vorn/gfx/d3d/d3d9.h"
+#include "vorn/gfx/polygonoutlinelist.h"
 #include "vorn/utils/color/color.h"
 #include "vorn/utils/math/vector2.h"
 
@@ -53,48 +51,25 @@ public:
 		int myExternalHeight = 480;
 	};
 
-	// Coloured open polylines, in internal pixels, that the screen draws over
-	// the picture at the end of a frame. A set stays on screen for 32
-	// frames; outlines added after a drawn frame replace the earlier set.
-	// While no frame is drawn only the newest MaxPending outlines are kept.
-	class CPolygonOutlineList
-	{
-	public:
-		enum
-		{
-			MaxPending = 4096,
-			// Points handed to the line object at a time; longer outlines go
-			// in pieces that share their end points.
-			MaxPointsPerDraw = 256
-		};
-
-		struct CPolygon
-		{
-			std::vector< math::CVector2< int > > points;
-			CColor< unsigned char > color;
-		};
-
-		void AddPolygon(const CPolygon& polygon);
-		bool IsEmpty() const { return myPolygons.empty(); }
-		const std::list< CPolygon >& GetPolygons() const { return myPolygons; }
-		// Draws every outline through the camera and ages the set.
-		void Draw(d3d9::ID3DXLine* line);
-
-	private:
-		std::list< CPolygon > myPolygons;
-		bool myDrawn = false;
-		int myFramesDrawn = 0;
-	};
+	// The back-end-neutral debug outlines, in internal pixels, which the
+	// screen draws over the picture at the end of a frame
+	// (DrawPolygonOutlines).
+	typedef vorn::CPolygonOutlineList CPolygonOutlineList;
 
 	CD3DDeviceInfo& GetDeviceInfo() { return myDeviceInfo; }
 	CCoordinateTransform& GetTransform() { return myTransform; }
-	CPolygonOutlineList& GetOutlines() { return myOutlines; }
+	CPolygonOutlineList& GetOutlines() { return CPolygonOutlineList::GetDebugOutlines(); }
 
 private:
 	CD3DDeviceInfo myDeviceInfo;
 	CCoordinateTransform myTransform;
-	CPolygonOutlineList myOutlines;
 };
+
+// Draws every outline through the camera as open polylines of the line
+// object, at most 256 points at a time (a longer outline goes in pieces that
+// share their end points), and ages the set: drawn in 32 frames without new
+// outlines, it is cleared.
+void DrawPolygonOutlines(CPolygonOutlineList& outlines, d3d9::ID3DXLine* line);
 
 } // end of namespace impl
 } // end of namespace vorn

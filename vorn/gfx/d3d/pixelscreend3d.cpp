@@ -154,7 +154,7 @@ void CPixelScreenD3D::EndFrame()
 			if( SUCCEEDED( D3DXCreateLine( myDevice, &line ) ) && line )
 			{
 				line->Begin();
-				outlines.Draw( line );
+				impl::DrawPolygonOutlines( outlines, line );
 				line->End();
 				line->Release();
 			}

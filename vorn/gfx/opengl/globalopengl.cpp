@@ -78,27 +78,15 @@ CRect< int > ComputeLetterbox(int windowWidth, int windowHeight)
 						 static_cast< int >( width ), static_cast< int >( height ) );
 }
 
-void CPolygonOutlineList::AddPolygon(const CPolygon& polygon)
+void DrawPolygonOutlines(CPolygonOutlineList& outlines)
 {
-	if( myDrawn )
-	{
-		myPolygons.clear();
-		myDrawn = false;
-	}
-	if( myPolygons.size() >= static_cast< size_t >( MaxPending ) )
-		myPolygons.pop_front();
-	myPolygons.push_back( polygon );
-}
-
-void CPolygonOutlineList::Draw()
-{
-	if( myPolygons.empty() )
+	if( outlines.IsEmpty() )
 		return;
 
 	glEnable( GL_BLEND );
 	glBlendFunc( GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA );
 	const ICamera* camera = Gfx::GetCamera();
-	for( const CPolygon& polygon : myPolygons )
+	for( const CPolygonOutlineList::CPolygon& polygon : outlines.GetPolygons() )
 	{
 		glColor4f( polygon.color.r / 255.0f, polygon.color.g / 255.0f, polygon.color.b / 255.0f, polygon.color.a / 255.0f );
 		glBegin( GL_LINE_LOOP );
@@ -111,7 +99,7 @@ void CPolygonOutlineList::Draw()
 		glEnd();
 	}
 	glDisable( GL_BLEND );
-	myDrawn = true;
+	outlines.MarkDrawn();
 }
 
 } // end of namespace vorn

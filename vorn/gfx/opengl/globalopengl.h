@@ -1,10 +1,8 @@
 #ifndef VORN_GFX_OPENGL_GLOBALOPENGL_H
 #define VORN_GFX_OPENGL_GLOBALOPENGL_H
 
-#include <list>
-#include <vector>
-
 #include "vorn/designpatterns/singleton/singleton.h"
+#include "vorn/gfx/polygonoutlinelist.h"
 #include "vorn/gfx/rect.h"
 #include "vorn/utils/color/color.h"
 #include "vorn/utils/math/vector2.h"
@@ -50,30 +48,10 @@ public:
 // precision, so that common window sizes land on whole pixels.
 CRect< int > ComputeLetterbox(int windowWidth, int windowHeight);
 
-// Coloured polygon outlines that the screen draws over every presented frame.
-// Outlines added between two frames replace those of the frame before.
-// While no frame is presented (no window yet, or none at all) the list keeps
-// only the newest MaxPending outlines, so that debug drawing never piles up.
-class CPolygonOutlineList
-{
-public:
-	enum { MaxPending = 4096 };
-
-	struct CPolygon
-	{
-		std::vector< math::CVector2< int > > points;
-		CColor< unsigned char > color;
-	};
-
-	void AddPolygon(const CPolygon& polygon);
-	bool IsEmpty() const { return myPolygons.empty(); }
-	const std::list< CPolygon >& GetPolygons() const { return myPolygons; }
-	void Draw();
-
-private:
-	std::list< CPolygon > myPolygons;
-	bool myDrawn = false;
-};
+// Draws the outlines with OpenGL over the frame, each point through the
+// current camera, and marks the set drawn. A set stays on screen until new
+// outlines replace it.
+void DrawPolygonOutlines(CPolygonOutlineList& outlines);
 
 namespace impl {
 
@@ -83,7 +61,6 @@ class CGlobalOpenGL : public CStaticSingleton< CGlobalOpenGL >
 public:
 	CScreenState screenState;
 	CCoordinateTransform transform;
-	CPolygonOutlineList outlines;
 };
 
 } // end of namespace impl

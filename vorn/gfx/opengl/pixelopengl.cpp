@@ -543,9 +543,9 @@ void CPixelScreenOpenGL::EndFrame()
 		return;
 	myFrameBegun = false;
 	GetQuadBatch().Finish();
-	CPolygonOutlineList& outlines = impl::CGlobalOpenGL::GetSingleton()->outlines;
+	CPolygonOutlineList& outlines = CPolygonOutlineList::GetDebugOutlines();
 	if( !outlines.IsEmpty() )
-		outlines.Draw();
+		DrawPolygonOutlines( outlines );
 	SDL_GL_SwapBuffers();
 }
 

@@ -90,7 +90,7 @@ protected:
 	{
 		device->ClearCalls();
 		line->Begin();
-		outlines.Draw( line );
+		impl::DrawPolygonOutlines( outlines, line );
 		line->End();
 		return static_cast< int >( device->Find( "Line::Draw" ).size() );
 	}
@@ -161,7 +161,7 @@ TEST_F(PolygonOutlineTest, LongOutlinesGoInPiecesOf256Points)
 		list.AddPolygon( Polygon( c.points ) );
 		device->ClearCalls();
 		line->Begin();
-		list.Draw( line );
+		impl::DrawPolygonOutlines( list, line );
 		line->End();
 		const std::vector< const d3d9::CRecordedCall* > draws = device->Find( "Line::Draw" );
 		ASSERT_EQ( c.pieces.size(), draws.size() ) << c.points;

@@ -92,9 +92,9 @@ TEST(PolygonOutlineList, OutlinesAddedAfterAFrameReplaceTheOldOnes)
 	list.AddPolygon( b );
 	EXPECT_EQ( 2u, list.GetPolygons().size() );
 
-	list.Draw();   // without a context OpenGL's calls do nothing
+	DrawPolygonOutlines( list );   // without a context OpenGL's calls do nothing
 	EXPECT_EQ( 2u, list.GetPolygons().size() );
-	list.Draw();
+	DrawPolygonOutlines( list );
 	list.AddPolygon( c );
 	ASSERT_EQ( 1u, list.GetPolygons().size() );
 	EXPECT_EQ( 3, list.GetPolygons().front().points[ 0 ].x );
