@@ -661,7 +661,10 @@ void CSprite::SetCenterPos(const math::CVector2< float >& p)
 	if( myTransform )
 		MoveTo( Round( p.x - myTransform->centreX ), Round( p.y - myTransform->centreY ) );
 	else
-		MoveTo( Round( p.x - myRect.w * 0.5f ), Round( p.y - myRect.h * 0.5f ) );
+	{
+		const math::CVector2< float > size = GetDrawnSize();
+		MoveTo( Round( p.x - size.x * 0.5f ), Round( p.y - size.y * 0.5f ) );
+	}
 }
 
 void CSprite::SetCenterPos(int x, int y)
@@ -768,7 +771,13 @@ math::CVector2< float > CSprite::GetCenterPos() const
 {
 	if( myTransform )
 		return math::CVector2< float >( GetX() + myTransform->centreX, GetY() + myTransform->centreY );
-	return math::CVector2< float >( GetX() + myRect.w * 0.5f, GetY() + myRect.h * 0.5f );
+	const math::CVector2< float > size = GetDrawnSize();
+	return math::CVector2< float >( GetX() + size.x * 0.5f, GetY() + size.y * 0.5f );
+}
+
+math::CVector2< float > CSprite::GetDrawnSize() const
+{
+	return math::CVector2< float >( myRect.w * myScaleX, myRect.h * myScaleY );
 }
 
 float CSprite::GetRotation() const

@@ -167,6 +167,9 @@ public:
 	void ForgetLayer(const CSpriteLayer* layer);
 
 protected:
+	// The size the sprite covers on the screen, from its top-left corner:
+	// the rectangle at the drawing scale.
+	virtual math::CVector2< float > GetDrawnSize() const;
 	// Frees image unless it is the source image.
 	void FreeDerivedImage();
 	void RenewBackground(int w, int h);

@@ -77,6 +77,13 @@ public:
 	void SetHackAnimation(int hack) { myHackAnimation = hack; }
 	ITextSpriteStrategy* GetStrategy() const { return myStrategy; }
 
+protected:
+	// The rectangle is already the size drawn; the scale is the font's.
+	math::CVector2< float > GetDrawnSize() const override
+	{
+		return math::CVector2< float >( static_cast< float >( myRect.w ), static_cast< float >( myRect.h ) );
+	}
+
 private:
 	CRect< int > TextRect() const;
 	Point StartPoint() const;

@@ -185,25 +185,55 @@ TEST_F(SpriteTest, SetCenterPosOfItsOwnCentreLeavesTheSpriteInPlace)
 	}
 }
 
+// The centre of the area a sprite covers on the screen: drawn from its
+// top-left corner at its scale.
+math::CVector2< float > DrawnCentre( CSprite* sprite, CPixelMemory* image )
+{
+	return math::CVector2< float >( sprite->GetX() + sprite->GetRect().w * image->GetScale().x * 0.5f,
+		sprite->GetY() + sprite->GetRect().h * image->GetScale().y * 0.5f );
+}
+
 TEST_F(SpriteTest, ScaleKeepsTheCentreAndResizingBackToTheOwnSizeWorks)
 {
 	CSprite* sprite = Load( "square.png" );
 	sprite->MoveTo( 50, 60 );
 	const math::CVector2< float > centre = sprite->GetCenterPos();
+	EXPECT_EQ( math::CVector2< float >( 60.5f, 70.5f ), centre );
 
 	sprite->SetScale( 1.0f, 1.0f );
 	EXPECT_EQ( centre, sprite->GetCenterPos() );
 	EXPECT_EQ( 50, sprite->GetX() );
 
+	// Whole pixels place the sprite: its centre stays within half of one.
 	sprite->SetScale( 2.0f, 3.0f );
 	EXPECT_FLOAT_EQ( 2.0f, ImageOf( sprite )->GetScale().x );
 	EXPECT_FLOAT_EQ( 3.0f, ImageOf( sprite )->GetScale().y );
-	EXPECT_EQ( centre, sprite->GetCenterPos() );
+	EXPECT_NEAR( centre.x, DrawnCentre( sprite, ImageOf( sprite ) ).x, 0.5f );
+	EXPECT_NEAR( centre.y, DrawnCentre( sprite, ImageOf( sprite ) ).y, 0.5f );
+	EXPECT_EQ( DrawnCentre( sprite, ImageOf( sprite ) ), sprite->GetCenterPos() );
 
 	sprite->Resize( 21, 21 );
 	EXPECT_FLOAT_EQ( 1.0f, ImageOf( sprite )->GetScale().x );
 	EXPECT_FLOAT_EQ( 1.0f, ImageOf( sprite )->GetScale().y );
 	delete sprite;
+}
+
+// Menus, pop-ups and the map scale their sprites about the centre: a scaled
+// sprite is centred where it is asked to be, at every scale.
+TEST_F(SpriteTest, AScaledSpriteIsCentredOnItsCentre)
+{
+	const float scales[] = { 0.5f, 0.8f, 1.0f, 1.25f, 2.0f, 3.5f };
+	for( float scale : scales )
+	{
+		CSprite* sprite = Load( "box.png" );
+		sprite->SetScale( scale, scale );
+		sprite->SetCenterPos( math::CVector2< float >( 400.0f, 300.0f ) );
+		const math::CVector2< float > drawn = DrawnCentre( sprite, ImageOf( sprite ) );
+		EXPECT_NEAR( 400.0f, drawn.x, 0.5f ) << "scale " << scale;
+		EXPECT_NEAR( 300.0f, drawn.y, 0.5f ) << "scale " << scale;
+		EXPECT_EQ( drawn, sprite->GetCenterPos() ) << "scale " << scale;
+		delete sprite;
+	}
 }
 
 TEST_F(SpriteTest, DerivedImagesAreFreedAndTheSourceKept)
