@@ -72,13 +72,14 @@ vorn::STransformedRect CCamera::CCameraTransformer::TransformRect(const float re
 
 CFloatPoint CCamera::CCameraTransformer::DisplayToScreenFloat(const CIntPoint& display) const
 {
-	// The general 2x2 inverse of the rotation: one over the determinant times
-	// the adjugate.
+	// TransformRect shows P at D = C + R (Z (P - C) + (O - C)), so
+	// P = (R^-1 (D - C) - (O - C)) / Z + C. The rotation's inverse is the
+	// general 2x2 one: one over the determinant times the adjugate.
 	const float determinant = myCos * myCos + mySin * mySin;
-	const float dx = static_cast< float >( display.x ) - myOffset.x;
-	const float dy = static_cast< float >( display.y ) - myOffset.y;
-	const float rx = ( myCos * dx + mySin * dy ) / determinant;
-	const float ry = ( -mySin * dx + myCos * dy ) / determinant;
+	const float dx = static_cast< float >( display.x ) - myCentre.x;
+	const float dy = static_cast< float >( display.y ) - myCentre.y;
+	const float rx = ( myCos * dx + mySin * dy ) / determinant - ( myOffset.x - myCentre.x );
+	const float ry = ( -mySin * dx + myCos * dy ) / determinant - ( myOffset.y - myCentre.y );
 	return CFloatPoint( rx / myZoom.x + myCentre.x, ry / myZoom.y + myCentre.y );
 }
 

@@ -138,59 +138,54 @@ TEST_F(CameraTest, DisplayToScreenRoundsByAddingAHalfAndTruncating)
 	EXPECT_EQ( -1, Display( 0, 384 ).x );
 }
 
-TEST_F(CameraTest, DisplayToScreenInvertsTheViewWhenAngleIsZeroOrOffsetIsTheCentre)
+// A world point shown on the display and the pixel it lands on converted
+// back to the world are the same place within a pixel, for every turn, zoom
+// and pan of the camera animations (the menu's turn of -0.02 at 1.08, the
+// editor's 0.87 and beyond).
+TEST_F(CameraTest, DisplayToWorldInvertsWorldToDisplayWithinAPixel)
 {
 	CCamera* camera = CCamera::GetSingleton();
-	struct View { float angle, zoom, ox, oy; };
-	const View views[] = {
-		{ 0, 2, 612, 300 },
-		{ 0, 0.5f, 100, 700 },
-		{ 0.7f, 1.5f, 512, 384 },
-		{ -2, 3, 512, 384 },
-	};
-	const CFloatPoint points[] = { CFloatPoint( 0, 0 ), CFloatPoint( 300, 200 ), CFloatPoint( 1000, 760 ) };
-	for( const View& v : views )
-	{
-		camera->SetAngle( v.angle );
-		camera->SetScale( v.zoom );
-		camera->SetOffset( CFloatPoint( v.ox, v.oy ) );
-		for( const CFloatPoint& p : points )
-		{
-			const CFloatPoint shown = Shown( p );
-			const CFloatPoint back = camera->DisplayToScreen( CIntPoint( static_cast< int >( std::lround( shown.x ) ), static_cast< int >( std::lround( shown.y ) ) ) );
-			// The display point was rounded to whole pixels (at most half a
-			// pixel's diagonal off), which the zoom shrinks.
-			const float tolerance = 0.7072f / v.zoom + 1e-3f;
-			EXPECT_NEAR( p.x, back.x, tolerance ) << v.angle << " " << v.zoom;
-			EXPECT_NEAR( p.y, back.y, tolerance ) << v.angle << " " << v.zoom;
-		}
-	}
+	const float angles[] = { 0, -0.02f, 0.3f, -0.7f, 1.5708f, 3.1f, -2.5f };
+	const float zooms[] = { 0.5f, 0.87f, 1, 1.08f, 2, 3 };
+	const CFloatPoint pans[] = { CFloatPoint( 512, 384 ), CFloatPoint( 528, 376 ), CFloatPoint( 512, 334 ),
+		CFloatPoint( 812, 184 ), CFloatPoint( -200, 900 ) };
+	const CFloatPoint worlds[] = { CFloatPoint( 0, 0 ), CFloatPoint( -14, -15 ), CFloatPoint( 14.5f, 5.2f ),
+		CFloatPoint( 3.3f, -9.1f ), CFloatPoint( -7.8f, 4.4f ) };
+	for( float angle : angles )
+		for( float zoom : zooms )
+			for( const CFloatPoint& pan : pans )
+			{
+				camera->SetAngle( angle );
+				camera->SetScale( zoom );
+				camera->SetOffset( pan );
+				for( const CFloatPoint& world : worlds )
+				{
+					const CFloatPoint shown = Shown( camera->WorldToScreenFloat( world ) );
+					const CIntPoint pixel( static_cast< int >( std::lround( shown.x ) ), static_cast< int >( std::lround( shown.y ) ) );
+					const CFloatPoint back = camera->ScreenToWorldFloat( camera->DisplayToScreen( pixel ) );
+					const CFloatPoint again = Shown( camera->WorldToScreenFloat( back ) );
+					// Back on the very pixel, give or take the float arithmetic.
+					EXPECT_LE( std::hypot( again.x - static_cast< float >( pixel.x ), again.y - static_cast< float >( pixel.y ) ), 0.01f )
+						<< "angle " << angle << " zoom " << zoom << " pan " << pan.x << "," << pan.y;
+				}
+			}
 }
 
-TEST_F(CameraTest, TurnedAndPannedViewIsInvertedAboutTheOffset)
+// The integer form reads the screen pixel under the display pixel.
+TEST_F(CameraTest, DisplayToScreenOfATurnedAndPannedViewFindsTheShownPixel)
 {
-	// Kept as it is: the inverse turns about the offset, the forward
-	// transform about the centre, so the two differ by
-	// ((O - C) - R^-1 (O - C)) / Z.
 	CCamera* camera = CCamera::GetSingleton();
-	const float a = 0.5f;
-	const float zoom = 2;
-	camera->SetAngle( a );
-	camera->SetScale( zoom );
+	camera->SetAngle( 0.5f );
+	camera->SetScale( 2 );
 	camera->SetOffset( CFloatPoint( 612, 434 ) );
-
-	const CFloatPoint p( 400, 300 );
-	const CFloatPoint shown = Shown( p );
-	// The display point is rounded to whole pixels, which the zoom halves.
-	const CIntPoint d( static_cast< int >( std::lround( shown.x ) ), static_cast< int >( std::lround( shown.y ) ) );
-	const CFloatPoint back = camera->DisplayToScreen( d );
-	const float ox = 100, oy = 50;   // O - C
-	const float inverseX = std::cos( a ) * ox + std::sin( a ) * oy;   // R^-1 (O - C)
-	const float inverseY = -std::sin( a ) * ox + std::cos( a ) * oy;
-	const CFloatPoint expected( p.x + ( ox - inverseX ) / zoom, p.y + ( oy - inverseY ) / zoom );
-	EXPECT_NEAR( expected.x, back.x, 0.5f );
-	EXPECT_NEAR( expected.y, back.y, 0.5f );
-	EXPECT_GT( std::fabs( back.x - p.x ) + std::fabs( back.y - p.y ), 5 );
+	const CIntPoint points[] = { CIntPoint( 400, 300 ), CIntPoint( 0, 0 ), CIntPoint( 1023, 767 ), CIntPoint( 512, 384 ) };
+	for( const CIntPoint& p : points )
+	{
+		const CFloatPoint shown = Shown( CFloatPoint( static_cast< float >( p.x ), static_cast< float >( p.y ) ) );
+		const CIntPoint pixel( static_cast< int >( std::lround( shown.x ) ), static_cast< int >( std::lround( shown.y ) ) );
+		EXPECT_EQ( p.x, Display( pixel.x, pixel.y ).x ) << p.x << "," << p.y;
+		EXPECT_EQ( p.y, Display( pixel.x, pixel.y ).y ) << p.x << "," << p.y;
+	}
 }
 
 TEST_F(CameraTest, ScreenToDisplayZoomsAboutTheOffsetWithoutTurning)
