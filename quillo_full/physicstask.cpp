@@ -1,5 +1,7 @@
 #include "quillo_full/physicstask.h"
 
+#include <cmath>
+
 #include "quillo_full/bodyqueries.h"
 #include "quillo_full/collisionpairrules.h"
 #include "quillo_full/drawnbodies.h"
@@ -193,10 +195,9 @@ CBackgroundHandler* CPhysicsTask::GetBackgroundHandler()
 	return &myImpl->GetBackgroundHandler();
 }
 
-int CPhysicsTask::AddRope(const b2PhysVec2& position, float value, const std::vector< CFloatPoint >& points,
+int CPhysicsTask::AddRope(const b2PhysVec2& position, float angle, const std::vector< CFloatPoint >& points,
 	const vorn::CSmartPtr< vorn::CSprite >& sprite, int number, bool removeable, const vorn::CColor< unsigned char >& color)
 {
-	(void)value;
 	(void)sprite;
 	(void)number;
 	if( vorn::physics::b2IsWorldOverloaded() || points.size() < 2 )
@@ -204,7 +205,22 @@ int CPhysicsTask::AddRope(const b2PhysVec2& position, float value, const std::ve
 	// The drawing is counted before the rope exists.
 	if( !myImpl->IsEditorMode() )
 		myImpl->Tell( &IPhysicsTaskListener::OnDrawRope );
-	myImpl->AddNamedRope( position, points, removeable, color );
+	if( angle == 0.0f )
+	{
+		myImpl->AddNamedRope( position, points, removeable, color );
+	}
+	else
+	{
+		// The stroke turned about the position, as a drawn body turns its
+		// outline.
+		const float c = std::cos( angle );
+		const float s = std::sin( angle );
+		std::vector< CFloatPoint > turned;
+		turned.reserve( points.size() );
+		for( const CFloatPoint& p : points )
+			turned.emplace_back( c * p.x - s * p.y, s * p.x + c * p.y );
+		myImpl->AddNamedRope( position, turned, removeable, color );
+	}
 	UpdateUndoState();
 	return 0;
 }

@@ -112,13 +112,14 @@ public:
 	// The level's background, which the task owns.
 	CBackgroundHandler* GetBackgroundHandler();
 
-	// A rope along the stroke (points relative to the position): pieces of
-	// the options' rope length, named "da_rope_" and the next rope number
+	// A rope along the stroke (points relative to the position, turned by
+	// the angle about it as a drawn body's outline is): pieces of the
+	// options' rope length, named "da_rope_" and the next rope number
 	// ("removeable_" in front when the player may erase it), hanging from the
 	// user pins at its ends. Nothing for fewer than two points or while the
-	// world is overloaded. The value, sprite and number are not used; the
-	// answer is always 0.
-	int AddRope(const b2PhysVec2& position, float value, const std::vector< CFloatPoint >& points, const vorn::CSmartPtr< vorn::CSprite >& sprite,
+	// world is overloaded. The sprite and number are not used; the answer is
+	// always 0.
+	int AddRope(const b2PhysVec2& position, float angle, const std::vector< CFloatPoint >& points, const vorn::CSmartPtr< vorn::CSprite >& sprite,
 		int number, bool removeable, const vorn::CColor< unsigned char >& color);
 
 	// The player's kick: a horizontal push for one step and a spin, each

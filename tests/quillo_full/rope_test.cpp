@@ -225,6 +225,26 @@ TEST_F(RopeTest, ADrawnRopeIsAChainOfNamedPieces)
 	EXPECT_EQ( "da_rope_" + std::to_string( number + 1 ), DrawRope( 0, 0, 2, false ) );
 }
 
+// The stroke comes relative to the position and turned by the angle, as a
+// drawn body's outline does: the rope lies along the turned stroke.
+TEST_F(RopeTest, ARopeIsLaidAlongItsStrokeTurnedByTheAngle)
+{
+	const float angles[] = { 0.0f, 1.5707963f, -0.6f, 3.1415927f };
+	for( float angle : angles )
+	{
+		task->ResetWorld();
+		task->AddRope( b2PhysVec2( 1, -2 ), angle, Line( 3.5f ), CSpritePtr(), 0, true, green );
+		const std::vector< b2PhysBody* > rope = Rope( LastRopeName() );
+		ASSERT_EQ( 3u, rope.size() ) << angle;
+		for( size_t i = 0; i < rope.size(); ++i )
+		{
+			const float along = 0.5f + i;
+			EXPECT_NEAR( 1 + along * std::cos( angle ), rope[ i ]->GetCenterPosition().x, 1e-4f ) << angle << " piece " << i;
+			EXPECT_NEAR( -2 + along * std::sin( angle ), rope[ i ]->GetCenterPosition().y, 1e-4f ) << angle << " piece " << i;
+		}
+	}
+}
+
 TEST_F(RopeTest, FivePiecesHangOnEightBreakableJoints)
 {
 	const std::vector< b2PhysBody* > rope = Rope( DrawRope( 0, 0, 5.2f ) );
