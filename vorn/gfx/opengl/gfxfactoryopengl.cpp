@@ -1,14 +1,30 @@
 #include "vorn/gfx/opengl/gfxfactoryopengl.h"
 
+#include <cstdint>
+
 #include "vorn/gfx/opengl/pixelopengl.h"
+#include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/log.h"
 
 namespace vorn {
 
-IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h, const CColor< unsigned char >&)
+IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h, const CColor< unsigned char >& fill)
 {
-	return NewBuffer( w, h );
+	IPixel* surface = NewBuffer( w, h );
+	const CColor< unsigned char > blank( 0, 0, 0, 0 );
+	if( surface->IsNull() || fill == blank )
+		return surface;
+	// Painted in the pixels kept beside the texture, which the next upload
+	// pass sends, so that reading the surface back gives the fill too.
+	COpenGLTexture* texture = static_cast< CPixelOpenGL* >( surface )->GetTexture();
+	CTexturePixelCache* cache = texture->GetOrMakeCache();
+	const std::uint32_t word = PackColor( fill );
+	for( int y = 0; y < cache->pixels.height; ++y )
+		for( int x = 0; x < cache->pixels.width; ++x )
+			cache->pixels.Ref( x, y ) = word;
+	cache->AddDirtyRect( CRect< int >( 0, 0, cache->pixels.width, cache->pixels.height ) );
+	return surface;
 }
 
 IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h)

@@ -107,6 +107,35 @@ TEST_F(PixelOpenGLTest, NewBufferIsTransparentBlack)
 	EXPECT_EQ( 1u, gl.destroyed.size() );
 }
 
+// A surface asked for with a fill colour has it everywhere, in the texture
+// after the upload pass and when read back; transparent black is the blank
+// surface.
+TEST_F(PixelOpenGLTest, NewBufferWithAFillColourIsFilledWithIt)
+{
+	const CColor< unsigned char > magenta( 255, 0, 255, 255 );
+	IPixel* surface = factory.NewBuffer( 5, 3, magenta );
+	CPixelOpenGL* gl_surface = static_cast< CPixelOpenGL* >( surface );
+	EXPECT_EQ( 5, surface->GetWidth() );
+	EXPECT_EQ( 3, surface->GetHeight() );
+	OpenGL_UploadAllTextures();
+	for( int y = 0; y < 3; ++y )
+		for( int x = 0; x < 5; ++x )
+		{
+			EXPECT_EQ( ( Bytes{ 255, 0, 255, 255 } ), gl.Texel( gl_surface->GetTexture()->name, x, y ) ) << x << "," << y;
+			EXPECT_TRUE( magenta == surface->GetPixel( x, y ) ) << x << "," << y;
+		}
+	factory.FreeImage( surface );
+
+	IPixel* translucent = factory.NewBuffer( 2, 2, CColor< unsigned char >( 10, 20, 30, 40 ) );
+	OpenGL_UploadAllTextures();
+	EXPECT_EQ( ( Bytes{ 10, 20, 30, 40 } ), gl.Texel( static_cast< CPixelOpenGL* >( translucent )->GetTexture()->name, 1, 1 ) );
+	factory.FreeImage( translucent );
+
+	IPixel* blank = factory.NewBuffer( 2, 2, CColor< unsigned char >( 0, 0, 0, 0 ) );
+	EXPECT_EQ( ( Bytes{ 0, 0, 0, 0 } ), gl.Texel( static_cast< CPixelOpenGL* >( blank )->GetTexture()->name, 1, 1 ) );
+	factory.FreeImage( blank );
+}
+
 TEST_F(PixelOpenGLTest, AuthoredColourReachesTextureAndSavedPngUnchanged)
 {
 	CPixelOpenGL* surface = NewSurface( 3, 2 );
