@@ -1,7 +1,5 @@
 #include "vorn/gfx/screenlayerimmediatemode.h"
 
-#include <algorithm>
-
 #include "vorn/gfx/gfx.h"
 
 namespace vorn {
@@ -18,50 +16,63 @@ CScreenLayerImmediateMode::~CScreenLayerImmediateMode()
 	delete myScreenSprite;
 }
 
+bool CScreenLayerImmediateMode::Take(CSprite* sprite, SpriteList& list, SpritePlaces& places)
+{
+	const SpritePlaces::iterator place = places.find( sprite );
+	if( place == places.end() )
+		return false;
+	list.erase( place->second );
+	places.erase( place );
+	return true;
+}
+
+void CScreenLayerImmediateMode::Insert(CSprite* sprite)
+{
+	// Shown sprites stand in order of depth, a new one after those of its
+	// own depth.
+	SpriteList::iterator i = mySprites.begin();
+	while( i != mySprites.end() && ( *i )->GetZ() < sprite->GetZ() )
+		++i;
+	myPlaces[ sprite ] = mySprites.insert( i, sprite );
+}
+
 void CScreenLayerImmediateMode::AddSprite(CSprite* sprite)
 {
 	if( sprite == nullptr )
 		return;
 	myRedrawNeeded = true;
-	std::list< CSprite* >::iterator i = mySprites.begin();
-	while( i != mySprites.end() && ( *i )->GetZ() < sprite->GetZ() )
-		++i;
-	mySprites.insert( i, sprite );
+	// A sprite is drawn once however often it is added.
+	Take( sprite, mySprites, myPlaces );
+	Insert( sprite );
 }
 
 void CScreenLayerImmediateMode::RemoveSprite(CSprite* sprite)
 {
 	myRedrawNeeded = true;
-	std::list< CSprite* >::iterator found = std::find( mySprites.begin(), mySprites.end(), sprite );
-	if( found != mySprites.end() )
-		mySprites.erase( found );
+	Take( sprite, mySprites, myPlaces );
 	// A destroyed hidden sprite must not stay behind in the hidden list.
-	found = std::find( myHiddenSprites.begin(), myHiddenSprites.end(), sprite );
-	if( found != myHiddenSprites.end() )
-		myHiddenSprites.erase( found );
+	Take( sprite, myHiddenSprites, myHiddenPlaces );
 }
 
 void CScreenLayerImmediateMode::SortSprites()
 {
 	myRedrawNeeded = true;
+	// Sorting moves the list's nodes, so the places stay valid.
 	mySprites.sort( []( const CSprite* a, const CSprite* b ) { return a->GetZ() < b->GetZ(); } );
 }
 
 void CScreenLayerImmediateMode::HideSprite(CSprite* sprite)
 {
 	myRedrawNeeded = true;
-	std::list< CSprite* >::iterator found = std::find( mySprites.begin(), mySprites.end(), sprite );
-	if( found != mySprites.end() )
-		mySprites.erase( found );
-	myHiddenSprites.push_back( sprite );
+	Take( sprite, mySprites, myPlaces );
+	if( myHiddenPlaces.count( sprite ) == 0 )
+		myHiddenPlaces[ sprite ] = myHiddenSprites.insert( myHiddenSprites.end(), sprite );
 }
 
 void CScreenLayerImmediateMode::ShowSprite(CSprite* sprite)
 {
-	std::list< CSprite* >::iterator found = std::find( myHiddenSprites.begin(), myHiddenSprites.end(), sprite );
-	if( found == myHiddenSprites.end() )
+	if( !Take( sprite, myHiddenSprites, myHiddenPlaces ) )
 		return;
-	myHiddenSprites.erase( found );
 	AddSprite( sprite );
 }
 
@@ -90,13 +101,16 @@ void CScreenLayerImmediateMode::Update()
 
 void CScreenLayerImmediateMode::DetachSprites(CSpriteLayer* layer)
 {
-	std::list< CSprite* > sprites;
+	SpriteList sprites;
 	sprites.swap( mySprites );
+	myPlaces.clear();
 	for( CSprite* sprite : sprites )
 		sprite->SetParent( nullptr );
-	for( CSprite* sprite : myHiddenSprites )
+	SpriteList hidden;
+	hidden.swap( myHiddenSprites );
+	myHiddenPlaces.clear();
+	for( CSprite* sprite : hidden )
 		sprite->ForgetLayer( layer );
-	myHiddenSprites.clear();
 }
 
 } // end of namespace vorn

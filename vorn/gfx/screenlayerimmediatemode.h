@@ -2,6 +2,7 @@
 #define VORN_GFX_SCREENLAYERIMMEDIATEMODE_H
 
 #include <list>
+#include <unordered_map>
 
 #include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/screensprite.h"
@@ -40,10 +41,20 @@ public:
 	const std::list< CSprite* >& GetHiddenSprites() const { return myHiddenSprites; }
 
 private:
+	typedef std::list< CSprite* > SpriteList;
+	// Where each sprite stands in its list, so that taking one out does not
+	// search the list: thousands of sprites leave a level at once.
+	typedef std::unordered_map< CSprite*, SpriteList::iterator > SpritePlaces;
+
+	static bool Take(CSprite* sprite, SpriteList& list, SpritePlaces& places);
+	void Insert(CSprite* sprite);
+
 	bool myRedrawNeeded;
 	IPixel* myScreen;
-	std::list< CSprite* > myHiddenSprites;
-	std::list< CSprite* > mySprites;
+	SpriteList myHiddenSprites;
+	SpriteList mySprites;
+	SpritePlaces myHiddenPlaces;
+	SpritePlaces myPlaces;
 	CScreenSprite* myScreenSprite;
 };
 

@@ -1,7 +1,8 @@
 // The per-frame cost of the scene on the in-memory back end: one frame of the
 // immediate-mode screen layer over many sprites, a frame of the
-// dirty-rectangle strategy with one moving sprite, and making and freeing
-// pooled sprites as text and particles do. Run by hand; never part of the
+// dirty-rectangle strategy with one moving sprite, taking thousands of
+// sprites out of the immediate-mode layer as a level ends, and making and
+// freeing pooled sprites as text and particles do. Run by hand; never part of the
 // test run.
 
 #include <vector>
@@ -86,6 +87,25 @@ void BM_DirtyRectsFrameOneMovingSprite(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_DirtyRectsFrameOneMovingSprite)->Arg(100)->Arg(1000);
+
+// Every sprite taken out of the layer, the newest first (the order of a
+// level's teardown), and put back between rounds with the clock stopped.
+void BM_ImmediateModeRemoveAll(benchmark::State& state)
+{
+	const int count = static_cast< int >( state.range( 0 ) );
+	CScene scene( count, &MakeImmediate, false );
+	for( auto _ : state )
+	{
+		for( int i = count - 1; i >= 0; --i )
+			CScreenLayer::GetSingleton()->RemoveChild( scene.mySprites[ i ] );
+		state.PauseTiming();
+		for( CSprite* sprite : scene.mySprites )
+			CScreenLayer::GetSingleton()->AddChild( sprite );
+		state.ResumeTiming();
+	}
+	state.SetItemsProcessed( state.iterations() * count );
+}
+BENCHMARK(BM_ImmediateModeRemoveAll)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_PooledSpriteNewDelete(benchmark::State& state)
 {

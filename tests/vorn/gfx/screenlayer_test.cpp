@@ -162,6 +162,62 @@ TEST_F(ScreenLayerTest, ADestroyedHiddenSpriteLeavesNoTrace)
 	EXPECT_TRUE( strategy->GetSprites().empty() );
 }
 
+// Sprites leave in any order, shown or hidden, added twice or never: the
+// others keep their order, and a sprite added again is drawn once.
+TEST_F(ScreenLayerTest, SpritesLeaveInAnyOrderAndTheRestKeepTheirOrder)
+{
+	UseImmediateMode();
+	CScreenLayerImmediateMode* strategy = static_cast< CScreenLayerImmediateMode* >( CScreenLayer::GetSingleton()->GetStrategy() );
+	std::vector< CSprite* > sprites;
+	for( int i = 0; i < 60; ++i )
+	{
+		factory->AddImage( std::to_string( i ), 10, 10 );
+		sprites.push_back( Add( std::to_string( i ), 100 - i % 7 ) );
+	}
+	for( int i = 0; i < 60; i += 5 )
+		sprites[ i ]->SetInLayer( false );
+	CScreenLayer::GetSingleton()->RemoveChild( nullptr );
+	CSprite stranger;
+	CScreenLayer::GetSingleton()->RemoveChild( &stranger );
+
+	// Every third one goes, from the middle outwards.
+	std::vector< std::string > kept;
+	for( int step = 0; step < 60; ++step )
+	{
+		const int i = step % 2 == 0 ? 30 + step / 2 : 29 - step / 2;
+		if( i % 3 == 0 )
+		{
+			delete sprites[ i ];
+			sprites[ i ] = nullptr;
+		}
+	}
+	// The drawing order: the deepest first, equal depths as they came.
+	for( int z = 100; z > 93; --z )
+		for( int i = 0; i < 60; ++i )
+			if( sprites[ i ] && i % 5 != 0 && 100 - i % 7 == z )
+				kept.push_back( std::to_string( i ) );
+	DrawFrame();
+	EXPECT_EQ( kept, DrawnNames() );
+	EXPECT_EQ( kept.size(), strategy->GetSprites().size() );
+
+	size_t hidden = 0;
+	for( int i = 0; i < 60; i += 5 )
+		hidden += sprites[ i ] != nullptr;
+	EXPECT_EQ( hidden, strategy->GetHiddenSprites().size() );
+	for( CSprite* sprite : sprites )
+		delete sprite;
+	EXPECT_TRUE( strategy->GetSprites().empty() );
+	EXPECT_TRUE( strategy->GetHiddenSprites().empty() );
+
+	// Added twice, drawn once, and gone with one removal.
+	CSprite* twice = Add( "b.png", 100 );
+	CScreenLayer::GetSingleton()->AddChild( twice );
+	DrawFrame();
+	EXPECT_EQ( Names( { "b.png" } ), DrawnNames() );
+	delete twice;
+	EXPECT_TRUE( strategy->GetSprites().empty() );
+}
+
 TEST_F(ScreenLayerTest, ReleasingTheLastHandleOfASpriteTakesItOutOfTheScene)
 {
 	UseImmediateMode();
