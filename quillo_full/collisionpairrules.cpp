@@ -7,9 +7,17 @@
 
 namespace quillo {
 
+bool CCollisionPairFilter::ShouldCollide(b2Shape* shape1, b2Shape* shape2)
+{
+	if( !myCollisionPairs.ShouldCollide( shape1->GetBody(), shape2->GetBody() ) )
+		return false;
+	return vorn::physics::b2_defaultFilter.ShouldCollide( shape1, shape2 );
+}
+
 void CCollisionPairRule::Remove()
 {
-	CCollisionPairTable::GetSingleton().RemoveRule( first, second );
+	if( table )
+		table->RemoveRule( first, second );
 }
 
 void ResetBodyProxies(b2PhysWorld* world, b2PhysBody* body)
@@ -22,29 +30,26 @@ void ResetBodyProxies(b2PhysWorld* world, b2PhysBody* body)
 
 void DisableCollisionBetween(b2PhysWorld* world, b2PhysBody* a, b2PhysBody* b)
 {
-	CCollisionPairTable::GetSingleton().Reset( a, b, false );
+	if( CCollisionPairTable* table = CCollisionPairTable::Of( world ) )
+		table->Reset( a, b, false );
 	ResetBodyProxies( world, a );
 	ResetBodyProxies( world, b );
 }
 
 void EnableCollisionBetween(b2PhysWorld* world, b2PhysBody* a, b2PhysBody* b)
 {
-	CCollisionPairTable::GetSingleton().Reset( a, b, true );
+	if( CCollisionPairTable* table = CCollisionPairTable::Of( world ) )
+		table->Reset( a, b, true );
 }
 
 CCollisionPairRule* AddCollisionPairRule(b2PhysWorld* world, b2PhysBody* a, b2PhysBody* b)
 {
-	CCollisionPairTable::GetSingleton().AddRule( a, b );
+	CCollisionPairTable* table = CCollisionPairTable::Of( world );
+	if( table )
+		table->AddRule( a, b );
 	ResetBodyProxies( world, a );
 	ResetBodyProxies( world, b );
-	return new CCollisionPairRule( a, b );
-}
-
-bool ShouldShapesCollide(b2Shape* shape1, b2Shape* shape2)
-{
-	if( !CCollisionPairTable::GetSingleton().ShouldCollide( shape1->GetBody(), shape2->GetBody() ) )
-		return false;
-	return vorn::physics::b2_defaultFilter.ShouldCollide( shape1, shape2 );
+	return new CCollisionPairRule( table, a, b );
 }
 
 } // end of namespace quillo

@@ -3,12 +3,17 @@
 #include <functional>
 #include <limits>
 
+#include "quillo_full/collisionpairrules.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
+
 namespace quillo {
 
-CCollisionPairTable& CCollisionPairTable::GetSingleton()
+CCollisionPairTable* CCollisionPairTable::Of(b2PhysWorld* world)
 {
-	static CCollisionPairTable table;
-	return table;
+	if( world == nullptr )
+		return nullptr;
+	CCollisionPairFilter* filter = dynamic_cast< CCollisionPairFilter* >( world->m_filter );
+	return filter ? &filter->GetCollisionPairs() : nullptr;
 }
 
 CCollisionPairTable::Key CCollisionPairTable::MakeKey(b2PhysBody* a, b2PhysBody* b)

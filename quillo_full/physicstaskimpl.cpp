@@ -134,7 +134,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	myLevelEndSet = false;
 	myUseConstantForces = true;
 
-	CCollisionPairTable::GetSingleton().Clear();
+	GetCollisionPairs().Clear();
 	myBackgroundHandler.Clear();
 	myLevelMetadata.Clear();
 	myStars.clear();
@@ -288,11 +288,6 @@ void CPhysicsTask::CPhysicsTaskImpl::ReleaseLeavingBodies()
 	myLeavingBodies.clear();
 }
 
-bool CPhysicsTask::CPhysicsTaskImpl::ShouldCollide(b2Shape* shape1, b2Shape* shape2)
-{
-	return ShouldShapesCollide( shape1, shape2 );
-}
-
 //.............................................................................
 
 void CPhysicsTask::CPhysicsTaskImpl::DetachBody(b2PhysBody* body)
@@ -309,7 +304,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ForgetBody(b2PhysBody* body)
 	myDraggableBodyHandles->ForgetBody( body );
 	delete GetBridge( body );
 	body->m_userData = nullptr;
-	CCollisionPairTable::GetSingleton().RemoveBody( body );
+	GetCollisionPairs().RemoveBody( body );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::RemoveBody(b2PhysBody* body, bool destroyNow)

@@ -7,6 +7,7 @@
 #include "quillo_full/backgroundhandler.h"
 #include "quillo_full/balltracker.h"
 #include "quillo_full/collectable.h"
+#include "quillo_full/collisionpairrules.h"
 #include "quillo_full/constantforcelist.h"
 #include "quillo_full/draggablefactory.h"
 #include "quillo_full/draggabletarget.h"
@@ -49,7 +50,7 @@ using vorn::physics::int32;
 // Its operations live in several files by concern: the world and its step
 // here, the pins in physicstaskpins.cpp, the ropes in physicstaskropes.cpp,
 // the ball, stars and removals in physicstaskobjects.cpp.
-class CPhysicsTask::CPhysicsTaskImpl : public vorn::physics::b2WorldListener, public vorn::physics::b2CollisionFilter
+class CPhysicsTask::CPhysicsTaskImpl : public vorn::physics::b2WorldListener, public CCollisionPairFilter
 {
 public:
 	explicit CPhysicsTaskImpl(CPhysicsTask* owner);
@@ -60,7 +61,6 @@ public:
 	// A resettable body is kept and put back after the step; any other body
 	// leaves the level and the world destroys it.
 	int32 NotifyBoundaryViolated(b2PhysBody* body) override;
-	bool ShouldCollide(b2Shape* shape1, b2Shape* shape2) override;
 
 	void Update(float frameTime);
 	void ResetWorld();

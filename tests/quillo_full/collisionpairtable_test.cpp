@@ -20,10 +20,17 @@ b2PhysBody* Body(int n)
 class CollisionPairTableTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { table.Clear(); }
-	void TearDown() override { table.Clear(); }
+	// A world with the game's filter and its table, as a physics task
+	// makes it.
+	b2PhysWorld* MakeFilteredWorld()
+	{
+		b2PhysWorld* world = MakeWorld();
+		world->SetFilter( &filter );
+		return world;
+	}
 
-	CCollisionPairTable& table = CCollisionPairTable::GetSingleton();
+	CCollisionPairFilter filter;
+	CCollisionPairTable& table = filter.GetCollisionPairs();
 };
 
 TEST_F(CollisionPairTableTest, RulesAreCountedPerUnorderedPair)
@@ -98,7 +105,8 @@ TEST_F(CollisionPairTableTest, RemovingABodyErasesOnlyItsEntries)
 
 TEST_F(CollisionPairTableTest, ARuleRecordRemovesItsOwnRule)
 {
-	b2PhysWorld* world = MakeWorld();
+	b2PhysWorld* world = MakeFilteredWorld();
+	EXPECT_EQ( &table, CCollisionPairTable::Of( world ) );
 	b2PhysBody* a = MakeBox( world, 0, 0, 1, 1 );
 	b2PhysBody* b = MakeBox( world, 5, 0, 1, 1 );
 	CCollisionPairRule* first = AddCollisionPairRule( world, a, b );
@@ -111,6 +119,24 @@ TEST_F(CollisionPairTableTest, ARuleRecordRemovesItsOwnRule)
 	delete first;
 	delete second;
 	delete world;
+
+	// A world without the game's filter keeps no rules; its rule records
+	// remove nothing.
+	const int entries = table.GetEntryCount();
+	b2PhysWorld* plain = MakeWorld();
+	EXPECT_EQ( nullptr, CCollisionPairTable::Of( plain ) );
+	EXPECT_EQ( nullptr, CCollisionPairTable::Of( nullptr ) );
+	b2PhysBody* c = MakeBox( plain, 0, 0, 1, 1 );
+	b2PhysBody* d = MakeBox( plain, 5, 0, 1, 1 );
+	CCollisionPairRule* none = AddCollisionPairRule( plain, c, d );
+	EXPECT_EQ( nullptr, none->table );
+	none->Remove();
+	DisableCollisionBetween( plain, c, d );
+	EnableCollisionBetween( plain, c, d );
+	EXPECT_EQ( entries, table.GetEntryCount() );
+	EXPECT_TRUE( table.ShouldCollide( c, d ) );
+	delete none;
+	delete plain;
 }
 
 // The game's filter: the table first, then the engine's group and mask test.
@@ -142,7 +168,7 @@ TEST_F(CollisionPairTableTest, TheFilterPutsTheTableBeforeGroupsAndMasks)
 	for( const FilterCase& c : cases )
 	{
 		table.Clear();
-		b2PhysWorld* world = MakeWorld();
+		b2PhysWorld* world = MakeFilteredWorld();
 		b2BoxDef def1, def2;
 		def1.density = def2.density = 1;
 		def1.groupIndex = static_cast< int16 >( c.group1 );
@@ -159,9 +185,9 @@ TEST_F(CollisionPairTableTest, TheFilterPutsTheTableBeforeGroupsAndMasks)
 		b2PhysBody* b = world->CreateBody( &body2 );
 		if( c.ruled )
 			table.AddRule( a, b );
-		EXPECT_EQ( c.collide, ShouldShapesCollide( a->GetShapeList(), b->GetShapeList() ) )
+		EXPECT_EQ( c.collide, filter.ShouldCollide( a->GetShapeList(), b->GetShapeList() ) )
 			<< c.group1 << " " << c.group2 << " " << c.ruled;
-		EXPECT_EQ( c.collide, ShouldShapesCollide( b->GetShapeList(), a->GetShapeList() ) );
+		EXPECT_EQ( c.collide, filter.ShouldCollide( b->GetShapeList(), a->GetShapeList() ) );
 		delete world;
 	}
 }
@@ -170,13 +196,7 @@ TEST_F(CollisionPairTableTest, TheFilterPutsTheTableBeforeGroupsAndMasks)
 // other; once collision is allowed and they meet anew, they touch.
 TEST_F(CollisionPairTableTest, DisabledPairsFallThroughEachOtherInTheWorld)
 {
-	b2PhysWorld* world = MakeWorld();
-	// Stands in for the physics task.
-	struct CGameFilter : public b2CollisionFilter
-	{
-		bool ShouldCollide( b2Shape* s1, b2Shape* s2 ) override { return ShouldShapesCollide( s1, s2 ); }
-	} gameFilter;
-	world->SetFilter( &gameFilter );
+	b2PhysWorld* world = MakeFilteredWorld();
 
 	b2PhysBody* ground = MakeBox( world, 0, 5, 20, 1, 0.0f );
 	b2PhysBody* box = MakeBox( world, 0, 0, 1, 1 );

@@ -69,7 +69,6 @@ protected:
 		delete task;
 		SetGlobalEditorMode( false );
 		GameplayOptions() = COptionsGameplay();
-		EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
 		CLevelGfxTest::TearDown();
 	}
 

@@ -256,7 +256,7 @@ TEST_F(GameplayCommandsTest, YesAndNoAreTruncatedOrPlain)
 	EXPECT_FALSE( owner->task.GetImpl()->IsUseConstantForces() );
 
 	// The collide flag is plain: 0.5 allows contacts.
-	CCollisionPairTable& pairs = CCollisionPairTable::GetSingleton();
+	CCollisionPairTable& pairs = *CCollisionPairTable::Of( owner->task.GetWorld() );
 	Run( "PhysicsSetCollisionBetween(box, other, 0)" );
 	EXPECT_FALSE( pairs.ShouldCollide( box, other ) );
 	Run( "PhysicsSetCollisionBetween(box, other, 0.5)" );

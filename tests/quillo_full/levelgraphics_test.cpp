@@ -40,7 +40,6 @@ protected:
 	{
 		delete task;
 		GameplayOptions() = COptionsGameplay();
-		EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
 		CLevelGfxTest::TearDown();
 	}
 
@@ -53,7 +52,7 @@ TEST_F(LevelGraphicsTest, EveryRopePieceShowsAFortyPixelCutOfARopePicture)
 	const int widths[] = { 64, 56, 30, 36, 40 };
 	for( int i = 0; i < 5; ++i )
 		AddDataImage( "data/gfx/rope_piece_0" + std::to_string( i + 1 ) + ".png", widths[ i ], 12 );
-	std::srand( 7 );
+	vorn::SeedRandomInt( 7 );
 	std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( 20.2f, 0 ) };
 	const vorn::CColor< unsigned char > red( 200, 20, 20, 255 );
 	task->AddRope( b2PhysVec2( -10, 0 ), 0, stroke, CSpritePtr(), 0, true, red );

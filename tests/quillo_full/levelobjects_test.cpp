@@ -356,13 +356,14 @@ TEST_F(LevelObjectsTest, ErasingAPinnedPlankLeavesNothingPointingAtIt)
 	EXPECT_GT( Ball()->GetLinearVelocity().x, 0.5f );
 
 	// The player erases the plank.
-	const int pairsBefore = CCollisionPairTable::GetSingleton().GetEntryCount();
+	const CCollisionPairTable& pairs = *CCollisionPairTable::Of( task->GetWorld() );
+	const int pairsBefore = pairs.GetEntryCount();
 	task->EraseObjectAt( CFloatPoint( 3, -2 ) );
 	EXPECT_FALSE( Exists( plank ) );
 	EXPECT_EQ( 1, rocketDeleted );
 	EXPECT_EQ( 0, ReferencesTo( plank ) );
-	EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCountOf( plank ) );
-	EXPECT_LE( CCollisionPairTable::GetSingleton().GetEntryCount(), pairsBefore );
+	EXPECT_EQ( 0, pairs.GetEntryCountOf( plank ) );
+	EXPECT_LE( pairs.GetEntryCount(), pairsBefore );
 	// The wall's pin stays; the plank's pin moved onto the rope's top piece.
 	ASSERT_EQ( 2u, Pins().GetPins().size() );
 	const CUserPin* moved = task->GetUserPinAt( CFloatPoint( 6, -2 ), 0 );

@@ -90,7 +90,6 @@ protected:
 	{
 		delete task;
 		GameplayOptions() = COptionsGameplay();
-		EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
 	}
 
 	b2PhysWorld* World() { return task->GetWorld(); }
@@ -316,7 +315,7 @@ TEST_F(PhysicsTaskTest, ABodyThatLeavesTheWorldLeavesNothingPointingAtIt)
 	int deleted = 0;
 	task->AddConstantForce( new CCountedForce( leaving, deleted ) );
 	task->SetCollisionBetween( leaving, anchor, false );
-	ASSERT_EQ( 1, CCollisionPairTable::GetSingleton().GetEntryCount() );
+	ASSERT_EQ( 1, impl->GetCollisionPairs().GetEntryCount() );
 
 	CWallPin* pin = new CWallPin;
 	task->AddWallPin( pin );
@@ -331,7 +330,7 @@ TEST_F(PhysicsTaskTest, ABodyThatLeavesTheWorldLeavesNothingPointingAtIt)
 	ASSERT_EQ( 1u, listener.removed.size() );
 	EXPECT_EQ( leaving, listener.removed[ 0 ] );
 	EXPECT_EQ( 1, deleted );
-	EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
+	EXPECT_EQ( 0, impl->GetCollisionPairs().GetEntryCount() );
 	EXPECT_EQ( nullptr, GetBridge( neighbour )->GetPrevRopeBody() );
 	EXPECT_EQ( nullptr, FindBodyByName( World(), "removeable" ) );
 	EXPECT_EQ( bodies - 1, World()->GetBodyCount() );
@@ -342,6 +341,35 @@ TEST_F(PhysicsTaskTest, ABodyThatLeavesTheWorldLeavesNothingPointingAtIt)
 	ASSERT_EQ( 1u, listener.joints.size() );
 	EXPECT_EQ( joint, listener.joints[ 0 ] );
 	EXPECT_TRUE( pin->GetJoints().empty() );
+}
+
+// The editor's test play runs a second world beside the edited one: each
+// keeps its own collision rules, and neither one's reset clears the other's.
+TEST_F(PhysicsTaskTest, EachWorldKeepsItsOwnCollisionRules)
+{
+	b2PhysBody* a = AddBody( "a", 0, 0 );
+	b2PhysBody* b = AddBody( "b", 3, 0 );
+	task->SetCollisionBetween( a, b, false );
+
+	CPhysicsTask* other = new CPhysicsTask;
+	b2PhysBody* c = MakeBox( other->GetWorld(), 0, 0, 0.5f, 0.5f, 1.0f );
+	b2PhysBody* d = MakeBox( other->GetWorld(), 3, 0, 0.5f, 0.5f, 1.0f );
+	other->SetCollisionBetween( c, d, false );
+	other->ResetWorld();
+	EXPECT_FALSE( World()->m_filter->ShouldCollide( a->GetShapeList(), b->GetShapeList() ) );
+
+	b2PhysBody* e = MakeBox( other->GetWorld(), 0, 0, 0.5f, 0.5f, 1.0f );
+	b2PhysBody* f = MakeBox( other->GetWorld(), 3, 0, 0.5f, 0.5f, 1.0f );
+	other->SetCollisionBetween( e, f, false );
+	task->SetCollisionBetween( a, b, true );
+	EXPECT_TRUE( World()->m_filter->ShouldCollide( a->GetShapeList(), b->GetShapeList() ) );
+	EXPECT_FALSE( other->GetWorld()->m_filter->ShouldCollide( e->GetShapeList(), f->GetShapeList() ) );
+	delete other;
+
+	// Its rules went with it.
+	task->SetCollisionBetween( a, b, false );
+	EXPECT_FALSE( World()->m_filter->ShouldCollide( a->GetShapeList(), b->GetShapeList() ) );
+	EXPECT_EQ( 1, impl->GetCollisionPairs().GetEntryCount() );
 }
 
 TEST_F(PhysicsTaskTest, RemovingABodyDeletesItsRocketsAndForgetsItsPairs)
@@ -359,7 +387,7 @@ TEST_F(PhysicsTaskTest, RemovingABodyDeletesItsRocketsAndForgetsItsPairs)
 	EXPECT_EQ( 1, deleted );
 	EXPECT_EQ( 1, impl->GetConstantForces().GetCount() );
 	EXPECT_TRUE( impl->GetConstantForces().Contains( other ) );
-	EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
+	EXPECT_EQ( 0, impl->GetCollisionPairs().GetEntryCount() );
 	EXPECT_EQ( nullptr, a->GetUserData() );
 
 	// Switched off, rockets push nothing but stay.

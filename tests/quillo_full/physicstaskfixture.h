@@ -61,7 +61,6 @@ protected:
 		delete task;
 		vorn::physics::b2SetWorldOverloaded( false );
 		GameplayOptions() = COptionsGameplay();
-		EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
 	}
 
 	b2PhysWorld* World() { return task->GetWorld(); }

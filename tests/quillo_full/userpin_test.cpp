@@ -27,6 +27,7 @@ protected:
 	void SetUp() override
 	{
 		world = MakeWorld();
+		world->SetFilter( &filter );
 		pins = new CUserPinContainer( world );
 	}
 
@@ -36,11 +37,11 @@ protected:
 		for( b2PhysBody* body = world->GetBodyList(); body; body = body->GetNext() )
 		{
 			delete GetBridge( body );
-			CCollisionPairTable::GetSingleton().RemoveBody( body );
+			filter.GetCollisionPairs().RemoveBody( body );
 		}
 		delete world;
 		GameplayOptions() = COptionsGameplay();
-		EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
+		EXPECT_EQ( 0, filter.GetCollisionPairs().GetEntryCount() );
 	}
 
 	// A body with a bridge of its own name.
@@ -69,11 +70,13 @@ protected:
 		return pieces;
 	}
 
-	static int Rules(b2PhysBody* a, b2PhysBody* b)
+	int Rules(b2PhysBody* a, b2PhysBody* b) const
 	{
-		return CCollisionPairTable::GetSingleton().GetRuleCount( a, b );
+		return filter.GetCollisionPairs().GetRuleCount( a, b );
 	}
 
+	// The world's collision filter, with its pair table.
+	CCollisionPairFilter filter;
 	b2PhysWorld* world = nullptr;
 	CUserPinContainer* pins = nullptr;
 	vorn::test::CLogCapture log;

@@ -189,7 +189,6 @@ protected:
 	void TearDown() override
 	{
 		delete task;
-		EXPECT_EQ( 0, CCollisionPairTable::GetSingleton().GetEntryCount() );
 		WallPinTest::TearDown();
 	}
 
@@ -327,7 +326,7 @@ TEST_F(WallPinAttachTest, APinOverThreeBodiesJoinsTheFirstToTheOthers)
 	b2PhysBody* second = pin->GetJoints()[ 0 ]->GetBody2();
 	b2PhysBody* third = pin->GetJoints()[ 1 ]->GetBody2();
 	EXPECT_NE( second, third );
-	EXPECT_FALSE( CCollisionPairTable::GetSingleton().ShouldCollide( second, third ) );
+	EXPECT_FALSE( CCollisionPairTable::Of( task->GetWorld() )->ShouldCollide( second, third ) );
 	EXPECT_FALSE( pin->IsSingleAxis() );
 	EXPECT_FALSE( pin->GetSprite().IsValid() );
 	(void)a; (void)b; (void)c;
