@@ -12,13 +12,9 @@ Audio::StopMusicFadeOut( 8000 );
 Audio::PlayMusic( "data/sfx/quillo_dreams.ogg" );
 SCRIPT
 
-# Six seconds leave a loaded machine time to start up; waiting for the
-# 8 s fade-out would still miss the next play.
-audio_run 6
-
-reject_log "<!> "
-reject_log "(!) "
-expect_calls "LoadMUS data/sfx/quillo07.ogg ok" \
+# Runs until the next play has started and the old track is freed, however
+# long a loaded machine takes to get there.
+audio_run_until "LoadMUS data/sfx/quillo07.ogg ok" \
   "FadeInMusic data/sfx/quillo07.ogg 0 3000" \
   "FadeOutMusic 8000" \
   "LoadMUS data/sfx/quillo_dreams.ogg ok" \
@@ -26,6 +22,9 @@ expect_calls "LoadMUS data/sfx/quillo07.ogg ok" \
   "FadeInMusic data/sfx/quillo_dreams.ogg 0 8000" \
   "FadeInMusicDone data/sfx/quillo_dreams.ogg" \
   "FreeMusic data/sfx/quillo07.ogg"
+
+reject_log "<!> "
+reject_log "(!) "
 reject_calls "PlayingMusic 0"
 
 faded="$(call_time "" "FadeOutMusic 8000")"

@@ -45,25 +45,40 @@ write_silence() {
   } > "$file"
 }
 
-# audio_run <seconds>: with 0 the program must end by itself with exit code
-# 0; otherwise it must still be running after that many seconds (the audio
-# task keeps the frame loop going) and is stopped then.
+# audio_run 0: the program must end by itself with exit code 0.
 audio_run() {
-  local seconds="$1" code
+  local code
   set +e
-  if [ "$seconds" = 0 ]; then
-    (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" timeout 60 "$quillo") > "$work/stdout" 2> "$work/stderr"
-    code=$?
-    set -e
-    [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
-  else
-    (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" timeout "$seconds" "$quillo") > "$work/stdout" 2> "$work/stderr"
-    code=$?
-    set -e
-    [ "$code" -eq 124 ] || fail "exit code $code, expected the program to run until stopped after $seconds s"
-  fi
+  (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" timeout 60 "$quillo") > "$work/stdout" 2> "$work/stderr"
+  code=$?
+  set -e
+  [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
   [ -f "$log" ] || fail "no log.txt"
   [ -f "$trace" ] || fail "no mixer calls were recorded"
+}
+
+# audio_run_until <call>...: runs the program (the audio task keeps its frame
+# loop going) until the record holds the mixer calls (extended regular
+# expressions after the time, each after the previous one), then stops it.
+# It must not end by itself before; a generous cap of two minutes stands in
+# for a hang.
+audio_run_until() {
+  (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" exec "$quillo") > "$work/stdout" 2> "$work/stderr" &
+  runner=$!
+  if ! wait_until 1200 calls_recorded "$@" > /dev/null; then
+    if kill -0 "$runner" 2> /dev/null; then
+      kill "$runner"
+      wait "$runner" || true
+      fail "the mixer calls did not come within two minutes"
+    fi
+    local code=0
+    wait "$runner" || code=$?
+    calls_recorded "$@" || fail "the program ended (exit code $code) before the mixer calls came"
+  fi
+  kill "$runner" 2> /dev/null || true
+  wait "$runner" 2> /dev/null || true
+  runner=""
+  [ -f "$log" ] || fail "no log.txt"
 }
 
 # Lines of log.txt (with their marks), each found after the previous one.
@@ -80,15 +95,25 @@ reject_log() {
   if grep -qF -- "$1" "$log"; then fail "log: unexpected '$1'"; fi
 }
 
-# Mixer calls matching the extended regular expressions (after the time),
-# each found after the previous one.
-expect_calls() {
+# Answers 0 when the record holds mixer calls matching the extended regular
+# expressions (after the time), each after the previous one; otherwise prints
+# the first one missing and answers 1.
+calls_recorded() {
   local from=0 want found
+  [ -f "$trace" ] || { printf '%s\n' "$1"; return 1; }
   for want in "$@"; do
     found="$(tail -n +"$((from + 1))" "$trace" | cut -d' ' -f2- | grep -nE -- "^($want)\$" | head -n 1 | cut -d: -f1 || true)"
-    [ -n "$found" ] || fail "mixer: no call '$want' after line $from"
+    if [ -z "$found" ]; then
+      printf '%s (after line %s)\n' "$want" "$from"
+      return 1
+    fi
     from=$((from + found))
   done
+}
+
+expect_calls() {
+  local missing
+  missing="$(calls_recorded "$@")" || fail "mixer: no call $missing"
 }
 
 reject_calls() {

@@ -15,7 +15,15 @@ Audio::AddToPlaylist(c.wav)
 Audio::PlayMusic( "a.wav" );
 SCRIPT
 
-audio_run 9.5
+audio_run_until "FadeInMusic a.wav 0 3000" \
+  "PlayingMusic 0" \
+  "PlayMusic b.wav 0" \
+  "FreeMusic a.wav" \
+  "PlayingMusic 0" \
+  "PlayMusic c.wav 0" \
+  "FreeMusic b.wav" \
+  "PlayingMusic 0" \
+  "PlayMusic b.wav 0"
 
 expect_log "( ) Initializing audio [OK]" \
   "( ) Initializing mixer API" \
