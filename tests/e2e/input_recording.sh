@@ -75,7 +75,11 @@ wait_for_program() {
 xdotool mousemove 1270 1010
 (cd "$work/run" && exec "$program") > "$work/stdout_1" 2> "$work/stderr_1" &
 app_pid=$!
-window="$(timeout 30 xdotool search --sync --name "$caption" | head -n 1)" || fail "run 1: the window did not appear"
+# The window is looked for once the start script has run to its end: a
+# window found while the video mode is still being set may be replaced.
+runner="$app_pid"
+wait_until 600 grep -qF "InputProbe - first draw after recording" "$log" || fail "run 1: the recording did not start"
+window="$(timeout 30 xdotool search --sync --onlyvisible --name "$caption" | head -n 1)" || fail "run 1: the window did not appear"
 sleep 0.5
 xdotool mousemove --window "$window" 100 200
 sleep 0.3
