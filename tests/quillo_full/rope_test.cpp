@@ -233,7 +233,7 @@ TEST_F(RopeTest, ARopeIsLaidAlongItsStrokeTurnedByTheAngle)
 	for( float angle : angles )
 	{
 		task->ResetWorld();
-		task->AddRope( b2PhysVec2( 1, -2 ), angle, Line( 3.5f ), CSpritePtr(), 0, true, green );
+		task->AddRope( b2PhysVec2( 1, -2 ), angle, Line( 3.0f ), CSpritePtr(), 0, true, green );
 		const std::vector< b2PhysBody* > rope = Rope( LastRopeName() );
 		ASSERT_EQ( 3u, rope.size() ) << angle;
 		for( size_t i = 0; i < rope.size(); ++i )
