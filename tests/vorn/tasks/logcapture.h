@@ -13,7 +13,7 @@ namespace vorn {
 namespace test {
 
 // Collects the log's lines (text without the line feed, and type) while it
-// lives. Lines may come from worker threads.
+// lives. Lines may come from worker threads; every reader holds the lock.
 class CLogCapture : public ILogListener
 {
 public:
@@ -41,6 +41,7 @@ public:
 
 	int TypeOf(const std::string& text) const
 	{
+		std::lock_guard<std::mutex> lock(myMutex);
 		for (const auto& line : myLines)
 			if (line.first == text)
 				return line.second;
@@ -59,14 +60,25 @@ public:
 
 	std::vector<std::string> Texts() const
 	{
+		std::lock_guard<std::mutex> lock(myMutex);
 		std::vector<std::string> texts;
 		for (const auto& line : myLines)
 			texts.push_back(line.first);
 		return texts;
 	}
 
-	const std::vector<std::pair<std::string, int>>& Lines() const { return myLines; }
-	void Clear() { myLines.clear(); }
+	// A copy: a worker thread may add lines meanwhile.
+	std::vector<std::pair<std::string, int>> Lines() const
+	{
+		std::lock_guard<std::mutex> lock(myMutex);
+		return myLines;
+	}
+
+	void Clear()
+	{
+		std::lock_guard<std::mutex> lock(myMutex);
+		myLines.clear();
+	}
 
 private:
 	mutable std::mutex myMutex;
