@@ -21,6 +21,12 @@
 #   wait_until <tries> <command>...
 #       runs the command every tenth of a second until it succeeds (answers
 #       0), the program "$runner" has ended or the tries are used (answers 1)
+#   snapshot <name>
+#       asks the program "$runner", started with the snapshot preload
+#       (opengl_snapshot_preload.cpp) and VORN_SNAPSHOT_PREFIX="$run_dir/shot_",
+#       for its next finished frame and waits until it is written as
+#       "$run_dir/shot_<name>.rgba"; ends the script through its own fail
+#       function when the program ends first or no picture comes
 #
 # The checks written in Python find tests/e2e/snapshots.py on their path.
 
@@ -91,4 +97,15 @@ wait_until() {
     sleep 0.1
   done
   return 1
+}
+
+snapshot() {
+  echo "$1" > "$work/request.tmp"
+  mv "$work/request.tmp" "$VORN_SNAPSHOT_REQUEST"
+  for _ in $(seq 1 300); do
+    [ -f "$run_dir/shot_$1.rgba" ] && [ ! -f "$VORN_SNAPSHOT_REQUEST" ] && { sleep 0.2; return 0; }
+    kill -0 "$runner" 2>/dev/null || fail "the program ended before the snapshot $1"
+    sleep 0.1
+  done
+  fail "no snapshot $1"
 }

@@ -41,18 +41,6 @@ export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 # Waits until the log holds a line with the text (fixed string).
 wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
 
-# The next finished frame as shot_<name>.rgba.
-snapshot() {
-  echo "$1" > "$work/request.tmp"
-  mv "$work/request.tmp" "$VORN_SNAPSHOT_REQUEST"
-  for _ in $(seq 1 300); do
-    [ -f "$run_dir/shot_$1.rgba" ] && [ ! -f "$VORN_SNAPSHOT_REQUEST" ] && { sleep 0.2; return 0; }
-    kill -0 "$runner" 2>/dev/null || fail "the program ended before the snapshot $1"
-    sleep 0.1
-  done
-  fail "no snapshot $1"
-}
-
 # The screen pixel of a world point of the levels.
 screen() { python3 -c "print(round(512 + 32 * $1), round(584 + 32 * $2))"; }
 

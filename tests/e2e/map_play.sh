@@ -64,18 +64,6 @@ window="$(timeout 30 xdotool search --sync --name QuillomatMapPlay | head -n 1)"
 # Waits until the log holds a line with the text (fixed string).
 wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
 
-# The next finished frame as shot_<name>.rgba.
-snapshot() {
-  echo "$1" > "$work/request.tmp"
-  mv "$work/request.tmp" "$VORN_SNAPSHOT_REQUEST"
-  for _ in $(seq 1 300); do
-    [ -f "$run_dir/shot_$1.rgba" ] && [ ! -f "$VORN_SNAPSHOT_REQUEST" ] && { sleep 0.2; return 0; }
-    kill -0 "$runner" 2>/dev/null || fail "the program ended before the snapshot $1"
-    sleep 0.1
-  done
-  fail "no snapshot $1"
-}
-
 # The probe's report (camera, ball, levels on the display) as report_<name>.txt.
 report() {
   local before
