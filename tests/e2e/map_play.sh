@@ -58,8 +58,7 @@ cd "$run_dir"
 LD_PRELOAD="$preload" timeout 200 "$program" > "$work/output" 2>&1 &
 runner=$!
 
-window="$(timeout 30 xdotool search --sync --name QuillomatMapPlay | head -n 1)" || fail "the window did not appear"
-[ -n "$window" ] || fail "no window to send input to"
+timeout 30 xdotool search --sync --name QuillomatMapPlay > /dev/null || fail "the window did not appear"
 
 # Waits until the log holds a line with the text (fixed string).
 wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
