@@ -29,7 +29,7 @@ Audio::PlayEffect("data/sfx/menu_click.wav")
 quit
 SCRIPT
 
-audio_run 0
+audio_run
 
 expect_log "(!) Audio 2nd start-up parameter (format) is of wrong type, should be a string" \
   "( ) Initializing audio [OK]" \

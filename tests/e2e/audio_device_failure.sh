@@ -10,7 +10,7 @@ Audio::PlayEffect("data/sfx/no_such_effect.wav")
 Audio::PlayMusic()
 SCRIPT
 
-audio_run 0
+audio_run
 
 expect_log "( ) Initializing audio [OK]" \
   "( )   Opening audio device with frequency: 22050Hz, format: S16LSB, channels: 3, chunksize: 2048	[failed]" \

@@ -3,7 +3,7 @@
 #   audio_*.sh <quillo binary> <mixer trace library> <repository root>
 #
 # A test writes its start script to "$run_dir/autoexec.txt", runs the real
-# program with audio_run, and checks the log and the record of the program's
+# program with audio_run (or audio_run_until), and checks the log and the record of the program's
 # calls into SDL_mixer (see audio_mixer_trace.cpp), one call per line:
 # milliseconds, call, arguments.
 
@@ -45,7 +45,7 @@ write_silence() {
   } > "$file"
 }
 
-# audio_run 0: the program must end by itself with exit code 0.
+# audio_run: runs the program, which must end by itself with exit code 0.
 audio_run() {
   local code
   set +e

@@ -23,7 +23,7 @@ printf 'not a sound at all\n' > "$run_dir/data/sfx/broken.ogg"
   echo 'quit'
 } > "$run_dir/autoexec.txt"
 
-audio_run 0
+audio_run
 
 expect_log "<!> Could not load music-file  data/sfx/no_such_music.ogg" \
   "<!> Could not load effect-file  data/sfx/no_such_effect.wav" \

@@ -15,7 +15,7 @@ Audio::PlayEffect("data/sfx/menu_click.wav")
 quit
 SCRIPT
 
-audio_run 0
+audio_run
 
 expect_log "( ) Mixer API initialized succesfully" \
   "<!> Audio2: the audio task Audio already plays the sound, a second audio task stays silent"
