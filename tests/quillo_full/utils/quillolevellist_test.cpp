@@ -319,7 +319,9 @@ TEST_F(LevelListTest, AFileThatCannotBeWrittenLeavesTheOldOne)
 	const std::string target = "blocked/list.xml";
 	WriteFile( target, "old" );
 	EXPECT_TRUE( list.SaveTo( target ) );
-	std::filesystem::create_directories( target + ".part" );
+	// A folder with something in it where the part goes: a save clears a
+	// left-over part first, which would take an empty folder away.
+	std::filesystem::create_directories( target + ".part/blocked" );
 	EXPECT_FALSE( list.SaveTo( target ) );
 	EXPECT_NE( std::string::npos, ReadFile( target ).find( "levels/a.xml" ) ) << "the earlier save stays whole";
 }
