@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +12,7 @@
 
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/consolequote.h"
@@ -38,19 +38,15 @@ const char* const FINNISH =
 	"  <Entry id=\"LOL_CLOSE\">Sulje</Entry>\n"
 	"</LocalizationData>\n";
 
-// Every test runs in an installation folder of its own, with fresh locales
-// and a fresh text table; the game options say "en".
-class LocalesTest : public ::testing::Test
+// Every test runs in an installation folder and a HOME of its own, with
+// fresh locales and a fresh text table; the game options say "en".
+class LocalesTest : public test::ProgressFolderTest
 {
 protected:
 	void SetUp() override
 	{
-		const char* scratch = std::getenv( "TEST_TMPDIR" );
-		myFolder = fs::path( scratch ? scratch : "." ) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-		fs::remove_all( myFolder );
-		fs::create_directories( myFolder / "data" / "locales" );
-		myPreviousFolder = fs::current_path();
-		fs::current_path( myFolder );
+		test::ProgressFolderTest::SetUp();
+		fs::create_directories( fs::path( "data" ) / "locales" );
 		ResetLocales();
 		vorn::CLocalization::DeleteSingleton();
 		GameOptions().language = "en";
@@ -60,25 +56,13 @@ protected:
 	{
 		ResetLocales();
 		vorn::CLocalization::DeleteSingleton();
-		GameOptions().language = "en";
-		fs::current_path( myPreviousFolder );
+		test::ProgressFolderTest::TearDown();
 	}
 
 	static void WriteLocale(const std::string& code, const std::string& text)
 	{
 		vorn::test::WriteTextFile( LocaleFileName( code ), text );
 	}
-
-	static std::vector< std::string > Texts(const vorn::test::CLogCapture& log)
-	{
-		std::vector< std::string > texts;
-		for( const auto& line : log.Lines() )
-			texts.push_back( line.first );
-		return texts;
-	}
-
-	fs::path myFolder;
-	fs::path myPreviousFolder;
 };
 
 TEST_F(LocalesTest, TheFirstTextFindsTheLanguagesOnce)
@@ -91,7 +75,7 @@ TEST_F(LocalesTest, TheFirstTextFindsTheLanguagesOnce)
 
 	vorn::test::CLogCapture log;
 	EXPECT_EQ( "Close", Localize( "LOL_CLOSE" ) );
-	EXPECT_EQ( std::vector< std::string >( { "Locales: ", "  en", "  fi", "Locales done" } ), Texts( log ) );
+	EXPECT_EQ( std::vector< std::string >( { "Locales: ", "  en", "  fi", "Locales done" } ), log.Texts() );
 	EXPECT_EQ( "en", GetLanguage() );
 	const std::map< std::string, std::string > names = { { "en", "English" }, { "fi", "Suomi" } };
 	EXPECT_EQ( names, GetLocaleNames() );
@@ -124,7 +108,7 @@ TEST_F(LocalesTest, TheOptionsChooseTheLanguageWhenTheLocalesStart)
 		EXPECT_EQ( "Close", Localize( "LOL_CLOSE" ) ) << code;
 		EXPECT_EQ( "en", GetLanguage() ) << code;
 		int complaints = 0;
-		for( const std::string& text : Texts( log ) )
+		for( const std::string& text : log.Texts() )
 			complaints += text.find( "Locales: the language" ) == 0;
 		EXPECT_EQ( 1, complaints ) << code;
 	}

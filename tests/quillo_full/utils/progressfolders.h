@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/options/globaloptions.h"
+
 namespace quillo {
 namespace test {
 
 // A throw-away working folder (the installation) and HOME (the per-user
 // folders) for the running test: made and entered by Enter, left and
-// removed by Leave (or the destructor).
+// removed by Leave (or the destructor). Options made inside are written
+// and dropped by Leave, into the test's folders, not the real HOME at exit.
 class CProgressFolders
 {
 public:
@@ -43,6 +46,7 @@ public:
 		if( !myEntered )
 			return;
 		myEntered = false;
+		CGlobalOptions::Delete();
 		std::filesystem::current_path( myOldFolder );
 		Restore( "HOME", myOldHome, myHadHome );
 		Restore( "XDG_DATA_HOME", myOldDataHome, myHadDataHome );
