@@ -5,13 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "quillo_full/options/globaloptions.h"
+#include "tests/vorn/utils/xml/xmltestutils.h"
 
 namespace quillo {
 namespace test {
@@ -94,15 +93,12 @@ inline void WriteFile( const std::string& name, const std::string& text )
 	const std::filesystem::path path( name );
 	if( path.has_parent_path() )
 		std::filesystem::create_directories( path.parent_path() );
-	std::ofstream( name, std::ios::binary | std::ios::trunc ) << text;
+	vorn::test::WriteTextFile( name, text );
 }
 
 inline std::string ReadFile( const std::string& name )
 {
-	std::ifstream in( name, std::ios::binary );
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
+	return vorn::test::ReadTextFile( name );
 }
 
 // A test that runs in folders of its own.
