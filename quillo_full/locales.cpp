@@ -54,11 +54,11 @@ void LoadLanguage()
 	vorn::LoadObjectFromXmlFile( *vorn::CLocalization::GetSingleton(), LocaleFileName( State().language ), LOCALE_ROOT );
 }
 
-void LogLocales()
+void LogLocales(const std::vector< std::string >& codes)
 {
 	vorn::CLog* log = vorn::CLog::GetSingleton();
 	log->Print( "Locales: \n" );
-	for( const std::string& code : ListLocales() )
+	for( const std::string& code : codes )
 		log->Print( "  " + code + "\n" );
 	log->Print( "Locales done\n" );
 }
@@ -67,8 +67,10 @@ void InitLocales()
 {
 	CLocaleState& state = State();
 	state.started = true;
-	LogLocales();
-	for( const std::string& code : ListLocales() )
+	// One search of the folder serves the log and the names.
+	const std::vector< std::string > codes = ListLocales();
+	LogLocales( codes );
+	for( const std::string& code : codes )
 		state.names.insert( std::make_pair( code, ReadLocaleDisplayName( LocaleFileName( code ) ) ) );
 	state.language = CheckedLanguage( GameOptions().language );
 	LoadLanguage();
