@@ -115,13 +115,25 @@ wait_log "MapProbe - hint page ended" || fail "the hint page did not end on its 
 sleep 1.8
 snapshot after_hint
 
+# The horizontal camera offset in report $1.
+offset_x() {
+  sed -n 's/^camera offset \([-0-9.]*\) .*/\1/p' "$work/report_$1.txt" | head -n 1
+}
+
 # The pointer rests at the left edge: the view scrolls left (the picture
-# moves right); back in the middle it comes to rest.
+# moves right); back in the middle it comes to rest. The camera moves a
+# step per frame, so the pointer stays until the view has gone far enough
+# (a slow machine draws fewer frames in the same time).
 snapshot before_scroll
 xdotool mousemove --window "$window" 40 420
 sleep 0.3
 xdotool mousemove --window "$window" 3 420
 sleep 1.2
+for _ in $(seq 1 100); do
+  report edge
+  awk -v now="$(offset_x edge)" -v start="$(offset_x start)" 'BEGIN { exit !(now > start + 44) }' && break
+  sleep 0.2
+done
 xdotool mousemove --window "$window" 512 420
 sleep 0.8
 report scrolled
