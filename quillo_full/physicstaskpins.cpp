@@ -60,8 +60,7 @@ bool CPhysicsTask::CPhysicsTaskImpl::AddUserPinOnBody(const CFloatPoint& world, 
 	const CBodyQueryResult found = FindBodyNearPoint( world, myWorld, PIN_SEARCH_RADIUS, true );
 	if( found.body == nullptr || !( found.distance < options.userPinInGameRadius ) )
 		return false;
-	const CQuilloGraphicsBridge* bridge = GetBridge( found.body );
-	if( !options.userPinsCanBeAttachedToTheBall && bridge && bridge->HasName( BALL_NAME ) )
+	if( !CanUserPinHold( found.body ) )
 		return false;
 	// The radius is compared with squared distances as it is: a pin counts
 	// as already there a little further out than its own radius.

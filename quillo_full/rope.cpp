@@ -48,6 +48,11 @@ CRopePiece MakePiece(const CFloatPoint& start, const CFloatPoint& end, float hal
 
 } // end of anonymous namespace
 
+bool IsRopeBody(const b2PhysBody* body)
+{
+	return IsRope( GetBridge( body ) );
+}
+
 int NextRopeNumber()
 {
 	return ++ropeCounter;

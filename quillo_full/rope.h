@@ -29,6 +29,8 @@ using vorn::physics::b2PhysVec2;
 // Every rope piece's name contains this; the eraser, the draggable lookup and
 // the rope head search rely on it.
 extern const char* const ROPE_NAME_PART;
+// Whether the body is a piece of a rope (its name says so).
+bool IsRopeBody(const b2PhysBody* body);
 // Rope pieces never collide with each other: they share this group.
 const int ROPE_PIECE_GROUP = -3;
 

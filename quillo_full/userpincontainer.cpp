@@ -21,20 +21,6 @@ namespace {
 // fewer there.
 const int MAX_SHAPES_UNDER_PIN = 256;
 
-bool IsRopePiece(const b2PhysBody* body)
-{
-	const CQuilloGraphicsBridge* bridge = GetBridge( body );
-	return bridge && bridge->NameContains( ROPE_NAME_PART );
-}
-
-// The ball rolls free of the level's pins unless the options allow pins on
-// it, as they do for the player's pins.
-bool IsPinnable(const b2PhysBody* body)
-{
-	const CQuilloGraphicsBridge* bridge = GetBridge( body );
-	return GameplayOptions().userPinsCanBeAttachedToTheBall || bridge == nullptr || !bridge->HasName( BALL_NAME );
-}
-
 // Whether the piece is the first or the last of its rope and that end of
 // the rope lies on the pin.
 bool IsRopeEndOnPin(b2PhysBody* piece, const CUserPin& pin)
@@ -57,6 +43,12 @@ bool IsRopeEndOnPin(b2PhysBody* piece, const CUserPin& pin)
 }
 
 } // end of anonymous namespace
+
+bool CanUserPinHold(const b2PhysBody* body)
+{
+	const CQuilloGraphicsBridge* bridge = GetBridge( body );
+	return GameplayOptions().userPinsCanBeAttachedToTheBall || bridge == nullptr || !bridge->HasName( BALL_NAME );
+}
 
 CUserPinContainer::CUserPinContainer(b2PhysWorld* world) :
 	myWorld( world )
@@ -107,7 +99,7 @@ void CUserPinContainer::AttachAll()
 		b2PhysBody* anchor = myWorld->GetGroundBody();
 		for( b2PhysBody* body : bodies )
 		{
-			if( !IsRopePiece( body ) && IsPinnable( body ) )
+			if( !IsRopeBody( body ) && CanUserPinHold( body ) )
 			{
 				anchor = body;
 				break;
@@ -150,12 +142,12 @@ void CUserPinContainer::JoinBodiesUnder(CUserPin* pin)
 	for( b2PhysBody* body : bodies )
 	{
 		// Two bodies that never move need no joint.
-		if( ( body->IsStatic() && anchor->IsStatic() ) || !IsPinnable( body ) )
+		if( ( body->IsStatic() && anchor->IsStatic() ) || !CanUserPinHold( body ) )
 			continue;
 		// A body drawn over a pin is held when it lies on the pin; a rope is
 		// held by the pieces that cover the pin's point and by an end that
 		// lies on the pin, never by a piece that merely passes near it.
-		const bool under = IsRopePiece( body ) ? GetDistanceToBody( at, body ) <= 0.0f || IsRopeEndOnPin( body, *pin )
+		const bool under = IsRopeBody( body ) ? GetDistanceToBody( at, body ) <= 0.0f || IsRopeEndOnPin( body, *pin )
 			: GetDistanceToBody( at, body ) < radius;
 		if( !under )
 			continue;

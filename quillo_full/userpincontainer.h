@@ -8,6 +8,10 @@
 
 namespace quillo {
 
+// Whether a user pin may hold the body: any but the ball, which rolls free
+// of pins unless the options allow pins on it.
+bool CanUserPinHold(const b2PhysBody* body);
+
 // The user pins of one level, owned, in the order they were added, and the
 // world their joints live in. The physics task keeps one and tells it of
 // every body that leaves the level and every joint the world destroys, so

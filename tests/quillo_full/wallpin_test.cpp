@@ -291,6 +291,8 @@ TEST_F(WallPinAttachTest, APinWhoseJointsAreGoneLeavesNoMarkInTheAir)
 		time.Advance( 10 );
 		vorn::RunFakeThreads( 0 );
 	}
+	// The faded marks were let go of within their fade and a little more.
+	EXPECT_FALSE( vorn::CFakeThread::HasList() );
 }
 
 TEST_F(WallPinAttachTest, ASecondSinglePinFreezesTheBodyAndTakesTheFirstJointAway)
