@@ -1,9 +1,7 @@
 #include "quillo_full/playbackplayer.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -17,6 +15,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlhandler.h"
@@ -368,28 +367,17 @@ bool CPlaybackPlayer::SaveSolutionFile(const std::string& file)
 	vorn::CXmlNode* root = vorn::ObjectToXmlNode( *this, "Playback" );
 	// Written beside the file and renamed over it, so that a save cut off
 	// (a full disk, the program killed) leaves the old file whole, or none.
-	// A part left by such a save goes first.
-	const std::string partName = file + ".part";
-	std::remove( partName.c_str() );
 	bool written = false;
+	if( root )
 	{
-		std::ofstream stream( partName.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
-		if( stream.is_open() && root )
-		{
-			CSolutionWriter writer;
-			writer.WriteNode( root, stream );
-			stream.close();
-			written = !stream.fail();
-		}
+		std::ostringstream text;
+		CSolutionWriter writer;
+		writer.WriteNode( root, text );
+		written = vorn::userfolders::ReplaceFile( file, text.str() );
 	}
 	vorn::ReleaseXmlNode( root );
-	if( written && std::rename( partName.c_str(), file.c_str() ) != 0 )
-		written = false;
 	if( !written )
-	{
-		std::remove( partName.c_str() );
 		vorn::CLog::GetSingleton()->Error() << "Unable to write solution file: " << file << std::endl;
-	}
 	return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <string_view>
 
 #include "quillo_full/blackfader.h"
 #include "quillo_full/cameraanimator.h"
@@ -64,12 +65,12 @@ int PictureFileKind( const std::string& path )
 	vorn::CByteBuffer buffer;
 	if( !vorn::CFileSystemUtils::ReadFileOfAtMost( path, MAX_DROPPED_PICTURE, buffer ) || buffer.size <= 0 )
 		return 0;
-	const std::string bytes( buffer.data, static_cast< size_t >( buffer.size ) );
-	if( bytes.find( LEVEL_MARK ) != std::string::npos )
+	const std::string_view bytes( buffer.data, static_cast< size_t >( buffer.size ) );
+	if( bytes.find( LEVEL_MARK ) != std::string_view::npos )
 		return 1;
-	if( bytes.find( PLAYBACK_MARK ) != std::string::npos )
+	if( bytes.find( PLAYBACK_MARK ) != std::string_view::npos )
 		return 2;
-	if( bytes.find( "WebId" ) != std::string::npos )
+	if( bytes.find( "WebId" ) != std::string_view::npos )
 		return 3;
 	return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -86,27 +85,6 @@ UpdateFileEntry RequestUpdate( const UpdateCheckJob& job )
 	return ParseUpdateReply( body );
 }
 
-bool WriteTextFile( const std::string& path, const std::string& text )
-{
-	const std::string part = path + ".part";
-	{
-		std::ofstream out( part.c_str(), std::ios::trunc );
-		out << text;
-		out.close();
-		if( out.fail() )
-		{
-			std::remove( part.c_str() );
-			return false;
-		}
-	}
-	if( std::rename( part.c_str(), path.c_str() ) != 0 )
-	{
-		std::remove( part.c_str() );
-		return false;
-	}
-	return true;
-}
-
 int UpdateCheckThread( void* data )
 {
 	UpdateCheckJob* job = static_cast< UpdateCheckJob* >( data );
@@ -131,7 +109,7 @@ int UpdateCheckThread( void* data )
 			record.updateFromVersion = entry.updateFrom;
 			record.checksumFile = entry.checksumFile;
 			record.filename = entry.downloadedFile;
-			if( !WriteTextFile( entry.checksumFile, entry.checksum + "\n" ) || !WriteUpdateInfoFile( entry.updateInfoFile, record ) )
+			if( !vorn::userfolders::ReplaceFile( entry.checksumFile, entry.checksum + "\n" ) || !WriteUpdateInfoFile( entry.updateInfoFile, record ) )
 				vorn::CLog::GetSingleton()->Error() << "Could not write the update records in updates/" << std::endl;
 		}
 	}
@@ -221,7 +199,7 @@ bool WriteUpdateInfoFile( const std::string& path, const UpdateInfoRecord& recor
 	const std::string text = "<UpdateInfo " + attribute( "checksum_file", record.checksumFile ) +
 		attribute( "filename", record.filename ) + attribute( "update_from_version", record.updateFromVersion ) +
 		attribute( "update_version", record.updateVersion ) + ">\n</UpdateInfo>\n";
-	return WriteTextFile( path, text );
+	return vorn::userfolders::ReplaceFile( path, text );
 }
 
 CUpdateDownloaderTask::CUpdateDownloaderTask() : vorn::CTask( 10, "AnonymousTask" ) { }

@@ -1,10 +1,6 @@
 #include "quillo_full/webinterface.h"
 
-#include <cstdio>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/locales.h"
@@ -40,13 +36,11 @@ const std::string& UserInfoKey()
 	return key;
 }
 
-// A text shown in a pop-up: as given when it can be quoted; otherwise its
-// double quotes become apostrophes and control characters blanks, so that
-// it is still shown and never read as code.
+// A text shown in a pop-up, as one quoted argument: double quotes become
+// apostrophes and control characters blanks, so that it is still shown and
+// never read as code.
 std::string Quote( const std::string& text )
 {
-	if( vorn::IsQuotableConsoleText( text ) )
-		return vorn::QuoteConsoleArgument( text, "CWebInterface" );
 	std::string shown = text;
 	for( char& c : shown )
 	{
@@ -76,33 +70,6 @@ bool HasChild( const vorn::CXmlNode* root, const std::string& name )
 			return true;
 	}
 	return false;
-}
-
-// Written beside the file with the player alone allowed to read it, then
-// renamed over the old one.
-bool WritePrivateFile( const std::string& path, const std::string& text )
-{
-	const std::string part = path + ".part";
-	const int descriptor = open( part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
-	if( descriptor < 0 )
-		return false;
-	fchmod( descriptor, 0600 );
-	size_t written = 0;
-	while( written < text.size() )
-	{
-		const ssize_t n = write( descriptor, text.data() + written, text.size() - written );
-		if( n <= 0 )
-			break;
-		written += static_cast< size_t >( n );
-	}
-	const bool ok = written == text.size() && fsync( descriptor ) == 0;
-	close( descriptor );
-	if( !ok || std::rename( part.c_str(), path.c_str() ) != 0 )
-	{
-		std::remove( part.c_str() );
-		return false;
-	}
-	return true;
 }
 
 } // namespace
@@ -483,7 +450,7 @@ bool CWebInterface::SaveUserInfo()
 	vorn::ReleaseXmlNode( root );
 
 	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( USER_INFO_FILE );
-	if( path.empty() || !WritePrivateFile( path, text.str() ) )
+	if( path.empty() || !vorn::userfolders::ReplaceFile( path, text.str(), true ) )
 	{
 		vorn::CLog::GetSingleton()->Error() << "CWebInterface - could not write " << USER_INFO_FILE << std::endl;
 		return false;

@@ -1,14 +1,13 @@
 #include "quillo_full/utils/httptransfer.h"
 
 #include <atomic>
-#include <cstdio>
-#include <fstream>
 #include <mutex>
 
 #include <curl/curl.h>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 
 namespace quillo {
 
@@ -157,27 +156,6 @@ std::string FinishPost( CTransfer& transfer, WebApiError* error )
 	return transfer.Body();
 }
 
-bool WriteWholeFile( const std::string& file, const std::string& bytes )
-{
-	const std::string part = file + ".part";
-	{
-		std::ofstream out( part.c_str(), std::ios::binary | std::ios::trunc );
-		out.write( bytes.data(), std::streamsize( bytes.size() ) );
-		out.close();
-		if( out.fail() )
-		{
-			std::remove( part.c_str() );
-			return false;
-		}
-	}
-	if( std::rename( part.c_str(), file.c_str() ) != 0 )
-	{
-		std::remove( part.c_str() );
-		return false;
-	}
-	return true;
-}
-
 } // namespace
 
 void WebApiGlobalInit()
@@ -233,7 +211,7 @@ bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebA
 		}
 		return false;
 	}
-	if( !WriteWholeFile( file, transfer.Body() ) )
+	if( !vorn::userfolders::ReplaceFile( file, transfer.Body() ) )
 	{
 		vorn::CLog::GetSingleton()->Error() << "Download failed: could not write " << file << std::endl;
 		if( error )

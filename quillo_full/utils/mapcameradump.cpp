@@ -1,11 +1,10 @@
 #include "quillo_full/utils/mapcameradump.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
 
 namespace quillo {
 
@@ -96,21 +95,8 @@ std::string MapCameraBoundsText( const std::vector< CLevelEntry >& levels )
 
 void DumpCameraBounds( const std::vector< CLevelEntry >& levels, const std::string& file )
 {
-	const std::string text = MapCameraBoundsText( levels );
-	const std::string partName = file + ".part";
-	bool written = false;
-	{
-		std::ofstream out( partName.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
-		if( out.is_open() )
-		{
-			out << text;
-			out.close();
-			written = !out.fail();
-		}
-	}
-	if( written && std::rename( partName.c_str(), file.c_str() ) == 0 )
+	if( vorn::userfolders::ReplaceFile( file, MapCameraBoundsText( levels ) ) )
 		return;
-	std::remove( partName.c_str() );
 	*vorn::CLog::GetSingleton() << "DumpCameraBounds - " << file << " is not written" << std::endl;
 }
 

@@ -15,9 +15,8 @@ const char* const INDEX_FILE = "cache/cache_manager.xml";
 // Only files that the cache itself made are taken from an index: a file
 // directly in the per-user "cache/" folder. An index can be edited by hand
 // or come from elsewhere, and an entry is opened as a level.
-bool IsCacheFile( const std::string& file )
+bool IsCacheFile( const std::string& file, const std::string& folder )
 {
-	const std::string folder = vorn::CFileSystemUtils::GetAppDataPath( "cache" );
 	if( folder.empty() || file.size() <= folder.size() + 1 || file.compare( 0, folder.size(), folder ) != 0 ||
 		file[ folder.size() ] != '/' )
 	{
@@ -52,6 +51,7 @@ void WebFileCache::Load( const std::string& indexFile )
 	vorn::CXmlNode* root = vorn::LoadXmlTree( indexFile );
 	if( !root )
 		return;
+	const std::string folder = vorn::CFileSystemUtils::GetAppDataPath( "cache" );
 	int dropped = 0;
 	for( int i = 0; i < root->GetChildCount(); ++i )
 	{
@@ -70,7 +70,7 @@ void WebFileCache::Load( const std::string& indexFile )
 				break;
 			}
 		}
-		if( !IsCacheFile( file ) )
+		if( !IsCacheFile( file, folder ) )
 		{
 			++dropped;
 			continue;

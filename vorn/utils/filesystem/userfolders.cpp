@@ -1,11 +1,13 @@
 #include "vorn/utils/filesystem/userfolders.h"
 
+#include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -190,6 +192,33 @@ bool GetEntryTime( const std::string& name, std::time_t& time )
 		time = status.st_ctime;
 	if( time == 0 )
 		time = status.st_atime;
+	return true;
+}
+
+bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
+{
+	const std::string part = path + ".part";
+	const int descriptor = open( part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, ownerOnly ? 0600 : 0666 );
+	if( descriptor < 0 )
+		return false;
+	// An older part file keeps the mode it was made with.
+	bool ok = !ownerOnly || fchmod( descriptor, 0600 ) == 0;
+	size_t written = 0;
+	while( ok && written < bytes.size() )
+	{
+		const ssize_t n = write( descriptor, bytes.data() + written, bytes.size() - written );
+		if( n <= 0 )
+			ok = false;
+		else
+			written += static_cast< size_t >( n );
+	}
+	ok = fsync( descriptor ) == 0 && ok;
+	ok = close( descriptor ) == 0 && ok;
+	if( !ok || std::rename( part.c_str(), path.c_str() ) != 0 )
+	{
+		std::remove( part.c_str() );
+		return false;
+	}
 	return true;
 }
 

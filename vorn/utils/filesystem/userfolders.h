@@ -25,6 +25,13 @@ bool PathExists( const std::string& path );
 // True when the path names a file that can be read as bytes (not a folder).
 bool IsRegularFile( const std::string& path );
 
+// Writes the bytes beside the file (path + ".part") and renames that over
+// it, so a failed write (a full disk, a crash) leaves the old file whole; a
+// stale ".part" of an earlier cut-off write is replaced. ownerOnly makes the
+// file readable by its owner alone, from its first byte on. False when the
+// file could not be written; nothing is left behind then.
+bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );
+
 // Creates one folder; the parent must exist. Failures are not reported.
 void MakeDirectory( const std::string& path );
 

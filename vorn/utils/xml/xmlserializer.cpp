@@ -1,11 +1,11 @@
 #include "vorn/utils/xml/xmlserializer.h"
 
-#include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "vorn/log.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlparser.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace vorn {
@@ -105,24 +105,12 @@ bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )
 
 	// Written beside the file first, so that a failed save (a full disk, a
 	// crash) leaves the player's old file whole.
-	const std::string partName = fileName + ".part";
-	// One left by a save that was cut off goes first.
-	std::remove( partName.c_str() );
-	bool written = false;
-	{
-		std::ofstream file( partName.c_str(), std::ios::out | std::ios::trunc );
-		if( file.is_open() )
-		{
-			CXmlStreamHandler writer;
-			writer.WriteNode( root, file );
-			file.close();
-			written = !file.fail();
-		}
-	}
-	if( written && std::rename( partName.c_str(), fileName.c_str() ) == 0 )
+	std::ostringstream text;
+	CXmlStreamHandler writer;
+	writer.WriteNode( root, text );
+	if( userfolders::ReplaceFile( fileName, text.str() ) )
 		return true;
 
-	std::remove( partName.c_str() );
 	CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;
 	return false;
 }

@@ -1,6 +1,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -523,6 +524,31 @@ TEST_F( FileSystemFiles, ChecksumOfAFileIsThatOfItsBytes )
 	const std::string path = myFolder + "level.png";
 	WriteFile( path, "png bytes" );
 	EXPECT_EQ( fs::ChecksumString( "png bytes", 12 ), fs::ChecksumFile( path, 12 ) );
+}
+
+TEST( FileSystemUtils, ReplaceFileKeepsTheOldFileUntilTheNewOneIsWhole )
+{
+	const std::string folder = ::testing::TempDir() + "replacefile";
+	std::filesystem::create_directories( folder );
+	const std::string file = folder + "/kept.txt";
+	WriteFile( file, "old" );
+	// A part file left by an earlier cut-off write, with wider rights.
+	WriteFile( file + ".part", "stale and longer" );
+	chmod( ( file + ".part" ).c_str(), 0644 );
+
+	ASSERT_TRUE( userfolders::ReplaceFile( file, "new", true ) );
+	std::ifstream in( file.c_str() );
+	std::string text;
+	std::getline( in, text );
+	EXPECT_EQ( "new", text );
+	EXPECT_FALSE( std::filesystem::exists( file + ".part" ) );
+	struct stat status;
+	ASSERT_EQ( 0, stat( file.c_str(), &status ) );
+	EXPECT_EQ( 0600u, status.st_mode & 0777 );
+
+	// A folder that is not there: nothing written, nothing left behind.
+	EXPECT_FALSE( userfolders::ReplaceFile( folder + "/missing/file.txt", "x" ) );
+	EXPECT_FALSE( std::filesystem::exists( folder + "/missing" ) );
 }
 
 } // namespace
