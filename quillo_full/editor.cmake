@@ -12,3 +12,21 @@ vorn_test(quillo_strokepainter_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/strokepainter_test.cpp
   DEPS quillo_strokepainter
 )
+
+# The editor's selection of several objects.
+vorn_library(quillo_editor
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/editorselection.cpp
+  DEPS quillo_world quillo_strokepainter
+)
+
+vorn_test(quillo_editor_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorselection_test.cpp
+  DEPS quillo_editor
+)
+if(TARGET quillo_editor_test)
+  target_compile_definitions(quillo_editor_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
