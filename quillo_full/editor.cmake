@@ -13,17 +13,19 @@ vorn_test(quillo_strokepainter_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DEPS quillo_strokepainter
 )
 
-# The editor's selection of several objects.
+# The editor's selection of several objects and its mouse controller.
 vorn_library(quillo_editor
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/editormousecontroller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editorselection.cpp
-  DEPS quillo_world quillo_strokepainter
+  DEPS quillo_gameplay quillo_world quillo_strokepainter
 )
 
 vorn_test(quillo_editor_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/editormousecontroller_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorselection_test.cpp
   DEPS quillo_editor
 )

@@ -122,6 +122,12 @@ public:
 	bool IsBallCursor() const { return myBallCursor; }
 	CBallKickBar* GetKickBar() const { return myKickBar; }
 
+protected:
+	// For the editor's controller, which ends strokes of its own.
+	void SetDrawing(bool drawing) { myDrawing = drawing; }
+	void ResetMoveCount() { myMoveCount = 0; }
+	CMousePath& GetMousePathToEdit() { return myMousePath; }
+
 private:
 	CMouseController(const CMouseController&) = delete;
 	CMouseController& operator=(const CMouseController&) = delete;

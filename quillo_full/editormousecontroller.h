@@ -1,0 +1,114 @@
+#ifndef QUILLO_EDITORMOUSECONTROLLER_H
+#define QUILLO_EDITORMOUSECONTROLLER_H
+
+#include <memory>
+#include <string>
+
+#include "quillo_full/mousecontroller.h"
+#include "quillo_full/strokepainter.h"
+
+namespace quillo {
+
+class CEditorSelection;
+class CQuilloDrawingDataCollection;
+class IDraggableInterface;
+
+// The pointer while a level is edited: the game's controller (strokes
+// become bodies, ropes in rope mode and pins) with the editor's hands on
+// top. A left press on an object grabs and drags it (a drop below the
+// screen deletes it); with the moving tool presses gather objects into a
+// selection that moves and turns as one by its rotation handle; the right
+// button deletes the object under the pointer. With drawing to the
+// background, left strokes become decorations of the background or of the
+// body they start on, and right strokes erase those decorations.
+//
+// Positions are virtual-screen pixels; world points come from the camera's
+// world offset and scale only. Objects drawn here are level objects, never
+// the player's removable strokes. A drag, a turn or a selection drag records
+// an undo snapshot only when the pointer moved more than twice.
+class CEditorMouseController : public CMouseController
+{
+public:
+	CEditorMouseController();
+	~CEditorMouseController() override;
+
+	int GetType() const override { return 1; }
+	void OnMouseButtonDown(int button) override;
+	void OnMouseButtonUp(int button) override;
+	void OnMouseMove(const CFloatPoint& point) override;
+	// A stroke, or an object or the selection being dragged.
+	bool IsDrawing() const override;
+	// Shows the rope cursor while on.
+	void SetRopeMode(bool ropeMode) override;
+	// The physics task's editor mode.
+	bool IsEditorMode() const override;
+	// A pin-sized stroke on a body pins the body to the background with a
+	// wall pin. The stroke is used up either way: in the editor a pin-sized
+	// stroke on empty space makes nothing.
+	bool AddGamePin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite) override;
+
+	// Presses gather objects into the selection; the arrow cursor shows.
+	void SetMovingTool(bool on);
+	// With the moving tool, a press adds to the selection.
+	void SetMovingShiftDown(bool on) { myMovingShiftDown = on; }
+	// Strokes become decorations instead of bodies.
+	void SetDrawToBackground(bool on) { myDrawToBackground = on; }
+	// Lets go of the selection; the objects stay.
+	void ClearSelection();
+	// Writes the selection as an object file (a name under "data/"); false
+	// without a selection or for another name.
+	bool ExportSelection(const std::string& file);
+	// Turns what is being dragged about the pointer (the mouse wheel).
+	void RotateDragged(float angle);
+
+	bool IsMovingTool() const { return myMovingTool; }
+	bool IsMovingShiftDown() const { return myMovingShiftDown; }
+	bool IsDrawToBackground() const { return myDrawToBackground; }
+	bool IsDraggingObject() const { return myDraggingObject; }
+	bool IsDraggingSelection() const { return myDraggingSelection; }
+	bool IsRotatingSelection() const { return myRotatingSelection; }
+	bool IsErasing() const { return myErasing; }
+	CEditorSelection* GetSelection() const { return mySelection; }
+	IDraggableInterface* GetDraggedObject() const { return myDraggedObject; }
+	CStrokePainter& GetStrokePainter() { return myStrokePainter; }
+
+private:
+	// The pointer in whole pixels, as a float point.
+	CFloatPoint IntegerMousePoint() const;
+	static CFloatPoint ToWorld(const CFloatPoint& screen);
+	void PressLeft();
+	void PressRight();
+	void PressWithMovingTool(IDraggableInterface* grabbed);
+	void StartSelectionDrag();
+	void EndBackgroundStroke();
+	// The erase targets: the background's sprites and drawings, and every
+	// body's decorations.
+	void PrepareBackgroundErase();
+	void ReleaseEraseDrawings();
+	void RecordUndoAfterMoves(int moreThan);
+	void DeleteDraggable(IDraggableInterface* draggable);
+
+	bool myDrawToBackground;
+	bool myBackgroundStroke;
+	bool myErasing;
+	bool myMovingTool;
+	bool myMovingShiftDown;
+	bool myDraggingObject;
+	bool myDraggingSelection;
+	bool myRotatingSelection;
+	IDraggableInterface* myDraggedObject;
+	CFloatPoint myDragOffset;
+	CStrokePainter myStrokePainter;
+	CEditorSelection* mySelection;
+	// The drawings an erase stroke works on; it refers to drawings that
+	// others own, and is emptied before it goes.
+	std::unique_ptr< CQuilloDrawingDataCollection > myEraseDrawings;
+};
+
+// The object file written whenever an object is grabbed in a debug run, in
+// the per-user folder.
+extern const char* const DRAG_EXPORT_FILE;
+
+} // end of namespace quillo
+
+#endif
