@@ -1,0 +1,21 @@
+#ifndef QUILLO_CONNECTINGTOBOX_H
+#define QUILLO_CONNECTINGTOBOX_H
+
+#include <string>
+
+#include "quillo_full/popupbox.h"
+
+namespace quillo {
+
+// The box shown while a web request runs: two lines of text beside a
+// turning spiral, no controls. The web interface replaces or closes it when
+// the answer comes.
+class CConnectingToBox : public CPopUpBox
+{
+public:
+	CConnectingToBox( vorn::ui::CWidget* parent, const std::string& firstLine, const std::string& secondLine );
+};
+
+} // end of namespace quillo
+
+#endif

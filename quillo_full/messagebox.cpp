@@ -1,0 +1,99 @@
+#include "quillo_full/messagebox.h"
+
+#include "quillo_full/executeconsolecommand.h"
+#include "quillo_full/locales.h"
+#include "quillo_full/popuphandler.h"
+#include "quillo_full/shellopen.h"
+#include "quillo_full/texthelpers.h"
+#include "quillo_full/utils/levelstats.h"
+#include "vorn/log.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/utils/signalslot/slotconnection.h"
+
+namespace quillo {
+
+namespace {
+
+CMessageBox::LinkOpener theLinkOpener = &ShellOpen;
+
+vorn::ui::CWidget* Desktop()
+{
+	return vorn::ui::CDesktopWidget::GetSingleton();
+}
+
+// Text, command, then the title ("Error:" without one) and the link; fewer
+// than two texts make no box.
+IPopUpWindow* MakeMessageBox( const std::vector< std::string >& texts )
+{
+	if( texts.size() < 2 )
+		return nullptr;
+	const std::string title = texts.size() >= 3 ? texts[ 2 ] : std::string( "Error:" );
+	const std::string link = texts.size() >= 4 ? texts[ 3 ] : std::string();
+	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, link );
+}
+
+// The play time of the game in progress.
+IPopUpWindow* MakeTimePlayedBox( const std::vector< std::string >& )
+{
+	const unsigned int time = CLevelStats::GetSingleton().myTime;
+	*vorn::CLog::GetSingleton() << "Time: " << time << std::endl;
+	return new CMessageBox( Desktop(), FormatPlayTime( time ), "Game::ClosePopUp()", Localize( "LOL_TIME:" ), "" );
+}
+
+const CPopUpKindRegistration theMessageBoxKind( POPUP_MESSAGEBOX, &MakeMessageBox );
+const CPopUpKindRegistration theTimePlayedKind( POPUP_TIMEPLAYED, &MakeTimePlayedBox );
+
+} // namespace
+
+CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
+	const std::string& title, const std::string& link ) :
+	CPopUpBox( parent, vorn::CRect< int >( 251, 250, 521, 171 ), "connecting_to",
+		"data/gfx/ui/connecting_to_background.xml", Position( 251, 250 ), Position( 251, -300 ) ),
+	myButton( nullptr ),
+	myLink( link )
+{
+	myDecorations.reserve( 2 );
+	vorn::ui::CButtonWidget* title_label = AddDecoration( "data/gfx/ui/message_box_title.xml", vorn::CRect< int >( 48, 26, 424, 30 ) );
+	vorn::ui::CButtonWidget* text_label = AddDecoration( "data/gfx/ui/message_box_text.xml", vorn::CRect< int >( 48, 63, 424, 60 ) );
+	myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml", vorn::CRect< int >( 208, 124, 109, 43 ) );
+
+	SetChildText( title_label, title );
+	SetChildText( text_label, text );
+	SetChildText( myButton, Localize( "LOL_CLOSE" ) );
+	myCommand = command;
+
+	myButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::Confirm ) );
+	if( !myLink.empty() )
+		text_label->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::OpenLink ) );
+}
+
+void CMessageBox::Confirm()
+{
+	// Once only, and not from a box on its way out (Escape closes without
+	// running the command).
+	if( myIsDone || IsLeaving() )
+		return;
+	myIsDone = true;
+	if( myCommand.empty() )
+		return;
+	// The line may replace this box; nothing of it is touched afterwards.
+	const std::string command = myCommand;
+	ExecuteConsoleCommand( command );
+}
+
+void CMessageBox::OpenLink()
+{
+	if( myIsDone || IsLeaving() )
+		return;
+	myIsDone = true;
+	theLinkOpener( myLink );
+}
+
+CMessageBox::LinkOpener CMessageBox::SetLinkOpener( LinkOpener opener )
+{
+	const LinkOpener before = theLinkOpener;
+	theLinkOpener = opener != nullptr ? opener : &ShellOpen;
+	return before;
+}
+
+} // end of namespace quillo

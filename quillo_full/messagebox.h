@@ -1,0 +1,46 @@
+#ifndef QUILLO_MESSAGEBOX_H
+#define QUILLO_MESSAGEBOX_H
+
+#include <string>
+
+#include "quillo_full/popupbox.h"
+
+namespace quillo {
+
+// The box that reports a result or a failure: a title, a text and one
+// button. Confirming (the button or Enter) closes it and then runs its
+// console line, if it has one; with a web link, clicking the text opens the
+// link instead and closes the box without running the line. The texts are
+// shown as given: callers localize them.
+class CMessageBox : public CPopUpBox
+{
+public:
+	// Opens web links; the game's is ShellOpen (http and https only).
+	typedef bool ( *LinkOpener )( const std::string& link );
+
+	CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
+		const std::string& title, const std::string& link );
+
+	void OnEnterPressed() override { Confirm(); }
+
+	// Done, then the command (if any) runs, once.
+	void Confirm();
+	// Done; the link is opened and the command does not run.
+	void OpenLink();
+
+	vorn::ui::CButtonWidget* GetButton() const { return myButton; }
+	const std::string& GetCommand() const { return myCommand; }
+	const std::string& GetLink() const { return myLink; }
+
+	// Returns the opener used before.
+	static LinkOpener SetLinkOpener( LinkOpener opener );
+
+private:
+	vorn::ui::CButtonWidget* myButton;
+	std::string myCommand;
+	std::string myLink;
+};
+
+} // end of namespace quillo
+
+#endif

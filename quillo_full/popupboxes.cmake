@@ -1,0 +1,27 @@
+# The pop-up boxes: the shape they share (a sliding window that is a widget
+# on the desktop), the message box with the time-played message, and the
+# connecting box. Each registers its pop-up kinds with the handler.
+vorn_library(quillo_popupboxes
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/popupbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/messagebox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/connectingtobox.cpp
+  DEPS quillo_gameflow quillo_locales quillo_helpers quillo_sharing quillo_solutionstore vorn_ui
+)
+
+vorn_test(quillo_popupboxes_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/popupboxes_test.cpp
+  DEPS quillo_popupboxes
+)
+
+# The message and connecting boxes as the player sees them once they have
+# slid in: artefacts/popups/*.png in the build tree.
+quillo_display_test(quillo_popupboxes_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/popupboxes_display_test.cpp
+  DEPS quillo_popupboxes vorn_gfx_text
+)
+if(TARGET quillo_popupboxes_display_test)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/popups)
+endif()

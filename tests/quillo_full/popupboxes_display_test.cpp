@@ -1,0 +1,113 @@
+// The message and connecting boxes on a real (virtual) display through the
+// OpenGL back end, opened through the pop-up handler as the game opens them
+// and looked at once they have slid in: the card lies where the box is
+// shown, its labels are written in ink on it, the paper around it is
+// untouched. The frames are kept under artefacts/popups/ in the build tree.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quillo_full/locales.h"
+#include "quillo_full/popuphandler.h"
+#include "tests/quillo_full/displaytestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/log.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/widgetrouting.h"
+
+namespace quillo {
+namespace {
+
+using namespace test;
+
+bool IsInk( const SRgb& c )
+{
+	return c.r < 120 && c.g < 120 && c.b < 140;
+}
+
+class PopUpBoxesDisplayTest : public CDisplayTest
+{
+protected:
+	void SetUpScene() override
+	{
+		SetLanguage( "en" );
+		LayPaper();
+		vorn::ui::CDesktopWidget::GetSingleton()->Resize( WIDTH, HEIGHT );
+		handler.reset( new CPopUpHandler );
+	}
+
+	void TearDown() override
+	{
+		handler.reset();
+		if( vorn::ui::CDesktopWidget::HasSingleton() )
+			delete vorn::ui::CDesktopWidget::GetSingleton();
+		vorn::ui::SetFocusedWidget( nullptr );
+		vorn::ui::SetHoveredWidget( nullptr );
+		CDisplayTest::TearDown();
+	}
+
+	// Frames of the game until the current box has slid in (capped).
+	void SlideIn()
+	{
+		for( int i = 0; i < 200; ++i )
+		{
+			RunFrame( 17 );
+			handler->Update();
+			const IPopUpWindow* window = handler->GetCurrentWindow();
+			if( window != nullptr && !window->IsMoving() && handler->GetLeavingWindow() == nullptr )
+				break;
+		}
+		ASSERT_NE( nullptr, handler->GetCurrentWindow() );
+		EXPECT_FALSE( handler->GetCurrentWindow()->IsMoving() );
+		ShowFrames();
+	}
+
+	// The box's card at (251, 250, 521, 171): paper above and beside it,
+	// the card's ink frame at its left edge, lighter card inside.
+	void ExpectCardAtShownPlace()
+	{
+		EXPECT_TRUE( NearPaper( At( 400, 235 ), 6 ) ) << "above the box";
+		EXPECT_TRUE( NearPaper( At( 240, 330 ), 6 ) ) << "left of the box";
+		EXPECT_TRUE( NearPaper( At( 785, 330 ), 6 ) ) << "right of the box";
+		EXPECT_TRUE( NearPaper( At( 400, 430 ), 6 ) ) << "below the box";
+		EXPECT_GT( Count( 257, 335, 4, IsInk ), 0 ) << "the card's left edge";
+		const SRgb inside = At( 251 + 24, 250 + 60 );
+		EXPECT_GT( inside.r + inside.g + inside.b, PAPER.r + PAPER.g + PAPER.b ) << "the card is lighter than the paper";
+	}
+
+	std::unique_ptr< CPopUpHandler > handler;
+};
+
+TEST_F( PopUpBoxesDisplayTest, MessageBoxAfterItSlidIn )
+{
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_MESSAGEBOX, { "Could not reach the server.", "", "Sorry" } ) );
+	SlideIn();
+	SaveArtefact( "popups/message_box.png" );
+	ExpectCardAtShownPlace();
+	// The title, the text and the button's label are written in ink.
+	EXPECT_GT( Count( 251 + 48 + 212, 250 + 26 + 15, 60, IsInk ), 40 ) << "title";
+	EXPECT_GT( Count( 251 + 48 + 212, 250 + 63 + 20, 200, IsInk ), 200 ) << "text";
+	EXPECT_GT( Count( 251 + 208 + 54, 250 + 124 + 21, 40, IsInk ), 60 ) << "button";
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+}
+
+TEST_F( PopUpBoxesDisplayTest, ConnectingBoxAfterItSlidIn )
+{
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_CONNECTING, { Localize( "LOL_CONNECTING_TO..." ), "player@example.org" } ) );
+	SlideIn();
+	SaveArtefact( "popups/connecting_box.png" );
+	ExpectCardAtShownPlace();
+	EXPECT_GT( Count( 251 + 116 + 100, 250 + 51 + 15, 90, IsInk ), 60 ) << "first line";
+	EXPECT_GT( Count( 251 + 116 + 100, 250 + 84 + 15, 90, IsInk ), 60 ) << "second line";
+	EXPECT_GT( Count( 251 + 75 + 16, 250 + 51 + 16, 14, IsInk ), 20 ) << "spiral";
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+}
+
+} // namespace
+} // namespace quillo
