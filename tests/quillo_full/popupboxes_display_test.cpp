@@ -77,6 +77,16 @@ protected:
 		EXPECT_GT( inside.r + inside.g + inside.b, PAPER.r + PAPER.g + PAPER.b ) << "the card is lighter than the paper";
 	}
 
+	// Ink pixels in the screen rectangle.
+	int InkIn( int x, int y, int w, int h ) const
+	{
+		int count = 0;
+		for( int row = y; row < y + h; ++row )
+			for( int column = x; column < x + w; ++column )
+				count += IsInk( At( column, row ) ) ? 1 : 0;
+		return count;
+	}
+
 	std::unique_ptr< CPopUpHandler > handler;
 };
 
@@ -95,6 +105,25 @@ TEST_F( PopUpBoxesDisplayTest, MessageBoxAfterItSlidIn )
 		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
 }
 
+// A text of two lines under a title with descenders: the title, both lines
+// and the button each keep to their own band, with clear paper between.
+TEST_F( PopUpBoxesDisplayTest, MessageBoxTextOfTwoLinesLeavesTheTitleAndButtonClear )
+{
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_MESSAGEBOX,
+		{ "The level could not be uploaded. Please try again in a little while.", "", "Sorry, upload failed" } ) );
+	SlideIn();
+	SaveArtefact( "popups/message_box_two_lines.png" );
+	const int left = 251 + 40;
+	const int width = 440;
+	EXPECT_GT( InkIn( left, 250 + 30, width, 26 ), 100 ) << "title";
+	EXPECT_EQ( 0, InkIn( left, 250 + 61, width, 5 ) ) << "between the title and the text";
+	EXPECT_GT( InkIn( left, 250 + 67, width, 20 ), 200 ) << "first line";
+	EXPECT_GT( InkIn( left, 250 + 93, width, 20 ), 200 ) << "second line";
+	EXPECT_EQ( 0, InkIn( left, 250 + 116, 150, 9 ) ) << "between the text and the button, left of it";
+	EXPECT_EQ( 0, InkIn( 251 + 208, 250 + 116, 109, 8 ) ) << "between the text and the button";
+	EXPECT_GT( InkIn( 251 + 208, 250 + 125, 109, 40 ), 100 ) << "button";
+}
+
 TEST_F( PopUpBoxesDisplayTest, ConnectingBoxAfterItSlidIn )
 {
 	vorn::test::CLogCapture log;
@@ -105,6 +134,10 @@ TEST_F( PopUpBoxesDisplayTest, ConnectingBoxAfterItSlidIn )
 	EXPECT_GT( Count( 251 + 116 + 100, 250 + 51 + 15, 90, IsInk ), 60 ) << "first line";
 	EXPECT_GT( Count( 251 + 116 + 100, 250 + 84 + 15, 90, IsInk ), 60 ) << "second line";
 	EXPECT_GT( Count( 251 + 75 + 16, 250 + 51 + 16, 14, IsInk ), 20 ) << "spiral";
+	// Both lines end inside their 344 pixels, and the first line's
+	// descenders stay above the second line.
+	EXPECT_EQ( 0, InkIn( 251 + 116 + 344, 250 + 40, 40, 80 ) ) << "right of the lines";
+	EXPECT_EQ( 0, InkIn( 251 + 116, 250 + 85, 344, 3 ) ) << "between the lines";
 	for( const auto& line : log.Lines() )
 		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
 }

@@ -4,6 +4,10 @@
 Writes, relative to the repository root:
   data/fonts/quillo_font.png  the glyph sheet of the hand-drawn font
   data/fonts/quillo_font.ogf  its OGF description
+  data/fonts/quillo_font_small.png/.ogf  the same hand in a smaller size
+                              (lines 26 pixels apart) for the texts of
+                              small boxes, where two lines must fit in 60
+                              pixels
   vorn/gfx/font/systemfontstrip.cpp  the built-in font's 1789 x 15 strip as
                               run-length text
 
@@ -26,13 +30,24 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 # the size the game shows them.
 COLUMNS = 16
 ROWS = 6
-CELL_W = 24
-CELL_H = 40
-UNIT = 3.2          # pixels per font unit
-ORIGIN_X = 3.0      # left margin of a glyph in its cell
-ORIGIN_Y = 7.0      # cap top in the cell
-PEN = 1.35          # pen radius in pixels
 INK = (38, 42, 66)  # dark blue-grey ink
+
+
+class FontSize:
+    def __init__(self, name, cell_w, cell_h, unit, origin_x, origin_y, pen):
+        self.name = name            # file name without extension
+        self.cell_w = cell_w
+        self.cell_h = cell_h        # also the line height
+        self.unit = unit            # pixels per font unit
+        self.origin_x = origin_x    # left margin of a glyph in its cell
+        self.origin_y = origin_y    # cap top in the cell
+        self.pen = pen              # pen radius in pixels
+
+
+# Capitals stand 7 units tall and descenders reach 9.5 units below the cap
+# top, so a cell holds origin_y + 9.5 * unit plus the pen.
+REGULAR = FontSize("quillo_font", 24, 40, 3.2, 3.0, 7.0, 1.35)
+SMALL = FontSize("quillo_font_small", 16, 26, 2.1, 2.0, 3.5, 1.0)
 
 # The built-in font strip.
 STRIP_W = 1789
@@ -51,37 +66,37 @@ def distance_to_segment(px, py, ax, ay, bx, by):
     return math.sqrt(cx * cx + cy * cy)
 
 
-def wobbled_segments(strokes, rng, to_pixels):
+def wobbled_segments(strokes, rng, to_pixels, pen):
     """Pen segments in pixels, each point nudged a little, as a hand would."""
     segments = []
     for stroke in strokes:
         points = [to_pixels(x, y) for x, y in stroke]
         points = [(x + rng.uniform(-0.35, 0.35), y + rng.uniform(-0.35, 0.35)) for x, y in points]
-        radius = PEN * rng.uniform(0.9, 1.12)
+        radius = pen * rng.uniform(0.9, 1.12)
         for a, b in zip(points, points[1:]):
             segments.append((a, b, radius))
     return segments
 
 
-def draw_sheet(characters):
-    width = COLUMNS * CELL_W
-    height = ROWS * CELL_H
+def draw_sheet(characters, size):
+    width = COLUMNS * size.cell_w
+    height = ROWS * size.cell_h
     pixels = [[(0, 0, 0, 0)] * width for _ in range(height)]
     advances = []
     rng = random.Random(11)
     for index, ch in enumerate(characters):
         advance, strokes = glyph_for_code(ord(ch))
-        advance_px = min(CELL_W, int(round(advance * UNIT + 2 * ORIGIN_X)))
+        advance_px = min(size.cell_w, int(round(advance * size.unit + 2 * size.origin_x)))
         advances.append(advance_px)
-        left = (index % COLUMNS) * CELL_W
-        top = (index // COLUMNS) * CELL_H
+        left = (index % COLUMNS) * size.cell_w
+        top = (index // COLUMNS) * size.cell_h
 
         def to_pixels(x, y):
-            return (ORIGIN_X + x * UNIT, ORIGIN_Y + y * UNIT)
+            return (size.origin_x + x * size.unit, size.origin_y + y * size.unit)
 
-        segments = wobbled_segments(strokes, rng, to_pixels)
-        for y in range(CELL_H):
-            for x in range(CELL_W):
+        segments = wobbled_segments(strokes, rng, to_pixels, size.pen)
+        for y in range(size.cell_h):
+            for x in range(size.cell_w):
                 cx = x + 0.5
                 cy = y + 0.5
                 coverage = 0.0
@@ -97,18 +112,18 @@ def draw_sheet(characters):
     return width, height, pixels, advances
 
 
-def write_ogf_font():
+def write_ogf_font(size):
     characters = "".join(chr(c) for c in range(32, 127))
-    width, height, pixels, advances = draw_sheet(characters)
+    width, height, pixels, advances = draw_sheet(characters, size)
     fonts = os.path.join(ROOT, "data", "fonts")
     os.makedirs(fonts, exist_ok=True)
-    pngfile.write_rgba(os.path.join(fonts, "quillo_font.png"), width, height, pixels)
+    pngfile.write_rgba(os.path.join(fonts, size.name + ".png"), width, height, pixels)
 
     # Widths in 64ths of a cell, two digits each; 64 fills the cell.
-    widths = "".join("%02d" % min(64, int(round(a * 64.0 / CELL_W))) for a in advances)
-    line = ";".join(["OGF", str(COLUMNS), str(ROWS), str(CELL_W), str(CELL_H), str(len(characters)), "888",
-                     characters, widths, "data/fonts/quillo_font.png"])
-    with open(os.path.join(fonts, "quillo_font.ogf"), "w", newline="\n") as out:
+    widths = "".join("%02d" % min(64, int(round(a * 64.0 / size.cell_w))) for a in advances)
+    line = ";".join(["OGF", str(COLUMNS), str(ROWS), str(size.cell_w), str(size.cell_h), str(len(characters)), "888",
+                     characters, widths, "data/fonts/" + size.name + ".png"])
+    with open(os.path.join(fonts, size.name + ".ogf"), "w", newline="\n") as out:
         out.write(line + "\n")
 
 
@@ -177,5 +192,6 @@ def write_system_font():
 
 
 if __name__ == "__main__":
-    write_ogf_font()
+    write_ogf_font(REGULAR)
+    write_ogf_font(SMALL)
     write_system_font()

@@ -6,10 +6,11 @@ Writes into data/gfx/ui/ (relative to the repository root):
                                      message boxes (521 x 171)
   connecting_to_description.xml      first line of the connecting box: a text
                                      sprite in the game's font
-  connecting_to_email.xml            its second line
+  connecting_to_email.xml            its second line, in the small font
   connecting_to_spiral.png/.xml      a pencil spiral turning round, looped
   message_box_title.xml              the message box's title, centred
-  message_box_text.xml               its text, centred, wrapping
+  message_box_text.xml               its text, centred, wrapping to a second
+                                     line, in the small font
   message_box_button.png             the looks of its button
   message_box_button_looks.xml       the button's looks as an animated sprite
   message_box_button.xml             the button: its label in the game's font
@@ -40,6 +41,8 @@ OUT = os.path.join(ROOT, "data", "gfx", "ui")
 PREFIX = "data/gfx/ui/"
 
 FONT = "data/fonts/quillo_font.ogf"
+# Lines 26 pixels apart instead of 40: two of them fit in 60 pixels.
+SMALL_FONT = "data/fonts/quillo_font_small.ogf"
 CLICK_SOUND = "data/sfx/menu_click.wav"
 
 
@@ -47,13 +50,14 @@ def write_text(name, text):
     handdrawn.write_text(OUT, name, text)
 
 
-def text_sprite(width, height, alignment, backdrop="", z=100, top=0):
+def text_sprite(width, height, alignment, backdrop="", z=100, top=0, font=FONT):
     """A text sprite in the game's font over the whole rectangle, with an
     optional backdrop sprite behind it. A sprite read from a file ends one
-    pixel narrower than its rectangle, so the rectangle is one wider. A
-    negative top starts the text above the rectangle: the font's lines are
-    40 pixels apart with room above the capitals, so two lines fit in 60
-    pixels only when the first starts that much higher."""
+    pixel narrower than its rectangle, so the rectangle is one wider. The
+    text starts top pixels below the rectangle's top (above it when
+    negative): the fonts leave room above the capitals (7 pixels in the
+    regular font, 3 in the small one) and below the baseline for
+    descenders."""
     lines = ['<Sprite type="sprite_text">',
              '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (width + 1, height),
              "  <Z>%d</Z>" % z,
@@ -61,7 +65,7 @@ def text_sprite(width, height, alignment, backdrop="", z=100, top=0):
              '  <FontStartPosition x="0" y="%d"/>' % top,
              '  <FontRect x="0" y="%d" w="%d" h="%d"/>' % (top, width, height - top),
              "  <Text></Text>",
-             "  <FontFile>%s</FontFile>" % FONT,
+             "  <FontFile>%s</FontFile>" % font,
              "  <FontAlignment>%s</FontAlignment>" % alignment]
     if backdrop:
         lines.append("  <BackdropFile>%s</BackdropFile>" % backdrop)
@@ -169,10 +173,16 @@ def make_cursor():
 
 
 def make_labels():
-    write_text("connecting_to_description.xml", text_sprite(344, 30, "left"))
-    write_text("connecting_to_email.xml", text_sprite(344, 30, "left"))
-    write_text("message_box_title.xml", text_sprite(424, 30, "center"))
-    write_text("message_box_text.xml", text_sprite(424, 60, "center", top=-9))
+    # The connecting box: what is going on in the regular font, its capitals
+    # level with the spiral's middle; below it the address or the level in
+    # the small font, which holds about 30 characters on the line.
+    write_text("connecting_to_description.xml", text_sprite(344, 30, "left", top=-4))
+    write_text("connecting_to_email.xml", text_sprite(344, 30, "left", top=2, font=SMALL_FONT))
+    # The message box: the title in the regular font, then up to two lines
+    # of text in the small font, which end 9 pixels above the button; the
+    # title sits a little higher so that its descenders stay clear of them.
+    write_text("message_box_title.xml", text_sprite(424, 30, "center", top=-3))
+    write_text("message_box_text.xml", text_sprite(424, 60, "center", top=2, font=SMALL_FONT))
 
 
 def main():
