@@ -1,6 +1,7 @@
 #include "quillo_full/texthelpers.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "vorn/utils/random/random.h"
 
@@ -51,6 +52,13 @@ std::string FormatPlayTime(unsigned int ms)
 	char text[ 32 ];
 	std::snprintf( text, sizeof( text ), "%02u:%02u:%02u", ms / 60000, ( ms % 60000 ) / 1000, ( ms % 1000 ) / 10 );
 	return text;
+}
+
+std::string FormatSliderValue(float value)
+{
+	std::ostringstream text;
+	text << value;
+	return text.str();
 }
 
 } // end of namespace quillo

@@ -19,6 +19,11 @@ std::string ReplaceUidText(const std::string& text, const std::string& id);
 // wide: 83456 ms gives "01:23:45", 100 minutes "100:00:00".
 std::string FormatPlayTime(unsigned int ms);
 
+// A slider's value as the audio lines carry it: a default-formatted
+// stream, six significant digits without trailing zeros ("1", "0.5",
+// "0.333333").
+std::string FormatSliderValue(float value);
+
 // The number read from the start of the text; 0 when none can be read.
 template <class T>
 T CastFromString(const std::string& text)

@@ -64,5 +64,23 @@ TEST(TextHelpers, NumbersFromTheStartOfAText)
 	EXPECT_EQ( 4000000000u, CastFromString< unsigned int >( " 4000000000" ) );
 }
 
+// Slider values as the audio lines carry them: six significant digits, no
+// trailing zeros, no exponent within the slider's range.
+TEST(TextHelpers, SliderValueTexts)
+{
+	struct Case { float value; const char* text; };
+	const Case cases[] = {
+		{ 1.0f, "1" },
+		{ 0.5f, "0.5" },
+		{ 1.0f / 3.0f, "0.333333" },
+		{ 0.0f, "0" },
+		{ 0.75f, "0.75" },
+		{ 2.0f / 3.0f, "0.666667" },
+		{ 0.1f, "0.1" },
+	};
+	for( const Case& c : cases )
+		EXPECT_EQ( c.text, FormatSliderValue( c.value ) ) << c.value;
+}
+
 } // namespace
 } // namespace quillo

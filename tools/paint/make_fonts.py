@@ -47,7 +47,7 @@ class FontSize:
 # Capitals stand 7 units tall and descenders reach 9.5 units below the cap
 # top, so a cell holds origin_y + 9.5 * unit plus the pen.
 REGULAR = FontSize("quillo_font", 24, 40, 3.2, 3.0, 7.0, 1.35)
-SMALL = FontSize("quillo_font_small", 16, 26, 2.1, 2.0, 3.5, 1.0)
+SMALL = FontSize("quillo_font_small", 16, 26, 2.1, 2.0, 4.5, 0.95)
 
 # The built-in font strip.
 STRIP_W = 1789

@@ -56,7 +56,7 @@ def text_sprite(width, height, alignment, backdrop="", z=100, top=0, font=FONT):
     pixel narrower than its rectangle, so the rectangle is one wider. The
     text starts top pixels below the rectangle's top (above it when
     negative): the fonts leave room above the capitals (7 pixels in the
-    regular font, 3 in the small one) and below the baseline for
+    regular font, 4 in the small one) and below the baseline for
     descenders."""
     lines = ['<Sprite type="sprite_text">',
              '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (width + 1, height),
