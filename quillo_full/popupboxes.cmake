@@ -6,7 +6,9 @@ vorn_library(quillo_popupboxes
     ${CMAKE_CURRENT_LIST_DIR}/popupbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messagebox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connectingtobox.cpp
-  DEPS quillo_gameflow quillo_locales quillo_helpers quillo_sharing quillo_solutionstore vorn_ui
+    ${CMAKE_CURRENT_LIST_DIR}/offlinebox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/newstarbox.cpp
+  DEPS quillo_gameflow quillo_locales quillo_helpers quillo_options quillo_sharing quillo_solutionstore vorn_ui
 )
 
 vorn_test(quillo_popupboxes_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

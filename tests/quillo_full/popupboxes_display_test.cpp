@@ -142,5 +142,45 @@ TEST_F( PopUpBoxesDisplayTest, ConnectingBoxAfterItSlidIn )
 		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
 }
 
+// The offline box: three lines of text, the check box row and the two
+// buttons, each in its own band, nothing past the card's right edge.
+TEST_F( PopUpBoxesDisplayTest, OfflineBoxAfterItSlidIn )
+{
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_OFFLINE, {} ) );
+	SlideIn();
+	SaveArtefact( "popups/offline_box.png" );
+	const int x = 276;
+	const int y = 250;
+	EXPECT_TRUE( NearPaper( At( x + 200, y - 15 ), 6 ) ) << "above the box";
+	EXPECT_TRUE( NearPaper( At( x + 485, y + 130 ), 6 ) ) << "right of the box";
+	EXPECT_GT( InkIn( x + 64, y + 51, 365, 90 ), 600 ) << "text";
+	EXPECT_EQ( 0, InkIn( x + 64, y + 141, 365, 44 ) ) << "between the text and the check box";
+	EXPECT_GT( InkIn( x + 74, y + 188, 26, 26 ), 40 ) << "the check box";
+	EXPECT_GT( InkIn( x + 108, y + 188, 150, 26 ), 100 ) << "its label";
+	EXPECT_GT( InkIn( x + 173, y + 222, 109, 28 ), 150 ) << "cancel";
+	EXPECT_GT( InkIn( x + 290, y + 222, 148, 28 ), 150 ) << "play offline";
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+}
+
+TEST_F( PopUpBoxesDisplayTest, NewStarBoxAfterItSlidIn )
+{
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_NEWSTARBOX, {} ) );
+	SlideIn();
+	SaveArtefact( "popups/new_star_box.png" );
+	ExpectCardAtShownPlace();
+	const int x = 251;
+	const int y = 250;
+	EXPECT_GT( InkIn( x + 172, y + 51, 315, 30 ), 200 ) << "first line";
+	EXPECT_GT( InkIn( x + 172, y + 84, 315, 30 ), 200 ) << "second line";
+	EXPECT_EQ( 0, InkIn( x + 172 + 315, y + 40, 20, 80 ) ) << "right of the lines";
+	EXPECT_GT( InkIn( x + 50, y + 30, 100, 100 ), 200 ) << "the star's ink line";
+	EXPECT_GT( InkIn( x + 208, y + 124, 109, 43 ), 100 ) << "button";
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+}
+
 } // namespace
 } // namespace quillo

@@ -6,12 +6,17 @@
 #include "quillo_full/connectingtobox.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/messagebox.h"
+#include "quillo_full/newstarbox.h"
+#include "quillo_full/offlinebox.h"
+#include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/shellopen.h"
 #include "quillo_full/utils/levelstats.h"
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/applicationfactory.h"
 #include "vorn/console.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/localization/localization.h"
 #include "vorn/ui/desktopwidget.h"
 
 using namespace quillo;
@@ -419,4 +424,162 @@ TEST_F( PopUpBoxTest, TimePlayedShowsThePlayTimeOfTheGameInProgress )
 	EXPECT_EQ( "", box->GetLink() );
 	EXPECT_EQ( 1, log.Count( "Time: 83456" ) );
 	CLevelStats::GetSingleton().Reset();
+}
+
+TEST_F( PopUpBoxTest, OfflineBoxIsBuiltInOrder )
+{
+	CPopUpHandler handler;
+	ASSERT_TRUE( handler.OpenPopUp( POPUP_OFFLINE, {} ) );
+	COfflineBox* box = dynamic_cast< COfflineBox* >( handler.GetCurrentWindow() );
+	ASSERT_NE( nullptr, box );
+	EXPECT_EQ( "connecting_to", box->GetName() );
+	EXPECT_EQ( CRect< int >( 276, -300, 472, 261 ), box->GetRect() );
+	EXPECT_EQ( -40, box->GetSpriteAdapter()->GetZOffset() );
+
+	const std::vector< vorn::ui::CWidget* > made = InOrderMade( *box );
+	ExpectChildren( *box, made, {
+		{ "login_decoration", CRect< int >( 64, 51, 365, 90 ) },
+		{ "remember_me", CRect< int >( 74, 185, 200, 50 ) },
+		{ "play offline", CRect< int >( 290, 218, 148, 43 ) },
+		{ "login", CRect< int >( 173, 218, 109, 43 ) },
+	} );
+	ASSERT_EQ( 2u, box->GetDecorations().size() );
+	EXPECT_EQ( nullptr, box->GetDecorations()[ 0 ] );
+	EXPECT_EQ( made[ 0 ], box->GetDecorations()[ 1 ] );
+	EXPECT_EQ( made[ 1 ], box->GetPermanentCheckBox() );
+	EXPECT_EQ( made[ 2 ], box->GetPlayOfflineButton() );
+	EXPECT_EQ( made[ 3 ], box->GetCancelButton() );
+	EXPECT_FALSE( box->GetPermanentCheckBox()->IsChecked() );
+
+	EXPECT_EQ( Localize( "LOL_SOME_OF_THE" ), TextOf( made[ 0 ] ) );
+	EXPECT_EQ( Localize( "LOL_PERMANENTLY_OFFLINE" ), TextOf( made[ 1 ] ) );
+	EXPECT_EQ( Localize( "LOL_PLAY_OFFLINE" ), TextOf( made[ 2 ] ) );
+	EXPECT_EQ( Localize( "LOL_CANCEL" ), TextOf( made[ 3 ] ) );
+	EXPECT_NE( "LOL_SOME_OF_THE", TextOf( made[ 0 ] ) );
+}
+
+// The permanent choice follows the check box whatever it was, and only the
+// play-offline button changes it.
+TEST_F( PopUpBoxTest, OfflineBoxPlayOfflineSetsTheOptionFromTheCheckBox )
+{
+	const struct
+	{
+		bool before;
+		bool checked;
+	} cases[] = { { true, false }, { false, true }, { false, false }, { true, true } };
+	bool& playOffline = GameOptions().playOffline;
+	const bool kept = playOffline;
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( std::string( c.before ? "was on" : "was off" ) + ( c.checked ? ", checked" : ", unchecked" ) );
+		playOffline = c.before;
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_OFFLINE, {} ) );
+		COfflineBox* box = dynamic_cast< COfflineBox* >( handler.GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		StepUntilStill( handler );
+		if( c.checked )
+			box->GetPermanentCheckBox()->Toggle();
+		EXPECT_EQ( c.before, playOffline ) << "the check box alone changes nothing";
+		box->GetPlayOfflineButton()->myOnClicked.Emit();
+		EXPECT_EQ( c.checked, playOffline );
+		EXPECT_TRUE( box->IsDone() );
+		StepUntilStill( handler );
+		EXPECT_TRUE( handler.IsFinished() );
+	}
+
+	// Checked, then closed by Escape: the option stays.
+	playOffline = false;
+	{
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_OFFLINE, {} ) );
+		COfflineBox* box = dynamic_cast< COfflineBox* >( handler.GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		StepUntilStill( handler );
+		box->GetPermanentCheckBox()->Toggle();
+		handler.ClosePopUp();
+		StepUntilStill( handler );
+		EXPECT_TRUE( handler.IsFinished() );
+	}
+	EXPECT_FALSE( playOffline );
+	playOffline = kept;
+}
+
+// Stands in for the game task: notes the lines sent to "Game".
+class CGameLinesTask : public vorn::CTask
+{
+public:
+	void Update() override {}
+	bool HandleConsoleCommand( const std::string& line ) override
+	{
+		ourLines.push_back( line );
+		return true;
+	}
+	static std::vector< std::string > ourLines;
+};
+std::vector< std::string > CGameLinesTask::ourLines;
+
+TEST_F( PopUpBoxTest, OfflineBoxCancelGoesBackToTheLoginBox )
+{
+	vorn::CTaskFactory::GetSingleton()->GetMakers().Register< CGameLinesTask >( "popupboxes_gamelines" );
+	ASSERT_TRUE( vorn::CTaskFactory::GetSingleton()->StartTask( "popupboxes_gamelines", "Game", 10, nullptr ) );
+	CGameLinesTask::ourLines.clear();
+	GameOptions().playOffline = true;
+	{
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_OFFLINE, {} ) );
+		COfflineBox* box = dynamic_cast< COfflineBox* >( handler.GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		StepUntilStill( handler );
+		box->GetPermanentCheckBox()->Toggle();
+		box->GetCancelButton()->myOnClicked.Emit();
+		EXPECT_EQ( std::vector< std::string >{ "OpenPopUp(popup_login)" }, CGameLinesTask::ourLines );
+		EXPECT_TRUE( GameOptions().playOffline );
+	}
+	vorn::CTaskFactory::GetSingleton()->StopTask( "Game" );
+	vorn::CTaskFactory::GetSingleton()->RemoveDeadTasks();
+	GameOptions().playOffline = false;
+}
+
+TEST_F( PopUpBoxTest, NewStarBoxKeepsItsEnglishLinesInAnyLanguage )
+{
+	CPopUpHandler handler;
+	ASSERT_TRUE( handler.OpenPopUp( POPUP_NEWSTARBOX, {} ) );
+	CNewStarBox* box = dynamic_cast< CNewStarBox* >( handler.GetCurrentWindow() );
+	ASSERT_NE( nullptr, box );
+	EXPECT_EQ( "connecting_to", box->GetName() );
+	EXPECT_EQ( CRect< int >( 251, -300, 521, 171 ), box->GetRect() );
+	const std::vector< vorn::ui::CWidget* > made = InOrderMade( *box );
+	ExpectChildren( *box, made, {
+		{ "login_decoration", CRect< int >( 172, 51, 315, 30 ) },
+		{ "login_decoration", CRect< int >( 172, 84, 315, 30 ) },
+		{ "login_decoration", CRect< int >( 208, 124, 109, 43 ) },
+	} );
+	ASSERT_EQ( 3u, box->GetDecorations().size() );
+	EXPECT_EQ( made[ 0 ], box->GetDecorations()[ 0 ] );
+	EXPECT_EQ( made[ 1 ], box->GetDecorations()[ 1 ] );
+	EXPECT_EQ( nullptr, box->GetDecorations()[ 2 ] );
+	EXPECT_EQ( made[ 2 ], box->GetCloseButton() );
+	EXPECT_EQ( "You've earned a new star!", TextOf( made[ 0 ] ) );
+	EXPECT_EQ( "For doing multiple solutions.", TextOf( made[ 1 ] ) );
+	EXPECT_EQ( "OK", TextOf( made[ 2 ] ) );
+
+	// In a language without those lines (here: a table with no texts, so
+	// keys answer themselves) the button follows it, the lines stay English.
+	vorn::CLocalization::SetSingleton( new vorn::CLocalization );
+	CNewStarBox other( Desktop() );
+	EXPECT_EQ( "You've earned a new star!", TextOf( other.GetDecorations()[ 0 ] ) );
+	EXPECT_EQ( "For doing multiple solutions.", TextOf( other.GetDecorations()[ 1 ] ) );
+	EXPECT_EQ( Localize( "LOL_OK" ), TextOf( other.GetCloseButton() ) );
+	EXPECT_NE( "OK", TextOf( other.GetCloseButton() ) );
+	SetLanguage( "en" );
+
+	// Enter does nothing; the button closes it.
+	StepUntilStill( handler );
+	handler.EnterPressed();
+	EXPECT_FALSE( box->IsDone() );
+	box->GetCloseButton()->myOnClicked.Emit();
+	EXPECT_TRUE( box->IsDone() );
+	StepUntilStill( handler );
+	EXPECT_TRUE( handler.IsFinished() );
 }

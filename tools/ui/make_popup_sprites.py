@@ -13,10 +13,20 @@ Writes into data/gfx/ui/ (relative to the repository root):
                                      line, in the small font
   message_box_button.png             the looks of its button
   message_box_button_looks.xml       the button's looks as an animated sprite
-  message_box_button.xml             the button: its label in the game's font
+  message_box_button.xml             the button: its label in the small font
                                      over those looks
   login_box_text_cursor.png/.xml     the blinking cursor of the boxes' text
                                      inputs
+  offline_background.png/.xml        the offline box's card (472 x 261)
+  offline_text.xml                   its text, up to three lines
+  offline_remember_me.png/.xml       its check box with the label beside it
+  offline_wide_button.png/.xml       its play-offline button
+  offline_small_button.png/.xml      its cancel button
+  new_star_background.png/.xml       the new-star box's card with a gold star
+  new_star_descrition.xml            its first line (the name keeps that
+                                     spelling)
+  new_star_small.xml                 its second line
+  new_star_close.xml                 its button, in the message box's looks
 
 Texts are left empty: the boxes fill them in. The pictures share the
 hand-drawn look of tools/paint/handdrawn.py: paper, a wobbling ink line
@@ -32,8 +42,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "paint"))
 
-from handdrawn import (INK, Picture, animated_sprite, animation, draw_panel, hand_drawn,  # noqa: E402
-                       ink_of, plain_sprite, rect_frame, rect_frame_with_sound, rounded_box, stroke_of)
+from handdrawn import (INK, Picture, animated_sprite, animation, draw_panel, fill_of, hand_drawn,  # noqa: E402
+                       ink_of, inked, plain_sprite, polygon, radial, rect_frame, rect_frame_with_sound,
+                       rounded_box, sound_frame, star_points, stroke_of)
 import handdrawn  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -77,16 +88,23 @@ def text_sprite(width, height, alignment, backdrop="", z=100, top=0, font=FONT):
 CARD_W, CARD_H = 521, 171
 
 
-def make_card():
-    card = Picture(CARD_W, CARD_H)
-    body = rounded_box(4.5, 4.5, CARD_W - 12.0, CARD_H - 12.0, 18.0)
-    draw_panel(card, body, 61, (253, 249, 236), (236, 226, 198), 4.5, CARD_H - 12.0, thickness=2.0)
+def draw_card(width, height, seed):
+    card = Picture(width, height)
+    body = rounded_box(4.5, 4.5, width - 12.0, height - 12.0, 18.0)
+    draw_panel(card, body, seed, (253, 249, 236), (236, 226, 198), 4.5, height - 12.0, thickness=2.0)
     # A second, inner line drawn freehand, as on a card cut from a notebook.
-    inner = hand_drawn(rounded_box(14.5, 14.5, CARD_W - 32.0, CARD_H - 32.0, 12.0), 67, 0.7)
-    card.paint(lambda x, y: 0.28 * ink_of(inner, 68, 1.0)(x, y), INK)
-    card.save(os.path.join(OUT, "connecting_to_background.png"))
-    write_text("connecting_to_background.xml",
-               plain_sprite(PREFIX + "connecting_to_background.png", CARD_W, CARD_H))
+    inner = hand_drawn(rounded_box(14.5, 14.5, width - 32.0, height - 32.0, 12.0), seed + 6, 0.7)
+    card.paint(lambda x, y: 0.28 * ink_of(inner, seed + 7, 1.0)(x, y), INK)
+    return card
+
+
+def save_card(card, name):
+    card.save(os.path.join(OUT, name + ".png"))
+    write_text(name + ".xml", plain_sprite(PREFIX + name + ".png", card.width, card.height))
+
+
+def make_card():
+    save_card(draw_card(CARD_W, CARD_H, 61), "connecting_to_background")
 
 
 # The spiral: a pencil spiral drawn once per turn step, looped.
@@ -130,20 +148,24 @@ BUTTON_LOOKS = [
 ]
 
 
-def make_button():
-    sheet = Picture(BUTTON_W, BUTTON_H * len(BUTTON_LOOKS))
+def make_button(name, width, height, seed, body_h=None):
+    """A button: three looks stacked in one picture, each body_h pixels
+    high from the top of its cell (the whole cell by default), and its
+    label in the small font in the middle of the body."""
+    body_h = height - 7.5 if body_h is None else body_h
+    sheet = Picture(width, height * len(BUTTON_LOOKS))
     for row, (look, top, bottom, ink) in enumerate(BUTTON_LOOKS):
-        y0 = row * BUTTON_H
+        y0 = row * height
         pressed = look == "pressed"
         offset = 1.0 if pressed else 0.0
-        body = rounded_box(2.5 + offset, y0 + 2.5 + offset, BUTTON_W - 7.0, BUTTON_H - 7.5, 11.0)
-        draw_panel(sheet, body, 71 + row, top, bottom, y0 + 2.5 + offset, BUTTON_H - 7.5, ink,
+        body = rounded_box(2.5 + offset, y0 + 2.5 + offset, width - 7.0, body_h, 11.0)
+        draw_panel(sheet, body, seed + row, top, bottom, y0 + 2.5 + offset, body_h, ink,
                    shadow=(0.6, 0.8) if pressed else (1.5, 2.0), thickness=1.8)
-    sheet.save(os.path.join(OUT, "message_box_button.png"))
+    sheet.save(os.path.join(OUT, name + ".png"))
 
     def cell(look):
         row = [entry[0] for entry in BUTTON_LOOKS].index(look)
-        return (0, row * BUTTON_H, BUTTON_W, BUTTON_H)
+        return (0, row * height, width, height)
 
     looks = [
         animation("mouse_out", [rect_frame(*cell("normal"), length=100)]),
@@ -151,10 +173,90 @@ def make_button():
         animation("mouse_button_down", [rect_frame_with_sound(*cell("pressed"), sound=CLICK_SOUND)]),
         animation("mouse_button_up", [rect_frame(*cell("hover"), length=100)]),
     ]
-    write_text("message_box_button_looks.xml",
-               animated_sprite(PREFIX + "message_box_button.png", BUTTON_W, BUTTON_H, "mouse_out", looks))
-    write_text("message_box_button.xml",
-               text_sprite(BUTTON_W, BUTTON_H, "center", backdrop=PREFIX + "message_box_button_looks.xml"))
+    write_text(name + "_looks.xml", animated_sprite(PREFIX + name + ".png", width, height, "mouse_out", looks))
+    # The small font's capitals stand 4 to 19 pixels below the line's top.
+    label_top = int(round(2.5 + body_h / 2.0 - 12.0))
+    write_text(name + ".xml", text_sprite(width, height, "center", backdrop=PREFIX + name + "_looks.xml",
+                                          top=label_top, font=SMALL_FONT))
+
+
+# The offline box's check box: an empty and a ticked box side by side in
+# one picture, each cell as large as the whole control, the box near the
+# top of its cell so that the row stays above the buttons, and the label in
+# the small font beside the box.
+CHECK_W, CHECK_H = 200, 50
+CHECK_BOX = 22
+CHECK_TOP = 5.5
+FIELD = (255, 253, 245)
+
+
+def make_checkbox(name, seed):
+    sheet = Picture(CHECK_W * 2, CHECK_H)
+    for cell in range(2):
+        x0 = cell * CHECK_W + 2.5
+        body = rounded_box(x0, CHECK_TOP, CHECK_BOX - 1.0, CHECK_BOX - 1.0, 3.5)
+        bounds = {"left": cell * CHECK_W, "right": (cell + 1) * CHECK_W}
+        sheet.paint(fill_of(body), FIELD, **bounds)
+        inked(sheet, hand_drawn(body, seed + cell, 0.4), seed + cell, thickness=1.3, **bounds)
+        if cell == 1:
+            tick = [(x0 + 4, CHECK_TOP + 11), (x0 + 8.5, CHECK_TOP + 17), (x0 + 20, CHECK_TOP + 1)]
+            sheet.paint(stroke_of(tick, [1.2, 1.9, 0.9]), (40, 96, 52), **bounds)
+    sheet.save(os.path.join(OUT, name + ".png"))
+    looks = [
+        animation("check_false", [rect_frame(0, 0, CHECK_W, CHECK_H, 100)]),
+        animation("check_true", [rect_frame(CHECK_W, 0, CHECK_W, CHECK_H, 100)]),
+        animation("mouse_out", [sound_frame()]),
+        animation("mouse_over", [sound_frame()]),
+        animation("mouse_button_down", [sound_frame(CLICK_SOUND)]),
+        animation("mouse_button_up", [sound_frame()]),
+    ]
+    write_text(name + "_looks.xml", animated_sprite(PREFIX + name + ".png", CHECK_W, CHECK_H, "check_false", looks))
+    left = CHECK_BOX + 10
+    top = int(round(CHECK_TOP + CHECK_BOX / 2.0 - 12.0))
+    lines = ['<Sprite type="sprite_text">',
+             '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (CHECK_W + 1, CHECK_H),
+             "  <Z>100</Z>",
+             "  <Alpha>255</Alpha>",
+             '  <FontStartPosition x="%d" y="%d"/>' % (left, top),
+             '  <FontRect x="%d" y="%d" w="%d" h="%d"/>' % (left, top, CHECK_W - left, CHECK_H - top),
+             "  <Text></Text>",
+             "  <FontFile>%s</FontFile>" % SMALL_FONT,
+             "  <FontAlignment>left</FontAlignment>",
+             "  <BackdropFile>%s</BackdropFile>" % (PREFIX + name + "_looks.xml"),
+             "</Sprite>"]
+    write_text(name + ".xml", "\n".join(lines) + "\n")
+
+
+def make_offline_box():
+    save_card(draw_card(472, 261, 81), "offline_background")
+    # Up to three lines of the small font.
+    write_text("offline_text.xml", text_sprite(365, 90, "left", top=-3, font=SMALL_FONT))
+    make_checkbox("offline_remember_me", 84)
+    # The buttons stand at the card's bottom edge: their bodies are lower
+    # than their 43 pixels so that they end inside the card's ink line.
+    make_button("offline_wide_button", 148, 43, 87, body_h=30.0)
+    make_button("offline_small_button", 109, 43, 91, body_h=30.0)
+
+
+def make_new_star_box():
+    card = draw_card(CARD_W, CARD_H, 95)
+    # A gold star drawn freehand at the left, where the lines leave room.
+    cx, cy = 100.0, 82.0
+    star = hand_drawn(polygon(star_points(cx, cy, 46.0, 20.0, turn=-math.pi / 2.0 - 0.08)), 96, 0.6)
+    card.paint(fill_of(star), radial((255, 236, 140), (236, 170, 40), cx - 8.0, cy - 10.0, 50.0, 3.0, 97))
+    inked(card, star, 98, thickness=1.8)
+    # Little glints round it.
+    for dx, dy in [(-62, -34), (58, -40), (60, 30)]:
+        for line in ([(cx + dx - 5, cy + dy), (cx + dx + 5, cy + dy)],
+                     [(cx + dx, cy + dy - 5), (cx + dx, cy + dy + 5)]):
+            card.paint(stroke_of(line, [0.9, 0.9]), (200, 140, 40))
+    save_card(card, "new_star_background")
+    write_text("new_star_descrition.xml", text_sprite(315, 30, "left", top=2, font=SMALL_FONT))
+    write_text("new_star_small.xml", text_sprite(315, 30, "left", top=2, font=SMALL_FONT))
+    write_text("new_star_close.xml", text_sprite(BUTTON_W, BUTTON_H, "center",
+                                                 backdrop=PREFIX + "message_box_button_looks.xml",
+                                                 top=int(round(2.5 + (BUTTON_H - 7.5) / 2.0 - 12.0)),
+                                                 font=SMALL_FONT))
 
 
 # The text cursor: an ink bar that blinks.
@@ -189,9 +291,11 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     make_card()
     make_spiral()
-    make_button()
+    make_button("message_box_button", BUTTON_W, BUTTON_H, 71)
     make_cursor()
     make_labels()
+    make_offline_box()
+    make_new_star_box()
 
 
 if __name__ == "__main__":
