@@ -22,7 +22,7 @@ vorn_test(quillo_popupboxes_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 # slid in: artefacts/popups/*.png in the build tree.
 quillo_display_test(quillo_popupboxes_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/popupboxes_display_test.cpp
-  DEPS quillo_popupboxes vorn_gfx_text
+  DEPS quillo_popupboxes quillo_slideshow vorn_gfx_text
 )
 if(TARGET quillo_popupboxes_display_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/popups)

@@ -11,6 +11,7 @@
 
 #include "quillo_full/locales.h"
 #include "quillo_full/popuphandler.h"
+#include "quillo_full/ui/slideshow.h"
 #include "tests/quillo_full/displaytestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/log.h"
@@ -178,6 +179,46 @@ TEST_F( PopUpBoxesDisplayTest, NewStarBoxAfterItSlidIn )
 	EXPECT_EQ( 0, InkIn( x + 172 + 315, y + 40, 20, 80 ) ) << "right of the lines";
 	EXPECT_GT( InkIn( x + 50, y + 30, 100, 100 ), 200 ) << "the star's ink line";
 	EXPECT_GT( InkIn( x + 208, y + 124, 109, 43 ), 100 ) << "button";
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+}
+
+// The credits: each card in the middle of the screen over the game, one
+// after the other, each kept as a picture.
+TEST_F( PopUpBoxesDisplayTest, CreditsSlideShow )
+{
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_SLIDESHOW, { "data/gfx/credits.xml" } ) );
+	CSlideShow* show = dynamic_cast< CSlideShow* >( handler->GetCurrentWindow() );
+	ASSERT_NE( nullptr, show );
+	const size_t slides = show->GetSlides().size();
+	ASSERT_EQ( 3u, slides );
+	for( size_t i = 0; i < slides; ++i )
+	{
+		SCOPED_TRACE( i );
+		// Into the middle of the slide's time.
+		const size_t left = show->GetSlides().size();
+		for( int frame = 0; frame < 100; ++frame )
+		{
+			RunFrame( 17 );
+			handler->Update();
+		}
+		ASSERT_EQ( left, show->GetSlides().size() );
+		ShowFrames();
+		SaveArtefact( "popups/credits_" + std::to_string( i + 1 ) + ".png" );
+		EXPECT_TRUE( NearPaper( At( 100, 100 ), 6 ) ) << "the game around the card";
+		EXPECT_GT( InkIn( 152 + 100, 164 + 60, 520, 320 ), 2000 ) << "lettering on the card";
+		// On to the next slide.
+		for( int frame = 0; frame < 400 && show->GetSlides().size() == left; ++frame )
+		{
+			RunFrame( 17 );
+			handler->Update();
+		}
+		if( i + 1 < slides )
+		{
+			ASSERT_EQ( left - 1, show->GetSlides().size() );
+		}
+	}
 	for( const auto& line : log.Lines() )
 		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
 }
