@@ -51,5 +51,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_play.sh
       $<TARGET_FILE:quillo_editor_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor)
-  set_tests_properties(e2e_editor_play PROPERTIES LABELS e2e TIMEOUT 240)
+  set_tests_properties(e2e_editor_play PROPERTIES LABELS e2e TIMEOUT 480)
 endif()

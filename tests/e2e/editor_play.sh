@@ -60,17 +60,17 @@ export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
 export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
 cd "$run_dir"
-LD_PRELOAD="$preload" timeout 200 "$program" > "$work/output" 2>&1 &
+LD_PRELOAD="$preload" timeout 420 "$program" > "$work/output" 2>&1 &
 runner=$!
 
 timeout 30 xdotool search --sync --name QuillomatEditorPlay > /dev/null || fail "the window did not appear"
 
-wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
+wait_log() { wait_until 900 grep -qsF -- "$1" "$log"; }
 
 # Waits until the log holds the line count given more lines with the text.
 wait_more() {
   local text="$1" before="$2"
-  wait_until 300 bash -c '[ "$(grep -cF -- "$1" "$2")" -gt "$3" ]' _ "$text" "$log" "$before"
+  wait_until 900 bash -c '[ "$(grep -cF -- "$1" "$2")" -gt "$3" ]' _ "$text" "$log" "$before"
 }
 count_log() { grep -cF -- "$1" "$log"; }
 

@@ -26,6 +26,7 @@
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
 namespace {
@@ -394,6 +395,32 @@ TEST_F(EditorMouseControllerTest, APinSizedStrokeOnABodyMakesAWallPinAndElsewher
 	Advance( 1000 );
 	Stroke( Line( Screen( -10, -8 ), Screen( -4, -8 ) ) );
 	EXPECT_EQ( bodies + 1, BodyCount() );
+}
+
+TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFolderOnly)
+{
+	EXPECT_FALSE( controller->ExportSelection( "data/editor/nothing.xml" ) ) << "no selection";
+	controller->SetMovingTool( true );
+	Stroke( { Screen( 0, 0 ) } );
+	controller->SetMovingShiftDown( true );
+	Stroke( { Screen( 5, 0 ) } );
+	ASSERT_NE( nullptr, controller->GetSelection() );
+
+	ASSERT_TRUE( controller->ExportSelection( "data/editor/pair.xml" ) );
+	vorn::CXmlNode* root = vorn::LoadXmlTree( "data/editor/pair.xml" );
+	ASSERT_NE( nullptr, root );
+	EXPECT_EQ( "6", vorn::AnyToString( root->GetAttribute( "type" ) ) );
+	int members = 0;
+	for( int i = 0; i < root->GetChildCount(); ++i )
+		members += root->GetChild( i )->GetName() == "Draggable";
+	vorn::ReleaseXmlNode( root );
+	EXPECT_EQ( 2, members );
+
+	const char* const refused[] = { "../pair.xml", "data/../../pair.xml", "/tmp/pair.xml", "pair.xml", "" };
+	for( const char* file : refused )
+		EXPECT_FALSE( controller->ExportSelection( file ) ) << file;
+	EXPECT_FALSE( std::filesystem::exists( "../pair.xml" ) );
+	EXPECT_FALSE( std::filesystem::exists( "pair.xml" ) );
 }
 
 std::size_t DistinctPlaces(const PointList& points)
