@@ -1,0 +1,58 @@
+#include "quillo_full/quillotaskcommands.h"
+
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/physicstask.h"
+#include "quillo_full/quillotaskimpl.h"
+#include "quillo_full/utils/quillolevellist.h"
+
+namespace quillo {
+
+const char* const CQuilloTaskCommands::SCRATCH_LEVEL_FILE = "temp/temp_crap.xml";
+
+bool CQuilloTaskCommands::Handle( const std::string& line )
+{
+	CQuilloTask::CQuilloTaskImpl& task = *myOwner;
+	if( line == "Reset()" )
+	{
+		task.ReloadLevel();
+		if( ITutorialRunner* runner = task.GetTutorialRunner() )
+			runner->OnResetLevel();
+	}
+	else if( line == "LoadNextLevel()" )
+		static_cast< IQuilloGameplayInterface& >( task ).OnLevelCompleted();
+	else if( line == "SaveLevel()" )
+	{
+		if( CPhysicsTask* physics = task.GetPhysicsTask() )
+			physics->SaveLevel( SCRATCH_LEVEL_FILE );
+	}
+	else if( line == "LoadLevel()" )
+	{
+		if( CPhysicsTask* physics = task.GetPhysicsTask() )
+			physics->LoadLevel( SCRATCH_LEVEL_FILE );
+	}
+	else if( line == "EscPressed()" )
+	{
+		task.ToggleMenu();
+		if( ITutorialRunner* runner = task.GetTutorialRunner() )
+			runner->OnAccessMenu();
+	}
+	else if( line == "CheatAllStars()" )
+		CQuilloLevelList::GetSingleton()->CompleteAllLevels();
+	else if( line == "TogglePhysicsCollisions()" )
+		DebugOptions().physicsShowWireframeCollisions = !DebugOptions().physicsShowWireframeCollisions;
+	else if( line == "AddAGamePin()" )
+		task.AddGamePinAtPointer();
+	else if( line == "DebugExplosion()" )
+	{
+		// Accepted; it has no effect.
+	}
+	else if( line == "SwapToBetweenEditorAndGame()" )
+		task.RequestEditor();
+	else if( line == "ClearUserDrawnMaps()" )
+		task.ReloadMap();
+	else
+		return false;
+	return true;
+}
+
+} // end of namespace quillo

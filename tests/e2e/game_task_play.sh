@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The game task in the real program: the start script starts the manager
+# "quillo" with the sub-task "Game" on the first island's first level, in a
+# home of its own whose options say windowed and no map after a level.
+# xdotool draws the level's solution (a box that falls on the ball) at a
+# person's pace; the level ends, the screen fades to black and level 2
+# loads, and the player's level list holds level 1 completed. Then the
+# level's saved solution is dropped on the game ("Game::DragNDropFile"): it
+# replays, credits nothing and ends with the switch to the main menu. Last,
+# a level of the test's own opens the movie bars from its start-up script.
+# Snapshots are kept as PNG pictures in the artefact folder and checked.
+#
+#   game_task_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
+on_own_display "$probe" "$@"
+
+runner=""
+on_exit() {
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+}
+e2e_home
+cp -R "$repo/data" "$run_dir/data"
+mkdir -p "$artefacts" "$run_dir/data/levels/e2e" "$user_folder/data/dev"
+rm -f "$artefacts"/*.png
+
+fail() { e2e_fail game_task_play "$*"; }
+
+# The player's options: a window, and the next level after a finished one.
+cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
+<GameOptions><fullscreen>0</fullscreen></GameOptions>
+XML
+cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
+<GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish></GameplayOptions>
+XML
+
+# The first island in order, when the installation has no level list yet.
+if [ ! -f "$run_dir/data/level_list.xml" ]; then
+  {
+    echo '<LevelList version="2" show_map="0"><LastPlayedLevel></LastPlayedLevel><Level position="0" filename=""/>'
+    for i in $(seq 1 10); do
+      echo "<Level position=\"$i\" filename=\"data/levels/island1/level$i.xml\" island_id=\"1\"/>"
+    done
+    echo '</LevelList>'
+  } > "$run_dir/data/level_list.xml"
+fi
+
+# A level that opens the movie bars as it starts.
+python3 - "$run_dir/data/levels/island1/level1.xml" "$run_dir/data/levels/e2e/moviebars.xml" <<'LEVEL' || fail "no movie-bar level"
+import sys
+text = open(sys.argv[1]).read()
+events = '<Events><OnEvent event="event_startup"><ExecuteScript>Game::MovieBarsOpen()</ExecuteScript></OnEvent></Events>'
+assert "<Events/>" in text
+open(sys.argv[2], "w").write(text.replace("<Events/>", events, 1))
+LEVEL
+
+cat > "$run_dir/autoexec.txt" <<'SCRIPT'
+taskload(opengl)
+taskload(sdl_mixer)
+starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatGameTask")
+starttask(event, Event, 10)
+starttask(keyboard, Keys, 20)
+starttask(mouse, Mouse, 30)
+starttask(audio, Audio, 80)
+starttask(gfx, Gfx, 900)
+starttask(quillo, Game, 50, Game, "data/levels/island1/level1.xml")
+Keys::Bind(p, "Game::DragNDropFile(data/levels/island1/level1.solution.xml)")
+Keys::Bind(m, "Game::StartSubTask(Game, data/levels/e2e/moviebars.xml)")
+Keys::Bind(escape, "quit()")
+SCRIPT
+
+export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
+export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
+
+cd "$run_dir"
+LD_PRELOAD="$preload" timeout 300 "$program" > "$work/output" 2>&1 &
+runner=$!
+
+timeout 30 xdotool search --sync --name QuillomatGameTask > /dev/null || fail "the window did not appear"
+
+wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
+
+# A stroke through screen points as a person draws it: the pointer glides to
+# the start, the button goes down, at least 60 moves a 60th of a second
+# apart, the button comes up.
+stroke() {
+  local chain
+  chain="$(python3 - "$window" "$@" <<'PATH'
+import math, sys
+window = sys.argv[1]
+v = [float(a) for a in sys.argv[2:]]
+pts = list(zip(v[0::2], v[1::2]))
+along = [0.0]
+for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+    along.append(along[-1] + math.hypot(bx - ax, by - ay))
+count = max(60, math.ceil(along[-1] / 6))
+out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
+piece = 1
+for k in range(1, count + 1):
+    at = along[-1] * k / count
+    while piece + 1 < len(pts) and along[piece] < at:
+        piece += 1
+    length = along[piece] - along[piece - 1]
+    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
+    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
+    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
+out += ["mouseup 1"]
+print(" ".join(out))
+PATH
+)"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+wait_log "Loaded level: data/levels/island1/level1.xml" || fail "level 1 did not load"
+window="$(xdotool search --onlyvisible --name QuillomatGameTask | tail -n 1)"
+[ -n "$window" ] || fail "no window to send input to"
+# A person looks at the level before drawing.
+sleep 3
+snapshot level1
+# A box over the ball, a little to its left: it falls and pushes the ball
+# down the slope to the star.
+stroke 246 443 291 443 291 488 246 488 246 446
+wait_log "Loaded level: data/levels/island1/level2.xml" || fail "level 2 did not follow level 1"
+snapshot level2_fading_in
+sleep 4
+snapshot level2
+grep -qF 'filename="data/levels/island1/level1.xml"' "$user_folder/data/player_level_list.xml" 2>/dev/null \
+  || fail "the player's level list was not saved"
+python3 - "$user_folder/data/player_level_list.xml" <<'LIST' || fail "level 1 is not completed in the player's list"
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*filename="data/levels/island1/level1.xml"[^>]*>', text)
+assert entry and re.search(r'completed="1"', entry.group(0)), text
+LIST
+cp "$user_folder/data/player_level_list.xml" "$work/list_before_playback.xml"
+
+# The saved solution dropped on the game: it replays, then the main menu.
+xdotool key --window "$window" p
+wait_log "Drag-n-dropped: data/levels/island1/level1.solution.xml, 2" || fail "the solution was not taken"
+sleep 2
+snapshot playback
+wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "the playback did not end in the main menu"
+
+# The movie-bar level.
+xdotool key --window "$window" m
+wait_log "Loaded level: data/levels/e2e/moviebars.xml" || fail "the movie-bar level did not load"
+sleep 3.5
+snapshot moviebars
+
+xdotool key --window "$window" Escape
+for _ in $(seq 1 100); do
+  kill -0 "$runner" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$runner"
+code=$?
+runner=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+# No star was credited by the replay.
+python3 - "$work/list_before_playback.xml" "$user_folder/data/player_level_list.xml" <<'STARS' || fail "the replay credited stars"
+import re, sys
+def stars(name):
+    return sorted(re.findall(r'<StarData\b[^>]*>', open(name).read()))
+assert stars(sys.argv[1]) == stars(sys.argv[2]), (stars(sys.argv[1]), stars(sys.argv[2]))
+STARS
+
+python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"
+import sys
+
+from snapshots import pixel, read_snapshot, save_png
+
+folder, artefacts = sys.argv[1:3]
+errors = []
+PAPER = (236, 230, 214)
+
+
+def expect(ok, what):
+    if not ok:
+        errors.append(what)
+
+
+def distance(c, want):
+    return sum(abs(a - b) for a, b in zip(c, want))
+
+
+def dark(c):
+    return sum(c[:3]) < 120
+
+
+shots = {}
+for name in ("level1", "level2_fading_in", "level2", "playback", "moviebars"):
+    shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
+    save_png(shots[name], f"{artefacts}/{name}.png")
+
+for name in ("level1", "level2", "playback"):
+    for corner in ((220, 260), (900, 300)):
+        expect(distance(pixel(shots[name], *corner), PAPER) < 45, f"{name}: paper at {corner}: {pixel(shots[name], *corner)}")
+# Right after the load the screen is still black, fading in.
+expect(dark(pixel(shots["level2_fading_in"], 512, 300)), f"level 2 starts black: {pixel(shots['level2_fading_in'], 512, 300)}")
+# The bars cover the top 78 and the bottom 75 rows; the paper shows between.
+bars = shots["moviebars"]
+for y in (10, 70, 700, 760):
+    for x in (20, 512, 1000):
+        expect(dark(pixel(bars, x, y)), f"movie bar at {x},{y}: {pixel(bars, x, y)}")
+expect(distance(pixel(bars, 220, 260), PAPER) < 45, f"paper between the bars: {pixel(bars, 220, 260)}")
+
+if errors:
+    print("failed checks:\n  " + "\n  ".join(errors))
+    sys.exit(1)
+CHECK
+echo "PASS [game_task_play]: snapshots in $artefacts"
