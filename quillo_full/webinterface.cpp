@@ -377,6 +377,9 @@ void CWebInterface::RegisterSuccessful()
 	vorn::CLog::GetSingleton()->Debug() << "Register successful!" << std::endl;
 	myRegisteredUser = true;
 	GameOptions().registeredUser = true;
+	// The account exists: its password is not kept for another form.
+	myRegisterForm.password.clear();
+	myRegisterForm.passwordAgain.clear();
 	Login( myNewAccountEmail, myNewAccountPassword, true );
 	myPendingLine = "Game::OpenPopUp(" + Quote( "popup_messagebox" ) + ", " + Quote( Localize( "LOL_YOUR_ACCOUNT_HAS" ) ) +
 		", \"Game::SkipRegisteration()\", " + Quote( Localize( "LOL_NEW_ACCOUNT!" ) ) + " )";

@@ -169,6 +169,30 @@ TEST_F( WebInterfaceTest, LoginUploadAndDownload )
 		"\", \"Game::ClosePopUp()\")", lines[ 1 ] );
 }
 
+TEST_F( WebInterfaceTest, SignUpEmptiesTheFormsPasswords )
+{
+	RegisterFormRecord& form = web->GetRegisterForm();
+	form = RegisterFormRecord{ "nina@b.c", "nina", "pass", "pass", true };
+	web->CreateAccount( form.email, form.userName, form.password, form.passwordAgain, form.termsAccepted, false );
+	Answer();
+	// The new account logs in at once.
+	Answer();
+	ASSERT_FALSE( lines.empty() );
+	EXPECT_EQ( "Game::OpenPopUp(\"popup_connecting\", \"" + Localize( "LOL_CREATING_AN_ACCOUNT..." ) + "\", \"\")", lines[ 0 ] );
+	EXPECT_EQ( "", form.password );
+	EXPECT_EQ( "", form.passwordAgain );
+	EXPECT_EQ( "nina@b.c", form.email );
+	EXPECT_EQ( "nina", form.userName );
+	EXPECT_TRUE( form.termsAccepted );
+
+	// A refused sign-up keeps them for the next try.
+	form = RegisterFormRecord{ "a@b.c", "anna", "pass", "pass", true };
+	web->CreateAccount( form.email, form.userName, form.password, form.passwordAgain, form.termsAccepted, false );
+	Answer();
+	EXPECT_EQ( "pass", form.password );
+	EXPECT_EQ( "pass", form.passwordAgain );
+}
+
 TEST_F( WebInterfaceTest, UserInfoFileKeepsTheAccountPrivately )
 {
 	vorn::test::CLogCapture log;

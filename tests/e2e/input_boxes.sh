@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# The pop-up boxes with inputs in the real program, on a virtual display
+# driven by xdotool at a person's pace. Keys of the test's start script open
+# the login (F1), options (F2) and registration (F3) boxes and the upload box
+# (F4); a fake "xdg-open" first on PATH notes what it is asked to open, and
+# the mixer trace (audio_mixer_trace.cpp) notes the volumes the program sets.
+#
+# - Login: an address and a password typed, remember-me ticked, Escape: the
+#   per-user "updates/userinfo.xml" is readable by the player alone and
+#   holds remember-me, the address and a password, both scrambled; opened
+#   again, the box shows the address (closed untouched, it writes the same
+#   address again); the trouble link without a service address opens
+#   nothing.
+# - Options: a dragged music slider sets the music volume at once;
+#   fullscreen ticked and closed turns the window to mode 2, which the
+#   options file keeps, and after a restart the box opens ticked.
+# - Registration: different passwords give the error message, whose button
+#   brings the box back with everything typed still there.
+# Snapshots of each box are kept as PNG pictures in the artefact folder.
+#
+#   input_boxes.sh <quillo> <snapshot preload> <mixer trace> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+trace_lib="$3"
+probe="$4"
+repo="$5"
+artefacts="$6"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
+on_own_display "$probe" "$@"
+
+runner=""
+on_exit() {
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+}
+e2e_home
+cp -R "$repo/data" "$run_dir/data"
+mkdir -p "$artefacts" "$work/bin"
+rm -f "$artefacts"/*.png
+
+fail() {
+  echo "--- opened ---"; cat "$work/opened" 2>/dev/null
+  echo "--- mixer calls ---"; tail -n 20 "$work/trace.txt" 2>/dev/null
+  e2e_fail input_boxes "$*"
+}
+
+# The browser: notes each address it is given.
+cat > "$work/bin/xdg-open" <<FAKE
+#!/bin/sh
+printf '%s\n' "\$*" >> "$work/opened"
+FAKE
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+cat > "$run_dir/autoexec.txt" <<'SCRIPT'
+setfocuslose(0)
+taskload(opengl)
+taskload(sdl_mixer)
+starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatInputBoxes")
+starttask(event, Event, 10)
+starttask(keyboard, Keys, 20)
+starttask(mouse, Mouse, 30)
+starttask(ui, UI, 40)
+starttask(audio, Audio, 80)
+starttask(gfx, Gfx, 900)
+starttask(quillo, Game, 100)
+Game::ApplyGameOptions()
+Keys::Bind(f1, "Game::OpenPopUp(popup_login)", 4)
+Keys::Bind(f2, "Game::OpenPopUp(popup_options)", 4)
+Keys::Bind(f3, "Game::OpenPopUp(popup_register)", 4)
+Keys::Bind(f4, "Game::OpenPopUp(popup_upload, levels/mine.png)", 4)
+Keys::Bind(escape, "Game::EscPressed()", 4)
+Keys::Bind(return, "Game::EnterPressed()", 4)
+Keys::Bind(f12, "quit()", 4)
+SCRIPT
+
+export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
+export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
+export AUDIO_TRACE="$work/trace.txt"
+user_info="$user_folder/updates/userinfo.xml"
+options_file="$user_folder/data/dev/gameoptions.xml"
+
+start() {
+  cd "$run_dir"
+  LD_PRELOAD="$preload $trace_lib" timeout 200 "$program" > "$work/output" 2>&1 &
+  runner=$!
+  timeout 60 xdotool search --sync --name QuillomatInputBoxes > /dev/null || fail "the window did not appear"
+  window=$(xdotool search --name QuillomatInputBoxes | head -1)
+  # The first frames are drawn before anything is asked of the program.
+  wait_until 300 test -s "$log" || fail "no log"
+  sleep 1
+}
+
+stop() {
+  xdotool key --window "$window" F12
+  wait "$runner"
+  local code=$?
+  runner=""
+  [ "$code" -eq 0 ] || fail "the program ended with $code"
+}
+
+key() {
+  xdotool key --window "$window" "$@"
+  sleep 0.3
+}
+
+# Types at a person's pace.
+type_text() {
+  xdotool type --window "$window" --delay 90 "$1"
+  sleep 0.3
+}
+
+# Moves the pointer there (window coordinates, the virtual screen's at
+# 1024 x 768) and clicks.
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.4
+}
+
+# A box slides in for about 18 steps of 17 ms; under load the frames come
+# slower, so the wait is for the log of the manager, then a generous pause.
+settle() { sleep 2; }
+
+keep() {
+  snapshot "$1"
+  python3 - "$run_dir/shot_$1.rgba" "$artefacts/$1.png" <<'PNG'
+import sys
+from snapshots import read_snapshot, save_png
+save_png(read_snapshot(sys.argv[1]), sys.argv[2])
+PNG
+}
+
+# Ink (dark pixels) in a rectangle of a kept snapshot.
+ink_in() {
+  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'INK'
+import sys
+from snapshots import pixels, read_snapshot
+shot = read_snapshot(sys.argv[1])
+x, y, w, h = map(int, sys.argv[2:6])
+print(sum(1 for c in pixels(shot, x, y, w, h) if max(c) < 110))
+INK
+}
+
+element_text() {
+  python3 - "$1" "$2" <<'XML'
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+if sys.argv[2].startswith("@"):
+    print(root.get(sys.argv[2][1:], ""))
+else:
+    node = root.find(sys.argv[2])
+    print("<none>" if node is None else (node.text or ""))
+XML
+}
+
+start
+
+# --- login ---------------------------------------------------------------
+key F1
+settle
+keep login_box
+# The cursor is in the e-mail input.
+type_text "anna@example.com"
+key Tab
+type_text "secret words"
+# Remember me: the box at (276 + 74, 250 + 146), its square at the left.
+click_at 362 421
+keep login_filled
+key Escape
+settle
+wait_until 100 test -f "$user_info" || fail "no user-info file after the login box went"
+[ "$(stat -c %a "$user_info")" = "600" ] || fail "the user-info file is not readable by the player alone: $(stat -c %a "$user_info")"
+[ "$(element_text "$user_info" @remember_me)" = "1" ] || fail "remember_me is not 1: $(cat "$user_info")"
+address="$(element_text "$user_info" EmailAddress)"
+password="$(element_text "$user_info" Password)"
+[ -n "$address" ] && [ "$address" != "<none>" ] || fail "no e-mail address in the user-info file"
+[ -n "$password" ] && [ "$password" != "<none>" ] || fail "no password in the user-info file"
+grep -q "anna@example.com\|secret words" "$user_info" && fail "the user-info file holds the address or the password in the clear"
+grep -q "anna@example.com\|secret words" "$log" && fail "log.txt holds the address or the password"
+
+# Opened again: the address is there; the trouble link opens nothing
+# without a service address; Escape writes the same address again.
+key F1
+settle
+keep login_again
+[ "$(ink_in login_again 351 367 146 24)" -gt 20 ] || fail "the e-mail input is empty when the box opens again"
+# The trouble link: (276 + 64, 250 + 186), 341 x 21.
+click_at 420 446
+sleep 1
+[ -s "$work/opened" ] && fail "the trouble link opened something without a service address: $(cat "$work/opened")"
+key Escape
+settle
+[ "$(element_text "$user_info" EmailAddress)" = "$address" ] || fail "the address changed when the box was closed untouched"
+[ "$(element_text "$user_info" Password)" = "$password" ] || fail "the remembered password changed when none was typed"
+
+# --- registration ----------------------------------------------------------
+key F3
+settle
+keep register_box
+type_text "anna@example.com"
+key Tab
+type_text "anna"
+key Tab
+type_text "first"
+key Tab
+type_text "second"
+# The terms box at (265 + 83, 250 + 229), its square at the left.
+click_at 359 491
+keep register_filled
+# Submit: (265 + 356, 250 + 272), 109 x 43.
+click_at 675 543
+settle
+keep register_error
+# The message box's button: (251 + 208, 250 + 124), 109 x 43.
+click_at 513 395
+settle
+keep register_again
+for input in "349 374" "525 374" "349 431" "525 431"; do
+  set -- $input
+  [ "$(ink_in register_again "$1" "$2" 146 24)" -gt 10 ] || fail "an input at $input is empty when the box comes back"
+done
+key Escape
+settle
+
+# --- options ---------------------------------------------------------------
+key F2
+settle
+keep options_box
+before=$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)
+# Drag the music slider from its right end to its middle: the slider at
+# (276 + 247, 110 + 154), 167 x 34.
+xdotool mousemove --window "$window" 685 281
+sleep 0.3
+xdotool mousedown 1
+for x in 670 650 630 610 606; do
+  xdotool mousemove --window "$window" $x 281
+  sleep 0.15
+done
+xdotool mouseup 1
+sleep 1
+after=$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)
+[ "$after" -gt "$before" ] || fail "dragging the music slider set no music volume"
+# Fullscreen: the box at (276 + 93, 110 + 251), its square at the left.
+click_at 385 376
+keep options_ticked
+# Close: (276 + 321, 110 + 446), 123 x 54.
+click_at 658 583
+settle
+stop
+[ "$(element_text "$options_file" fullscreen)" = "2" ] || fail "the window mode kept at exit is not 2: $(cat "$options_file")"
+music="$(element_text "$options_file" musicVolume)"
+python3 -c "import sys; v = float(sys.argv[1]); sys.exit(0 if 0.2 < v < 0.8 else 1)" "$music" || fail "the dragged music volume was not kept: $music"
+
+# After a restart the box opens ticked.
+start
+key F2
+settle
+keep options_after_restart
+[ "$(ink_in options_after_restart 371 371 24 24)" -gt 0 ] || fail "no box at the fullscreen check box"
+python3 - "$run_dir/shot_options_after_restart.rgba" <<'TICK' || fail "the fullscreen box does not open ticked after the restart"
+import sys
+from snapshots import pixels, read_snapshot
+shot = read_snapshot(sys.argv[1])
+# The tick's green in the square at (371, 365).
+green = sum(1 for r, g, b in pixels(shot, 369, 363, 26, 26) if g > r + 25 and g > b + 25)
+sys.exit(0 if green > 10 else 1)
+TICK
+key Escape
+settle
+key F4
+settle
+keep upload_box
+key Escape
+settle
+stop
+grep -q "^<!> " "$log" && grep "^<!> " "$log" | grep -v "ShellOpen\|xdg-open\|server" && fail "the log has unexpected error lines"
+echo "PASS [input_boxes]: snapshots in $artefacts"
