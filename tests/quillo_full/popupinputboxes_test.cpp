@@ -16,6 +16,7 @@
 #include "quillo_full/accountrequests.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/loginbox.h"
+#include "quillo_full/messagebox.h"
 #include "quillo_full/optionsbox.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
@@ -830,4 +831,67 @@ TEST_F( InputBoxTest, OptionsBoxCyclesTheLanguagesAndNoticesOnlyARealChange )
 	}
 	EXPECT_EQ( "fi", GameOptions().language );
 	EXPECT_EQ( std::vector< std::string >( { "Uusi kieli nakyy kaikkialla, kun peli alkaa uudelleen." } ), theNotices );
+}
+
+namespace {
+
+// What the credits line opens, standing still as the slide show does.
+class CStillShow : public IPopUpWindow
+{
+public:
+	CStillShow() : IPopUpWindow( Position( 0, 0 ), Position( 0, 0 ) ) { ++ourLiving; }
+	~CStillShow() override { --ourLiving; }
+	static inline int ourLiving = 0;
+};
+
+CPopUpHandler* theHandler = nullptr;
+
+// The manager's part: the notice, a message box without command or title,
+// opens in the same handler.
+void OpenNoticeInHandler( const std::string& text )
+{
+	theHandler->ShowPopUp( new CMessageBox( vorn::ui::CDesktopWidget::GetSingleton(), text, "", "", "" ) );
+}
+
+} // namespace
+
+// The options box goes while the credits it opened slide in, and its
+// destructor opens the language notice in the handler that is deleting it.
+TEST_F( InputBoxTest, OptionsBoxGoingForTheCreditsAfterALanguageChange )
+{
+	vorn::test::WriteTextFile( "data/locales/fi.xml", FINNISH );
+	ResetLocales();
+	const PopUpWindowMaker show = FindPopUpWindowMaker( POPUP_SLIDESHOW );
+	const CPopUpKindRegistration stillShow( POPUP_SLIDESHOW, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+		return new CStillShow;
+	} );
+	{
+		CPopUpHandler handler;
+		theHandler = &handler;
+		COptionsBox::SetNoticeOpener( &OpenNoticeInHandler );
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_OPTIONS, {} ) );
+		COptionsBox* box = dynamic_cast< COptionsBox* >( handler.GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		box->NextLanguage();
+		box->GetCreditsButton()->myOnClicked.Emit();
+		ASSERT_EQ( std::vector< std::string >( { "Game::OpenPopUp(popup_slideshow,data/gfx/credits.xml)" } ), LinesTo( "Game" ) );
+		// What the line does in the game.
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_SLIDESHOW, { "data/gfx/credits.xml" } ) );
+		EXPECT_EQ( box, handler.GetLeavingWindow() );
+		for( int i = 0; i < 100 && handler.GetLeavingWindow() != nullptr; ++i )
+		{
+			Advance( 17 );
+			handler.Update();
+		}
+		// The options were applied and the notice, in Finnish, replaced the
+		// credits.
+		EXPECT_EQ( "fi", GameOptions().language );
+		EXPECT_NE( nullptr, dynamic_cast< CMessageBox* >( handler.GetCurrentWindow() ) );
+		Advance( 17 );
+		handler.Update();
+		EXPECT_EQ( 0, CStillShow::ourLiving );
+		theHandler = nullptr;
+	}
+	if( show != nullptr )
+		CPopUpKindRegistration( POPUP_SLIDESHOW, show );
 }
