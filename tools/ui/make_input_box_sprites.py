@@ -22,11 +22,8 @@ Writes into data/gfx/ui/ (relative to the repository root), for each box
                           and a knob
   options_language_previous.png / options_language_next.png
                           the two language arrows
-and into data/fonts/ the small font of those texts:
-  quillo_font_small.png/.ogf  the game's stroke font at a size that fits
-                          the boxes' 21-pixel lines
-
-Texts are left empty: the boxes fill them in. Every picture shares the
+Texts are in the small size of the game's font (tools/paint/make_fonts.py),
+which fits the boxes' 21-pixel lines. They are left empty: the boxes fill them in. Every picture shares the
 hand-drawn look of tools/paint/handdrawn.py.
 
 Run from anywhere: python3 tools/ui/make_input_box_sprites.py
@@ -42,7 +39,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "paint"))
 
 import handdrawn  # noqa: E402
-import pngfile  # noqa: E402
 from handdrawn import (INK, Picture, animated_sprite, animation, capsule, draw_panel, hand_drawn,  # noqa: E402
                        ink_of, inked, plain_sprite, polygon, rect_frame, rect_frame_with_sound, rounded_box,
                        sound_frame, stroke_of, union)
@@ -50,7 +46,6 @@ from strokefont import glyph_for_code  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "data", "gfx", "ui")
-FONTS = os.path.join(ROOT, "data", "fonts")
 PREFIX = "data/gfx/ui/"
 
 SMALL_FONT = "data/fonts/quillo_font_small.ogf"
@@ -66,68 +61,6 @@ TITLE_INK = (38, 42, 66)
 
 def write_text(name, text):
     handdrawn.write_text(OUT, name, text)
-
-
-# --- the small font -------------------------------------------------------------
-
-# 16 x 6 cells of 16 x 26 pixels: capitals 15 pixels high, descenders
-# inside the cell.
-FONT_COLUMNS = 16
-FONT_ROWS = 6
-FONT_CELL_W = 16
-FONT_CELL_H = 26
-FONT_UNIT = 2.1
-FONT_ORIGIN_X = 2.0
-FONT_ORIGIN_Y = 4.5
-FONT_PEN = 0.95
-FONT_INK = (38, 42, 66)
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx = bx - ax
-    dy = by - ay
-    length2 = dx * dx + dy * dy
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
-    cx = ax + t * dx - px
-    cy = ay + t * dy - py
-    return math.sqrt(cx * cx + cy * cy)
-
-
-def make_small_font():
-    characters = "".join(chr(c) for c in range(32, 127))
-    width = FONT_COLUMNS * FONT_CELL_W
-    height = FONT_ROWS * FONT_CELL_H
-    pixels = [[(0, 0, 0, 0)] * width for _ in range(height)]
-    advances = []
-    rng = random.Random(23)
-    for index, ch in enumerate(characters):
-        advance, strokes = glyph_for_code(ord(ch))
-        advances.append(min(FONT_CELL_W, int(round(advance * FONT_UNIT + 2 * FONT_ORIGIN_X))))
-        left = (index % FONT_COLUMNS) * FONT_CELL_W
-        top = (index // FONT_COLUMNS) * FONT_CELL_H
-        segments = []
-        for stroke in strokes:
-            points = [(FONT_ORIGIN_X + x * FONT_UNIT + rng.uniform(-0.25, 0.25),
-                       FONT_ORIGIN_Y + y * FONT_UNIT + rng.uniform(-0.25, 0.25)) for x, y in stroke]
-            radius = FONT_PEN * rng.uniform(0.92, 1.1)
-            segments.extend((a, b, radius) for a, b in zip(points, points[1:]))
-        for y in range(FONT_CELL_H):
-            for x in range(FONT_CELL_W):
-                coverage = 0.0
-                for (a, b, radius) in segments:
-                    d = segment_distance(x + 0.5, y + 0.5, a[0], a[1], b[0], b[1])
-                    coverage = max(coverage, radius + 0.5 - d)
-                if coverage <= 0:
-                    continue
-                alpha = min(1.0, coverage) * (0.8 + 0.2 * rng.random())
-                pixels[top + y][left + x] = FONT_INK + (pngfile.clamp_byte(alpha * 255 + 0.5),)
-    os.makedirs(FONTS, exist_ok=True)
-    pngfile.write_rgba(os.path.join(FONTS, "quillo_font_small.png"), width, height, pixels)
-    widths = "".join("%02d" % min(64, int(round(a * 64.0 / FONT_CELL_W))) for a in advances)
-    line = ";".join(["OGF", str(FONT_COLUMNS), str(FONT_ROWS), str(FONT_CELL_W), str(FONT_CELL_H),
-                     str(len(characters)), "888", characters, widths, "data/fonts/quillo_font_small.png"])
-    with open(os.path.join(FONTS, "quillo_font_small.ogf"), "w", newline="\n") as out:
-        out.write(line + "\n")
 
 
 # --- sprite files -----------------------------------------------------------------
@@ -422,7 +355,6 @@ def make_options_box():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    make_small_font()
     make_login_box()
     make_register_box()
     make_upload_box()
