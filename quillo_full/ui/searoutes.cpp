@@ -58,4 +58,20 @@ void CSeaRoutesHandler::Serialize( vorn::CXmlSerializer& xml )
 	}
 }
 
+CQuilloDrawingData* CSeaRoutesHandler::FindRoute( int a, int b ) const
+{
+	for( const CSeaRoute& route : myRoutes )
+	{
+		if( route.myIsland1 == a && route.myIsland2 == b )
+			return CloneDrawingData( route.myDrawing.get() );
+		if( route.myIsland1 == b && route.myIsland2 == a )
+		{
+			CQuilloDrawingData* copy = CloneDrawingData( route.myDrawing.get() );
+			ReverseDrawingPoints( copy );
+			return copy;
+		}
+	}
+	return nullptr;
+}
+
 } // end of namespace quillo

@@ -33,6 +33,10 @@ public:
 	void Serialize( vorn::CXmlSerializer& xml );
 	// Deletes every route with its drawing.
 	void Clear() { myRoutes.clear(); }
+	// A new copy of the drawing of the route from island a to island b: the
+	// route stored as (a, b), else the one stored as (b, a) with its points
+	// reversed; null when the islands have no route. The caller owns it.
+	CQuilloDrawingData* FindRoute( int a, int b ) const;
 
 	std::vector< CSeaRoute > myRoutes;
 };

@@ -79,4 +79,11 @@ Color CColorCollection::RandomColor()
 	return myColors[ static_cast< std::size_t >( myCurrent ) ];
 }
 
+Color CColorCollection::GetCurrentColor() const
+{
+	if( myCurrent >= 0 && myCurrent < static_cast< int >( myColors.size() ) )
+		return myColors[ static_cast< std::size_t >( myCurrent ) ];
+	return OpaqueBlack();
+}
+
 } // end of namespace quillo

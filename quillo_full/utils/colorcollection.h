@@ -32,6 +32,8 @@ public:
 	const std::vector< Color >& GetColors() const { return myColors; }
 	void AddColor( const Color& color ) { myColors.push_back( color ); }
 	int GetCurrent() const { return myCurrent; }
+	// The colour at the current index; opaque black when there is none.
+	Color GetCurrentColor() const;
 	void SetCurrent( int current ) { myCurrent = current; }
 
 private:

@@ -1,0 +1,26 @@
+# The island map on screen: the map object the game task owns, the shown
+# map with its pen, the island view with its level boxes, the camera that
+# follows the ball, and the caches of the map's data files and scribbles.
+vorn_library(quillo_levelmap
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ui/cameramanager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/levelmaphelpers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/levelmapwidget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/quillolevelmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/quillolevelmapimpl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/xmlresourcemanager.cpp
+  DEPS quillo_gameflow quillo_gameplay quillo_maphints quillo_progress quillo_mapdata quillo_mappieces
+    quillo_animations quillo_easing quillo_drawing quillo_world quillo_geometry quillo_options quillo_camera
+    vorn_ui vorn_input vorn_gfx vorn_xml vorn_kernel vorn_utils
+)
+
+# The map's rules as tables, and the map itself on an in-memory screen in
+# throw-away folders.
+vorn_test(quillo_levelmap_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelmap_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelmaphelpers_test.cpp
+  DEPS quillo_levelmap
+)

@@ -1,0 +1,696 @@
+#include "quillo_full/ui/levelmapwidget.h"
+
+#include "quillo_full/blackfader.h"
+#include "quillo_full/camera.h"
+#include "quillo_full/drawingrasterizer.h"
+#include "quillo_full/numericfilter.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/slowdrawer.h"
+#include "quillo_full/ui/levelmaphelpers.h"
+#include "quillo_full/ui/mappathlines.h"
+#include "quillo_full/ui/quillolevelmap.h"
+#include "quillo_full/ui/simpleanimation.h"
+#include "quillo_full/ui/xmlresourcemanager.h"
+#include "quillo_full/utils/levelcache.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "quillo_full/utils/solutionkinds.h"
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/random/random.h"
+
+namespace quillo {
+
+const char* const OPEN_SEA_MAP = "?open_seamap?";
+const char* const OPEN_SEA_MAP_EXIT = "?open_seamap_exit?";
+
+namespace {
+
+typedef vorn::CSmartPtr< vorn::CSprite > SpritePtr;
+
+const char* const BOX_COMPLETED = "data/gfx/ui/map_select_empty.xml";
+const char* const BOX_REACHABLE = "data/gfx/ui/map_select_filled.xml";
+const char* const BOX_UNREACHABLE = "data/gfx/ui/map_select_unreachable.xml";
+const char* const BOX_SEA = "data/gfx/ui/map_select_seastuff.xml";
+const char* const ARROW = "data/gfx/ui/map_arrow.xml";
+const char* const HOVER_TEXT = "data/gfx/ui/map_alt_text.xml";
+const char* const HOVER_CARD = "data/gfx/ui/map_alt_background.xml";
+const char* const SEA_THUMBNAIL = "data/gfx/ui/sea_thumb.png";
+const char* const BIG_STAR = "data/gfx/ui/map_big_star.xml";
+const char* const ROUTE_BRUSH = "data/gfx/quillo_brush.xml";
+
+// Depths: routes and scribbles behind the boxes, hover pictures in front.
+const int DEPTH_ROUTES = 59;
+const int DEPTH_NEXT_ROUTE = 58;
+const int DEPTH_BOX = 57;
+const int DEPTH_ARROW = 56;
+const int DEPTH_CARD = 53;
+const int DEPTH_THUMBNAIL = 52;
+const int DEPTH_HOVER_TEXT = 51;
+const int DEPTH_STAR = 50;
+const int DEPTH_BACKGROUND = 60;
+
+// A level box takes the pointer within this square around its position.
+const int BOX_SIZE = 58;
+const int ANIMATION_STEP_MS = 16;
+const int ROUTE_ALPHA = 128;
+
+const Color LIGHT_ROUTE( 125, 125, 125, 200 );
+const Color DARK_ROUTE( 65, 65, 65, 225 );
+
+// Sine easing, shared.
+INumericFilter* Sine()
+{
+	return GetNumericFilter( 1 );
+}
+
+Vec2f ToFloat( const CMapPoint& point )
+{
+	return Vec2f( static_cast< float >( point.x ), static_cast< float >( point.y ) );
+}
+
+SpritePtr LoadMapSprite( const std::string& file )
+{
+	SpritePtr sprite = LoadSpriteFromFile( file );
+	if( sprite.Get() )
+		sprite->SetUseCamera( true );
+	return sprite;
+}
+
+CQuilloDrawingData* MakeRouteDrawing( const std::vector< CPathPoint >& points, bool light )
+{
+	CQuilloDrawingData* drawing = new CQuilloDrawingData( points, light ? LIGHT_ROUTE : DARK_ROUTE, Vec2i( 0, 0 ) );
+	if( light )
+		drawing->SetBrushFile( ROUTE_BRUSH );
+	return drawing;
+}
+
+} // end of anonymous namespace
+
+CLevelMapWidget::CLevelMapWidget( vorn::ui::CWidget* parent, const vorn::CRect< int >& rect, const std::string& name ) :
+	vorn::ui::CWidget( parent, rect, false, name, "" ),
+	myLevelsHidden( false ),
+	myLeaving( false ),
+	myLeaveTime( 0 ),
+	myClock( *vorn::CGlobalAppTimer::GetSingleton() ),
+	myLastAnimationStep( 0 ),
+	myPlayback( false ),
+	myIsland( -1 ),
+	myRouteDelay( ROUTE_DELAY_MS ),
+	myLevelCallback( nullptr ),
+	myIslandDrawing( nullptr ),
+	myHovered( nullptr ),
+	myPressed( nullptr ),
+	myHasMouseController( true ),
+	myBoxInputEnabled( true ),
+	myXmlCache( nullptr ),
+	myDrawingCache( nullptr )
+{
+}
+
+CLevelMapWidget::~CLevelMapWidget()
+{
+	SetMapPopUpHandler( nullptr );
+	myAnimations.Clear();
+	myCameraManager = nullptr;
+	ClearBoxes();
+	myBall = nullptr;
+}
+
+void CLevelMapWidget::SetCaches( CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache )
+{
+	myXmlCache = xmlCache;
+	myDrawingCache = drawingCache;
+}
+
+int CLevelMapWidget::GetClockMs() const
+{
+	return static_cast< int >( myClock.GetTime() );
+}
+
+int CLevelMapWidget::GetLeaveElapsed() const
+{
+	return myLeaving ? GetClockMs() - myLeaveTime : 0;
+}
+
+void CLevelMapWidget::StartLeaving( bool fade )
+{
+	if( myLeaving )
+		return;
+	myLeaving = true;
+	myLeaveTime = GetClockMs();
+	if( fade )
+		FadeToBlack( LEAVE_FADE_MS );
+}
+
+void CLevelMapWidget::LoadLevel( const std::string& levelFile )
+{
+	StartLeaving( true );
+	mySelected = levelFile;
+	myPlaybackText.clear();
+	myPlayback = false;
+}
+
+void CLevelMapWidget::PlayPlayback( const std::string& playbackFile, const std::string& levelFile )
+{
+	StartLeaving( true );
+	mySelected = playbackFile;
+	myPlaybackText = levelFile;
+	myPlayback = true;
+}
+
+void CLevelMapWidget::UpdateLevelFlag( const std::string& levelFile )
+{
+	for( const CLevelEntry& level : myLevels )
+	{
+		if( level.myLevelFilename != levelFile )
+			continue;
+		RemoveLevelBadges( levelFile );
+		AddLevelBadges( levelFile, ToFloat( level.myGfxPosition ) );
+		return;
+	}
+}
+
+void CLevelMapWidget::RefreshStarCount()
+{
+	CQuilloLevelList::GetSingleton()->GetStarManager().UpdateBonusStars();
+}
+
+void CLevelMapWidget::SetIsland( int island )
+{
+	myIsland = DebugOptions().mapEditing ? -1 : island;
+	myIslandDrawing = nullptr;
+	if( !myDrawingCache )
+		return;
+	myIslandDrawing = myDrawingCache->GetDrawingCollection( GetIslandDrawingFile( myIsland ) );
+	if( !myIslandDrawing || myIslandDrawing->GetDrawings().empty() )
+		return;
+	SpritePtr sprite = CreateDrawing( myIslandDrawing, 1.0f );
+	if( !sprite.Get() )
+		return;
+	sprite->SetUseCamera( true );
+	sprite->SetZ( DEPTH_ROUTES );
+	myDrawings.push_back( sprite );
+}
+
+void CLevelMapWidget::SetLevels( const std::vector< CLevelEntry >& levels, const std::vector< CLevelConnection >& connections )
+{
+	myLevels = levels;
+	myConnections = connections;
+	myDecorations.clear();
+	for( int i = 0; i < static_cast< int >( myLevels.size() ); ++i )
+	{
+		if( !IsShown( myLevels[ i ] ) )
+			continue;
+		const bool reachable = IsLevelAccessible( i, myLevels, myConnections );
+		AddLevelBox( i, reachable, GetLevelBoxKind( myLevels[ i ] ) );
+	}
+	AddIslandBackground();
+}
+
+void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
+{
+	const CLevelEntry& level = myLevels[ index ];
+	const bool completed = level.IsOpen();
+	const bool gate = kind == CLevelEntry::TYPE_HARBOUR || kind == CLevelEntry::TYPE_SEA_EXIT;
+	if( !myHoverText.Get() )
+	{
+		myHoverText = LoadSpriteFromFile( HOVER_TEXT );
+		if( myHoverText.Get() )
+		{
+			myHoverText->SetUseCamera( false );
+			myHoverText->SetZ( DEPTH_HOVER_TEXT );
+			myHoverText->SetInLayer( false );
+		}
+	}
+
+	const char* file = completed ? BOX_COMPLETED : ( reachable ? BOX_REACHABLE : BOX_UNREACHABLE );
+	if( gate )
+		file = BOX_SEA;
+	const bool arrow = gate ? ( reachable && kind == CLevelEntry::TYPE_SEA_EXIT ) : ( !completed && reachable );
+
+	CMapLevelBox box;
+	box.level = index;
+	box.sprite = LoadMapSprite( file );
+	const Vec2f position = ToFloat( level.myGfxPosition );
+	if( box.sprite.Get() )
+	{
+		box.sprite->SetZ( DEPTH_BOX );
+		box.sprite->SetCenterPos( position );
+	}
+
+	if( box.sprite.Get() && ( completed || reachable ) )
+	{
+		const std::string picture = gate ? std::string( SEA_THUMBNAIL ) : GetLevelSmallThumbnailFile( level.myLevelFilename );
+		box.thumbnailCard = LoadMapSprite( HOVER_CARD );
+		box.thumbnail = LoadMapSprite( picture );
+		const Vec2f cardCentre( position.x, position.y - 130.0f );
+		if( box.thumbnailCard.Get() )
+		{
+			box.thumbnailCard->Resize( 207, 159 );
+			box.thumbnailCard->SetZ( DEPTH_CARD );
+			box.thumbnailCard->SetCenterPos( cardCentre );
+			box.thumbnailCard->SetInLayer( false );
+		}
+		if( box.thumbnail.Get() )
+		{
+			box.thumbnail->Resize( 192, 144 );
+			box.thumbnail->SetZ( DEPTH_THUMBNAIL );
+			box.thumbnail->SetCenterPos( cardCentre );
+			box.thumbnail->SetInLayer( false );
+		}
+		box.name = CQuilloLevelList::GetSingleton()->GetLevelName( level.myLevelFilename );
+	}
+
+	if( box.sprite.Get() && arrow )
+	{
+		SpritePtr sprite = LoadMapSprite( ARROW );
+		if( sprite.Get() )
+		{
+			sprite->SetZ( DEPTH_ARROW );
+			const Vec2f from( position.x + 5.0f, position.y - 50.5f );
+			const Vec2f to( position.x + 5.0f, position.y - 100.5f );
+			sprite->SetCenterPos( from );
+			CSimpleUpdatable* bob = myAnimations.Add( sprite );
+			bob->Start( new animations::CMover( from, to, Sine(), false ), 500 );
+			bob->pingPong = true;
+			myDrawings.push_back( sprite );
+		}
+	}
+
+	if( box.sprite.Get() && completed && !gate )
+		AddLevelBadges( level.myLevelFilename, position );
+
+	if( box.sprite.Get() && gate )
+	{
+		CSimpleUpdatable* rock = myAnimations.Add( box.sprite );
+		rock->Start( new animations::CRotator( -0.15f, 0.15f, Sine() ), static_cast< unsigned int >( 1000 + vorn::RandomInt( -150, 150 ) ) );
+		rock->pingPong = true;
+	}
+
+	myBoxes.push_back( box );
+	// The hovered and pressed boxes are pointers into the list.
+	myHovered = nullptr;
+	myPressed = nullptr;
+}
+
+void CLevelMapWidget::AddLevelBadges( const std::string& levelFile, const Vec2f& position )
+{
+	const std::pair< std::string, std::string > flags = GetLevelFlagSprites( levelFile );
+	CDecoration decoration;
+	decoration.levelFile = levelFile;
+	const std::string files[ 2 ] = { flags.first, flags.second };
+	const float angles[ 2 ] = { -0.45f, 0.45f };
+	for( int i = 0; i < 2; ++i )
+	{
+		if( files[ i ].empty() )
+			continue;
+		SpritePtr badge = LoadMapSprite( files[ i ] );
+		if( !badge.Get() )
+			continue;
+		badge->SetCenterPoint( 55, 91 );
+		badge->SetRotation( angles[ i ] );
+		badge->SetZ( DEPTH_ARROW );
+		badge->SetCenterPos( Vec2f( position.x, position.y + 45.0f ) );
+		myDrawings.push_back( badge );
+		( i == 0 ? decoration.first : decoration.second ) = badge;
+	}
+	myDecorations.push_back( decoration );
+}
+
+void CLevelMapWidget::RemoveLevelBadges( const std::string& levelFile )
+{
+	for( CDecoration& decoration : myDecorations )
+	{
+		if( decoration.levelFile != levelFile )
+			continue;
+		for( SpritePtr* badge : { &decoration.first, &decoration.second } )
+		{
+			if( !badge->Get() )
+				continue;
+			for( size_t i = 0; i < myDrawings.size(); ++i )
+			{
+				if( myDrawings[ i ].Get() == badge->Get() )
+				{
+					myDrawings.erase( myDrawings.begin() + static_cast< long >( i ) );
+					break;
+				}
+			}
+			( *badge )->SetInLayer( false );
+		}
+	}
+}
+
+void CLevelMapWidget::AddIslandBackground()
+{
+	const std::string file = "data/gfx/ui/map_island" + vorn::IntToString( myIsland ) + "_background.xml";
+	SpritePtr sprite = LoadMapSprite( file );
+	if( !sprite.Get() )
+		return;
+	sprite->SetZ( DEPTH_BACKGROUND );
+	myBackgrounds.push_back( sprite );
+}
+
+void CLevelMapWidget::DrawConnections()
+{
+	myRouteDrawing = new CQuilloDrawingDataCollection;
+	myNextRouteDrawing = new CQuilloDrawingDataCollection;
+	bool hasNext = false;
+	for( const CLevelConnection& connection : myConnections )
+	{
+		if( !IsLevel( connection.myFirst ) || !IsLevel( connection.mySecond ) )
+			continue;
+		const CLevelEntry* a = &myLevels[ connection.myFirst ];
+		const CLevelEntry* b = &myLevels[ connection.mySecond ];
+		if( !IsShown( *a ) || !IsShown( *b ) )
+			continue;
+		const bool touches = RouteTouchesCurrentLevel( *a, *b, myCurrentLevel );
+		if( touches && b->myLevelFilename == myCurrentLevel )
+			std::swap( a, b );
+		const bool light = GetRouteStyle( *a, *b, myCurrentLevel ) == ROUTE_LIGHT;
+		const std::vector< CPathPoint > points = light
+			? MakeWanderingLine( a->myGfxPosition, b->myGfxPosition )
+			: MakeHatchedLine( a->myGfxPosition, b->myGfxPosition );
+		myRouteDrawing->AddDrawing( MakeRouteDrawing( points, light ) );
+		if( touches )
+		{
+			myNextRouteDrawing->AddDrawing( MakeRouteDrawing( MakeHatchedLine( a->myGfxPosition, b->myGfxPosition ), false ) );
+			hasNext = true;
+		}
+	}
+	if( !hasNext )
+		myNextRouteDrawing = nullptr;
+
+	SetDrawSlowly( false, 2000 );
+	myRouteSprite = myRouteDrawing->GetDrawings().empty() ? SpritePtr() : CreateDrawing( myRouteDrawing.Get(), 1.0f );
+	if( myRouteSprite.Get() )
+	{
+		myRouteSprite->SetUseCamera( true );
+		myRouteSprite->SetAlpha( ROUTE_ALPHA );
+		myRouteSprite->SetZ( DEPTH_ROUTES );
+	}
+	myNextRouteSprite = nullptr;
+}
+
+void CLevelMapWidget::DoStarAnimation( const Vec2f& point )
+{
+	vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget::DoStarAnimation - called" << std::endl;
+	SpritePtr star = LoadMapSprite( BIG_STAR );
+	if( !star.Get() )
+		return;
+	star->SetZ( DEPTH_STAR );
+	star->SetAlpha( 0 );
+	star->Resize( 80, 75 );
+	star->SetCenterPos( point );
+	const unsigned int ms = 1500;
+	myAnimations.Add( star )->Start( new animations::CAlphaSetter( 255, 0, Sine() ), ms );
+	myAnimations.Add( star )->Start( new animations::CResizer( Vec2f( 80, 75 ), Vec2f( 320, 305 ), Sine() ), ms );
+	myAnimations.Add( star )->Start( new animations::CMover( point, Vec2f( point.x, point.y - 250.0f ), Sine(), true ), ms );
+}
+
+void CLevelMapWidget::SetupCameraManager()
+{
+	if( myCameraManager.Get() )
+	{
+		myCameraManager->SetIslandCamera( myIsland, 1500 );
+		return;
+	}
+	myCameraManager = new CCameraManager( &myLevels );
+	myCameraManager->LoadIslandCameras( myXmlCache );
+	myCameraManager->SetBall( myBall );
+	myCameraManager->Init( myIsland );
+}
+
+void CLevelMapWidget::OpenIsland( int island, bool fromBoat )
+{
+	myDrawings.clear();
+	myIslandDrawing = nullptr;
+	myAnimations.Clear();
+	SetIsland( island );
+	SetupCameraManager();
+
+	ClearBoxes();
+	myHasMouseController = true;
+	myBoxInputEnabled = true;
+	mySelected.clear();
+	myBackgrounds.clear();
+	myRouteSprite = nullptr;
+	myNextRouteSprite = nullptr;
+	myRouteDrawing = nullptr;
+	myNextRouteDrawing = nullptr;
+	myLeaving = false;
+	myPlayback = false;
+
+	if( myBall.Get() && fromBoat )
+	{
+		myBall->Reset();
+		int harbour = -1;
+		for( int i = 0; i < static_cast< int >( myLevels.size() ); ++i )
+		{
+			if( myLevels[ i ].myIslandId == island && myLevels[ i ].myType == CLevelEntry::TYPE_HARBOUR )
+				harbour = i;
+		}
+		if( harbour >= 0 )
+			myBall->SetLevel( harbour );
+	}
+
+	const std::vector< CLevelEntry > levels = myLevels;
+	const std::vector< CLevelConnection > connections = myConnections;
+	SetLevels( levels, connections );
+	myCurrentLevel.clear();
+	DrawConnections();
+}
+
+void CLevelMapWidget::FadeSprite( const SpritePtr& sprite, bool out, int ms, int from, int to )
+{
+	if( !sprite.Get() )
+		return;
+	CSimpleUpdatable* animation = myAnimations.GetOrAdd( sprite );
+	if( out && animation->pingPong )
+	{
+		myAnimations.StopAnimationsOf( sprite );
+		animation = myAnimations.GetOrAdd( sprite );
+	}
+	if( animation->GetAnimation() && !animation->finished )
+	{
+		animation->reversing = !animation->reversing;
+		return;
+	}
+	if( out )
+		std::swap( from, to );
+	animation->Start( new animations::CAlphaSetter( from, to, Sine() ), static_cast< unsigned int >( ms > 0 ? ms : 0 ) );
+}
+
+void CLevelMapWidget::HideLevels( int ms )
+{
+	if( myLevelsHidden )
+		return;
+	myLevelsHidden = true;
+	SetBoxInputEnabled( false );
+	FadeSprite( myRouteSprite, true, ms, 0, ROUTE_ALPHA );
+	FadeSprite( myNextRouteSprite, true, ms, 0, 255 );
+	for( const SpritePtr& sprite : myDrawings )
+		FadeSprite( sprite, true, ms, 0, 255 );
+	for( const SpritePtr& sprite : myBackgrounds )
+		FadeSprite( sprite, true, ms, 0, 255 );
+	for( const CMapLevelBox& box : myBoxes )
+		FadeSprite( box.sprite, true, ms, 0, 255 );
+}
+
+void CLevelMapWidget::ShowLevels()
+{
+	if( !myLevelsHidden )
+		return;
+	myLevelsHidden = false;
+	if( myHasMouseController )
+		myBoxInputEnabled = true;
+	const int ms = 1500;
+	FadeSprite( myRouteSprite, false, ms, 0, ROUTE_ALPHA );
+	FadeSprite( myNextRouteSprite, false, ms, 0, 255 );
+	for( const SpritePtr& sprite : myDrawings )
+		FadeSprite( sprite, false, ms, 0, 255 );
+	for( const SpritePtr& sprite : myBackgrounds )
+		FadeSprite( sprite, false, ms, 0, 255 );
+	for( const CMapLevelBox& box : myBoxes )
+		FadeSprite( box.sprite, false, ms, 0, 255 );
+}
+
+void CLevelMapWidget::Update()
+{
+	const int now = GetClockMs();
+	if( !myNextRouteSprite.Get() && now > myRouteDelay && myNextRouteDrawing.Get() )
+	{
+		const unsigned int duration = GameplayOptions().drawingAnimationDuration;
+		SetDrawSlowly( duration > 0, duration );
+		myNextRouteSprite = CreateDrawing( myNextRouteDrawing.Get(), 1.0f );
+		SetDrawSlowly( false, 2000 );
+		if( myNextRouteSprite.Get() )
+		{
+			myNextRouteSprite->SetUseCamera( true );
+			myNextRouteSprite->SetZ( DEPTH_NEXT_ROUTE );
+		}
+		else
+		{
+			// Nothing to draw: do not try again every frame.
+			myNextRouteDrawing = nullptr;
+		}
+	}
+
+	if( now - myLastAnimationStep > ANIMATION_STEP_MS )
+	{
+		myLastAnimationStep = now;
+		myAnimations.Update( ANIMATION_STEP_MS );
+	}
+
+	if( myCameraManager.Get() )
+		myCameraManager->Update();
+}
+
+void CLevelMapWidget::AddUserDrawing( const SpritePtr& sprite, CQuilloDrawingData* drawing )
+{
+	if( sprite.Get() && drawing )
+	{
+		if( !myIslandDrawing && myDrawingCache )
+			myIslandDrawing = myDrawingCache->GetDrawingCollection( GetIslandDrawingFile( myIsland ) );
+		if( myIslandDrawing )
+			myIslandDrawing->AddDrawing( drawing );
+		else
+			delete drawing;
+		myDrawings.push_back( sprite );
+	}
+	else
+	{
+		delete drawing;
+	}
+	if( myDrawingCache )
+		myDrawingCache->MarkDrawingModified( GetIslandDrawingFile( myIsland ), vorn::CSmartPtr< CQuilloDrawingDataCollection >() );
+}
+
+void CLevelMapWidget::OnLevelClicked( int index )
+{
+	if( !IsLevel( index ) )
+		return;
+	const CLevelEntry& level = myLevels[ index ];
+	if( level.myType == CLevelEntry::TYPE_LOCKED || ( myBall.Get() && myBall->IsArrived() ) )
+	{
+		// The message that a level cannot be entered is composed by the
+		// pop-up screens' message box; the click does nothing else.
+		return;
+	}
+	if( myBall.Get() )
+		myBall->SetHold( false );
+	mySelected = level.myLevelFilename;
+	if( myBall.Get() )
+	{
+		if( myBall->MoveTo( index ) && !level.IsOpen() )
+			myBall->SetArrived( true );
+		if( level.myType == CLevelEntry::TYPE_HARBOUR || level.myType == CLevelEntry::TYPE_SEA_EXIT )
+			myBall->SetArrived( true );
+	}
+	if( level.myType == CLevelEntry::TYPE_LEVEL && level.IsOpen() )
+	{
+		// A completed level: the ball rolls there and stays; its solutions
+		// window opens from here once the solutions pop-up exists.
+		if( myBall.Get() )
+		{
+			myBall->SetHold( true );
+			myBall->SetArrived( false );
+		}
+	}
+	if( level.myType == CLevelEntry::TYPE_HARBOUR )
+		mySelected = GetLevelBoxKind( level ) == CLevelEntry::TYPE_SEA_EXIT ? OPEN_SEA_MAP_EXIT : OPEN_SEA_MAP;
+	else if( level.myType == CLevelEntry::TYPE_SEA_EXIT )
+		mySelected = OPEN_SEA_MAP_EXIT;
+}
+
+const CMapLevelBox* CLevelMapWidget::FindBoxAt( const Vec2f& mapPoint ) const
+{
+	for( const CMapLevelBox& box : myBoxes )
+	{
+		if( !box.sprite.Get() || !IsLevel( box.level ) )
+			continue;
+		const CMapPoint& centre = myLevels[ box.level ].myGfxPosition;
+		const float half = BOX_SIZE * 0.5f;
+		if( mapPoint.x >= centre.x - half && mapPoint.x < centre.x + half
+			&& mapPoint.y >= centre.y - half && mapPoint.y < centre.y + half )
+			return &box;
+	}
+	return nullptr;
+}
+
+void CLevelMapWidget::ShowHover( CMapLevelBox* box, bool shown )
+{
+	if( !box )
+		return;
+	if( box->thumbnailCard.Get() )
+		box->thumbnailCard->SetInLayer( shown );
+	if( box->thumbnail.Get() )
+		box->thumbnail->SetInLayer( shown );
+	if( !myHoverText.Get() || box->name.empty() )
+		return;
+	if( shown )
+	{
+		myHoverText->SetText( box->name );
+		// The name sits under the card, on the display.
+		const CMapPoint& position = myLevels[ box->level ].myGfxPosition;
+		const CFloatPoint display = MapToDisplay( CFloatPoint( static_cast< float >( position.x ), position.y - 40.0f ) );
+		myHoverText->SetCenterPos( Vec2f( display.x, display.y ) );
+		myHoverText->SetInLayer( true );
+	}
+	else if( myHoverText->GetText() == box->name )
+	{
+		myHoverText->SetInLayer( false );
+	}
+}
+
+void CLevelMapWidget::OnBoxPointerMove( const Vec2f& mapPoint )
+{
+	if( !myBoxInputEnabled )
+		return;
+	const CMapLevelBox* found = FindBoxAt( mapPoint );
+	if( found == myHovered )
+		return;
+	ShowHover( myHovered, false );
+	myHovered = const_cast< CMapLevelBox* >( found );
+	ShowHover( myHovered, true );
+}
+
+void CLevelMapWidget::OnBoxButtonDown()
+{
+	if( myBoxInputEnabled )
+		myPressed = myHovered;
+}
+
+void CLevelMapWidget::OnBoxButtonUp()
+{
+	CMapLevelBox* pressed = myPressed;
+	myPressed = nullptr;
+	if( myBoxInputEnabled && pressed && pressed == myHovered )
+		OnLevelClicked( pressed->level );
+}
+
+void CLevelMapWidget::SetBoxInputEnabled( bool enabled )
+{
+	myBoxInputEnabled = enabled && myHasMouseController;
+	if( !myBoxInputEnabled )
+	{
+		ShowHover( myHovered, false );
+		myHovered = nullptr;
+		myPressed = nullptr;
+	}
+}
+
+void CLevelMapWidget::DeleteMouseController()
+{
+	SetBoxInputEnabled( false );
+	myHasMouseController = false;
+}
+
+void CLevelMapWidget::ClearBoxes()
+{
+	ShowHover( myHovered, false );
+	myHovered = nullptr;
+	myPressed = nullptr;
+	myBoxes.clear();
+}
+
+} // end of namespace quillo

@@ -1,0 +1,187 @@
+#ifndef QUILLO_UI_LEVELMAPWIDGET_H
+#define QUILLO_UI_LEVELMAPWIDGET_H
+
+#include <string>
+#include <vector>
+
+#include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/ui/ballroller.h"
+#include "quillo_full/ui/cameramanager.h"
+#include "quillo_full/ui/levelboxinterface.h"
+#include "quillo_full/ui/levelmapdata.h"
+#include "quillo_full/ui/simpleupdatable.h"
+#include "vorn/gfx/sprite.h"
+#include "vorn/ui/widget.h"
+#include "vorn/utils/smartptr/smartptr.h"
+#include "vorn/utils/timer/timer.h"
+
+namespace quillo {
+
+class CQuilloDrawingResourceManager;
+class CXmlResourceManager;
+class IQuilloLevelCallback;
+
+// The requests a harbour or a sea exit leaves in the island view's
+// selection instead of a level file: the map then turns to the sea.
+extern const char* const OPEN_SEA_MAP;
+extern const char* const OPEN_SEA_MAP_EXIT;
+
+// One level of the shown island as a box on the map: the box sprite, the
+// level index, and for levels the player may enter a hover picture (the
+// level's thumbnail on a card) and its name.
+struct CMapLevelBox
+{
+	vorn::CSmartPtr< vorn::CSprite > sprite;
+	int level = -1;
+	vorn::CSmartPtr< vorn::CSprite > thumbnailCard;
+	vorn::CSmartPtr< vorn::CSprite > thumbnail;
+	std::string name;
+};
+
+// The island view of the map: the levels of one island as boxes joined by
+// hand-drawn routes, the ball standing at the level last played, thumbnails
+// and names on hover, solution badges on completed levels, a bobbing arrow
+// over each level that can be played next, the player's scribbles, and the
+// camera that follows the ball. A click on a box rolls the ball there and
+// leaves the map for that level; completed levels let the ball stay.
+//
+// Every point given to the boxes is in map coordinates (the display point
+// through the camera).
+class CLevelMapWidget : public vorn::ui::CWidget, public ILevelBoxInterface
+{
+public:
+	// Widget clock milliseconds before the route from the current level is
+	// drawn anew: normally, and after an island was unlocked.
+	enum { ROUTE_DELAY_MS = 500, ROUTE_DELAY_AFTER_UNLOCK_MS = 3500 };
+	enum { LEAVE_FADE_MS = 1400 };
+
+	CLevelMapWidget( vorn::ui::CWidget* parent, const vorn::CRect< int >& rect, const std::string& name );
+	~CLevelMapWidget() override;
+
+	void SetCaches( CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache );
+	void SetLevelCallback( IQuilloLevelCallback* callback ) { myLevelCallback = callback; }
+
+	// ILevelBoxInterface: start leaving for the level or the replay.
+	void LoadLevel( const std::string& levelFile ) override;
+	void PlayPlayback( const std::string& playbackFile, const std::string& levelFile ) override;
+	void UpdateLevelFlag( const std::string& levelFile ) override;
+	void RefreshStarCount() override;
+
+	// The island shown (-1 all, while editing the map) and its scribbles.
+	void SetIsland( int island );
+	// Copies the lists and makes the boxes of the shown island.
+	void SetLevels( const std::vector< CLevelEntry >& levels, const std::vector< CLevelConnection >& connections );
+	void SetCurrentLevel( const std::string& levelFile ) { myCurrentLevel = levelFile; }
+	// Draws every route of the shown island; the one from the current level
+	// is drawn again, slowly, after the route delay.
+	void DrawConnections();
+	// A big star rising from the point (after a finished level).
+	void DoStarAnimation( const vorn::math::CVector2< float >& point );
+	void SetupCameraManager();
+	void OpenIsland( int island, bool fromBoat );
+	void HideLevels( int ms );
+	void ShowLevels();
+	void Update();
+	// Keeps a stroke the player drew on the island and marks the island's
+	// drawing file for saving (both may be null: only the mark).
+	void AddUserDrawing( const vorn::CSmartPtr< vorn::CSprite >& sprite, CQuilloDrawingData* drawing );
+	void OnLevelClicked( int index );
+
+	// Pointer input for the boxes, in map coordinates; ignored while the
+	// box input is off (no mouse controller).
+	void OnBoxPointerMove( const vorn::math::CVector2< float >& mapPoint );
+	void OnBoxButtonDown();
+	void OnBoxButtonUp();
+	// The box under the point, or null.
+	const CMapLevelBox* FindBoxAt( const vorn::math::CVector2< float >& mapPoint ) const;
+	const CMapLevelBox* GetHoveredBox() const { return myHovered; }
+	// Switches the boxes' pointer input on or off (off lets go of the
+	// hovered box).
+	void SetBoxInputEnabled( bool enabled );
+	void DeleteMouseController();
+	bool HasNoMouseController() const { return !myHasMouseController; }
+
+	// Leaving: the leave time is kept; with fade the screen fades to black.
+	void StartLeaving( bool fade );
+	bool IsLeaving() const { return myLeaving; }
+	// Widget clock milliseconds since leaving started.
+	int GetLeaveElapsed() const;
+
+	void SetBall( const vorn::CSmartPtr< CBallRoller >& ball ) { myBall = ball; }
+	const vorn::CSmartPtr< CBallRoller >& GetBall() const { return myBall; }
+	const vorn::CSmartPtr< CCameraManager >& GetCameraManager() const { return myCameraManager; }
+	void SetRouteDelay( int ms ) { myRouteDelay = ms; }
+	int GetRouteDelay() const { return myRouteDelay; }
+	const std::string& GetSelected() const { return mySelected; }
+	bool IsPlayback() const { return myPlayback; }
+	const std::string& GetPlaybackText() const { return myPlaybackText; }
+	bool AreLevelsHidden() const { return myLevelsHidden; }
+	int GetIsland() const { return myIsland; }
+	const std::vector< CLevelEntry >& GetLevels() const { return myLevels; }
+	const std::vector< CLevelConnection >& GetConnections() const { return myConnections; }
+	const std::vector< CMapLevelBox >& GetBoxes() const { return myBoxes; }
+	const std::vector< vorn::CSmartPtr< vorn::CSprite > >& GetDrawings() const { return myDrawings; }
+	CQuilloDrawingDataCollection* GetIslandDrawing() const { return myIslandDrawing; }
+	const vorn::CSmartPtr< vorn::CSprite >& GetRouteSprite() const { return myRouteSprite; }
+	const vorn::CSmartPtr< vorn::CSprite >& GetNextRouteSprite() const { return myNextRouteSprite; }
+	CQuilloDrawingDataCollection* GetNextRouteDrawing() const { return myNextRouteDrawing.Get(); }
+	CSimpleUpdatableList& GetAnimations() { return myAnimations; }
+	// The widget clock (application time since the widget was made).
+	int GetClockMs() const;
+
+private:
+	bool IsLevel( int index ) const { return index >= 0 && index < static_cast< int >( myLevels.size() ); }
+	bool IsShown( const CLevelEntry& level ) const { return myIsland == -1 || level.myIslandId == myIsland; }
+	void ClearBoxes();
+	void AddLevelBox( int index, bool reachable, int kind );
+	void AddLevelBadges( const std::string& levelFile, const vorn::math::CVector2< float >& position );
+	void RemoveLevelBadges( const std::string& levelFile );
+	void AddIslandBackground();
+	void ShowHover( CMapLevelBox* box, bool shown );
+	void FadeSprite( const vorn::CSmartPtr< vorn::CSprite >& sprite, bool out, int ms, int from, int to );
+
+	struct CDecoration
+	{
+		std::string levelFile;
+		vorn::CSmartPtr< vorn::CSprite > first;
+		vorn::CSmartPtr< vorn::CSprite > second;
+	};
+
+	std::vector< CDecoration > myDecorations;
+	bool myLevelsHidden;
+	bool myLeaving;
+	int myLeaveTime;
+	vorn::CTimer myClock;
+	int myLastAnimationStep;
+	std::string mySelected;
+	bool myPlayback;
+	std::string myPlaybackText;
+	int myIsland;
+	int myRouteDelay;
+	std::vector< vorn::CSmartPtr< vorn::CSprite > > myBackgrounds;
+	std::vector< vorn::CSmartPtr< vorn::CSprite > > myDrawings;
+	std::vector< CLevelEntry > myLevels;
+	vorn::CSmartPtr< vorn::CSprite > myHoverText;
+	IQuilloLevelCallback* myLevelCallback;
+	std::vector< CLevelConnection > myConnections;
+	vorn::CSmartPtr< vorn::CSprite > myRouteSprite;
+	vorn::CSmartPtr< vorn::CSprite > myNextRouteSprite;
+	CQuilloDrawingDataCollection* myIslandDrawing;
+	vorn::CSmartPtr< CQuilloDrawingDataCollection > myRouteDrawing;
+	vorn::CSmartPtr< CQuilloDrawingDataCollection > myNextRouteDrawing;
+	std::string myCurrentLevel;
+	vorn::CSmartPtr< CBallRoller > myBall;
+	std::vector< CMapLevelBox > myBoxes;
+	CMapLevelBox* myHovered;
+	CMapLevelBox* myPressed;
+	bool myHasMouseController;
+	bool myBoxInputEnabled;
+	vorn::CSmartPtr< CCameraManager > myCameraManager;
+	CSimpleUpdatableList myAnimations;
+	CXmlResourceManager* myXmlCache;
+	CQuilloDrawingResourceManager* myDrawingCache;
+};
+
+} // end of namespace quillo
+
+#endif

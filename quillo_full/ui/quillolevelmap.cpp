@@ -1,0 +1,209 @@
+#include "quillo_full/ui/quillolevelmap.h"
+
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/popuphandler.h"
+#include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/xmlresourcemanager.h"
+#include "quillo_full/utils/levelcache.h"
+#include "quillo_full/utils/mapcameradump.h"
+#include "quillo_full/utils/maphints.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "vorn/gfx/spritefactory.h"
+#include "vorn/log.h"
+#include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+namespace {
+
+CQuilloLevelMap* ourCurrentMap = nullptr;
+CPopUpHandler* ourMapPopUpHandler = nullptr;
+
+// The text that stands for a replay when a level is credited with stars.
+const char* const PLAYBACK_LEVEL = "?playback?";
+
+// The corner of the screen in which the pointer shows the star counter.
+const int STAR_COUNTER_HOVER_W = 200;
+const int STAR_COUNTER_HOVER_H = 80;
+
+} // end of anonymous namespace
+
+const char* const CQuilloLevelMap::DEFAULT_LEVEL = "data/levels/tutorial_draw_a_box.xml";
+const char* const CQuilloLevelMap::MAP_DATA_FILE = "data/map/map_data.xml";
+const char* const CQuilloLevelMap::MAP_HINTS_FILE = "data/tutorials/map_hints.xml";
+
+CQuilloLevelMap* GetCurrentLevelMap()
+{
+	return ourCurrentMap;
+}
+
+CPopUpHandler* GetMapPopUpHandler()
+{
+	return ourMapPopUpHandler;
+}
+
+void SetMapPopUpHandler( CPopUpHandler* handler )
+{
+	if( handler == ourMapPopUpHandler )
+		return;
+	CPopUpHandler* old = ourMapPopUpHandler;
+	ourMapPopUpHandler = handler;
+	delete old;
+}
+
+CQuilloLevelMap::CQuilloLevelMap() :
+	myImpl( nullptr ),
+	myHasStarCounter( GameplayOptions().showStarCounter ),
+	myXmlCache( nullptr ),
+	myDrawingCache( nullptr ),
+	myLevelCallback( nullptr )
+{
+	ourCurrentMap = this;
+	SetCollectableListener( this );
+
+	myXmlCache = new CXmlResourceManager;
+	myDrawingCache = new CQuilloDrawingResourceManager;
+
+	// Map editing places its widgets in map coordinates.
+	if( DebugOptions().mapEditing )
+		vorn::ui::SetUseScreenCoordinates( false );
+
+	myMapHints = new CMapHints;
+	vorn::LoadObjectFromXmlFile( *myMapHints.Get(), MAP_HINTS_FILE, "MapHints" );
+}
+
+CQuilloLevelMap::~CQuilloLevelMap()
+{
+	delete myImpl;
+	myImpl = nullptr;
+
+	myDrawingCache->SaveModified();
+	myXmlCache->SaveModified();
+
+	if( ourCurrentMap == this )
+		ourCurrentMap = nullptr;
+	if( GetCollectableListener() == this )
+		SetCollectableListener( nullptr );
+
+	myMapHints = nullptr;
+	delete myDrawingCache;
+	delete myXmlCache;
+}
+
+void CQuilloLevelMap::CreateMap( int mode )
+{
+	CQuilloLevelMapImpl* impl = new CQuilloLevelMapImpl( myLevelCallback, myXmlCache, myDrawingCache );
+	delete myImpl;
+	myImpl = impl;
+
+	myImpl->SetCurrentLevel( myCurrentLevel );
+	myImpl->SetMapHints( myMapHints );
+	myCurrentLevel.clear();
+	myImpl->LoadMapData( MAP_DATA_FILE, mode );
+
+	DumpCameraBounds( myImpl->GetLevels() );
+}
+
+void CQuilloLevelMap::ReloadMap()
+{
+	vorn::CLog::GetSingleton()->Print( "WE DID IT! Map Drawings" );
+	vorn::CLog::GetSingleton()->Print( "\n" );
+
+	delete myImpl;
+	myImpl = nullptr;
+
+	myXmlCache->SaveModified();
+	CXmlResourceManager* oldXml = myXmlCache;
+	myXmlCache = new CXmlResourceManager;
+	delete oldXml;
+
+	CQuilloDrawingResourceManager* oldDrawings = myDrawingCache;
+	myDrawingCache = new CQuilloDrawingResourceManager;
+	delete oldDrawings;
+
+	CreateMap( 0 );
+}
+
+void CQuilloLevelMap::CloseMap()
+{
+	delete myImpl;
+	myImpl = nullptr;
+	if( myMapHints.Get() )
+		myMapHints->Stop();
+}
+
+void CQuilloLevelMap::Update()
+{
+	if( myImpl )
+		myImpl->Update();
+
+	if( ourMapPopUpHandler )
+	{
+		if( ourMapPopUpHandler->IsFinished() )
+			SetMapPopUpHandler( nullptr );
+		else
+			ourMapPopUpHandler->Update();
+	}
+}
+
+void CQuilloLevelMap::RemovePathAtMousePos()
+{
+	if( myImpl )
+		myImpl->RemovePathAtMousePos();
+}
+
+void CQuilloLevelMap::SetInputEnabled( bool enabled )
+{
+	if( myImpl )
+		myImpl->SetInputEnabled( enabled );
+}
+
+void CQuilloLevelMap::OnMouseMove( int x, int y )
+{
+	if( !myHasStarCounter )
+		return;
+	myStarCounterHovered = x < STAR_COUNTER_HOVER_W && y < STAR_COUNTER_HOVER_H;
+}
+
+void CQuilloLevelMap::ShowStarCounter()
+{
+	// The star counter display comes with the pop-up screens; until then
+	// the map keeps only whether it asked for one.
+}
+
+bool CQuilloLevelMap::IsStarAnimationRunning() const
+{
+	return false;
+}
+
+void CQuilloLevelMap::OnCollect( int index, const CFloatPoint& screenPoint )
+{
+	(void)screenPoint;
+	CStarManager& stars = CQuilloLevelList::GetSingleton()->GetStarManager();
+	const bool credited = !myStarLevel.empty() && myStarLevel != PLAYBACK_LEVEL;
+	if( credited && !stars.IsStarCollected( myStarLevel, index ) )
+		stars.CollectStar( myStarLevel, index );
+	ShowStarCounter();
+}
+
+vorn::CSmartPtr< vorn::CSprite > LoadSpriteFromFile( const std::string& file )
+{
+	return vorn::CSmartPtr< vorn::CSprite >( vorn::CSpriteFactory::GetSingleton()->LoadSprite( file ) );
+}
+
+std::string GetLevelThumbnailFile( const std::string& levelFile )
+{
+	if( vorn::CFileSystemUtils::GetExtension( levelFile ) == "png" )
+		return levelFile;
+	return GetLevelBigThumbnailFile( levelFile );
+}
+
+std::string GetLevelDisplayName( const std::string& levelFile )
+{
+	return CQuilloLevelList::GetSingleton()->GetLevelName( levelFile );
+}
+
+} // end of namespace quillo

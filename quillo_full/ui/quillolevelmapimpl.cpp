@@ -1,0 +1,473 @@
+#include "quillo_full/ui/quillolevelmapimpl.h"
+
+#include "quillo_full/camera.h"
+#include "quillo_full/mousecursor.h"
+#include "quillo_full/mousecursorstack.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/ui/cameramanager.h"
+#include "quillo_full/ui/levelmaphelpers.h"
+#include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/quillolevelcallback.h"
+#include "quillo_full/ui/xmlresourcemanager.h"
+#include "quillo_full/utils/mapdatafile.h"
+#include "quillo_full/utils/maphints.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "vorn/gfx/mouseable.h"
+#include "vorn/log.h"
+#include "vorn/mouse.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const MAP_COLORS_FILE = "data/map/map_colors.xml";
+const char* const MAP_BACKGROUND = "data/gfx/ui/quillo_map_background.xml";
+const char* const MAP_BALL = "data/gfx/ui/map_ball.xml";
+const char* const MAP_BALL_SHADOW = "data/gfx/ui/map_ball_shadow.xml";
+
+const int LIVE_STROKE_DEPTH = 58;
+const int STROKE_DEPTH = 59;
+const int BALL_DEPTH = 40;
+const int BALL_SHADOW_DEPTH = 41;
+const int BACKGROUND_DEPTH = 1000;
+
+// The map leaves for the chosen level this long into the fade to black.
+const int LEAVE_MS = 1400;
+// Map editing drops a route only when the pointer is this close to it.
+const float REMOVE_PATH_DISTANCE = 500.0f;
+
+enum
+{
+	BUTTON_LEFT = 1,
+	BUTTON_MIDDLE = 2,
+	BUTTON_RIGHT = 4,
+	BUTTON_WHEEL_UP = 8,
+	BUTTON_WHEEL_DOWN = 16
+};
+
+bool IsSeaRequest( const std::string& selected )
+{
+	return selected == OPEN_SEA_MAP || selected == OPEN_SEA_MAP_EXIT;
+}
+
+vorn::CSmartPtr< vorn::CSprite > LoadCameraSprite( const std::string& file, int depth )
+{
+	vorn::CSmartPtr< vorn::CSprite > sprite = LoadSpriteFromFile( file );
+	if( sprite.Get() )
+	{
+		sprite->SetUseCamera( true );
+		sprite->SetZ( depth );
+	}
+	return sprite;
+}
+
+} // end of anonymous namespace
+
+//-----------------------------------------------------------------------------
+
+CMapDrawingInput::CMapDrawingInput() :
+	myDrawer( false ),
+	myStrokeActive( false ),
+	myEraseActive( false ),
+	myEnabled( true )
+{
+}
+
+void CMapDrawingInput::BeginStroke( const CIntPoint& display, const CFloatPoint& map )
+{
+	if( !myEnabled || myStrokeActive )
+		return;
+	myStrokeActive = true;
+	AddPoint( map );
+	myDrawer.BeginStroke( display.x, display.y );
+}
+
+void CMapDrawingInput::ContinueStroke( const CIntPoint& display, const CFloatPoint& map )
+{
+	if( !myEnabled || !myStrokeActive )
+		return;
+	myDrawer.DrawTo( display.x, display.y );
+	AddPoint( map );
+}
+
+vorn::CSmartPtr< vorn::CSprite > CMapDrawingInput::EndStroke()
+{
+	if( !myEnabled || !myStrokeActive )
+		return vorn::CSmartPtr< vorn::CSprite >();
+	myStrokeActive = false;
+	Clear();
+	return myDrawer.TakeStrokeSprite();
+}
+
+void CMapDrawingInput::BeginErase( const CFloatPoint& map )
+{
+	if( !myEnabled )
+		return;
+	(void)map;
+	myEraseActive = true;
+}
+
+void CMapDrawingInput::ContinueErase( const CFloatPoint& map )
+{
+	(void)map;
+}
+
+void CMapDrawingInput::EndErase()
+{
+	myEraseActive = false;
+}
+
+//-----------------------------------------------------------------------------
+
+CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback* callback,
+	CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache ) :
+	myWidget( nullptr ),
+	myLevelCallback( callback ),
+	myDrawing( false ),
+	myErasing( false ),
+	myXmlCache( xmlCache ),
+	myDrawingCache( drawingCache )
+{
+	vorn::CMouse::GetSingleton()->AddGlobalMouseable( this );
+	myDrawingInput.GetDrawer().SetDepth( LIVE_STROKE_DEPTH );
+	myDrawingInput.GetDrawer().SetTakenSpriteDepth( STROKE_DEPTH );
+
+	if( myXmlCache )
+	{
+		const CXmlResourceEntry* colors = myXmlCache->GetResource( MAP_COLORS_FILE, true );
+		if( colors && colors->tree )
+			vorn::XmlNodeToObject( colors->tree, myColors );
+	}
+	if( GetMouseCursorStack() )
+		GetMouseCursorStack()->PushCursor( CMouseCursor::CURSOR_DRAW );
+	SetDrawColor( myColors.GetCurrentColor() );
+}
+
+CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
+{
+	if( GetMouseCursorStack() )
+		GetMouseCursorStack()->PopCursor( CMouseCursor::CURSOR_DRAW );
+	vorn::CMouse::GetSingleton()->RemoveGlobalMouseable( this );
+
+	if( myXmlCache )
+	{
+		CXmlResourceEntry* colors = myXmlCache->GetResource( MAP_COLORS_FILE, true );
+		if( colors )
+		{
+			colors->SetTree( vorn::ObjectToXmlNode( myColors, "ColorScheme" ) );
+			colors->modified = true;
+		}
+	}
+
+	if( DebugOptions().mapEditing && !myMapDataFile.empty() )
+	{
+		// The edited map goes beside the data file, for the developer to
+		// look at and copy over; only a source checkout has it.
+		if( vorn::CFileSystemUtils::FileExists( "CMakeLists.txt" ) )
+		{
+			CLevelMapData data;
+			data.myLevels = myWidget ? myWidget->GetLevels() : myLevels;
+			data.myConnections = myWidget ? myWidget->GetConnections() : myConnections;
+			vorn::SaveObjectToXmlFile( data, myMapDataFile + "_out", "MapData" );
+		}
+		else
+		{
+			vorn::CLog::GetSingleton()->Warning() << "CQuilloLevelMapImpl - the edited map is written in a source checkout only" << std::endl;
+		}
+	}
+
+	myMapHints = nullptr;
+	myBall = nullptr;
+	myBackground = nullptr;
+	delete myWidget;
+	myWidget = nullptr;
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::SetDrawColor( const Color& color )
+{
+	// One channel order from the colour file to the ink and the cursor.
+	myDrawingInput.GetDrawer().SetColor( color );
+	if( CMouseCursor* cursor = dynamic_cast< CMouseCursor* >( GetMouseCursorStack() ) )
+		cursor->SetCursorColor( color );
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::SelectNextColor()
+{
+	SetDrawColor( myColors.NextColor() );
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::SelectPrevColor()
+{
+	SetDrawColor( myColors.PrevColor() );
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::LoadMapData( const std::string& fileName, int mode )
+{
+	if( myCurrentLevel.empty() )
+		myCurrentLevel = CQuilloLevelMap::DEFAULT_LEVEL;
+	myMapDataFile = fileName;
+
+	CLevelMapData data;
+	const bool editing = DebugOptions().mapEditing;
+	const CQuilloLevelList* list = CQuilloLevelList::GetSingleton();
+	data.myOpenRule = [ list, editing ]( const CLevelEntry& entry )
+	{
+		return editing || list->IsLevelFileCompleted( entry.myLevelFilename );
+	};
+	vorn::LoadObjectFromXmlFile( data, fileName, "MapData" );
+	myLevels = data.myLevels;
+	myConnections = data.myConnections;
+	StoreIslandIds();
+	BuildMap( myLevels, myConnections, mode );
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::StoreIslandIds()
+{
+	CQuilloLevelList* list = CQuilloLevelList::GetSingleton();
+	for( const CLevelEntry& entry : myLevels )
+		list->SetLevelIsland( entry.myLevelFilename, entry.myIslandId );
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEntry >& levels,
+	const std::vector< CLevelConnection >& connections, int mode )
+{
+	int currentIndex = -1;
+	for( int i = 0; i < static_cast< int >( levels.size() ); ++i )
+	{
+		if( levels[ i ].myLevelFilename == myCurrentLevel )
+		{
+			currentIndex = i;
+			break;
+		}
+	}
+	const int island = currentIndex >= 0 ? levels[ currentIndex ].myIslandId : 0;
+	const bool editing = DebugOptions().mapEditing;
+
+	myBackground = LoadCameraSprite( MAP_BACKGROUND, BACKGROUND_DEPTH );
+	if( myBackground.Get() )
+		myBackground->MoveTo( 0, 0 );
+
+	delete myWidget;
+	myWidget = new CLevelMapWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( -10000, -10000, 20000, 20000 ), "loadgame Window" );
+	myWidget->SetCaches( myXmlCache, myDrawingCache );
+	myWidget->SetLevelCallback( myLevelCallback );
+	myWidget->SetIsland( editing ? -1 : island );
+	myWidget->SetLevels( levels, connections );
+	myWidget->SetCurrentLevel( currentIndex >= 0 ? myCurrentLevel : std::string() );
+	myWidget->DrawConnections();
+
+	if( currentIndex >= 0 )
+	{
+		vorn::CSmartPtr< vorn::CSprite > ball = LoadCameraSprite( MAP_BALL, BALL_DEPTH );
+		if( ball.Get() )
+			ball->SetCenterPoint( 28, 42 );
+		vorn::CSmartPtr< vorn::CSprite > shadow = LoadCameraSprite( MAP_BALL_SHADOW, BALL_SHADOW_DEPTH );
+		myBall = new CBallRoller( ball, shadow );
+		myBall->SetMapData( levels, connections, currentIndex );
+		if( mode != 0 )
+		{
+			const CMapPoint& at = levels[ currentIndex ].myGfxPosition;
+			myWidget->DoStarAnimation( vorn::math::CVector2< float >( static_cast< float >( at.x ), static_cast< float >( at.y ) ) );
+		}
+		myWidget->SetBall( myBall );
+		myWidget->SetupCameraManager();
+	}
+	if( editing && myWidget->GetCameraManager().Get() )
+		myWidget->GetCameraManager()->SetIslandCamera( 0, 1500 );
+
+	if( myMapHints.Get() )
+		myMapHints->Start( myCurrentLevel, GetPlayerStarCount() );
+	CQuilloLevelList::GetSingleton()->GetStarManager().UpdateBonusStars();
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
+{
+	if( myMapHints.Get() )
+		myMapHints->Update();
+	if( !myWidget )
+		return;
+	if( !GetMapPopUpHandler() )
+		myWidget->Update();
+
+	if( myBall.Get() )
+	{
+		myBall->Update();
+		if( myBall->IsArrived() && !myWidget->IsLeaving() && !DebugOptions().mapEditing )
+		{
+			if( IsSeaRequest( myWidget->GetSelected() ) )
+			{
+				// The sea map is not part of this map yet: the ball waits
+				// at the harbour and the island stays open.
+				myBall->Reset();
+			}
+			else
+			{
+				myWidget->StartLeaving( true );
+			}
+		}
+	}
+
+	if( myWidget->IsLeaving() && myWidget->GetLeaveElapsed() > LEAVE_MS && myLevelCallback && !myWidget->HasNoMouseController() )
+	{
+		if( IsSeaRequest( myWidget->GetSelected() ) )
+		{
+			myWidget->DeleteMouseController();
+			return;
+		}
+		IQuilloLevelCallback* callback = myLevelCallback;
+		myLevelCallback = nullptr;
+		if( myWidget->IsPlayback() )
+			callback->PlayPlayback( myWidget->GetSelected(), myWidget->GetPlaybackText() );
+		else
+			callback->LoadLevel( myWidget->GetSelected() );
+	}
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::RemovePathAtMousePos()
+{
+	if( !myWidget || myWidget->HasNoMouseController() )
+		return;
+	std::vector< CLevelConnection > connections = myWidget->GetConnections();
+	const std::vector< CLevelEntry >& levels = myWidget->GetLevels();
+	int nearest = -1;
+	float nearestDistance = REMOVE_PATH_DISTANCE;
+	for( int i = 0; i < static_cast< int >( connections.size() ); ++i )
+	{
+		const int a = connections[ i ].myFirst;
+		const int b = connections[ i ].mySecond;
+		if( a < 0 || b < 0 || a >= static_cast< int >( levels.size() ) || b >= static_cast< int >( levels.size() ) )
+			continue;
+		const CFloatPoint pa( static_cast< float >( levels[ a ].myGfxPosition.x ), static_cast< float >( levels[ a ].myGfxPosition.y ) );
+		const CFloatPoint pb( static_cast< float >( levels[ b ].myGfxPosition.x ), static_cast< float >( levels[ b ].myGfxPosition.y ) );
+		const float distance = DistanceToSegment( pa, pb, myMouseMapPosition );
+		if( distance < nearestDistance )
+		{
+			nearestDistance = distance;
+			nearest = i;
+		}
+	}
+	if( nearest < 0 )
+		return;
+	connections[ static_cast< size_t >( nearest ) ] = connections.back();
+	connections.pop_back();
+	myConnections = connections;
+	const std::vector< CLevelEntry > copy = levels;
+	myWidget->OpenIsland( myWidget->GetIsland(), false );
+	myWidget->SetLevels( copy, myConnections );
+	myWidget->DrawConnections();
+}
+
+CFloatPoint CQuilloLevelMap::CQuilloLevelMapImpl::GetLevelPosition( int id ) const
+{
+	const std::vector< CLevelEntry >& levels = myWidget ? myWidget->GetLevels() : myLevels;
+	if( id < 0 || id >= static_cast< int >( levels.size() ) )
+		return CFloatPoint( 0, 0 );
+	return CFloatPoint( static_cast< float >( levels[ id ].myGfxPosition.x ), static_cast< float >( levels[ id ].myGfxPosition.y ) );
+}
+
+//-----------------------------------------------------------------------------
+// The pen
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseMove( int x, int y )
+{
+	myMousePosition = CIntPoint( x, y );
+	myMouseMapPosition = CCamera::GetSingleton()->DisplayToScreen( myMousePosition );
+	if( myWidget && !myDrawing && !myErasing )
+		myWidget->OnBoxPointerMove( myMouseMapPosition );
+	if( myDrawing )
+		myDrawingInput.ContinueStroke( myMousePosition, myMouseMapPosition );
+	if( myErasing && myDrawingInput.IsEnabled() && myDrawingInput.IsEraseActive() )
+		myDrawingInput.ContinueErase( myMouseMapPosition );
+}
+
+bool CQuilloLevelMap::CQuilloLevelMapImpl::CanDrawHere()
+{
+	if( !myWidget || myWidget->AreLevelsHidden() || GetMapPopUpHandler() )
+		return false;
+	myWidget->OnBoxPointerMove( myMouseMapPosition );
+	return myWidget->FindBoxAt( myMouseMapPosition ) == nullptr;
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::SetViewInputActive( bool active )
+{
+	if( !myWidget )
+		return;
+	myWidget->SetBoxInputEnabled( active );
+	if( myWidget->GetCameraManager().Get() )
+		myWidget->GetCameraManager()->SetActive( active && !DebugOptions().mapEditing );
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonDown( int button )
+{
+	if( button == BUTTON_LEFT || button == BUTTON_RIGHT )
+	{
+		if( myDrawing || myErasing )
+			return;
+		if( !CanDrawHere() )
+		{
+			if( button == BUTTON_LEFT && myWidget )
+				myWidget->OnBoxButtonDown();
+			return;
+		}
+		if( !myDrawingInput.IsEnabled() )
+			return;
+		SetViewInputActive( false );
+		if( button == BUTTON_LEFT )
+		{
+			myDrawing = true;
+			myDrawingInput.BeginStroke( myMousePosition, myMouseMapPosition );
+		}
+		else
+		{
+			myErasing = true;
+			myDrawingInput.BeginErase( myMouseMapPosition );
+		}
+		return;
+	}
+	if( button == BUTTON_MIDDLE || button == BUTTON_WHEEL_UP )
+		SelectNextColor();
+	else if( button == BUTTON_WHEEL_DOWN )
+		SelectPrevColor();
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonUp( int button )
+{
+	if( button == BUTTON_LEFT && myDrawing )
+	{
+		myDrawing = false;
+		CQuilloDrawingData* drawing = new CQuilloDrawingData( myDrawingInput.GetPathPoints(), myDrawingInput.GetDrawer().GetColor(), Vec2i( 0, 0 ) );
+		vorn::CSmartPtr< vorn::CSprite > sprite = myDrawingInput.EndStroke();
+		if( sprite.Get() && myWidget )
+		{
+			CCamera* camera = CCamera::GetSingleton();
+			const vorn::CRect< int > rect = sprite->GetRect();
+			const CFloatPoint corner = camera->DisplayToScreen( CIntPoint( rect.x, rect.y ) );
+			const float scale = camera->GetScale() > 0 ? camera->GetScale() : 1.0f;
+			sprite->SetUseCamera( true );
+			sprite->Resize( static_cast< int >( rect.w / scale + 0.5f ), static_cast< int >( rect.h / scale + 0.5f ) );
+			sprite->MoveTo( static_cast< int >( corner.x ), static_cast< int >( corner.y ) );
+			myWidget->AddUserDrawing( sprite, drawing );
+		}
+		else
+		{
+			delete drawing;
+		}
+		SetViewInputActive( true );
+		return;
+	}
+	if( button == BUTTON_LEFT && myWidget )
+		myWidget->OnBoxButtonUp();
+	if( button == BUTTON_RIGHT && myErasing )
+	{
+		myErasing = false;
+		myDrawingInput.EndErase();
+		if( myWidget )
+			myWidget->AddUserDrawing( vorn::CSmartPtr< vorn::CSprite >(), nullptr );
+		SetViewInputActive( true );
+	}
+}
+
+} // end of namespace quillo

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quillo_full/camera.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/ui/levelmaphelpers.h"
+#include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/quillolevelcallback.h"
+#include "quillo_full/ui/quillolevelmap.h"
+#include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/xmlresourcemanager.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/vorn/gfx/gfxtestfixture.h"
+#include "tests/vorn/tasks/taskrecorder.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
+
+namespace quillo {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+// Remembers what the map asked its owner for.
+class CCallbackRecorder : public IQuilloLevelCallback
+{
+public:
+	void LoadLevel( const std::string& levelFile ) override { calls.push_back( "load " + levelFile ); }
+	void PlayPlayback( const std::string& playbackFile, const std::string& levelFile ) override
+	{
+		calls.push_back( "play " + playbackFile + " " + levelFile );
+	}
+	std::vector< std::string > calls;
+};
+
+const char* const LEVEL_A = "data/levels/a.xml";
+const char* const LEVEL_B = "data/levels/b.xml";
+const char* const LEVEL_C = "data/levels/c.xml";
+
+// A map of island 1 with three levels in a row at y 400 (a - b - c) in a
+// throw-away installation and HOME, an in-memory screen and a clock that
+// moves only when told.
+class LevelMapTest : public vorn::test::CGfxTest
+{
+protected:
+	void SetUp() override
+	{
+		vorn::test::CGfxTest::SetUp();
+		folders.Enter();
+		time.reset( new vorn::test::CFakeTime( 1000 ) );
+		WriteFile( "data/level_list.xml",
+			"<LevelList show_map=\"1\" version=\"2\"><LastPlayedLevel></LastPlayedLevel>"
+			"<Level filename=\"data/levels/a.xml\" level_name=\"Level A\" position=\"1\"/>"
+			"<Level filename=\"data/levels/b.xml\" level_name=\"Level B\" position=\"2\"/>"
+			"<Level filename=\"data/levels/c.xml\" level_name=\"Level C\" position=\"3\"/>"
+			"<StarManager/></LevelList>" );
+		std::string map = "<MapData>";
+		const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C };
+		for( int i = 0; i < 3; ++i )
+		{
+			map += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"1\"><LevelFilename>" + files[ i ]
+				+ "</LevelFilename><GfxPosition x=\"" + std::to_string( 200 + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
+		}
+		map += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/></MapData>";
+		WriteFile( "data/map/map_data.xml", map );
+		WriteFile( "data/map/map_colors.xml",
+			"<ColorScheme><CurrentColor>0</CurrentColor><Color r=\"10\" g=\"20\" b=\"30\" a=\"255\"/>"
+			"<Color r=\"200\" g=\"100\" b=\"50\" a=\"255\"/></ColorScheme>" );
+		CCamera::GetSingleton()->SetOffset( CFloatPoint( 512, 384 ) );
+		CCamera::GetSingleton()->SetScale( 1 );
+	}
+
+	void TearDown() override
+	{
+		map.reset();
+		CQuilloLevelList::Delete();
+		time.reset();
+		folders.Leave();
+		vorn::test::CGfxTest::TearDown();
+	}
+
+	// A map object opened at the level, its callback recorded.
+	void OpenMap( const std::string& level, int mode = 0 )
+	{
+		map.reset( new CQuilloLevelMap );
+		map->SetLevelCallback( &callback );
+		map->SetCurrentLevel( level );
+		map->CreateMap( mode );
+	}
+
+	CQuilloLevelMap::CQuilloLevelMapImpl* Impl() const { return map->GetImpl(); }
+	CLevelMapWidget* Widget() const { return Impl()->GetWidget(); }
+
+	// Frames of 17 ms for the given time.
+	void Run( unsigned int ms )
+	{
+		for( unsigned int done = 0; done < ms; done += 17 )
+		{
+			time->Advance( 17 );
+			map->Update();
+		}
+	}
+
+	// The pointer over a map point, wherever the camera stands.
+	void PointAt( int x, int y )
+	{
+		const CFloatPoint display = MapToDisplay( CFloatPoint( static_cast< float >( x ), static_cast< float >( y ) ) );
+		Impl()->OnMouseMove( static_cast< int >( std::lround( display.x ) ), static_cast< int >( std::lround( display.y ) ) );
+	}
+
+	CStarManager& Stars() { return CQuilloLevelList::GetSingleton()->GetStarManager(); }
+
+	test::CProgressFolders folders;
+	std::unique_ptr< vorn::test::CFakeTime > time;
+	std::unique_ptr< CQuilloLevelMap > map;
+	CCallbackRecorder callback;
+};
+
+TEST_F(LevelMapTest, EachStarOfACreditedLevelIsRecordedOnce_ReplaysAndUncreditedLevelsRecordNothing)
+{
+	CQuilloLevelMap levelMap;
+	EXPECT_EQ( &levelMap, GetCollectableListener() );
+	levelMap.SetStarLevel( "Data/Levels/A.xml" );
+	levelMap.OnCollect( 2, CFloatPoint( 10, 10 ) );
+	levelMap.OnCollect( 2, CFloatPoint( 10, 10 ) );
+	EXPECT_TRUE( Stars().IsStarCollected( "data/levels/a.xml", 2 ) );
+	EXPECT_EQ( 1, Stars().GetStarCount( false ) ) << "the second pick-up of one star counts nothing";
+
+	for( const char* level : { "?playback?", "" } )
+	{
+		levelMap.SetStarLevel( level );
+		levelMap.OnCollect( 3, CFloatPoint( 0, 0 ) );
+		EXPECT_FALSE( Stars().IsStarCollected( level, 3 ) ) << "'" << level << "'";
+	}
+	EXPECT_EQ( 1, Stars().GetStarCount( false ) );
+}
+
+TEST_F(LevelMapTest, AStarIsRecordedWhileTheStarCounterIsSwitchedOff)
+{
+	GameplayOptions().showStarCounter = false;
+	CQuilloLevelMap levelMap;
+	EXPECT_FALSE( levelMap.HasStarCounter() );
+	levelMap.SetStarLevel( LEVEL_B );
+	levelMap.OnCollect( 0, CFloatPoint( 0, 0 ) );
+	EXPECT_TRUE( Stars().IsStarCollected( LEVEL_B, 0 ) );
+}
+
+TEST_F(LevelMapTest, ThePointerInTheTopLeftCornerAsksForTheStarCounter)
+{
+	CQuilloLevelMap levelMap;
+	const struct
+	{
+		int x;
+		int y;
+		bool hovered;
+	} cases[] = { { 199, 79, true }, { 200, 10, false }, { 0, 0, true }, { 10, 80, false } };
+	for( const auto& c : cases )
+	{
+		levelMap.OnMouseMove( c.x, c.y );
+		EXPECT_EQ( c.hovered, levelMap.IsStarCounterHovered() ) << c.x << ", " << c.y;
+	}
+}
+
+TEST_F(LevelMapTest, TheLastMapMadeIsCurrent_DestroyingItClearsTheSlot)
+{
+	std::unique_ptr< CQuilloLevelMap > first( new CQuilloLevelMap );
+	std::unique_ptr< CQuilloLevelMap > second( new CQuilloLevelMap );
+	EXPECT_EQ( second.get(), GetCurrentLevelMap() );
+	second.reset();
+	EXPECT_EQ( nullptr, GetCurrentLevelMap() );
+	EXPECT_EQ( nullptr, GetCollectableListener() );
+}
+
+TEST_F(LevelMapTest, CacheNamesDifferingInCaseShareOneEntry_WrittenInLowerCaseInTheUserFolder)
+{
+	WriteFile( "data/map/island_data.xml", "<IslandData><IslandEntry island_id=\"4\"/></IslandData>" );
+	{
+		CXmlResourceManager cache;
+		CXmlResourceEntry* upper = cache.GetResource( "Data/Map/Island_Data.XML", true );
+		CXmlResourceEntry* lower = cache.GetResource( "data/map/island_data.xml", false );
+		ASSERT_NE( nullptr, upper );
+		EXPECT_EQ( upper, lower );
+		EXPECT_EQ( 1, cache.GetEntryCount() );
+		ASSERT_NE( nullptr, upper->tree ) << "read from the installation";
+		EXPECT_EQ( nullptr, cache.GetResource( "data/map/other.xml", false ) );
+		upper->modified = true;
+	}
+	EXPECT_TRUE( std::filesystem::exists( folders.UserFile( "data/map/island_data.xml" ) ) );
+	EXPECT_NE( std::string::npos, ReadFile( folders.UserFile( "data/map/island_data.xml" ) ).find( "island_id=\"4\"" ) );
+
+	// The player's copy wins over the installation's from now on.
+	WriteFile( "data/map/island_data.xml", "<IslandData/>" );
+	CXmlResourceManager again;
+	const CXmlResourceEntry* entry = again.GetResource( "data/map/island_data.xml", true );
+	ASSERT_TRUE( entry && entry->tree );
+	EXPECT_EQ( 1, entry->tree->GetChildCount() );
+}
+
+TEST_F(LevelMapTest, ACacheNeverReadsOrWritesOutsideTheDataFolder)
+{
+	CXmlResourceManager cache;
+	CXmlResourceEntry* entry = cache.GetResource( "../outside.xml", true );
+	ASSERT_NE( nullptr, entry );
+	EXPECT_EQ( nullptr, entry->tree );
+	entry->SetTree( vorn::CXmlNode::Create() );
+	entry->modified = true;
+	cache.SaveModified();
+	EXPECT_FALSE( std::filesystem::exists( "../outside.xml" ) );
+}
+
+TEST_F(LevelMapTest, AStrokeOnAnIslandWithoutADrawingFileGivesANewDrawingFileWhenTheMapGoes)
+{
+	const std::string file = folders.UserFile( "data/map/island01_drawing.xml" );
+	OpenMap( LEVEL_A );
+	PointAt( 300, 600 );
+	Impl()->OnMouseButtonDown( 1 );
+	for( int i = 1; i <= 20; ++i )
+		PointAt( 300 + 10 * i, 600 + 3 * i );
+	Impl()->OnMouseButtonUp( 1 );
+	ASSERT_NE( nullptr, Widget()->GetIslandDrawing() );
+	EXPECT_EQ( 1u, Widget()->GetIslandDrawing()->GetDrawings().size() );
+	EXPECT_FALSE( std::filesystem::exists( file ) ) << "nothing is written during play";
+
+	map.reset();
+	ASSERT_TRUE( std::filesystem::exists( file ) );
+	const std::string text = ReadFile( file );
+	EXPECT_EQ( 0u, text.find( "<DrawingData" ) ) << text.substr( 0, 80 );
+
+	// The next map shows it again.
+	OpenMap( LEVEL_A );
+	ASSERT_NE( nullptr, Widget()->GetIslandDrawing() );
+	EXPECT_EQ( 1u, Widget()->GetIslandDrawing()->GetDrawings().size() );
+}
+
+TEST_F(LevelMapTest, ReloadingSavesAndRebuilds_TheLastColourChosenStays)
+{
+	vorn::test::CLogCatcher log;
+	OpenMap( LEVEL_A );
+	EXPECT_EQ( 0, Impl()->GetColors().GetCurrent() );
+	Impl()->OnMouseButtonDown( 8 );
+	EXPECT_EQ( 1, Impl()->GetColors().GetCurrent() );
+	map->ReloadMap();
+	EXPECT_EQ( 1, log.Count( "WE DID IT! Map Drawings" ) );
+	ASSERT_NE( nullptr, Impl() );
+	EXPECT_EQ( 1, Impl()->GetColors().GetCurrent() );
+	EXPECT_TRUE( std::filesystem::exists( folders.UserFile( "data/map/map_colors.xml" ) ) );
+}
+
+TEST_F(LevelMapTest, TheMapOpensAtTheCurrentLevel_TheDefaultLevelWhenNoneIsGiven)
+{
+	OpenMap( LEVEL_B );
+	ASSERT_TRUE( Impl()->GetBall().IsValid() );
+	EXPECT_EQ( 1, Impl()->GetBall()->GetCurrentLevel() );
+	EXPECT_EQ( 1, Widget()->GetIsland() );
+	EXPECT_TRUE( Widget()->GetCameraManager().IsValid() );
+	EXPECT_EQ( "", map->GetCurrentLevel() ) << "taken by the built map";
+
+	OpenMap( "" );
+	EXPECT_EQ( CQuilloLevelMap::DEFAULT_LEVEL, Impl()->GetCurrentLevel() );
+	EXPECT_FALSE( Impl()->GetBall().IsValid() ) << "a level not on the map: no ball";
+	EXPECT_FALSE( Widget()->GetCameraManager().IsValid() );
+	EXPECT_EQ( 0, Widget()->GetIsland() );
+}
+
+TEST_F(LevelMapTest, BoxesShowProgress_CompletedLevelsLetTheirNeighboursBeReached)
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	OpenMap( LEVEL_A );
+	const std::vector< CMapLevelBox >& boxes = Widget()->GetBoxes();
+	ASSERT_EQ( 3u, boxes.size() );
+	EXPECT_EQ( "data/gfx/ui/map_select_empty.xml", boxes[ 0 ].sprite->GetName() );
+	EXPECT_EQ( "data/gfx/ui/map_select_filled.xml", boxes[ 1 ].sprite->GetName() );
+	EXPECT_EQ( "data/gfx/ui/map_select_unreachable.xml", boxes[ 2 ].sprite->GetName() );
+	EXPECT_EQ( "Level B", boxes[ 1 ].name );
+	EXPECT_TRUE( boxes[ 1 ].thumbnail.IsValid() );
+	EXPECT_FALSE( boxes[ 2 ].thumbnail.IsValid() ) << "no hover picture for a level out of reach";
+
+	PointAt( 500, 400 );
+	EXPECT_EQ( &boxes[ 1 ], Widget()->GetHoveredBox() );
+	PointAt( 500, 300 );
+	EXPECT_EQ( nullptr, Widget()->GetHoveredBox() );
+}
+
+TEST_F(LevelMapTest, TheNextRouteIsDrawnAfterHalfASecond_AfterAnUnlockAfterThreeAndAHalf)
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	for( int delay : { 500, 3500 } )
+	{
+		OpenMap( LEVEL_A );
+		Widget()->SetRouteDelay( delay );
+		ASSERT_NE( nullptr, Widget()->GetNextRouteDrawing() ) << "a to b leads to a new level";
+		while( Widget()->GetClockMs() + 17 <= delay )
+		{
+			Run( 17 );
+			ASSERT_FALSE( Widget()->GetNextRouteSprite().IsValid() ) << Widget()->GetClockMs() << " ms, delay " << delay;
+		}
+		Run( 34 );
+		EXPECT_TRUE( Widget()->GetNextRouteSprite().IsValid() ) << "delay " << delay;
+	}
+}
+
+TEST_F(LevelMapTest, ChoosingALevelLeavesOnce_TheCallbackComesAfterMoreThan1400msOfFade)
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	OpenMap( LEVEL_A );
+	PointAt( 500, 400 );
+	Impl()->OnMouseButtonDown( 1 );
+	Impl()->OnMouseButtonUp( 1 );
+	ASSERT_EQ( LEVEL_B, Widget()->GetSelected() );
+	map->Update();
+	ASSERT_TRUE( Widget()->IsLeaving() );
+
+	// The same box again while leaving.
+	Impl()->OnMouseButtonDown( 1 );
+	Impl()->OnMouseButtonUp( 1 );
+	while( Widget()->GetLeaveElapsed() + 17 <= 1400 )
+	{
+		Run( 17 );
+		ASSERT_TRUE( callback.calls.empty() ) << Widget()->GetLeaveElapsed() << " ms";
+	}
+	Run( 340 );
+	EXPECT_EQ( std::vector< std::string >{ std::string( "load " ) + LEVEL_B }, callback.calls );
+	EXPECT_FALSE( Impl()->HasLevelCallback() );
+}
+
+TEST_F(LevelMapTest, AReplayChosenInTheSolutionsWindowIsPlayed)
+{
+	OpenMap( LEVEL_A );
+	Widget()->PlayPlayback( "solutions/a_1.xml", LEVEL_A );
+	Run( 1500 );
+	EXPECT_EQ( std::vector< std::string >{ std::string( "play solutions/a_1.xml " ) + LEVEL_A }, callback.calls );
+}
+
+TEST_F(LevelMapTest, ALevelOutOfReachOrALockedBoxIsNotEntered)
+{
+	OpenMap( LEVEL_A );
+	PointAt( 800, 400 );
+	Impl()->OnMouseButtonDown( 1 );
+	Impl()->OnMouseButtonUp( 1 );
+	Run( 2000 );
+	EXPECT_FALSE( Widget()->IsLeaving() );
+	EXPECT_TRUE( callback.calls.empty() );
+}
+
+TEST_F(LevelMapTest, LeftAndRightPressedTogetherStartOneStroke)
+{
+	OpenMap( LEVEL_A );
+	PointAt( 300, 600 );
+	Impl()->OnMouseButtonDown( 1 );
+	Impl()->OnMouseButtonDown( 4 );
+	EXPECT_TRUE( Impl()->IsDrawing() );
+	EXPECT_FALSE( Impl()->IsErasing() );
+	Impl()->OnMouseButtonUp( 4 );
+	EXPECT_TRUE( Impl()->IsDrawing() );
+	Impl()->OnMouseButtonUp( 1 );
+	EXPECT_FALSE( Impl()->IsDrawing() );
+
+	PointAt( 200, 400 );
+	Impl()->OnMouseButtonDown( 1 );
+	EXPECT_FALSE( Impl()->IsDrawing() ) << "a press on a level box is no stroke";
+	Impl()->OnMouseButtonUp( 1 );
+
+	Impl()->SetInputEnabled( false );
+	PointAt( 300, 600 );
+	Impl()->OnMouseButtonDown( 1 );
+	EXPECT_FALSE( Impl()->IsDrawing() ) << "no strokes while a menu is open";
+}
+
+TEST_F(LevelMapTest, TheCameraFollowsTheBallFromLevelToLevel)
+{
+	WriteFile( "data/map/islands_and_cameras.xml",
+		"<IslandsAndCameras><IslandCameraData island_id=\"1\" camera_filename=\"data/map/camera1.xml\" stars_low=\"0\" stars_high=\"100000\"/></IslandsAndCameras>" );
+	WriteFile( "data/map/camera1.xml",
+		"<MouseMoveCamera><WindowSize x=\"1024\" y=\"768\"/><MoveBuffer x=\"0\" y=\"0\"/><CameraRectLow x=\"-1000\" y=\"384\"/>"
+		"<CameraRectHigh x=\"1000\" y=\"384\"/><CameraScale>1</CameraScale></MouseMoveCamera>" );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_B, true );
+	OpenMap( LEVEL_A );
+	EXPECT_FLOAT_EQ( 1024 - 200, CCamera::GetSingleton()->GetOffset().x ) << "at once on the ball's level";
+
+	Widget()->OnLevelClicked( 1 );
+	Run( 4000 );
+	EXPECT_EQ( 1, Impl()->GetBall()->GetCurrentLevel() );
+	EXPECT_NEAR( 1024 - 500, CCamera::GetSingleton()->GetOffset().x, 1.0f );
+	EXPECT_FALSE( Widget()->IsLeaving() ) << "a completed level: the ball stays";
+}
+
+} // namespace
+} // namespace quillo
