@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "quillo_full/camera.h"
+#include "quillo_full/locales.h"
+#include "vorn/consolequote.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
@@ -117,6 +119,15 @@ vorn::math::CVector2< float > MapToDisplay( const vorn::math::CVector2< float >&
 	const float zoom = camera->GetScale();
 	return vorn::math::CVector2< float >( centre.x + zoom * ( point.x - centre.x ) + offset.x - centre.x,
 		centre.y + zoom * ( point.y - centre.y ) + offset.y - centre.y );
+}
+
+std::string MakeCannotAccessLine()
+{
+	const std::string text = vorn::QuoteConsoleArgument( Localize( "LOL_YOU_CANNOT_ACCESS" ), "MakeCannotAccessLine" );
+	const std::string title = vorn::QuoteConsoleArgument( Localize( "LOL_NEEDS_MORE_STARS" ), "MakeCannotAccessLine" );
+	if( text.empty() || title.empty() )
+		return std::string();
+	return "Game::OpenPopUp( \"popup_messagebox\", " + text + ", \"\", " + title + " )";
 }
 
 } // end of namespace quillo

@@ -57,6 +57,12 @@ ERouteStyle GetRouteStyle( const CLevelEntry& a, const CLevelEntry& b, const std
 float DistanceToSegment( const vorn::math::CVector2< float >& a, const vorn::math::CVector2< float >& b,
 	const vorn::math::CVector2< float >& p );
 
+// The console line of the message that a level box cannot be entered (a
+// locked box, or a click while the map already leaves): a message box with
+// the localized text and title, each quoted; "" when a text cannot be
+// quoted. The map composes it and does not run it.
+std::string MakeCannotAccessLine();
+
 // Where a map point shows on the display through the game's camera (turn
 // left out): the inverse of CCamera::DisplayToScreen.
 vorn::math::CVector2< float > MapToDisplay( const vorn::math::CVector2< float >& point );

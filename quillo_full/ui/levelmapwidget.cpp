@@ -253,7 +253,10 @@ void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
 		}
 		if( box.thumbnail.Get() )
 		{
-			box.thumbnail->Resize( 192, 144 );
+			// Thumbnails come in any size; shown scaled to 192 x 144.
+			const vorn::CRect< int > rect = box.thumbnail->GetRect();
+			if( rect.w > 0 && rect.h > 0 )
+				box.thumbnail->SetScale( 192.0f / static_cast< float >( rect.w ), 144.0f / static_cast< float >( rect.h ) );
 			box.thumbnail->SetZ( DEPTH_THUMBNAIL );
 			box.thumbnail->SetCenterPos( cardCentre );
 			box.thumbnail->SetInLayer( false );
@@ -552,7 +555,12 @@ void CLevelMapWidget::AddUserDrawing( const SpritePtr& sprite, CQuilloDrawingDat
 		if( !myIslandDrawing && myDrawingCache )
 			myIslandDrawing = myDrawingCache->GetDrawingCollection( GetIslandDrawingFile( myIsland ) );
 		if( myIslandDrawing )
+		{
+			drawing->UpdateBoundingBox();
 			myIslandDrawing->AddDrawing( drawing );
+			// The eraser skips points outside the collection's box.
+			myIslandDrawing->UpdateBoundingBox();
+		}
 		else
 			delete drawing;
 		myDrawings.push_back( sprite );
@@ -572,8 +580,8 @@ void CLevelMapWidget::OnLevelClicked( int index )
 	const CLevelEntry& level = myLevels[ index ];
 	if( level.myType == CLevelEntry::TYPE_LOCKED || ( myBall.Get() && myBall->IsArrived() ) )
 	{
-		// The message that a level cannot be entered is composed by the
-		// pop-up screens' message box; the click does nothing else.
+		// The message is composed but not shown: the click does nothing.
+		myRefusalLine = MakeCannotAccessLine();
 		return;
 	}
 	if( myBall.Get() )

@@ -126,6 +126,8 @@ public:
 	const vorn::CSmartPtr< vorn::CSprite >& GetNextRouteSprite() const { return myNextRouteSprite; }
 	CQuilloDrawingDataCollection* GetNextRouteDrawing() const { return myNextRouteDrawing.Get(); }
 	CSimpleUpdatableList& GetAnimations() { return myAnimations; }
+	// The message line composed at the last refused click ("" before any).
+	const std::string& GetRefusalLine() const { return myRefusalLine; }
 	// The widget clock (application time since the widget was made).
 	int GetClockMs() const;
 
@@ -154,6 +156,7 @@ private:
 	vorn::CTimer myClock;
 	int myLastAnimationStep;
 	std::string mySelected;
+	std::string myRefusalLine;
 	bool myPlayback;
 	std::string myPlaybackText;
 	int myIsland;

@@ -70,6 +70,7 @@ vorn::CSmartPtr< vorn::CSprite > LoadCameraSprite( const std::string& file, int 
 
 CMapDrawingInput::CMapDrawingInput() :
 	myDrawer( false ),
+	myEraser( new CStrokePainter ),
 	myStrokeActive( false ),
 	myEraseActive( false ),
 	myEnabled( true )
@@ -102,22 +103,39 @@ vorn::CSmartPtr< vorn::CSprite > CMapDrawingInput::EndStroke()
 	return myDrawer.TakeStrokeSprite();
 }
 
+void CMapDrawingInput::SetEraseTarget( const std::vector< vorn::CSmartPtr< vorn::CSprite > >& sprites, CQuilloDrawingData* drawing, float scale )
+{
+	if( !myEnabled )
+		return;
+	// A fresh eraser: one that found nothing to erase last time keeps its
+	// points.
+	myEraser.reset( new CStrokePainter );
+	myEraser->GetTargets() = sprites;
+	myEraser->SetTargetDrawing( drawing );
+	myEraser->SetScale( scale );
+}
+
 void CMapDrawingInput::BeginErase( const CFloatPoint& map )
 {
 	if( !myEnabled )
 		return;
-	(void)map;
 	myEraseActive = true;
+	myEraser->AddPoint( map );
 }
 
 void CMapDrawingInput::ContinueErase( const CFloatPoint& map )
 {
-	(void)map;
+	if( myEnabled && myEraseActive )
+		myEraser->AddPoint( map );
 }
 
 void CMapDrawingInput::EndErase()
 {
+	if( !myEnabled )
+		return;
 	myEraseActive = false;
+	myEraser->Finish();
+	myEraser->ClearTargets();
 }
 
 //-----------------------------------------------------------------------------
@@ -423,6 +441,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonDown( int button )
 		else
 		{
 			myErasing = true;
+			myDrawingInput.SetEraseTarget( myWidget->GetDrawings(), myWidget->GetIslandDrawing(), 1.0f );
 			myDrawingInput.BeginErase( myMouseMapPosition );
 		}
 		return;

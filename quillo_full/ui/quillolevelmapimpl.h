@@ -7,6 +7,7 @@
 
 #include "quillo_full/mousepath.h"
 #include "quillo_full/strokedrawer.h"
+#include "quillo_full/strokepainter.h"
 #include "quillo_full/ui/ballroller.h"
 #include "quillo_full/ui/levelmapdata.h"
 #include "quillo_full/ui/quillolevelmap.h"
@@ -31,6 +32,10 @@ public:
 	void ContinueStroke( const CIntPoint& display, const CFloatPoint& map );
 	// The stroke's sprite, taken from the ink; empty when no stroke ran.
 	vorn::CSmartPtr< vorn::CSprite > EndStroke();
+	// What the next erase clears: the sprites (as they show) and the drawing
+	// they were made from (so that the change is saved), at the scale of
+	// drawing units per map pixel.
+	void SetEraseTarget( const std::vector< vorn::CSmartPtr< vorn::CSprite > >& sprites, CQuilloDrawingData* drawing, float scale );
 	void BeginErase( const CFloatPoint& map );
 	void ContinueErase( const CFloatPoint& map );
 	void EndErase();
@@ -43,6 +48,7 @@ public:
 
 private:
 	CStrokeDrawer myDrawer;
+	std::unique_ptr< CStrokePainter > myEraser;
 	bool myStrokeActive;
 	bool myEraseActive;
 	bool myEnabled;

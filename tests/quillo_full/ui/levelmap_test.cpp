@@ -238,6 +238,38 @@ TEST_F(LevelMapTest, AStrokeOnAnIslandWithoutADrawingFileGivesANewDrawingFileWhe
 	EXPECT_EQ( 1u, Widget()->GetIslandDrawing()->GetDrawings().size() );
 }
 
+// The points of every drawing of a collection.
+size_t PointCount( const CQuilloDrawingDataCollection* collection )
+{
+	size_t count = 0;
+	for( const CQuilloDrawingData* drawing : collection->GetDrawings() )
+		count += drawing->GetPoints().size();
+	return count;
+}
+
+TEST_F(LevelMapTest, ErasingAcrossAScribbleMarksTheIslandDrawingForSaving)
+{
+	OpenMap( LEVEL_A );
+	PointAt( 300, 600 );
+	Impl()->OnMouseButtonDown( 1 );
+	for( int i = 1; i <= 30; ++i )
+		PointAt( 300 + 10 * i, 600 + 12 * ( i % 2 ) );
+	Impl()->OnMouseButtonUp( 1 );
+	const size_t drawn = PointCount( Widget()->GetIslandDrawing() );
+	ASSERT_GT( drawn, 10u );
+
+	PointAt( 450, 560 );
+	Impl()->OnMouseButtonDown( 4 );
+	EXPECT_TRUE( Impl()->IsErasing() );
+	for( int i = 1; i <= 16; ++i )
+		PointAt( 450, 560 + 5 * i );
+	Impl()->OnMouseButtonUp( 4 );
+	EXPECT_FALSE( Impl()->IsErasing() );
+
+	map.reset();
+	EXPECT_TRUE( std::filesystem::exists( folders.UserFile( "data/map/island01_drawing.xml" ) ) );
+}
+
 TEST_F(LevelMapTest, ReloadingSavesAndRebuilds_TheLastColourChosenStays)
 {
 	vorn::test::CLogCatcher log;
@@ -346,6 +378,12 @@ TEST_F(LevelMapTest, ALevelOutOfReachOrALockedBoxIsNotEntered)
 	Run( 2000 );
 	EXPECT_FALSE( Widget()->IsLeaving() );
 	EXPECT_TRUE( callback.calls.empty() );
+
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	OpenMap( LEVEL_A );
+	Widget()->OnLevelClicked( 1 );
+	Widget()->OnLevelClicked( 1 );
+	EXPECT_NE( "", Widget()->GetRefusalLine() ) << "a second click while the map leaves";
 }
 
 TEST_F(LevelMapTest, LeftAndRightPressedTogetherStartOneStroke)

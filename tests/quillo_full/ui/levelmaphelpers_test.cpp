@@ -160,5 +160,13 @@ TEST(LevelMapHelpersTest, TheDistanceToASegmentIsMeasuredToItsNearestPoint)
 	EXPECT_FLOAT_EQ( 5.0f, DistanceToSegment( V( 2, 2 ), V( 2, 2 ), V( 5, 6 ) ) ) << "a point segment";
 }
 
+TEST(LevelMapHelpersTest, TheCannotAccessLineQuotesItsTexts)
+{
+	const std::string line = MakeCannotAccessLine();
+	EXPECT_EQ( 0u, line.find( "Game::OpenPopUp( \"popup_messagebox\", \"" ) ) << line;
+	EXPECT_NE( std::string::npos, line.find( ", \"\", \"" ) ) << "no command";
+	EXPECT_EQ( line.size() - 2, line.rfind( " )" ) );
+}
+
 } // namespace
 } // namespace quillo

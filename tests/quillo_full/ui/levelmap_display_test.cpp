@@ -1,0 +1,196 @@
+// The first island's map as the player sees it, on a virtual display with
+// the shipped map data and sprites: opened after the first level, with the
+// big star rising, the next route drawn, level 2's thumbnail and name on
+// hover, a scribble and part of it erased, and level 2 chosen. The pictures
+// are kept under artefacts/levelmap/ in the build tree.
+//
+// It runs in a throw-away working folder that sees the repository's data
+// (the thumbnails are made there, as the developer command makes them) and
+// a throw-away HOME for the player's progress and scribbles.
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/camera.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/ui/levelmaphelpers.h"
+#include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/quillolevelcallback.h"
+#include "quillo_full/ui/quillolevelmap.h"
+#include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/utils/levelcache.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "tests/quillo_full/displaytestfixture.h"
+
+namespace quillo {
+namespace {
+
+const char* const LEVEL_1 = "data/levels/island1/level1.xml";
+const char* const LEVEL_2 = "data/levels/island1/level2.xml";
+
+class CCallbackRecorder : public IQuilloLevelCallback
+{
+public:
+	void LoadLevel( const std::string& levelFile ) override { calls.push_back( levelFile ); }
+	void PlayPlayback( const std::string& playbackFile, const std::string& ) override { calls.push_back( playbackFile ); }
+	std::vector< std::string > calls;
+};
+
+class LevelMapDisplayTest : public test::CDisplayTest
+{
+protected:
+	void SetUpScene() override
+	{
+		const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+		root = std::filesystem::path( ::testing::TempDir() ) / ( std::string( "levelmap_display_" ) + info->name() );
+		std::filesystem::remove_all( root );
+		std::filesystem::create_directories( root / "work" );
+		std::filesystem::create_directories( root / "home" );
+		repository = std::filesystem::current_path();
+		std::filesystem::create_directory_symlink( repository / "data", root / "work" / "data" );
+		std::filesystem::current_path( root / "work" );
+		const char* home = std::getenv( "HOME" );
+		oldHome = home ? home : "";
+		setenv( "HOME", ( root / "home" ).c_str(), 1 );
+		std::filesystem::create_directories( ArtefactPath( "levelmap" ) );
+
+		for( const char* level : { LEVEL_1, LEVEL_2 } )
+			CreateLevelCache( level, GetLevelDrawingCacheFile( level ), GetLevelBigThumbnailFile( level ), GetLevelSmallThumbnailFile( level ) );
+		UseLevelCamera();
+	}
+
+	void TearDown() override
+	{
+		map.reset();
+		CQuilloLevelList::Delete();
+		CGlobalOptions::Delete();
+		test::CDisplayTest::TearDown();
+		std::filesystem::current_path( repository );
+		setenv( "HOME", oldHome.c_str(), 1 );
+		std::error_code error;
+		std::filesystem::remove_all( root, error );
+	}
+
+	// Frames of 17 ms, the map stepped in each.
+	void Play( unsigned int ms )
+	{
+		for( unsigned int done = 0; done < ms; done += 17 )
+		{
+			map->Update();
+			RunFrame( 17 );
+		}
+	}
+
+	void Keep( const std::string& name )
+	{
+		map->Update();
+		ShowFrames();
+		SaveArtefact( "levelmap/" + name + ".png" );
+	}
+
+	// The pointer moved to a map point, in steps of a person's hand.
+	void MoveTo( float x, float y, int steps = 8 )
+	{
+		const CFloatPoint to = MapToDisplay( CFloatPoint( x, y ) );
+		for( int i = 1; i <= steps; ++i )
+		{
+			const float t = static_cast< float >( i ) / static_cast< float >( steps );
+			pointer = CFloatPoint( pointer.x + ( to.x - pointer.x ) * t, pointer.y + ( to.y - pointer.y ) * t );
+			map->GetImpl()->OnMouseMove( static_cast< int >( std::lround( pointer.x ) ), static_cast< int >( std::lround( pointer.y ) ) );
+			Play( 17 );
+		}
+	}
+
+	CFloatPoint LevelPosition( int id ) const { return map->GetImpl()->GetLevelPosition( id ); }
+
+	std::filesystem::path root;
+	std::filesystem::path repository;
+	std::string oldHome;
+	std::unique_ptr< CQuilloLevelMap > map;
+	CCallbackRecorder callback;
+	CFloatPoint pointer = CFloatPoint( 512, 384 );
+};
+
+bool IsInk( const test::SRgb& c )
+{
+	return c.r < 90 && c.g < 90 && c.b < 90;
+}
+
+bool IsGold( const test::SRgb& c )
+{
+	return c.r > 200 && c.g > 140 && c.b < c.g - 50;
+}
+
+TEST_F(LevelMapDisplayTest, TheFirstIslandAfterTheFirstLevel)
+{
+	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+	levels->SetLevelCompleted( CQuilloLevelMap::DEFAULT_LEVEL, true );
+	levels->SetLevelCompleted( LEVEL_1, true );
+
+	map.reset( new CQuilloLevelMap );
+	map->SetLevelCallback( &callback );
+	map->SetCurrentLevel( LEVEL_1 );
+	map->CreateMap( 1 );
+	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
+	ASSERT_EQ( 12u, widget->GetLevels().size() ) << "the draw-a-box level, ten levels and the harbour";
+	ASSERT_TRUE( map->GetImpl()->GetBall().IsValid() );
+
+	Play( 600 );
+	Keep( "1_opened_star_rising" );
+	const CFloatPoint at = MapToDisplay( LevelPosition( 1 ) );
+	EXPECT_GT( Count( static_cast< int >( at.x ), static_cast< int >( at.y ) - 120, 110, IsGold ), 200 ) << "the big star rises from level 1";
+
+	Play( 3000 );
+	Keep( "2_next_route_drawn" );
+	EXPECT_TRUE( widget->GetNextRouteSprite().IsValid() );
+
+	const CFloatPoint level2 = LevelPosition( 2 );
+	MoveTo( level2.x, level2.y );
+	Play( 200 );
+	Keep( "3_hover_level2" );
+	ASSERT_NE( nullptr, widget->GetHoveredBox() );
+	EXPECT_EQ( 2, widget->GetHoveredBox()->level );
+	EXPECT_EQ( "Up the Step", widget->GetHoveredBox()->name );
+	const CFloatPoint card = MapToDisplay( CFloatPoint( level2.x, level2.y - 130.0f ) );
+	EXPECT_GT( Count( static_cast< int >( card.x ), static_cast< int >( card.y ), 90, []( const test::SRgb& c ) { return c.r > 235 && c.g > 225 && c.b > 200; } ), 5000 )
+		<< "the hover card over level 2";
+
+	// A scribble on free grass, right of the path.
+	const CFloatPoint from( level2.x + 150.0f, level2.y - 150.0f );
+	MoveTo( from.x, from.y );
+	const int inkBefore = Count( static_cast< int >( MapToDisplay( from ).x ) + 60, static_cast< int >( MapToDisplay( from ).y ), 80, IsInk );
+	map->GetImpl()->OnMouseButtonDown( 1 );
+	MoveTo( from.x + 120.0f, from.y + 10.0f, 30 );
+	map->GetImpl()->OnMouseButtonUp( 1 );
+	Play( 300 );
+	Keep( "4_scribble" );
+	const int inkAfter = Count( static_cast< int >( MapToDisplay( from ).x ) + 60, static_cast< int >( MapToDisplay( from ).y ), 80, IsInk );
+	EXPECT_GT( inkAfter, inkBefore + 100 ) << "the stroke shows in the first colour (dark ink)";
+
+	MoveTo( from.x + 60.0f, from.y - 40.0f );
+	map->GetImpl()->OnMouseButtonDown( 4 );
+	MoveTo( from.x + 60.0f, from.y + 50.0f, 20 );
+	map->GetImpl()->OnMouseButtonUp( 4 );
+	Play( 300 );
+	Keep( "5_part_erased" );
+	const int inkErased = Count( static_cast< int >( MapToDisplay( from ).x ) + 60, static_cast< int >( MapToDisplay( from ).y ), 80, IsInk );
+	EXPECT_LT( inkErased, inkAfter ) << "the eraser took part of the stroke";
+
+	MoveTo( level2.x, level2.y );
+	map->GetImpl()->OnMouseButtonDown( 1 );
+	Play( 100 );
+	map->GetImpl()->OnMouseButtonUp( 1 );
+	Play( 700 );
+	Keep( "6_level2_chosen_fading" );
+	Play( 1000 );
+	EXPECT_EQ( std::vector< std::string >{ LEVEL_2 }, callback.calls );
+}
+
+} // namespace
+} // namespace quillo
