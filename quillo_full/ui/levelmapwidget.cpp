@@ -220,6 +220,7 @@ void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
 			myHoverText->SetUseCamera( false );
 			myHoverText->SetZ( DEPTH_HOVER_TEXT );
 			myHoverText->SetInLayer( false );
+			myHoverText->SetCenterPos( vorn::math::CVector2< float >( -100000.0f, -100000.0f ) );
 		}
 	}
 
@@ -647,6 +648,8 @@ void CLevelMapWidget::ShowHover( CMapLevelBox* box, bool shown )
 	else if( myHoverText->GetText() == box->name )
 	{
 		myHoverText->SetInLayer( false );
+		// The text's plate is a sprite of its own: it goes out of sight too.
+		myHoverText->SetCenterPos( vorn::math::CVector2< float >( -100000.0f, -100000.0f ) );
 	}
 }
 

@@ -111,7 +111,7 @@ def cameras():
 
 
 def colours():
-    scheme = [(40, 36, 32), (176, 52, 44), (46, 92, 168), (52, 132, 64), (210, 150, 40), (130, 70, 150)]
+    scheme = [(40, 36, 32), (176, 52, 44), (46, 92, 168), (52, 132, 64), (170, 100, 20), (130, 70, 150)]
     lines = ["<ColorScheme>", "\t<CurrentColor>0</CurrentColor>"]
     for r, g, b in scheme:
         lines.append('\t<Color r="%d" g="%d" b="%d" a="255" _hex="%02X%02X%02XFF"/>' % (r, g, b, b, g, r))

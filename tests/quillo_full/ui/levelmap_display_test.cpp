@@ -5,8 +5,8 @@
 // are kept under artefacts/levelmap/ in the build tree.
 //
 // It runs in a throw-away working folder that sees the repository's data
-// (the thumbnails are made there, as the developer command makes them) and
-// a throw-away HOME for the player's progress and scribbles.
+// (the thumbnails are made there, as the developer command makes them); the
+// player's progress and scribbles go to the test program's own HOME.
 
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +27,7 @@
 #include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 
 namespace quillo {
 namespace {
@@ -55,9 +56,10 @@ protected:
 		repository = std::filesystem::current_path();
 		std::filesystem::create_directory_symlink( repository / "data", root / "work" / "data" );
 		std::filesystem::current_path( root / "work" );
-		const char* home = std::getenv( "HOME" );
-		oldHome = home ? home : "";
-		setenv( "HOME", ( root / "home" ).c_str(), 1 );
+		// The test program has a HOME of its own; what an earlier run left
+		// there goes.
+		for( const char* file : { "data/map/island01_drawing.xml", "data/map/map_colors.xml", "data/player_level_list.xml" } )
+			std::filesystem::remove( vorn::CFileSystemUtils::GetAppDataPath( file ) );
 		std::filesystem::create_directories( ArtefactPath( "levelmap" ) );
 
 		for( const char* level : { LEVEL_1, LEVEL_2 } )
@@ -72,7 +74,6 @@ protected:
 		CGlobalOptions::Delete();
 		test::CDisplayTest::TearDown();
 		std::filesystem::current_path( repository );
-		setenv( "HOME", oldHome.c_str(), 1 );
 		std::error_code error;
 		std::filesystem::remove_all( root, error );
 	}
@@ -111,7 +112,6 @@ protected:
 
 	std::filesystem::path root;
 	std::filesystem::path repository;
-	std::string oldHome;
 	std::unique_ptr< CQuilloLevelMap > map;
 	CCallbackRecorder callback;
 	CFloatPoint pointer = CFloatPoint( 512, 384 );
