@@ -9,6 +9,8 @@ vorn_library(quillo_helpers
 )
 
 vorn_test(quillo_helpers_test
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/texthelpers_test.cpp
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/texthelpers_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/executeconsolecommand_test.cpp
   DEPS quillo_helpers
 )

@@ -30,9 +30,25 @@ TEST(NumericFilter, CurvesAtTheirTellingPoints)
 		EXPECT_NEAR( c.expected, c.filter->Filter( c.t, c.clamp ), 1e-5f ) << "type " << c.filter->GetType() << " at " << c.t;
 }
 
+// The sine curve rounds each step to single precision with pi one float
+// step low, so its ends are exact: tweens that start at t = 0 do not move.
+TEST(NumericFilter, TheSineCurveIsExactAtItsEnds)
+{
+	EXPECT_EQ( 0.0f, GetNumericFilter( 1 )->Filter( 0.0f, false ) );
+	EXPECT_EQ( 1.0f, GetNumericFilter( 1 )->Filter( 1.0f, false ) );
+	EXPECT_EQ( 0.5f, GetNumericFilter( 1 )->Filter( 0.5f, false ) );
+	// A wait point changed later applies to the same instance.
+	CFilterWaitTill wait( 0.9f );
+	wait.SetWait( 0.5f );
+	EXPECT_EQ( 0.5f, wait.Filter( 0.75f, false ) );
+	EXPECT_EQ( 0.0f, wait.Filter( 0.25f, true ) );
+}
+
 TEST(NumericFilter, SharedFiltersByCode)
 {
 	EXPECT_EQ( GetNumericFilter( 1 ), GetNumericFilter( 1 ) );
+	EXPECT_EQ( GetNumericFilter( 2 ), GetNumericFilter( 2 ) );
+	EXPECT_NE( GetNumericFilter( 1 ), GetNumericFilter( 2 ) );
 	EXPECT_EQ( 1, GetNumericFilter( 1 )->GetType() );
 	EXPECT_EQ( 2, GetNumericFilter( 2 )->GetType() );
 	for( int code : { 0, 3, -1 } )
