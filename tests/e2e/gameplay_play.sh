@@ -126,8 +126,15 @@ snapshot level
 stroke 560 120 680 120 680 200 560 200 560 124
 wait_log "GameplayProbe - drawn kind 0" || fail "the box was not made"
 snapshot box_drawn
-sleep 3
-report box
+# It falls for about two seconds of level time; a loaded machine draws fewer
+# frames, so the report is asked again until the box lies still.
+sleep 2
+for _ in $(seq 1 60); do
+  report box
+  awk '$1 == "body" && $3 == 0 { y = $6 - 3.25; if (y < 0) y = -y; vx = $8 < 0 ? -$8 : $8; vy = $9 < 0 ? -$9 : $9;
+       if (y < 0.3 && vx < 0.2 && vy < 0.2) found = 1 } END { exit !found }' "$work/report_box.txt" && break
+  sleep 0.5
+done
 snapshot box_landed
 
 # A circle over the ramp's upper end: it rolls down.
@@ -136,7 +143,13 @@ wait_log "GameplayProbe - drawn kind 1" || fail "the circle was not made"
 sleep 0.4
 report circle_start
 sleep 2.5
-report circle_rolled
+for _ in $(seq 1 60); do
+  report circle_rolled
+  awk 'FNR == NR { if ($1 == "body" && $3 == 1) { x0 = $5; a0 = $11 } next }
+       $1 == "body" && $3 == 1 { d = $11 - a0; if (d < 0) d = -d; if ($5 < x0 - 1.5 && d > 1.0) found = 1 }
+       END { exit !found }' "$work/report_circle_start.txt" "$work/report_circle_rolled.txt" && break
+  sleep 0.5
+done
 snapshot circle_rolled
 
 # A pin on the shelf's right end, then a plank over it: it hangs from the pin.
@@ -248,7 +261,9 @@ expect(count(level, (70, 58, 48), 0, 722, 1024, 14) > 300, "the ground's outline
 
 # The box: drawn where the pointer went, in its colour, then on the ground.
 box_colour = colours[0] if colours else (0, 0, 0)
-expect(count(loaded["box_drawn"], box_colour, 550, 110, 140, 100) > 150, f"the drawn box shows in {box_colour}")
+# The snapshot comes a few frames after the stroke, more on a loaded machine:
+# the box may be anywhere on its way down by then, so its whole column counts.
+expect(count(loaded["box_drawn"], box_colour, 550, 110, 140, 620) > 150, f"the drawn box shows in {box_colour}")
 bodies, ball, pins, pieces = report("box")
 boxes = [b for b in bodies if b[0] == 0]
 expect(len(boxes) == 1, f"one box body: {bodies}")

@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -277,9 +279,26 @@ TEST_F(OpenGLDisplayTest, IconsLargerThan32PixelsAreRefused)
 		EXPECT_EQ( c.wideWarning, log.Contains( " CApplicationSDL::WindowSetIcon() Image's (" + file + ") width is larger than 32 pixels " ) );
 		EXPECT_EQ( c.highWarning, log.Contains( " CApplicationSDL::WindowSetIcon() Image's (" + file + ") height is larger than 32 pixels " ) );
 	}
-	test::CLogCapture log;
-	window->WindowSetIcon( ScratchPath( "no_icon.bmp" ) );
-	EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( " CApplicationSDL::WindowSetIcon() Could not load file: " + ScratchPath( "no_icon.bmp" ) ) );
+	// A missing file, a picture cut off after its header and one that is no
+	// picture at all: one warning each, no icon, the window goes on.
+	const std::string whole = ScratchPath( "icon32x32.bmp" );
+	std::string bytes;
+	{
+		std::ifstream in( whole.c_str(), std::ios::binary );
+		bytes.assign( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
+	}
+	ASSERT_GT( bytes.size(), 100u );
+	const std::string cut = ScratchPath( "cut_icon.bmp" );
+	const std::string text = ScratchPath( "text_icon.bmp" );
+	std::ofstream( cut.c_str(), std::ios::binary ) << bytes.substr( 0, 60 );
+	std::ofstream( text.c_str(), std::ios::binary ) << "no picture here";
+	for( const std::string& file : { ScratchPath( "no_icon.bmp" ), cut, text } )
+	{
+		test::CLogCapture log;
+		window->WindowSetIcon( file );
+		EXPECT_EQ( CLog::LINE_WARNING, log.TypeOf( " CApplicationSDL::WindowSetIcon() Could not load file: " + file ) ) << file;
+		EXPECT_EQ( 1, CountLines( log, "" ) ) << file;
+	}
 }
 
 TEST_F(OpenGLDisplayTest, NewContextGetsTheTexturesBack)
