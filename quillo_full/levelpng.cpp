@@ -282,13 +282,22 @@ bool ChecksumMatches(const std::string& computed, const std::string& stored, CLe
 // and never start a thread.
 const std::string::size_type CHECKED_WHILE_PARSED_BYTES = 256 * 1024;
 
+// Null also for a text cut off before its root element ends: the part
+// before the cut is no level.
 vorn::CXmlNode* ParseLevel(const std::string& level)
 {
 	vorn::CXmlHandler handler;
 	vorn::CXmlParser parser;
 	parser.SetHandler( &handler );
 	parser.ParseString( level );
-	return handler.GetRootNode();
+	const bool whole = handler.IsRootClosed();
+	vorn::CXmlNode* root = handler.GetRootNode();
+	if( !whole )
+	{
+		vorn::ReleaseXmlNode( root );
+		return nullptr;
+	}
+	return root;
 }
 
 } // namespace
@@ -378,6 +387,18 @@ void WriteLevelPngShareInfo(const std::string& levelFile, const std::string& web
 	shared.texts.emplace_back( WEB_ID_KEY, webId );
 	shared.texts.emplace_back( LEVEL_NAME_KEY, levelName );
 	shared.texts.emplace_back( LEVEL_DESCRIPTION_KEY, levelDescription );
+	// A text chunk ends at a zero byte, which only a compressed chunk can
+	// carry: written again, such a text would be cut there and the level
+	// would no longer match its checksum. The file is left as it is.
+	for( const auto& text : shared.texts )
+	{
+		if( text.second.find( '\0' ) != std::string::npos )
+		{
+			vorn::CLog::GetSingleton()->Error() << "error: the text \"" << text.first << "\" of " << levelFile
+				<< " holds a zero byte, the level is not rewritten" << std::endl;
+			return;
+		}
+	}
 	vorn::WritePngFile( levelFile, shared );
 
 	// Every second pixel of every second row; beyond the picture

@@ -70,7 +70,10 @@ vorn::CXmlNode* ReadLevelPngXml(const std::string& file, CLevelPngError* error =
 std::string ReadLevelPngWebId(const std::string& file);
 // Rewrites the level PNG with the upload's "WebId", "LevelName" and
 // "LevelDesc" (replacing any earlier ones, keeping its other texts), and
-// writes the 128 x 96 thumbnail, which carries the "WebId" alone.
+// writes the 128 x 96 thumbnail, which carries the "WebId" alone. A text
+// holding a zero byte (the level's from a compressed chunk, or one of the
+// upload's) could not be written whole: then nothing is written, with one
+// log line.
 void WriteLevelPngShareInfo(const std::string& levelFile, const std::string& webId, const std::string& thumbnailFile,
 	const std::string& levelName, const std::string& levelDescription);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/userpin.h"
 #include "quillo_full/utils/vertexserializer.h"
 #include "vorn/gfx/rectxml.h"
 #include "vorn/log.h"
@@ -96,7 +97,8 @@ void ReadPoint( vorn::CXmlSerializer& xml, const std::string& name, Vec2& point 
 } // end of anonymous namespace
 
 CMousePath::CMousePath() :
-	myStartPin( nullptr )
+	myStartPin( nullptr ),
+	myStalePinLogged( false )
 {
 	Clear();
 }
@@ -112,7 +114,26 @@ void CMousePath::Clear()
 	myRectMin = Vec2( LARGEST, LARGEST );
 	myRectMax = Vec2( LOWEST, LOWEST );
 	myCenter = Vec2( 0.0f, 0.0f );
-	myStartPin = nullptr;
+	SetStartPin( nullptr );
+}
+
+CUserPin* CMousePath::GetStartPin() const
+{
+	if( myStartPin == nullptr || myStartPinLife.IsAlive() )
+		return myStartPin;
+	if( !myStalePinLogged )
+	{
+		myStalePinLogged = true;
+		vorn::CLog::GetSingleton()->Error() << "CMousePath::GetStartPin() - the stroke's start pin isn't there anymore, the stroke starts on none" << std::endl;
+	}
+	return nullptr;
+}
+
+void CMousePath::SetStartPin( CUserPin* pin )
+{
+	myStartPin = pin;
+	myStartPinLife = pin ? pin->WatchLife() : CLifeWatch();
+	myStalePinLogged = false;
 }
 
 void CMousePath::AddPoint( const Vec2& point )
@@ -162,6 +183,29 @@ void CMousePath::Serialize( vorn::CXmlSerializer& xml )
 		ReadPoint( xml, "PBottom", myBottom );
 		ReadPointList( xml, myPoints, "PathPoints" );
 		ReadPointList( xml, mySimplifiedPoints, "SimplifiedPathPoints" );
+		// A file without its rectangle (or with one that holds nothing)
+		// gets the one around its points: the empty one's limits would
+		// pass for coordinates far off any screen.
+		if( !( myRectMin.x <= myRectMax.x && myRectMin.y <= myRectMax.y ) )
+		{
+			myRectMin = Vec2( LARGEST, LARGEST );
+			myRectMax = Vec2( LOWEST, LOWEST );
+			for( const std::vector< Vec2 >* list : { &myPoints, &mySimplifiedPoints } )
+			{
+				for( const Vec2& p : *list )
+				{
+					myRectMin.x = std::min( myRectMin.x, p.x );
+					myRectMin.y = std::min( myRectMin.y, p.y );
+					myRectMax.x = std::max( myRectMax.x, p.x );
+					myRectMax.y = std::max( myRectMax.y, p.y );
+				}
+			}
+			if( myRectMin.x > myRectMax.x )
+			{
+				myRectMin = Vec2( 0.0f, 0.0f );
+				myRectMax = Vec2( 0.0f, 0.0f );
+			}
+		}
 	}
 	else
 	{

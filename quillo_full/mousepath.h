@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "quillo_full/lifetoken.h"
 #include "vorn/utils/math/vector2.h"
 
 namespace vorn {
@@ -66,13 +67,16 @@ public:
 	void SetCenter( const Vec2& center ) { myCenter = center; }
 
 	// A user pin found under the press point by the mouse controller; not
-	// owned and not saved.
-	CUserPin* GetStartPin() const { return myStartPin; }
-	void SetStartPin( CUserPin* pin ) { myStartPin = pin; }
+	// owned and not saved. The path watches the pin's life: once the pin is
+	// gone (erased, or gone with the level, while the stroke was drawn) the
+	// path answers null, with one log line the first time.
+	CUserPin* GetStartPin() const;
+	void SetStartPin( CUserPin* pin );
 
 	// Reads or writes the path as the content of the serializer's current
 	// node. Reading appends to the point lists and takes the extremes from
-	// the data as they are.
+	// the data as they are; a rectangle that is missing or holds nothing
+	// becomes the one around the points read (0, 0 without points).
 	void Serialize( vorn::CXmlSerializer& xml );
 
 	// A file holding more points than this in one list is read up to here.
@@ -89,6 +93,8 @@ private:
 	Vec2 myRectMax;
 	Vec2 myCenter;
 	CUserPin* myStartPin;
+	CLifeWatch myStartPinLife;
+	mutable bool myStalePinLogged;
 };
 
 } // end of namespace quillo

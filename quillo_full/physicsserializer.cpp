@@ -32,13 +32,14 @@ float ReadFloatAttribute(const vorn::CXmlNode* node, const char* name, float val
 	return value;
 }
 
-void WriteShape(vorn::CXmlSerializer& xml, const b2PhysBody* body, const b2Shape* shape)
+void WriteShape(vorn::CXmlSerializer& xml, const b2Shape* shape)
 {
 	xml.WriteAttribute( "shape_type", vorn::CAnyContainer( static_cast< int >( shape->GetType() ) ) );
 	// The engine keeps a shape's place relative to the body's centre of
-	// mass; the file keeps it in the body's own frame, like its position.
-	const b2PhysVec2 local = shape->m_localPosition + body->m_center;
-	vorn::WriteFloatPointElement( xml, "LocalPosition", local.x, local.y );
+	// mass and a polygon's corners about its centroid; the file keeps what
+	// the shape was made of, in the body's own frame, so that reading it
+	// again makes the same shape instead of one rounded a little.
+	vorn::WriteFloatPointElement( xml, "LocalPosition", shape->m_givenLocalPosition.x, shape->m_givenLocalPosition.y );
 	xml.WriteChildValue( 0.0f, "LocalRotation" );
 	xml.WriteChildValue( shape->m_friction, "Friction" );
 	xml.WriteChildValue( shape->m_restitution, "Restitution" );
@@ -49,11 +50,11 @@ void WriteShape(vorn::CXmlSerializer& xml, const b2PhysBody* body, const b2Shape
 		xml.WriteChildValue( static_cast< const b2CircleShape* >( shape )->m_radius, "Radius" );
 	else if( shape->GetType() == e_polyShape )
 	{
-		// Corners relative to the polygon's centroid, local rotation included.
+		// Corners about the local position, local rotation included.
 		const b2PolyShape* poly = static_cast< const b2PolyShape* >( shape );
 		xml.StartNode( "Vertices" );
 		for( int32 i = 0; i < poly->m_vertexCount; ++i )
-			vorn::WriteFloatPointElement( xml, "Vertex", poly->m_vertices[ i ].x, poly->m_vertices[ i ].y );
+			vorn::WriteFloatPointElement( xml, "Vertex", poly->m_givenVertices[ i ].x, poly->m_givenVertices[ i ].y );
 		xml.EndNode( "Vertices" );
 	}
 }
@@ -155,6 +156,9 @@ void CPhysicsSerializer::SerializeWorld(vorn::CXmlSerializer& xml)
 		xml.StartNode( "Bodies" );
 		if( myWorld )
 		{
+			// The world lists its newest body first: written from the
+			// last, the bodies keep the order they were read or made in.
+			std::vector< b2PhysBody* > bodies;
 			for( b2PhysBody* body = myWorld->GetBodyList(); body; body = body->GetNext() )
 			{
 				if( body == myWorld->GetGroundBody() )
@@ -162,8 +166,12 @@ void CPhysicsSerializer::SerializeWorld(vorn::CXmlSerializer& xml)
 				const IGraphicsBridge* bridge = GetBodyBridge( body );
 				if( bridge == nullptr || !bridge->IsSerializable() )
 					continue;
+				bodies.push_back( body );
+			}
+			for( auto body = bodies.rbegin(); body != bodies.rend(); ++body )
+			{
 				xml.StartNode( "Body" );
-				WriteBody( xml, body, 0, true );
+				WriteBody( xml, *body, 0, true );
 				xml.EndNode( "Body" );
 			}
 		}
@@ -230,19 +238,24 @@ void CPhysicsSerializer::CBodyEntry::Write(vorn::CXmlSerializer& xml)
 		return;
 	if( id != 0 )
 		xml.WriteAttribute( "id", vorn::CAnyContainer( id ) );
-	// The body keeps 1 - damping as its per-step factor.
-	xml.WriteAttribute( "linearDamping", vorn::CAnyContainer( 1.0f - myBody->m_linearDamping ) );
-	xml.WriteAttribute( "angularDamping", vorn::CAnyContainer( 1.0f - myBody->m_angularDamping ) );
+	xml.WriteAttribute( "linearDamping", vorn::CAnyContainer( myBody->GetGivenLinearDamping() ) );
+	xml.WriteAttribute( "angularDamping", vorn::CAnyContainer( myBody->GetGivenAngularDamping() ) );
 
-	const b2PhysVec2 origin = myBody->GetOriginPosition();
+	const b2PhysVec2 origin = myBody->GetGivenOriginPosition();
 	vorn::WriteFloatPointElement( xml, "Position", origin.x, origin.y );
 	xml.WriteChildValue( myBody->GetRotation(), "Rotation" );
 
+	// The body lists its newest shape first: written from the last, the
+	// shapes keep the order they were read in.
+	const b2Shape* shapes[ b2MaxShapesPerBody ];
+	int count = 0;
+	for( const b2Shape* shape = myBody->GetShapeList(); shape && count < b2MaxShapesPerBody; shape = shape->GetNext() )
+		shapes[ count++ ] = shape;
 	xml.StartNode( "Shapes" );
-	for( const b2Shape* shape = myBody->GetShapeList(); shape; shape = shape->GetNext() )
+	while( count > 0 )
 	{
 		xml.StartNode( "Shape" );
-		WriteShape( xml, myBody, shape );
+		WriteShape( xml, shapes[ --count ] );
 		xml.EndNode( "Shape" );
 	}
 	xml.EndNode( "Shapes" );

@@ -47,8 +47,10 @@ using vorn::physics::b2ShapeDef;
 // with a warning line, so that no file can give the world a body of
 // non-finite numbers. A box read from a file is always 2 x 2 (no size is
 // read), a missing or negative "Density" is the option physicsDefaultDensity.
-// The world lists new bodies and shapes first, so a world read and written
-// again lists its bodies, and each body its shapes, in the opposite order.
+// Bodies and their shapes are written in the order they were read or made,
+// with the numbers they were made of (GetGivenOriginPosition,
+// m_givenLocalPosition, m_givenVertices), so that a world read and written
+// again gives the same text.
 class CPhysicsSerializer
 {
 public:

@@ -149,6 +149,9 @@ void CPhysicsTask::CPhysicsTaskImpl::ReadLevelElement(vorn::CXmlNode* element)
 		ResetWorld();
 		return;
 	}
+	// A huge level from outside may give the same trouble in every piece:
+	// a few lines of each kind and a count, not a line for each.
+	vorn::CLogRepeatCap cap;
 	vorn::CXmlSerializer xml( element, vorn::CXmlSerializer::MODE_READ );
 	SerializeLevel( xml );
 }
@@ -311,6 +314,7 @@ void CPhysicsTask::CPhysicsTaskImpl::CreateRocketsFromForceObjects()
 bool CPhysicsTask::LoadLevel(const std::string& file)
 {
 	vorn::CLog& log = *vorn::CLog::GetSingleton();
+	vorn::CLogRepeatCap cap;
 	if( !vorn::userfolders::IsRegularFile( file ) )
 	{
 		log.Error() << "CPhysicsTask::LoadLevel() - couldn't read the level file " << file << std::endl;
@@ -326,10 +330,13 @@ bool CPhysicsTask::LoadLevel(const std::string& file)
 	}
 
 	SetCurrentLevelChecksum( vorn::CFileSystemUtils::ChecksumFile( file, 32 ) );
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	bool cutOff = false;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file, &cutOff );
 	if( root == nullptr )
 	{
-		log.Error() << "CPhysicsTask::LoadLevel() - the level file " << file << " holds no level" << std::endl;
+		// A file cut off inside its level was named by the reader already.
+		if( !cutOff )
+			log.Error() << "CPhysicsTask::LoadLevel() - the level file " << file << " holds no level" << std::endl;
 		ResetWorld();
 		return false;
 	}

@@ -182,13 +182,24 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml)
 	{
 		if( myWorld == nullptr )
 			return;
-		std::vector< b2PhysBody* > written;
+		// The world lists its newest body first: from the last, the ropes
+		// keep the order they were read or made in.
+		std::vector< b2PhysBody* > bodies;
 		for( b2PhysBody* body = myWorld->GetBodyList(); body; body = body->GetNext() )
+			bodies.push_back( body );
+		std::vector< b2PhysBody* > written;
+		for( auto body = bodies.rbegin(); body != bodies.rend(); ++body )
 		{
-			if( std::find( written.begin(), written.end(), body ) != written.end() )
+			if( std::find( written.begin(), written.end(), *body ) != written.end() )
 				continue;
 			// Any other body writes an empty description; readers skip it.
-			const CRopeInfo rope( body );
+			// So does a body of the level's own named like a rope: it is
+			// written with the level's bodies, and once more here it would
+			// come back as a second, extra rope.
+			CRopeInfo rope;
+			const CQuilloGraphicsBridge* bridge = GetBridge( *body );
+			if( bridge == nullptr || !bridge->IsSerializable() )
+				rope.Fill( *body );
 			WriteRope( xml, rope );
 			written.insert( written.end(), rope.bodies.begin(), rope.bodies.end() );
 		}

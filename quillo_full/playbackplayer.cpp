@@ -17,7 +17,6 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
-#include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlparser.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -106,6 +105,18 @@ void ReadNumberAttribute(const vorn::CXmlNode* node, const char* name, T& value)
 	const long long low = std::numeric_limits< T >::min();
 	const long long high = static_cast< long long >( std::numeric_limits< T >::max() );
 	value = static_cast< T >( read < low ? low : ( read > high ? high : read ) );
+}
+
+// The value cut toward zero and held to the range of int (0 for NaN).
+int SaturatedInt(double value)
+{
+	if( !( value == value ) )
+		return 0;
+	if( value <= static_cast< double >( INT_MIN ) )
+		return INT_MIN;
+	if( value >= static_cast< double >( INT_MAX ) )
+		return INT_MAX;
+	return static_cast< int >( value );
 }
 
 // The element of the text, owned by the caller; null when it holds none.
@@ -391,11 +402,9 @@ void CPlaybackPlayer::Serialize(vorn::CXmlSerializer& xml)
 			AddLevelStatsElement( xml, "LevelStats", *myStats );
 		if( vorn::CXmlNode* current = xml.GetCurrentNode() )
 		{
-			// The node decodes entities as it takes text: escaped first, the
-			// level text stays exactly as it is.
 			vorn::CXmlNode* data = vorn::CXmlNode::Create();
 			data->SetName( "LevelData" );
-			data->SetContent( vorn::EscapeXmlContent( myLevelText + "\n" ) );
+			data->SetContent( myLevelText + "\n" );
 			current->AddChild( data );
 		}
 		xml.WriteChildValue( myChecksum, "Checksum" );
@@ -468,7 +477,10 @@ CQuilloDrawingData* CreateDrawingFromPath(const CMousePath* path, const Color& c
 		return nullptr;
 	const CMousePath::Vec2& low = path->GetRectMin();
 	const CMousePath::Vec2& high = path->GetRectMax();
-	const Vec2i centre( static_cast< int >( low.x + ( high.x - low.x ) * 0.5f ), static_cast< int >( low.y + ( high.y - low.y ) * 0.5f ) );
+	// Worked out in double and held to the range of int: a file may give
+	// any finite corners.
+	const Vec2i centre( SaturatedInt( low.x + ( static_cast< double >( high.x ) - low.x ) * 0.5 ),
+		SaturatedInt( low.y + ( static_cast< double >( high.y ) - low.y ) * 0.5 ) );
 	return new CQuilloDrawingData( path->GetPathPoints(), color, centre );
 }
 

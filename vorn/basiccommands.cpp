@@ -20,7 +20,7 @@ bool FirstIsString(const CConsoleArgs* args)
 
 std::string CConsoleCmdQuit::Execute()
 {
-	CKernel::GetSingleton()->Quit();
+	CKernel::GetSingleton()->Quit("the console command quit");
 	return "bye bye";
 }
 

@@ -2,14 +2,42 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
+#include "vorn/log.h"
 #include "vorn/tasks/fakethread.h"
 #include "vorn/tasks/task.h"
 
 namespace vorn {
+
+namespace {
+
+// The last end signal that came while the frame loop ran; 0 for none.
+volatile std::sig_atomic_t ourEndSignal = 0;
+
+extern "C" void RecordEndSignal(int signal)
+{
+	ourEndSignal = signal;
+}
+
+// The end signals come to the frame loop instead of ending the program
+// where it stands (or being turned into a window close by the window
+// layer): it quits at the next frame and logs which signal it was.
+void WatchEndSignals()
+{
+	struct sigaction action;
+	std::memset(&action, 0, sizeof action);
+	action.sa_handler = &RecordEndSignal;
+	sigemptyset(&action.sa_mask);
+	for (int signal : { SIGINT, SIGTERM, SIGHUP })
+		sigaction(signal, &action, nullptr);
+}
+
+} // namespace
 
 CKernel::CWindowFocusHandler::CWindowFocusHandler()
 	: myFocused(true)
@@ -126,8 +154,13 @@ void CKernel::KillTask(CTask* task)
 	myDeadTasksPending = true;
 }
 
-void CKernel::Quit()
+void CKernel::Quit(const std::string& reason)
 {
+	if (!myQuit)
+	{
+		myQuitReason = reason;
+		CLog::GetSingleton()->Print("The program ends: " + reason + "\n");
+	}
 	myQuit = true;
 }
 
@@ -316,12 +349,22 @@ void CKernel::RunFrame()
 
 int CKernel::Run()
 {
+	WatchEndSignals();
 	while (!myRunning.empty())
 	{
+		if (ourEndSignal != 0 && !myQuit)
+		{
+			const int signal = ourEndSignal;
+			ourEndSignal = 0;
+			const char* name = strsignal(signal);
+			Quit(std::string("the signal ") + std::to_string(signal) + " (" + (name ? name : "unknown") + ") asked it to end");
+		}
 		RunFrame();
 		if (!WaitForNextDue() && myPauseOnFocusLoss)
 			std::this_thread::yield();
 	}
+	if (!myQuit)
+		Quit("no task is left running");
 	KillAllTasks();
 	RemoveDeadTasks();
 	return myExitStatus;

@@ -55,7 +55,9 @@ public:
 	void AddTask(CTask* task, const CConsoleArgs* args = nullptr);
 	void InsertTask(CTask* task);
 	void KillTask(CTask* task);
-	void Quit();
+	// Ends the frame loop after this frame; the first call logs why the
+	// program ends ("The program ends: <reason>").
+	void Quit(const std::string& reason = "a task asked to quit");
 	bool IsQuitting() const { return myQuit; }
 	// What Run returns; 0 unless something failed that the program cannot
 	// run without (the display).
@@ -86,6 +88,9 @@ public:
 	IInputWaiter* GetInputWaiter() const { return myInputWaiter; }
 
 	// The frame loop; returns the exit status when no task is left running.
+	// While it runs, an interrupt, terminate or hang-up signal ends the
+	// program as a quit does, with the signal named in the log; a loop that
+	// ends because its last task went says so too.
 	int Run();
 	// One frame for a caller that drives frames itself; returns whether
 	// running tasks remain.
@@ -111,6 +116,7 @@ private:
 	CWindowFocusHandler* myFocusHandler;
 	bool myDeadTasksPending;
 	bool myQuit;
+	std::string myQuitReason;
 	CTaskTimedTasks myTimedTasks;
 	bool myPauseOnFocusLoss;
 

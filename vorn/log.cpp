@@ -44,6 +44,9 @@ struct CThreadLine : public CPendingLine
 
 thread_local CThreadLine ourThreadLine;
 
+// The repeat cap of the thread, null when none is active.
+thread_local CLogRepeatCap* ourRepeatCap = nullptr;
+
 CPendingLine& PendingLine()
 {
 	if( !ourThreadLineGone )
@@ -368,6 +371,8 @@ void CLog::Print( const std::string& text )
 		const int type = pending.type;
 		pending.text.clear();
 		pending.type = LINE_NORMAL;
+		if( ( type == LINE_WARNING || type == LINE_ERROR ) && ourRepeatCap && !ourThreadLineGone && !ourRepeatCap->Admit( line ) )
+			continue;
 		SendToListeners( line, type );
 	}
 }
@@ -451,6 +456,60 @@ CLogTrace::CLogTrace( const std::string& name ) :
 {
 	CLog::GetSingleton()->Debug() << "<" << myName << "> [TRACE]" << std::endl;
 	CLog::GetSingleton()->IncreaseIndent();
+}
+
+CLogRepeatCap::CLogRepeatCap( int linesPerKind ) :
+	myLinesPerKind( linesPerKind ),
+	myActive( ourRepeatCap == nullptr )
+{
+	if( myActive )
+		ourRepeatCap = this;
+}
+
+CLogRepeatCap::~CLogRepeatCap()
+{
+	if( !myActive )
+		return;
+	ourRepeatCap = nullptr;
+	for( const CKind& kind : myKinds )
+	{
+		if( kind.count > myLinesPerKind )
+			CLog::GetSingleton()->Warning() << kind.text << ": " << ( kind.count - myLinesPerKind )
+				<< " more lines like this were left out" << std::endl;
+	}
+}
+
+bool CLogRepeatCap::Admit( const std::string& line )
+{
+	// The kind: the text before the first ":" (or the whole line) with each
+	// run of digits as one "#", so that counts and names of places differ
+	// in nothing.
+	std::string text;
+	bool digits = false;
+	for( char c : line )
+	{
+		if( c == ':' || c == '\n' )
+			break;
+		const bool digit = c >= '0' && c <= '9';
+		if( digit && !digits )
+			text += '#';
+		else if( !digit )
+			text += c;
+		digits = digit;
+	}
+	for( CKind& kind : myKinds )
+	{
+		if( kind.text == text )
+			return ++kind.count <= myLinesPerKind;
+	}
+	// A flood of lines each of a kind of its own is capped as one more kind.
+	const size_t maxKinds = 64;
+	if( myKinds.size() == maxKinds - 1 )
+		myKinds.push_back( CKind{ "Warnings and errors of other kinds", 0 } );
+	if( myKinds.size() >= maxKinds )
+		return ++myKinds.back().count <= myLinesPerKind;
+	myKinds.push_back( CKind{ text, 1 } );
+	return true;
 }
 
 CLogTrace::~CLogTrace()

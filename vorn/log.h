@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -134,6 +135,36 @@ private:
 	CLogIndent& operator=( const CLogIndent& ) = delete;
 
 	CLog* myLog;
+};
+
+// While it lives, warning and error lines of its thread are capped by kind:
+// of the lines of one kind (the text before the first ":", its numbers
+// left aside) the first few are written, the others only counted, and when
+// it goes one line per capped kind tells how many were left out. A reader
+// of a huge hostile file logs a few lines of each trouble instead of one
+// for every piece. Caps do not nest: an inner one leaves the outer one on.
+class CLogRepeatCap
+{
+public:
+	explicit CLogRepeatCap( int linesPerKind = 5 );
+	~CLogRepeatCap();
+
+	// Whether the line goes out; called by the log for each line of the
+	// thread's active cap.
+	bool Admit( const std::string& line );
+
+private:
+	CLogRepeatCap( const CLogRepeatCap& ) = delete;
+	CLogRepeatCap& operator=( const CLogRepeatCap& ) = delete;
+
+	struct CKind
+	{
+		std::string text;
+		int count;
+	};
+	int myLinesPerKind;
+	std::vector< CKind > myKinds;
+	bool myActive;
 };
 
 // Writes "<name> [TRACE]" and "</name> [TRACE]" debug lines around its

@@ -96,6 +96,12 @@ std::string WriteText( const T& value )
 	return stream.str();
 }
 
+// Numbers with a fraction are written in the shortest form that reads back
+// as the same number ("0.1", "0.30000001", "1e+20"), never rounded to six
+// digits: a level or option written and read again keeps its values.
+std::string WriteText( const float& value );
+std::string WriteText( const double& value );
+
 } // end of namespace impl
 
 //.............................................................................

@@ -3,15 +3,18 @@
 // parser, every part of the level element in its current and older
 // versions, the bodies built from it, a few steps of the world, and the
 // level written and read back. No body may ever hold a number that is not
-// finite. Run from the repository's folder, so that the game's own sprite
-// files are found (scripts/fuzz.sh does).
+// finite, and a level saved, read and saved again gives the same bytes.
+// Run from the repository's folder, so that the game's own sprite files are
+// found (scripts/fuzz.sh does).
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "quillo_full/physicstask.h"
@@ -22,6 +25,7 @@
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
 #include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace {
 
@@ -57,6 +61,18 @@ void RequireFiniteWorld(b2PhysWorld* world)
 	}
 }
 
+// The level as the task saves it, in the text of a level file.
+std::string LevelText()
+{
+	vorn::CXmlNode* level = task->GetLevelXml();
+	Require( level != nullptr );
+	std::ostringstream text;
+	vorn::CXmlStreamHandler writer;
+	writer.WriteNode( level, text );
+	vorn::ReleaseXmlNode( level );
+	return text.str();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -85,11 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 		task->Update( 0.017f );
 	RequireFiniteWorld( task->GetWorld() );
 
-	// What the writer makes of it reads back.
-	vorn::CXmlNode* level = task->GetLevelXml();
-	Require( level != nullptr );
-	task->LoadLevelXml( level );
-	vorn::ReleaseXmlNode( level );
+	// What the writer makes of it reads back as itself: the level read
+	// again from the text it was saved as saves as the same bytes.
+	const std::string saved = LevelText();
+	Require( ftruncate( memoryFile, 0 ) == 0 && pwrite( memoryFile, saved.data(), saved.size(), 0 ) == static_cast< ssize_t >( saved.size() ) );
+	Require( task->LoadLevel( path ) );
 	RequireFiniteWorld( task->GetWorld() );
+	if( LevelText() != saved )
+	{
+		std::fprintf( stderr, "The level saved, read and saved again changed:\n%s\n---\n%s\n", saved.c_str(), LevelText().c_str() );
+		std::abort();
+	}
 	return 0;
 }

@@ -171,10 +171,13 @@ TEST_F(LevelFileTest, ALevelWrittenReadAndWrittenAgainKeepsItsTextAfterTwoRoundT
 	const std::string second = SavedText();
 	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
 	const std::string third = SavedText();
+	EXPECT_EQ( first, second );
 	EXPECT_EQ( first, third );
-	// Each round trip turns the order of the bodies round.
-	EXPECT_NE( first, second );
-	EXPECT_EQ( first.size(), second.size() );
+	// The bodies keep the file's order.
+	const size_t ground = first.find( " ground\n" );
+	const size_t plank = first.find( " plank\n" );
+	const size_t ball = first.find( " da_ball\n" );
+	EXPECT_TRUE( ground < plank && plank < ball ) << first;
 	EXPECT_NE( std::string::npos, first.find( "linearDamping=\"0.1\"" ) );
 	EXPECT_EQ( 0, std::system( ( "xmllint --noout " + Scratch( "saved.xml" ) + " 2>/dev/null" ).c_str() ) );
 }
@@ -200,6 +203,140 @@ TEST_F(LevelFileTest, UserPinsAndRopesKeepTheTextOfTheLevelAfterTwoRoundTrips)
 	ASSERT_EQ( 1u, impl->GetUserPins()->GetPins().size() );
 	EXPECT_EQ( bodies, Bodies().size() );
 	EXPECT_LT( 1u, impl->GetBodiesByName( rope ).size() );
+}
+
+// Every level the game ships and every fixture (older versions are written
+// in the current one): what is saved reads back and saves again as the same
+// bytes.
+TEST_F(LevelFileTest, EveryLevelSavedReadsBackAsTheSameBytes)
+{
+	std::vector< std::string > files = { fixtures + "current.xml", fixtures + "old_1_1.xml", fixtures + "old_1_2_0.xml",
+		fixtures + "old_1_2_3.xml" };
+	for( const auto& entry : std::filesystem::recursive_directory_iterator( "data/levels" ) )
+	{
+		const std::string path = entry.path().string();
+		if( entry.is_regular_file() && entry.path().extension() == ".xml" && path.find( ".solution." ) == std::string::npos )
+			files.push_back( path );
+	}
+	ASSERT_LT( 10u, files.size() );
+	for( const std::string& file : files )
+	{
+		ASSERT_TRUE( task->LoadLevel( file ) ) << file;
+		const std::string first = SavedText();
+		ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) ) << file;
+		EXPECT_EQ( first, SavedText() ) << file;
+	}
+}
+
+// Numbers that six digits would round, turned bodies of several shapes with
+// polygons off their centroid, damping whose per-step factor is rounded,
+// and a body of the level's own named like a rope piece.
+const char* const awkwardLevel = R"(<Level version="1.8.0"><World><Bodies>
+<Body linearDamping="0.1" angularDamping="0.30000001">
+  <Position x="1.2345679" y="-7.6543212"/><Rotation>0.7</Rotation>
+  <Shapes>
+    <Shape shape_type="2"><LocalPosition x="0.33333334" y="-0.1"/><Friction>0.3</Friction><Restitution>0.2</Restitution>
+      <Density>1.7</Density><GroupIndex>0</GroupIndex>
+      <Vertices><Vertex x="-1.1" y="-0.7"/><Vertex x="0.9" y="-0.65"/><Vertex x="1.3" y="0.4"/><Vertex x="0.2" y="1.05"/>
+        <Vertex x="-0.95" y="0.6"/></Vertices></Shape>
+    <Shape shape_type="0"><LocalPosition x="2.7" y="0.1"/><Friction>0.3</Friction><Restitution>0</Restitution>
+      <Density>3.1</Density><GroupIndex>0</GroupIndex><Radius>0.45</Radius></Shape>
+    <Shape shape_type="2"><LocalPosition x="-1.9" y="0.3"/><Friction>0.7</Friction><Restitution>0</Restitution>
+      <Density>0.9</Density><GroupIndex>0</GroupIndex>
+      <Vertices><Vertex x="-0.3" y="-0.3"/><Vertex x="0.31" y="-0.29"/><Vertex x="0.1" y="0.37"/></Vertices></Shape>
+  </Shapes>
+  <Gfx shape="2"><GameSpecificData>first</GameSpecificData></Gfx>
+</Body>
+<Body linearDamping="0" angularDamping="0">
+  <Position x="3.1415927" y="2.7182817"/><Rotation>-2.3</Rotation>
+  <Shapes><Shape shape_type="0"><LocalPosition x="0.1" y="0.2"/><Friction>0.3</Friction><Restitution>0</Restitution>
+    <Density>1</Density><GroupIndex>0</GroupIndex><Radius>0.7</Radius></Shape></Shapes>
+  <Gfx shape="1"><GameSpecificData>second</GameSpecificData></Gfx>
+</Body>
+<Body linearDamping="0" angularDamping="0">
+  <Position x="-4" y="1"/><Rotation>0</Rotation>
+  <Shapes><Shape shape_type="0"><LocalPosition x="0" y="0"/><Friction>0.3</Friction><Restitution>0</Restitution>
+    <Density>1</Density><GroupIndex>0</GroupIndex><Radius>0.5</Radius></Shape></Shapes>
+  <Gfx shape="1"><GameSpecificData>da_rope_77</GameSpecificData></Gfx>
+</Body>
+<Body linearDamping="0" angularDamping="0">
+  <Position x="6" y="-1"/><Rotation>0</Rotation>
+  <Shapes><Shape shape_type="0"><LocalPosition x="0" y="0"/><Friction>0.3</Friction><Restitution>0</Restitution>
+    <Density>1</Density><GroupIndex>0</GroupIndex><Radius>0.5</Radius></Shape></Shapes>
+  <Gfx shape="1"><GameSpecificData>third</GameSpecificData></Gfx>
+</Body>
+</Bodies></World></Level>)";
+
+TEST_F(LevelFileTest, ALevelKeepsItsNumbersItsOrderAndItsBodiesThroughSavesAndLoads)
+{
+	ReadText( awkwardLevel );
+	ASSERT_EQ( 4u, Bodies().size() );
+	// A rope of the player's hung from a pin of the player, on top.
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( 6, -1 ), CSpritePtr(), false ) );
+	const std::vector< CFloatPoint > stroke = { CFloatPoint( 0, 0 ), CFloatPoint( 0.37f, 1.3f ), CFloatPoint( 2.9f, 2.2f ) };
+	impl->AddNamedRope( b2PhysVec2( 6, -1 ), stroke, true, vorn::CColor< unsigned char >( 10, 20, 30, 255 ) );
+	const size_t bodies = Bodies().size();
+
+	const std::string first = SavedText();
+	for( const char* number : { "x=\"1.2345679\"", "y=\"-7.654321\"", " 0.7\n", "angularDamping=\"0.3\"", "linearDamping=\"0.1\"",
+		"x=\"0.33333334\"", "x=\"0.31\" y=\"-0.29\"", "x=\"3.1415927\"", " -2.3\n", "x=\"0.1\" y=\"0.2\"", " 1.7\n" } )
+		EXPECT_NE( std::string::npos, first.find( number ) ) << number << "\n" << first;
+	const size_t one = first.find( " first\n" );
+	const size_t two = first.find( " second\n" );
+	const size_t three = first.find( " da_rope_77\n" );
+	const size_t four = first.find( " third\n" );
+	EXPECT_TRUE( one < two && two < three && three < four ) << first;
+	// Within a body, the circle stays between the two polygons.
+	const size_t circle = first.find( " 0.45\n" );
+	EXPECT_TRUE( first.find( "x=\"-1.1\"" ) < circle && circle < first.find( "x=\"-0.3\"" ) ) << first;
+
+	std::string previous = first;
+	for( int round = 0; round < 3; ++round )
+	{
+		ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+		EXPECT_EQ( bodies, Bodies().size() ) << round;
+		EXPECT_EQ( 1u, impl->GetBodiesByName( "da_rope_77" ).size() ) << round;
+		const std::string again = SavedText();
+		EXPECT_EQ( previous, again ) << round;
+		previous = again;
+	}
+	b2PhysBody* body = Body( "first" );
+	ASSERT_NE( nullptr, body );
+	EXPECT_EQ( 1.2345679f, body->GetGivenOriginPosition().x );
+	EXPECT_EQ( 0.7f, body->GetRotation() );
+}
+
+// A huge level whose every piece is refused logs a few lines of each
+// trouble and one count, not a line for every piece.
+TEST_F(LevelFileTest, TheWarningsOfOneKindAreCappedAtALoadWithOneLineThatCountsTheRest)
+{
+	std::string level = "<Level version=\"1.8.0\"><World><Bodies>";
+	for( int i = 0; i < 300; ++i )
+		level += "<Body><Position x=\"" + std::to_string( i ) + "\" y=\"0\"/><Shapes><Shape shape_type=\"" + std::to_string( 7 + i ) +
+			"\"/></Shapes></Body>";
+	level += "</Bodies></World></Level>";
+	const std::string file = Scratch( "flood.xml" );
+	std::ofstream( file.c_str() ) << level;
+	for( int load = 0; load < 2; ++load )
+	{
+		CLogCapture log;
+		ASSERT_TRUE( task->LoadLevel( file ) );
+		EXPECT_TRUE( Bodies().empty() );
+		std::string lines;
+		for( const std::string& line : log.Texts() )
+			lines += line + "\n";
+		// Five of each kind, the two counts and that the level has no ball.
+		EXPECT_EQ( 13u, log.Lines().size() ) << lines;
+		EXPECT_EQ( 5, CountOf( log, "CPhysicsSerializer - a shape was left out: the shape type is unknown" ) );
+		EXPECT_EQ( 5, CountOf( log, "CPhysicsSerializer - a body was left out: none of its shapes is usable" ) );
+		EXPECT_EQ( 1, CountOf( log, "CPhysicsSerializer - a shape was left out: 295 more lines like this were left out" ) );
+		EXPECT_EQ( 1, CountOf( log, "CPhysicsSerializer - a body was left out: 295 more lines like this were left out" ) );
+	}
+	// Outside a load every line goes out again.
+	CLogCapture log;
+	for( int i = 0; i < 8; ++i )
+		vorn::CLog::GetSingleton()->Warning() << "CPhysicsSerializer - a shape was left out: the shape type is unknown" << std::endl;
+	EXPECT_EQ( 8u, log.Lines().size() );
 }
 
 TEST_F(LevelFileTest, AnEmptyLevelElementReplacesEveryPartOfTheLevelBefore)
@@ -336,6 +473,30 @@ TEST_F(LevelFileTest, ALevelNameWithMarkupIsWrittenEscapedOnceAndReadBackUnchang
 	EXPECT_EQ( text, SavedText() );
 }
 
+// A player who types entity names into a level's texts gets them back as
+// typed, however often the level is saved and loaded.
+TEST_F(LevelFileTest, EntityNamesTypedIntoTheTextsOfALevelReadBackAsTyped)
+{
+	const std::string name = "Tom &amp; Jerry &quot;2&quot; &lt;";
+	const std::string script = "Game::GameSetLevelEnd(1); # &amp;amp; &apos;";
+	ReadText( "<Level version=\"1.8.0\"><MetaData><LevelName>Tom &amp;amp; Jerry &amp;quot;2&amp;quot; &amp;lt;</LevelName>"
+		"</MetaData><Events><OnEvent event=\"event_levelend\"><ExecuteScript>Game::GameSetLevelEnd(1); # &amp;amp;amp; &amp;apos;"
+		"</ExecuteScript></OnEvent></Events></Level>" );
+	ASSERT_EQ( name, task->GetLevelMetadata().levelName );
+	ASSERT_EQ( script, task->GetScriptedEvents()->GetEventScripts().at( CScriptedEvents::EVENT_LEVELEND ) );
+	task->GetLevelMetadata().levelDescription = "typed: &amp;";
+
+	const std::string first = SavedText();
+	for( int round = 0; round < 2; ++round )
+	{
+		ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+		EXPECT_EQ( name, task->GetLevelMetadata().levelName );
+		EXPECT_EQ( "typed: &amp;", task->GetLevelMetadata().levelDescription );
+		EXPECT_EQ( script, task->GetScriptedEvents()->GetEventScripts().at( CScriptedEvents::EVENT_LEVELEND ) );
+		EXPECT_EQ( first, SavedText() );
+	}
+}
+
 TEST_F(LevelFileTest, VersionsAreComparedAsText)
 {
 	struct
@@ -452,7 +613,14 @@ TEST_F(LevelFileTest, AFileThatCannotBeReadLeavesAnEmptyLevelWithOneLine)
 	const std::string large = Scratch( "large.xml" );
 	std::ofstream( large.c_str() ) << "<Level><MetaData><LevelName>big</LevelName></MetaData></Level>\n";
 	std::filesystem::resize_file( large, 17 * 1024 * 1024 );
-	const std::string cases[] = { Scratch( "missing.xml" ), empty, folder, large };
+	// A level cut off before its end: the part before the cut is no level
+	// that an editor may save over the whole.
+	const std::string cut = Scratch( "cut.xml" );
+	const std::string whole = ReadFile( fixtures + "current.xml" );
+	std::ofstream( cut.c_str() ) << whole.substr( 0, whole.find( "</World>" ) );
+	const std::string cutAtTheEnd = Scratch( "cut_at_the_end.xml" );
+	std::ofstream( cutAtTheEnd.c_str() ) << whole.substr( 0, whole.rfind( "</Level>" ) );
+	const std::string cases[] = { Scratch( "missing.xml" ), empty, folder, large, cut, cutAtTheEnd };
 	for( const std::string& file : cases )
 	{
 		ASSERT_TRUE( task->LoadLevel( fixtures + "current.xml" ) );

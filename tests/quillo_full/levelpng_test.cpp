@@ -466,6 +466,39 @@ TEST_F(LevelPng, ShareInformationIsWrittenOnceAndAThumbnailBeside)
 			ASSERT_EQ( PixelAt( level, 2 * x, 2 * y ), PixelAt( small, x, y ) ) << x << "," << y;
 }
 
+// A level text with a zero byte comes only from a compressed chunk; a text
+// chunk written again would end at the zero and the copy would no longer
+// match its checksum. The upload leaves such a file as it is.
+TEST(LevelPngShareInfo, ALevelTextHoldingAZeroByteIsNotRewritten)
+{
+	const std::string level = std::string( "<Level version=\"1.8.0\"><MetaData/>" ) + '\0' + "</Level>";
+	const std::string texts = vorn::test::PngChunk( "zTXt", std::string( "QuilloLevel" ) + std::string( 2, '\0' ) + vorn::test::Deflated( level ) ) +
+		vorn::test::PngChunk( "tEXt", std::string( "Checksum" ) + '\0' + vorn::CFileSystemUtils::ChecksumString( level, 32 ) ) +
+		vorn::test::PngChunk( "tEXt", std::string( "Version" ) + '\0' + "1.0.0" );
+	const std::string file = ScratchPath( "zero_level.png" );
+	const std::string thumbnail = ScratchPath( "zero_thumbnail.png" );
+	std::remove( thumbnail.c_str() );
+	const std::string bytes = vorn::test::PlainPng( 4, 3, std::string( "\x10\x20\x30\xff", 4 ), texts );
+	WriteBytes( file, bytes );
+	ASSERT_EQ( level, ReadLevelPng( file ) );
+
+	vorn::test::CLogCapture log;
+	WriteLevelPngShareInfo( file, "9", thumbnail, "name", "description" );
+	EXPECT_EQ( 1u, log.Lines().size() );
+	EXPECT_TRUE( log.Contains( "error: the text \"QuilloLevel\" of " + file + " holds a zero byte, the level is not rewritten" ) );
+	EXPECT_EQ( bytes, ReadBytes( file ) );
+	EXPECT_EQ( level, ReadLevelPng( file ) );
+	EXPECT_FALSE( std::ifstream( thumbnail ).good() );
+
+	// The upload's own texts are held to the same rule.
+	const std::string plain = ScratchPath( "zero_name.png" );
+	ASSERT_TRUE( WriteLevelPng( plain, "<Level/>", Picture( 8, 6 ) ) );
+	const std::string before = ReadBytes( plain );
+	WriteLevelPngShareInfo( plain, "9", thumbnail, std::string( "na\0me", 5 ), "description" );
+	EXPECT_EQ( before, ReadBytes( plain ) );
+	EXPECT_EQ( 2u, log.Lines().size() );
+}
+
 TEST(LevelPngShareInfo, ThumbnailOfASmallPictureIsFilledWithTransparentBlack)
 {
 	const std::string file = ScratchPath( "small_level.png" );

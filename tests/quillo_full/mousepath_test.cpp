@@ -1,5 +1,6 @@
 #include "quillo_full/mousepath.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -109,7 +110,6 @@ TEST( MousePath, ClearRestoresTheFreshPath )
 	const CMousePath fresh;
 	CMousePath path = PathOf( { { 1, 2 }, { 30, 40 } } );
 	path.SetCenter( Vec2( 3, 4 ) );
-	path.SetStartPin( reinterpret_cast< CUserPin* >( &path ) );
 	path.Clear();
 	EXPECT_TRUE( path.GetPoints().empty() );
 	EXPECT_TRUE( path.GetSimplifiedPoints().empty() );
@@ -220,8 +220,20 @@ TEST( MousePath, ReadsHostilePointListsSafely )
 		vorn::XmlNodeToObject( root, path );
 		EXPECT_EQ( c.points, path.GetPoints() ) << c.name;
 		EXPECT_TRUE( path.GetSimplifiedPoints().empty() ) << c.name;
-		// Absent extremes stay as in a fresh path.
-		EXPECT_EQ( huge, path.GetRectMin().x ) << c.name;
+		// An absent rectangle is the one around the points, (0, 0) without
+		// points: never the fresh path's empty one, whose limits a replay
+		// would take for coordinates.
+		Vec2 low( huge, huge );
+		Vec2 high( -huge, -huge );
+		for( const Vec2& p : c.points )
+		{
+			low = Vec2( std::min( low.x, p.x ), std::min( low.y, p.y ) );
+			high = Vec2( std::max( high.x, p.x ), std::max( high.y, p.y ) );
+		}
+		if( c.points.empty() )
+			low = high = Vec2( 0, 0 );
+		EXPECT_EQ( low, path.GetRectMin() ) << c.name;
+		EXPECT_EQ( high, path.GetRectMax() ) << c.name;
 		vorn::ReleaseXmlNode( root );
 	}
 
@@ -229,11 +241,28 @@ TEST( MousePath, ReadsHostilePointListsSafely )
 	ASSERT_NE( nullptr, root );
 	CMousePath path;
 	vorn::XmlNodeToObject( root, path );
-	EXPECT_EQ( 4.0f, path.GetRectMin().y );
-	EXPECT_TRUE( std::isfinite( path.GetRectMin().x ) );
+	EXPECT_EQ( Vec2( 0, 0 ), path.GetRectMin() );
+	EXPECT_EQ( Vec2( 0, 0 ), path.GetRectMax() );
 	EXPECT_TRUE( std::isfinite( path.GetTop().x ) );
 	EXPECT_TRUE( std::isfinite( path.GetTop().y ) );
 	vorn::ReleaseXmlNode( root );
+
+	// Without RectMax, or with corners the wrong way round, the rectangle is
+	// the points'; one given whole is taken as it is.
+	const char* const rects[][ 2 ] = {
+		{ "<RectMin x=\"3\" y=\"4\"/>", "3,9;2,4;" },
+		{ "<RectMax x=\"3\" y=\"9\"/>", "3,9;2,4;" },
+		{ "<RectMin x=\"5\" y=\"5\"/><RectMax x=\"1\" y=\"1\"/>", "3,9;2,4;" } };
+	for( const auto& rect : rects )
+	{
+		vorn::CXmlNode* node = Parse( std::string( "<MousePath>" ) + rect[ 0 ] + "<PathPoints><PData>" + rect[ 1 ] + "</PData></PathPoints></MousePath>" );
+		ASSERT_NE( nullptr, node );
+		CMousePath read;
+		vorn::XmlNodeToObject( node, read );
+		EXPECT_EQ( Vec2( 2, 4 ), read.GetRectMin() ) << rect[ 0 ];
+		EXPECT_EQ( Vec2( 3, 9 ), read.GetRectMax() ) << rect[ 0 ];
+		vorn::ReleaseXmlNode( node );
+	}
 }
 
 TEST( MousePath, ReadsNoMoreThanItsLimitOfPoints )

@@ -190,11 +190,11 @@ TEST_F(PhysicsSerializerTest, ABodyComesBackWhereItWasWithItsShapesAndDamping)
 	const std::vector< b2Shape* > before = Shapes( original );
 	const std::vector< b2Shape* > after = Shapes( body );
 	ASSERT_EQ( 3u, after.size() );
-	// Written and read, the shapes come in the opposite order.
+	// Written and read, the shapes keep their order.
 	for( size_t k = 0; k < before.size(); ++k )
 	{
 		const b2Shape* was = before[ k ];
-		const b2Shape* now = after[ after.size() - 1 - k ];
+		const b2Shape* now = after[ k ];
 		ASSERT_EQ( was->GetType(), now->GetType() );
 		EXPECT_NEAR( was->GetPosition().x, now->GetPosition().x, 1e-4f );
 		EXPECT_NEAR( was->GetPosition().y, now->GetPosition().y, 1e-4f );
@@ -217,14 +217,14 @@ TEST_F(PhysicsSerializerTest, ABodyComesBackWhereItWasWithItsShapesAndDamping)
 		}
 	}
 
-	// Each round trip reverses the order of bodies and shapes: after two
-	// the text is the same.
+	// Every round trip gives the same text: bodies and shapes keep their
+	// order and their numbers.
 	CXmlTree second = Write( copy );
 	b2PhysWorld* third = MakeWorld();
 	Read( second.get(), third );
 	CXmlTree again = Write( third );
 	EXPECT_EQ( text, XmlFileText( again.get() ) );
-	EXPECT_NE( text, XmlFileText( second.get() ) );
+	EXPECT_EQ( text, XmlFileText( second.get() ) );
 
 	ClearBodies( copy );
 	delete copy;

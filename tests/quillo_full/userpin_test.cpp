@@ -9,6 +9,7 @@
 #include "quillo_full/collisionpairrules.h"
 #include "quillo_full/collisionpairtable.h"
 #include "quillo_full/graphicsbridgefactory.h"
+#include "quillo_full/mousepath.h"
 #include "quillo_full/options/globaloptions.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -105,6 +106,29 @@ TEST_F(UserPinTest, TheHitTestIsStrict)
 	// The radius comes from the options when the pin is made.
 	GameplayOptions().userPinInGameRadius = 0.8f;
 	EXPECT_FLOAT_EQ( 0.8f, CUserPin( world ).GetRadius() );
+}
+
+// A stroke started on a pin that goes while it is drawn (erased, or gone
+// with the level) starts on none: the path never hands out the freed pin.
+TEST_F(UserPinTest, AStrokeLetsGoOfItsStartPinWhenThePinIsGone)
+{
+	CMousePath path;
+	CUserPin* pin = new CUserPin( world );
+	path.SetStartPin( pin );
+	EXPECT_EQ( pin, path.GetStartPin() );
+	delete pin;
+	// Another pin may take the freed memory: it is still not the start pin.
+	CUserPin other( world );
+	vorn::test::CLogCapture log;
+	EXPECT_EQ( nullptr, path.GetStartPin() );
+	EXPECT_EQ( nullptr, path.GetStartPin() );
+	EXPECT_EQ( 1u, log.Lines().size() );
+
+	path.SetStartPin( &other );
+	EXPECT_EQ( &other, path.GetStartPin() );
+	path.Clear();
+	EXPECT_EQ( nullptr, path.GetStartPin() );
+	EXPECT_EQ( 1u, log.Lines().size() );
 }
 
 TEST_F(UserPinTest, LookupsFindTheFirstPinAndCountWithTheSquaredRadius)

@@ -13,7 +13,7 @@ struct NumberText
 
 class VariableNumberTest : public ::testing::TestWithParam< NumberText > { };
 
-TEST_P( VariableNumberTest, WritesSixSignificantDigits )
+TEST_P( VariableNumberTest, WritesTheShortestTextThatReadsBackAsTheNumber )
 {
 	CVariableNumber value( GetParam().number );
 	EXPECT_EQ( GetParam().text, value.GetString() );
@@ -25,7 +25,9 @@ INSTANTIATE_TEST_SUITE_P( Numbers, VariableNumberTest, ::testing::Values(
 	NumberText{ 0.1, "0.1" },
 	NumberText{ 0.5, "0.5" },
 	NumberText{ 100, "100" },
-	NumberText{ 1234567, "1.23457e+06" },
+	NumberText{ 1234567, "1234567" },
+	NumberText{ 1.0 / 3.0, "0.3333333333333333" },
+	NumberText{ 1e300, "1e+300" },
 	NumberText{ -2.5, "-2.5" } ) );
 
 TEST( VariableTest, NumberReadsALeadingNumberOrKeepsItsValue )

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
@@ -20,6 +23,7 @@ namespace vorn {
 namespace {
 
 using test::CFakeTime;
+using test::CLogCapture;
 using test::CRecordingTask;
 using Journal = std::vector<std::string>;
 
@@ -538,6 +542,43 @@ TEST_F(KernelTest, ExitStatusIsWhatRunReturns)
 {
 	StartTask("A", 10)->SetOnUpdate([&]() { myKernel->SetExitStatus(1); myKernel->Quit(); });
 	EXPECT_EQ(1, myKernel->Run());
+}
+
+// Every end of the frame loop says why in the log, once: a quit with its
+// reason, the last task gone, or a terminate signal, which ends the loop as
+// a quit does instead of ending the program where it stands.
+TEST_F(KernelTest, EveryEndOfTheProgramSaysWhyOnce)
+{
+	{
+		CLogCapture log;
+		StartTask("A", 10)->SetOnUpdate([&]() { myKernel->Quit("the test asked"); myKernel->Quit("again"); });
+		EXPECT_EQ(0, myKernel->Run());
+		EXPECT_EQ((std::vector<std::string>{ "The program ends: the test asked" }), log.Texts());
+	}
+	delete CKernel::GetSingleton();
+	myKernel = CKernel::GetSingleton();
+	{
+		CLogCapture log;
+		CRecordingTask* last = StartTask("Last", 10);
+		last->SetOnUpdate([&]() { myKernel->KillTask(last); });
+		EXPECT_EQ(0, myKernel->Run());
+		EXPECT_EQ((std::vector<std::string>{ "The program ends: no task is left running" }), log.Texts());
+	}
+	delete CKernel::GetSingleton();
+	myKernel = CKernel::GetSingleton();
+	{
+		CLogCapture log;
+		int frames = 0;
+		StartTask("Signalled", 10)->SetOnUpdate([&]() {
+			if (++frames == 2)
+				std::raise(SIGTERM);
+		});
+		EXPECT_EQ(0, myKernel->Run());
+		EXPECT_EQ(3, frames) << "the frame after the signal is the last";
+		ASSERT_EQ(1u, log.Texts().size());
+		EXPECT_EQ(0u, log.Texts()[0].find("The program ends: the signal 15 (")) << log.Texts()[0];
+	}
+	std::signal(SIGTERM, SIG_DFL);
 }
 
 TEST_F(KernelTest, DestroyingTheKernelCreatesNoNewOne)

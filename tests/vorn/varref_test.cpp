@@ -1,5 +1,6 @@
 #include "vorn/varref.h"
 
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,16 +58,42 @@ TEST( VarRefTest, StringTakesTheWholeText )
 	EXPECT_EQ( "two words ", reference.ToString() );
 }
 
-TEST( VarRefTest, FloatPrintsSixSignificantDigits )
+TEST( VarRefTest, NumbersPrintInTheShortestFormThatReadsBackTheSame )
 {
 	float value = 0;
 	CVarRef< float > reference( "value", &value );
 	reference.SetFromString( "2.5e1" );
 	EXPECT_EQ( 25.0f, value );
-	value = 1234567.0f;
-	EXPECT_EQ( "1.23457e+06", reference.ToString() );
-	value = 0.1f;
-	EXPECT_EQ( "0.1", reference.ToString() );
+
+	struct Case { float value; const char* text; };
+	for( const Case& c : { Case{ 0.1f, "0.1" }, Case{ 1234567.0f, "1234567" }, Case{ 0.12345679f, "0.12345679" },
+		Case{ 0.1f + 0.2f, "0.3" }, Case{ 1.0f / 3.0f, "0.33333334" }, Case{ -7.6543212f, "-7.654321" },
+		Case{ 1e20f, "1e+20" }, Case{ 1e-5f, "1e-05" }, Case{ 3.4028235e38f, "3.4028235e+38" }, Case{ 1e-45f, "1e-45" },
+		Case{ -0.0f, "-0" }, Case{ 16777216.0f, "16777216" } } )
+	{
+		value = c.value;
+		EXPECT_EQ( c.text, reference.ToString() );
+		float read = 1;
+		CVarRef< float > back( "back", &read );
+		back.SetFromString( reference.ToString() );
+		EXPECT_EQ( 0, std::memcmp( &c.value, &read, sizeof read ) ) << c.text;
+	}
+
+	// Every float of a spread of bit patterns reads back bit for bit.
+	for( unsigned int bits = 0x00000001u; bits < 0x7f800000u; bits += 0x00012345u )
+	{
+		std::memcpy( &value, &bits, sizeof value );
+		float read = 0;
+		CVarRef< float > back( "back", &read );
+		back.SetFromString( reference.ToString() );
+		ASSERT_EQ( value, read ) << reference.ToString();
+	}
+
+	double number = 0.1;
+	CVarRef< double > doubles( "number", &number );
+	EXPECT_EQ( "0.1", doubles.ToString() );
+	number = 1.0 / 3.0;
+	EXPECT_EQ( "0.3333333333333333", doubles.ToString() );
 }
 
 TEST( VarRefTest, ConstReferenceIsReadOnly )

@@ -134,7 +134,7 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		myBridge->OnMouseButtonUp( ButtonBit( event.button.button ) );
 		break;
 	case SDL_QUIT:
-		CKernel::GetSingleton()->Quit();
+		CKernel::GetSingleton()->Quit( "the window was closed" );
 		break;
 	case SDL_SYSWMEVENT:
 	{

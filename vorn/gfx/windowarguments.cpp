@@ -78,7 +78,7 @@ void QuitWithoutWindow(const std::string& why)
 	CLog::GetSingleton()->Error() << "Cannot open the game's window (" << why << ", DISPLAY is "
 								  << ( display ? "\"" + std::string( display ) + "\"" : std::string( "not set" ) ) << "); quitting" << std::endl;
 	CKernel::GetSingleton()->SetExitStatus( 1 );
-	CKernel::GetSingleton()->Quit();
+	CKernel::GetSingleton()->Quit( "the game's window could not be opened" );
 }
 
 } // end of namespace vorn

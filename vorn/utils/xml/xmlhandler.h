@@ -49,6 +49,16 @@ public:
 	// The caller takes the tree over and frees it with ReleaseXmlNode; the
 	// handler forgets it.
 	virtual CXmlNode* GetRootNode();
+	// Whether the last parse read a root element and its end: a document
+	// cut off inside its root (a file half written, a text cut short) has
+	// only the part before the cut, which must not pass for the whole. A
+	// declaration ("<?xml ...?>") is read as a root that never closes: the
+	// element after it is what must have ended.
+	bool IsRootClosed() const
+	{
+		return myRoot != nullptr &&
+			( myCurrent == nullptr || ( myCurrent == myRoot && myRoot->GetName().compare( 0, 1, "?" ) == 0 && myRoot->GetChildCount() > 0 ) );
+	}
 
 private:
 	// The parser builds the tree of a plain CXmlHandler through the

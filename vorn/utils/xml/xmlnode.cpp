@@ -72,12 +72,6 @@ void CXmlNode::FreeChildArray()
 	myChildCount = 0;
 }
 
-void CXmlNode::SetContent( const std::string& text )
-{
-	myContent = text;
-	DecodeXmlEntitiesInPlace( myContent );
-}
-
 void CXmlNode::AddChild( CXmlNode* child )
 {
 	if( !child )

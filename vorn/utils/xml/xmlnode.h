@@ -38,9 +38,10 @@ public:
 
 	std::string GetContent() const { return myContent; }
 
-	// Stores the text with the five predefined entities decoded. Writers that
-	// escape a text themselves hand the escaped form in here.
-	void SetContent( const std::string& text );
+	// Stores the text as it is given: the writer escapes it and the reader
+	// decodes what it reads, so a text that holds entity names itself
+	// ("&amp;" typed by a player) reads back as it was given.
+	void SetContent( const std::string& text ) { myContent = text; }
 
 	CXmlNode* GetParent() const { return myParent; }
 	// Only sets the pointer; AddChild is what links a child in.
@@ -193,7 +194,8 @@ std::string AnyToString( const CAnyContainer& value );
 // Values of basic types as the content of an element.
 
 // A new node named elementName whose content is the value in the stream's
-// default format: bools as "1"/"0", floats with six significant digits.
+// default format: bools as "1"/"0", numbers with a fraction in the shortest
+// form that reads back as the same number.
 // The caller owns the node.
 template< class T >
 CXmlNode* ValueToXmlNode( const T& value, const std::string& elementName )

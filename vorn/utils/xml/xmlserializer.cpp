@@ -86,13 +86,26 @@ void CXmlSerializer::EndNode( const std::string& name )
 		myCurrent = myCurrent->GetParent();
 }
 
-CXmlNode* LoadXmlTree( const std::string& fileName )
+CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff )
 {
+	if( cutOff )
+		*cutOff = false;
 	CXmlHandler handler;
 	CXmlParser parser;
 	parser.SetHandler( &handler );
 	parser.ParseFile( fileName );
-	return handler.GetRootNode();
+	const bool whole = handler.IsRootClosed();
+	CXmlNode* root = handler.GetRootNode();
+	if( root && !whole )
+	{
+		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << root->GetName()
+			<< "> does, it is not read" << std::endl;
+		ReleaseXmlNode( root );
+		if( cutOff )
+			*cutOff = true;
+		return nullptr;
+	}
+	return root;
 }
 
 bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )

@@ -155,9 +155,10 @@ CXmlNode* ObjectToXmlNode( const T& object, const std::string& name )
 	return node;
 }
 
-// The tree of a file, null when it cannot be read (the parser logs why).
-// The caller owns the tree.
-CXmlNode* LoadXmlTree( const std::string& fileName );
+// The tree of a file, null when it cannot be read (the parser logs why) or
+// ends inside its root element (one log line; cutOff, when given, is set
+// then, so that the caller need not log again). The caller owns the tree.
+CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr );
 
 // Writes the tree indented into the file. The file is replaced only once
 // the whole text is written, so a failed save leaves the old file intact.

@@ -102,13 +102,13 @@ TEST_F(LocalizationTest, FileWithoutElementKeepsTheTexts)
 	}
 }
 
-TEST_F(LocalizationTest, TruncatedFileGivesTheEntriesItHolds)
+TEST_F(LocalizationTest, TruncatedFileIsRefusedAndTheEntriesBeforeStay)
 {
 	CLocalization locale;
 	ASSERT_TRUE(locale.Load(Write("a.xml", "<Locales><Entry id=\"ONE\">1</Entry></Locales>")));
-	locale.Load(Write("cut.xml", "<Locales>\n  <Entry id=\"TWO\">2</Entry>\n  <Entry id=\"THR"));
-	EXPECT_EQ("2", locale.GetString("TWO"));
-	EXPECT_EQ("ONE", locale.GetString("ONE"));
+	EXPECT_FALSE(locale.Load(Write("cut.xml", "<Locales>\n  <Entry id=\"TWO\">2</Entry>\n  <Entry id=\"THR")));
+	EXPECT_EQ("TWO", locale.GetString("TWO"));
+	EXPECT_EQ("1", locale.GetString("ONE"));
 }
 
 TEST_F(LocalizationTest, WritesAndReadsBackInIdOrder)

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
 namespace {
@@ -258,11 +260,30 @@ struct CContentCase
 
 class XmlNodeContent : public ::testing::TestWithParam< CContentCase > { };
 
-TEST_P( XmlNodeContent, SetContentDecodesTheFiveEntitiesOnce )
+TEST_P( XmlNodeContent, TheReaderDecodesTheFiveEntitiesOnce )
 {
-	CNodeGuard guard( CXmlNode::Create() );
-	guard.myNode->SetContent( GetParam().myText );
-	EXPECT_EQ( GetParam().myStored, guard.myNode->GetContent() );
+	std::string text = GetParam().myText;
+	DecodeXmlEntitiesInPlace( text );
+	EXPECT_EQ( GetParam().myStored, text );
+}
+
+// A text given to a node is its content as it stands: a text that holds
+// entity names itself (a level name typed as "&amp;") is not decoded on the
+// way to the file, and reads back as it was given.
+TEST( XmlNode, ContentIsStoredAsGivenAndReadsBackAsGiven )
+{
+	for( const char* text : { "&amp;", "&quot;quoted&quot;", "a &lt;b&gt; & c", "&amp;amp;", "plain" } )
+	{
+		CNodeGuard guard( CXmlNode::Create() );
+		guard.myNode->SetName( "Name" );
+		guard.myNode->SetContent( text );
+		EXPECT_EQ( text, guard.myNode->GetContent() );
+		const std::string path = test::ScratchPath( "content.xml" );
+		ASSERT_TRUE( SaveXmlTree( guard.myNode, path ) );
+		CNodeGuard read( LoadXmlTree( path ) );
+		ASSERT_NE( nullptr, read.myNode );
+		EXPECT_EQ( text, read.myNode->GetContent() );
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P( Cases, XmlNodeContent, ::testing::Values(
@@ -294,9 +315,8 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 			text.replace( at, 1, "&lt;" );
 			std::string decoded( length, 'x' );
 			decoded[ at ] = '<';
-			CNodeGuard guard( CXmlNode::Create() );
-			guard.myNode->SetContent( text );
-			EXPECT_EQ( decoded, guard.myNode->GetContent() ) << length << " " << at;
+			DecodeXmlEntitiesInPlace( text );
+			EXPECT_EQ( decoded, text ) << length << " " << at;
 		}
 		// Every other character, the bytes next to "&" included.
 		for( const char other : { 'x', '%', '\'', '\xa6', '\0' } )
@@ -318,12 +338,11 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 		text += characters + entities[ run % 6 ][ 0 ];
 		decoded += characters + entities[ run % 6 ][ 1 ];
 	}
-	CNodeGuard guard( CXmlNode::Create() );
-	guard.myNode->SetContent( text );
-	EXPECT_EQ( decoded, guard.myNode->GetContent() );
+	DecodeXmlEntitiesInPlace( text );
+	EXPECT_EQ( decoded, text );
 }
 
-TEST( XmlNodeValues, ValuesAreWrittenInTheStreamsDefaultForm )
+TEST( XmlNodeValues, ValuesAreWrittenInTheirShortestExactForm )
 {
 	struct CCase
 	{
@@ -340,8 +359,9 @@ TEST( XmlNodeValues, ValuesAreWrittenInTheStreamsDefaultForm )
 		{ ValueToXmlNode( 0.1f, "f" ), "0.1" },
 		{ ValueToXmlNode( 0.5, "d" ), "0.5" },
 		{ ValueToXmlNode( 100000000.0f, "f" ), "1e+08" },
-		{ ValueToXmlNode( 1234567.0, "d" ), "1.23457e+06" },
-		{ ValueToXmlNode( 3.14159265f, "f" ), "3.14159" },
+		{ ValueToXmlNode( 1234567.0, "d" ), "1234567" },
+		{ ValueToXmlNode( 3.14159265f, "f" ), "3.1415927" },
+		{ ValueToXmlNode( 2.0 / 3.0, "d" ), "0.6666666666666666" },
 		{ ValueToXmlNode( std::string( " a b " ), "t" ), " a b " },
 	};
 	for( const CCase& c : cases )

@@ -23,11 +23,23 @@ std::string DescribeParsedString( const std::string& text )
 	return description;
 }
 
+// The tree the parser builds from the file, whole or not (LoadXmlTree
+// refuses a file cut off inside its root; the parser's own work is tested
+// here).
+CXmlNode* ParseFileTree( const std::string& path )
+{
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseFile( path );
+	return handler.GetRootNode();
+}
+
 std::string DescribeParsedFile( const std::string& text )
 {
 	const std::string path = test::ScratchPath( "parsed.xml" );
 	test::WriteTextFile( path, text );
-	CXmlNode* root = LoadXmlTree( path );
+	CXmlNode* root = ParseFileTree( path );
 	std::string description = test::DescribeXmlTree( root );
 	ReleaseXmlNode( root );
 	return description;
@@ -279,7 +291,7 @@ TEST( XmlParser, LinesAcrossTheReadBlocksParseAsWhenReadOneByOne )
 	{
 		const std::string path = test::ScratchPath( "blocks.xml" );
 		test::WriteTextFile( path, lines );
-		fromFile = LoadXmlTree( path );
+		fromFile = ParseFileTree( path );
 	}
 	CXmlNode* fedLineByLine = ParseLineByLine( lines );
 
@@ -308,7 +320,7 @@ TEST( XmlParser, LongLinesAcrossTheReadBlocksParseAsTheirPieces )
 
 	const std::string path = test::ScratchPath( "longlines.xml" );
 	test::WriteTextFile( path, lines );
-	CXmlNode* fromFile = LoadXmlTree( path );
+	CXmlNode* fromFile = ParseFileTree( path );
 	CXmlNode* fedLineByLine = ParseLineByLine( lines );
 	ASSERT_NE( nullptr, fromFile );
 	const std::string tree = test::DescribeXmlTree( fromFile );
@@ -336,7 +348,7 @@ TEST( XmlParser, TextLinesAcrossTheReadBlocksReachTheirElements )
 	const std::string path = test::ScratchPath( "textlines.xml" );
 	test::WriteTextFile( path, lines );
 
-	CXmlNode* root = LoadXmlTree( path );
+	CXmlNode* root = ParseFileTree( path );
 	ASSERT_NE( nullptr, root );
 	ASSERT_EQ( 30000, root->GetChildCount() );
 	for( int i = 0; i < 30000; ++i )
@@ -374,7 +386,7 @@ TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 
 	const std::string path = test::ScratchPath( "kinds.xml" );
 	test::WriteTextFile( path, lines );
-	CXmlNode* fromFile = LoadXmlTree( path );
+	CXmlNode* fromFile = ParseFileTree( path );
 	CXmlNode* fedLineByLine = ParseLineByLine( lines );
 	ASSERT_NE( nullptr, fromFile );
 	const std::string tree = test::DescribeXmlTree( fromFile );

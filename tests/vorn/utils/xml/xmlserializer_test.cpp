@@ -260,7 +260,7 @@ TEST( XmlSerializer, MissingOrUnreadableChildrenKeepTheDefaults )
 	EXPECT_TRUE( FilledRecord() == record );
 }
 
-TEST( XmlSerializer, FloatsKeepSixSignificantDigits )
+TEST( XmlSerializer, NumbersReadBackExactly )
 {
 	CTestRecord written;
 	written.gravity = 3.14159265f;
@@ -270,8 +270,8 @@ TEST( XmlSerializer, FloatsKeepSixSignificantDigits )
 	XmlNodeToObject( node, read );
 	ReleaseXmlNode( node );
 
-	EXPECT_EQ( 3.14159f, read.gravity );
-	EXPECT_EQ( 0.666667, read.scale );
+	EXPECT_EQ( written.gravity, read.gravity );
+	EXPECT_EQ( written.scale, read.scale );
 }
 
 //-----------------------------------------------------------------------------
@@ -329,26 +329,49 @@ INSTANTIATE_TEST_SUITE_P( Cases, XmlSerializerCursor, ::testing::Values(
 	CCursorCase{ { "a" }, { "missing", "a" }, { -1, 0 }, 1 },
 	CCursorCase{ {}, { "a" }, { -1 }, 0 } ) );
 
-TEST( XmlSerializer, TextsEscapedByTheirClassReadBackPlain )
+TEST( XmlSerializer, TextsAreWrittenEscapedOnceAndReadBackAsGiven )
 {
-	// Some records escape their free texts themselves before they write
-	// them; the node decodes them, so the file holds them escaped once.
+	// Markup characters and entity names typed into a text alike: the file
+	// holds them escaped once, and they read back as they were given.
 	CXmlNode* root = CXmlNode::Create();
 	root->SetName( "MetaData" );
 	CXmlSerializer writer( root, CXmlSerializer::MODE_WRITE );
-	writer.WriteChildValue( std::string( "Fish &amp; Chips &lt;3" ), "LevelName" );
+	writer.WriteChildValue( std::string( "Fish & Chips <3" ), "LevelName" );
+	writer.WriteChildValue( std::string( "typed &amp; &quot;" ), "LevelDescription" );
 
 	const std::string path = test::ScratchPath( "escaped.xml" );
 	ASSERT_TRUE( SaveXmlTree( root, path ) );
 	ReleaseXmlNode( root );
-	EXPECT_EQ( "<MetaData>\n  <LevelName>\n    Fish &amp; Chips &lt;3\n  </LevelName>\n</MetaData>\n", test::ReadTextFile( path ) );
+	EXPECT_EQ( "<MetaData>\n  <LevelName>\n    Fish &amp; Chips &lt;3\n  </LevelName>\n  <LevelDescription>\n"
+		"    typed &amp;amp; &amp;quot;\n  </LevelDescription>\n</MetaData>\n", test::ReadTextFile( path ) );
 
 	root = LoadXmlTree( path );
 	CXmlSerializer reader( root, CXmlSerializer::MODE_READ );
 	std::string name;
 	reader.ReadChildValue( name, "LevelName" );
 	EXPECT_EQ( "Fish & Chips <3", name );
+	std::string description;
+	reader.ReadChildValue( description, "LevelDescription" );
+	EXPECT_EQ( "typed &amp; &quot;", description );
 	ReleaseXmlNode( root );
+}
+
+TEST( XmlSerializer, AFileCutOffInsideItsRootIsRefusedWithOneLine )
+{
+	for( const char* text : { "<Level><World><Bodies>", "<Level>\n  <Name>\n    a\n  </Name>\n", "<?xml version=\"1.0\"?>\n<a><b>",
+		"<a><b/></a>", "<?xml version=\"1.0\"?>\n<a><b/></a>\n" } )
+	{
+		const std::string path = test::ScratchPath( "cut.xml" );
+		test::WriteTextFile( path, text );
+		test::CLogCapture log;
+		bool cutOff = false;
+		CXmlNode* root = LoadXmlTree( path, &cutOff );
+		const bool whole = std::string( text ).find( "</a>" ) != std::string::npos;
+		EXPECT_EQ( whole, root != nullptr ) << text;
+		EXPECT_EQ( !whole, cutOff ) << text;
+		EXPECT_EQ( whole ? 0u : 1u, log.Lines().size() ) << text;
+		ReleaseXmlNode( root );
+	}
 }
 
 TEST( XmlSerializer, ReadListAppendsAndIgnoresTheCursor )

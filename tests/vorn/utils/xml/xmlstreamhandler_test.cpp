@@ -312,9 +312,9 @@ const CTreeCase TREE_CASES[] =
 	{ "texts that look like entities", []
 		{
 			CXmlNode* a = MakeNode( "a" );
-			// SetContent decodes once, so the content is the text "&amp;".
-			AddNode( a, "b", "&amp;amp;" );
-			AddNode( a, "c", "&amp;quot;&amp;lt;" );
+			// Contents are stored as given: these are the texts themselves.
+			AddNode( a, "b", "&amp;" );
+			AddNode( a, "c", "&quot;&lt; &amp;amp;" );
 			a->AddAttribute( "v", CAnyContainer( std::string( "&quot;&amp;" ) ) );
 			return a;
 		} },
@@ -406,8 +406,7 @@ const CTreeCase LARGE_TREE_CASES[] =
 				text += "if a < b && c > d then \"yes\" or 'no' &amp; " + std::to_string( i ) + " ";
 			text += "end";
 			CXmlNode* a = MakeNode( "Text" );
-			// SetContent decodes once, so the escaped form stores the text itself.
-			AddNode( a, "Body", EscapeXmlContent( text ) );
+			AddNode( a, "Body", text );
 			AddNode( a, "After", "&lt;" );
 			return a;
 		} },

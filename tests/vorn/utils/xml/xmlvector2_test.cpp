@@ -9,12 +9,12 @@
 namespace vorn {
 namespace {
 
-TEST( XmlVector2, WritesBothAttributesInTheStreamsDefaultFormat )
+TEST( XmlVector2, WritesBothAttributesInTheShortestExactForm )
 {
 	CXmlNode* node = CXmlNode::Create();
 	node->SetName( "ropeExtents" );
 	ValueToXml( node, math::CVector2< float >( 1.0f, 1.0f / 3.0f ) );
-	EXPECT_EQ( "ropeExtents[x=1 y=0.333333]", test::DescribeXmlTree( node ) );
+	EXPECT_EQ( "ropeExtents[x=1 y=0.33333334]", test::DescribeXmlTree( node ) );
 	ReleaseXmlNode( node );
 }
 

@@ -23,6 +23,8 @@ b2PhysBody::b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world)
 
     m_linearDamping = b2Clamp(1.0f - bd->linearDamping, 0.0f, 1.0f);
     m_angularDamping = b2Clamp(1.0f - bd->angularDamping, 0.0f, 1.0f);
+    m_givenLinearDamping = bd->linearDamping;
+    m_givenAngularDamping = bd->angularDamping;
 
     m_force.Set(0.0f, 0.0f);
     m_torque = 0.0f;
@@ -49,6 +51,10 @@ b2PhysBody::b2PhysBody(const b2PhysBodyDef* bd, b2PhysWorld* world)
         m_I = 0.0f;
         m_invI = 0.0f;
     }
+
+    m_givenOrigin = bd->position;
+    m_givenCenter = m_position;
+    m_givenRotation = m_rotation;
 
     m_linearVelocity = bd->linearVelocity + b2Cross(bd->angularVelocity, m_center);
     m_angularVelocity = bd->angularVelocity;
@@ -162,6 +168,30 @@ void b2PhysBody::SetOriginPosition(const b2PhysVec2& position, float rotation)
 
     b2PhysMat22 R(rotation);
     SetCenterPosition(position + b2Mul(R, m_center), rotation);
+    m_givenOrigin = position;
+    m_givenCenter = m_position;
+    m_givenRotation = m_rotation;
+}
+
+b2PhysVec2 b2PhysBody::GetGivenOriginPosition() const
+{
+    if (m_position.x == m_givenCenter.x && m_position.y == m_givenCenter.y && m_rotation == m_givenRotation)
+        return m_givenOrigin;
+    return GetOriginPosition();
+}
+
+float b2PhysBody::GetGivenLinearDamping() const
+{
+    if (b2Clamp(1.0f - m_givenLinearDamping, 0.0f, 1.0f) == m_linearDamping)
+        return m_givenLinearDamping;
+    return 1.0f - m_linearDamping;
+}
+
+float b2PhysBody::GetGivenAngularDamping() const
+{
+    if (b2Clamp(1.0f - m_givenAngularDamping, 0.0f, 1.0f) == m_angularDamping)
+        return m_givenAngularDamping;
+    return 1.0f - m_angularDamping;
 }
 
 void b2PhysBody::SynchronizeShapes()

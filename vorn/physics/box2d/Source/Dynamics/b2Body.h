@@ -83,6 +83,15 @@ public:
     void SetOriginPosition(const b2PhysVec2& position, float rotation);
 
     b2PhysVec2 GetOriginPosition() const { return m_position - b2Mul(m_R, m_center); }
+    // The origin and damping as they were given (at creation, or the origin
+    // by SetOriginPosition) while the body keeps them: what the origin is
+    // worked back to from the centre of mass, or the damping from its factor,
+    // is rounded, so a world written from these numbers and read again makes
+    // the same bodies every time. A body that has moved or been given other
+    // damping since answers its current values.
+    b2PhysVec2 GetGivenOriginPosition() const;
+    float GetGivenLinearDamping() const;
+    float GetGivenAngularDamping() const;
     const b2PhysVec2& GetCenterPosition() const { return m_position; }
     float GetRotation() const { return m_rotation; }
     const b2PhysMat22& GetRotationMatrix() const { return m_R; }
@@ -213,6 +222,14 @@ public:
 
     float m_linearDamping;  // per-step velocity factors
     float m_angularDamping;
+
+    // What GetGivenOriginPosition and the damping getters answer while the
+    // body's pose and factors are still the ones these made.
+    b2PhysVec2 m_givenOrigin;
+    b2PhysVec2 m_givenCenter;
+    float m_givenRotation;
+    float m_givenLinearDamping;
+    float m_givenAngularDamping;
 
     float m_sleepTime;
 

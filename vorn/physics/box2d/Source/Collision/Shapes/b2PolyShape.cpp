@@ -22,6 +22,8 @@ b2PolyShape::b2PolyShape(const b2ShapeDef* def, b2PhysBody* body, const b2PhysVe
         m_vertices[1] = b2Mul(localR, b2PhysVec2(-h.x, h.y));
         m_vertices[2] = b2Mul(localR, b2PhysVec2(-h.x, -h.y));
         m_vertices[3] = b2Mul(localR, b2PhysVec2(h.x, -h.y));
+        for (int32 i = 0; i < m_vertexCount; ++i)
+            m_givenVertices[i] = m_vertices[i];
     }
     else
     {
@@ -30,7 +32,10 @@ b2PolyShape::b2PolyShape(const b2ShapeDef* def, b2PhysBody* body, const b2PhysVe
         b2PhysVec2 centroid = b2PolyCentroid(poly->vertices, poly->vertexCount);
         m_localCentroid = def->localPosition + b2Mul(localR, centroid) - centerOfMass;
         for (int32 i = 0; i < m_vertexCount; ++i)
+        {
             m_vertices[i] = b2Mul(localR, poly->vertices[i] - centroid);
+            m_givenVertices[i] = b2Mul(localR, poly->vertices[i]);
+        }
     }
 
     b2PhysVec2 minVertex(FLT_MAX_B2, FLT_MAX_B2);

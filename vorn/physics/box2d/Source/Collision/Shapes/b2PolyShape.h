@@ -33,6 +33,10 @@ public:
     b2PhysVec2 m_localCentroid;
     b2PhysOBB m_localOBB;
     b2PhysVec2 m_vertices[b2MaxPolyVertices];
+    // The corners as the definition gave them (turned by its local
+    // rotation), about the definition's local position rather than the
+    // centroid: a polygon written from these reads back the same.
+    b2PhysVec2 m_givenVertices[b2MaxPolyVertices];
     b2PhysVec2 m_coreVertices[b2MaxPolyVertices];
     int32 m_vertexCount;
     b2PhysVec2 m_normals[b2MaxPolyVertices];

@@ -257,7 +257,7 @@ b2Shape::b2Shape(const b2ShapeDef* def, b2PhysBody* body)
     : m_next(nullptr), m_type(e_unknownShape), m_userData(def->userData), m_body(body), m_friction(def->friction),
       m_restitution(def->restitution), m_minRadius(0.0f), m_maxRadius(0.0f), m_proxyId(b2_nullProxy),
       m_categoryBits(def->categoryBits), m_maskBits(def->maskBits), m_groupIndex(def->groupIndex),
-      m_density(def->density)
+      m_givenLocalPosition(def->localPosition), m_density(def->density)
 {
     m_R.SetIdentity();
 }

@@ -124,6 +124,9 @@ public:
     uint16 m_maskBits;
     int16 m_groupIndex;
     b2PhysVec2 m_localPosition;
+    // The definition's local position, in the body's frame: written out
+    // as it came in, so that a world read again makes the same shape.
+    b2PhysVec2 m_givenLocalPosition;
     float m_density;
 
 protected:
