@@ -194,10 +194,14 @@ void CQuilloManagerTask::OnKill()
 		vorn::CEventBridge::GetSingleton()->RemoveWindowListener( this );
 		myListening = false;
 	}
+	// The sub-task ends first and goes, as it may still hold pictures and
+	// the cursor; then the manager lets go of its own.
 	if( mySubTask )
 	{
 		mySubTask->OnKill();
-		return;
+		vorn::CTask* subTask = mySubTask;
+		mySubTask = nullptr;
+		delete subTask;
 	}
 	delete myConsoleImpl;
 	myConsoleImpl = nullptr;

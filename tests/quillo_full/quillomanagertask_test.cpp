@@ -23,12 +23,14 @@ namespace {
 
 std::vector< std::string > theJournal;
 std::string theLastArgs;
+int theLiveProbes = 0;
 
 // A sub-task that notes what the manager does with it.
 class CProbeSubTask : public vorn::CTask
 {
 public:
-	explicit CProbeSubTask( const std::string& name ) : myName( name ) { }
+	explicit CProbeSubTask( const std::string& name ) : myName( name ) { ++theLiveProbes; }
+	~CProbeSubTask() override { --theLiveProbes; }
 	bool Init( const vorn::CConsoleArgs* args ) override
 	{
 		theJournal.push_back( myName + ":init" );
@@ -135,6 +137,16 @@ TEST( ManagerGameOptions, WindowAndAudioLines )
 	game.automaticUpdates = true;
 	EXPECT_EQ( "StartTask( \"updatedownloader\", \"UpdateDownloader\" )", CQuilloManagerTask::CConsoleImpl::GameOptionLines().back() );
 	game = saved;
+}
+
+TEST_F( ManagerTest, KillEndsTheSubTaskAndStillLetsGoOfTheManagersPictures )
+{
+	ASSERT_EQ( 1, theLiveProbes );
+	vorn::test::CLogCapture log;
+	manager->OnKill();
+	EXPECT_EQ( std::vector< std::string >{ "probe:kill" }, theJournal );
+	EXPECT_EQ( 0, theLiveProbes ) << "the sub-task is gone before the pictures are";
+	EXPECT_TRUE( log.Contains( "Unloading fade images" ) );
 }
 
 TEST_F( ManagerTest, SubTaskNamesAreExact )
