@@ -517,12 +517,12 @@ TEST_F(RopeTest, TheRopesElementWritesEveryRopeOnceAndReadsItBack)
 	AddBox( "crate", 0, 5 );
 	const std::string name = DrawRope( 0, 0, 2.0f );
 	AddBox( "barrel", 0, 8 );
-	// The world's order: barrel, the rope's second and first piece, crate,
-	// ground. The rope is written whole where its first piece is met; every
-	// other body writes an empty description.
+	// Written in the order the bodies were made: ground, crate, the rope's
+	// pieces, barrel. The rope is written whole where its first piece is
+	// met; every other body writes an empty description.
 	vorn::CXmlNode* node = WriteRopes();
 	ASSERT_EQ( 4, node->GetChildCount() );
-	const int ropeAt = 1;
+	const int ropeAt = 2;
 	for( int i = 0; i < 4; ++i )
 	{
 		const vorn::CXmlNode* child = node->GetChild( i );
@@ -559,7 +559,8 @@ TEST_F(RopeTest, TheRopesElementWritesEveryRopeOnceAndReadsItBack)
 	EXPECT_EQ( 2, World()->GetJointCount() );
 	node = WriteRopes();
 	ASSERT_EQ( 2, node->GetChildCount() );
-	EXPECT_EQ( written, vorn::test::DescribeXmlTree( node->GetChild( 0 ) ) );
+	// The ground first, then the rope.
+	EXPECT_EQ( written, vorn::test::DescribeXmlTree( node->GetChild( 1 ) ) );
 	vorn::ReleaseXmlNode( node );
 
 	// Descriptions without pieces and other children are passed over.
