@@ -50,10 +50,10 @@ class CLevelPlayer
 {
 public:
 	// Frames of a second at 60 Hz: the least a stroke takes.
-	static const int STROKE_FRAMES = 60;
+	static constexpr int STROKE_FRAMES = 60;
 	// Frames the pointer takes to glide to where the next stroke or click
 	// begins.
-	static const int GLIDE_FRAMES = 20;
+	static constexpr int GLIDE_FRAMES = 20;
 	// The farthest the pointer goes in one move while drawing (pixels).
 	static constexpr float LONGEST_MOVE = 6.0f;
 
