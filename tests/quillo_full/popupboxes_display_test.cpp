@@ -208,8 +208,9 @@ TEST_F( PopUpBoxesDisplayTest, CreditsSlideShow )
 		SaveArtefact( "popups/credits_" + std::to_string( i + 1 ) + ".png" );
 		EXPECT_TRUE( NearPaper( At( 100, 100 ), 6 ) ) << "the game around the card";
 		EXPECT_GT( InkIn( 152 + 100, 164 + 60, 520, 320 ), 2000 ) << "lettering on the card";
-		// On to the next slide.
-		for( int frame = 0; frame < 400 && show->GetSlides().size() == left; ++frame )
+		// On to the next slide; after the last one the show closes and is
+		// gone, so it is asked only while the handler still holds it.
+		for( int frame = 0; frame < 400 && handler->GetCurrentWindow() == show && show->GetSlides().size() == left; ++frame )
 		{
 			RunFrame( 17 );
 			handler->Update();

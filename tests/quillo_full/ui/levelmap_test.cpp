@@ -18,6 +18,7 @@
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
+#include "vorn/tasks/fakethread.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -79,6 +80,13 @@ protected:
 	void TearDown() override
 	{
 		map.reset();
+		// Lets every job (the fade to black among them) run out, so that
+		// none outlives the test's pictures.
+		for( int i = 0; i < 2000 && vorn::CFakeThread::HasList(); ++i )
+		{
+			time->Advance( 10 );
+			vorn::RunFakeThreads( 0 );
+		}
 		CQuilloLevelList::Delete();
 		time.reset();
 		folders.Leave();
