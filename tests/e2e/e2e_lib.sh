@@ -28,6 +28,28 @@
 #       "$run_dir/shot_<name>.rgba"; ends the script through its own fail
 #       function when the program ends first or no picture comes
 #
+#
+# The scripts that play the program with xdotool start alike:
+#   play_setup <case> <display probe> "$@"
+#       with "$artefacts" set: needs xdotool and python3, moves to a display
+#       of its own, makes the scratch home (e2e_home), empties the artefact
+#       folder of pictures and reports, asks the snapshot preload to write
+#       "$run_dir/shot_<name>.rgba", and defines fail() as e2e_fail <case>
+#       (a script may define its own fail() afterwards)
+#   play_task_lines <window caption>
+#       prints the start-script lines that load the graphics and the mixer
+#       and start the window, event, keyboard, mouse, audio and graphics
+#       tasks; the script adds its own task and lines after them
+#   start_program <seconds> [another preload]
+#       starts "$program" in "$run_dir" with the snapshot preload (and the
+#       other one), ending it after the seconds at the latest; "$runner" is
+#       its process, stopped at exit
+#   wait_log <text> [tries]
+#       waits (default 900 tries) until the log holds a line with the text
+#   shown_window <window caption>
+#       prints the id of the program's visible window (setting the video
+#       mode may make the window anew: look it up once the program is up)
+#
 # The checks written in Python find tests/e2e/snapshots.py on their path.
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -55,6 +77,9 @@ e2e_home() {
 }
 
 e2e_cleanup() {
+  if [ -n "${runner:-}" ]; then
+    kill "$runner" 2>/dev/null || true
+  fi
   if declare -F on_exit > /dev/null; then
     on_exit || true
   fi
@@ -108,4 +133,47 @@ snapshot() {
     sleep 0.1
   done
   fail "no snapshot $1"
+}
+
+play_setup() {
+  e2e_case="$1"
+  local probe="$2"
+  shift 2
+  need_tools xdotool python3
+  on_own_display "$probe" "$@"
+  runner=""
+  e2e_home
+  mkdir -p "$artefacts"
+  rm -f "$artefacts"/*.png "$artefacts"/*.txt
+  export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
+  export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
+  fail() { e2e_fail "$e2e_case" "$*"; }
+}
+
+play_task_lines() {
+  cat <<SCRIPT
+taskload(opengl)
+taskload(sdl_mixer)
+starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "$1")
+starttask(event, Event, 10)
+starttask(keyboard, Keys, 20)
+starttask(mouse, Mouse, 30)
+starttask(audio, Audio, 80)
+starttask(gfx, Gfx, 900)
+SCRIPT
+}
+
+start_program() {
+  local seconds="$1" other="${2:-}"
+  cd "$run_dir" || fail "no folder $run_dir"
+  LD_PRELOAD="$preload${other:+ $other}" timeout "$seconds" "$program" > "$work/output" 2>&1 &
+  runner=$!
+}
+
+wait_log() {
+  wait_until "${2:-900}" grep -qsF -- "$1" "$log"
+}
+
+shown_window() {
+  xdotool search --onlyvisible --name "$1" | tail -n 1
 }

@@ -20,31 +20,16 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup editor_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$run_dir/data/levels" "$artefacts"
-rm -f "$artefacts"/*.png "$artefacts"/*.txt
+mkdir -p "$run_dir/data/levels"
 python3 "$repo/tests/e2e/make_gameplay_level.py" "$run_dir/data/levels/editing_test.xml" \
   "$run_dir/data/gfx/drawing_test_paper.png" "data/gfx/drawing_test_paper.png"
 
-fail() { e2e_fail editor_play "$*"; }
 
-cat > "$run_dir/autoexec.txt" <<'SCRIPT'
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatEditorPlay")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
+{
+  play_task_lines QuillomatEditorPlay
+  cat <<'SCRIPT'
 starttask(editorprobe, Editor, 50)
 Keys::Bind(r, "Editor::Report()")
 Keys::Bind(m, "Editor::MovingTool(1)")
@@ -55,17 +40,12 @@ Keys::Bind(b, "Editor::Background(1)")
 Keys::Bind(escape, "quit()")
 Editor::LoadLevel("data/levels/editing_test.xml")
 SCRIPT
+} > "$run_dir/autoexec.txt"
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
-cd "$run_dir"
-LD_PRELOAD="$preload" timeout 420 "$program" > "$work/output" 2>&1 &
-runner=$!
+start_program 420
 
 timeout 30 xdotool search --sync --name QuillomatEditorPlay > /dev/null || fail "the window did not appear"
-
-wait_log() { wait_until 900 grep -qsF -- "$1" "$log"; }
 
 # Waits until the log holds the line count given more lines with the text.
 wait_more() {
@@ -149,7 +129,7 @@ key() {
 }
 
 wait_log "EditorProbe - level loaded" || fail "the level did not load"
-window="$(xdotool search --onlyvisible --name QuillomatEditorPlay | tail -n 1)"
+window="$(shown_window QuillomatEditorPlay)"
 [ -n "$window" ] || fail "no window to send input to"
 sleep 1
 snapshot level

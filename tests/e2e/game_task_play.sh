@@ -20,19 +20,10 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup game_task_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$artefacts" "$run_dir/data/levels/e2e" "$user_folder/data/dev"
-rm -f "$artefacts"/*.png
+mkdir -p "$run_dir/data/levels/e2e" "$user_folder/data/dev"
 
-fail() { e2e_fail game_task_play "$*"; }
 
 # The player's options: a window, and the next level after a finished one.
 cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
@@ -62,31 +53,20 @@ assert "<Events/>" in text
 open(sys.argv[2], "w").write(text.replace("<Events/>", events, 1))
 LEVEL
 
-cat > "$run_dir/autoexec.txt" <<'SCRIPT'
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatGameTask")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
+{
+  play_task_lines QuillomatGameTask
+  cat <<'SCRIPT'
 starttask(quillo, Game, 50, Game, "data/levels/island1/level1.xml")
 Keys::Bind(p, "Game::DragNDropFile(data/levels/island1/level1.solution.xml)")
 Keys::Bind(m, "Game::StartSubTask(Game, data/levels/e2e/moviebars.xml)")
 Keys::Bind(escape, "quit()")
 SCRIPT
+} > "$run_dir/autoexec.txt"
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
-cd "$run_dir"
-LD_PRELOAD="$preload" timeout 300 "$program" > "$work/output" 2>&1 &
-runner=$!
+start_program 300
 
 timeout 30 xdotool search --sync --name QuillomatGameTask > /dev/null || fail "the window did not appear"
-
-wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
 
 # A stroke through screen points as a person draws it: the pointer glides to
 # the start, the button goes down, at least 60 moves a 60th of a second
@@ -121,7 +101,7 @@ PATH
 }
 
 wait_log "Loaded level: data/levels/island1/level1.xml" || fail "level 1 did not load"
-window="$(xdotool search --onlyvisible --name QuillomatGameTask | tail -n 1)"
+window="$(shown_window QuillomatGameTask)"
 [ -n "$window" ] || fail "no window to send input to"
 # A person looks at the level before drawing.
 sleep 3

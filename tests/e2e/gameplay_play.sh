@@ -21,48 +21,27 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup gameplay_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$run_dir/data/levels" "$artefacts"
-rm -f "$artefacts"/*.png "$artefacts"/*.txt
+mkdir -p "$run_dir/data/levels"
 python3 "$repo/tests/e2e/make_gameplay_level.py" "$run_dir/data/levels/drawing_test.xml" \
   "$run_dir/data/gfx/drawing_test_paper.png" "data/gfx/drawing_test_paper.png"
 
-fail() { e2e_fail gameplay_play "$*"; }
 
-cat > "$run_dir/autoexec.txt" <<'SCRIPT'
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatGameplayPlay")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
+{
+  play_task_lines QuillomatGameplayPlay
+  cat <<'SCRIPT'
 starttask(gameplayprobe, Game, 50)
 Keys::Bind(r, "Game::Report()")
 Keys::Bind(escape, "quit()")
 Game::LoadLevel("data/levels/drawing_test.xml")
 SCRIPT
+} > "$run_dir/autoexec.txt"
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
-cd "$run_dir"
-LD_PRELOAD="$preload" timeout 200 "$program" > "$work/output" 2>&1 &
-runner=$!
+start_program 200
 
 timeout 30 xdotool search --sync --name QuillomatGameplayPlay > /dev/null || fail "the window did not appear"
-
-# Waits until the log holds a line with the text (fixed string).
-wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
 
 # The probe's report of the bodies, as lines of the log after this call.
 report() {
@@ -117,7 +96,7 @@ print(' '.join(f'{cx + r * math.cos(a / 24 * 2 * math.pi):.0f} {cy + r * math.si
 wait_log "GameplayProbe - level loaded" || fail "the level did not load"
 # The window the program shows now (setting the video mode may have made it
 # anew, and a window found before then is gone).
-window="$(xdotool search --onlyvisible --name QuillomatGameplayPlay | tail -n 1)"
+window="$(shown_window QuillomatGameplayPlay)"
 [ -n "$window" ] || fail "no window to send input to"
 sleep 1
 snapshot level

@@ -29,17 +29,9 @@ repo="$5"
 artefacts="$6"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup input_boxes "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$artefacts" "$work/bin"
-rm -f "$artefacts"/*.png
+mkdir -p "$work/bin"
 
 fail() {
   echo "--- opened ---"; cat "$work/opened" 2>/dev/null
@@ -55,17 +47,11 @@ FAKE
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-cat > "$run_dir/autoexec.txt" <<'SCRIPT'
-setfocuslose(0)
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatInputBoxes")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
+{
+  echo 'setfocuslose(0)'
+  play_task_lines QuillomatInputBoxes
+  cat <<'SCRIPT'
 starttask(ui, UI, 40)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
 starttask(quillo, Game, 100)
 Game::ApplyGameOptions()
 Keys::Bind(f1, "Game::OpenPopUp(popup_login)", 4)
@@ -76,9 +62,8 @@ Keys::Bind(escape, "Game::EscPressed()", 4)
 Keys::Bind(return, "Game::EnterPressed()", 4)
 Keys::Bind(f12, "quit()", 4)
 SCRIPT
+} > "$run_dir/autoexec.txt"
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 export AUDIO_TRACE="$work/trace.txt"
 user_info="$user_folder/updates/userinfo.xml"
 options_file="$user_folder/data/dev/gameoptions.xml"
@@ -94,7 +79,7 @@ start() {
   wait_until 600 grep -qs "VolumeMusic" "$work/trace.txt" || fail "the options were never applied"
   sleep 1
   timeout 60 xdotool search --sync --onlyvisible --name QuillomatInputBoxes > /dev/null || fail "the window did not appear"
-  window=$(xdotool search --onlyvisible --name QuillomatInputBoxes | tail -1)
+  window=$(shown_window QuillomatInputBoxes)
 }
 
 stop() {

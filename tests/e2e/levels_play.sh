@@ -21,25 +21,8 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup levels_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$artefacts"
-rm -f "$artefacts"/*.png
-
-fail() { e2e_fail levels_play "$*"; }
-
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
-
-# Waits until the log holds a line with the text (fixed string).
-wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
 
 # The screen pixel of a world point of the levels.
 screen() { python3 -c "print(round(512 + 32 * $1), round(584 + 32 * $2))"; }
@@ -92,27 +75,20 @@ click() {
 # Starts the program on the level and waits until it is shown.
 start_level() {
   rm -f "$log"
-  cat > "$run_dir/autoexec.txt" <<SCRIPT
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatLevelsPlay")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
+  {
+    play_task_lines QuillomatLevelsPlay
+    cat <<SCRIPT
 starttask(gameplayprobe, Game, 50)
 Keys::Bind(escape, "quit()")
 Game::LoadLevel("data/levels/island1/$1.xml")
 SCRIPT
-  cd "$run_dir"
-  LD_PRELOAD="$preload" timeout 200 "$program" > "$work/output" 2>&1 &
-  runner=$!
+  } > "$run_dir/autoexec.txt"
+  start_program 200
   timeout 30 xdotool search --sync --name QuillomatLevelsPlay > /dev/null || fail "$1: the window did not appear"
   wait_log "GameplayProbe - level loaded" || fail "$1: the level did not load"
   # The window the program shows now (setting the video mode may have made
   # it anew).
-  window="$(xdotool search --onlyvisible --name QuillomatLevelsPlay | tail -n 1)"
+  window="$(shown_window QuillomatLevelsPlay)"
   [ -n "$window" ] || fail "$1: no window to send input to"
   sleep 0.3
   snapshot "$1_start"

@@ -21,47 +21,26 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
-mkdir -p "$run_dir/data" "$artefacts"
+play_setup map_play "$probe" "$@"
+mkdir -p "$run_dir/data"
 cp -R "$repo/data/gfx" "$run_dir/data/gfx"
-rm -f "$artefacts"/*.png "$artefacts"/*.txt
 python3 "$repo/tests/e2e/make_map_probe_data.py" "$run_dir/data"
 
-fail() { e2e_fail map_play "$*"; }
 
-cat > "$run_dir/autoexec.txt" <<'SCRIPT'
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatMapPlay")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
+{
+  play_task_lines QuillomatMapPlay
+  cat <<'SCRIPT'
 starttask(mapprobe, Game, 50)
 Keys::Bind(r, "Game::Report()")
 Keys::Bind(h, "Game::HintEvent(1)")
 Keys::Bind(escape, "quit()")
 SCRIPT
+} > "$run_dir/autoexec.txt"
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
-cd "$run_dir"
-LD_PRELOAD="$preload" timeout 200 "$program" > "$work/output" 2>&1 &
-runner=$!
+start_program 200
 
 timeout 30 xdotool search --sync --name QuillomatMapPlay > /dev/null || fail "the window did not appear"
-
-# Waits until the log holds a line with the text (fixed string).
-wait_log() { wait_until 300 grep -qsF -- "$1" "$log"; }
 
 # The probe's report (camera, ball, levels on the display) as report_<name>.txt.
 report() {
