@@ -7,6 +7,7 @@ CDeathToASprite::CDeathToASprite( const vorn::CSmartPtr< vorn::CSprite >& sprite
 	myDelay( delay )
 {
 	SetInterval( delay );
+	LeaveToTheScheduler();
 	Restart();
 }
 

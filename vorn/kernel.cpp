@@ -209,6 +209,9 @@ void CKernel::KillAllTasks()
 {
 	while (!myRunning.empty())
 	{
+		// What the program let go (a task's end may let go more) still holds
+		// pictures and sounds: they go before the tasks that keep them.
+		DeleteThreadsLeftToTheScheduler();
 		CTask* task = myRunning.front();
 		KillTask(task);
 		// Its OnKill may have changed the list; remove this task's entry,

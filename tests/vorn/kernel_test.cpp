@@ -147,6 +147,43 @@ TEST_F(KernelTest, QuitFinishesThePassThenKillsInOrderAndSkipsFakeThreads)
 	RunFakeThreads(0);
 }
 
+// A thread made with new and let go, that notes when it goes.
+class CLetGoThread : public CFakeThread
+{
+public:
+	CLetGoThread(Journal* journal, bool leftToScheduler) : myJournal(journal)
+	{
+		if (leftToScheduler)
+			LeaveToTheScheduler();
+		SetInterval(100000);
+		Restart();
+	}
+	~CLetGoThread() override { myJournal->push_back("thread:deleted"); }
+	void Update() override {}
+
+private:
+	Journal* myJournal;
+};
+
+TEST_F(KernelTest, QuitDeletesThreadsLeftToTheSchedulerBeforeEachTaskGoes)
+{
+	new CLetGoThread(&myJournal, true);
+	std::unique_ptr<CLetGoThread> owned(new CLetGoThread(&myJournal, false));
+	CRecordingTask* first = StartTask("First", 1);
+	StartTask("Second", 2);
+	// The first task's end lets go of another one.
+	first->SetOnKill([&] { new CLetGoThread(&myJournal, true); });
+	myKernel->Quit();
+	TakeJournal();
+
+	EXPECT_FALSE(myKernel->Update());
+	EXPECT_EQ((Journal{ "First:update", "Second:update", "thread:deleted", "First:kill", "thread:deleted", "Second:kill" }), TakeJournal());
+	ASSERT_TRUE(CFakeThread::HasList());
+	EXPECT_EQ(1u, CFakeThread::GetList().size()) << "a thread with an owner stays with it";
+	owned.reset();
+	EXPECT_EQ((Journal{ "thread:deleted" }), TakeJournal());
+}
+
 TEST_F(KernelTest, TaskWhoseInitFailsWaitsPausedUntilResumed)
 {
 	CRecordingTask* window = StartTask("Window", 5, false);

@@ -38,6 +38,7 @@ CFakeThread::CFakeThread()
 	, myInterval(10)
 	, myNextDue(0)
 	, myDead(false)
+	, myLeftToScheduler(false)
 {
 	myClock.Reset();
 	myClock.Pause();
@@ -148,6 +149,25 @@ void RunFakeThreads(unsigned int budget)
 		}
 
 		if (!CFakeThread::HasList() || passClock.GetTime() >= budget)
+			return;
+	}
+}
+
+void DeleteThreadsLeftToTheScheduler()
+{
+	if (!CFakeThread::HasList())
+		return;
+	// A destructor may delete other threads: look for the next one afresh
+	// after each deletion.
+	for (;;)
+	{
+		ThreadList& threads = CFakeThread::GetList();
+		ThreadList::iterator at = std::find_if(threads.begin(), threads.end(),
+			[](const CFakeThread* thread) { return thread->IsLeftToTheScheduler(); });
+		if (at == threads.end())
+			return;
+		delete *at;
+		if (!CFakeThread::HasList())
 			return;
 	}
 }

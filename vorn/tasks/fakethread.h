@@ -33,6 +33,13 @@ public:
 	unsigned int GetNextDue() const { return myNextDue; }
 	bool IsPaused() const { return myPaused; }
 	bool IsDead() const { return myDead; }
+	bool IsLeftToTheScheduler() const { return myLeftToScheduler; }
+
+protected:
+	// For a thread that nobody else points to (made with new and let go): the
+	// end of the program deletes it before the tasks go, so that what it
+	// still holds is released while its owners' managers are there.
+	void LeaveToTheScheduler() { myLeftToScheduler = true; }
 
 private:
 	friend void RunFakeThreads(unsigned int budget);
@@ -42,6 +49,7 @@ private:
 	unsigned int myInterval;
 	unsigned int myNextDue;
 	bool myDead;
+	bool myLeftToScheduler;
 };
 
 // How many milliseconds until the first running fake thread is due (0 when
@@ -51,6 +59,10 @@ bool GetFakeThreadsDueIn(unsigned int& milliseconds);
 // Steps every due fake thread, in passes, until the time budget (ms) is used
 // up; always at least one pass. Dead threads are deleted.
 void RunFakeThreads(unsigned int budget);
+
+// Deletes every thread left to the scheduler, running or not; the others
+// stay with their owners.
+void DeleteThreadsLeftToTheScheduler();
 
 } // namespace vorn
 

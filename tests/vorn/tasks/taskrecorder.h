@@ -38,7 +38,7 @@ private:
 };
 
 // A task that writes what happens to it into a shared journal, e.g.
-// "A:update", "A:kill", and can run an action inside its update.
+// "A:update", "A:kill", and can run an action inside its update or end.
 class CRecordingTask : public CTask
 {
 public:
@@ -62,12 +62,18 @@ public:
 		if (myOnUpdate)
 			myOnUpdate();
 	}
-	void OnKill() override { Record("kill"); }
+	void OnKill() override
+	{
+		Record("kill");
+		if (myOnKill)
+			myOnKill();
+	}
 	void OnPause() override { Record("pause"); }
 	void OnResume() override { Record("resume"); }
 	bool PauseOnFocusLoss() const override { return myPausesOnFocusLoss; }
 
 	void SetOnUpdate(std::function<void()> action) { myOnUpdate = action; }
+	void SetOnKill(std::function<void()> action) { myOnKill = action; }
 	void SetPausesOnFocusLoss(bool pauses) { myPausesOnFocusLoss = pauses; }
 
 private:
@@ -77,6 +83,7 @@ private:
 	bool myInitResult;
 	bool myPausesOnFocusLoss;
 	std::function<void()> myOnUpdate;
+	std::function<void()> myOnKill;
 };
 
 } // namespace test
