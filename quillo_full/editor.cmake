@@ -33,6 +33,28 @@ if(TARGET quillo_editor_test)
   target_compile_definitions(quillo_editor_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
 
+# The level editor: the level under construction with its toolbars, test
+# play with the stop window, the undo history, saving and the upload.
+vorn_library(quillo_leveleditor
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/editorgui.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editortoolbars.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/leveleditor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/leveleditorstopmenuwindow.cpp
+  DEPS quillo_editor quillo_gameflow quillo_sharing quillo_menuwidgets quillo_cameraanimation quillo_locales
+    quillo_helpers quillo_options vorn_ui
+)
+
+# The editor run from the repository's folder, for the game's own editor
+# files, sprites and levels, on the in-memory back end.
+vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorgui_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditor_test.cpp
+  DEPS quillo_leveleditor
+)
+
 # End to end: a copy of the program whose task edits a level with the
 # editor's mouse controller on a virtual display, driven by xdotool with the
 # real pointer; the snapshots are kept under artefacts/editor/ in the build

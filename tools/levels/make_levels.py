@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the first island's levels: data/levels/island1/level1.xml ...
+"""Writes the first island's levels: data/levels/island1/level1.xml ...,
+the level editor's new level, data/editor/empty_level.xml (ground and
+scenery only), and its object files data/editor/force_object.xml and
+rocket_object.xml.
 
 Each level is a small puzzle that teaches one thing, in this order: a box
 that pushes the ball, a ramp, a circle, a pinned lever, a bridge, a rope, a
@@ -39,6 +42,7 @@ import make_level_data  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 ISLAND = os.path.join(ROOT, "data", "levels", "island1")
+EDITOR = os.path.join(ROOT, "data", "editor")
 
 SCALE = 32.0
 OFFSET = (512.0, 584.0)
@@ -398,14 +402,15 @@ class Level:
                 "\t\t\t\t</Gfx>",
                 "\t\t\t</Body>"]
 
-    def text(self):
-        assert self.ball is not None and self.stars
+    def text(self, editable=False):
+        # Only the editor's empty level goes without a ball and stars.
+        assert editable or (self.ball is not None and self.stars)
         escape = lambda s: (s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
                             .replace("'", "&apos;").replace('"', "&quot;"))
         out = ['<Level version="1.8.0">',
-               '\t<MetaData full_version="1" is_editable="0">',
+               '\t<MetaData full_version="1" is_editable="%d">' % (1 if editable else 0),
                "\t\t<UID></UID>",
-               "\t\t<Author>%s</Author>" % AUTHOR,
+               "\t\t<Author>%s</Author>" % ("" if editable else AUTHOR),
                "\t\t<DateCreated>Sun,Dec 13,02:00 AM</DateCreated>",
                "\t\t<GameVersion>%s</GameVersion>" % GAME_VERSION,
                "\t\t<LevelName>%s</LevelName>" % escape(self.title),
@@ -454,7 +459,8 @@ class Level:
         out += ["\t<World>", "\t\t<Bodies>"]
         for body in self.bodies:
             out.extend(body.lines())
-        out.extend(self.ball_lines())
+        if self.ball is not None:
+            out.extend(self.ball_lines())
         out += ["\t\t</Bodies>", "\t</World>", "\t<Ropes/>", "</Level>"]
         return "\n".join(out) + "\n"
 
@@ -640,9 +646,61 @@ def level10():
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
 
 
+def empty_level():
+    """The editor's new level: flat ground with grass under a sky, nothing
+    else; the player adds the ball and the stars."""
+    lv = Level(0, "", "", 1001)
+    lv.sky()
+    lv.profile([(-17, 4.0), (17, 4.0)])
+    lv.hills()
+    handdrawn.write_text(EDITOR, "empty_level.xml", lv.text(editable=True))
+
+
+def object_files():
+    """The editor's object files, each one "Draggable" element that the
+    editor imports under the pointer: a force arrow, and a rocket (a small
+    body named da_rocket with a wall pin on it and a force arrow over the
+    pin, which the level turns into a rocket's push)."""
+    force = ['<Draggable type="4">',
+             "\t<ForceObject>",
+             '\t\t<ForcePosition x="0" y="0"/>',
+             '\t\t<ForceDirection x="1" y="0"/>',
+             "\t</ForceObject>",
+             "</Draggable>"]
+    handdrawn.write_text(EDITOR, "force_object.xml", "\n".join(force) + "\n")
+
+    rocket = Body("da_rocket", (0.0, 0.0), False, 1101, density=1.0, friction=0.3, kind=0)
+    corners = [(-0.8, -0.25), (0.5, -0.25), (0.8, 0.0), (0.5, 0.25), (-0.8, 0.25)]
+    rocket.polygon(corners)
+    rocket.outline(corners, ROCKET, inset=3.0)
+    rocket.stroke([(-0.8, -0.15), (-1.25, -0.05), (-1.0, 0.0), (-1.3, 0.08), (-0.8, 0.15)], FLAME, 0.3)
+    cx, cy = to_screen((0.0, 0.0))
+    lines = ['<Draggable type="6">',
+             '\t<CenterPoint x="%s" y="%s"/>' % (number(cx), number(cy)),
+             '\t<RotateSpritePoint x="%s" y="%s"/>' % (number(cx + 60.0), number(cy)),
+             '\t<Draggable type="3">']
+    # The body's lines without their level indentation.
+    lines.extend("\t\t" + line[3:] for line in rocket.lines()[:-1])
+    lines += ["\t\t</Body>",
+              "\t</Draggable>",
+              '\t<Draggable type="1">',
+              '\t\t<WallPin gfx_file="data/gfx/pin_03.xml">',
+              '\t\t\t<Position x="-0.3" y="0"/>',
+              "\t\t\t<Radius>0.25</Radius>",
+              "\t\t</WallPin>",
+              "\t</Draggable>"]
+    lines += ["\t" + line for line in force]
+    lines.append("</Draggable>")
+    text = "\n".join(lines) + "\n"
+    text = text.replace('<ForcePosition x="0" y="0"/>', '<ForcePosition x="-0.3" y="0"/>')
+    handdrawn.write_text(EDITOR, "rocket_object.xml", text)
+
+
 def main():
     for make in LEVELS:
         make().write()
+    empty_level()
+    object_files()
 
 
 if __name__ == "__main__":

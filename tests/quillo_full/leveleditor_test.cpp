@@ -1,0 +1,467 @@
+// The level editor core: loading and saving level XML and level pictures
+// with fresh metadata, the undo history of a load, the two modes with test
+// play that leaves no trace, the drawing colours, and adding objects from
+// the toolbars and at the pointer.
+#include "quillo_full/leveleditor.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/editormousecontroller.h"
+#include "quillo_full/gameplay.h"
+#include "quillo_full/gameversion.h"
+#include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelpng.h"
+#include "quillo_full/strokedrawer.h"
+#include "quillo_full/undoqueue.h"
+#include "quillo_full/userid.h"
+#include "quillo_full/utils/levelmetadata.h"
+#include "tests/quillo_full/leveleditortestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
+
+namespace quillo {
+namespace {
+
+using vorn::physics::b2PhysBody;
+
+class LevelEditorTest : public test::CLevelEditorTest
+{
+protected:
+	std::string LevelText()
+	{
+		vorn::CXmlNode* level = Task()->GetLevelXml();
+		std::ostringstream text;
+		vorn::CXmlStreamHandler writer;
+		writer.SetCompact( true );
+		writer.WriteNode( level, text );
+		vorn::ReleaseXmlNode( level );
+		return text.str();
+	}
+
+	std::vector< b2PhysBody* > Balls()
+	{
+		std::vector< b2PhysBody* > balls;
+		for( b2PhysBody* body : Task()->GetBodies() )
+		{
+			const CQuilloGraphicsBridge* bridge = GetBridge( body );
+			if( bridge && bridge->HasName( "da_ball" ) )
+				balls.push_back( body );
+		}
+		return balls;
+	}
+
+	// Puts the editor's pointer on a screen point.
+	void PointAt(float x, float y) { editor->OnMouseMove( CFloatPoint( x, y ) ); }
+
+	static std::string FileStart(const std::string& file, std::size_t count)
+	{
+		std::ifstream in( file.c_str(), std::ios::binary );
+		std::string text( count, '\0' );
+		in.read( &text[ 0 ], static_cast< std::streamsize >( count ) );
+		text.resize( static_cast< std::size_t >( in.gcount() ) );
+		return text;
+	}
+
+	// Level texts are long: a difference is shown where it starts.
+	static void ExpectSameLevel(const std::string& expected, const std::string& actual)
+	{
+		if( expected == actual )
+			return;
+		const auto at = std::mismatch( expected.begin(), expected.end(), actual.begin(), actual.end() );
+		const std::size_t from = static_cast< std::size_t >( at.first - expected.begin() );
+		const std::size_t start = from > 80 ? from - 80 : 0;
+		ADD_FAILURE() << "the levels differ at " << from << ":\n  expected ..." << expected.substr( start, 240 )
+			<< "\n  actual   ..." << actual.substr( start, 240 );
+	}
+
+	Color DrawingColor() { return Impl()->GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
+};
+
+TEST_F(LevelEditorTest, ANewLevelStartsInEditingWithItsLoadAsTheOnlyHistory)
+{
+	Open();
+	EXPECT_TRUE( editor->IsEditing() );
+	EXPECT_TRUE( IsGlobalEditorMode() );
+	EXPECT_TRUE( Task()->IsEditorMode() );
+	EXPECT_EQ( std::string( EMPTY_LEVEL_FILE ), editor->GetFileName() );
+	ASSERT_NE( nullptr, editor->GetEditorMouseController() );
+	ASSERT_NE( nullptr, Impl()->GetUndoQueue() );
+	EXPECT_EQ( 0, Impl()->GetUndoQueue()->GetUndoCount() );
+	EXPECT_TRUE( Impl()->GetUndoQueue()->GetPresent().IsValid() );
+	// The empty level has its ground and nothing of the player's.
+	EXPECT_FALSE( Task()->GetBodies().empty() );
+	EXPECT_TRUE( Balls().empty() );
+
+	const std::string before = LevelText();
+	editor->Undo();
+	ExpectSameLevel( before, LevelText() );
+
+	// An added ball is undone, and done again.
+	PointAt( 300, 300 );
+	editor->AddBallAtMouse();
+	ASSERT_EQ( 1u, Balls().size() );
+	editor->Undo();
+	EXPECT_TRUE( Balls().empty() );
+	editor->Redo();
+	EXPECT_EQ( 1u, Balls().size() );
+}
+
+TEST_F(LevelEditorTest, TheFileNameDecidesBetweenLevelXmlAndALevelPicture)
+{
+	Open();
+	PointAt( 300, 300 );
+	editor->AddBallAtMouse();
+	struct Case { const char* name; bool xml; };
+	const Case cases[] = { { "plain.xml", true }, { "capital.XML", true }, { "mixed.XmL", true },
+		{ "picture.png", false }, { "noextension", false }, { "other.txt", false }, { "dotted.xml.png", false } };
+	for( const Case& each : cases )
+	{
+		vorn::test::CLogCapture log;
+		const std::string file = Scratch( each.name );
+		EXPECT_TRUE( editor->SaveLevel( file ) ) << each.name;
+		EXPECT_EQ( file, editor->GetFileName() );
+		EXPECT_EQ( each.xml ? std::string( "<Level" ) : std::string( "\x89PNG", 4 ), FileStart( file, each.xml ? 6 : 4 ) ) << each.name;
+		const std::vector< std::string > lines = log.Texts();
+		const auto update = std::find( lines.begin(), lines.end(), "Update meta data" );
+		ASSERT_NE( lines.end(), update ) << each.name;
+		EXPECT_NE( lines.end(), std::find( update, lines.end(), "Update meta data done" ) );
+	}
+	// A picture holds the level: it loads back with its ball.
+	Open( Scratch( "picture.png" ) );
+	EXPECT_EQ( 1u, Balls().size() );
+	vorn::CXmlNode* level = ReadLevelPngXml( Scratch( "noextension" ) );
+	EXPECT_NE( nullptr, level );
+	vorn::ReleaseXmlNode( level );
+}
+
+TEST_F(LevelEditorTest, SavingWritesFreshMetadataEveryTime)
+{
+	Open();
+	CLevelMetadata& metadata = Task()->GetLevelMetadata();
+	metadata.levelName = "My level";
+	metadata.dateCreated = "long ago";
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "meta.xml" ) ) );
+
+	EXPECT_EQ( GetUserId(), metadata.uid );
+	EXPECT_EQ( "", metadata.author );
+	EXPECT_TRUE( metadata.fullVersion );
+	EXPECT_EQ( std::string( GAME_VERSION ), metadata.gameVersion );
+	EXPECT_EQ( "My level", metadata.levelName );
+	EXPECT_TRUE( metadata.editable );
+	EXPECT_TRUE( std::regex_match( metadata.dateCreated, std::regex( "[A-Z][a-z]{2},[A-Z][a-z]{2} [0-9]{2},[0-9]{2}:[0-9]{2} (AM|PM)" ) ) )
+		<< metadata.dateCreated;
+
+	// Read back from the file, the same values.
+	const std::string date = metadata.dateCreated;
+	Open( Scratch( "meta.xml" ) );
+	const CLevelMetadata& read = Task()->GetLevelMetadata();
+	EXPECT_EQ( date, read.dateCreated );
+	EXPECT_EQ( "My level", read.levelName );
+	EXPECT_EQ( std::string( GAME_VERSION ), read.gameVersion );
+}
+
+TEST_F(LevelEditorTest, AFailedSaveAnswersFalseAndLeavesTheOldFileWhole)
+{
+	Open();
+	for( const char* name : { "kept.xml", "kept.png" } )
+	{
+		const std::string file = Scratch( name );
+		std::ofstream( file.c_str() ) << "old";
+		// A folder with a file in it where the part file would be written.
+		std::filesystem::create_directories( file + ".part" );
+		std::ofstream( ( std::filesystem::path( file + ".part" ) / "x" ).string().c_str() ) << "x";
+		vorn::test::CLogCapture log;
+		EXPECT_FALSE( editor->SaveLevel( file ) ) << name;
+		EXPECT_EQ( "old", FileStart( file, 100 ) ) << name;
+		EXPECT_TRUE( log.Contains( "CLevelEditor::SaveLevel - the level was not saved to " + file ) ) << log.Joined();
+	}
+}
+
+TEST_F(LevelEditorTest, LoadingAnswersWhetherALevelWasRead)
+{
+	Open();
+	PointAt( 300, 300 );
+	editor->AddBallAtMouse();
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "with_ball.png" ) ) );
+	std::ofstream( Scratch( "broken.png" ).c_str() ) << "not a picture";
+	std::ofstream( Scratch( "notes.txt" ).c_str() ) << "<Level/>";
+
+	// A picture that cannot be read, and a name of another kind: nothing is
+	// loaded, the world keeps what it had, which is the first state of a
+	// fresh history; the name is taken.
+	for( const char* name : { "broken.png", "missing.png", "notes.txt" } )
+	{
+		EXPECT_FALSE( editor->LoadLevel( Scratch( name ) ) ) << name;
+		EXPECT_EQ( Scratch( name ), editor->GetFileName() );
+		EXPECT_EQ( 1u, Balls().size() ) << name;
+		EXPECT_EQ( 0, Impl()->GetUndoQueue()->GetUndoCount() );
+		EXPECT_TRUE( editor->IsEditing() );
+	}
+
+	EXPECT_TRUE( editor->LoadLevel( EMPTY_LEVEL_FILE ) );
+	EXPECT_TRUE( Balls().empty() );
+	EXPECT_TRUE( editor->LoadLevel( Scratch( "with_ball.png" ) ) );
+	EXPECT_EQ( 1u, Balls().size() );
+	EXPECT_FALSE( editor->LoadLevel( Scratch( "missing.xml" ) ) );
+}
+
+TEST_F(LevelEditorTest, TestPlayLeavesNoTraceAndLoadingEndsIt)
+{
+	Open();
+	PointAt( 300, 200 );
+	editor->AddBallAtMouse();
+	PointAt( 600, 200 );
+	editor->AddCollectableAtMouse();
+	// Reading a level gives a new ball its bounce: the level as test play
+	// reads it is the one to come back.
+	editor->ToggleSimulation();
+	editor->ToggleSimulation();
+	const std::string before = LevelText();
+	const int history = Impl()->GetUndoQueue()->GetUndoCount();
+	const float startY = Balls().front()->GetCenterPosition().y;
+
+	editor->ToggleSimulation();
+	EXPECT_FALSE( editor->IsEditing() );
+	EXPECT_FALSE( IsGlobalEditorMode() );
+	EXPECT_FALSE( Task()->IsEditorMode() );
+	ASSERT_NE( nullptr, Impl()->GetTestPlay() );
+	EXPECT_EQ( Task(), Impl()->GetTestPlay()->GetPhysicsTask() );
+	EXPECT_FALSE( Impl()->GetUndoQueue()->IsRecording() );
+
+	// The ball falls; a ball added during test play is not recorded.
+	for( int i = 0; i < 30; ++i )
+		Frame();
+	EXPECT_GT( Balls().front()->GetCenterPosition().y, startY + 0.5f );
+	editor->AddBallAtMouse();
+	EXPECT_EQ( 2u, Balls().size() );
+	EXPECT_EQ( history, Impl()->GetUndoQueue()->GetUndoCount() );
+	editor->Undo();
+	EXPECT_EQ( 2u, Balls().size() );
+
+	editor->ToggleSimulation();
+	EXPECT_TRUE( editor->IsEditing() );
+	EXPECT_EQ( nullptr, Impl()->GetTestPlay() );
+	EXPECT_TRUE( Impl()->GetUndoQueue()->IsRecording() );
+	ExpectSameLevel( before, LevelText() );
+	EXPECT_EQ( history, Impl()->GetUndoQueue()->GetUndoCount() );
+
+	// Loading during test play returns to editing.
+	editor->ToggleSimulation();
+	EXPECT_TRUE( editor->LoadLevel( EMPTY_LEVEL_FILE ) );
+	EXPECT_TRUE( editor->IsEditing() );
+	EXPECT_EQ( nullptr, Impl()->GetTestPlay() );
+	EXPECT_TRUE( Task()->IsEditorMode() );
+}
+
+TEST_F(LevelEditorTest, ResetRestartsTestPlayFromItsStartAndReachesNobodyWhileEditing)
+{
+	Open();
+	PointAt( 300, 200 );
+	editor->AddBallAtMouse();
+	const std::string before = LevelText();
+	const float startY = Balls().front()->GetCenterPosition().y;
+
+	// While editing the line goes nowhere.
+	editor->HandleCommand( "Reset()" );
+	ExpectSameLevel( before, LevelText() );
+	EXPECT_TRUE( editor->IsEditing() );
+
+	editor->ToggleSimulation();
+	for( int i = 0; i < 30; ++i )
+		Frame();
+	ASSERT_GT( Balls().front()->GetCenterPosition().y, startY + 0.5f );
+	editor->HandleCommand( "Reset()" );
+	EXPECT_FALSE( editor->IsEditing() );
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_FLOAT_EQ( startY, Balls().front()->GetCenterPosition().y );
+	// And it plays on from there.
+	for( int i = 0; i < 30; ++i )
+		Frame();
+	EXPECT_GT( Balls().front()->GetCenterPosition().y, startY + 0.5f );
+}
+
+TEST_F(LevelEditorTest, SwitchingToTheCurrentModeChangesNothingNotEvenTheCamera)
+{
+	GameplayOptions().editorZoomCamera = true;
+	Open();
+	for( int i = 0; i < 60; ++i )
+		Frame();
+	ASSERT_TRUE( Impl()->GetCameraAnimator().IsIdle() );
+	const CFloatPoint offset = CCamera::GetSingleton()->GetOffset();
+	const int history = Impl()->GetUndoQueue()->GetUndoCount();
+
+	Impl()->SetEditing( true );
+	EXPECT_TRUE( Impl()->GetCameraAnimator().IsIdle() );
+	EXPECT_EQ( nullptr, Impl()->GetTestPlay() );
+	EXPECT_EQ( history, Impl()->GetUndoQueue()->GetUndoCount() );
+
+	Impl()->SetEditing( false );
+	EXPECT_FALSE( Impl()->GetCameraAnimator().IsIdle() );
+	CQuilloGameplay* play = Impl()->GetTestPlay();
+	for( int i = 0; i < 100; ++i )
+		Frame();
+	Impl()->SetEditing( false );
+	EXPECT_TRUE( Impl()->GetCameraAnimator().IsIdle() );
+	EXPECT_EQ( play, Impl()->GetTestPlay() );
+	Impl()->SetEditing( true );
+	for( int i = 0; i < 100; ++i )
+		Frame();
+	EXPECT_FLOAT_EQ( offset.y, CCamera::GetSingleton()->GetOffset().y );
+}
+
+TEST_F(LevelEditorTest, TheColoursMoveOnEveryNotchAndAnEmptyListGivesBlack)
+{
+	Open();
+	CColorCollection& colors = Impl()->GetColors();
+	ASSERT_GT( colors.GetColors().size(), 2u );
+	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
+
+	const int count = static_cast< int >( colors.GetColors().size() );
+	const int start = colors.GetCurrent();
+	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_UP );
+	EXPECT_EQ( ( start + 1 ) % count, colors.GetCurrent() );
+	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
+	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_UP );
+	EXPECT_EQ( ( start + 2 ) % count, colors.GetCurrent() );
+	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_DOWN );
+	EXPECT_EQ( ( start + 1 ) % count, colors.GetCurrent() );
+	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
+	editor->HandleCommand( "NextDrawingColor()" );
+	EXPECT_EQ( ( start + 2 ) % count, colors.GetCurrent() );
+	editor->HandleCommand( "PrevDrawingColor()" );
+	EXPECT_EQ( ( start + 1 ) % count, colors.GetCurrent() );
+
+	// A mode switch applies the current colour again.
+	editor->SetDrawColor( Color( 1, 2, 3, 4 ) );
+	editor->ToggleSimulation();
+	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
+	editor->ToggleSimulation();
+
+	const Color black( 0, 0, 0, 255 );
+	colors = CColorCollection();
+	editor->SetDrawColor( Color( 1, 2, 3, 4 ) );
+	editor->LoadLevel( EMPTY_LEVEL_FILE );
+	EXPECT_EQ( black, DrawingColor() );
+	editor->SetDrawColor( Color( 1, 2, 3, 4 ) );
+	editor->ToggleSimulation();
+	EXPECT_EQ( black, DrawingColor() );
+	editor->SetDrawColor( Color( 1, 2, 3, 4 ) );
+	editor->ToggleSimulation();
+	EXPECT_EQ( black, DrawingColor() );
+}
+
+TEST_F(LevelEditorTest, TheWheelTurnsWhatIsDraggedWhileItChangesTheColour)
+{
+	Open();
+	PointAt( 300, 200 );
+	Impl()->AddBallOnDrag( 1, 2 );
+	CEditorMouseController* controller = editor->GetEditorMouseController();
+	ASSERT_TRUE( controller->IsDraggingObject() );
+	const float angle = Balls().front()->GetRotation();
+	const int colour = Impl()->GetColors().GetCurrent();
+	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_UP );
+	editor->OnMouseButtonUp( CMouseController::BUTTON_WHEEL_UP );
+	EXPECT_NE( colour, Impl()->GetColors().GetCurrent() );
+	editor->Update();
+	EXPECT_NEAR( angle + 0.1f, Balls().front()->GetRotation(), 1e-4f );
+}
+
+TEST_F(LevelEditorTest, DragAddingPutsOneObjectUnderThePointerAndCarriesIt)
+{
+	Open();
+	PointAt( 300, 200 );
+	vorn::test::CLogCapture log;
+	Impl()->AddBallOnDrag( 140, 820 );
+	ASSERT_EQ( 1u, Balls().size() );
+	// The pointer's whole pixels through the world offset and scale.
+	EXPECT_FLOAT_EQ( ( 300.0f - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x );
+	EXPECT_FLOAT_EQ( ( 200.0f - 584.0f ) / 32.0f, Balls().front()->GetCenterPosition().y );
+	EXPECT_TRUE( log.Contains( "AddBallOnDrag(140, 820) - called!" ) );
+	EXPECT_EQ( CEditorGui::AWAY, Gui()->GetToolbarHover().target );
+
+	// Further drag signals of the gesture find the controller busy.
+	CEditorMouseController* controller = editor->GetEditorMouseController();
+	ASSERT_TRUE( controller->IsDrawing() );
+	Impl()->AddBallOnDrag( 141, 821 );
+	Impl()->AddCollectableOnDrag( 141, 821 );
+	Impl()->AddObjectOnDrag( "data/editor/force_object.xml", 141, 821 );
+	EXPECT_EQ( 1u, Balls().size() );
+	EXPECT_FALSE( log.Contains( "AddBallOnDrag(141, 821) - called!" ) );
+
+	PointAt( 320.7f, 250.9f );
+	editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	EXPECT_FALSE( controller->IsDrawing() );
+	EXPECT_NEAR( ( 320.0f - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x, 0.05f );
+}
+
+TEST_F(LevelEditorTest, TheEditorsObjectFilesImportAndForeignNamesAreRefused)
+{
+	Open();
+	const std::size_t bodies = Task()->GetBodies().size();
+	PointAt( 400, 300 );
+	const int history = Impl()->GetUndoQueue()->GetUndoCount();
+	editor->ImportObjectAtMouse( "data/editor/rocket_object.xml" );
+	EXPECT_EQ( bodies + 1, Task()->GetBodies().size() );
+	EXPECT_NE( nullptr, Task()->FindBody( "da_rocket" ) );
+	EXPECT_EQ( history + 1, Impl()->GetUndoQueue()->GetUndoCount() );
+
+	PointAt( 600, 300 );
+	Impl()->AddObjectOnDrag( "data/editor/force_object.xml", 0, 0 );
+	EXPECT_TRUE( editor->GetEditorMouseController()->IsDrawing() );
+	editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+
+	// The rocket pushes in test play.
+	const float startX = Task()->FindBody( "da_rocket" )->GetCenterPosition().x;
+	editor->ToggleSimulation();
+	for( int i = 0; i < 40; ++i )
+		Frame();
+	EXPECT_GT( Task()->FindBody( "da_rocket" )->GetCenterPosition().x, startX + 0.2f );
+	editor->ToggleSimulation();
+
+	vorn::test::CLogCapture log;
+	const std::string before = LevelText();
+	for( const std::string& name : { std::string( "/etc/passwd" ), std::string( "data/../data/editor/rocket_object.xml" ),
+		Scratch( "elsewhere.xml" ) } )
+		editor->ImportObjectAtMouse( name );
+	ExpectSameLevel( before, LevelText() );
+}
+
+TEST_F(LevelEditorTest, AStrokeDrawnRedIsRedInTheSavedPicture)
+{
+	Open();
+	editor->SetDrawColor( Color( 230, 20, 20, 255 ) );
+	PointAt( 200, 300 );
+	editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+	for( int x = 200; x <= 800; x += 10 )
+		PointAt( static_cast< float >( x ), 300.0f + static_cast< float >( ( x / 10 ) % 3 ) );
+	editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "red.png" ) ) );
+
+	vorn::CPngImage picture;
+	ASSERT_TRUE( vorn::ReadPngFile( Scratch( "red.png" ), picture ) );
+	int red = 0;
+	int blue = 0;
+	for( std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4 )
+	{
+		const int r = picture.rgba[ at ], g = picture.rgba[ at + 1 ], b = picture.rgba[ at + 2 ], a = picture.rgba[ at + 3 ];
+		if( a > 128 && r > 150 && g < 110 && b < 110 )
+			++red;
+		if( a > 128 && b > 150 && r < 110 && g < 110 )
+			++blue;
+	}
+	EXPECT_GT( red, 20 );
+	EXPECT_EQ( 0, blue );
+}
+
+} // end of anonymous namespace
+} // end of namespace quillo

@@ -1,0 +1,128 @@
+#ifndef TESTS_QUILLO_FULL_LEVELEDITORTESTFIXTURE_H
+#define TESTS_QUILLO_FULL_LEVELEDITORTESTFIXTURE_H
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/brushfile.h"
+#include "quillo_full/camera.h"
+#include "quillo_full/editorgui.h"
+#include "quillo_full/leveleditor.h"
+#include "quillo_full/leveleditorimpl.h"
+#include "quillo_full/mousecursor.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/physicstask.h"
+#include "quillo_full/slowdrawer.h"
+#include "tests/quillo_full/drawingtestfixture.h"
+#include "tests/quillo_full/gameplaytestfixture.h"
+#include "vorn/eventbridge.h"
+#include "vorn/gfx/pngcodec.h"
+#include "vorn/mouse.h"
+#include "vorn/playbacktimer.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/timer/timer.h"
+
+namespace quillo {
+namespace test {
+
+// The level editor on the in-memory back end that paints, run in the
+// repository's folder so that the game's own editor files, sprites, levels
+// and locale are read; the brush pictures carry their real pixels, so that
+// level pictures can be made. The application clock is in the test's hand
+// and the camera stays where it is unless a test asks for the editor's
+// camera moves. Files the tests write go to a scratch folder of their own.
+class CLevelEditorTest : public CDrawingTest
+{
+protected:
+	void SetUp() override
+	{
+		CDrawingTest::SetUp();
+		vorn::CGlobalAppTimer::GetSingleton();
+		clock = new vorn::CPlaybackTimer;
+		clock->SetTime( 100000000 );
+		vorn::SetGlobalTimerImpl( clock );
+		vorn::Gfx::SetCamera( CCamera::GetSingleton()->GetTransformer() );
+		vorn::CEventBridge::GetSingleton()->SetMouseHardware( &hardware );
+		GameplayOptions().editorZoomCamera = false;
+		for( int i = 1; i <= 6; ++i )
+			AddGamePicture( "data/gfx/quillo_brush_0" + std::to_string( i ) + ".png" );
+		// The toolbars' pictures give their buttons their sizes.
+		for( const auto& entry : std::filesystem::directory_iterator( "data/gfx/editor" ) )
+			if( entry.path().extension() == ".png" )
+				AddGamePicture( "data/gfx/editor/" + entry.path().filename().string() );
+
+		scratch = std::filesystem::path( ::testing::TempDir() ) / "leveleditor";
+		std::filesystem::remove_all( scratch );
+		std::filesystem::create_directories( scratch );
+	}
+
+	void TearDown() override
+	{
+		editor.reset();
+		if( CMouseCursor::HasSingleton() )
+			delete CMouseCursor::GetSingleton();
+		if( vorn::CMouse::HasSingleton() )
+			delete vorn::CMouse::GetSingleton();
+		if( vorn::ui::CDesktopWidget::HasSingleton() )
+			delete vorn::ui::CDesktopWidget::GetSingleton();
+		vorn::ui::SetFocusedWidget( nullptr );
+		vorn::ui::SetHoveredWidget( nullptr );
+		vorn::CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
+		SetGlobalEditorMode( false );
+		SetDrawSlowly( false, GetSlowDrawingTime() );
+		GameplayOptions() = COptionsGameplay();
+		CCamera::GetSingleton()->SetScale( 1 );
+		CCamera::GetSingleton()->SetAngle( 0 );
+		CCamera::GetSingleton()->SetOffset( CFloatPoint( 512, 384 ) );
+		std::filesystem::remove_all( scratch );
+		vorn::SetGlobalTimerImpl( new vorn::CGlobalTimerImplTimeH );
+		clock = nullptr;
+		CDrawingTest::TearDown();
+	}
+
+	void Open(const std::string& level = EMPTY_LEVEL_FILE)
+	{
+		editor.reset( new CLevelEditor( level ) );
+	}
+
+	CLevelEditor::CLevelEditorImpl* Impl() { return editor->GetImpl(); }
+	CPhysicsTask* Task() { return editor->GetPhysicsTask(); }
+	CEditorGui* Gui() { return Impl()->GetControls(); }
+
+	// A picture of the data folder, loaded with its own pixels.
+	void AddGamePicture(const std::string& file)
+	{
+		vorn::CPngImage picture;
+		ASSERT_TRUE( vorn::ReadPngFile( file, picture ) ) << file;
+		std::vector< vorn::CColor< unsigned char > > pixels;
+		for( std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4 )
+			pixels.emplace_back( picture.rgba[ at ], picture.rgba[ at + 1 ], picture.rgba[ at + 2 ], picture.rgba[ at + 3 ] );
+		paint->AddPicture( file, picture.width, picture.height, pixels );
+	}
+
+	void Advance(unsigned int ms) { clock->SetTime( clock->GetTime() + ms ); }
+
+	// One frame of the editor after the time.
+	void Frame(unsigned int ms = 20)
+	{
+		Advance( ms );
+		editor->Update();
+	}
+
+	std::string Scratch(const std::string& name) const { return ( scratch / name ).string(); }
+
+	vorn::CPlaybackTimer* clock = nullptr;
+	CMouseHardwareProbe hardware;
+	std::filesystem::path scratch;
+	std::unique_ptr< CLevelEditor > editor;
+};
+
+} // end of namespace test
+} // end of namespace quillo
+
+#endif
