@@ -113,6 +113,8 @@ void CEditorGui::SetEditing(bool editing)
 	if( editing == myEditing )
 		return;
 	myEditing = editing;
+	// During test play the player's input belongs to the test play alone.
+	myButtonMouse->SetEnabled( editing );
 	SetToolbarHover( OVER );
 	SetToolbarHover( AWAY );
 	ShowStopWindow();

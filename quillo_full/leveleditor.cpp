@@ -471,7 +471,10 @@ void CLevelEditor::CLevelEditorImpl::OnMouseButtonUp(int button)
 {
 	if( !myEditing && myTestPlay )
 		myTestPlay->OnMouseButtonUp( button );
-	else
+	// A wheel notch changed the colour from the editor's list when it came;
+	// the controller would step its own list again on the release and show
+	// a colour that is not the editor's current one.
+	else if( button != CMouseController::BUTTON_WHEEL_UP && button != CMouseController::BUTTON_WHEEL_DOWN )
 		myMouseController->OnMouseButtonUp( button );
 }
 

@@ -226,12 +226,15 @@ TEST_F(EditorGuiTest, TheToolButtonsSwitchTheToolsAndTestPlayComesBackWithTheDra
 
 	Gui()->GetPlayToolbar()->GetPlayButton()->mySignalClick.Emit( 0 );
 	EXPECT_FALSE( editor->IsEditing() );
+	// The buttons take no pointer during test play.
+	EXPECT_FALSE( Gui()->GetButtonMouse()->IsEnabled() );
 	EXPECT_EQ( CEditorDrawingToolbar::DRAWING_TOOL, tools->GetTool() );
 	EXPECT_TRUE( commands->IsDrawingTool() );
 	tools->GetMoveButton()->mySignalClick.Emit( 0 );
 	editor->ToggleSimulation();
 	EXPECT_EQ( CEditorDrawingToolbar::DRAWING_TOOL, tools->GetTool() );
 	EXPECT_FALSE( editor->IsMovingTool() );
+	EXPECT_TRUE( Gui()->GetButtonMouse()->IsEnabled() );
 }
 
 TEST_F(EditorGuiTest, DraggingTheBallButtonAddsOneBallThatFollowsThePointer)

@@ -23,6 +23,9 @@
 #include "quillo_full/undoqueue.h"
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/levelmetadata.h"
+#include "quillo_full/utils/webapi.h"
+#include "quillo_full/webinterface.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "tests/quillo_full/leveleditortestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -328,12 +331,20 @@ TEST_F(LevelEditorTest, TheColoursMoveOnEveryNotchAndAnEmptyListGivesBlack)
 
 	const int count = static_cast< int >( colors.GetColors().size() );
 	const int start = colors.GetCurrent();
-	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_UP );
+	// A notch is a press and a release of the wheel's button: one step,
+	// shown in the editor's current colour.
+	const auto notch = [ this ]( int button )
+	{
+		editor->OnMouseButtonDown( button );
+		editor->OnMouseButtonUp( button );
+	};
+	notch( CMouseController::BUTTON_WHEEL_UP );
 	EXPECT_EQ( ( start + 1 ) % count, colors.GetCurrent() );
 	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
-	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_UP );
+	notch( CMouseController::BUTTON_WHEEL_UP );
 	EXPECT_EQ( ( start + 2 ) % count, colors.GetCurrent() );
-	editor->OnMouseButtonDown( CMouseController::BUTTON_WHEEL_DOWN );
+	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
+	notch( CMouseController::BUTTON_WHEEL_DOWN );
 	EXPECT_EQ( ( start + 1 ) % count, colors.GetCurrent() );
 	EXPECT_EQ( colors.GetCurrentColor(), DrawingColor() );
 	editor->HandleCommand( "NextDrawingColor()" );
@@ -461,6 +472,37 @@ TEST_F(LevelEditorTest, AStrokeDrawnRedIsRedInTheSavedPicture)
 	}
 	EXPECT_GT( red, 20 );
 	EXPECT_EQ( 0, blue );
+}
+
+TEST_F(LevelEditorTest, TheUploadSavesAPictureInThePerUserTemporaryFolderAndAsksForALoginFirst)
+{
+	Open();
+	PointAt( 300, 300 );
+	editor->AddBallAtMouse();
+	std::vector< std::string > lines;
+	CWebInterface::GetSingleton()->SetLineRunner( [ &lines ]( const std::string& line ) { lines.push_back( line ); } );
+	ASSERT_TRUE( editor->UploadLevel() );
+	CWebInterface::GetSingleton()->SetLineRunner( nullptr );
+
+	// Nobody is logged in: the login first, the upload waits.
+	ASSERT_EQ( 1u, lines.size() );
+	EXPECT_EQ( "Game::OpenPopUp(\"popup_login\")", lines.front() );
+	std::smatch found;
+	const std::string pending = CWebInterface::GetSingleton()->GetPendingLine();
+	ASSERT_TRUE( std::regex_match( pending, found, std::regex( "Game::OpenPopUp\\(\"popup_upload\", \"(.*/temp/[0-9A-Za-z]{8}zql\\.png)\"\\)" ) ) )
+		<< pending;
+	const std::string file = found[ 1 ];
+	EXPECT_EQ( vorn::CFileSystemUtils::GetTempPath( std::filesystem::path( file ).filename().string() ), file );
+	vorn::CXmlNode* level = ReadLevelPngXml( file );
+	EXPECT_NE( nullptr, level );
+	vorn::ReleaseXmlNode( level );
+	// The metadata were brought up to date for it, and the editor keeps its
+	// own file name.
+	EXPECT_EQ( std::string( GAME_VERSION ), Task()->GetLevelMetadata().gameVersion );
+	EXPECT_EQ( std::string( EMPTY_LEVEL_FILE ), editor->GetFileName() );
+	std::filesystem::remove( file );
+	CWebInterface::Delete();
+	CWebApiData::Delete();
 }
 
 } // end of anonymous namespace
