@@ -9,7 +9,7 @@ vorn_library(quillo_levelmap
     ${CMAKE_CURRENT_LIST_DIR}/ui/quillolevelmap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/quillolevelmapimpl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/xmlresourcemanager.cpp
-  DEPS quillo_gameflow quillo_gameplay quillo_strokepainter quillo_locales quillo_maphints quillo_progress quillo_mapdata quillo_mappieces
+  DEPS quillo_gameflow quillo_gameplay quillo_strokepainter quillo_locales quillo_maphints quillo_starcounter quillo_progress quillo_mapdata quillo_mappieces
     quillo_animations quillo_easing quillo_drawing quillo_world quillo_geometry quillo_options quillo_camera
     vorn_ui vorn_input vorn_gfx vorn_xml vorn_kernel vorn_utils
 )

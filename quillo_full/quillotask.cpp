@@ -12,6 +12,7 @@
 #include "quillo_full/quillotaskimpl.h"
 #include "quillo_full/scriptedevents.h"
 #include "quillo_full/slowdrawer.h"
+#include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "vorn/applicationfactory.h"
 #include "vorn/console.h"
@@ -36,11 +37,6 @@ vorn::CTask* MakeGameTask()
 
 const CSubTaskRegistration ourSubTask( "Game", MakeGameTask );
 
-// Whether the program has the island map. Without it the map never shows: a
-// finished level goes on to the next, "?open_map?" plays the level last
-// played, and a finished playback returns to the main menu.
-const bool LEVEL_MAP_PRESENT = false;
-
 const char* const OPEN_MAP_NAME = "?open_map?";
 const char* const PLAYBACK_NAME = "?playback?";
 const char* const GAME_PIN_FILE = "data/gfx/game_pin_01.xml";
@@ -53,12 +49,6 @@ const unsigned int COMPLETION_FADE_MS = 1000;
 const unsigned int FADE_IN_MS = 3000;
 // How long drawings take to appear once the level has loaded.
 const unsigned int PLAY_DRAWING_MS = 2000;
-
-// The tutorials come with their own unit; until then none runs.
-vorn::CSmartPtr< ITutorialRunner > MakeTutorialRunner( int )
-{
-	return vorn::CSmartPtr< ITutorialRunner >();
-}
 
 void RunLine( const std::string& line )
 {
@@ -182,7 +172,6 @@ bool CQuilloTask::HandleConsoleCommand( const std::string& line )
 CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& name ) :
 	myCommands( this ),
 	myPauseCount( 0 ),
-	myMapShown( false ),
 	myMovieBars( 2 ),
 	myLevelCompleted( false ),
 	myLevelEndTime( 0 ),
@@ -199,6 +188,9 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& name ) :
 	myPauseCount = 0;
 	myCompletionTimer.Reset();
 	myCompletionTimer.Pause();
+
+	myLevelMap.reset( new CQuilloLevelMap );
+	myLevelMap->SetLevelCallback( this );
 
 	if( name == OPEN_MAP_NAME )
 		OpenMap( "", 0 );
@@ -220,6 +212,8 @@ CQuilloTask::CQuilloTaskImpl::~CQuilloTaskImpl()
 	// The bars slide no more: they go with the task.
 	myMovieBars.clear();
 	myBlackHole = nullptr;
+	// The map saves the player's scribbles as it goes.
+	myLevelMap.reset();
 	myTutorialRunner = nullptr;
 	if( CScriptedEvents* events = myGameplay.GetScriptedEvents() )
 		events->SetTutorialRunner( vorn::CSmartPtr< ITutorialRunner >() );
@@ -250,6 +244,10 @@ void CQuilloTask::CQuilloTaskImpl::LoadLevelFile( const std::string& levelFile )
 	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
 	levels->SetCurrentLevel( levelFile );
 	levels->myLastPlayedLevel = levelFile;
+	myLevelMap->SetStarLevel( levelFile );
+	// Another level: the last one's tutorial ends (a level starts its own
+	// as it loads).
+	EndTutorial();
 
 	const unsigned int drawing = GameplayOptions().drawingAnimationDuration;
 	SetDrawSlowly( drawing != 0, drawing );
@@ -261,10 +259,12 @@ void CQuilloTask::CQuilloTaskImpl::LoadLevelFile( const std::string& levelFile )
 
 void CQuilloTask::CQuilloTaskImpl::ReloadLevel()
 {
-	if( myMapShown )
+	if( IsMapShown() )
 		return;
 	CGlobalOptions::GetSingleton()->RestoreGameplayOptions();
 	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = myLevelFile;
+	myLevelMap->SetStarLevel( myLevelFile );
+	myLevelMap->ShowStarCounter();
 	LoadBlackHole();
 	// Without a slide: the bars vanish with the level.
 	myMovieBars[ 0 ] = nullptr;
@@ -309,7 +309,7 @@ void CQuilloTask::CQuilloTaskImpl::LoadNextLevel()
 	SetDrawSlowly( drawing != 0, drawing );
 	const std::string finished = myLevelFile;
 	myLevelFile = CQuilloLevelList::GetSingleton()->CompleteCurrentLevel();
-	const bool toMap = GameplayOptions().showMapAfterLevelFinish && LEVEL_MAP_PRESENT;
+	const bool toMap = GameplayOptions().showMapAfterLevelFinish;
 	if( !toMap )
 	{
 		if( myLevelFile.empty() )
@@ -320,6 +320,7 @@ void CQuilloTask::CQuilloTaskImpl::LoadNextLevel()
 			myGoToMenu = true;
 			return;
 		}
+		EndTutorial();
 		ReloadLevel();
 	}
 	else
@@ -343,32 +344,33 @@ void CQuilloTask::CQuilloTaskImpl::OpenMap( const std::string& levelFile, int st
 	std::string level = levelFile;
 	if( level.empty() )
 		level = CQuilloLevelList::GetSingleton()->GetCurrentLevel();
-	if( LEVEL_MAP_PRESENT )
-	{
-		ResetPhysicsWorld();
-		(void)startMode;
-		myMapShown = true;
+	// No page of the level's tutorial stays over the map.
+	EndTutorial();
+	ResetPhysicsWorld();
+	// A map built anew over a shown one holds the one pause it had.
+	const bool shown = IsMapShown();
+	myLevelMap->SetCurrentLevel( level );
+	myLevelMap->CreateMap( startMode );
+	if( !shown )
 		Pause();
-		return;
-	}
-	if( myPlaybackMode || level.empty() )
-	{
-		myGoToMenu = true;
-		return;
-	}
-	LoadLevelFile( level );
+}
+
+bool CQuilloTask::CQuilloTaskImpl::IsMapShown() const
+{
+	return myLevelMap && myLevelMap->GetImpl() != nullptr;
 }
 
 bool CQuilloTask::CQuilloTaskImpl::UpdateMap()
 {
-	return myMapShown;
+	myLevelMap->Update();
+	return IsMapShown();
 }
 
 void CQuilloTask::CQuilloTaskImpl::CloseMap()
 {
-	if( !myMapShown )
+	if( !IsMapShown() )
 		return;
-	myMapShown = false;
+	myLevelMap->CloseMap();
 	Resume();
 }
 
@@ -383,6 +385,9 @@ void CQuilloTask::CQuilloTaskImpl::StartPlayback( const std::string& playbackFil
 		levels->SetCurrentLevel( levelFile );
 		levels->myLastPlayedLevel = levelFile;
 	}
+	// Stars collected in a replay of no level are not the player's.
+	myLevelMap->SetStarLevel( levelFile );
+	EndTutorial();
 	myPlaybackMode = true;
 	myPlaybackCompleted = false;
 
@@ -404,17 +409,21 @@ void CQuilloTask::CQuilloTaskImpl::StartPlayback( const std::string& playbackFil
 
 void CQuilloTask::CQuilloTaskImpl::LoadLevel( const std::string& levelFile )
 {
+	// The name may live in the map, which goes now.
+	const std::string level = levelFile;
 	CloseMap();
-	LoadLevelFile( levelFile );
+	LoadLevelFile( level );
 	FadeFromBlack( FADE_IN_MS );
 }
 
 void CQuilloTask::CQuilloTaskImpl::PlayPlayback( const std::string& playbackFile, const std::string& levelFile )
 {
-	if( !myMapShown )
+	if( !IsMapShown() )
 		return;
+	const std::string playback = playbackFile;
+	const std::string level = levelFile;
 	CloseMap();
-	StartPlayback( playbackFile, levelFile );
+	StartPlayback( playback, level );
 	FadeFromBlack( FADE_IN_MS );
 	myLevelCompleted = false;
 }
@@ -450,7 +459,15 @@ void CQuilloTask::CQuilloTaskImpl::AddGamePinAtPointer()
 
 void CQuilloTask::CQuilloTaskImpl::ReloadMap()
 {
-	// Nothing to rebuild while the program has no island map.
+	const bool shown = IsMapShown();
+	// The map is built again where it stood, not at the first level.
+	if( shown )
+		myLevelMap->SetCurrentLevel( myLevelMap->GetImpl()->GetCurrentLevel() );
+	myLevelMap->ReloadMap();
+	// Over a level the drawings are saved and read again, but no map may
+	// cover the level and take its pointer.
+	if( !shown )
+		myLevelMap->CloseMap();
 }
 
 void CQuilloTask::CQuilloTaskImpl::ToggleMenu()
@@ -466,31 +483,28 @@ void CQuilloTask::CQuilloTaskImpl::ShareTutorialRunner()
 
 void CQuilloTask::CQuilloTaskImpl::StartTutorialDrawABox()
 {
-	if( myTutorialRunner.IsValid() || myPlaybackMode )
-		return;
-	myTutorialRunner = MakeTutorialRunner( 0 );
-	ShareTutorialRunner();
+	if( StartTutorialRunner( myTutorialRunner, std::string(), myPlaybackMode ) )
+		ShareTutorialRunner();
 }
 
 void CQuilloTask::CQuilloTaskImpl::StartTutorial( const std::string& file )
 {
-	if( myPlaybackMode )
+	if( StartTutorialRunner( myTutorialRunner, file, myPlaybackMode ) )
+		ShareTutorialRunner();
+}
+
+void CQuilloTask::CQuilloTaskImpl::EndTutorial()
+{
+	if( !myTutorialRunner.IsValid() )
 		return;
-	myTutorialRunner = MakeTutorialRunner( 1 );
-	if( myTutorialRunner.IsValid() )
-		myTutorialRunner->Load( file );
+	myTutorialRunner = nullptr;
 	ShareTutorialRunner();
 }
 
 void CQuilloTask::CQuilloTaskImpl::UpdateTutorial()
 {
-	if( !myTutorialRunner.IsValid() )
-		return;
-	myTutorialRunner->Update();
-	if( !myTutorialRunner->IsFinished() )
-		return;
-	myTutorialRunner = nullptr;
-	ShareTutorialRunner();
+	if( UpdateTutorialRunner( myTutorialRunner ) )
+		ShareTutorialRunner();
 }
 
 void CQuilloTask::CQuilloTaskImpl::MovieBarsOpen()
@@ -525,7 +539,8 @@ void CQuilloTask::CQuilloTaskImpl::UpdateLevelEnd()
 	const unsigned int now = vorn::CGlobalAppTimer::GetSingleton()->GetTime();
 	if( myLevelEndTime == 0 && levelEnd )
 		myLevelEndTime = now + GameplayOptions().waitBeforeLoadingNextLevel;
-	if( !myLevelCompleted && now >= myLevelEndTime )
+	// A star on its way to the counter arrives before the level goes.
+	if( !myLevelCompleted && !myLevelMap->IsStarAnimationRunning() && now >= myLevelEndTime )
 		OnLevelCompleted();
 	if( myLevelCompleted && myCompletionTimer.GetTime() > COMPLETION_FADE_MS )
 	{
@@ -538,8 +553,12 @@ void CQuilloTask::CQuilloTaskImpl::OnMouseMove( int x, int y )
 {
 	if( myPauseCount > 0 )
 		return;
-	if( !myPlaybackMode )
-		myGameplay.OnMouseMove( x, y );
+	if( myPlaybackMode )
+		return;
+	myGameplay.OnMouseMove( x, y );
+	// The star counter shows while the pointer rests in its corner.
+	if( !myButtonHeld )
+		myLevelMap->OnMouseMove( x, y );
 }
 
 void CQuilloTask::CQuilloTaskImpl::OnMouseButtonDown( int button )

@@ -1,6 +1,7 @@
 #ifndef QUILLO_QUILLOTASKIMPL_H
 #define QUILLO_QUILLOTASKIMPL_H
 
+#include <memory>
 #include <string>
 
 #include "quillo_full/gameplay.h"
@@ -9,6 +10,7 @@
 #include "quillo_full/quillotaskcommands.h"
 #include "quillo_full/tutorialrunner.h"
 #include "quillo_full/ui/quillolevelcallback.h"
+#include "quillo_full/ui/quillolevelmap.h"
 #include "vorn/gfx/mouseable.h"
 #include "vorn/gfx/sprite.h"
 #include "vorn/utils/smartptr/smartptr.h"
@@ -64,7 +66,8 @@ public:
 	// "AddAGamePin()": a user pin at the pointer, where the options allow.
 	void AddGamePinAtPointer();
 	// "ClearUserDrawnMaps()": the map saves the player's drawings and is
-	// built anew; the pause count stays.
+	// built anew; the pause count stays. Over a level the map is built and
+	// closed again, so that it does not show over the level.
 	void ReloadMap();
 
 	// The gameplay interface.
@@ -107,7 +110,8 @@ public:
 	bool IsPlaybackMode() const { return myPlaybackMode; }
 	bool IsPlaybackCompleted() const { return myPlaybackCompleted; }
 	const std::string& GetPlaybackLevel() const { return myPlaybackLevel; }
-	bool IsMapShown() const { return myMapShown; }
+	bool IsMapShown() const;
+	CQuilloLevelMap* GetLevelMap() const { return myLevelMap.get(); }
 	CQuilloGameplay& GetGameplay() { return myGameplay; }
 	const MovieBars& GetMovieBars() const { return myMovieBars; }
 	vorn::CSprite* GetBlackHole() const { return myBlackHole.Get(); }
@@ -119,6 +123,8 @@ private:
 
 	void LoadBlackHole();
 	void UpdateTutorial();
+	// Lets go of the running tutorial; its page goes with it.
+	void EndTutorial();
 	void UpdateLevelEnd();
 	void ShareTutorialRunner();
 	void ResetPhysicsWorld();
@@ -130,10 +136,9 @@ private:
 	CQuilloTaskCommands myCommands;
 	int myPauseCount;
 	vorn::CSmartPtr< ITutorialRunner > myTutorialRunner;
-	// Whether the island map is up (it holds one pause). The map object
-	// itself comes with the level map; without it the map never shows and a
-	// finished level goes on to the next.
-	bool myMapShown;
+	// Always there; it shows the island map while it has a built map, and
+	// holds one pause then.
+	std::unique_ptr< CQuilloLevelMap > myLevelMap;
 	vorn::CSmartPtr< vorn::CSprite > myBlackHole;
 	MovieBars myMovieBars;
 	bool myLevelCompleted;

@@ -10,6 +10,7 @@
 #include "quillo_full/ui/mappathlines.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/simpleanimation.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
 #include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/quillolevellist.h"
@@ -172,7 +173,11 @@ void CLevelMapWidget::UpdateLevelFlag( const std::string& levelFile )
 
 void CLevelMapWidget::RefreshStarCount()
 {
-	CQuilloLevelList::GetSingleton()->GetStarManager().UpdateBonusStars();
+	const bool pulse = CQuilloLevelList::GetSingleton()->GetStarManager().UpdateBonusStars();
+	if( StarCounterDisplay* counter = GetMapStarCounter() )
+		counter->Recount( pulse );
+	if( StarCounterDisplay* counter = GetMapImplStarCounter() )
+		counter->Recount( pulse );
 }
 
 void CLevelMapWidget::SetIsland( int island )

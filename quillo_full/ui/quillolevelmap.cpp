@@ -4,6 +4,7 @@
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
 #include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/mapcameradump.h"
@@ -21,6 +22,8 @@ namespace {
 
 CQuilloLevelMap* ourCurrentMap = nullptr;
 CPopUpHandler* ourMapPopUpHandler = nullptr;
+StarCounterDisplay* ourMapStarCounter = nullptr;
+StarCounterDisplay* ourMapImplStarCounter = nullptr;
 
 // The text that stands for a replay when a level is credited with stars.
 const char* const PLAYBACK_LEVEL = "?playback?";
@@ -40,6 +43,21 @@ CQuilloLevelMap* GetCurrentLevelMap()
 	return ourCurrentMap;
 }
 
+StarCounterDisplay* GetMapStarCounter()
+{
+	return ourMapStarCounter;
+}
+
+StarCounterDisplay* GetMapImplStarCounter()
+{
+	return ourMapImplStarCounter;
+}
+
+void SetMapImplStarCounter( StarCounterDisplay* counter )
+{
+	ourMapImplStarCounter = counter;
+}
+
 CPopUpHandler* GetMapPopUpHandler()
 {
 	return ourMapPopUpHandler;
@@ -56,13 +74,17 @@ void SetMapPopUpHandler( CPopUpHandler* handler )
 
 CQuilloLevelMap::CQuilloLevelMap() :
 	myImpl( nullptr ),
-	myHasStarCounter( GameplayOptions().showStarCounter ),
+	myStarCounter( nullptr ),
 	myXmlCache( nullptr ),
 	myDrawingCache( nullptr ),
 	myLevelCallback( nullptr )
 {
 	ourCurrentMap = this;
 	SetCollectableListener( this );
+
+	if( GameplayOptions().showStarCounter )
+		myStarCounter = new StarCounterDisplay;
+	ourMapStarCounter = myStarCounter;
 
 	myXmlCache = new CXmlResourceManager;
 	myDrawingCache = new CQuilloDrawingResourceManager;
@@ -77,6 +99,8 @@ CQuilloLevelMap::CQuilloLevelMap() :
 
 CQuilloLevelMap::~CQuilloLevelMap()
 {
+	if( ourMapStarCounter == myStarCounter )
+		ourMapStarCounter = nullptr;
 	delete myImpl;
 	myImpl = nullptr;
 
@@ -91,6 +115,7 @@ CQuilloLevelMap::~CQuilloLevelMap()
 	myMapHints = nullptr;
 	delete myDrawingCache;
 	delete myXmlCache;
+	delete myStarCounter;
 }
 
 void CQuilloLevelMap::CreateMap( int mode )
@@ -147,6 +172,9 @@ void CQuilloLevelMap::Update()
 		else
 			ourMapPopUpHandler->Update();
 	}
+
+	if( myStarCounter )
+		myStarCounter->Update();
 }
 
 void CQuilloLevelMap::RemovePathAtMousePos()
@@ -163,29 +191,44 @@ void CQuilloLevelMap::SetInputEnabled( bool enabled )
 
 void CQuilloLevelMap::OnMouseMove( int x, int y )
 {
-	if( !myHasStarCounter )
+	if( !myStarCounter )
 		return;
 	myStarCounterHovered = x < STAR_COUNTER_HOVER_W && y < STAR_COUNTER_HOVER_H;
+	if( myStarCounterHovered )
+		myStarCounter->ShowByHover();
+	else
+		myStarCounter->HideIfShownByHover();
 }
 
 void CQuilloLevelMap::ShowStarCounter()
 {
-	// The star counter display comes with the pop-up screens; until then
-	// the map keeps only whether it asked for one.
+	if( myStarCounter )
+		myStarCounter->Show();
 }
 
 bool CQuilloLevelMap::IsStarAnimationRunning() const
 {
-	return false;
+	return myStarCounter && ( myStarCounter->IsFlyInRunning() || myStarCounter->IsPending() );
 }
 
 void CQuilloLevelMap::OnCollect( int index, const CFloatPoint& screenPoint )
 {
-	(void)screenPoint;
 	CStarManager& stars = CQuilloLevelList::GetSingleton()->GetStarManager();
 	const bool credited = !myStarLevel.empty() && myStarLevel != PLAYBACK_LEVEL;
-	if( credited && !stars.IsStarCollected( myStarLevel, index ) )
+	const bool counts = credited && !stars.IsStarCollected( myStarLevel, index );
+	// The star is the player's whether or not the counter shows it.
+	if( counts )
 		stars.CollectStar( myStarLevel, index );
+	if( !myStarCounter )
+		return;
+	const vorn::math::CVector2< float > from( screenPoint.x, screenPoint.y );
+	if( counts )
+	{
+		myStarCounter->FlyStarToCounter( from );
+		myStarCounter->AddStar();
+	}
+	else
+		myStarCounter->FloatStarAway( from );
 	ShowStarCounter();
 }
 

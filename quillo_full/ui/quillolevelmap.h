@@ -14,6 +14,7 @@ class CPopUpHandler;
 class CQuilloDrawingResourceManager;
 class CXmlResourceManager;
 class IQuilloLevelCallback;
+class StarCounterDisplay;
 
 // The island map screen as one object: the game task (and the map task)
 // own one for their whole life and build the map in it whenever the map is
@@ -63,17 +64,22 @@ public:
 	void SetInputEnabled( bool enabled );
 	// Shows the star counter while the pointer is in the top-left corner.
 	void OnMouseMove( int x, int y );
+	// The star counter fades in and hides itself 5 s later.
 	void ShowStarCounter();
+	// A collected star is still on its way to the counter (or floating
+	// away): the game task finishes the level only after it.
 	bool IsStarAnimationRunning() const;
 
 	// A star of the level being played was picked up: recorded once per
-	// star of a credited level, whether or not the star counter is shown.
+	// star of a credited level, whether or not the star counter is shown;
+	// with the counter a new star flies into it and any other floats away.
 	void OnCollect( int index, const CFloatPoint& screenPoint ) override;
 
 	CQuilloLevelMapImpl* GetImpl() const { return myImpl; }
 	CXmlResourceManager* GetXmlCache() const { return myXmlCache; }
 	CQuilloDrawingResourceManager* GetDrawingCache() const { return myDrawingCache; }
-	bool HasStarCounter() const { return myHasStarCounter; }
+	bool HasStarCounter() const { return myStarCounter != nullptr; }
+	StarCounterDisplay* GetStarCounter() const { return myStarCounter; }
 	// Whether the pointer was last in the star counter's corner.
 	bool IsStarCounterHovered() const { return myStarCounterHovered; }
 
@@ -82,9 +88,8 @@ private:
 	CQuilloLevelMap& operator=( const CQuilloLevelMap& ) = delete;
 
 	CQuilloLevelMapImpl* myImpl;
-	// Whether the gameplay options asked for the star counter at
-	// construction; the display itself is shown by the map implementation.
-	bool myHasStarCounter;
+	// Only when the gameplay options ask for it at construction.
+	StarCounterDisplay* myStarCounter;
 	bool myStarCounterHovered = false;
 	CXmlResourceManager* myXmlCache;
 	CQuilloDrawingResourceManager* myDrawingCache;
@@ -96,6 +101,12 @@ private:
 
 // The map object last made and not yet destroyed; null when none.
 CQuilloLevelMap* GetCurrentLevelMap();
+
+// The current map's star counter and the shown map's own, always pinned
+// one; null when there is none.
+StarCounterDisplay* GetMapStarCounter();
+StarCounterDisplay* GetMapImplStarCounter();
+void SetMapImplStarCounter( StarCounterDisplay* counter );
 
 // The map's own pop-up handler (the level solutions window), owned through
 // this slot; null when no window is open. Setting deletes the previous one.

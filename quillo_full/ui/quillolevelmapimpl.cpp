@@ -8,6 +8,7 @@
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelcallback.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
 #include "quillo_full/utils/mapdatafile.h"
 #include "quillo_full/utils/maphints.h"
@@ -143,6 +144,7 @@ void CMapDrawingInput::EndErase()
 CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback* callback,
 	CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache ) :
 	myWidget( nullptr ),
+	myStarCounter( nullptr ),
 	myLevelCallback( callback ),
 	myDrawing( false ),
 	myErasing( false ),
@@ -200,6 +202,10 @@ CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
 	myMapHints = nullptr;
 	myBall = nullptr;
 	myBackground = nullptr;
+	if( GetMapImplStarCounter() == myStarCounter )
+		SetMapImplStarCounter( nullptr );
+	delete myStarCounter;
+	myStarCounter = nullptr;
 	delete myWidget;
 	myWidget = nullptr;
 }
@@ -227,6 +233,15 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::LoadMapData( const std::string& fileN
 	if( myCurrentLevel.empty() )
 		myCurrentLevel = CQuilloLevelMap::DEFAULT_LEVEL;
 	myMapDataFile = fileName;
+
+	// The map's own counter stays in the corner for as long as it shows.
+	StarCounterDisplay* counter = new StarCounterDisplay;
+	if( GetMapImplStarCounter() == myStarCounter )
+		SetMapImplStarCounter( nullptr );
+	delete myStarCounter;
+	myStarCounter = counter;
+	SetMapImplStarCounter( myStarCounter );
+	myStarCounter->ShowPinned();
 
 	CLevelMapData data;
 	const bool editing = DebugOptions().mapEditing;
@@ -298,13 +313,26 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 
 	if( myMapHints.Get() )
 		myMapHints->Start( myCurrentLevel, GetPlayerStarCount() );
-	CQuilloLevelList::GetSingleton()->GetStarManager().UpdateBonusStars();
+	RecountStars();
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::RecountStars()
+{
+	// A bonus star just earned (it opens its pop-up) makes both counters
+	// pulse.
+	const bool pulse = CQuilloLevelList::GetSingleton()->GetStarManager().UpdateBonusStars();
+	if( StarCounterDisplay* counter = GetMapStarCounter() )
+		counter->Recount( pulse );
+	if( myStarCounter )
+		myStarCounter->Recount( pulse );
 }
 
 void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
 {
 	if( myMapHints.Get() )
 		myMapHints->Update();
+	if( myStarCounter )
+		myStarCounter->Update();
 	if( !myWidget )
 		return;
 	if( !GetMapPopUpHandler() )
@@ -337,10 +365,14 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
 		}
 		IQuilloLevelCallback* callback = myLevelCallback;
 		myLevelCallback = nullptr;
+		// The owner closes this map inside the call: nothing of it is
+		// touched afterwards, and the names go as copies.
+		const std::string selected = myWidget->GetSelected();
+		const std::string playbackText = myWidget->GetPlaybackText();
 		if( myWidget->IsPlayback() )
-			callback->PlayPlayback( myWidget->GetSelected(), myWidget->GetPlaybackText() );
+			callback->PlayPlayback( selected, playbackText );
 		else
-			callback->LoadLevel( myWidget->GetSelected() );
+			callback->LoadLevel( selected );
 	}
 }
 

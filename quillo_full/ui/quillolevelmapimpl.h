@@ -82,6 +82,9 @@ public:
 	void SetInputEnabled( bool enabled ) { myDrawingInput.SetEnabled( enabled ); }
 	// Copies every level's island into the level list.
 	void StoreIslandIds();
+	// Both star counters (the map object's and this one) read the total
+	// again, after the bonus stars were recounted.
+	void RecountStars();
 	// The map position of the level; (0, 0) outside the list.
 	CFloatPoint GetLevelPosition( int id ) const;
 
@@ -90,6 +93,7 @@ public:
 	void OnMouseButtonUp( int button ) override;
 
 	CLevelMapWidget* GetWidget() const { return myWidget; }
+	StarCounterDisplay* GetStarCounter() const { return myStarCounter; }
 	const vorn::CSmartPtr< CBallRoller >& GetBall() const { return myBall; }
 	const std::vector< CLevelEntry >& GetLevels() const { return myLevels; }
 	const std::vector< CLevelConnection >& GetConnections() const { return myConnections; }
@@ -108,6 +112,8 @@ private:
 	void SetViewInputActive( bool active );
 
 	CLevelMapWidget* myWidget;
+	// Shown pinned while the map is up; made when the map data load.
+	StarCounterDisplay* myStarCounter;
 	vorn::CSmartPtr< CBallRoller > myBall;
 	IQuilloLevelCallback* myLevelCallback;
 	std::string myCurrentLevel;

@@ -358,6 +358,9 @@ const std::vector< SSolution >& Solutions()
 		{ "data/levels/island1/level10.xml", {
 			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -2.9f, 0.4f, -0.1f, 2.9f ) ); }, SHAPE_BOX },
 			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return EraseAt( p, CFloatPoint( -12.1f, -1.5f ) ); }, SHAPE_NONE } } },
+		// The first level of a new game: a box dropped behind the ball.
+		{ "data/levels/tutorial_draw_a_box.xml", {
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -9.3f, -5.4f, -7.9f, -4.0f ) ); }, SHAPE_BOX } }, true },
 	};
 	return solutions;
 }
@@ -562,10 +565,12 @@ TEST_P(GameLevelSolutionTest, DISABLED_RecordTheSolution)
 
 std::string LevelName(const ::testing::TestParamInfo< int >& level)
 {
+	if( level.param == 10 )
+		return std::string( "TutorialDrawABox" );
 	return "Level" + std::to_string( level.param + 1 );
 }
 
-INSTANTIATE_TEST_SUITE_P(Island1, GameLevelSolutionTest, ::testing::Range( 0, 10 ), LevelName);
+INSTANTIATE_TEST_SUITE_P(Island1, GameLevelSolutionTest, ::testing::Range( 0, 11 ), LevelName);
 
 } // namespace
 } // namespace quillo

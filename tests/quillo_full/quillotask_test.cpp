@@ -16,6 +16,11 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/quillomanagertask.h"
 #include "quillo_full/quillotaskimpl.h"
+#include "quillo_full/tutorialrunner.h"
+#include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/quillolevelmap.h"
+#include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/userpincontainer.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
@@ -57,7 +62,23 @@ protected:
 		AddDataSprite( "data/gfx/game_pin_01.xml", "data/gfx/game_pin_01.png", 28, 28 );
 		GameplayOptions().showMapAfterLevelFinish = false;
 		GameplayOptions().drawingAnimationDuration = 0;
+		// Every level load restores these: the snapshot of a reload that
+		// finds no settings files keeps them.
+		CGlobalOptions::GetSingleton()->Reload();
 		CQuilloLevelList::Delete();
+	}
+
+	// The first island's map of the three levels in a row (a - b - c).
+	void WriteMap()
+	{
+		std::filesystem::create_directories( "data/map" );
+		std::string map = "<MapData>";
+		const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C };
+		for( int i = 0; i < 3; ++i )
+			map += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"1\"><LevelFilename>" + files[ i ]
+				+ "</LevelFilename><GfxPosition x=\"" + std::to_string( 200 + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
+		map += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/></MapData>";
+		Write( "data/map/map_data.xml", map );
 	}
 
 	void TearDown() override
@@ -217,22 +238,188 @@ TEST_F(GameTaskTest, AnEmptyNameCompletesTheCurrentLevelAndPlaysTheNext)
 	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( LEVEL_A ) );
 }
 
-TEST_F(GameTaskTest, WithoutTheIslandMapOpenMapPlaysTheLevelLastPlayed)
+TEST_F(GameTaskTest, OpenMapShowsTheMapAtTheLevelLastPlayedAndAPickPlaysTheLevel)
 {
+	WriteMap();
 	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_B;
 	Start( "?open_map?" );
-	ASSERT_NE( nullptr, task->GetImpl() );
+	ASSERT_TRUE( impl().IsMapShown() );
+	EXPECT_EQ( 1, impl().GetPauseCount() );
+	CQuilloLevelMap::CQuilloLevelMapImpl* shown = impl().GetLevelMap()->GetImpl();
+	EXPECT_EQ( LEVEL_B, shown->GetCurrentLevel() );
+	ASSERT_NE( nullptr, shown->GetBall().Get() ) << "the ball stands at the level last played";
+	ASSERT_NE( nullptr, shown->GetStarCounter() ) << "the map's own counter";
+	EXPECT_NE( StarCounterDisplay::MODE_HIDDEN, shown->GetStarCounter()->GetShownMode() );
+
+	// The level underneath hears nothing while the map shows.
+	impl().OnMouseMove( 300, 300 );
+	impl().OnMouseButtonDown( 1 );
+	EXPECT_FALSE( impl().GetGameplay().GetMouseController()->IsDrawing() );
+	impl().OnMouseButtonUp( 1 );
+	CLogCapture resetLog;
+	Line( "Reset()" );
+	EXPECT_FALSE( resetLog.Contains( "Loaded level: " ) ) << "no reset while the map shows";
+
+	// The player picks level c: the map fades out and leaves once, 1400 ms
+	// into its fade.
+	shown->GetWidget()->LoadLevel( LEVEL_C );
+	shown->GetWidget()->LoadLevel( LEVEL_C );
+	CLogCapture log;
+	for( int i = 0; i < 1400 / 17; ++i )
+		Frame();
+	EXPECT_TRUE( impl().IsMapShown() );
+	Frame();
+	Frame();
 	EXPECT_FALSE( impl().IsMapShown() );
 	EXPECT_EQ( 0, impl().GetPauseCount() );
-	EXPECT_EQ( LEVEL_B, impl().GetLevelFile() );
+	EXPECT_EQ( LEVEL_C, impl().GetLevelFile() );
+	const std::string joined = log.Joined();
+	const std::string loaded = std::string( "Loaded level: " ) + LEVEL_C;
+	EXPECT_NE( std::string::npos, joined.find( loaded ) );
+	EXPECT_EQ( joined.find( loaded ), joined.rfind( loaded ) ) << "the map leaves once";
+	EXPECT_EQ( CBlackFader::MODE_FROM_BLACK, FaderMode() );
+	EXPECT_EQ( LEVEL_C, impl().GetLevelMap()->GetStarLevel() ) << "stars go to the level picked";
+	// The level plays: it hears the pointer again.
+	impl().OnMouseMove( 300, 300 );
+	impl().OnMouseButtonDown( 1 );
+	EXPECT_TRUE( impl().GetGameplay().GetMouseController()->IsDrawing() );
+	impl().OnMouseButtonUp( 1 );
+}
 
-	// Nothing played yet: the main menu.
-	task.reset();
-	CQuilloLevelList::GetSingleton()->myLastPlayedLevel.clear();
-	Start( "?open_map?" );
-	EXPECT_TRUE( impl().WantsMainMenu() );
+TEST_F(GameTaskTest, AFinishedLevelShowsTheMapAtThatLevelWithTheOption)
+{
+	WriteMap();
+	GameplayOptions().waitBeforeLoadingNextLevel = 0;
+	Start( LEVEL_A );
+	// Options are restored from their snapshot at every load.
+	GameplayOptions().showMapAfterLevelFinish = true;
 	Frame();
-	EXPECT_EQ( nullptr, task->GetImpl() );
+	Line( "GameSetLevelEnd(1)" );
+	Frame();
+	EXPECT_TRUE( impl().IsLevelCompleted() );
+	Frame( 1001 );
+	ASSERT_TRUE( impl().IsMapShown() );
+	EXPECT_EQ( 1, impl().GetPauseCount() );
+	EXPECT_EQ( LEVEL_A, impl().GetLevelMap()->GetImpl()->GetCurrentLevel() );
+	EXPECT_EQ( CBlackFader::MODE_FROM_BLACK, FaderMode() );
+	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( LEVEL_A ) );
+	// After a finished level the big star rises from it (start mode 1).
+	EXPECT_FALSE( impl().GetLevelMap()->GetImpl()->GetWidget()->GetAnimations().IsEmpty() );
+
+	// The map's frame is the whole frame: the level underneath stands.
+	const unsigned int levelEnd = impl().GetLevelEndTime();
+	Frame( 2000 );
+	EXPECT_EQ( levelEnd, impl().GetLevelEndTime() );
+	EXPECT_TRUE( impl().IsMapShown() );
+}
+
+TEST_F(GameTaskTest, TheLevelWaitsForAStarOnItsWayToTheCounter)
+{
+	GameplayOptions().waitBeforeLoadingNextLevel = 0;
+	GameplayOptions().showStarCounter = true;
+	Start( LEVEL_A );
+	ASSERT_NE( nullptr, impl().GetLevelMap()->GetStarCounter() );
+	EXPECT_EQ( impl().GetLevelMap(), GetCollectableListener() );
+	Frame();
+	Line( "GameSetLevelEnd(1)" );
+	// The ball picks up a star as the level ends.
+	GetCollectableListener()->OnCollect( 0, CFloatPoint( 500, 300 ) );
+	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->GetStarManager().IsStarCollected( LEVEL_A, 0 ) );
+	EXPECT_TRUE( impl().GetLevelMap()->IsStarAnimationRunning() );
+	Frame();
+	EXPECT_FALSE( impl().IsLevelCompleted() );
+	Frame( 1600 );
+	EXPECT_FALSE( impl().IsLevelCompleted() );
+	Frame( 51 );
+	EXPECT_FALSE( impl().GetLevelMap()->IsStarAnimationRunning() );
+	EXPECT_TRUE( impl().IsLevelCompleted() );
+}
+
+TEST_F(GameTaskTest, ClearUserDrawnMapsRebuildsTheMapAndLeavesALevelUncovered)
+{
+	WriteMap();
+	Start( LEVEL_A );
+	CLogCapture log;
+	Line( "ClearUserDrawnMaps()" );
+	EXPECT_TRUE( log.Contains( "WE DID IT! Map Drawings" ) );
+	EXPECT_FALSE( impl().IsMapShown() ) << "no map over the level";
+	EXPECT_EQ( 0, impl().GetPauseCount() );
+
+	task.reset();
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_A;
+	Start( "?open_map?" );
+	CLogCapture mapLog;
+	Line( "ClearUserDrawnMaps()" );
+	EXPECT_TRUE( mapLog.Contains( "WE DID IT! Map Drawings" ) );
+	ASSERT_TRUE( impl().IsMapShown() );
+	EXPECT_EQ( LEVEL_A, impl().GetLevelMap()->GetImpl()->GetCurrentLevel() ) << "built anew at the same level";
+	EXPECT_EQ( 1, impl().GetPauseCount() ) << "still the map's one pause";
+}
+
+TEST_F(GameTaskTest, AReplayPickedOnTheMapEndsOnTheMapAtItsLevel)
+{
+	WriteMap();
+	Write( "solution.xml", std::string( "<Playback version=\"1.2.0\">\n<Level>" ) + LEVEL_A + "</Level>\n<LevelData>\n" +
+		"<Level version=\"1.8.0\"><MetaData><LevelName>test</LevelName></MetaData></Level>\n</LevelData>\n"
+		"<PlaybackData action=\"5\" time=\"30\"></PlaybackData>\n</Playback>\n" );
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_B;
+	Start( "?open_map?" );
+	static_cast< IQuilloLevelCallback& >( impl() ).PlayPlayback( "solution.xml", LEVEL_A );
+	EXPECT_FALSE( impl().IsMapShown() );
+	EXPECT_EQ( 0, impl().GetPauseCount() );
+	EXPECT_TRUE( impl().IsPlaybackMode() );
+	EXPECT_EQ( LEVEL_A, impl().GetLevelMap()->GetStarLevel() );
+	Frame();
+	Line( "LoadNextLevel()" );
+	Frame( 1001 );
+	ASSERT_NE( nullptr, task->GetImpl() );
+	ASSERT_TRUE( impl().IsMapShown() );
+	EXPECT_EQ( 1, impl().GetPauseCount() );
+	EXPECT_EQ( LEVEL_A, impl().GetLevelMap()->GetImpl()->GetCurrentLevel() );
+	EXPECT_EQ( "", impl().GetPlaybackLevel() );
+	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( LEVEL_A ) ) << "a replay completes nothing";
+}
+
+TEST_F(GameTaskTest, ALevelStartsItsTutorialAndTheRunnerIsShared)
+{
+	Start( LEVEL_A );
+	Line( "TutorialStart()" );
+	ITutorialRunner* drawABox = impl().GetTutorialRunner();
+	ASSERT_NE( nullptr, drawABox );
+	EXPECT_EQ( 0, drawABox->GetType() );
+	// The level's scripted events hold it too, to report the player's actions.
+	auto holders = []( ITutorialRunner* runner ) { return vorn::CSmartPtrManager< ITutorialRunner >::GetSingleton()->GetHolderCount( runner ); };
+	EXPECT_EQ( 2, holders( drawABox ) );
+	Line( "TutorialStart()" );
+	EXPECT_EQ( drawABox, impl().GetTutorialRunner() ) << "one draw-a-box tutorial at a time";
+
+	// A file replaces it; one that cannot be read finishes at its first step.
+	std::filesystem::create_directories( "data/tutorials" );
+	Write( "data/tutorials/broken.xml", "<TutorialGeneric><Page" );
+	Line( "TutorialStart(\"data/tutorials/broken.xml\")" );
+	ASSERT_NE( nullptr, impl().GetTutorialRunner() );
+	EXPECT_EQ( 1, impl().GetTutorialRunner()->GetType() );
+	ITutorialRunner* unreadable = impl().GetTutorialRunner();
+	Frame();
+	Frame();
+	EXPECT_EQ( nullptr, impl().GetTutorialRunner() );
+	EXPECT_EQ( 0, holders( unreadable ) ) << "the scripted events let go of it too";
+
+	// A reset keeps the tutorial; the next level ends it.
+	Line( "TutorialStart()" );
+	Line( "Reset()" );
+	ASSERT_NE( nullptr, impl().GetTutorialRunner() );
+	Line( "GameSetLevelEnd(1)" );
+	Frame();
+	Frame( 1001 );
+	EXPECT_EQ( LEVEL_B, impl().GetLevelFile() );
+	EXPECT_EQ( nullptr, impl().GetTutorialRunner() );
+
+	// So does the map.
+	Line( "TutorialStart()" );
+	ASSERT_NE( nullptr, impl().GetTutorialRunner() );
+	impl().OpenMap( LEVEL_B, 0 );
+	EXPECT_EQ( nullptr, impl().GetTutorialRunner() );
 }
 
 TEST_F(GameTaskTest, AMapPickLoadsTheLevelAndFadesIn)
@@ -459,6 +646,9 @@ TEST_F(GameTaskTest, APlaybackIgnoresPressesAndResetAndEndsInTheMainMenuWithoutA
 	Start( "solution.xml", "playback" );
 	EXPECT_TRUE( impl().IsPlaybackMode() );
 	EXPECT_EQ( "", impl().GetPlaybackLevel() );
+	EXPECT_EQ( "", impl().GetLevelMap()->GetStarLevel() ) << "its stars are nobody's";
+	Line( "TutorialStart()" );
+	EXPECT_EQ( nullptr, impl().GetTutorialRunner() ) << "no tutorial in a replay";
 	EXPECT_EQ( LEVEL_B, CQuilloLevelList::GetSingleton()->GetCurrentLevel() ) << "the player's place stays";
 	ASSERT_NE( nullptr, impl().GetGameplay().GetPlaybackRecorder() );
 

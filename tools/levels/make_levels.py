@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the first island's levels: data/levels/island1/level1.xml ...,
+"""Writes the first island's levels: data/levels/tutorial_draw_a_box.xml,
+the first level a new game plays, and data/levels/island1/level1.xml ...,
 the level editor's new level, data/editor/empty_level.xml (ground and
 scenery only), and its object files data/editor/force_object.xml and
 rocket_object.xml.
@@ -24,6 +25,9 @@ chock or on a trap door until the player starts it (a push, a kick, a chock
 rubbed out, a drawing that opens the door), so that nothing is lost before
 the player has looked at the level.
 
+The draw-a-box level starts the game's draw-a-box tutorial and level 6 the
+pins-and-ropes tutorial of data/tutorials/ as they start (event_startup).
+
 Run from anywhere: python3 tools/levels/make_levels.py
 """
 
@@ -41,7 +45,8 @@ import levelshapes  # noqa: E402
 import make_level_data  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-ISLAND = os.path.join(ROOT, "data", "levels", "island1")
+LEVELS_DIR = os.path.join(ROOT, "data", "levels")
+ISLAND = os.path.join(LEVELS_DIR, "island1")
 EDITOR = os.path.join(ROOT, "data", "editor")
 
 SCALE = 32.0
@@ -226,8 +231,10 @@ class Body:
 
 
 class Level:
-    def __init__(self, number_, title, description, seed):
+    def __init__(self, number_, title, description, seed, path=None):
         self.number = number_
+        # Where the level goes, relative to data/levels/.
+        self.path = path or os.path.join("island1", "level%d.xml" % number_)
         self.title = title
         self.description = description
         self.seed = seed
@@ -466,8 +473,9 @@ class Level:
 
     def write(self):
         self.hills()
-        os.makedirs(ISLAND, exist_ok=True)
-        handdrawn.write_text(ISLAND, "level%d.xml" % self.number, self.text())
+        folder, name = os.path.split(os.path.join(LEVELS_DIR, self.path))
+        os.makedirs(folder, exist_ok=True)
+        handdrawn.write_text(folder, name, self.text())
 
 
 # The levels ..............................................................
@@ -501,6 +509,20 @@ def line_height(a, b):
     """The height of the straight ground from a to b, as a function of x."""
     (ax, ay), (bx, by) = a, b
     return lambda x: ay + (by - ay) * (x - ax) / (bx - ax)
+
+
+def tutorial_draw_a_box():
+    lv = Level(0, "Draw a Box", "Draw a box above the ball and let it fall: the ball rolls down the slope to the star.", 11,
+               path="tutorial_draw_a_box.xml")
+    lv.sky()
+    lv.profile([(-17, -2.0), (-7, -2.0), (2, 2.5), (17, 2.5)])
+    lv.block([(16, -6), (17, -6), (17, 2.5), (16, 2.5)], grass=False)
+    lv.set_ball(-7.6, -2.0 - BALL_RADIUS)
+    lv.star(9, 2.5 - 1.1)
+    lv.flower(-13, -2.0)
+    lv.flower(12, 2.5)
+    lv.event("event_startup", "Game::TutorialStart()")
+    return lv
 
 
 def level1():
@@ -568,6 +590,7 @@ def level6():
     lv.end_wall(-2.0 + 0.7 * 12.0 / 13.0, -1.3)
     lv.set_ball(-14.5, -5.5 - BALL_RADIUS)
     lv.star(11, -1.6 - 1.1)
+    lv.event("event_startup", "Game::TutorialStart(data/tutorials/tutorial_pins_and_ropes.xml)")
     return lv
 
 
@@ -643,7 +666,7 @@ def level10():
     return lv
 
 
-LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
+LEVELS = [tutorial_draw_a_box, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
 
 
 def empty_level():

@@ -13,6 +13,7 @@
 #include "quillo_full/ui/quillolevelcallback.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/utils/progressfolders.h"
@@ -173,6 +174,71 @@ TEST_F(LevelMapTest, ThePointerInTheTopLeftCornerAsksForTheStarCounter)
 		levelMap.OnMouseMove( c.x, c.y );
 		EXPECT_EQ( c.hovered, levelMap.IsStarCounterHovered() ) << c.x << ", " << c.y;
 	}
+}
+
+TEST_F(LevelMapTest, ANewStarFliesToTheCounterAndARepeatedOneFloatsAway)
+{
+	GameplayOptions().showStarCounter = true;
+	CQuilloLevelMap levelMap;
+	StarCounterDisplay* counter = levelMap.GetStarCounter();
+	ASSERT_NE( nullptr, counter );
+	EXPECT_EQ( counter, GetMapStarCounter() );
+	levelMap.SetStarLevel( LEVEL_A );
+
+	levelMap.OnCollect( 1, CFloatPoint( 400, 300 ) );
+	EXPECT_TRUE( levelMap.IsStarAnimationRunning() );
+	EXPECT_EQ( StarCounterDisplay::MODE_SHOWN, counter->GetShownMode() );
+	EXPECT_EQ( 1, counter->GetStarCount() );
+	for( int ms = 0; ms < 1700; ms += 17 )
+	{
+		time->Advance( 17 );
+		levelMap.Update();
+	}
+	EXPECT_FALSE( levelMap.IsStarAnimationRunning() );
+
+	// The same star again: it floats away and counts nothing.
+	levelMap.OnCollect( 1, CFloatPoint( 400, 300 ) );
+	EXPECT_TRUE( levelMap.IsStarAnimationRunning() );
+	for( int ms = 0; ms < 1700; ms += 17 )
+	{
+		time->Advance( 17 );
+		levelMap.Update();
+	}
+	EXPECT_EQ( 1, counter->GetStarCount() );
+	EXPECT_EQ( 1, Stars().GetStarCount( false ) );
+
+	// Shown for 5 s only: hidden, the corner brings it back.
+	time->Advance( 5000 );
+	levelMap.Update();
+	EXPECT_EQ( StarCounterDisplay::MODE_HIDDEN, counter->GetShownMode() );
+	levelMap.OnMouseMove( 50, 40 );
+	EXPECT_EQ( StarCounterDisplay::MODE_SHOWN_BY_HOVER, counter->GetShownMode() );
+	levelMap.OnMouseMove( 500, 40 );
+	EXPECT_EQ( StarCounterDisplay::MODE_HIDDEN, counter->GetShownMode() );
+}
+
+TEST_F(LevelMapTest, TheShownMapPinsItsOwnCounterAndRecountsBoth)
+{
+	GameplayOptions().showStarCounter = true;
+	OpenMap( LEVEL_B );
+	StarCounterDisplay* pinned = Impl()->GetStarCounter();
+	ASSERT_NE( nullptr, pinned );
+	EXPECT_EQ( pinned, GetMapImplStarCounter() );
+	EXPECT_EQ( StarCounterDisplay::MODE_SHOWN, pinned->GetShownMode() );
+	EXPECT_EQ( 0u, pinned->GetAutoHideTime() ) << "no auto-hide";
+
+	Stars().CollectStar( LEVEL_A, 0 );
+	Stars().CollectStar( LEVEL_A, 1 );
+	Widget()->RefreshStarCount();
+	EXPECT_EQ( 2, pinned->GetStarCount() );
+	EXPECT_EQ( 2, map->GetStarCounter()->GetStarCount() );
+	Run( 6000 );
+	EXPECT_EQ( StarCounterDisplay::MODE_SHOWN, pinned->GetShownMode() ) << "pinned";
+
+	map->CloseMap();
+	EXPECT_EQ( nullptr, GetMapImplStarCounter() );
+	map.reset();
+	EXPECT_EQ( nullptr, GetMapStarCounter() );
 }
 
 TEST_F(LevelMapTest, TheLastMapMadeIsCurrent_DestroyingItClearsTheSlot)

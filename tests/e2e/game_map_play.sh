@@ -1,0 +1,287 @@
+#!/usr/bin/env bash
+# The game task and the island map as one game, in the real program: a new
+# player starts the sub-task "Game" on the map ("?open_map?"); the map opens
+# at the first level of a new game (the draw-a-box level) with the ball on
+# it. A click on its box plays it; its tutorial page comes up after 2 s and
+# a box drawn with xdotool sends it away; the box rolls the ball to the star,
+# and once the level ends the map shows again at that level, the big star
+# rising and the star counted. Level 1's card shows its thumbnail under the
+# pointer, and a click on it rolls the ball there and starts level 1. The
+# player's level list holds the first level completed with its star.
+# Snapshots are kept as PNG pictures in the artefact folder and checked.
+#
+#   game_map_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
+on_own_display "$probe" "$@"
+
+runner=""
+on_exit() {
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+}
+e2e_home
+cp -R "$repo/data" "$run_dir/data"
+[ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
+mkdir -p "$artefacts" "$user_folder/data/dev"
+rm -f "$artefacts"/*.png
+
+fail() { e2e_fail game_map_play "$*"; }
+
+# The player's options: a window, and the map after a finished level.
+cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
+<GameOptions><fullscreen>0</fullscreen></GameOptions>
+XML
+cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
+<GameplayOptions><showMapAfterLevelFinish>1</showMapAfterLevelFinish><showStarCounter>1</showStarCounter></GameplayOptions>
+XML
+
+cat > "$run_dir/autoexec.txt" <<'SCRIPT'
+taskload(opengl)
+taskload(sdl_mixer)
+starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatGameMap")
+starttask(event, Event, 10)
+starttask(keyboard, Keys, 20)
+starttask(mouse, Mouse, 30)
+starttask(audio, Audio, 80)
+starttask(gfx, Gfx, 900)
+starttask(quillo, Game, 50, Game, "?open_map?")
+Keys::Bind(escape, "quit()")
+SCRIPT
+
+export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
+export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
+
+cd "$run_dir"
+LD_PRELOAD="$preload" timeout 300 "$program" > "$work/output" 2>&1 &
+runner=$!
+
+timeout 30 xdotool search --sync --name QuillomatGameMap > /dev/null || fail "the window did not appear"
+window=""
+for _ in $(seq 1 300); do
+  window="$(xdotool search --onlyvisible --name QuillomatGameMap 2>/dev/null | tail -n 1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window to send input to"
+
+wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
+
+# The map ball's place in snapshot $1 while it stands on the first level
+# (x 200 on the map, and on the display: the island's camera keeps x): the
+# middle of its red in a band around that x below the hints, as "x y".
+# Pictures of the hints have red too, higher up.
+ball_at() {
+  python3 - "$run_dir/shot_$1.rgba" <<'BALL'
+import sys
+from snapshots import read_snapshot
+width, height, px = read_snapshot(sys.argv[1])
+xs, ys = [], []
+for y in range(300, height, 2):
+    for x in range(150, 250, 2):
+        i = (y * width + x) * 4
+        r, g, b = px[i], px[i + 1], px[i + 2]
+        if r > 170 and g < 90 and b < 90:
+            xs.append(x)
+            ys.append(y)
+if len(xs) < 20:
+    sys.exit("no ball in the picture")
+print(round(sum(xs) / len(xs)), round(sum(ys) / len(ys)))
+BALL
+}
+
+# The pointer glides to a point as a hand moves it.
+glide() {
+  local chain
+  chain="$(python3 - "$window" "$@" <<'GLIDE'
+import sys
+window, x, y = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+out = []
+for k in range(1, 21):
+    t = k / 20
+    out += [f"mousemove --window {window} {round(512 + (x - 512) * t)} {round(700 + (y - 700) * t)}", "sleep 0.02"]
+print(" ".join(out))
+GLIDE
+)"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+# A stroke through screen points as a person draws it (as in
+# game_task_play.sh): at least 60 moves a 60th of a second apart.
+stroke() {
+  local chain
+  chain="$(python3 - "$window" "$@" <<'PATH'
+import math, sys
+window = sys.argv[1]
+v = [float(a) for a in sys.argv[2:]]
+pts = list(zip(v[0::2], v[1::2]))
+along = [0.0]
+for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+    along.append(along[-1] + math.hypot(bx - ax, by - ay))
+count = max(60, math.ceil(along[-1] / 6))
+out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
+piece = 1
+for k in range(1, count + 1):
+    at = along[-1] * k / count
+    while piece + 1 < len(pts) and along[piece] < at:
+        piece += 1
+    length = along[piece] - along[piece - 1]
+    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
+    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
+    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
+out += ["mouseup 1"]
+print(" ".join(out))
+PATH
+)"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+export PYTHONPATH="$repo/tests/e2e"
+
+# Each snapshot is kept as a picture at once, so that a failed run shows
+# how far it came.
+shot() {
+  snapshot "$1"
+  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
+    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
+}
+
+# The map at the first level of a new game; the camera settles on the ball.
+sleep 4
+shot map_start
+read -r bx by < <(ball_at map_start) || fail "no map ball on the opened map"
+# The ball stands on its level's box: a click just below its middle.
+glide "$bx" "$((by + 12))"
+sleep 0.5
+xdotool click 1
+wait_log "Loaded level: data/levels/tutorial_draw_a_box.xml" || fail "the click on the first level did not play it"
+
+# The dark pixels of the hand-lettered text in the page's place at the top of
+# snapshot $1, and whether the level's paper shows (not the fade to black).
+page_text() {
+  python3 - "$run_dir/shot_$1.rgba" <<'PAGE'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+dark = sum(1 for y in range(70, 220, 2) for x in range(232, 792, 2) if sum(pixel(shot, x, y)) < 330)
+paper = sum(abs(a - b) for a, b in zip(pixel(shot, 900, 300), (236, 230, 214))) < 45
+print(dark, 1 if paper else 0)
+PAGE
+}
+
+# Snapshots $1 until page_text says the page is up ($2 = up) or gone while
+# the level still shows ($2 = gone); gives up after about 20 s.
+wait_page() {
+  local dark paper
+  for _ in $(seq 1 40); do
+    rm -f "$run_dir/shot_$1.rgba"
+    shot "$1"
+    read -r dark paper < <(page_text "$1")
+    if [ "$2" = up ] && [ "$dark" -gt 200 ]; then return 0; fi
+    if [ "$2" = gone ] && [ "$dark" -lt 50 ] && [ "$paper" = 1 ]; then return 0; fi
+    sleep 0.3
+  done
+  return 1
+}
+
+# The tutorial's first page comes 2 s of tutorial time into the level (its
+# time runs in fixed steps of 15 ms a frame, so on a slow display later) and
+# fades in.
+sleep 3
+wait_page tutorial_page up || fail "the draw-a-box page did not come up"
+sleep 1
+# A box over the ball, a little to its left: it falls and pushes the ball
+# down the slope to the star; the drawing sends the page away.
+stroke 214 411 259 411 259 456 214 456 214 414
+wait_page tutorial_page_gone gone || fail "the drawn box did not send the page away"
+
+wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not come back after the level"
+sleep 0.6
+shot map_star_rising
+sleep 3
+shot map_after_win
+read -r bx by < <(ball_at map_after_win) || fail "no map ball after the level"
+
+# Level 1 lies 180 pixels right of and 60 above the first level on the map.
+glide "$((bx + 180))" "$((by + 12 - 60))"
+sleep 1.5
+shot hover_level1
+xdotool click 1
+wait_log "Loaded level: data/levels/island1/level1.xml" || fail "the click on level 1 did not play it"
+sleep 4
+shot level1
+
+xdotool key --window "$window" Escape
+for _ in $(seq 1 100); do
+  kill -0 "$runner" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$runner"
+code=$?
+runner=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+python3 - "$user_folder/data/player_level_list.xml" <<'LIST' || fail "the first level is not completed with its star in the player's list"
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*filename="data/levels/tutorial_draw_a_box.xml"[^>]*>', text)
+assert entry and re.search(r'completed="1"', entry.group(0)), text
+assert re.search(r'<StarData\b[^>]*tutorial_draw_a_box[^>]*>', text), text
+LIST
+
+python3 - "$run_dir" "$artefacts" "$bx" "$by" <<'CHECK' || fail "the screens did not look as expected"
+import sys
+
+from snapshots import pixel, read_snapshot
+
+folder, artefacts = sys.argv[1:3]
+ball = (int(sys.argv[3]), int(sys.argv[4]))
+errors = []
+PAPER = (236, 230, 214)
+EARTH = (112, 78, 48)
+
+
+def expect(ok, what):
+    if not ok:
+        errors.append(what)
+
+
+def distance(c, want):
+    return sum(abs(a - b) for a, b in zip(c, want))
+
+
+def count(shot, box, test):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(pixel(shot, x, y)))
+
+
+shots = {}
+for name in ("map_start", "tutorial_page", "tutorial_page_gone", "map_star_rising", "map_after_win", "hover_level1", "level1"):
+    shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
+
+# The levels are drawn on paper; the map is not.
+for name in ("tutorial_page", "level1"):
+    expect(distance(pixel(shots[name], 900, 300), PAPER) < 45, f"{name}: paper at 900,300: {pixel(shots[name], 900, 300)}")
+for name in ("map_start", "map_after_win"):
+    expect(distance(pixel(shots[name], 900, 300), PAPER) >= 45, f"{name}: the map, not a level: {pixel(shots[name], 900, 300)}")
+
+# The card over level 1 shows the level's picture: its earth, not a blank card.
+x, y = ball[0] + 180, ball[1] - 60
+card = (max(0, x - 110), max(0, y - 260), min(1024, x + 110), max(1, y - 20))
+earth = count(shots["hover_level1"], card, lambda c: distance(c, EARTH) < 60)
+expect(earth > 30, f"level 1's thumbnail on its card: {earth} earth pixels in {card}")
+
+if errors:
+    print("failed checks:\n  " + "\n  ".join(errors))
+    sys.exit(1)
+CHECK
+echo "PASS [game_map_play]: snapshots in $artefacts"
