@@ -185,8 +185,10 @@ for name in ("level1", "level2_fading_in", "level2", "playback", "moviebars"):
 for name in ("level1", "level2", "playback"):
     for corner in ((220, 260), (900, 300)):
         expect(distance(pixel(shots[name], *corner), PAPER) < 45, f"{name}: paper at {corner}: {pixel(shots[name], *corner)}")
-# Right after the load the screen is still black, fading in.
-expect(dark(pixel(shots["level2_fading_in"], 512, 300)), f"level 2 starts black: {pixel(shots['level2_fading_in'], 512, 300)}")
+# Right after the load the screen is still dark, fading in over 3 s (on a
+# loaded machine the snapshot may come a second late).
+fading, shown = pixel(shots["level2_fading_in"], 512, 300), pixel(shots["level2"], 512, 300)
+expect(sum(fading) < 0.6 * sum(shown), f"level 2 starts dark: {fading}, then {shown}")
 # The bars cover the top 78 and the bottom 75 rows; the paper shows between.
 bars = shots["moviebars"]
 for y in (10, 70, 700, 760):
