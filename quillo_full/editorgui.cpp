@@ -66,6 +66,7 @@ CEditorGui::CEditorGui() :
 	myMenuToolbar.reset( new CEditorMenuToolbar( &myButtons ) );
 	myDrawingToolbar.reset( new CEditorDrawingToolbar( &myButtons ) );
 	myStopWindow = new CLevelEditorStopMenuWindow( desktop, "StopMenu Window" );
+	myStopWindowLife = myStopWindow->WatchLife();
 	// The stop window is always there; a menu or a pop-up over the editor
 	// adds to the desktop, and then the buttons take no pointer.
 	myButtonMouse->myBlockingThreshold = static_cast< int >( desktop->GetChildren().size() );
@@ -76,7 +77,7 @@ CEditorGui::CEditorGui() :
 
 CEditorGui::~CEditorGui()
 {
-	delete myStopWindow;
+	delete GetStopWindow();
 	myStopWindow = nullptr;
 	myDrawingToolbar.reset();
 	myMenuToolbar.reset();
@@ -99,8 +100,8 @@ void CEditorGui::SetCommandSet(ILevelEditorCommandSet* commands)
 		myMenuToolbar->SetCommandSet( commands );
 	if( myDrawingToolbar )
 		myDrawingToolbar->SetCommandSet( commands );
-	if( myStopWindow )
-		myStopWindow->SetCommandSet( commands );
+	if( CLevelEditorStopMenuWindow* window = GetStopWindow() )
+		window->SetCommandSet( commands );
 }
 
 void CEditorGui::SetToolbarHover(int state)
@@ -132,22 +133,22 @@ void CEditorGui::ShowStopWindow()
 		if( myDrawingToolbar )
 			myDrawingToolbar->SelectDrawTool( 0 );
 	}
-	if( myStopWindow )
-		myStopWindow->TargetPosition().y = CLevelEditorStopMenuWindow::SHOWN_Y;
+	if( CLevelEditorStopMenuWindow* window = GetStopWindow() )
+		window->TargetPosition().y = CLevelEditorStopMenuWindow::SHOWN_Y;
 }
 
 void CEditorGui::PeekStopWindow()
 {
 	myStopWindowSlide.Change( HIDDEN, myTimer.GetTime() );
-	if( myStopWindow )
-		myStopWindow->TargetPosition().y = CLevelEditorStopMenuWindow::PEEKING_Y;
+	if( CLevelEditorStopMenuWindow* window = GetStopWindow() )
+		window->TargetPosition().y = CLevelEditorStopMenuWindow::PEEKING_Y;
 }
 
 void CEditorGui::HideStopWindow()
 {
 	myStopWindowSlide.Change( HIDDEN, myTimer.GetTime() );
-	if( myStopWindow )
-		myStopWindow->TargetPosition().y = CLevelEditorStopMenuWindow::HIDDEN_Y;
+	if( CLevelEditorStopMenuWindow* window = GetStopWindow() )
+		window->TargetPosition().y = CLevelEditorStopMenuWindow::HIDDEN_Y;
 }
 
 void CEditorGui::OnMouseMove(const CIntPoint& point)
@@ -202,9 +203,10 @@ bool CEditorGui::IsPressOnControls(const CIntPoint& point) const
 			return false;
 		return IsOverToolbars( point );
 	}
-	if( myStopWindow == nullptr || myStopWindowSlide.target == HIDDEN )
+	const CLevelEditorStopMenuWindow* window = GetStopWindow();
+	if( window == nullptr || myStopWindowSlide.target == HIDDEN )
 		return false;
-	return Inside( point, myStopWindow->GetRect() );
+	return Inside( point, window->GetRect() );
 }
 
 void CEditorGui::Update()
@@ -224,12 +226,13 @@ void CEditorGui::Update()
 		myAdvancedToolbar->MoveTo( CIntPoint( TruncateToInt( position.x ), TruncateToInt( position.y ) ) );
 	}
 
-	if( myStopWindow && myStopWindowSlide.MovesAt( now ) )
+	CLevelEditorStopMenuWindow* window = GetStopWindow();
+	if( window && myStopWindowSlide.MovesAt( now ) )
 	{
-		CFloatPoint& position = myStopWindow->Position();
-		if( StepToward( position, myStopWindow->TargetPosition() ) )
+		CFloatPoint& position = window->Position();
+		if( StepToward( position, window->TargetPosition() ) )
 			myStopWindowSlide.settled = myStopWindowSlide.target;
-		myStopWindow->SetPosition( TruncateToInt( position.x ), TruncateToInt( position.y ) );
+		window->SetPosition( TruncateToInt( position.x ), TruncateToInt( position.y ) );
 	}
 }
 

@@ -5,6 +5,7 @@
 
 #include "quillo_full/camera.h"
 #include "quillo_full/cheapwidgetlist.h"
+#include "quillo_full/lifetoken.h"
 #include "vorn/utils/timer/timer.h"
 
 namespace quillo {
@@ -92,7 +93,8 @@ public:
 	CEditorPlayToolbar* GetPlayToolbar() const { return myPlayToolbar.get(); }
 	CEditorMenuToolbar* GetMenuToolbar() const { return myMenuToolbar.get(); }
 	CEditorDrawingToolbar* GetDrawingToolbar() const { return myDrawingToolbar.get(); }
-	CLevelEditorStopMenuWindow* GetStopWindow() const { return myStopWindow; }
+	// Null once the window went with the desktop widget.
+	CLevelEditorStopMenuWindow* GetStopWindow() const { return myStopWindowLife.IsAlive() ? myStopWindow : nullptr; }
 	CCheapWidgetList& GetButtons() { return myButtons; }
 	CCheapMouseController* GetButtonMouse() const { return myButtonMouse.get(); }
 
@@ -115,8 +117,9 @@ private:
 	std::unique_ptr< CEditorMenuToolbar > myMenuToolbar;
 	std::unique_ptr< CEditorDrawingToolbar > myDrawingToolbar;
 	// A child of the desktop widget, which deletes it if it is still there
-	// when the desktop goes.
+	// when the desktop goes (the user-interface task may end first).
 	CLevelEditorStopMenuWindow* myStopWindow;
+	CLifeWatch myStopWindowLife;
 };
 
 } // end of namespace quillo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quillo_full/camera.h"
+#include "quillo_full/lifetoken.h"
 #include "vorn/ui/widget.h"
 
 namespace vorn {
@@ -41,12 +42,14 @@ public:
 	CFloatPoint& Position() { return myPosition; }
 	CFloatPoint& TargetPosition() { return myTargetPosition; }
 	vorn::ui::CButtonWidget* GetStopButton() const { return myStopButton; }
+	CLifeWatch WatchLife() const { return myLife.Watch(); }
 
 private:
 	CFloatPoint myPosition;
 	CFloatPoint myTargetPosition;
 	vorn::ui::CButtonWidget* myStopButton;
 	ILevelEditorCommandSet* myCommands;
+	CLifeToken myLife;
 };
 
 } // end of namespace quillo

@@ -175,6 +175,20 @@ TEST_F(EditorGuiTest, TheStopWindowPeeksRisesAndSinksDuringTestPlay)
 	EXPECT_EQ( CLevelEditorStopMenuWindow::HIDDEN_Y, StopY() );
 }
 
+TEST_F(EditorGuiTest, TheDesktopMayTakeTheStopWindowWithItWhenItGoesFirst)
+{
+	// The user-interface task ends before the editor's owner at exit.
+	delete vorn::ui::CDesktopWidget::GetSingleton();
+	EXPECT_EQ( nullptr, Gui()->GetStopWindow() );
+	editor->ToggleSimulation();
+	Move( 900, 750 );
+	EXPECT_FALSE( Gui()->IsPressOnControls( CIntPoint( 800, 700 ) ) );
+	for( int i = 0; i < 10; ++i )
+		Frame( 18 );
+	editor->ToggleSimulation();
+	editor.reset();
+}
+
 TEST_F(EditorGuiTest, PressesBelongToTheToolbarsOnlyWhileThePointerIsOverThem)
 {
 	const CIntPoint onBall( 140, 820 );

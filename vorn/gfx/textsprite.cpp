@@ -189,6 +189,13 @@ void CTextSprite::MoveTo(int x, int y)
 		myBackdrop->MoveTo( x, y );
 }
 
+void CTextSprite::SetInLayer(bool inLayer)
+{
+	CSprite::SetInLayer( inLayer );
+	if( myBackdrop )
+		myBackdrop->SetInLayer( inLayer );
+}
+
 void CTextSprite::SetUseCamera(bool useCamera)
 {
 	CSprite::SetUseCamera( useCamera );

@@ -46,6 +46,9 @@ public:
 	void SetText(const std::string& text) override;
 	std::string GetText() const override { return myText; }
 	void SetUseCamera(bool useCamera) override;
+	// The backdrop is a sprite of the layer of its own: it comes and goes
+	// with the text.
+	void SetInLayer(bool inLayer) override;
 
 	// Editing requests outside the text are refused silently.
 	virtual int GetTextLength() const { return static_cast< int >( myText.size() ); }

@@ -230,6 +230,21 @@ TEST_F(TextSpriteTest, ResizingCarriesTheBackdropAndAFillingTextRectangle)
 	delete sprite;
 }
 
+TEST_F(TextSpriteTest, TheBackdropLeavesAndJoinsTheLayerWithTheText)
+{
+	CRecordingBackdrop* backdrop = new CRecordingBackdrop( factory->NewBuffer( 100, 20 ) );
+	CTextSprite* sprite = NewText();
+	sprite->SetBackdrop( backdrop );
+	backdrop->SetParent( layer );
+	sprite->SetInLayer( false );
+	EXPECT_EQ( nullptr, sprite->GetParent() );
+	EXPECT_EQ( nullptr, backdrop->GetParent() );
+	sprite->SetInLayer( true );
+	EXPECT_EQ( layer, sprite->GetParent() );
+	EXPECT_EQ( layer, backdrop->GetParent() );
+	delete sprite;
+}
+
 TEST_F(TextSpriteTest, PassesDepthAlphaPlaceAndLooksToTheBackdrop)
 {
 	CRecordingBackdrop* backdrop = new CRecordingBackdrop( factory->NewBuffer( 100, 20 ) );
