@@ -28,7 +28,14 @@ CCheapWidget* AddButton(CCheapWidgetList* buttons, const std::string& file, cons
 	CCheapWidget* button = buttons->AddWidget( LoadToolbarSprite( file ) );
 	button->SetDraggable( draggable );
 	if( tooltipKey )
+	{
 		SetWidgetTooltip( button, Localize( tooltipKey ), TOOLTIP_SPRITE );
+		// Letters are drawn on the display, not through the camera: the text
+		// stands where its file puts it on the screen, above the toolbars as
+		// the editor's view shows them.
+		if( button->GetTooltipSprite().Get() )
+			button->GetTooltipSprite()->SetUseCamera( false );
+	}
 	return button;
 }
 

@@ -134,8 +134,12 @@ sleep 0.5
 report_until start "editing 1 camera still scale 0.87"
 snapshot editor
 
-# The ball and a star, dragged out of their buttons into the level.
+# The ball and a star, dragged out of their buttons into the level; the
+# ball button shows its hover text first.
 read -r bx by < <(point_of start "button ball") || fail "no ball button"
+xdotool mousemove --window "$window" "$bx" "$((by + 5))" sleep 0.2 mousemove --window "$window" "$bx" "$by"
+sleep 0.5
+snapshot hover
 drag "$bx" "$by" "$bx" "$((by - 60))" 250 260
 read -r sx sy < <(point_of start "button star") || fail "no star button"
 drag "$sx" "$sy" "$sx" "$((sy - 60))" 700 490
@@ -245,7 +249,7 @@ def objects(name):
     return sorted(bodies), sorted(stars)
 
 
-for name in ["editor", "edited", "rolling", "playing", "stop_raised", "stopped", "reopened"]:
+for name in ["editor", "hover", "edited", "rolling", "playing", "stop_raised", "stopped", "reopened"]:
     save_png(read_snapshot(f"{folder}/shot_{name}.rgba"), f"{artefacts}/{name}.png")
 
 edited = objects("edited")
@@ -260,6 +264,14 @@ expect(text.startswith("<Level"), "the XML file is a level")
 expect("da_ball" in text, "the XML level has its ball")
 identified = open(f"{work}/identify.txt").read()
 expect(" PNG 256x192 " in identified, f"the level picture is a 256 x 192 PNG: {identified}")
+
+# The hover text shows above the toolbars while the pointer is on a button,
+# and is gone without it.
+hover = read_snapshot(f"{folder}/shot_hover.rgba")
+editor = read_snapshot(f"{folder}/shot_editor.rgba")
+ink = sum(sum(pixel(hover, x, y)) < 300 for y in range(632, 656, 2) for x in range(300, 720, 2))
+before = sum(sum(pixel(editor, x, y)) < 300 for y in range(632, 656, 2) for x in range(300, 720, 2))
+expect(ink > before + 50, f"the ball button's hover text shows: {before} -> {ink} dark pixels")
 
 # The stop window shows at the bottom right while it is raised.
 raised = read_snapshot(f"{folder}/shot_stop_raised.rgba")

@@ -98,7 +98,9 @@ ROCKET_BUTTON = (510, 786, 64, 68)
 FORCE_BUTTON = (576, 786, 64, 68)
 PLAY_BUTTON = (682, 780, 80, 80)
 MENU_BUTTON = (906, 792, 96, 60)
-ALT_TEXT = (192, 734, 640, 34)
+# The hover text is drawn on the display, without the camera: just above the
+# toolbars as the editor's zoomed-out view shows them.
+ALT_TEXT = (192, 626, 640, 34)
 
 LOOKS = ["rest", "over", "pressed"]
 TOOL_LOOKS = LOOKS + ["selected", "selected_over"]
@@ -326,7 +328,7 @@ def make_alt_text():
     sheet.paint(fill_of(drawn), paper((255, 253, 236), (246, 236, 200), 2.0, h - 6.0, 901))
     inked(sheet, drawn, 901, INK, 1.2)
     sheet.save(os.path.join(OUT, "editor_alt_text_paper.png"))
-    write_text("editor_alt_text_paper.xml", plain_sprite(DATA + "editor_alt_text_paper.png", w, h, z=TOOLTIP_Z))
+    write_text("editor_alt_text_paper.xml", plain_sprite(DATA + "editor_alt_text_paper.png", w, h, z=TOOLTIP_Z + 1))
     write_text("editor_alt_text.xml", "\n".join([
         '<Sprite type="sprite_text">',
         '  <ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (x, y, w, h),
