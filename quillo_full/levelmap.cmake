@@ -4,12 +4,15 @@
 vorn_library(quillo_levelmap
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ui/cameramanager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/islandselector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/levelmaphelpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/levelmapwidget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/levelsolutionswidget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/quillolevelmap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/quillolevelmapimpl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/xmlresourcemanager.cpp
   DEPS quillo_gameflow quillo_gameplay quillo_strokepainter quillo_locales quillo_maphints quillo_starcounter quillo_progress quillo_mapdata quillo_mappieces
+    quillo_menuwidgets quillo_helpers
     quillo_animations quillo_easing quillo_drawing quillo_world quillo_geometry quillo_options quillo_camera
     vorn_ui vorn_input vorn_gfx vorn_xml vorn_kernel vorn_utils
 )
@@ -22,6 +25,8 @@ vorn_test(quillo_levelmap_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelmap_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelmaphelpers_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/islandselector_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelsolutionswidget_test.cpp
   DEPS quillo_levelmap
 )
 
@@ -29,5 +34,11 @@ vorn_test(quillo_levelmap_test
 # tree.
 quillo_display_test(quillo_levelmap_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelmap_display_test.cpp
+  DEPS quillo_levelmap
+)
+
+# The sea view on a virtual display: artefacts/seaview/ in the build tree.
+quillo_display_test(quillo_seaview_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/seaview_display_test.cpp
   DEPS quillo_levelmap
 )

@@ -6,7 +6,9 @@
 #include "quillo_full/numericfilter.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/slowdrawer.h"
+#include "quillo_full/ui/islandselector.h"
 #include "quillo_full/ui/levelmaphelpers.h"
+#include "quillo_full/ui/levelsolutionswidget.h"
 #include "quillo_full/ui/mappathlines.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/simpleanimation.h"
@@ -598,22 +600,43 @@ void CLevelMapWidget::OnLevelClicked( int index )
 		if( myBall->MoveTo( index ) && !level.IsOpen() )
 			myBall->SetArrived( true );
 		if( level.myType == CLevelEntry::TYPE_HARBOUR || level.myType == CLevelEntry::TYPE_SEA_EXIT )
+		{
 			myBall->SetArrived( true );
+			HandOverBoat( index );
+		}
 	}
 	if( level.myType == CLevelEntry::TYPE_LEVEL && level.IsOpen() )
 	{
-		// A completed level: the ball rolls there and stays; its solutions
-		// window opens from here once the solutions pop-up exists.
+		// A completed level: the ball rolls there and stays, and the
+		// level's solutions show.
 		if( myBall.Get() )
 		{
 			myBall->SetHold( true );
 			myBall->SetArrived( false );
 		}
+		ShowLevelSolutions( level.myLevelFilename, this );
 	}
 	if( level.myType == CLevelEntry::TYPE_HARBOUR )
 		mySelected = GetLevelBoxKind( level ) == CLevelEntry::TYPE_SEA_EXIT ? OPEN_SEA_MAP_EXIT : OPEN_SEA_MAP;
 	else if( level.myType == CLevelEntry::TYPE_SEA_EXIT )
 		mySelected = OPEN_SEA_MAP_EXIT;
+}
+
+void CLevelMapWidget::HandOverBoat( int index )
+{
+	for( CMapLevelBox& box : myBoxes )
+	{
+		if( box.level != index || !box.sprite.Get() )
+			continue;
+		// The boat stops rocking where it lies; the sea view sails it on.
+		myAnimations.StopAnimationsOf( box.sprite );
+		SetHandOverBoat( box.sprite );
+		box.sprite = nullptr;
+		ShowHover( myHovered, false );
+		myHovered = nullptr;
+		myPressed = nullptr;
+		return;
+	}
 }
 
 const CMapLevelBox* CLevelMapWidget::FindBoxAt( const Vec2f& mapPoint ) const

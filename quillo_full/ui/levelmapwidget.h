@@ -140,6 +140,8 @@ private:
 	void RemoveLevelBadges( const std::string& levelFile );
 	void AddIslandBackground();
 	void ShowHover( CMapLevelBox* box, bool shown );
+	// The harbour's boat goes to the sea view, which sails it.
+	void HandOverBoat( int index );
 	void FadeSprite( const vorn::CSmartPtr< vorn::CSprite >& sprite, bool out, int ms, int from, int to );
 
 	struct CDecoration

@@ -3,6 +3,7 @@
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/islandselector.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
@@ -99,6 +100,7 @@ CQuilloLevelMap::CQuilloLevelMap() :
 
 CQuilloLevelMap::~CQuilloLevelMap()
 {
+	TakeHandOverBoat();
 	if( ourMapStarCounter == myStarCounter )
 		ourMapStarCounter = nullptr;
 	delete myImpl;

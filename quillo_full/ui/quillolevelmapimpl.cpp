@@ -5,6 +5,7 @@
 #include "quillo_full/mousecursorstack.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/ui/cameramanager.h"
+#include "quillo_full/ui/islandselector.h"
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelcallback.h"
@@ -145,6 +146,7 @@ CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback*
 	CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache ) :
 	myWidget( nullptr ),
 	myStarCounter( nullptr ),
+	mySeaView( nullptr ),
 	myLevelCallback( callback ),
 	myDrawing( false ),
 	myErasing( false ),
@@ -206,6 +208,8 @@ CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
 		SetMapImplStarCounter( nullptr );
 	delete myStarCounter;
 	myStarCounter = nullptr;
+	delete mySeaView;
+	mySeaView = nullptr;
 	delete myWidget;
 	myWidget = nullptr;
 }
@@ -292,6 +296,12 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 	myWidget->SetCurrentLevel( currentIndex >= 0 ? myCurrentLevel : std::string() );
 	myWidget->DrawConnections();
 
+	delete mySeaView;
+	mySeaView = new CIslandSelector;
+	mySeaView->SetCaches( myXmlCache, myDrawingCache );
+	mySeaView->LoadIslandData( CIslandSelector::ISLAND_DATA_FILE, mode != 0 );
+	const bool unlocked = mySeaView->HasNewlyUnlockedIsland();
+
 	if( currentIndex >= 0 )
 	{
 		vorn::CSmartPtr< vorn::CSprite > ball = LoadCameraSprite( MAP_BALL, BALL_DEPTH );
@@ -300,7 +310,8 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 		vorn::CSmartPtr< vorn::CSprite > shadow = LoadCameraSprite( MAP_BALL_SHADOW, BALL_SHADOW_DEPTH );
 		myBall = new CBallRoller( ball, shadow );
 		myBall->SetMapData( levels, connections, currentIndex );
-		if( mode != 0 )
+		mySeaView->ShowRoutes( island, false );
+		if( !unlocked && mode != 0 )
 		{
 			const CMapPoint& at = levels[ currentIndex ].myGfxPosition;
 			myWidget->DoStarAnimation( vorn::math::CVector2< float >( static_cast< float >( at.x ), static_cast< float >( at.y ) ) );
@@ -310,6 +321,15 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 	}
 	if( editing && myWidget->GetCameraManager().Get() )
 		myWidget->GetCameraManager()->SetIslandCamera( 0, 1500 );
+	mySeaView->SetCameraManager( myWidget->GetCameraManager() );
+
+	if( unlocked && mode != 0 )
+	{
+		ShowUnlockedIslands( island );
+		CStarManager& stars = CQuilloLevelList::GetSingleton()->GetStarManager();
+		stars.myLastSeenStarCount = stars.GetStarCount( true );
+		myWidget->SetRouteDelay( CLevelMapWidget::ROUTE_DELAY_AFTER_UNLOCK_MS );
+	}
 
 	if( myMapHints.Get() )
 		myMapHints->Start( myCurrentLevel, GetPlayerStarCount() );
@@ -327,12 +347,73 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::RecountStars()
 		myStarCounter->Recount( pulse );
 }
 
+void CQuilloLevelMap::CQuilloLevelMapImpl::ShowUnlockedIslands( int island )
+{
+	if( !myWidget )
+		return;
+	if( !myWidget->IsLeaving() )
+		myWidget->StartLeaving( false );
+	if( !myWidget->GetCameraManager().Get() )
+		return;
+	myWidget->GetCameraManager()->SetIslandCamera( 0, 1 );
+	myWidget->DeleteMouseController();
+	myWidget->HideLevels( 1 );
+	if( mySeaView )
+	{
+		mySeaView->Show( 1 );
+		mySeaView->SetPendingIsland( island );
+	}
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::TurnToSea( bool exit )
+{
+	if( !myWidget->IsLeaving() )
+		myWidget->StartLeaving( false );
+	if( myWidget->GetCameraManager().Get() )
+	{
+		myWidget->GetCameraManager()->SetIslandCamera( 0, 1500 );
+		myWidget->DeleteMouseController();
+		myWidget->HideLevels( 1500 );
+		if( mySeaView )
+		{
+			mySeaView->Show( 1500 );
+			mySeaView->ShowRoutes( myWidget->GetIsland(), exit );
+			mySeaView->SetBoatPosition( myBall.Get() ? myBall->GetPosition() : vorn::math::CVector2< float >( 0, 0 ) );
+		}
+		if( myBall.Get() )
+			myBall->Hide();
+	}
+	if( myMapHints.Get() )
+		myMapHints->OnEvent( 2 ); // event_click_on_boat
+}
+
 void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
 {
 	if( myMapHints.Get() )
 		myMapHints->Update();
 	if( myStarCounter )
 		myStarCounter->Update();
+	if( mySeaView )
+	{
+		mySeaView->Update();
+		if( mySeaView->GetOpenIsland() != -1 && myWidget )
+		{
+			bool fromBoat = true;
+			if( mySeaView->IsLockAnimationPending() )
+			{
+				mySeaView->SetMouseEnabled( true );
+				mySeaView->SetLockAnimationPending( false );
+				fromBoat = false;
+			}
+			const int island = mySeaView->GetOpenIsland();
+			mySeaView->SetOpenIsland( -1 );
+			myWidget->OpenIsland( island, fromBoat );
+			myWidget->ShowLevels();
+			mySeaView->Hide();
+			if( myMapHints.Get() )
+				myMapHints->OnEvent( 1 ); // event_select_island
+		}
+	}
 	if( !myWidget )
 		return;
 	if( !GetMapPopUpHandler() )
@@ -344,11 +425,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
 		if( myBall->IsArrived() && !myWidget->IsLeaving() && !DebugOptions().mapEditing )
 		{
 			if( IsSeaRequest( myWidget->GetSelected() ) )
-			{
-				// The sea map is not part of this map yet: the ball waits
-				// at the harbour and the island stays open.
-				myBall->Reset();
-			}
+				TurnToSea( myWidget->GetSelected() == OPEN_SEA_MAP_EXIT );
 			else
 			{
 				myWidget->StartLeaving( true );
@@ -435,19 +512,43 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseMove( int x, int y )
 
 bool CQuilloLevelMap::CQuilloLevelMapImpl::CanDrawHere()
 {
-	if( !myWidget || myWidget->AreLevelsHidden() || GetMapPopUpHandler() )
+	if( GetMapPopUpHandler() )
 		return false;
-	myWidget->OnBoxPointerMove( myMouseMapPosition );
-	return myWidget->FindBoxAt( myMouseMapPosition ) == nullptr;
+	bool allowed = false;
+	if( myWidget && !myWidget->AreLevelsHidden() )
+	{
+		myWidget->OnBoxPointerMove( myMouseMapPosition );
+		allowed = myWidget->FindBoxAt( myMouseMapPosition ) == nullptr;
+	}
+	if( mySeaView && !mySeaView->IsHidden() )
+	{
+		mySeaView->GetIslandButtons().OnMouseMove( myMouseMapPosition );
+		if( !mySeaView->GetIslandButtons().FindWidgetAt( myMouseMapPosition ) )
+			allowed = allowed || GameplayOptions().mapCanWeDrawOnZoomOut;
+	}
+	return allowed;
+}
+
+bool CQuilloLevelMap::CQuilloLevelMapImpl::IsSeaActive() const
+{
+	return mySeaView && ( !myWidget || myWidget->AreLevelsHidden() );
 }
 
 void CQuilloLevelMap::CQuilloLevelMapImpl::SetViewInputActive( bool active )
 {
+	const bool follow = active && !DebugOptions().mapEditing;
+	if( IsSeaActive() )
+	{
+		mySeaView->SetMouseEnabled( active );
+		if( myWidget && myWidget->GetCameraManager().Get() )
+			myWidget->GetCameraManager()->SetActive( follow );
+		return;
+	}
 	if( !myWidget )
 		return;
 	myWidget->SetBoxInputEnabled( active );
 	if( myWidget->GetCameraManager().Get() )
-		myWidget->GetCameraManager()->SetActive( active && !DebugOptions().mapEditing );
+		myWidget->GetCameraManager()->SetActive( follow );
 }
 
 void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonDown( int button )
@@ -473,7 +574,10 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonDown( int button )
 		else
 		{
 			myErasing = true;
-			myDrawingInput.SetEraseTarget( myWidget->GetDrawings(), myWidget->GetIslandDrawing(), 1.0f );
+			if( IsSeaActive() )
+				myDrawingInput.SetEraseTarget( mySeaView->GetSeaSprites(), mySeaView->GetSeaDrawing(), CIslandSelector::SEA_DRAWING_SCALE );
+			else
+				myDrawingInput.SetEraseTarget( myWidget->GetDrawings(), myWidget->GetIslandDrawing(), 1.0f );
 			myDrawingInput.BeginErase( myMouseMapPosition );
 		}
 		return;
@@ -491,7 +595,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonUp( int button )
 		myDrawing = false;
 		CQuilloDrawingData* drawing = new CQuilloDrawingData( myDrawingInput.GetPathPoints(), myDrawingInput.GetDrawer().GetColor(), Vec2i( 0, 0 ) );
 		vorn::CSmartPtr< vorn::CSprite > sprite = myDrawingInput.EndStroke();
-		if( sprite.Get() && myWidget )
+		if( sprite.Get() && ( myWidget || mySeaView ) )
 		{
 			CCamera* camera = CCamera::GetSingleton();
 			const vorn::CRect< int > rect = sprite->GetRect();
@@ -500,7 +604,10 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonUp( int button )
 			sprite->SetUseCamera( true );
 			sprite->Resize( static_cast< int >( rect.w / scale + 0.5f ), static_cast< int >( rect.h / scale + 0.5f ) );
 			sprite->MoveTo( static_cast< int >( corner.x ), static_cast< int >( corner.y ) );
-			myWidget->AddUserDrawing( sprite, drawing );
+			if( IsSeaActive() )
+				mySeaView->AddUserDrawing( sprite, drawing );
+			else
+				myWidget->AddUserDrawing( sprite, drawing );
 		}
 		else
 		{
@@ -515,7 +622,9 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonUp( int button )
 	{
 		myErasing = false;
 		myDrawingInput.EndErase();
-		if( myWidget )
+		if( IsSeaActive() )
+			mySeaView->AddUserDrawing( vorn::CSmartPtr< vorn::CSprite >(), nullptr );
+		else if( myWidget )
 			myWidget->AddUserDrawing( vorn::CSmartPtr< vorn::CSprite >(), nullptr );
 		SetViewInputActive( true );
 	}

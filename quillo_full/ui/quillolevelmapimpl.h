@@ -17,6 +17,7 @@
 
 namespace quillo {
 
+class CIslandSelector;
 class CLevelMapWidget;
 class CMapHints;
 
@@ -74,6 +75,9 @@ public:
 	void LoadMapData( const std::string& fileName, int mode );
 	void BuildMap( const std::vector< CLevelEntry >& levels, const std::vector< CLevelConnection >& connections, int mode );
 	void Update();
+	// After a level that opened an island: the sea at once, the locks
+	// opening, then back to the island.
+	void ShowUnlockedIslands( int island );
 	// Map editing: drops the route nearest to the pointer (within 500 px).
 	void RemovePathAtMousePos();
 	void SelectNextColor();
@@ -94,6 +98,7 @@ public:
 
 	CLevelMapWidget* GetWidget() const { return myWidget; }
 	StarCounterDisplay* GetStarCounter() const { return myStarCounter; }
+	CIslandSelector* GetSeaView() const { return mySeaView; }
 	const vorn::CSmartPtr< CBallRoller >& GetBall() const { return myBall; }
 	const std::vector< CLevelEntry >& GetLevels() const { return myLevels; }
 	const std::vector< CLevelConnection >& GetConnections() const { return myConnections; }
@@ -109,11 +114,16 @@ private:
 
 	// Whether a press at the pointer may start a stroke.
 	bool CanDrawHere();
+	// The view the pen draws on: the island view unless its levels are
+	// hidden (the sea shows).
+	bool IsSeaActive() const;
 	void SetViewInputActive( bool active );
+	void TurnToSea( bool exit );
 
 	CLevelMapWidget* myWidget;
 	// Shown pinned while the map is up; made when the map data load.
 	StarCounterDisplay* myStarCounter;
+	CIslandSelector* mySeaView;
 	vorn::CSmartPtr< CBallRoller > myBall;
 	IQuilloLevelCallback* myLevelCallback;
 	std::string myCurrentLevel;

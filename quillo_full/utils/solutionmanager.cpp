@@ -47,6 +47,28 @@ bool CSolutionManager::HasLevel(const std::string& levelFile) const
 	return mySolutions.find( vorn::ToLower( levelFile ) ) != mySolutions.end();
 }
 
+CSolutionManager::SolutionList CSolutionManager::GetLevelSolutions(const std::string& levelFile) const
+{
+	const SolutionMap::const_iterator level = mySolutions.find( vorn::ToLower( levelFile ) );
+	return level == mySolutions.end() ? SolutionList() : level->second;
+}
+
+void CSolutionManager::SetAwesomeSolution(CLevelStats& stats, bool awesome)
+{
+	stats.myHasAwesomeSolution = awesome;
+	const SolutionMap::iterator level = mySolutions.find( vorn::ToLower( stats.myLevelFilename ) );
+	if( level == mySolutions.end() )
+		return;
+	for( CLevelStats& solution : level->second )
+	{
+		if( solution.myPlaybackFile == stats.myPlaybackFile )
+		{
+			solution.myHasAwesomeSolution = awesome;
+			return;
+		}
+	}
+}
+
 CSolutionManager::SolutionList& CSolutionManager::GetSolutions(const std::string& levelFile)
 {
 	return mySolutions[ vorn::ToLower( levelFile ) ];

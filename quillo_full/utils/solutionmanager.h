@@ -39,6 +39,12 @@ public:
 	bool HasLevel(const std::string& levelFile) const;
 	// The level's list; a level without one gets an empty list.
 	SolutionList& GetSolutions(const std::string& levelFile);
+	// A copy of the level's list; empty for a level without solutions
+	// (asking adds no level to the store).
+	SolutionList GetLevelSolutions(const std::string& levelFile) const;
+	// Sets the awesome mark of the record and of the first solution of its
+	// level that has the record's playback file.
+	void SetAwesomeSolution(CLevelStats& stats, bool awesome);
 	void Clear();
 
 	// Whether some saved solution of the level is of the kind (see

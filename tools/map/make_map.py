@@ -44,6 +44,7 @@ LEVELS = [(TUTORIAL_LEVEL, "Draw a Box")] + [
 POSITIONS = [(200, 1130), (380, 1070), (570, 1120), (770, 1030), (820, 870), (620, 790),
              (400, 750), (230, 610), (420, 490), (640, 460), (800, 320)]
 HARBOUR = (590, 170)
+ISLAND2_HARBOUR = (2115, 1750)
 
 
 def write(path, text):
@@ -64,12 +65,12 @@ def level_list():
     write(os.path.join(ROOT, "data", "level_list.xml"), "\n".join(lines) + "\n")
 
 
-def level_entry(id_, type_, file, position):
-    return ("\t<LevelEntry id=\"%d\" type=\"%d\" island_id=\"1\">\n"
+def level_entry(id_, type_, file, position, island=1):
+    return ("\t<LevelEntry id=\"%d\" type=\"%d\" island_id=\"%d\">\n"
             "\t\t<LevelFilename>%s</LevelFilename>\n"
             "\t\t<GfxPosition x=\"%d\" y=\"%d\"/>\n"
             "\t\t<StarAmount>0</StarAmount>\n"
-            "\t</LevelEntry>\n" % (id_, type_, file, position[0], position[1]))
+            "\t</LevelEntry>\n" % (id_, type_, island, file, position[0], position[1]))
 
 
 def map_data():
@@ -78,6 +79,9 @@ def map_data():
         text += level_entry(id_, 0, file, position)
     harbour = len(LEVELS)
     text += level_entry(harbour, 1, "", HARBOUR)
+    # The second island's harbour, where the boat from the first lands
+    # (its map and sea are drawn by make_sea.py).
+    text += level_entry(harbour + 1, 1, "", ISLAND2_HARBOUR, 2)
     for id_ in range(harbour):
         text += '\t<Connection id_first="%d" id_second="%d"/>\n' % (id_, id_ + 1)
     text += "</MapData>\n"
@@ -102,11 +106,14 @@ def cameras():
     # at scale 1: the island scrolls from its top (offset 384) to its
     # bottom (offset 1152 - MAP_H).
     camera_file("island1_camera.xml", (512, 1152 - MAP_H), (512, 384), "1")
-    camera_file("sea_camera.xml", (512, 384), (512, 384), "1")
+    # The second island's map lies at (1900, 600); the sea's camera is
+    # written by make_sea.py.
+    camera_file("island2_camera.xml", (1024 - 2412, 768 - 600 - 1280 + 384), (1024 - 2412, 768 - 600 - 384), "1")
     write(os.path.join(MAP, "islands_and_cameras.xml"),
           "<IslandsAndCameras>\n"
           "\t<IslandCameraData island_id=\"0\" camera_filename=\"data/map/sea_camera.xml\" stars_low=\"0\" stars_high=\"100000\"/>\n"
           "\t<IslandCameraData island_id=\"1\" camera_filename=\"data/map/island1_camera.xml\" stars_low=\"0\" stars_high=\"100000\"/>\n"
+          "\t<IslandCameraData island_id=\"2\" camera_filename=\"data/map/island2_camera.xml\" stars_low=\"0\" stars_high=\"100000\"/>\n"
           "</IslandsAndCameras>\n")
 
 

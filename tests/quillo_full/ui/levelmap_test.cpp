@@ -8,6 +8,7 @@
 
 #include "quillo_full/camera.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/popuphandler.h"
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelcallback.h"
@@ -497,6 +498,9 @@ TEST_F(LevelMapTest, TheCameraFollowsTheBallFromLevelToLevel)
 	EXPECT_FLOAT_EQ( 1024 - 200, CCamera::GetSingleton()->GetOffset().x ) << "at once on the ball's level";
 
 	Widget()->OnLevelClicked( 1 );
+	EXPECT_NE( nullptr, GetMapPopUpHandler() ) << "a completed level shows its solutions";
+	// The island view stands still under the window; closed at once here.
+	SetMapPopUpHandler( nullptr );
 	Run( 4000 );
 	EXPECT_EQ( 1, Impl()->GetBall()->GetCurrentLevel() );
 	EXPECT_NEAR( 1024 - 500, CCamera::GetSingleton()->GetOffset().x, 1.0f );
