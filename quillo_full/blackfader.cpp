@@ -210,8 +210,12 @@ void PreloadFaderImages()
 
 void UnloadFaderImages()
 {
+	// A fade still running (the menu fades as it quits) holds its picture.
+	delete GetBlackFaderJob();
 	for( int i = 0; i < PRELOADED_FRAMES; ++i )
 		vorn::Gfx::UnloadImage( FaderPicture( i ) );
+	for( int j = 1; j <= BRUSH_PICTURES; ++j )
+		vorn::Gfx::UnloadImage( "data/gfx/quillo_brush_0" + std::to_string( j ) + ".png" );
 }
 
 } // end of namespace quillo

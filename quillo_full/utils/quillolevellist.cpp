@@ -2,6 +2,7 @@
 
 #include "quillo_full/utils/solutionmanager.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -36,7 +37,11 @@ CQuilloLevelList::CQuilloLevelList() :
 	myStarManager( this )
 {
 	Load( DEFAULT_LEVEL_LIST_FILE );
-	Load( vorn::CFileSystemUtils::GetAppDataFileIfExists( PLAYER_LEVEL_LIST_FILE ) );
+	// A first start has no list of the player's yet: nothing to read, and
+	// nothing to report.
+	const std::string player = vorn::CFileSystemUtils::GetAppDataFileIfExists( PLAYER_LEVEL_LIST_FILE );
+	if( vorn::userfolders::IsRegularFile( player ) )
+		Load( player );
 }
 
 CQuilloLevelList::~CQuilloLevelList()

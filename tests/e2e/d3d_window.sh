@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real quillo with the repository's own start script twice on a
-# virtual display of its own: as shipped (OpenGL) and with taskload(d3d) in
-# place of taskload(opengl). The Direct3D run must open its window, draw the
+# virtual display of its own, the graphics test task in place of the game's:
+# with OpenGL as shipped and with taskload(d3d) in place of taskload(opengl). The Direct3D run must open its window, draw the
 # graphics test picture (the same checks as the OpenGL end-to-end test) and
 # end cleanly; and its snapshots must show what the OpenGL ones show, pixel
 # by pixel within a small tolerance. The turning sprite turns with each
@@ -40,8 +40,13 @@ run_with() {
   rm -rf "$run_dir" "$user_folder"
   mkdir -p "$run_dir"
   cp -R "$repo/data" "$run_dir/data"
-  sed "s/^taskload(opengl)\$/taskload($back_end)/" "$repo/autoexec.txt" > "$run_dir/autoexec.txt"
+  # The game's task gives way to the graphics test picture, which both back
+  # ends must draw alike.
+  sed -e "s/^taskload(opengl)\$/taskload($back_end)/" \
+      -e "s/^starttask(quillo, .*)\$/starttask(gfxtest, GfxTest, 50)/" \
+      -e "/^Game::/d" "$repo/autoexec.txt" > "$run_dir/autoexec.txt"
   grep -qx "taskload($back_end)" "$run_dir/autoexec.txt" || fail "the start script does not load $back_end"
+  grep -qx "starttask(gfxtest, GfxTest, 50)" "$run_dir/autoexec.txt" || fail "the start script does not start the game"
   (
     cd "$run_dir" || exit 1
     VORN_SNAPSHOT_PREFIX="$run_dir/frame" VORN_SNAPSHOT_FRAMES="${frames// /,}" VORN_SNAPSHOT_CLOSE_AFTER=40 \

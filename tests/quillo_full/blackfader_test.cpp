@@ -208,15 +208,19 @@ TEST_F(FaderTest, PreloadingAsksForEveryFaderAndBrushPicture)
 	CCountingFactory counting;
 	vorn::Gfx::SetGfxFactory( &counting );
 	PreloadFaderImages();
+	// A fade still running at the end (the menu fades as it quits) goes
+	// with the pictures it holds.
+	FadeToBlack( 1000 );
+	ASSERT_NE( nullptr, GetBlackFaderJob() );
 	UnloadFaderImages();
+	EXPECT_EQ( nullptr, GetBlackFaderJob() );
 	vorn::Gfx::SetGfxFactory( factory );
 	ASSERT_EQ( 14u, counting.preloaded.size() );
 	EXPECT_EQ( "data/gfx/title_fader_00.png", counting.preloaded[ 0 ] );
 	EXPECT_EQ( "data/gfx/title_fader_07.png", counting.preloaded[ 7 ] );
 	EXPECT_EQ( "data/gfx/quillo_brush_01.png", counting.preloaded[ 8 ] );
 	EXPECT_EQ( "data/gfx/quillo_brush_06.png", counting.preloaded[ 13 ] );
-	ASSERT_EQ( 8u, counting.unloaded.size() );
-	EXPECT_EQ( "data/gfx/title_fader_07.png", counting.unloaded[ 7 ] );
+	EXPECT_EQ( counting.preloaded, counting.unloaded );
 }
 
 TEST_F(FaderTest, DeleteSpriteLaterKeepsTheSpriteForItsTime)

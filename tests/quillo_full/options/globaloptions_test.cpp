@@ -319,8 +319,24 @@ TEST_F(GlobalOptionsTest, AnInstallationThatCannotBeWrittenKeepsTheCompiledInVal
 	EXPECT_FLOAT_EQ( 0.035f, options.GetGameplay().physicsLineBoxThickness );
 }
 
+// What the installation ships for the text that the compiled-in values
+// write: the same, except that a first start on a desktop opens a window
+// (fullscreen 0) where the compiled-in mode stays 1.
+std::string ShippedDefaultText( const std::string& file, const std::string& written )
+{
+	if( file != DEFAULT_GAME_OPTIONS_FILE )
+		return written;
+	const std::string fullscreen = "<fullscreen>\n    1\n  </fullscreen>";
+	std::string shipped = written;
+	const std::size_t at = shipped.find( fullscreen );
+	if( at != std::string::npos )
+		shipped.replace( at, fullscreen.size(), "<fullscreen>\n    0\n  </fullscreen>" );
+	return shipped;
+}
+
 // The default files shipped in data/dev are what the compiled-in values
-// write, so a source checkout makes no new files at its first start.
+// write (but for the windowed first start), so a source checkout makes no
+// new files at its first start.
 TEST_F(GlobalOptionsTest, TheShippedDefaultFilesHoldTheCompiledInValues)
 {
 	{
@@ -330,7 +346,7 @@ TEST_F(GlobalOptionsTest, TheShippedDefaultFilesHoldTheCompiledInValues)
 	{
 		const std::string shipped = vorn::test::ReadTextFile( std::string( QUILLO_SOURCE_DIR ) + "/" + file );
 		EXPECT_FALSE( shipped.empty() ) << file;
-		EXPECT_EQ( vorn::test::ReadTextFile( file ), shipped ) << file << " differs from the compiled-in values;"
+		EXPECT_EQ( ShippedDefaultText( file, vorn::test::ReadTextFile( file ) ), shipped ) << file << " differs from the compiled-in values;"
 			" run this test program with --gtest_also_run_disabled_tests --gtest_filter='*WriteTheShippedDefaultFiles*'";
 	}
 }
@@ -342,7 +358,7 @@ TEST_F(GlobalOptionsTest, DISABLED_WriteTheShippedDefaultFiles)
 		CGlobalOptions options;
 	}
 	for( const char* file : { DEFAULT_DEBUG_OPTIONS_FILE, DEFAULT_GAMEPLAY_OPTIONS_FILE, DEFAULT_GAME_OPTIONS_FILE } )
-		vorn::test::WriteTextFile( std::string( QUILLO_SOURCE_DIR ) + "/" + file, vorn::test::ReadTextFile( file ) );
+		vorn::test::WriteTextFile( std::string( QUILLO_SOURCE_DIR ) + "/" + file, ShippedDefaultText( file, vorn::test::ReadTextFile( file ) ) );
 }
 
 } // end of anonymous namespace

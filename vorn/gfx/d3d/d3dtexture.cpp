@@ -229,7 +229,12 @@ void D3D_PreloadImage(const std::string& file)
 	if( manager->Has( file ) )
 		return;
 	if( CD3DTexture* record = D3D_CreateTextureRecord( file ) )
+	{
+		// The keep flag holds the texture; the count is the surfaces', so
+		// that D3D_UnloadImage lets go of it once no surface uses it.
 		manager->AddNew( file, record, true );
+		manager->Release( record );
+	}
 }
 
 void D3D_UnloadImage(const std::string& file) { D3D_GetTextureManager()->UnloadFile( file ); }

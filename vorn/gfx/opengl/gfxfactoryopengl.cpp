@@ -73,7 +73,12 @@ void CGfxFactoryOpenGL::PreloadImage(const std::string& file)
 	if( manager->Has( file ) )
 		return;
 	if( COpenGLTexture* texture = OpenGL_LoadTexture( file ) )
+	{
+		// The keep flag holds the texture; the count is the surfaces', so
+		// that UnloadImage lets go of it once no surface uses it.
 		manager->AddNew( file, texture, true );
+		manager->Release( texture );
+	}
 }
 
 void CGfxFactoryOpenGL::UnloadImage(const std::string& file)

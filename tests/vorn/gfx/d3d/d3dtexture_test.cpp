@@ -53,16 +53,20 @@ TEST_F(D3DTextureTest, APreloadedFileStaysLoaded)
 	const std::string file = Picture( "texture_preloaded.png" );
 	D3D_PreloadImage( file );
 	D3D_PreloadImage( file );
-	EXPECT_EQ( 1, D3D_GetTextureManager()->GetCount( file ) );
+	// Kept without a surface using it.
+	EXPECT_EQ( 0, D3D_GetTextureManager()->GetCount( file ) );
 	delete D3D_LoadImage( file, 0 );
 	EXPECT_TRUE( D3D_GetTextureManager()->Has( file ) );
-	D3D_UnloadImage( file );
-	EXPECT_TRUE( D3D_GetTextureManager()->Has( file ) ) << "the preload's own count keeps it";
 
 	test::CLogCapture log;
 	D3D_UnloadImage( "no_such_file.png" );
 	EXPECT_TRUE( log.Contains( "CTextureManager::UnloadFile() - trying to unload a file that doesn't exist: no_such_file.png" ) );
 	EXPECT_EQ( 1, D3D_GetTextureManager()->GetEntryCount() );
+
+	// Unloaded, it goes: nothing is left over at the manager's end.
+	D3D_UnloadImage( file );
+	EXPECT_FALSE( D3D_GetTextureManager()->Has( file ) );
+	EXPECT_EQ( 0, D3D_GetTextureManager()->GetEntryCount() );
 }
 
 TEST_F(D3DTextureTest, TheManagersClosingLines)
@@ -85,7 +89,7 @@ TEST_F(D3DTextureTest, TheManagersClosingLines)
 	EXPECT_EQ( CLog::LINE_ERROR, log.Lines()[ 0 ].second );
 	// The entries in file-name order, one step deeper.
 	EXPECT_EQ( CLog::LINE_INDENT, log.Lines()[ 1 ].second );
-	EXPECT_EQ( kept + "\t1, 1", log.Lines()[ 2 ].first );
+	EXPECT_EQ( kept + "\t0, 1", log.Lines()[ 2 ].first );
 	EXPECT_EQ( used + "\t2, 0", log.Lines()[ 3 ].first );
 	EXPECT_EQ( CLog::LINE_ERROR, log.Lines()[ 3 ].second );
 	EXPECT_EQ( CLog::LINE_UNINDENT, log.Lines()[ 4 ].second );

@@ -418,16 +418,16 @@ TEST_F(PixelOpenGLTest, PreloadedFileStaysUntilUnloaded)
 	factory.PreloadImage( file );
 	IPixel* surface = factory.LoadImage( file, Gfx::ColorKey() );
 	factory.FreeImage( surface );
-	EXPECT_EQ( 1, GetTextureManager()->GetCount( file ) );
-	factory.UnloadImage( file );
+	// No surface uses it, and it stays.
+	EXPECT_EQ( 0, GetTextureManager()->GetCount( file ) );
 	EXPECT_TRUE( GetTextureManager()->Has( file ) );
 	EXPECT_EQ( 1u, gl.textures.size() );
 
-	// With its last count given back it goes, and leaves no texture behind
-	// for the tests that follow.
-	COpenGLTexture* texture = GetTextureManager()->GetPointer( file );
-	GetTextureManager()->Release( texture );
-	GetTextureManager()->Release( texture );
+	// Unloaded while a surface uses it, it goes with the surface.
+	surface = factory.LoadImage( file, Gfx::ColorKey() );
+	factory.UnloadImage( file );
+	EXPECT_TRUE( GetTextureManager()->Has( file ) );
+	factory.FreeImage( surface );
 	EXPECT_FALSE( GetTextureManager()->Has( file ) );
 	EXPECT_TRUE( gl.textures.empty() );
 }

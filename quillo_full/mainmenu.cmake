@@ -1,0 +1,32 @@
+# The manager's sub-task "Menu": the welcome offer, the logo, the main menu
+# over its animated scene, and the load-level menu.
+vorn_library(quillo_mainmenu
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/loadlevelwidget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mainmenuanimation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/quillomainmenutask.cpp
+  DEPS quillo_gameflow quillo_menuwindow quillo_menuwidgets quillo_animations quillo_easing quillo_drawing quillo_sharing
+    quillo_helpers quillo_solutionstore quillo_progress quillo_online quillo_options quillo_cameraanimation quillo_camera
+    vorn_ui vorn_gfx vorn_kernel
+)
+
+# The menu task, the load-level menu and the scene with the global and
+# application clocks in the test's hand.
+vorn_test(quillo_mainmenu_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomainmenutask_test.cpp
+  DEPS quillo_mainmenu vorn_console
+)
+
+
+# End to end: the real program with the repository's start script, a new
+# player's first start and the second; snapshots under artefacts/mainmenu/.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_main_menu_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/main_menu_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mainmenu)
+  set_tests_properties(e2e_main_menu_play PROPERTIES LABELS e2e TIMEOUT 400)
+endif()

@@ -1,0 +1,690 @@
+#include "quillo_full/quillomainmenutask.h"
+
+#include <ctime>
+
+#include "quillo_full/blackfader.h"
+#include "quillo_full/camera.h"
+#include "quillo_full/cheapmousecontroller.h"
+#include "quillo_full/deathtoasprite.h"
+#include "quillo_full/executeconsolecommand.h"
+#include "quillo_full/guistopevents.h"
+#include "quillo_full/loadlevelwidget.h"
+#include "quillo_full/mainmenuanimation.h"
+#include "quillo_full/mainmenuwidget.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/quillomainmenutaskimpl.h"
+#include "quillo_full/quillomanagertask.h"
+#include "quillo_full/shellopen.h"
+#include "quillo_full/utils/levelstats.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "quillo_full/utils/webapi.h"
+#include "quillo_full/webinterface.h"
+#include "vorn/applicationfactory.h"
+#include "vorn/console.h"
+#include "vorn/consoleargs.h"
+#include "vorn/consolequote.h"
+#include "vorn/gfx/animation/externalanimator.h"
+#include "vorn/gfx/animation/spritemaskers.h"
+#include "vorn/gfx/spritefactory.h"
+#include "vorn/log.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/utils/random/random.h"
+#include "vorn/utils/signalslot/slotconnection.h"
+
+namespace quillo {
+
+namespace {
+
+vorn::CTaskRegistration< CQuilloMainMenuTask > ourRegistration( "menu" );
+
+vorn::CTask* MakeMenuTask()
+{
+	return new CQuilloMainMenuTask;
+}
+
+const CSubTaskRegistration ourSubTask( "Menu", MakeMenuTask );
+
+const char* const SKIP_BUTTON_FILE = "data/gfx/ui/skip_registeration.xml";
+const char* const WELCOME_FILE = "data/gfx/welcome_message.xml";
+const char* const LOGO_BACKGROUND_FILE = "data/gfx/logo_background.xml";
+const char* const LOGO_TEXT_FILE = "data/gfx/logo_text.xml";
+const char* const NEW_GAME_MESSAGE_FILE = "data/gfx/new_game_message.xml";
+const char* const PLAYGROUND_FILE = "data/gfx/ui/main_menu_playground.xml";
+const char* const LOGIN_FILE = "data/gfx/ui/main_menu_login.xml";
+const char* const WELCOME_BACK_FILE = "data/gfx/ui/main_menu_welcome.xml";
+const char* const CAMERA_START_FILE = "data/gfx/mainmenu_camera_start.xml";
+const char* const CAMERA_GOAL_FILE = "data/gfx/mainmenu_camera_ani.xml";
+const char* const CAMERA_ROOT = "CameraTarget";
+
+const char* const MENU_MUSIC_LINE = "Audio::PlayMusicFadeIn( \"data/sfx/quillo_dreams.ogg\", 3000 );";
+const char* const GAME_MUSIC_LINE = "Audio::PlayMusicFadeIn( \"data/sfx/quillo07.ogg\", 3000 );";
+const char* const REGISTER_LINE = "Game::OpenPopUpSoft(\"popup_register\", 543, 371)";
+const char* const QUIT_LINE = "Quit()";
+
+// The menu runs its line more than this long after the choice.
+const unsigned int LEAVE_DELAY_MS = 1100;
+const unsigned int LEAVE_FADE_MS = 1000;
+const unsigned int LOAD_LEVEL_FADE_MS = 1400;
+const unsigned int LOAD_LEVEL_DELAY_MS = 1450;
+const unsigned int LOAD_LEVEL_FADE_IN_MS = 1500;
+const unsigned int WELCOME_FADE_MS = 1500;
+const unsigned int MENU_FADE_IN_MS = 4000;
+const unsigned int CAMERA_DRIFT_MS = 30000;
+const unsigned int NEW_GAME_MESSAGE_AFTER_MS = 950;
+const unsigned int NEW_GAME_LEAVE_AFTER_MS = 3000;
+
+// The sprite buttons take the pointer only while the desktop holds just the
+// main window; the welcome offer's skip button takes it over its pop-ups.
+const int MENU_BUTTON_THRESHOLD = 1;
+const int WELCOME_BUTTON_THRESHOLD = 1000;
+
+// One automatic login per process, in the first menu that did not start
+// with the welcome offer.
+bool ourAutoLoginDone = false;
+
+bool Elapsed( const vorn::CTimer& timer, unsigned int since, unsigned int ms )
+{
+	return timer.GetTime() - since > ms;
+}
+
+vorn::CSmartPtr< vorn::CSprite > LoadMenuSprite( const char* file )
+{
+	vorn::CSmartPtr< vorn::CSprite > sprite( vorn::CSpriteFactory::GetSingleton()->LoadSprite( file ) );
+	if( !sprite.IsValid() )
+		vorn::CLog::GetSingleton()->Error() << "CQuilloMainMenuTask - could not load " << file << std::endl;
+	return sprite;
+}
+
+void FadeAlpha( vorn::CSprite* sprite, unsigned char alpha, int which )
+{
+	new vorn::CExternalAnimator( new vorn::CSpriteSetAlphaUpdator( sprite, alpha, which ), 500, "t", true );
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The welcome offer: the welcome picture, the sign-up box beside it and a
+// skip button that works over the box.
+
+class CWelcomeMessage : public vorn::CSlotTarget
+{
+public:
+	CWelcomeMessage() :
+		myIsClosed( false ),
+		myIsClosing( false ),
+		mySkipButton( nullptr ),
+		myButtonController( nullptr )
+	{
+		myButtonController = new CCheapMouseController( &myButtons );
+		vorn::CSmartPtr< vorn::CSprite > skip = LoadMenuSprite( SKIP_BUTTON_FILE );
+		mySkipButton = myButtons.AddWidget( skip );
+		if( skip.IsValid() )
+			skip->SetUseCamera( false );
+		myBackground = LoadMenuSprite( WELCOME_FILE );
+		if( myBackground.IsValid() )
+			myBackground->SetUseCamera( false );
+		mySkipButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CWelcomeMessage::Skip ) );
+		ExecuteConsoleCommand( REGISTER_LINE );
+		myButtonController->myBlockingThreshold = WELCOME_BUTTON_THRESHOLD;
+		FadeFromBlack( WELCOME_FADE_MS );
+	}
+
+	~CWelcomeMessage() override
+	{
+		delete myButtonController;
+		myButtons.Clear();
+	}
+
+	void Skip()
+	{
+		if( myIsClosing )
+			return;
+		myIsClosing = true;
+		myTimer.Reset();
+		FadeToBlack( WELCOME_FADE_MS );
+	}
+
+	void Update()
+	{
+		myButtonController->Update();
+		if( myIsClosing && !myIsClosed && myTimer.GetTime() > WELCOME_FADE_MS )
+		{
+			ExecuteConsoleCommand( "Game::ClosePopUp()" );
+			myIsClosed = true;
+		}
+	}
+
+	bool IsClosed() const { return myIsClosed; }
+	bool IsClosing() const { return myIsClosing; }
+	CCheapWidget* GetSkipButton() const { return mySkipButton; }
+
+private:
+	bool myIsClosed;
+	bool myIsClosing;
+	vorn::CTimer myTimer;
+	vorn::CSmartPtr< vorn::CSprite > myBackground;
+	CCheapWidgetList myButtons;
+	CCheapWidget* mySkipButton;
+	CCheapMouseController* myButtonController;
+};
+
+// ---------------------------------------------------------------------------
+// The logo: a full-screen picture, its name fading in after half a second
+// and out after four, over a stop widget that holds the pointer back.
+
+class CMainMenuLogo
+{
+public:
+	CMainMenuLogo() :
+		myStopEvents( nullptr ),
+		myIsDone( false ),
+		myTextShown( false )
+	{
+		myBackground = LoadMenuSprite( LOGO_BACKGROUND_FILE );
+		if( myBackground.IsValid() )
+		{
+			myBackground->SetUseCamera( false );
+			myBackground->Resize( 1024, 768 );
+			myBackground->MoveTo( 0, 0 );
+		}
+		myText = LoadMenuSprite( LOGO_TEXT_FILE );
+		if( myText.IsValid() )
+		{
+			myText->SetUseCamera( false );
+			myText->SetAlpha( 0 );
+		}
+		myStopEvents = new CGuiStopEvents( vorn::ui::CDesktopWidget::GetSingleton() );
+		vorn::ui::CDesktopWidget::GetSingleton()->SetKeepChildrenInside( false );
+	}
+
+	~CMainMenuLogo()
+	{
+		delete myStopEvents;
+	}
+
+	void Update()
+	{
+		if( !myTextShown && myTimer.GetTime() > 500 )
+		{
+			myTextShown = true;
+			if( myText.IsValid() )
+				FadeAlpha( myText.Get(), 255, 1 );
+		}
+		if( myText.IsValid() && myTimer.GetTime() > 4000 )
+		{
+			FadeAlpha( myText.Get(), 0, 2 );
+			DeleteSpriteLater( myText, 550 );
+			myText = vorn::CSmartPtr< vorn::CSprite >();
+		}
+		if( !myIsDone && myTimer.GetTime() > 4500 )
+			myIsDone = true;
+	}
+
+	void SetDone() { myIsDone = true; }
+	bool IsDone() const { return myIsDone; }
+	vorn::CSprite* GetText() const { return myText.Get(); }
+
+private:
+	CGuiStopEvents* myStopEvents;
+	bool myIsDone;
+	vorn::CTimer myTimer;
+	bool myTextShown;
+	vorn::CSmartPtr< vorn::CSprite > myBackground;
+	vorn::CSmartPtr< vorn::CSprite > myText;
+};
+
+// ---------------------------------------------------------------------------
+// CQuilloMainMenuTask
+
+CQuilloMainMenuTask::CQuilloMainMenuTask() :
+	myImpl( nullptr ),
+	myActive( false )
+{
+}
+
+CQuilloMainMenuTask::~CQuilloMainMenuTask()
+{
+	delete myImpl;
+}
+
+bool CQuilloMainMenuTask::Init()
+{
+	return Init( nullptr );
+}
+
+bool CQuilloMainMenuTask::Init( const vorn::CConsoleArgs* args )
+{
+	myActive = true;
+	bool firstStart = false;
+	if( args && args->Count() > 0 && args->IsType( 0, vorn::CVariable::TYPE_NUMBER ) )
+		firstStart = static_cast< int >( args->GetNumber( 0 ) ) != 0;
+	CQuilloMainMenuTaskImpl* old = myImpl;
+	myImpl = nullptr;
+	delete old;
+	myImpl = new CQuilloMainMenuTaskImpl( firstStart );
+	return true;
+}
+
+void CQuilloMainMenuTask::Update()
+{
+	if( myImpl == nullptr )
+		return;
+	myImpl->Update();
+	if( !myImpl->IsLeaving() || !Elapsed( myImpl->GetTimer(), myImpl->GetRequestTime(), LEAVE_DELAY_MS ) )
+		return;
+
+	const std::string command = myImpl->GetCommand();
+	CQuilloMainMenuTaskImpl* impl = myImpl;
+	myImpl = nullptr;
+	delete impl;
+	// The command may make the manager delete this task: nothing after it
+	// touches the task.
+	if( !command.empty() )
+	{
+		if( vorn::CConsole* console = vorn::CApplicationFactory::GetSingleton()->GetConsole() )
+			console->Execute( command, false );
+	}
+	FadeFromBlack( 3000 );
+	ExecuteConsoleCommand( GAME_MUSIC_LINE );
+}
+
+void CQuilloMainMenuTask::OnKill()
+{
+	myActive = false;
+	CQuilloMainMenuTaskImpl* impl = myImpl;
+	myImpl = nullptr;
+	delete impl;
+}
+
+bool CQuilloMainMenuTask::HandleConsoleCommand( const std::string& line )
+{
+	if( myImpl )
+		myImpl->HandleCommand( line );
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// CQuilloMainMenuTask::CQuilloMainMenuTaskImpl
+
+typedef CQuilloMainMenuTask::CQuilloMainMenuTaskImpl CMenuImpl;
+
+CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
+	myMainWindow( nullptr ),
+	myIsLeaving( false ),
+	myRequestTime( 0 ),
+	myLoadLevelRequested( false ),
+	myLoadLevelWindow( nullptr ),
+	myWelcomeMessage( nullptr ),
+	myLogo( nullptr ),
+	myMenuAnimation( nullptr ),
+	myWelcomeWasShown( false ),
+	myButtonController( nullptr ),
+	myLoginButton( nullptr ),
+	myPlaygroundButton( nullptr ),
+	myNewGameState( NEW_GAME_IDLE ),
+	myNewGameTime( 0 )
+{
+	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
+	if( firstStart )
+	{
+		COptionsGame& game = GameOptions();
+		const bool welcome = game.showWelcomeMessage;
+		game.showWelcomeMessage = false;
+		if( welcome )
+		{
+			myWelcomeWasShown = true;
+			ShowWelcomeMessage();
+		}
+		else
+		{
+			BuildMainWindow();
+			vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - logo" << std::endl;
+			myLogo = new CMainMenuLogo;
+		}
+	}
+	else
+	{
+		BuildMainWindow();
+		StartMenuScene();
+	}
+}
+
+CMenuImpl::~CQuilloMainMenuTaskImpl()
+{
+	// Quitting leaves the window standing for the last frames.
+	if( myCommand != QUIT_LINE )
+		delete myMainWindow;
+	myMainWindow = nullptr;
+	myNewGameMessage = vorn::CSmartPtr< vorn::CSprite >();
+	delete myButtonController;
+	myButtonController = nullptr;
+	myButtons.Clear();
+	myLoginButton = nullptr;
+	myPlaygroundButton = nullptr;
+	myCameraAnimator.Clear();
+	delete myMenuAnimation;
+	myMenuAnimation = nullptr;
+	delete myLogo;
+	myLogo = nullptr;
+	delete myWelcomeMessage;
+	myWelcomeMessage = nullptr;
+	delete myLoadLevelWindow;
+	myLoadLevelWindow = nullptr;
+}
+
+bool CMenuImpl::HasAutoLoginRun()
+{
+	return ourAutoLoginDone;
+}
+
+void CMenuImpl::ResetAutoLogin()
+{
+	ourAutoLoginDone = false;
+}
+
+vorn::CSprite* CMenuImpl::GetLogoText() const
+{
+	return myLogo ? myLogo->GetText() : nullptr;
+}
+
+CCheapWidget* CMenuImpl::GetSkipButton() const
+{
+	return myWelcomeMessage ? myWelcomeMessage->GetSkipButton() : nullptr;
+}
+
+void CMenuImpl::HandleCommand( const std::string& line )
+{
+	if( line == "EscPressed()" || line == "SkipRegisteration()" )
+	{
+		if( myWelcomeMessage && !myWelcomeMessage->IsClosing() )
+			myWelcomeMessage->Skip();
+		if( myLogo )
+			myLogo->SetDone();
+		if( myLoadLevelWindow )
+			myLoadLevelWindow->StartClosing();
+	}
+	else if( line == "RefreshLogin()" )
+	{
+		RefreshLoginButton();
+	}
+}
+
+void CMenuImpl::Update()
+{
+	if( myWelcomeMessage )
+	{
+		myWelcomeMessage->Update();
+		if( myWelcomeMessage->IsClosed() )
+			OnWelcomeClosed();
+		return;
+	}
+	if( myLogo )
+	{
+		myLogo->Update();
+		if( myLogo->IsDone() )
+			StartMenuScene();
+		return;
+	}
+	myCameraAnimator.Update();
+	if( myButtonController )
+		myButtonController->Update();
+	UpdateNewGame();
+	UpdateLoadLevel();
+}
+
+void CMenuImpl::ShowWelcomeMessage()
+{
+	delete myWelcomeMessage;
+	myWelcomeMessage = nullptr;
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - welcome offer" << std::endl;
+	myWelcomeMessage = new CWelcomeMessage;
+}
+
+void CMenuImpl::OnWelcomeClosed()
+{
+	delete myWelcomeMessage;
+	myWelcomeMessage = nullptr;
+	BuildMainWindow();
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - logo" << std::endl;
+	myLogo = new CMainMenuLogo;
+	FadeFromBlack( WELCOME_FADE_MS );
+	myTimer.Reset();
+}
+
+void CMenuImpl::StartMenuScene()
+{
+	delete myLogo;
+	myLogo = nullptr;
+	delete myWelcomeMessage;
+	myWelcomeMessage = nullptr;
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - menu" << std::endl;
+	FadeFromBlack( MENU_FADE_IN_MS );
+	myTimer.Reset();
+
+	CCameraTarget goal;
+	CCameraTarget start;
+	LoadCameraTargetFile( goal, CAMERA_GOAL_FILE, CAMERA_ROOT );
+	LoadCameraTargetFile( start, CAMERA_START_FILE, CAMERA_ROOT );
+	CCamera* camera = CCamera::GetSingleton();
+	camera->SetAngle( start.angle );
+	camera->SetScale( start.zoom );
+	camera->SetOffset( CFloatPoint( start.offset.x, start.offset.y ) );
+	myCameraAnimator.AnimateTo( goal, CAMERA_DRIFT_MS );
+
+	ExecuteConsoleCommand( MENU_MUSIC_LINE );
+
+	if( !myWelcomeWasShown && !ourAutoLoginDone )
+	{
+		ourAutoLoginDone = true;
+		if( !GameOptions().playOffline )
+			CWebInterface::GetSingleton()->AutoLogin();
+	}
+}
+
+void CMenuImpl::BuildMainWindow()
+{
+	const bool withContinue = CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 );
+	delete myMainWindow;
+	myMainWindow = new CMainMenuWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 261, 250, 522, 505 ),
+		"mainmenu_window", false );
+	myMainWindow->BuildMainMenu( withContinue );
+	if( myMainWindow->GetContinueButton() )
+		myMainWindow->GetContinueButton()->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnContinue ) );
+	if( myMainWindow->GetNewGameButton() )
+		myMainWindow->GetNewGameButton()->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnNewGame ) );
+	if( myMainWindow->GetLoadLevelButton() )
+		myMainWindow->GetLoadLevelButton()->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLoadLevel ) );
+	if( myMainWindow->GetLevelEditorButton() )
+		myMainWindow->GetLevelEditorButton()->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLevelEditor ) );
+	if( myMainWindow->GetQuitButton() )
+		myMainWindow->GetQuitButton()->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnQuit ) );
+
+	delete myMenuAnimation;
+	myMenuAnimation = new CMainMenuAnimation;
+
+	delete myButtonController;
+	myButtonController = new CCheapMouseController( &myButtons );
+	myButtonController->myBlockingThreshold = MENU_BUTTON_THRESHOLD;
+
+	RefreshLoginButton();
+
+	if( myPlaygroundButton )
+		myButtons.RemoveWidget( myPlaygroundButton );
+	vorn::CSmartPtr< vorn::CSprite > playground = LoadMenuSprite( PLAYGROUND_FILE );
+	myPlaygroundButton = myButtons.AddWidget( playground );
+	if( playground.IsValid() )
+		playground->SetUseCamera( false );
+	myPlaygroundButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnPlayground ) );
+}
+
+void CMenuImpl::RefreshLoginButton()
+{
+	if( myLoginButton )
+		myButtons.RemoveWidget( myLoginButton );
+	myLoginButton = nullptr;
+	vorn::CSmartPtr< vorn::CSprite > sprite;
+	const WebApiLoginResult& result = CWebApiData::GetSingleton()->GetResult();
+	if( result.loggedIn )
+	{
+		sprite = LoadMenuSprite( WELCOME_BACK_FILE );
+		if( sprite.IsValid() )
+			sprite->SetText( result.username );
+	}
+	else
+	{
+		sprite = LoadMenuSprite( LOGIN_FILE );
+	}
+	myLoginButton = myButtons.AddWidget( sprite );
+	if( sprite.IsValid() )
+		sprite->SetUseCamera( false );
+	myLoginButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLoginButton ) );
+}
+
+void CMenuImpl::LeaveMenu()
+{
+	if( myIsLeaving )
+		return;
+	myIsLeaving = true;
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - leaving: " << myCommand << std::endl;
+	FadeToBlack( LEAVE_FADE_MS );
+	myRequestTime = myTimer.GetTime();
+	ExecuteConsoleCommand( "Audio::StopMusicFadeOut( " + std::to_string( LEAVE_FADE_MS ) + " );" );
+}
+
+std::string CMenuImpl::MakeGameLine( const std::string& levelFile )
+{
+	// An empty name (a level list too short) still goes as "".
+	if( levelFile.empty() )
+		return "Game::StartSubTask( Game, \"\");";
+	const std::string quoted = vorn::QuoteConsoleArgument( levelFile, "CQuilloMainMenuTask - start a level" );
+	if( quoted.empty() )
+		return std::string();
+	return "Game::StartSubTask( Game, " + quoted + ");";
+}
+
+void CMenuImpl::OnContinue()
+{
+	if( myIsLeaving )
+		return;
+	myCommand = "Game::StartSubTask( Game, \"?open_map?\");";
+	LeaveMenu();
+}
+
+void CMenuImpl::OnNewGame()
+{
+	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE )
+		return;
+	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+	const std::string line = MakeGameLine( levels->GetLevelFile( 1 ) );
+	if( line.empty() )
+		return;
+	levels->ResetProgress();
+	myCommand = line;
+	CLevelStats& stats = CLevelStats::GetSingleton();
+	stats.Reset();
+	GameplayOptions().showMapAfterLevelFinish = levels->GetShowMap();
+	FadeToBlack( LEAVE_FADE_MS );
+	ExecuteConsoleCommand( "Audio::StopMusicFadeOut( " + std::to_string( LEAVE_FADE_MS ) + " );" );
+	myNewGameState = NEW_GAME_FADING;
+	myNewGameTime = myTimer.GetTime();
+}
+
+void CMenuImpl::OnLoadLevel()
+{
+	if( myIsLeaving || myLoadLevelRequested || myLoadLevelWindow )
+		return;
+	myLoadLevelRequested = true;
+	myRequestTime = myTimer.GetTime();
+	FadeToBlack( LOAD_LEVEL_FADE_MS );
+}
+
+void CMenuImpl::OnLevelEditor()
+{
+	if( myIsLeaving )
+		return;
+	myCommand = "Game::StartSubTask( Editor, \"data/editor/empty_level.xml\" );";
+	LeaveMenu();
+}
+
+void CMenuImpl::OnQuit()
+{
+	if( myIsLeaving )
+		return;
+	myCommand = QUIT_LINE;
+	LeaveMenu();
+}
+
+void CMenuImpl::OnPlayground()
+{
+	if( myIsLeaving )
+		return;
+	const std::string& address = CWebApiData::GetSingleton()->GetServerAddress();
+	if( address.empty() )
+	{
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloMainMenuTask - no level-sharing service is configured, nothing to open" << std::endl;
+		return;
+	}
+	ShellOpen( address );
+}
+
+void CMenuImpl::OnLoginButton()
+{
+	ExecuteConsoleCommand( "Game::OpenPopUp(popup_login)" );
+}
+
+void CMenuImpl::OnLevelChosen( int index )
+{
+	if( myIsLeaving )
+		return;
+	const std::string line = MakeGameLine( CQuilloLevelList::GetSingleton()->GetLevelFile( index ) );
+	if( line.empty() )
+		return;
+	myCommand = line;
+	LeaveMenu();
+}
+
+void CMenuImpl::UpdateNewGame()
+{
+	if( myNewGameState == NEW_GAME_FADING && Elapsed( myTimer, myNewGameTime, NEW_GAME_MESSAGE_AFTER_MS ) )
+	{
+		myNewGameState = NEW_GAME_MESSAGE;
+		myNewGameMessage = LoadMenuSprite( NEW_GAME_MESSAGE_FILE );
+		if( myNewGameMessage.IsValid() )
+			myNewGameMessage->SetUseCamera( false );
+		myNewGameTime = myTimer.GetTime();
+		FadeFromBlack( LEAVE_FADE_MS );
+	}
+	else if( myNewGameState == NEW_GAME_MESSAGE && Elapsed( myTimer, myNewGameTime, NEW_GAME_LEAVE_AFTER_MS ) )
+	{
+		LeaveMenu();
+		myNewGameState = NEW_GAME_DONE;
+	}
+}
+
+void CMenuImpl::UpdateLoadLevel()
+{
+	if( myLoadLevelWindow )
+	{
+		if( myLoadLevelWindow->IsClosing() &&
+			Elapsed( myLoadLevelWindow->GetTimer(), myLoadLevelWindow->GetClosingTime(), LOAD_LEVEL_DELAY_MS ) )
+		{
+			CLoadLevelWidget* window = myLoadLevelWindow;
+			myLoadLevelWindow = nullptr;
+			delete window;
+			FadeFromBlack( LOAD_LEVEL_FADE_IN_MS );
+		}
+		return;
+	}
+	if( myLoadLevelRequested && Elapsed( myTimer, myRequestTime, LOAD_LEVEL_DELAY_MS ) )
+	{
+		myLoadLevelWindow = new CLoadLevelWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ),
+			"loadgame Window" );
+		myLoadLevelWindow->mySignalLevelChosen.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLevelChosen ) );
+		FadeFromBlack( LOAD_LEVEL_FADE_IN_MS );
+		myLoadLevelRequested = false;
+		vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - load-level menu" << std::endl;
+	}
+}
+
+} // end of namespace quillo

@@ -1,0 +1,125 @@
+#ifndef QUILLO_QUILLOMAINMENUTASKIMPL_H
+#define QUILLO_QUILLOMAINMENUTASKIMPL_H
+
+#include <string>
+
+#include "quillo_full/cameraanimator.h"
+#include "quillo_full/cheapwidgetlist.h"
+#include "quillo_full/quillomainmenutask.h"
+#include "vorn/gfx/sprite.h"
+#include "vorn/utils/signalslot/slottarget.h"
+#include "vorn/utils/smartptr/smartptr.h"
+#include "vorn/utils/timer/timer.h"
+
+namespace quillo {
+
+class CCheapMouseController;
+class CCheapWidget;
+class CLoadLevelWidget;
+class CMainMenuAnimation;
+class CMainMenuLogo;
+class CMainMenuWidget;
+class CWelcomeMessage;
+
+// Everything the main menu keeps. Of its three phases only one exists at a
+// time: the welcome offer, the logo, or (when neither exists) the menu with
+// its window, sprite buttons, camera drift and load-level menu. The phase
+// clock, the new-game steps and the load-level steps run on the global
+// clock.
+class CQuilloMainMenuTask::CQuilloMainMenuTaskImpl : public vorn::CSlotTarget
+{
+public:
+	enum
+	{
+		NEW_GAME_IDLE = 0,
+		NEW_GAME_FADING = 1,
+		NEW_GAME_MESSAGE = 2,
+		NEW_GAME_DONE = 3
+	};
+
+	explicit CQuilloMainMenuTaskImpl( bool firstStart );
+	~CQuilloMainMenuTaskImpl() override;
+
+	void Update();
+	void HandleCommand( const std::string& line );
+
+	// The choices of the main window and the sprite buttons.
+	void OnContinue();
+	void OnNewGame();
+	void OnLoadLevel();
+	void OnLevelEditor();
+	void OnQuit();
+	void OnPlayground();
+	void OnLoginButton();
+	void OnLevelChosen( int index );
+
+	void RefreshLoginButton();
+
+	bool IsLeaving() const { return myIsLeaving; }
+	const std::string& GetCommand() const { return myCommand; }
+	unsigned int GetRequestTime() const { return myRequestTime; }
+	const vorn::CTimer& GetTimer() const { return myTimer; }
+	int GetNewGameState() const { return myNewGameState; }
+	bool IsLoadLevelRequested() const { return myLoadLevelRequested; }
+	bool WelcomeWasShown() const { return myWelcomeWasShown; }
+
+	CMainMenuWidget* GetMainWindow() const { return myMainWindow; }
+	CLoadLevelWidget* GetLoadLevelWindow() const { return myLoadLevelWindow; }
+	CMainMenuAnimation* GetMenuAnimation() const { return myMenuAnimation; }
+	CCheapWidget* GetLoginButton() const { return myLoginButton; }
+	CCheapWidget* GetPlaygroundButton() const { return myPlaygroundButton; }
+	CCheapMouseController* GetButtonController() const { return myButtonController; }
+	CCameraAnimator& GetCameraAnimator() { return myCameraAnimator; }
+	const vorn::CSmartPtr< vorn::CSprite >& GetNewGameMessage() const { return myNewGameMessage; }
+
+	bool HasWelcomeMessage() const { return myWelcomeMessage != nullptr; }
+	bool HasLogo() const { return myLogo != nullptr; }
+	// The logo's text sprite while the logo holds it.
+	vorn::CSprite* GetLogoText() const;
+	// The welcome offer's skip button.
+	CCheapWidget* GetSkipButton() const;
+
+	// Whether the process's one automatic login has run; the reset is for
+	// tests that start a process's menus anew.
+	static bool HasAutoLoginRun();
+	static void ResetAutoLogin();
+
+private:
+	CQuilloMainMenuTaskImpl( const CQuilloMainMenuTaskImpl& ) = delete;
+	CQuilloMainMenuTaskImpl& operator=( const CQuilloMainMenuTaskImpl& ) = delete;
+
+	void LeaveMenu();
+	void ShowWelcomeMessage();
+	void OnWelcomeClosed();
+	void StartMenuScene();
+	void BuildMainWindow();
+	void UpdateNewGame();
+	void UpdateLoadLevel();
+	// The StartSubTask line for a level of the level list, or "" (logged)
+	// when its file name cannot go into a console line.
+	static std::string MakeGameLine( const std::string& levelFile );
+
+	CMainMenuWidget* myMainWindow;
+	vorn::CTimer myTimer;
+	bool myIsLeaving;
+	std::string myCommand;
+	unsigned int myRequestTime;
+	bool myLoadLevelRequested;
+	CLoadLevelWidget* myLoadLevelWindow;
+	CWelcomeMessage* myWelcomeMessage;
+	CMainMenuLogo* myLogo;
+	CMainMenuAnimation* myMenuAnimation;
+	CCameraAnimator myCameraAnimator;
+	bool myWelcomeWasShown;
+	CCheapWidgetList myButtons;
+	CCheapMouseController* myButtonController;
+	CCheapWidget* myLoginButton;
+	CCheapWidget* myPlaygroundButton;
+	int myNewGameState;
+	unsigned int myNewGameTime;
+	vorn::CSmartPtr< vorn::CSprite > myNewGameMessage;
+};
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# The title screen as a new player meets it: the real program with the
+# repository's own start script and data, in a home of its own, on a
+# virtual display, driven by xdotool at a person's pace.
+#
+# First start: the welcome picture with the sign-up box beside it; Escape
+# declines the offer, the logo follows, then the main menu over its scene
+# (two pictures a second apart differ where the clouds drift). Quit ends the
+# program with status 0, and the options (the welcome offer now off, a
+# window), the solution store and the log are written. Second start: no
+# welcome offer; Escape ends the logo; the menu asks for a login, Escape
+# declines; New Game shows its message and starts the level list's first
+# level, which a box drawn at a person's pace wins; the player's level list
+# records it. Third start: the menu has Continue, which leaves for the game.
+#
+# Any missing file or load warning in the log fails the test. Snapshots are
+# kept as PNG pictures in the artefact folder.
+#
+#   main_menu_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+need_tools xdotool python3
+on_own_display "$probe" "$@"
+
+runner=""
+on_exit() {
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+}
+e2e_home
+cp -R "$repo/data" "$run_dir/data"
+cp "$repo/autoexec.txt" "$run_dir/autoexec.txt"
+mkdir -p "$artefacts"
+rm -f "$artefacts"/*.png
+
+# Every snapshot taken so far, as a PNG picture in the artefact folder.
+save_shots() {
+  python3 - "$run_dir" "$artefacts" <<'SAVE'
+import glob, os, sys
+from snapshots import read_snapshot, save_png
+folder, artefacts = sys.argv[1:3]
+for path in glob.glob(os.path.join(folder, "shot_*.rgba")):
+    name = os.path.basename(path)[len("shot_"):-len(".rgba")]
+    save_png(read_snapshot(path), os.path.join(artefacts, name + ".png"))
+SAVE
+}
+
+fail() { save_shots; e2e_fail main_menu_play "$*"; }
+
+export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
+export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
+
+wait_log() { wait_until 900 grep -qsF -- "$1" "$log"; }
+
+start_game() {
+  rm -f "$log"
+  cd "$run_dir" || fail "no run folder"
+  LD_PRELOAD="$preload" timeout 300 "$program" > "$work/output" 2>&1 &
+  runner=$!
+  timeout 30 xdotool search --sync --onlyvisible --name '^Quillomat$' > /dev/null || fail "the window did not appear"
+  window="$(xdotool search --onlyvisible --name '^Quillomat$' | tail -n 1)"
+  [ -n "$window" ] || fail "no window to send input to"
+}
+
+# The pointer glides to the point, rests, and clicks, as a person does.
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.4 click 1
+}
+
+key() {
+  xdotool key --window "$window" "$1"
+}
+
+# A stroke through screen points as a person draws it: the pointer glides to
+# the start, the button goes down, at least 60 moves a 60th of a second
+# apart, the button comes up.
+stroke() {
+  local chain
+  chain="$(python3 - "$window" "$@" <<'PATH'
+import math, sys
+window = sys.argv[1]
+v = [float(a) for a in sys.argv[2:]]
+pts = list(zip(v[0::2], v[1::2]))
+along = [0.0]
+for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+    along.append(along[-1] + math.hypot(bx - ax, by - ay))
+count = max(60, math.ceil(along[-1] / 6))
+out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
+piece = 1
+for k in range(1, count + 1):
+    at = along[-1] * k / count
+    while piece + 1 < len(pts) and along[piece] < at:
+        piece += 1
+    length = along[piece] - along[piece - 1]
+    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
+    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
+    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
+out += ["mouseup 1"]
+print(" ".join(out))
+PATH
+)"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+wait_exit() {
+  for _ in $(seq 1 300); do
+    kill -0 "$runner" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$runner"
+  code=$?
+  runner=""
+}
+
+# Lines that tell of a file that could not be found or read.
+check_log() {
+  python3 - "$log" "$1" <<'LOG' || fail "the log of $1 tells of missing files or failed loads"
+import re, sys
+text = open(sys.argv[1], errors="replace").read()
+bad = re.compile(r"could not|couldn't|couldnt|unable to|cannot|can't|not found|missing|failed|doesn't exist|no such", re.I)
+lines = [line for line in text.splitlines() if bad.search(line)]
+if lines:
+    print(f"{sys.argv[2]}: " + "\n  ".join(lines[:20]))
+    sys.exit(1)
+LOG
+}
+
+# --- the first start -------------------------------------------------------
+
+start_game
+wait_log "CQuilloMainMenuTask - welcome offer" || fail "no welcome offer at the first start"
+# The sign-up box slides in; a person reads the welcome.
+sleep 3
+snapshot welcome
+key Escape
+wait_log "CQuilloMainMenuTask - logo" || fail "declining the offer did not lead to the logo"
+sleep 2
+snapshot logo
+wait_log "CQuilloMainMenuTask - menu" || fail "the logo did not end in the menu"
+sleep 4.5
+snapshot menu_a
+sleep 1
+snapshot menu_b
+# Quit on the menu's red button.
+click_at 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+wait_exit
+[ "$code" -eq 0 ] || fail "the first run ended with status $code"
+check_log "the first run"
+cp "$log" "$work/first_log.txt"
+for file in data/dev/gameoptions.xml data/dev/gameplayoptions.xml data/dev/debugoptions.xml data/solution_manager.xml; do
+  [ -f "$user_folder/$file" ] || fail "the first run did not write $file"
+done
+python3 - "$user_folder/data/dev/gameoptions.xml" <<'OPTIONS' || fail "the welcome offer is still on in the player's options"
+import sys
+import xml.etree.ElementTree as ET
+game = ET.parse(sys.argv[1]).getroot()
+assert game.find("showWelcomeMessage").text.strip() == "0"
+assert game.find("fullscreen").text.strip() == "0"
+OPTIONS
+
+# --- the second start ------------------------------------------------------
+
+start_game
+wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the second start"
+grep -qF "CQuilloMainMenuTask - welcome offer" "$log" && fail "the welcome offer came again"
+sleep 1.5
+key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
+# This menu logs in by itself: a player without a remembered account is
+# asked with the login box, which a person closes with Escape.
+sleep 4.5
+snapshot menu_second
+key Escape
+sleep 2
+click_at 522 443
+wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
+snapshot new_game_message
+first_level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*\bposition="1"[^>]*>', text)
+print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
+LIST
+)"
+wait_log "Loaded level: $first_level" || fail "New Game did not load the first level $first_level"
+# A person looks at the level, then draws a box over the ball, a little to
+# its left: it falls and pushes the ball down to the star.
+sleep 3
+snapshot first_level
+stroke 246 443 291 443 291 488 246 488 246 446
+wait_log "Loaded level: data/levels/island1/level1.xml" || fail "the first level was not won"
+sleep 2
+kill -TERM "$runner" 2>/dev/null
+wait_exit
+[ "$code" -eq 0 ] || fail "the second run ended with status $code"
+check_log "the second run"
+python3 - "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST' || fail "the first level is not completed in the player's list"
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*filename="%s"[^>]*>' % re.escape(sys.argv[2]), text)
+assert entry and re.search(r'completed="1"', entry.group(0)), text
+LIST
+
+# --- the third start: Continue ---------------------------------------------
+
+start_game
+wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the third start"
+sleep 1
+key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
+sleep 4.5
+key Escape
+sleep 2
+snapshot menu_continue
+# Continue stands above New Game once the first level is done.
+click_at 522 378
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
+wait_log "Loaded level: " || fail "Continue loaded nothing"
+sleep 2
+snapshot continued
+kill -TERM "$runner" 2>/dev/null
+wait_exit
+check_log "the third run"
+
+save_shots
+python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"
+import sys
+
+from snapshots import pixel, read_snapshot
+
+folder, artefacts = sys.argv[1:3]
+errors = []
+
+
+def expect(ok, what):
+    if not ok:
+        errors.append(what)
+
+
+def distance(c, want):
+    return sum(abs(a - b) for a, b in zip(c, want))
+
+
+shots = {}
+for name in ("welcome", "logo", "menu_a", "menu_b", "menu_second", "new_game_message", "first_level", "menu_continue"):
+    shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
+
+PAPER = (246, 240, 224)
+# The welcome text's paper on the left, the sign-up box on the right.
+welcome = shots["welcome"]
+expect(distance(pixel(welcome, 500, 330), PAPER) < 60, f"welcome paper: {pixel(welcome, 500, 330)}")
+# The sign-up box opens at (543, 371): its ink frame crosses the row below.
+frame = [x for x in range(530, 570) if sum(pixel(welcome, x, 520)[:3]) < 300]
+expect(frame, "no sign-up box beside the welcome")
+# The logo's name in dark blue ink across the middle.
+logo = shots["logo"]
+ink = sum(1 for x in range(200, 824, 2) for y in range(300, 420, 2) if sum(pixel(logo, x, y)[:3]) < 400)
+expect(ink > 150, f"the logo shows no name ({ink} ink pixels)")
+# The menu: sky at the top, the hill below, and clouds that drifted.
+menu = shots["menu_a"]
+expect(pixel(menu, 960, 720)[1] > pixel(menu, 960, 720)[0], f"no hill at the bottom right: {pixel(menu, 960, 720)}")
+changed = sum(1 for x in range(0, 1024, 4) for y in range(0, 200, 4)
+              if distance(pixel(shots["menu_a"], x, y), pixel(shots["menu_b"], x, y)) > 24)
+expect(changed > 40, f"the clouds did not move in a second ({changed} changed samples)")
+
+if errors:
+    print("failed checks:\n  " + "\n  ".join(errors))
+    sys.exit(1)
+CHECK
+echo "PASS [main_menu_play]: snapshots in $artefacts"

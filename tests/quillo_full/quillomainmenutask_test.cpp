@@ -1,0 +1,644 @@
+// The main menu task with the global and application clocks in the test's
+// hand: the welcome offer, the logo and the menu phase, leaving the menu,
+// New Game, the load-level menu and the animated scene. Lines the menu sends
+// to "Game" and "Audio" are caught by stand-in tasks of those names.
+#include "quillo_full/quillomainmenutask.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/blackfader.h"
+#include "quillo_full/camera.h"
+#include "quillo_full/cheapwidget.h"
+#include "quillo_full/loadlevelwidget.h"
+#include "quillo_full/mainmenuanimation.h"
+#include "quillo_full/mainmenuwidget.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/quillomainmenutaskimpl.h"
+#include "quillo_full/utils/levelstats.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "tests/quillo_full/gameplaytestfixture.h"
+#include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/consoleargs.h"
+#include "vorn/gfx/animation/animationupdator.h"
+#include "vorn/gfx/textsprite.h"
+#include "vorn/kernel.h"
+#include "vorn/tasks/fakethread.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/utils/random/random.h"
+
+namespace quillo {
+namespace {
+
+using vorn::test::CLogCapture;
+typedef CQuilloMainMenuTask::CQuilloMainMenuTaskImpl Impl;
+
+// A task under a fixed instance name that keeps the lines sent to it.
+class CLineTask : public vorn::CTask
+{
+public:
+	void Update() override {}
+	bool HandleConsoleCommand( const std::string& line ) override
+	{
+		lines.push_back( line );
+		return true;
+	}
+	std::vector< std::string > lines;
+};
+
+class CLineCatcher
+{
+public:
+	explicit CLineCatcher( const std::string& name )
+	{
+		static const char* const TYPE = "test_menu_lines";
+		if( !vorn::CTaskFactory::GetSingleton()->GetMakers().IsRegistered( TYPE ) )
+			vorn::CTaskFactory::GetSingleton()->GetMakers().Register< CLineTask >( TYPE );
+		vorn::CTaskFactory::GetSingleton()->StartTask( TYPE, name, 100, nullptr );
+		myTask = dynamic_cast< CLineTask* >( vorn::CTaskFactory::GetSingleton()->FindTask( name ) );
+	}
+
+	~CLineCatcher()
+	{
+		if( myTask == nullptr )
+			return;
+		vorn::CTaskFactory::GetSingleton()->RemoveTask( myTask );
+		delete myTask;
+	}
+
+	const std::vector< std::string >& Lines() const { return myTask->lines; }
+	int Count( const std::string& line ) const
+	{
+		int n = 0;
+		for( const std::string& each : myTask->lines )
+			n += each == line ? 1 : 0;
+		return n;
+	}
+	void Clear() { myTask->lines.clear(); }
+
+private:
+	CLineTask* myTask = nullptr;
+};
+
+// The console drops the ";" that ends a line before the task sees it.
+const char* const STOP_MUSIC = "StopMusicFadeOut( 1000 )";
+const char* const MENU_MUSIC = "PlayMusicFadeIn( \"data/sfx/quillo_dreams.ogg\", 3000 )";
+const char* const GAME_MUSIC = "PlayMusicFadeIn( \"data/sfx/quillo07.ogg\", 3000 )";
+
+bool Logged( const CLogCapture& log, const std::string& part )
+{
+	return log.Joined().find( part ) != std::string::npos;
+}
+
+// Every widget left on the desktop goes (a quitting menu leaves its window).
+void ClearDesktop()
+{
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	while( !desktop->GetChildren().empty() )
+		delete desktop->GetChildren().front();
+}
+
+class MainMenuTaskTest : public test::CGameplayTest
+{
+protected:
+	void SetUp() override
+	{
+		folders.Enter();
+		test::CGameplayTest::SetUp();
+		ClearDesktop();
+		std::filesystem::create_directories( "data/gfx/ui" );
+		std::filesystem::create_directories( "data/levels" );
+		const std::filesystem::path repository = folders.StartFolder();
+		std::filesystem::create_directory_symlink( repository / "data/fonts", "data/fonts" );
+		factory->AddImage( "data/fonts/quillo_font.png", 384, 240 );
+		Write( "data/gfx/ui/loadmenu_levelnum.xml", "<Sprite type=\"sprite_text\"><ImageRect x=\"0\" y=\"0\" w=\"112\" h=\"125\"/>"
+			"<FontFile>data/fonts/quillo_font.ogf</FontFile><Text></Text></Sprite>" );
+		AddDataSprite( "data/gfx/ui/main_menu_cloud_01.xml", "data/gfx/ui/cloud1.png", 200, 90 );
+		AddDataSprite( "data/gfx/ui/main_menu_cloud_02.xml", "data/gfx/ui/cloud2.png", 180, 80 );
+		AddDataSprite( "data/gfx/ui/main_menu_cloud_03.xml", "data/gfx/ui/cloud3.png", 240, 100 );
+		AddDataSprite( "data/gfx/ui/main_menu_cloud_04.xml", "data/gfx/ui/cloud4.png", 160, 70 );
+		AddDataSprite( "data/gfx/ui/main_menu_apple.xml", "data/gfx/ui/apple.png", 40, 60 );
+		for( int n = 1; n <= 4; ++n )
+			AddDataSprite( "data/gfx/ui/main_menu_branch_0" + std::to_string( n ) + ".xml", "data/gfx/ui/branch" + std::to_string( n ) + ".png", 300, 120 );
+		AddDataSprite( "data/gfx/logo_text.xml", "data/gfx/logo_text.png", 700, 200 );
+		AddDataSprite( "data/gfx/new_game_message.xml", "data/gfx/new_game_message.png", 1024, 768 );
+		Write( "data/gfx/mainmenu_camera_start.xml", "<CameraTarget><Angle>0.01</Angle><Scale>1.02</Scale><Offset x=\"500\" y=\"380\"/></CameraTarget>" );
+		Write( "data/gfx/mainmenu_camera_ani.xml", "<CameraTarget angle_filter=\"1\"><Angle>-0.02</Angle><Scale>1.08</Scale><Offset x=\"528\" y=\"376\"/></CameraTarget>" );
+		WriteLevelList( 5 );
+		GameOptions().playOffline = true;
+		Impl::ResetAutoLogin();
+		game.reset( new CLineCatcher( "Game" ) );
+		audio.reset( new CLineCatcher( "Audio" ) );
+	}
+
+	void TearDown() override
+	{
+		task.reset();
+		ClearDesktop();
+		vorn::RunFakeThreads( 0 );
+		if( CBlackFaderUpdator* fader = GetBlackFaderJob() )
+			delete fader;
+		game.reset();
+		audio.reset();
+		delete vorn::CKernel::GetSingleton();
+		CQuilloLevelList::Delete();
+		Impl::ResetAutoLogin();
+		test::CGameplayTest::TearDown();
+		folders.Leave();
+	}
+
+	// A level list of count entries: index 0 without a file, then levels.
+	void WriteLevelList( int count, bool showMap = false )
+	{
+		std::string text = std::string( "<LevelList version=\"2\" show_map=\"" ) + ( showMap ? "1" : "0" ) +
+			"\"><LastPlayedLevel></LastPlayedLevel><Level position=\"0\" filename=\"\"/>";
+		for( int i = 1; i < count; ++i )
+			text += "<Level position=\"" + std::to_string( i ) + "\" filename=\"data/levels/l" + std::to_string( i ) + ".xml\" island_id=\"1\"/>";
+		Write( DEFAULT_LEVEL_LIST_FILE, text + "</LevelList>" );
+		CQuilloLevelList::Delete();
+	}
+
+	// Started as the manager starts it: "Menu" alone, or "Menu, 1".
+	void Start( bool firstStart )
+	{
+		vorn::CConsoleArgs args;
+		if( firstStart )
+			args.AddNumber( 1 );
+		task.reset( new CQuilloMainMenuTask );
+		task->Init( firstStart ? &args : nullptr );
+	}
+
+	// A frame ms after the last one, as the kernel runs it.
+	void Frame( unsigned int ms = 17 )
+	{
+		Advance( ms );
+		task->Update();
+		vorn::RunFakeThreads( 0 );
+		vorn::CAnimationUpdator::GetSingleton()->Update( clock->GetTime() );
+	}
+
+	void Frames( unsigned int total, unsigned int step = 17 )
+	{
+		for( unsigned int t = 0; t < total; t += step )
+			Frame( step );
+	}
+
+	Impl* impl() { return task->GetImpl(); }
+
+	bool Quitting() const { return vorn::CKernel::GetSingleton()->IsQuitting(); }
+
+	int FaderMode() const
+	{
+		CBlackFaderUpdator* job = GetBlackFaderJob();
+		return job ? job->GetFader()->GetMode() : -1;
+	}
+
+	static bool DesktopHas( const std::string& name )
+	{
+		for( vorn::ui::CWidget* child : vorn::ui::CDesktopWidget::GetSingleton()->GetChildren() )
+			if( child->GetName() == name )
+				return true;
+		return false;
+	}
+
+	test::CProgressFolders folders;
+	std::unique_ptr< CLineCatcher > game;
+	std::unique_ptr< CLineCatcher > audio;
+	std::unique_ptr< CQuilloMainMenuTask > task;
+};
+
+// --- leaving the menu --------------------------------------------------------
+
+TEST_F(MainMenuTaskTest, QuitRunsOnceMoreThan1100MsAfterTheClickAndKeepsTheWindow)
+{
+	Start( false );
+	ASSERT_NE( nullptr, impl()->GetMainWindow() );
+	audio->Clear();
+	impl()->GetMainWindow()->GetQuitButton()->myOnClicked.Emit();
+	EXPECT_EQ( 1, audio->Count( STOP_MUSIC ) );
+	EXPECT_EQ( CBlackFader::MODE_TO_BLACK, FaderMode() );
+	const unsigned int clickTime = impl()->GetRequestTime();
+
+	// A second click changes nothing.
+	impl()->GetMainWindow()->GetQuitButton()->myOnClicked.Emit();
+	impl()->OnLevelEditor();
+	EXPECT_EQ( 1, audio->Count( STOP_MUSIC ) );
+	EXPECT_EQ( "Quit()", impl()->GetCommand() );
+	EXPECT_EQ( clickTime, impl()->GetRequestTime() );
+
+	Advance( 1083 );
+	Frame( 17 );	// exactly 1100 ms: not yet
+	ASSERT_NE( nullptr, impl() );
+	EXPECT_FALSE( Quitting() );
+	Frame( 1 );
+	EXPECT_EQ( nullptr, impl() );
+	EXPECT_TRUE( Quitting() );
+	// The window stays standing for the last frames.
+	EXPECT_TRUE( DesktopHas( "mainmenu_window" ) );
+	Frame();
+	EXPECT_EQ( 1, audio->Count( STOP_MUSIC ) );
+}
+
+TEST_F(MainMenuTaskTest, NewGameResetsProgressShowsItsMessageAndStartsTheFirstLevel)
+{
+	WriteLevelList( 5, true );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( "data/levels/l1.xml", true );
+	Start( false );
+	ASSERT_NE( nullptr, impl()->GetMainWindow()->GetContinueButton() );
+	CLevelStats& stats = CLevelStats::GetSingleton();
+	stats.myLevelFilename = "data/levels/l3.xml";
+	stats.myDrawnObjects = 7;
+	stats.myHasAwesomeSolution = true;
+	GameplayOptions().showMapAfterLevelFinish = false;
+	audio->Clear();
+
+	impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
+	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 ) );
+	EXPECT_EQ( 0, stats.myDrawnObjects );
+	EXPECT_FALSE( stats.myHasAwesomeSolution );
+	EXPECT_EQ( "data/levels/l3.xml", stats.myLevelFilename );
+	EXPECT_TRUE( GameplayOptions().showMapAfterLevelFinish );
+	EXPECT_EQ( 1, audio->Count( STOP_MUSIC ) );
+	EXPECT_EQ( Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
+	EXPECT_FALSE( impl()->IsLeaving() );
+
+	Advance( 933 );
+	Frame( 17 );	// 950 ms
+	EXPECT_EQ( Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
+	Frame( 1 );
+	EXPECT_EQ( Impl::NEW_GAME_MESSAGE, impl()->GetNewGameState() );
+	EXPECT_TRUE( impl()->GetNewGameMessage().IsValid() );
+	EXPECT_EQ( CBlackFader::MODE_FROM_BLACK, FaderMode() );
+
+	Advance( 2983 );
+	Frame( 17 );	// 3000 ms
+	EXPECT_FALSE( impl()->IsLeaving() );
+	Frame( 1 );
+	EXPECT_TRUE( impl()->IsLeaving() );
+	EXPECT_EQ( Impl::NEW_GAME_DONE, impl()->GetNewGameState() );
+	EXPECT_EQ( 2, audio->Count( STOP_MUSIC ) );
+
+	game->Clear();
+	Frames( 1200 );
+	EXPECT_EQ( nullptr, impl() );
+	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Game, \"data/levels/l1.xml\")" } ), game->Lines() );
+	EXPECT_EQ( 1, audio->Count( GAME_MUSIC ) );
+}
+
+TEST_F(MainMenuTaskTest, QuitDuringTheNewGameMessageLeavesOnce)
+{
+	Start( false );
+	audio->Clear();
+	impl()->OnNewGame();
+	Frames( 1000 );
+	ASSERT_EQ( Impl::NEW_GAME_MESSAGE, impl()->GetNewGameState() );
+	impl()->OnQuit();
+	EXPECT_EQ( "Quit()", impl()->GetCommand() );
+	Frames( 1000 );
+	EXPECT_FALSE( Quitting() );
+	Frames( 200 );
+	EXPECT_TRUE( Quitting() );
+	EXPECT_EQ( nullptr, impl() );
+	EXPECT_EQ( 2, audio->Count( STOP_MUSIC ) );
+}
+
+TEST_F(MainMenuTaskTest, ChoicesBecomeTheirLines)
+{
+	struct SCase
+	{
+		const char* what;
+		void ( Impl::*choose )();
+		const char* line;
+	};
+	const SCase cases[] = {
+		{ "continue", &Impl::OnContinue, "StartSubTask( Game, \"?open_map?\")" },
+		{ "editor", &Impl::OnLevelEditor, "StartSubTask( Editor, \"data/editor/empty_level.xml\" )" },
+	};
+	for( const SCase& each : cases )
+	{
+		SCOPED_TRACE( each.what );
+		Start( false );
+		game->Clear();
+		( impl()->*( each.choose ) )();
+		Frames( 1200 );
+		EXPECT_EQ( nullptr, impl() );
+		EXPECT_EQ( ( std::vector< std::string >{ each.line } ), game->Lines() );
+	}
+}
+
+TEST_F(MainMenuTaskTest, ALevelWhoseNameCannotBeQuotedLeavesTheMenuStanding)
+{
+	Write( DEFAULT_LEVEL_LIST_FILE, "<LevelList version=\"2\" show_map=\"0\"><Level position=\"0\" filename=\"\"/>"
+		"<Level position=\"1\" filename=\"data/levels/a&quot;);Quit();&quot;.xml\"/>"
+		"<Level position=\"2\" filename=\"data/levels/b.xml\"/></LevelList>" );
+	CQuilloLevelList::Delete();
+	Start( false );
+	CLogCapture log;
+	impl()->OnLevelChosen( 1 );
+	EXPECT_FALSE( impl()->IsLeaving() );
+	EXPECT_TRUE( Logged( log, "CQuilloMainMenuTask - start a level" ) );
+	impl()->OnNewGame();
+	EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
+	impl()->OnLevelChosen( 2 );
+	EXPECT_EQ( "Game::StartSubTask( Game, \"data/levels/b.xml\");", impl()->GetCommand() );
+}
+
+// --- phases --------------------------------------------------------------------
+
+TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
+{
+	GameOptions().showWelcomeMessage = true;
+	GameOptions().playOffline = false;
+	Start( true );
+	EXPECT_TRUE( impl()->HasWelcomeMessage() );
+	EXPECT_TRUE( impl()->WelcomeWasShown() );
+	EXPECT_FALSE( GameOptions().showWelcomeMessage );
+	EXPECT_EQ( nullptr, impl()->GetMainWindow() );
+	EXPECT_EQ( ( std::vector< std::string >{ "OpenPopUpSoft(\"popup_register\", 543, 371)" } ), game->Lines() );
+	ASSERT_NE( nullptr, impl()->GetSkipButton() );
+
+	// The sign-up box declines the offer: 1500 ms later the box closes.
+	task->HandleConsoleCommand( "SkipRegisteration()" );
+	Frames( 1496 );
+	EXPECT_TRUE( impl()->HasWelcomeMessage() );
+	Frames( 34 );
+	EXPECT_FALSE( impl()->HasWelcomeMessage() );
+	EXPECT_EQ( "ClosePopUp()", game->Lines().back() );
+	ASSERT_TRUE( impl()->HasLogo() );
+	ASSERT_NE( nullptr, impl()->GetMainWindow() );
+	// The stop widget and the window: the sprite buttons ignore the pointer.
+	EXPECT_TRUE( DesktopHas( "stop_events" ) );
+	EXPECT_EQ( 2u, vorn::ui::CDesktopWidget::GetSingleton()->GetChildren().size() );
+
+	// The logo came a frame ago: its clock shows 17 ms.
+	vorn::CSprite* text = impl()->GetLogoText();
+	ASSERT_NE( nullptr, text );
+	Frames( 476 );	// 493 ms
+	EXPECT_EQ( 0, text->GetAlpha() );
+	Frames( 510 );	// 1003 ms
+	EXPECT_GT( text->GetAlpha(), 0 );
+	Frames( 2992 );	// 3995 ms
+	EXPECT_NE( nullptr, impl()->GetLogoText() );
+	Frames( 17 );	// 4012 ms
+	EXPECT_EQ( nullptr, impl()->GetLogoText() );
+	Frames( 476 );	// 4488 ms
+	EXPECT_TRUE( impl()->HasLogo() );
+	Frames( 17 );	// 4505 ms
+	EXPECT_FALSE( impl()->HasLogo() );
+	EXPECT_FALSE( DesktopHas( "stop_events" ) );
+	EXPECT_FALSE( impl()->GetCameraAnimator().IsIdle() );
+	// The logo's text fades out and goes 550 ms after it was let go.
+	Frames( 100 );
+	EXPECT_EQ( 1, audio->Count( MENU_MUSIC ) );
+	// The first menu of a welcome offer does not log in; the next one does.
+	EXPECT_FALSE( Impl::HasAutoLoginRun() );
+	Start( false );
+	EXPECT_TRUE( Impl::HasAutoLoginRun() );
+}
+
+TEST_F(MainMenuTaskTest, EscapeEndsTheLogoAndDoesNothingInTheMenu)
+{
+	GameOptions().showWelcomeMessage = false;
+	Start( true );
+	EXPECT_FALSE( impl()->HasWelcomeMessage() );
+	ASSERT_TRUE( impl()->HasLogo() );
+	Frames( 200 );
+	task->HandleConsoleCommand( "EscPressed()" );
+	Frame();
+	EXPECT_FALSE( impl()->HasLogo() );
+	EXPECT_EQ( nullptr, impl()->GetLoadLevelWindow() );
+	task->HandleConsoleCommand( "EscPressed()" );
+	task->HandleConsoleCommand( "Something( else )" );
+	Frame();
+	EXPECT_FALSE( impl()->IsLeaving() );
+	EXPECT_NE( nullptr, impl()->GetMainWindow() );
+	EXPECT_TRUE( Impl::HasAutoLoginRun() );
+}
+
+TEST_F(MainMenuTaskTest, ALaterMenuStartsAtOnceWithTheCameraAtItsStartAndTheMusic)
+{
+	GameOptions().showWelcomeMessage = true;
+	Start( false );
+	EXPECT_FALSE( impl()->HasWelcomeMessage() );
+	EXPECT_FALSE( impl()->HasLogo() );
+	EXPECT_TRUE( GameOptions().showWelcomeMessage );
+	EXPECT_EQ( 1, audio->Count( MENU_MUSIC ) );
+	EXPECT_FLOAT_EQ( 0.01f, CCamera::GetSingleton()->GetAngle() );
+	EXPECT_FLOAT_EQ( 1.02f, CCamera::GetSingleton()->GetScale() );
+	EXPECT_FLOAT_EQ( 500.0f, CCamera::GetSingleton()->GetOffset().x );
+	EXPECT_FALSE( impl()->GetCameraAnimator().IsIdle() );
+	ASSERT_NE( nullptr, impl()->GetLoginButton() );
+	ASSERT_NE( nullptr, impl()->GetPlaygroundButton() );
+	EXPECT_NE( nullptr, impl()->GetMenuAnimation() );
+	// No Continue before level 1 is completed.
+	EXPECT_EQ( nullptr, impl()->GetMainWindow()->GetContinueButton() );
+}
+
+TEST_F(MainMenuTaskTest, ThePlaygroundOpensNothingWithoutAService)
+{
+	Start( false );
+	CLogCapture log;
+	impl()->OnPlayground();
+	EXPECT_TRUE( Logged( log, "no level-sharing service is configured" ) );
+	EXPECT_FALSE( impl()->IsLeaving() );
+}
+
+// --- the load-level menu ----------------------------------------------------
+
+TEST_F(MainMenuTaskTest, LoadLevelOpensAfterTheFadeAndClosesOnce)
+{
+	Start( false );
+	// The main window has no Load Level button of its own.
+	EXPECT_EQ( nullptr, impl()->GetMainWindow()->GetLoadLevelButton() );
+	impl()->OnLoadLevel();
+	EXPECT_TRUE( impl()->IsLoadLevelRequested() );
+	EXPECT_EQ( CBlackFader::MODE_TO_BLACK, FaderMode() );
+	Advance( 1433 );
+	Frame( 17 );
+	EXPECT_EQ( nullptr, impl()->GetLoadLevelWindow() );
+	Frame( 1 );
+	CLoadLevelWidget* menu = impl()->GetLoadLevelWindow();
+	ASSERT_NE( nullptr, menu );
+	EXPECT_EQ( "loadgame Window", menu->GetName() );
+	EXPECT_FALSE( impl()->IsLoadLevelRequested() );
+
+	// Escape and the exit button: one fade, from the first.
+	task->HandleConsoleCommand( "EscPressed()" );
+	const unsigned int closing = menu->GetClosingTime();
+	Frames( 100 );
+	menu->GetExitButton()->myOnClicked.Emit();
+	EXPECT_EQ( closing, menu->GetClosingTime() );
+	// 102 ms have passed; exactly 1450 is not yet more than 1450.
+	Advance( 1450 - 102 - 17 );
+	Frame( 17 );
+	EXPECT_EQ( menu, impl()->GetLoadLevelWindow() );
+	Frame( 1 );
+	EXPECT_EQ( nullptr, impl()->GetLoadLevelWindow() );
+	EXPECT_EQ( CBlackFader::MODE_FROM_BLACK, FaderMode() );
+}
+
+TEST_F(MainMenuTaskTest, ALevelButtonStartsItsLevel)
+{
+	Start( false );
+	impl()->OnLoadLevel();
+	Frames( 1500 );
+	ASSERT_NE( nullptr, impl()->GetLoadLevelWindow() );
+	const std::vector< vorn::ui::CModifiedButtonWidget* >& buttons = impl()->GetLoadLevelWindow()->GetLevelButtons();
+	ASSERT_EQ( 3u, buttons.size() );
+	game->Clear();
+	buttons[ 2 ]->myOnClicked.Emit( 3 );
+	EXPECT_TRUE( impl()->IsLeaving() );
+	Frames( 1200 );
+	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Game, \"data/levels/l3.xml\")" } ), game->Lines() );
+}
+
+TEST_F(MainMenuTaskTest, TheLevelStripHasOneButtonPerInnerEntryAndScrollsWithinIt)
+{
+	WriteLevelList( 30 );
+	CLoadLevelWidget menu( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ), "loadgame Window" );
+	const std::vector< vorn::ui::CModifiedButtonWidget* >& buttons = menu.GetLevelButtons();
+	ASSERT_EQ( 28u, buttons.size() );
+	for( size_t i = 0; i < buttons.size(); ++i )
+	{
+		vorn::CTextSprite* text = dynamic_cast< vorn::CTextSprite* >( buttons[ i ]->GetSprite().Get() );
+		ASSERT_NE( nullptr, text );
+		EXPECT_EQ( std::to_string( i + 1 ) + "\n", text->GetText() );
+	}
+	EXPECT_EQ( 92, buttons.front()->GetSprite()->GetX() );
+	EXPECT_EQ( 3386, buttons.back()->GetSprite()->GetX() );
+	EXPECT_EQ( 603, buttons.front()->GetSprite()->GetY() );
+
+	menu.StepBack();
+	EXPECT_EQ( 92, buttons.front()->GetSprite()->GetX() );
+	int steps = 0;
+	for( int guard = 0; guard < 40; ++guard )
+	{
+		const int before = buttons.back()->GetSprite()->GetX();
+		menu.GetNextButton()->myOnClicked.Emit();
+		if( buttons.back()->GetSprite()->GetX() == before )
+			break;
+		++steps;
+	}
+	EXPECT_EQ( 21, steps );
+	EXPECT_LE( buttons.back()->GetSprite()->GetX(), 902 );
+	EXPECT_GT( buttons.back()->GetSprite()->GetX(), 902 - 122 );
+	for( int i = 0; i < 30; ++i )
+		menu.GetPrevButton()->myOnClicked.Emit();
+	EXPECT_EQ( 92, buttons.front()->GetSprite()->GetX() );
+}
+
+TEST_F(MainMenuTaskTest, AShortLevelListGivesNoLevelButtons)
+{
+	for( int count : { 0, 1, 2 } )
+	{
+		SCOPED_TRACE( count );
+		WriteLevelList( count == 0 ? 1 : count );
+		if( count == 0 )
+		{
+			Write( DEFAULT_LEVEL_LIST_FILE, "<LevelList version=\"2\"/>" );
+			CQuilloLevelList::Delete();
+		}
+		CLoadLevelWidget menu( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ), "loadgame Window" );
+		EXPECT_TRUE( menu.GetLevelButtons().empty() );
+		menu.StepForward();
+		menu.StepBack();
+	}
+}
+
+// --- the scene ---------------------------------------------------------------
+
+class MainMenuAnimationTest : public MainMenuTaskTest
+{
+protected:
+	// One step of the scene, 16 ms on the application clock after the last.
+	void Step( CMainMenuAnimation& scene )
+	{
+		Advance( 16 );
+		scene.Update();
+	}
+};
+
+TEST_F(MainMenuAnimationTest, CloudsStartInStripsAndComeBackFromTheRight)
+{
+	for( unsigned int seed : { 1u, 2u, 3u } )
+	{
+		vorn::CRandomSeed( seed );
+		vorn::SeedRandomInt( seed );
+		CMainMenuAnimation scene;
+		const std::vector< CMainMenuAnimation::CCloud >& clouds = scene.GetClouds();
+		ASSERT_EQ( 4u, clouds.size() );
+		for( int k = 0; k < 4; ++k )
+		{
+			EXPECT_GE( clouds[ k ].position.x, k * 341.33334f );
+			EXPECT_LE( clouds[ k ].position.x, ( k + 1 ) * 341.33334f );
+			EXPECT_GE( clouds[ k ].position.y, 10.0f );
+			EXPECT_LE( clouds[ k ].position.y, 135.0f );
+			EXPECT_LT( clouds[ k ].velocity.x, 0.0f );
+			EXPECT_EQ( static_cast< int >( clouds[ k ].position.x ), clouds[ k ].sprite->GetX() + clouds[ k ].sprite->GetRect().w / 2 );
+		}
+	}
+
+	vorn::CRandomSeed( 5 );
+	CMainMenuAnimation scene;
+	CMainMenuAnimation::CCloud& cloud = scene.GetClouds()[ 0 ];
+	const float w = static_cast< float >( cloud.sprite->GetRect().w );
+	cloud.position.x = -0.65f * w + 0.001f;
+	Step( scene );
+	EXPECT_GE( cloud.position.x, 1127.0f );
+	EXPECT_LE( cloud.position.x, 2151.0f );
+	EXPECT_GE( cloud.position.y, 0.0f );
+	EXPECT_LE( cloud.position.y, 135.0f );
+	EXPECT_FALSE( cloud.respawn );
+}
+
+TEST_F(MainMenuAnimationTest, StepsAreGatedAt16MsAndMoveByFixedAmounts)
+{
+	GameplayOptions().mainMenuStopMotion = false;
+	vorn::CRandomSeed( 7 );
+	CMainMenuAnimation scene;
+	Step( scene );
+	const CMainMenuAnimation::CCloud before = scene.GetClouds()[ 1 ];
+	Advance( 15 );
+	scene.Update();
+	EXPECT_EQ( before.position.x, scene.GetClouds()[ 1 ].position.x );
+	Advance( 100 );
+	scene.Update();
+	EXPECT_FLOAT_EQ( before.position.x + 0.015f * before.velocity.x, scene.GetClouds()[ 1 ].position.x );
+}
+
+TEST_F(MainMenuAnimationTest, StopMotionJumpsTheCloudsEveryTwentiethStepAndKeepsTheSwingsSmooth)
+{
+	GameplayOptions().mainMenuStopMotion = true;
+	vorn::CRandomSeed( 11 );
+	CMainMenuAnimation scene;
+	// Run up to a jump, wherever the shared counter stood.
+	CMainMenuAnimation::CCloud last = scene.GetClouds()[ 2 ];
+	for( int i = 0; i < 25 && CMainMenuAnimation::GetCloudStepCounter() != 0; ++i )
+		Step( scene );
+	ASSERT_EQ( 0, CMainMenuAnimation::GetCloudStepCounter() );
+	last = scene.GetClouds()[ 2 ];
+	float appleAngle = scene.GetApple()->GetRotation();
+	for( int i = 1; i < 20; ++i )
+	{
+		Step( scene );
+		EXPECT_EQ( last.position.x, scene.GetClouds()[ 2 ].position.x ) << i;
+		EXPECT_NE( appleAngle, scene.GetApple()->GetRotation() ) << i;
+		appleAngle = scene.GetApple()->GetRotation();
+	}
+	Step( scene );
+	const CMainMenuAnimation::CCloud& now = scene.GetClouds()[ 2 ];
+	EXPECT_FLOAT_EQ( last.position.x + 80.0f * 0.015f * last.velocity.x, now.position.x );
+	// The shake is only drawn: at most 2 pixels off the stored place.
+	const int centreX = now.sprite->GetX() + now.sprite->GetRect().w / 2;
+	EXPECT_LE( std::abs( centreX - static_cast< int >( now.position.x ) ), 3 );
+	EXPECT_LE( std::abs( now.sprite->GetRotation() ), 0.0201f );
+}
+
+} // namespace
+} // namespace quillo
