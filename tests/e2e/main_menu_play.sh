@@ -10,8 +10,9 @@
 # window), the solution store and the log are written. Second start: no
 # welcome offer; Escape ends the logo; the menu asks for a login, Escape
 # declines; New Game shows its message and starts the level list's first
-# level, which a box drawn at a person's pace wins; the player's level list
-# records it. Third start: the menu has Continue, which leaves for the game.
+# level with its tutorial page, which a box drawn at a person's pace wins;
+# the map follows and the player's level list records the level and its
+# star. Third start: the menu has Continue, which opens the map.
 #
 # Any missing file or load warning in the log fails the test. Snapshots are
 # kept as PNG pictures in the artefact folder.
@@ -34,7 +35,10 @@ on_exit() {
   [ -n "$runner" ] && kill "$runner" 2>/dev/null
 }
 e2e_home
+# What the game reads from the repository's folder when scripts/play.sh
+# starts it there.
 cp -R "$repo/data" "$run_dir/data"
+cp -R "$repo/cache" "$run_dir/cache"
 cp "$repo/autoexec.txt" "$run_dir/autoexec.txt"
 mkdir -p "$artefacts"
 rm -f "$artefacts"/*.png
@@ -191,22 +195,24 @@ print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
 LIST
 )"
 wait_log "Loaded level: $first_level" || fail "New Game did not load the first level $first_level"
-# A person looks at the level, then draws a box over the ball, a little to
-# its left: it falls and pushes the ball down to the star.
-sleep 3
+# A person reads the tutorial's page, then draws a box over the ball, a
+# little to its left: it falls and pushes the ball down to the star.
+sleep 5
 snapshot first_level
-stroke 246 443 291 443 291 488 246 488 246 446
-wait_log "Loaded level: data/levels/island1/level1.xml" || fail "the first level was not won"
-sleep 2
+stroke 214 411 259 411 259 456 214 456 214 414
+wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not follow the won level"
+sleep 3
+snapshot map_after_win
 kill -TERM "$runner" 2>/dev/null
 wait_exit
 [ "$code" -eq 0 ] || fail "the second run ended with status $code"
 check_log "the second run"
-python3 - "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST' || fail "the first level is not completed in the player's list"
+python3 - "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST' || fail "the first level is not completed with its star in the player's list"
 import re, sys
 text = open(sys.argv[1]).read()
 entry = re.search(r'<Level\b[^>]*filename="%s"[^>]*>' % re.escape(sys.argv[2]), text)
 assert entry and re.search(r'completed="1"', entry.group(0)), text
+assert re.search(r'<StarData\b[^>]*tutorial_draw_a_box[^>]*>', text), text
 LIST
 
 # --- the third start: Continue ---------------------------------------------
@@ -223,8 +229,8 @@ snapshot menu_continue
 # Continue stands above New Game once the first level is done.
 click_at 522 378
 wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
-wait_log "Loaded level: " || fail "Continue loaded nothing"
-sleep 2
+# The map fades in.
+sleep 4
 snapshot continued
 kill -TERM "$runner" 2>/dev/null
 wait_exit
@@ -250,7 +256,8 @@ def distance(c, want):
 
 
 shots = {}
-for name in ("welcome", "logo", "menu_a", "menu_b", "menu_second", "new_game_message", "first_level", "menu_continue"):
+for name in ("welcome", "logo", "menu_a", "menu_b", "menu_second", "new_game_message", "first_level", "map_after_win",
+             "menu_continue", "continued"):
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
 
 PAPER = (246, 240, 224)
@@ -270,6 +277,10 @@ expect(pixel(menu, 960, 720)[1] > pixel(menu, 960, 720)[0], f"no hill at the bot
 changed = sum(1 for x in range(0, 1024, 4) for y in range(0, 200, 4)
               if distance(pixel(shots["menu_a"], x, y), pixel(shots["menu_b"], x, y)) > 24)
 expect(changed > 40, f"the clouds did not move in a second ({changed} changed samples)")
+
+# Continue shows the island map: the sea where the menu has its hill.
+sea = pixel(shots["continued"], 1000, 740)
+expect(sea[2] > sea[0] + 30 and sea[2] > sea[1], f"Continue did not show the map: {sea}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))
