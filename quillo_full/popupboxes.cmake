@@ -27,3 +27,13 @@ quillo_display_test(quillo_popupboxes_display_test
 if(TARGET quillo_popupboxes_display_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/popups)
 endif()
+
+# The boxes and the slide show in the real program under a virtual display,
+# driven by xdotool; the pictures are kept under artefacts/popupboxes/.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_popup_boxes
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/popup_boxes.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/popupboxes)
+  set_tests_properties(e2e_popup_boxes PROPERTIES LABELS e2e TIMEOUT 600)
+endif()

@@ -180,6 +180,7 @@ void CQuilloManagerTask::DropPopUpHandler()
 	CPopUpHandler* handler = myPopUpHandler;
 	myPopUpHandler = nullptr;
 	delete handler;
+	vorn::CLog::GetSingleton()->Debug() << "Pop-ups closed" << std::endl;
 	if( mySubTask && myPausesSubTask )
 		mySubTask->OnResume();
 }
