@@ -3,6 +3,7 @@
 #include <map>
 
 #include "quillo_full/guistopevents.h"
+#include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 
 namespace quillo {
@@ -84,7 +85,10 @@ void CPopUpHandler::Update()
 	if( myCurrentWindow.IsValid() )
 	{
 		const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+		const bool wasMoving = window->IsMoving();
 		window->Update();
+		if( wasMoving && !window->IsMoving() && window->GetTargetPosition() == window->GetShownPosition() )
+			vorn::CLog::GetSingleton()->Debug() << "Pop-up in place" << std::endl;
 		if( myCurrentWindow.IsValid() && myCurrentWindow->IsDone() )
 			ClosePopUp();
 	}

@@ -24,17 +24,9 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup popup_boxes "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$artefacts" "$work/bin"
-rm -f "$artefacts"/*.png
+mkdir -p "$work/bin"
 
 fail() {
   echo "--- opened ---"; cat "$work/opened" 2>/dev/null
@@ -102,21 +94,18 @@ Keys::Bind(return, "Game::EnterPressed()", 4)
 Keys::Bind(f12, "quit()", 4)
 SCRIPT
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 options_file="$user_folder/data/dev/gameoptions.xml"
 # A window, not the whole screen.
 mkdir -p "$user_folder/data/dev"
 printf '<GameOptions>\n  <fullscreen>0</fullscreen>\n</GameOptions>\n' > "$options_file"
 
-LD_PRELOAD="$preload" timeout 450 "$program" > "$work/output" 2>&1 &
-runner=$!
+start_program 450
 # The start script sets the window's mode again from the options: the
 # window is looked up once that is done, as it may be replaced until then.
 wait_until 600 grep -qs "Reloading CGlobalOptions done" "$log" || fail "the options were never read"
 sleep 2
 timeout 60 xdotool search --sync --onlyvisible --name QuillomatPopUpBoxes > /dev/null || fail "the window did not appear"
-window=$(xdotool search --onlyvisible --name QuillomatPopUpBoxes | tail -1)
+window=$(shown_window QuillomatPopUpBoxes)
 [ -n "$window" ] || fail "no window to send input to"
 
 key() {
@@ -131,9 +120,13 @@ click_at() {
   sleep 0.4
 }
 
-# A box slides in over about 18 steps of 17 ms; a loaded machine draws
-# fewer frames, so the pause is generous.
-settle() { sleep 4; }
+# Runs the key and waits until the box it opens has slid into its place.
+open_and_settle() {
+  local before
+  before="$(grep -c "Pop-up in place" "$log")"
+  key "$1"
+  wait_until 300 test "$(grep -c "Pop-up in place" "$log")" -gt "$before" || fail "no box came to rest after $1"
+}
 
 keep() {
   snapshot "$1"
@@ -165,8 +158,7 @@ expect_closed() {
 # Opens a box, keeps its picture, checks there is ink where its texts are.
 open_box() {
   local name="$1" keyname="$2" x="$3" y="$4" w="$5" h="$6"
-  key "$keyname"
-  settle
+  open_and_settle "$keyname"
   keep "$name"
   [ "$(ink_in "$name" "$x" "$y" "$w" "$h")" -gt 100 ] || fail "$name shows no text at $x,$y $w x $h"
 }
@@ -232,6 +224,7 @@ try_snapshot() {
 key F8
 cards=0
 last=""
+previous=""
 for try in $(seq 1 120); do
   [ "$(grep -c "Pop-ups closed" "$log")" -gt "$closed" ] && break
   try_snapshot "try_$try" || continue
@@ -243,7 +236,11 @@ ink = sum(1 for c in pixels(shot, 250, 220, 520, 320) if max(c) < 110)
 print(hashlib.md5(shot[2]).hexdigest() if ink > 1000 else "none")
 CARD
 )"
-  if [ "$seen" != "none" ] && [ "$seen" != "$last" ]; then
+  # A card counts once it holds still over two snapshots in a row (a
+  # loaded machine may catch a card while it comes or goes).
+  held="$previous"
+  previous="$seen"
+  if [ "$seen" != "none" ] && [ "$seen" = "$held" ] && [ "$seen" != "$last" ]; then
     cards=$((cards + 1))
     last="$seen"
     python3 - "$run_dir/shot_try_$try.rgba" "$artefacts/slide_$cards.png" <<'PNG'
