@@ -159,6 +159,7 @@ void CSlideShow::Update()
 		const std::string checked = vorn::CheckDataFileName( first.myFileName, std::string(), "CSlideShow" );
 		if( !checked.empty() )
 		{
+			vorn::CLog::GetSingleton()->Debug() << "Slide show: " << checked << std::endl;
 			first.mySprite = vorn::CSmartPtr< vorn::CSprite >( vorn::CSpriteFactory::GetSingleton()->LoadSprite( checked ) );
 			if( first.mySprite.IsValid() )
 				first.mySprite->SetUseCamera( false );

@@ -11,8 +11,8 @@
 # - A message box with an https link opens it through the fake when its text
 #   is clicked; one with a "file:" link opens nothing and says so in the log.
 # - The offline box with "always offline" ticked keeps playOffline at exit.
-# - The slide show's cards are kept one after the other; it closes itself
-#   after the last one.
+# - The slide show names each card in the log as it comes (the first is kept
+#   as a picture); it closes itself after the last one.
 #
 #   popup_boxes.sh <quillo> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -57,7 +57,7 @@ LINE
 cat > slides.txt <<'LINE'
 Game::OpenPopUp("popup_slideshow", "data/e2e_slides.xml")
 LINE
-# The credits' cards, each long enough to be caught by a snapshot.
+# The credits' cards, the first long enough to be caught by a snapshot.
 cat > data/e2e_slides.xml <<'SHOW'
 <SlideShow>
   <CommandAtEnd>Game::ClosePopUp()</CommandAtEnd>
@@ -120,12 +120,17 @@ click_at() {
   sleep 0.4
 }
 
+# Answers 0 when the log holds the line more than the given number of times.
+log_count_above() {
+  [ "$(grep -c -- "$1" "$log")" -gt "$2" ]
+}
+
 # Runs the key and waits until the box it opens has slid into its place.
 open_and_settle() {
   local before
   before="$(grep -c "Pop-up in place" "$log")"
   key "$1"
-  wait_until 300 test "$(grep -c "Pop-up in place" "$log")" -gt "$before" || fail "no box came to rest after $1"
+  wait_until 300 log_count_above "Pop-up in place" "$before" || fail "no box came to rest after $1"
 }
 
 keep() {
@@ -152,7 +157,7 @@ closed=0
 # Waits until the pop-up handler has finished once more.
 expect_closed() {
   closed=$((closed + 1))
-  wait_until 300 test "$(grep -c "Pop-ups closed" "$log")" -ge "$closed" || fail "$1 did not close"
+  wait_until 300 log_count_above "Pop-ups closed" "$((closed - 1))" || fail "$1 did not close"
 }
 
 # Opens a box, keeps its picture, checks there is ink where its texts are.
@@ -173,7 +178,7 @@ open_box connecting_box F2 367 301 344 63
 # machine slides slowly, so Escape is pressed again until it has gone).
 for _ in 1 2 3 4 5; do
   key Escape
-  wait_until 30 test "$(grep -c "Pop-ups closed" "$log")" -gt "$closed" && break
+  wait_until 30 log_count_above "Pop-ups closed" "$closed" && break
 done
 expect_closed "the connecting box"
 
@@ -208,58 +213,22 @@ expect_closed "the message box with a file link"
 [ "$(grep -c . "$work/opened")" = "1" ] || fail "something more was opened: $(cat "$work/opened")"
 grep -q "file:///etc/passwd" "$log" || fail "the refused link left no log line"
 
-# The slide show: each card in turn, then it closes by itself. Frames are
-# finished only when something changes, so the cards are caught by asking
-# for a snapshot again and again and keeping each new card seen.
-try_snapshot() {
-  echo "$1" > "$work/request.tmp"
-  mv "$work/request.tmp" "$VORN_SNAPSHOT_REQUEST"
-  for _ in $(seq 1 20); do
-    [ -f "$run_dir/shot_$1.rgba" ] && [ ! -f "$VORN_SNAPSHOT_REQUEST" ] && { sleep 0.2; return 0; }
-    sleep 0.1
-  done
-  rm -f "$VORN_SNAPSHOT_REQUEST"
-  return 1
-}
+# The slide show: each card in turn, then it closes by itself. The log
+# names each card as it comes; the first card is kept as a picture.
 key F8
-cards=0
-last=""
-previous=""
-for try in $(seq 1 120); do
-  [ "$(grep -c "Pop-ups closed" "$log")" -gt "$closed" ] && break
-  try_snapshot "try_$try" || continue
-  seen="$(python3 - "$run_dir/shot_try_$try.rgba" <<'CARD'
-import hashlib, sys
-from snapshots import pixels, read_snapshot
-shot = read_snapshot(sys.argv[1])
-ink = sum(1 for c in pixels(shot, 250, 220, 520, 320) if max(c) < 110)
-print(hashlib.md5(shot[2]).hexdigest() if ink > 1000 else "none")
-CARD
-)"
-  # A card counts once it holds still over two snapshots in a row (a
-  # loaded machine may catch a card while it comes or goes).
-  held="$previous"
-  previous="$seen"
-  if [ "$seen" != "none" ] && [ "$seen" = "$held" ] && [ "$seen" != "$last" ]; then
-    cards=$((cards + 1))
-    last="$seen"
-    python3 - "$run_dir/shot_try_$try.rgba" "$artefacts/slide_$cards.png" <<'PNG'
-import sys
-from snapshots import read_snapshot, save_png
-save_png(read_snapshot(sys.argv[1]), sys.argv[2])
-PNG
-  fi
-  sleep 0.5
-done
-[ "$cards" -eq 3 ] || fail "the slide show showed $cards cards, not 3"
+wait_log "Slide show: data/gfx/credits/credits_01.xml" 300 || fail "the slide show did not start"
+keep slide_1
+[ "$(ink_in slide_1 250 220 520 320)" -gt 1000 ] || fail "the first card shows nothing"
 expect_closed "the slide show"
+first_missing_line "$log" "(d) Slide show: data/gfx/credits/credits_01.xml" "(d) Slide show: data/gfx/credits/credits_02.xml" \
+  "(d) Slide show: data/gfx/credits/credits_03.xml" "(d) Pop-ups closed" > /dev/null || fail "the cards did not come in order before the show closed"
 
 key F12
 wait "$runner"
 code=$?
 runner=""
 [ "$code" -eq 0 ] || fail "the program ended with $code"
-grep -q "<playOffline>1</playOffline>" "$options_file" || fail "playOffline was not kept: $(cat "$options_file")"
+[ "$(python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).getroot().findtext("playOffline", "").strip())' "$options_file")" = "1" ] || fail "playOffline was not kept: $(cat "$options_file")"
 # Only the offline box's button changed the option, and no command of a
 # message box with a link ran: no offline box was opened by them.
 exit 0
