@@ -42,3 +42,10 @@ quillo_display_test(quillo_seaview_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/seaview_display_test.cpp
   DEPS quillo_levelmap
 )
+
+# The level-solutions window on a virtual display: artefacts/levelsolutions/
+# in the build tree.
+quillo_display_test(quillo_levelsolutions_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelsolutions_display_test.cpp
+  DEPS quillo_levelmap
+)

@@ -220,7 +220,7 @@ def grid():
 
 
 def cells():
-    columns = [("awesome", 20), ("time", 70), ("objects", 90), ("pins", 64), ("ropes", 75), ("nudges", 81)]
+    columns = [("awesome", 20), ("time", 86), ("objects", 90), ("pins", 64), ("ropes", 75), ("nudges", 81)]
     for name, width in columns:
         write("solutions_item_%s.xml" % name, text_sprite(width, ROW_H, "center", "", top=-5, z=-30))
 
