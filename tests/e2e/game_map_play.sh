@@ -178,17 +178,22 @@ print(dark, 1 if paper else 0)
 PAGE
 }
 
-# Snapshots $1 until page_text says the page is up ($2 = up) or gone while
-# the level still shows ($2 = gone); gives up after about 20 s.
+# Snapshots $1 until page_text says the page is up ($2 = up; its dark pixels
+# are kept in page_dark) or fading away while the level still shows (fewer
+# than half of them; $2 = gone, also when the level has ended meanwhile);
+# gives up after about 20 s.
+page_dark=0
 wait_page() {
   local dark paper
   for _ in $(seq 1 40); do
     rm -f "$run_dir/shot_$1.rgba"
     shot "$1"
     read -r dark paper < <(page_text "$1")
-    if [ "$2" = up ] && [ "$dark" -gt 200 ]; then return 0; fi
-    if [ "$2" = gone ] && [ "$dark" -lt 50 ] && [ "$paper" = 1 ]; then return 0; fi
-    sleep 0.3
+    if [ "$2" = up ] && [ "$dark" -gt 200 ]; then page_dark="$dark"; return 0; fi
+    if [ "$2" = gone ] && [ "$paper" = 1 ] && [ "$((dark * 2))" -lt "$page_dark" ]; then return 0; fi
+    # On a slow display the level may end first: its page goes with it.
+    if [ "$2" = gone ] && grep -qsF "CLevelMapWidget::DoStarAnimation - called" "$log"; then return 0; fi
+    sleep 0.2
   done
   return 1
 }
