@@ -24,10 +24,11 @@ play_setup game_task_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
 mkdir -p "$run_dir/data/levels/e2e" "$user_folder/data/dev"
 
-
-# The player's options: a window, and the next level after a finished one.
+# The player's options: a window, always offline (the main menu the
+# playback ends in would otherwise offer the login), and the next level
+# after a finished one.
 cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen></GameOptions>
+<GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline></GameOptions>
 XML
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish></GameplayOptions>
@@ -133,8 +134,20 @@ wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "the playback did no
 # The movie-bar level.
 xdotool key --window "$window" m
 wait_log "Loaded level: data/levels/e2e/moviebars.xml" || fail "the movie-bar level did not load"
-sleep 3.5
-snapshot moviebars
+# The level fades in from black (longer on a loaded machine): snapshots
+# until the paper between the bars shows.
+sleep 3
+for _ in $(seq 1 40); do
+  rm -f "$run_dir/shot_moviebars.rgba"
+  snapshot moviebars
+  python3 - "$run_dir/shot_moviebars.rgba" <<'PAPER' && break
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+sys.exit(0 if sum(abs(a - b) for a, b in zip(pixel(shot, 220, 260), (236, 230, 214))) < 45 else 1)
+PAPER
+  sleep 0.5
+done
 
 xdotool key --window "$window" Escape
 for _ in $(seq 1 100); do
