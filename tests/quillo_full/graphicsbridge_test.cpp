@@ -6,6 +6,7 @@
 
 #include "quillo_full/collisionlistener.h"
 #include "quillo_full/graphicsbridgefactory.h"
+#include "quillo_full/levelclock.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillodrawingdata.h"
@@ -433,7 +434,9 @@ TEST_F(GraphicsBridgeTest, DebugOutlinesWaitHalfASecond)
 	CQuilloGraphicsBridge* bridge = NewBridge( "data/gfx/lamp.png" );
 	bridge->Update( b2PhysVec2( 0, 0 ), 0, b2PhysVec2( 0, 0 ) );
 	EXPECT_EQ( 1u, outlines.GetPolygons().size() );
-	bridge->SetCreationTime( vorn::CGlobalAppTimer::GetSingleton()->GetTime() - 501 );
+	// The outline waits on the level's clock, which the bridge's age is
+	// measured by.
+	bridge->SetCreationTime( GetLevelTime() - 501 );
 	bridge->Update( b2PhysVec2( 0, 0 ), 0, b2PhysVec2( 0, 0 ) );
 	ASSERT_EQ( 2u, outlines.GetPolygons().size() );
 	// The box's four corners and the first again.
