@@ -53,7 +53,6 @@ const int DEPTH_STAR = 50;
 const int DEPTH_BACKGROUND = 60;
 
 // A level box takes the pointer within this square around its position.
-const int BOX_SIZE = 58;
 const int ANIMATION_STEP_MS = 16;
 const int ROUTE_ALPHA = 128;
 
@@ -101,8 +100,6 @@ CLevelMapWidget::CLevelMapWidget( vorn::ui::CWidget* parent, const vorn::CRect< 
 	myRouteDelay( ROUTE_DELAY_MS ),
 	myLevelCallback( nullptr ),
 	myIslandDrawing( nullptr ),
-	myHovered( nullptr ),
-	myPressed( nullptr ),
 	myHasMouseController( true ),
 	myBoxInputEnabled( true ),
 	myXmlCache( nullptr ),
@@ -298,10 +295,17 @@ void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
 		rock->pingPong = true;
 	}
 
+	if( box.sprite.Get() )
+	{
+		// The box's button: a click plays the level, the hover shows its
+		// card and name.
+		CCheapWidget* button = myLevelBoxes.AddWidget( box.sprite );
+		button->SetValue( index );
+		button->mySignalClick.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnLevelClicked ) );
+		button->mySignalMouseOver.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnBoxMouseOver ) );
+		button->mySignalMouseOut.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnBoxMouseOut ) );
+	}
 	myBoxes.push_back( box );
-	// The hovered and pressed boxes are pointers into the list.
-	myHovered = nullptr;
-	myPressed = nullptr;
 }
 
 void CLevelMapWidget::AddLevelBadges( const std::string& levelFile, const Vec2f& position )
@@ -632,29 +636,37 @@ void CLevelMapWidget::HandOverBoat( int index )
 		myAnimations.StopAnimationsOf( box.sprite );
 		SetHandOverBoat( box.sprite );
 		box.sprite = nullptr;
-		ShowHover( myHovered, false );
-		myHovered = nullptr;
-		myPressed = nullptr;
+		// Its button (inside whose click this may run) stays, but stands
+		// for no level any more.
+		myLevelBoxes.ResetHover();
+		for( CCheapWidget* button : myLevelBoxes.GetWidgets() )
+			if( button->GetValue() == index )
+				button->SetValue( -1 );
 		return;
 	}
 }
 
-const CMapLevelBox* CLevelMapWidget::FindBoxAt( const Vec2f& mapPoint ) const
+const CMapLevelBox* CLevelMapWidget::FindBox( int level ) const
 {
 	for( const CMapLevelBox& box : myBoxes )
-	{
-		if( !box.sprite.Get() || !IsLevel( box.level ) )
-			continue;
-		const CMapPoint& centre = myLevels[ box.level ].myGfxPosition;
-		const float half = BOX_SIZE * 0.5f;
-		if( mapPoint.x >= centre.x - half && mapPoint.x < centre.x + half
-			&& mapPoint.y >= centre.y - half && mapPoint.y < centre.y + half )
+		if( box.level == level )
 			return &box;
-	}
 	return nullptr;
 }
 
-void CLevelMapWidget::ShowHover( CMapLevelBox* box, bool shown )
+const CMapLevelBox* CLevelMapWidget::FindBoxAt( const Vec2f& mapPoint ) const
+{
+	const CCheapWidget* button = myLevelBoxes.FindWidgetAt( CFloatPoint( mapPoint.x, mapPoint.y ) );
+	return button ? FindBox( button->GetValue() ) : nullptr;
+}
+
+const CMapLevelBox* CLevelMapWidget::GetHoveredBox() const
+{
+	const CCheapWidget* button = myLevelBoxes.GetHovered();
+	return button ? FindBox( button->GetValue() ) : nullptr;
+}
+
+void CLevelMapWidget::ShowHover( const CMapLevelBox* box, bool shown )
 {
 	if( !box )
 		return;
@@ -683,39 +695,31 @@ void CLevelMapWidget::ShowHover( CMapLevelBox* box, bool shown )
 
 void CLevelMapWidget::OnBoxPointerMove( const Vec2f& mapPoint )
 {
-	if( !myBoxInputEnabled )
-		return;
-	const CMapLevelBox* found = FindBoxAt( mapPoint );
-	if( found == myHovered )
-		return;
-	ShowHover( myHovered, false );
-	myHovered = const_cast< CMapLevelBox* >( found );
-	ShowHover( myHovered, true );
+	if( myBoxInputEnabled )
+		myLevelBoxes.OnMouseMove( CFloatPoint( mapPoint.x, mapPoint.y ) );
 }
 
 void CLevelMapWidget::OnBoxButtonDown()
 {
 	if( myBoxInputEnabled )
-		myPressed = myHovered;
+		myLevelBoxes.OnMouseButtonDown();
 }
 
 void CLevelMapWidget::OnBoxButtonUp()
 {
-	CMapLevelBox* pressed = myPressed;
-	myPressed = nullptr;
-	if( myBoxInputEnabled && pressed && pressed == myHovered )
-		OnLevelClicked( pressed->level );
+	// A release while the boxes hear nothing clicks nothing.
+	if( myBoxInputEnabled )
+		myLevelBoxes.OnMouseButtonUp();
+	else
+		myLevelBoxes.ResetHover();
 }
 
 void CLevelMapWidget::SetBoxInputEnabled( bool enabled )
 {
 	myBoxInputEnabled = enabled && myHasMouseController;
+	// The hovered box lets go: its card and name go too.
 	if( !myBoxInputEnabled )
-	{
-		ShowHover( myHovered, false );
-		myHovered = nullptr;
-		myPressed = nullptr;
-	}
+		myLevelBoxes.ResetHover();
 }
 
 void CLevelMapWidget::DeleteMouseController()
@@ -726,9 +730,8 @@ void CLevelMapWidget::DeleteMouseController()
 
 void CLevelMapWidget::ClearBoxes()
 {
-	ShowHover( myHovered, false );
-	myHovered = nullptr;
-	myPressed = nullptr;
+	myLevelBoxes.ResetHover();
+	myLevelBoxes.Clear();
 	myBoxes.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/cheapwidgetlist.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/ui/ballroller.h"
 #include "quillo_full/ui/cameramanager.h"
@@ -26,9 +27,10 @@ class IQuilloLevelCallback;
 extern const char* const OPEN_SEA_MAP;
 extern const char* const OPEN_SEA_MAP_EXIT;
 
-// One level of the shown island as a box on the map: the box sprite, the
-// level index, and for levels the player may enter a hover picture (the
-// level's thumbnail on a card) and its name.
+// One level of the shown island as a box on the map: the box sprite (the
+// sprite of its button in the level boxes), the level index, and for levels
+// the player may enter a hover picture (the level's thumbnail on a card) and
+// its name.
 struct CMapLevelBox
 {
 	vorn::CSmartPtr< vorn::CSprite > sprite;
@@ -94,7 +96,9 @@ public:
 	void OnBoxButtonUp();
 	// The box under the point, or null.
 	const CMapLevelBox* FindBoxAt( const vorn::math::CVector2< float >& mapPoint ) const;
-	const CMapLevelBox* GetHoveredBox() const { return myHovered; }
+	const CMapLevelBox* GetHoveredBox() const;
+	// The level boxes as sprite buttons: hit tests, hover and clicks.
+	const CCheapWidgetList& GetLevelBoxes() const { return myLevelBoxes; }
 	// Switches the boxes' pointer input on or off (off lets go of the
 	// hovered box).
 	void SetBoxInputEnabled( bool enabled );
@@ -139,9 +143,13 @@ private:
 	void AddLevelBadges( const std::string& levelFile, const vorn::math::CVector2< float >& position );
 	void RemoveLevelBadges( const std::string& levelFile );
 	void AddIslandBackground();
-	void ShowHover( CMapLevelBox* box, bool shown );
+	void ShowHover( const CMapLevelBox* box, bool shown );
 	// The harbour's boat goes to the sea view, which sails it.
 	void HandOverBoat( int index );
+	const CMapLevelBox* FindBox( int level ) const;
+	// The level boxes' signals, with the level index.
+	void OnBoxMouseOver( int level ) { ShowHover( FindBox( level ), true ); }
+	void OnBoxMouseOut( int level ) { ShowHover( FindBox( level ), false ); }
 	void FadeSprite( const vorn::CSmartPtr< vorn::CSprite >& sprite, bool out, int ms, int from, int to );
 
 	struct CDecoration
@@ -177,8 +185,7 @@ private:
 	std::string myCurrentLevel;
 	vorn::CSmartPtr< CBallRoller > myBall;
 	std::vector< CMapLevelBox > myBoxes;
-	CMapLevelBox* myHovered;
-	CMapLevelBox* myPressed;
+	CCheapWidgetList myLevelBoxes;
 	bool myHasMouseController;
 	bool myBoxInputEnabled;
 	vorn::CSmartPtr< CCameraManager > myCameraManager;

@@ -75,6 +75,15 @@ protected:
 		WriteFile( "data/map/map_colors.xml",
 			"<ColorScheme><CurrentColor>0</CurrentColor><Color r=\"10\" g=\"20\" b=\"30\" a=\"255\"/>"
 			"<Color r=\"200\" g=\"100\" b=\"50\" a=\"255\"/></ColorScheme>" );
+		// The level boxes are sprite buttons: hit where their 58 x 58
+		// pictures are.
+		for( const char* box : { "map_select_empty", "map_select_filled", "map_select_unreachable", "map_select_seastuff" } )
+		{
+			const std::string image = std::string( "data/gfx/ui/" ) + box + ".png";
+			WriteFile( image, "image" );
+			factory->AddImage( image, 58, 58 );
+			WriteFile( std::string( "data/gfx/ui/" ) + box + ".xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + image + "</ImageFilename></Sprite>" );
+		}
 		CCamera::GetSingleton()->SetOffset( CFloatPoint( 512, 384 ) );
 		CCamera::GetSingleton()->SetScale( 1 );
 	}
