@@ -115,9 +115,14 @@ void CWallPin::SetSingleAxis(int kind)
 
 void CWallPin::SetCrossSprite()
 {
+	// The drag places the new sprite with its normal look at the pin's
+	// depth. A drag also takes the world point from the whole screen pixel,
+	// which would move a pin between pixels at every load of its level.
+	const CFloatPoint world = myWorldPosition;
 	LoadSprite( "data/gfx/cross_pin_01.xml" );
 	StartDrag( myScreenPosition );
 	EndDrag();
+	myWorldPosition = world;
 }
 
 void CWallPin::ForgetJoint(const b2Joint* joint)

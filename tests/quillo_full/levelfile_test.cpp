@@ -228,6 +228,19 @@ TEST_F(LevelFileTest, EveryLevelSavedReadsBackAsTheSameBytes)
 	}
 }
 
+// A level saved while it plays: its pinned wedge has moved a little, so the
+// wall pin on it lies between screen pixels, and a single-axis pin there
+// shows the cross sprite on reading. The pin stays where it was saved.
+TEST_F(LevelFileTest, ALevelSavedWhilePlayingReadsBackAsTheSameBytes)
+{
+	ASSERT_TRUE( task->LoadLevel( fixtures + "pin_between_pixels.xml" ) );
+	for( int i = 0; i < 3; ++i )
+		task->Update( 0.017f );
+	const std::string first = SavedText();
+	ASSERT_TRUE( task->LoadLevel( Scratch( "saved.xml" ) ) );
+	EXPECT_EQ( first, SavedText() );
+}
+
 // Numbers that six digits would round, turned bodies of several shapes with
 // polygons off their centroid, damping whose per-step factor is rounded,
 // and a body of the level's own named like a rope piece.

@@ -107,6 +107,11 @@ TEST_F(WallPinTest, SingleAxisAndCrossLooks)
 	EXPECT_EQ( "data/gfx/cross_pin_01.xml", Name( pin ) );
 	EXPECT_FALSE( pin.IsDragging() );
 	EXPECT_EQ( 584 + 64, static_cast< int >( pin.GetSprite()->GetCenterPos().y ) );
+	EXPECT_EQ( CFloatPoint( 2, 2 ), pin.GetWorldPosition() );
+	// A pin between pixels stays where it is: the level round-trips.
+	pin.SetWorldPosition( CFloatPoint( 5.9999995f, -0.999999f ) );
+	pin.SetCrossSprite();
+	EXPECT_EQ( CFloatPoint( 5.9999995f, -0.999999f ), pin.GetWorldPosition() );
 	pin.SetSingleAxis( 7 );   // other kinds keep the sprite
 	EXPECT_EQ( "data/gfx/cross_pin_01.xml", Name( pin ) );
 	pin.SetSingleAxis( 0 );
