@@ -74,6 +74,9 @@ std::unique_ptr< b2ShapeDef > ReadShape(vorn::CXmlSerializer& xml, std::string& 
 		return nullptr;
 	}
 
+	// What was left of a polygon of too many vertices.
+	std::string kept;
+
 	// -1 marks a density that the file does not give.
 	def->density = -1.0f;
 	vorn::ReadFloatPointElement( xml, "LocalPosition", def->localPosition.x, def->localPosition.y );
@@ -109,8 +112,8 @@ std::unique_ptr< b2ShapeDef > ReadShape(vorn::CXmlSerializer& xml, std::string& 
 		}
 		if( count > b2MaxPolyVertices )
 		{
-			reason = "a polygon needs 3 to 8 vertices, it has " + std::to_string( count );
-			return nullptr;
+			kept = "a polygon of " + std::to_string( count ) + " vertices keeps its first " + std::to_string( b2MaxPolyVertices );
+			count = b2MaxPolyVertices;
 		}
 		poly->vertexCount = count;
 	}
@@ -118,6 +121,8 @@ std::unique_ptr< b2ShapeDef > ReadShape(vorn::CXmlSerializer& xml, std::string& 
 
 	if( !CheckShapeDef( *def, reason, note ) )
 		return nullptr;
+	if( !kept.empty() )
+		note = note.empty() ? kept : kept + ", " + note;
 	return def;
 }
 

@@ -302,8 +302,6 @@ TEST_F(PhysicsSerializerTest, ShapesTheEngineCannotTakeAreLeftOutWithAWarning)
 		{ Shape( 0, "<Radius>0.0001</Radius>" ), "a shape was left out: the circle has no area" },
 		{ Shape( 2, Vertices( { { 0, 0 }, { 1, 0 } } ) ), "a shape was left out: a polygon needs 3 to 8 vertices, it has 2" },
 		{ Shape( 2, "" ), "a shape was left out: a polygon needs 3 to 8 vertices, it has 0" },
-		{ Shape( 2, Vertices( { { 1, 0 }, { 0.7f, 0.7f }, { 0, 1 }, { -0.7f, 0.7f }, { -1, 0 }, { -0.7f, -0.7f }, { 0, -1 },
-			{ 0.7f, -0.7f }, { 0.9f, -0.3f } } ) ), "a shape was left out: a polygon needs 3 to 8 vertices, it has 9" },
 		{ Shape( 2, Vertices( { { 0, 0 }, { 1, 1 }, { 2, 2 } } ) ), "a shape was left out: the polygon has no area" },
 		{ Shape( 2, Vertices( { { 0, 0 }, { 2, 0 }, { 1, 0.5f }, { 1, 2 } } ) ), "a shape was left out: the polygon is not convex" },
 		{ Shape( 2, Vertices( { { 0, 0 }, { 1e30f, 0 }, { 0, 1 } } ) ), "a shape was left out: a vertex is not a usable number" },
@@ -325,6 +323,31 @@ TEST_F(PhysicsSerializerTest, ShapesTheEngineCannotTakeAreLeftOutWithAWarning)
 		ReadOneBody( row.shape );
 		EXPECT_EQ( count, Bodies( world ).size() ) << row.shape;
 		EXPECT_TRUE( log.Contains( "CPhysicsSerializer - a body was left out: none of its shapes is usable" ) ) << row.shape;
+	}
+}
+
+// A polygon of more vertices than a shape holds keeps the first ones.
+TEST_F(PhysicsSerializerTest, APolygonOfNineVerticesKeepsItsFirstEight)
+{
+	const std::vector< std::pair< float, float > > ring = { { 1, 0 }, { 0.7f, 0.7f }, { 0, 1 }, { -0.7f, 0.7f }, { -1, 0 },
+		{ -0.7f, -0.7f }, { 0, -1 }, { 0.7f, -0.7f }, { 0.9f, -0.3f } };
+	CLogCapture log;
+	ReadOneBody( Shape( 2, Vertices( ring ) ) );
+	EXPECT_TRUE( log.Contains( "CPhysicsSerializer - a shape was mended: a polygon of 9 vertices keeps its first 8" ) );
+	ASSERT_EQ( 1u, Bodies( world ).size() );
+	const b2Shape* shape = Bodies( world ).front()->GetShapeList();
+	ASSERT_NE( nullptr, shape );
+	ASSERT_EQ( e_polyShape, shape->GetType() );
+	const b2PolyShape* poly = static_cast< const b2PolyShape* >( shape );
+	ASSERT_EQ( 8, poly->m_vertexCount );
+	// The shape holds its vertices about its centroid: the edges between them
+	// are the ring's first eight points.
+	for( int i = 0; i < 8; ++i )
+	{
+		const b2PhysVec2 edge = poly->m_vertices[ ( i + 1 ) % 8 ] - poly->m_vertices[ i ];
+		const size_t next = ( i + 1 ) % 8;
+		EXPECT_NEAR( ring[ next ].first - ring[ i ].first, edge.x, 1e-5f ) << i;
+		EXPECT_NEAR( ring[ next ].second - ring[ i ].second, edge.y, 1e-5f ) << i;
 	}
 }
 
