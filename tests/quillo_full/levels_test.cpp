@@ -138,12 +138,13 @@ protected:
 		return Task().FindBody( "da_ball" ) != nullptr;
 	}
 
-	// One frame of 60 Hz: 16 or 17 ms on the clock, then the gameplay's
-	// update.
+	// One frame: of 60 Hz (16 or 17 ms on the clock), or of frameLength ms
+	// when that is set, then the gameplay's update.
 	void Frame()
 	{
 		++frameCount;
-		clock->SetTime( start + static_cast< unsigned int >( frameCount * 1000 / FRAMES_PER_SECOND ) );
+		const long long elapsed = frameLength > 0 ? frameCount * frameLength : frameCount * 1000 / FRAMES_PER_SECOND;
+		clock->SetTime( start + static_cast< unsigned int >( elapsed ) );
 		gameplay->Update();
 	}
 
@@ -185,6 +186,7 @@ protected:
 	vorn::CPlaybackTimer* clock = nullptr;
 	const unsigned int start = 100000000;
 	long long frameCount = 0;
+	int frameLength = 0;
 	std::unique_ptr< CQuilloGameplay > gameplay;
 };
 
@@ -498,7 +500,8 @@ std::string LevelText(vorn::CXmlNode* level)
 }
 
 // The shipped solution, recorded by the game's recorder, replays through
-// the gameplay to the level's end; it carries the level as it is shipped;
+// the gameplay to the level's end, on a quick machine and on a slow one (68
+// ms frames, four steps a frame); it carries the level as it is shipped;
 // without its actions the level does not end.
 TEST_P(GameLevelSolutionTest, TheShippedSolutionReplaysToTheLevelEnd)
 {
@@ -506,17 +509,31 @@ TEST_P(GameLevelSolutionTest, TheShippedSolutionReplaysToTheLevelEnd)
 	const std::string file = SolutionFile( solution.file );
 	SCOPED_TRACE( file );
 	CLogCapture log;
-	CPlaybackPlayer* player = dynamic_cast< CPlaybackPlayer* >( MakePlaybackPlayer( file ) );
-	ASSERT_NE( nullptr, player );
-	gameplay->SetPlaybackRecorder( player );
 	{
 		CPhysicsTask shipped;
 		ASSERT_TRUE( shipped.LoadLevel( solution.file ) );
+		CPlaybackPlayer* player = dynamic_cast< CPlaybackPlayer* >( MakePlaybackPlayer( file ) );
+		ASSERT_NE( nullptr, player );
+		gameplay->SetPlaybackRecorder( player );
 		EXPECT_EQ( LevelText( shipped.GetLevelXml() ), LevelText( Task().GetLevelXml() ) ) << "the solution carries an older level";
 	}
-	const int frames = Run( SOLUTION_FRAMES * 2 );
-	EXPECT_TRUE( Task().IsLevelEnd() ) << "not won after " << frames << " frames, " << BallAt();
-	EXPECT_EQ( "", Complaints( log ) );
+	for( const int length : { 0, 68 } )
+	{
+		SCOPED_TRACE( length == 0 ? "60 frames a second" : "68 ms frames" );
+		if( length != 0 )
+		{
+			frameLength = length;
+			gameplay.reset( new CQuilloGameplay );
+			CLevelsGameTask::ourGameplay = gameplay.get();
+			CPlaybackPlayer* player = dynamic_cast< CPlaybackPlayer* >( MakePlaybackPlayer( file ) );
+			ASSERT_NE( nullptr, player );
+			gameplay->SetPlaybackRecorder( player );
+		}
+		const int frames = Run( SOLUTION_FRAMES * 2 );
+		EXPECT_TRUE( Task().IsLevelEnd() ) << "not won after " << frames << " frames, " << BallAt();
+		EXPECT_EQ( "", Complaints( log ) );
+	}
+	frameLength = 0;
 
 	gameplay.reset( new CQuilloGameplay );
 	CLevelsGameTask::ourGameplay = gameplay.get();
