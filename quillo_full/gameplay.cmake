@@ -11,7 +11,7 @@ vorn_library(quillo_gameplay
     ${CMAKE_CURRENT_LIST_DIR}/mousecontroller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mousecursor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strokefinisher.cpp
-  DEPS quillo_gameplaycommands quillo_world quillo_geometry quillo_drawing quillo_options quillo_camera vorn_input vorn_gfx vorn_console vorn_kernel vorn_xml vorn_utils
+  DEPS quillo_gameplaycommands quillo_world quillo_sharing quillo_geometry quillo_drawing quillo_options quillo_camera vorn_input vorn_gfx vorn_console vorn_kernel vorn_xml vorn_utils
 )
 
 # The cursor, the controller, stroke finishing and the gameplay's pacing, on

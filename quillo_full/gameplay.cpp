@@ -2,12 +2,15 @@
 
 #include "quillo_full/gameplaycommandset.h"
 #include "quillo_full/gameplayconsole.h"
+#include "quillo_full/levelpng.h"
 #include "quillo_full/mousecontrollerlistener.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/playback.h"
 #include "quillo_full/scriptedevents.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 
 namespace quillo {
@@ -85,6 +88,11 @@ void CQuilloGameplay::LoadLevel(const std::string& file)
 {
 	myLevelFile = file;
 	FreeLevelData();
+	// A level picture (a level saved in the editor) carries its level as
+	// text: it is read once here, and every restart loads that level. A
+	// picture that holds no level loads as a missing file does.
+	if( vorn::ToLower( vorn::CFileSystemUtils::GetExtension( file ) ) == "png" )
+		myLevelData = ReadLevelPngXml( file );
 	Restart();
 }
 

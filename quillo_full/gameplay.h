@@ -42,7 +42,8 @@ public:
 	// the given one is not owned.
 	void SetPhysicsTask(CPhysicsTask* task);
 
-	// The level of the file; earlier level data are freed.
+	// The level of the file, a level XML file or a level picture; earlier
+	// level data are freed.
 	void LoadLevel(const std::string& file);
 	// The level of an element (a solution's recorded level), taken over; the
 	// file name is forgotten.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/gameplayconsole.h"
+#include "quillo_full/levelpng.h"
 #include "quillo_full/mousecontrollerlistener.h"
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/options/globaloptions.h"
@@ -295,6 +296,33 @@ TEST_F(GameplayTest, APlayerPlaysItsRecordedLevelAndRestartsWithIt)
 	// A file again frees the recorded level (the leak check sees it).
 	gameplay->LoadLevel( "startup_level.xml" );
 	EXPECT_EQ( nullptr, gameplay->GetLevelData() );
+}
+
+TEST_F(GameplayTest, ALevelPictureFromTheEditorPlaysItsLevelOnEveryRestart)
+{
+	vorn::CPngImage picture;
+	picture.width = 4;
+	picture.height = 3;
+	picture.rgba.assign( 4 * 3 * 4, 200 );
+	ASSERT_TRUE( WriteLevelPng( "my ramp.png", "<Level version=\"1.8.0\"><Events><OnEvent event=\"event_startup\">"
+		"<ExecuteScript>CountStartup()</ExecuteScript></OnEvent></Events></Level>", picture ) );
+
+	gameplay->LoadLevel( "my ramp.png" );
+	EXPECT_EQ( "my ramp.png", gameplay->GetLevelFile() ) << "the file stays the level's name";
+	ASSERT_NE( nullptr, gameplay->GetLevelData() );
+	gameplay->Update();
+	EXPECT_EQ( 1, startups.count );
+	gameplay->Restart();
+	gameplay->Update();
+	EXPECT_EQ( 2, startups.count );
+
+	// A picture without a level plays nothing, as a missing file.
+	Write( "plain.png", "not a picture" );
+	vorn::test::CLogCapture log;
+	gameplay->LoadLevel( "plain.png" );
+	EXPECT_EQ( nullptr, gameplay->GetLevelData() );
+	gameplay->Update();
+	EXPECT_EQ( 2, startups.count );
 }
 
 TEST_F(GameplayTest, APlaybackReplacedByItsOwnStepGoesWhenTheStepIsDone)

@@ -1,0 +1,105 @@
+#include "quillo_full/filedialogs.h"
+
+#include <algorithm>
+
+#include "quillo_full/ingamefiledialogs.h"
+#include "quillo_full/options/globaloptions.h"
+#include "vorn/log.h"
+#include "vorn/utils/directory/directorylisting.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
+
+namespace quillo {
+
+namespace {
+
+CFileDialogsMaker& Maker()
+{
+	static CFileDialogsMaker maker;
+	return maker;
+}
+
+bool HasControlCharacter( const std::string& text )
+{
+	return std::any_of( text.begin(), text.end(), []( char c ) { return static_cast< unsigned char >( c ) < 32 || c == 127; } );
+}
+
+// "name.ext" with something on both sides of the dot.
+bool HasExtension( const std::string& name )
+{
+	const std::string::size_type dot = name.rfind( '.' );
+	return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+}
+
+} // namespace
+
+void SetFileDialogsMaker( const CFileDialogsMaker& maker )
+{
+	Maker() = maker;
+}
+
+IFileDialogs* MakeFileDialogs()
+{
+	if( Maker() )
+		return Maker()();
+	return new CInGameFileDialogs;
+}
+
+std::string GetMyLevelsFolder()
+{
+	return vorn::CFileSystemUtils::GetDocumentsPath( "My Levels/" );
+}
+
+std::vector< std::string > ListLevelFiles( const std::string& folder )
+{
+	std::vector< std::string > names;
+	if( folder.empty() )
+		return names;
+	vorn::CDirectoryListing listing;
+	listing.Read( folder + "*.png" );
+	while( !listing.IsEnd() )
+	{
+		const std::string name = listing.GetNext();
+		if( vorn::userfolders::IsRegularFile( folder + name ) )
+			names.push_back( name );
+	}
+	std::sort( names.begin(), names.end() );
+	return names;
+}
+
+std::string LevelFileForSaveName( const std::string& folder, const std::string& name )
+{
+	if( folder.empty() || name.empty() || name == "." || name == ".." )
+		return std::string();
+	if( name.find_first_of( "/\\" ) != std::string::npos || HasControlCharacter( name ) )
+		return std::string();
+	return folder + name + ( HasExtension( name ) ? "" : ".png" );
+}
+
+int IsFullscreen()
+{
+	COptionsGame& game = GameOptions();
+	game.UpdateFullscreenFromWindow();
+	return game.fullscreen;
+}
+
+void OpenFileDialog( IFileDialogs& dialogs, const CFileAnswer& answer )
+{
+	vorn::CLog::GetSingleton()->Debug() << "OpenFileDialog" << std::endl;
+	const std::string folder = GetMyLevelsFolder();
+	// Asked before the line starts: the first look at the options logs.
+	const int fullscreen = IsFullscreen();
+	vorn::CLog::GetSingleton()->Debug() << "Fullscreen is: " << fullscreen << std::endl;
+	vorn::CLog::GetSingleton()->Debug() << "my documents: " << folder << std::endl;
+	dialogs.AskLevelToOpen( folder, answer );
+}
+
+void SaveFileDialog( IFileDialogs& dialogs, const CFileAnswer& answer )
+{
+	vorn::CLog::GetSingleton()->Debug() << "SaveFileDialog" << std::endl;
+	const std::string folder = GetMyLevelsFolder();
+	vorn::CLog::GetSingleton()->Debug() << "my documents: " << folder << std::endl;
+	dialogs.AskLevelToSave( folder, answer );
+}
+
+} // end of namespace quillo

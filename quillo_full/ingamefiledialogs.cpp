@@ -1,0 +1,352 @@
+#include "quillo_full/ingamefiledialogs.h"
+
+#include <algorithm>
+
+#include "quillo_full/locales.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/signalslot/slotconnection.h"
+
+namespace quillo {
+
+namespace {
+
+using vorn::ui::CButtonWidget;
+using vorn::ui::CWidget;
+
+// The card lies in the middle of the screen; its pieces are placed from its
+// corner.
+const int CARD_X = 274;
+const int CARD_Y = 140;
+const int CARD_W = 477;
+const int CARD_H = 487;
+
+const int ROW_X = 77;
+const int ROW_Y = 64;
+const int ROW_W = 322;
+const int ROW_H = 26;
+const int ROW_STEP = 31;
+
+// In front of the pause menu (its pictures lie at depth 25 to 30, and
+// lower depths are drawn later).
+const int Z_OFFSET = -90;
+
+const char* const CARD_FILE = "data/gfx/ui/upload_background.xml";
+const char* const TITLE_FILE = "data/gfx/ui/message_box_title.xml";
+const char* const TEXT_FILE = "data/gfx/ui/message_box_text.xml";
+const char* const ROW_FILE = "data/gfx/ui/upload_input.xml";
+const char* const LABEL_FILE = "data/gfx/ui/upload_input_desc.xml";
+const char* const BUTTON_FILE = "data/gfx/ui/upload_small_button.xml";
+const char* const TEXT_CURSOR = "data/gfx/ui/login_box_text_cursor.xml";
+
+// A row of the list: it tells the window which row was clicked.
+class CFileRow : public CButtonWidget
+{
+public:
+	CFileRow( CFileDialogWindow* window, const vorn::CRect< int >& rect, int row ) :
+		CButtonWidget( window, rect, false, "filedialog_row", ROW_FILE ),
+		myWindow( window ),
+		myRow( row )
+	{
+	}
+
+protected:
+	void ReportClicked() override { myWindow->OnRowClicked( myRow ); }
+
+private:
+	CFileDialogWindow* myWindow;
+	int myRow;
+};
+
+void SetText( CWidget* widget, const std::string& text )
+{
+	if( widget && widget->GetSprite().IsValid() )
+		widget->GetSpriteAdapter()->SetText( widget->GetSprite(), text );
+}
+
+// Takes the pictures of a widget and of everything on it off the screen.
+void HideSprites( CWidget* widget )
+{
+	if( widget->GetSprite().IsValid() )
+		widget->GetSprite()->SetInLayer( false );
+	if( vorn::ui::CTextInputWidget* input = dynamic_cast< vorn::ui::CTextInputWidget* >( widget ) )
+	{
+		if( input->GetCursorSprite().IsValid() )
+			input->GetCursorSprite()->SetInLayer( false );
+	}
+	for( CWidget* child : widget->GetChildren() )
+		HideSprites( child );
+}
+
+// A listed name as the player reads it: without ".png".
+std::string ShownName( const std::string& name )
+{
+	const std::string::size_type slash = name.rfind( '/' );
+	const std::string file = slash == std::string::npos ? name : name.substr( slash + 1 );
+	const std::string::size_type dot = file.rfind( '.' );
+	return dot == std::string::npos || dot == 0 ? file : file.substr( 0, dot );
+}
+
+bool HoldsWidget( CWidget* root, const CWidget* widget )
+{
+	for( const CWidget* w = widget; w; w = w->GetParent() )
+	{
+		if( w == root )
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
+//.............................................................................
+
+CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, const std::string& folder, const std::string& levelName ) :
+	CWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ), false, "filedialog", "" ),
+	myOwner( owner ),
+	myKind( kind ),
+	myFolder( folder ),
+	myPage( 0 ),
+	myAdapter( Z_OFFSET, true ),
+	myNameInput( nullptr ),
+	myAcceptButton( nullptr ),
+	myCancelButton( nullptr ),
+	myPreviousButton( nullptr ),
+	myNextButton( nullptr )
+{
+	SetSpriteAdapter( &myAdapter );
+	BringToFront();
+	AddPiece( CARD_FILE, 0, 0, CARD_W, CARD_H, "" );
+
+	if( kind == KIND_QUESTION )
+	{
+		AddPiece( TITLE_FILE, 26, 150, 425, 30, levelName );
+		AddPiece( TEXT_FILE, 26, 200, 425, 60, Localize( "LOL_OVERWRITE_LEVEL" ) );
+		myAcceptButton = AddPiece( BUTTON_FILE, 114, 300, 109, 43, Localize( "LOL_YES" ) );
+		myCancelButton = AddPiece( BUTTON_FILE, 254, 300, 109, 43, Localize( "LOL_NO" ) );
+	}
+	else
+	{
+		AddPiece( TITLE_FILE, 26, 20, 425, 30, Localize( kind == KIND_OPEN ? "LOL_LOAD_LEVEL" : "LOL_SAVE_LEVEL" ) );
+		myNames = ListLevelFiles( folder );
+		for( int row = 0; row < ROWS_PER_PAGE; ++row )
+			myRows.push_back( new CFileRow( this, vorn::CRect< int >( CARD_X + ROW_X, CARD_Y + ROW_Y + row * ROW_STEP, ROW_W, ROW_H ), row ) );
+		myPreviousButton = AddPiece( BUTTON_FILE, ROW_X, 318, 109, 43, "<" );
+		myNextButton = AddPiece( BUTTON_FILE, ROW_X + ROW_W - 109, 318, 109, 43, ">" );
+		myPreviousButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::PreviousPage ) );
+		myNextButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::NextPage ) );
+		if( kind == KIND_SAVE )
+		{
+			AddPiece( LABEL_FILE, ROW_X, 366, 337, 21, Localize( "LOL_LEVEL_NAME" ) );
+			myNameInput = new vorn::ui::CTextInputWidget( this, vorn::CRect< int >( CARD_X + ROW_X, CARD_Y + 388, ROW_W, ROW_H ),
+				false, "input", ROW_FILE, TEXT_CURSOR, true );
+			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
+			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnEscape ) );
+			myAcceptButton = AddPiece( BUTTON_FILE, 234, 430, 109, 43, Localize( "LOL_OK" ) );
+		}
+		myCancelButton = AddPiece( BUTTON_FILE, 354, 430, 109, 43, Localize( "LOL_CANCEL" ) );
+		ShowPage( 0 );
+	}
+	if( myAcceptButton )
+		myAcceptButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
+	myCancelButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnCancel ) );
+
+	if( myNameInput )
+		SetFocus( myNameInput );
+}
+
+CFileDialogWindow::~CFileDialogWindow()
+{
+	// The pieces go while the adapter they were made through still lives.
+	while( !myChildren.empty() )
+	{
+		CWidget* child = myChildren.front();
+		delete child;
+		if( !myChildren.empty() && myChildren.front() == child )
+			myChildren.pop_front();
+	}
+}
+
+CButtonWidget* CFileDialogWindow::AddPiece( const std::string& spriteFile, int x, int y, int w, int h, const std::string& text )
+{
+	CButtonWidget* piece = new CButtonWidget( this, vorn::CRect< int >( CARD_X + x, CARD_Y + y, w, h ), false, "filedialog_piece", spriteFile );
+	if( !text.empty() )
+		SetText( piece, text );
+	return piece;
+}
+
+int CFileDialogWindow::GetPageCount() const
+{
+	return std::max( 1, static_cast< int >( ( myNames.size() + ROWS_PER_PAGE - 1 ) / ROWS_PER_PAGE ) );
+}
+
+std::string CFileDialogWindow::GetRowName( int row ) const
+{
+	const size_t index = static_cast< size_t >( myPage ) * ROWS_PER_PAGE + static_cast< size_t >( row );
+	if( row < 0 || row >= ROWS_PER_PAGE || index >= myNames.size() )
+		return std::string();
+	return myNames[ index ];
+}
+
+void CFileDialogWindow::ShowPage( int page )
+{
+	if( myRows.empty() )
+		return;
+	myPage = std::min( std::max( page, 0 ), GetPageCount() - 1 );
+	for( int row = 0; row < ROWS_PER_PAGE; ++row )
+		SetText( myRows[ row ], ShownName( GetRowName( row ) ) );
+	if( myNames.empty() )
+		SetText( myRows[ 0 ], Localize( "LOL_NO_SAVED_LEVELS" ) );
+}
+
+void CFileDialogWindow::OnRowClicked( int row )
+{
+	const std::string name = GetRowName( row );
+	if( name.empty() )
+		return;
+	if( myKind == KIND_OPEN )
+	{
+		myOwner->Answer( myFolder + name );
+	}
+	else if( myNameInput )
+	{
+		myNameInput->SetText( ShownName( name ) );
+		SetFocus( myNameInput );
+	}
+}
+
+void CFileDialogWindow::OnAccept()
+{
+	if( myKind == KIND_QUESTION )
+	{
+		myOwner->AnswerQuestion( true );
+		return;
+	}
+	if( !myNameInput )
+		return;
+	// A name that is no file name of the folder keeps the dialog open.
+	const std::string path = LevelFileForSaveName( myFolder, myNameInput->GetText() );
+	if( !path.empty() )
+		myOwner->Answer( path );
+}
+
+void CFileDialogWindow::OnCancel()
+{
+	if( myKind == KIND_QUESTION )
+		myOwner->AnswerQuestion( false );
+	else
+		myOwner->Answer( std::string() );
+}
+
+void CFileDialogWindow::OnEscape()
+{
+	myOwner->CancelByKey();
+}
+
+//.............................................................................
+
+CInGameFileDialogs::CInGameFileDialogs() :
+	myWindow( nullptr ),
+	myCancelledByKey( false )
+{
+}
+
+CInGameFileDialogs::~CInGameFileDialogs()
+{
+	myFileAnswer = nullptr;
+	myQuestionAnswer = nullptr;
+	TakeDown();
+	for( CFileDialogWindow* window : myLeftWindows )
+		delete window;
+	myLeftWindows.clear();
+}
+
+void CInGameFileDialogs::AskLevelToOpen( const std::string& folder, const CFileAnswer& answer )
+{
+	Cancel();
+	myFileAnswer = answer;
+	Show( new CFileDialogWindow( this, CFileDialogWindow::KIND_OPEN, folder, std::string() ) );
+}
+
+void CInGameFileDialogs::AskLevelToSave( const std::string& folder, const CFileAnswer& answer )
+{
+	Cancel();
+	myFileAnswer = answer;
+	Show( new CFileDialogWindow( this, CFileDialogWindow::KIND_SAVE, folder, std::string() ) );
+}
+
+void CInGameFileDialogs::AskOverwrite( const std::string& path, const CQuestionAnswer& answer )
+{
+	Cancel();
+	myQuestionAnswer = answer;
+	const std::string name = ShownName( path );
+	Show( new CFileDialogWindow( this, CFileDialogWindow::KIND_QUESTION, std::string(), name ) );
+}
+
+void CInGameFileDialogs::Show( CFileDialogWindow* window )
+{
+	myWindow = window;
+}
+
+void CInGameFileDialogs::Cancel()
+{
+	if( !myWindow )
+		return;
+	if( myWindow->GetKind() == CFileDialogWindow::KIND_QUESTION )
+		AnswerQuestion( false );
+	else
+		Answer( std::string() );
+}
+
+void CInGameFileDialogs::TakeDown()
+{
+	if( !myWindow )
+		return;
+	CFileDialogWindow* window = myWindow;
+	myWindow = nullptr;
+	if( HoldsWidget( window, vorn::ui::GetFocusedWidget() ) )
+		vorn::ui::SetFocusedWidget( nullptr );
+	if( HoldsWidget( window, vorn::ui::GetHoveredWidget() ) )
+		vorn::ui::SetHoveredWidget( nullptr );
+	// Pictures with a backdrop keep it in the layer: the window also moves
+	// out of sight until it goes.
+	HideSprites( window );
+	window->SetParent( nullptr );
+	window->SetPosition( -4 * CARD_W, -4 * CARD_H );
+	myLeftWindows.push_back( window );
+}
+
+void CInGameFileDialogs::Answer( const std::string& path )
+{
+	TakeDown();
+	// The answer may ask the next question, which sets a new answer.
+	CFileAnswer answer;
+	answer.swap( myFileAnswer );
+	if( answer )
+		answer( path );
+}
+
+void CInGameFileDialogs::AnswerQuestion( bool yes )
+{
+	TakeDown();
+	CQuestionAnswer answer;
+	answer.swap( myQuestionAnswer );
+	if( answer )
+		answer( yes );
+}
+
+void CInGameFileDialogs::CancelByKey()
+{
+	myCancelledByKey = true;
+	Cancel();
+}
+
+void CInGameFileDialogs::Update()
+{
+	myCancelledByKey = false;
+	for( CFileDialogWindow* window : myLeftWindows )
+		delete window;
+	myLeftWindows.clear();
+}
+
+} // end of namespace quillo

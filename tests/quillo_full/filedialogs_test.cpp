@@ -1,0 +1,258 @@
+#include "quillo_full/filedialogs.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/ingamefiledialogs.h"
+#include "tests/quillo_full/editormenutestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/ui/textinputwidget.h"
+#include "vorn/utils/signalslot/slotconnection.h"
+
+namespace quillo {
+namespace {
+
+using vorn::ui::CTextInputWidget;
+
+TEST(LevelFileForSaveNameTest, ANameIsOneFileNameOfTheFolder)
+{
+	const std::string folder = "/home/p/Documents/Quillomat/My Levels/";
+	struct SCase
+	{
+		const char* name;
+		std::string expected;
+	};
+	const SCase cases[] = {
+		{ "my ramp", folder + "my ramp.png" },
+		{ "my ramp.png", folder + "my ramp.png" },
+		{ "ramp.xml", folder + "ramp.xml" },
+		{ "ramp.PNG", folder + "ramp.PNG" },
+		{ ".hidden", folder + ".hidden.png" },
+		{ "dot.", folder + "dot..png" },
+		{ "", "" },
+		{ ".", "" },
+		{ "..", "" },
+		{ "../ramp", "" },
+		{ "sub/ramp", "" },
+		{ "/etc/passwd", "" },
+		{ "back\\slash", "" },
+		{ "tab\there", "" },
+		{ "new\nline", "" },
+	};
+	for( const SCase& c : cases )
+		EXPECT_EQ( c.expected, LevelFileForSaveName( folder, c.name ) ) << "\"" << c.name << "\"";
+	EXPECT_EQ( "", LevelFileForSaveName( "", "ramp" ) ) << "no folder, no file";
+}
+
+// The in-game dialogs on the desktop, clicked and typed into as the player
+// does.
+class InGameFileDialogsTest : public test::CEditorMenuTest
+{
+protected:
+	void SetUp() override
+	{
+		test::CEditorMenuTest::SetUp();
+		folder = GetMyLevelsFolder();
+		dialogs.reset( new CInGameFileDialogs );
+	}
+
+	void TearDown() override
+	{
+		dialogs.reset();
+		test::CEditorMenuTest::TearDown();
+	}
+
+	CFileAnswer Into( std::vector< std::string >& answers )
+	{
+		return [ &answers ]( const std::string& path ) { answers.push_back( path ); };
+	}
+
+	CFileDialogWindow* Window() const { return dialogs->GetWindow(); }
+
+	std::string folder;
+	std::unique_ptr< CInGameFileDialogs > dialogs;
+};
+
+TEST_F(InGameFileDialogsTest, TheOpenDialogListsTheLevelPicturesAndAClickOpensOne)
+{
+	for( const char* name : { "b ramp.png", "a tower.png", "notes.txt", "c.xml" } )
+		WriteLevel( folder + name );
+	std::filesystem::create_directories( folder + "folder.png" );
+
+	std::vector< std::string > answers;
+	dialogs->AskLevelToOpen( folder, Into( answers ) );
+	ASSERT_TRUE( dialogs->IsOpen() );
+	ASSERT_NE( nullptr, Window() );
+	EXPECT_EQ( nullptr, Window()->GetNameInput() );
+	const std::vector< std::string > listed = { "a tower.png", "b ramp.png" };
+	EXPECT_EQ( listed, Window()->GetNames() );
+	EXPECT_EQ( "a tower", Window()->GetRow( 0 )->GetSprite()->GetText() );
+	EXPECT_EQ( "b ramp", Window()->GetRow( 1 )->GetSprite()->GetText() );
+	EXPECT_EQ( "", Window()->GetRow( 2 )->GetSprite()->GetText() );
+
+	// An empty row does nothing; a named one answers.
+	ClickOn( Window()->GetRow( 5 ) );
+	EXPECT_TRUE( answers.empty() );
+	ClickOn( Window()->GetRow( 1 ) );
+	ASSERT_EQ( 1u, answers.size() );
+	EXPECT_EQ( folder + "b ramp.png", answers[ 0 ] );
+	EXPECT_FALSE( dialogs->IsOpen() );
+	dialogs->Update();
+}
+
+TEST_F(InGameFileDialogsTest, ListsLongerThanAPageArePaged)
+{
+	for( int i = 0; i < 19; ++i )
+		WriteLevel( folder + "level " + std::string( 1, static_cast< char >( 'a' + i ) ) + ".png" );
+	std::vector< std::string > answers;
+	dialogs->AskLevelToOpen( folder, Into( answers ) );
+	EXPECT_EQ( 3, Window()->GetPageCount() );
+	ClickOn( Window()->GetPreviousButton() );
+	EXPECT_EQ( 0, Window()->GetPage() );
+	ClickOn( Window()->GetNextButton() );
+	ClickOn( Window()->GetNextButton() );
+	ClickOn( Window()->GetNextButton() );
+	EXPECT_EQ( 2, Window()->GetPage() );
+	EXPECT_EQ( "level s", Window()->GetRow( 2 )->GetSprite()->GetText() );
+	EXPECT_EQ( "", Window()->GetRow( 3 )->GetSprite()->GetText() );
+	ClickOn( Window()->GetRow( 0 ) );
+	ASSERT_EQ( 1u, answers.size() );
+	EXPECT_EQ( folder + "level q.png", answers[ 0 ] );
+}
+
+TEST_F(InGameFileDialogsTest, AnEmptyFolderSaysSoAndCancelAnswersNothingChosen)
+{
+	std::vector< std::string > answers;
+	dialogs->AskLevelToOpen( folder, Into( answers ) );
+	EXPECT_TRUE( Window()->GetNames().empty() );
+	EXPECT_FALSE( Window()->GetRow( 0 )->GetSprite()->GetText().empty() );
+	ClickOn( Window()->GetRow( 0 ) );
+	EXPECT_TRUE( answers.empty() );
+	ClickOn( Window()->GetCancelButton() );
+	const std::vector< std::string > cancelled = { "" };
+	EXPECT_EQ( cancelled, answers );
+}
+
+TEST_F(InGameFileDialogsTest, TheSaveDialogTakesATypedName_ReturnOrOk)
+{
+	WriteLevel( folder + "old ramp.png" );
+	std::vector< std::string > answers;
+	dialogs->AskLevelToSave( folder, Into( answers ) );
+	CTextInputWidget* input = Window()->GetNameInput();
+	ASSERT_NE( nullptr, input );
+	EXPECT_EQ( input, vorn::ui::GetFocusedWidget() );
+	Type( "my ramp" );
+	Press( CTextInputWidget::KEY_RETURN );
+	ASSERT_EQ( 1u, answers.size() );
+	EXPECT_EQ( folder + "my ramp.png", answers[ 0 ] );
+	EXPECT_EQ( nullptr, vorn::ui::GetFocusedWidget() );
+	dialogs->Update();
+
+	// A click on a listed level takes its name; OK saves under it.
+	dialogs->AskLevelToSave( folder, Into( answers ) );
+	ClickOn( Window()->GetRow( 0 ) );
+	EXPECT_EQ( "old ramp", Window()->GetNameInput()->GetText() );
+	ClickOn( Window()->GetAcceptButton() );
+	ASSERT_EQ( 2u, answers.size() );
+	EXPECT_EQ( folder + "old ramp.png", answers[ 1 ] );
+}
+
+TEST_F(InGameFileDialogsTest, ANameThatIsNoFileNameKeepsTheDialogOpen)
+{
+	std::vector< std::string > answers;
+	for( const char* name : { "", "../escape", "sub/dir", ".." } )
+	{
+		SCOPED_TRACE( name );
+		dialogs->AskLevelToSave( folder, Into( answers ) );
+		Type( name );
+		Press( CTextInputWidget::KEY_RETURN );
+		ClickOn( Window()->GetAcceptButton() );
+		EXPECT_TRUE( dialogs->IsOpen() );
+		dialogs->Cancel();
+		dialogs->Update();
+	}
+	const std::vector< std::string > cancelled( 4, "" );
+	EXPECT_EQ( cancelled, answers );
+}
+
+TEST_F(InGameFileDialogsTest, EscapeInTheNameCancels_TheKeyStaysTheDialogsUntilTheNextFrame)
+{
+	std::vector< std::string > answers;
+	dialogs->AskLevelToSave( folder, Into( answers ) );
+	EXPECT_TRUE( dialogs->TakesEscape() );
+	Type( "half" );
+	Press( CTextInputWidget::KEY_ESCAPE );
+	const std::vector< std::string > cancelled = { "" };
+	EXPECT_EQ( cancelled, answers );
+	EXPECT_FALSE( dialogs->IsOpen() );
+	EXPECT_TRUE( dialogs->TakesEscape() ) << "the key binding that hears the same Escape must not close the menu";
+	dialogs->Update();
+	EXPECT_FALSE( dialogs->TakesEscape() );
+}
+
+TEST_F(InGameFileDialogsTest, TheOverwriteQuestionAnswersYesOrNo)
+{
+	for( bool yes : { true, false } )
+	{
+		std::vector< bool > answers;
+		dialogs->AskOverwrite( folder + "my ramp.png", [ &answers ]( bool a ) { answers.push_back( a ); } );
+		ASSERT_TRUE( dialogs->IsOpen() );
+		EXPECT_EQ( CFileDialogWindow::KIND_QUESTION, Window()->GetKind() );
+		ClickOn( yes ? Window()->GetAcceptButton() : Window()->GetCancelButton() );
+		const std::vector< bool > expected = { yes };
+		EXPECT_EQ( expected, answers );
+		EXPECT_FALSE( dialogs->IsOpen() );
+		dialogs->Update();
+	}
+}
+
+TEST_F(InGameFileDialogsTest, TheSheetTakesEveryClickAwayFromWhatLiesBehind)
+{
+	int behind = 0;
+	vorn::ui::CButtonWidget* button = new vorn::ui::CButtonWidget( vorn::ui::CDesktopWidget::GetSingleton(),
+		vorn::CRect< int >( 10, 10, 100, 40 ), false, "behind", "" );
+	struct SCounter : public vorn::CSlotTarget
+	{
+		explicit SCounter( int& n ) : count( n ) { }
+		void Count() { ++count; }
+		int& count;
+	} counter( behind );
+	button->myOnClicked.Connect( new vorn::CSlotConnection( &counter, &SCounter::Count ) );
+
+	Click( 50, 30 );
+	EXPECT_EQ( 1, behind );
+	std::vector< std::string > answers;
+	dialogs->AskLevelToOpen( folder, Into( answers ) );
+	Click( 50, 30 );
+	EXPECT_EQ( 1, behind );
+	dialogs->Cancel();
+	dialogs->Update();
+	Click( 50, 30 );
+	EXPECT_EQ( 2, behind );
+	delete button;
+}
+
+TEST_F(InGameFileDialogsTest, TheFrontAsksInThePlayersLevelFolderAndLogsWhatItAsks)
+{
+	vorn::test::CLogCapture log;
+	std::vector< std::string > answers;
+	OpenFileDialog( *dialogs, Into( answers ) );
+	ASSERT_TRUE( dialogs->IsOpen() );
+	dialogs->Cancel();
+	SaveFileDialog( *dialogs, Into( answers ) );
+	ASSERT_TRUE( dialogs->IsOpen() );
+	EXPECT_EQ( CFileDialogWindow::KIND_SAVE, Window()->GetKind() );
+	dialogs->Cancel();
+	dialogs->Update();
+	EXPECT_TRUE( log.Contains( "OpenFileDialog" ) );
+	EXPECT_TRUE( log.Contains( "Fullscreen is: " + std::to_string( IsFullscreen() ) ) );
+	EXPECT_TRUE( log.Contains( "my documents: " + folder ) );
+	EXPECT_TRUE( log.Contains( "SaveFileDialog" ) );
+	EXPECT_TRUE( std::filesystem::is_directory( folder ) );
+}
+
+} // namespace
+} // end of namespace quillo
