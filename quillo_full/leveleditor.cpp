@@ -609,7 +609,7 @@ void CLevelEditor::SetDrawingToBackground(bool on) { myImpl->SetDrawingToBackgro
 void CLevelEditor::SetDrawingStatic(bool on) { myImpl->SetDrawingStatic( on ); }
 void CLevelEditor::SetRopeMode(bool on) { myImpl->SetRopeMode( on ); }
 void CLevelEditor::SetMovingTool(bool on) { myImpl->SetMovingTool( on ); }
-bool CLevelEditor::IsMovingTool() const { return myImpl->IsMovingTool(); }
+bool CLevelEditor::IsMovingTool() const { return myImpl->GetMovingToolFlag(); }
 void CLevelEditor::ClearSelection() { myImpl->ClearSelection(); }
 void CLevelEditor::ApplyToolbarTool() { myImpl->ApplyToolbarTool(); }
 CEditorMouseController* CLevelEditor::GetEditorMouseController() const { return myImpl->GetEditorMouseController(); }

@@ -61,6 +61,9 @@ public:
 	void HandleCommand(const std::string& line);
 	void SetEditing(bool editing);
 	bool IsEditing() const { return myEditing; }
+	// The editor's own moving-tool flag (the controller's switch may also be
+	// set by the editor task's settings).
+	bool GetMovingToolFlag() const { return myMovingTool; }
 
 	bool LoadLevel(const std::string& file);
 	bool SaveLevel(const std::string& file);

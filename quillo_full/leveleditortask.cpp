@@ -1,0 +1,299 @@
+#include "quillo_full/leveleditortask.h"
+
+#include <ctime>
+
+#include "quillo_full/camera.h"
+#include "quillo_full/editormenu.h"
+#include "quillo_full/leveleditortaskimpl.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/quillomanagertask.h"
+#include "vorn/applicationfactory.h"
+#include "vorn/console.h"
+#include "vorn/consoleargs.h"
+#include "vorn/consolequote.h"
+#include "vorn/log.h"
+#include "vorn/mouse.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/random/random.h"
+
+namespace quillo {
+
+namespace {
+
+vorn::CTaskRegistration< CLevelEditorTask > ourRegistration( "editor" );
+
+vorn::CTask* MakeEditorTask()
+{
+	return new CLevelEditorTask;
+}
+
+const CSubTaskRegistration ourSubTask( "Editor", MakeEditorTask );
+
+const char* const QUIT_LINE = "Game::StartSubTask( Menu )";
+
+void RunLine( const std::string& line )
+{
+	if( vorn::CConsole* console = vorn::CApplicationFactory::GetSingleton()->GetConsole() )
+		console->Execute( line, false );
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CLevelEditorTask
+
+CLevelEditorTask::CLevelEditorTask() :
+	myImpl( nullptr )
+{
+}
+
+CLevelEditorTask::~CLevelEditorTask()
+{
+	CLevelEditorTaskImpl* impl = myImpl;
+	myImpl = nullptr;
+	delete impl;
+}
+
+bool CLevelEditorTask::Init()
+{
+	return Init( nullptr );
+}
+
+bool CLevelEditorTask::Init( const vorn::CConsoleArgs* args )
+{
+	std::string levelFile;
+	if( args && args->Count() > 0 && args->IsType( 0, vorn::CVariable::TYPE_STRING ) )
+		levelFile = args->GetString( 0 );
+	CLevelEditorTaskImpl* old = myImpl;
+	myImpl = nullptr;
+	delete old;
+	myImpl = new CLevelEditorTaskImpl( levelFile );
+	return true;
+}
+
+std::string CLevelEditorTask::MakePlayLine( const std::string& levelFile )
+{
+	// Names of the player's levels hold blanks: the file goes as one quoted
+	// argument, or not at all.
+	const std::string quoted = vorn::QuoteConsoleArgument( levelFile, "CLevelEditorTask - test play in the game" );
+	if( quoted.empty() )
+		return std::string();
+	return "Game::StartSubTask( Game, " + quoted + ", 1 )";
+}
+
+void CLevelEditorTask::Update()
+{
+	if( myImpl == nullptr )
+		return;
+	myImpl->Update();
+
+	std::string line;
+	if( myImpl->IsQuitRequested() )
+		line = QUIT_LINE;
+	else if( myImpl->IsPlayRequested() )
+	{
+		line = MakePlayLine( myImpl->GetEditor().GetFileName() );
+		// A name that cannot be quoted leaves the player in the editor.
+		if( line.empty() )
+		{
+			myImpl->ClearPlayRequest();
+			return;
+		}
+	}
+	else
+		return;
+
+	vorn::CLog::GetSingleton()->Debug() << "CLevelEditorTask - " << line << std::endl;
+	CLevelEditorTaskImpl* impl = myImpl;
+	myImpl = nullptr;
+	delete impl;
+	// The manager deletes this task while the line runs: nothing after it.
+	RunLine( line );
+}
+
+void CLevelEditorTask::OnKill()
+{
+	CLevelEditorTaskImpl* impl = myImpl;
+	myImpl = nullptr;
+	delete impl;
+}
+
+bool CLevelEditorTask::HandleConsoleCommand( const std::string& line )
+{
+	if( myImpl )
+		myImpl->ExecuteLine( line );
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// CLevelEditorTaskImpl
+
+CLevelEditorTask::CLevelEditorTaskImpl::CLevelEditorTaskImpl( const std::string& levelFile ) :
+	myEditor( levelFile ),
+	myConsole( vorn::CApplicationFactory::GetSingleton()->CreateConsole() ),
+	myCommands( &myEditor ),
+	myMenuOpen( false ),
+	myMenu( nullptr ),
+	myQuitRequested( false ),
+	myPlayRequested( false )
+{
+	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
+	vorn::CMouse::GetSingleton()->AddGlobalMouseable( this );
+	myCommands.Register( myConsole.get() );
+}
+
+CLevelEditorTask::CLevelEditorTaskImpl::~CLevelEditorTaskImpl()
+{
+	DeleteMenu();
+	// The console goes before the commands and settings it points at.
+	myConsole.reset();
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::DeleteMenu()
+{
+	CEditorMenu* menu = myMenu;
+	myMenu = nullptr;
+	delete menu;
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::Update()
+{
+	if( !myMenuOpen )
+		myEditor.Update();
+	if( myMenu == nullptr )
+		return;
+	myMenu->Update();
+	if( !myMenu->IsClosing() )
+		return;
+	ApplyMenuResult();
+	if( myMenu->GetTimeSinceClosingBegan() > MENU_CLOSING_MS )
+	{
+		DeleteMenu();
+		myMenuOpen = false;
+	}
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::ApplyMenuResult()
+{
+	if( myMenu->IsClearRequested() )
+	{
+		myMenu->ClearClearRequest();
+		myEditor.LoadLevel( EMPTY_LEVEL_FILE );
+	}
+	if( myMenu->IsLoadRequested() )
+	{
+		myMenu->ClearLoadRequest();
+		myEditor.LoadLevel( myMenu->GetLoadFileName() );
+	}
+	if( myMenu->IsSaveRequested() )
+	{
+		myMenu->ClearSaveRequest();
+		myEditor.SaveLevel( myMenu->GetSaveFileName() );
+	}
+	if( myMenu->IsUploadRequested() )
+	{
+		myMenu->ClearUploadRequest();
+		myEditor.UploadLevel();
+	}
+	if( myMenu->IsQuitRequested() && myMenu->GetTimeSinceClosingBegan() > QUIT_AFTER_MS )
+	{
+		myMenu->ClearQuitRequest();
+		myQuitRequested = true;
+	}
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::OpenMenu()
+{
+	myMenuOpen = true;
+	CEditorMenu* old = myMenu;
+	myMenu = new CEditorMenu;
+	delete old;
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::OnEscPressed()
+{
+	// Escape first closes a file dialog of the menu.
+	if( myMenu && myMenu->DialogTakesEscape() )
+	{
+		myMenu->CancelDialog();
+		return;
+	}
+	if( myEditor.IsEditing() )
+	{
+		if( myMenu )
+			myMenu->StartClosing();
+		else
+			OpenMenu();
+	}
+	else
+		myEditor.ToggleSimulation();
+}
+
+bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& line )
+{
+	if( line == "ToggleSimulation()" )
+		myEditor.ToggleSimulation();
+	else if( line == "AddAWallPin()" )
+		myEditor.AddWallPinAtMouse();
+	else if( line == "AddAGamePin()" )
+		myEditor.AddGamePinAtMouse();
+	else if( line == "AddCollectable()" )
+		myEditor.AddCollectableAtMouse();
+	else if( line == "AddTheBall()" )
+		myEditor.AddBallAtMouse();
+	else if( line == "RandomDrawingColor()" )
+	{
+		const std::vector< Color >& palette = RandomDrawingPalette();
+		myEditor.SetDrawColor( palette[ static_cast< size_t >( vorn::RandomInt( 0, static_cast< int >( palette.size() ) - 1 ) ) ] );
+	}
+	else if( line == "TogglePhysicsCollisions()" )
+		DebugOptions().physicsShowWireframeCollisions = !DebugOptions().physicsShowWireframeCollisions;
+	else if( line == "SaveToFileWithoutDialog()" )
+		myEditor.SaveLevel( myEditor.GetFileName() );
+	else if( line == "ToggleDrawingToBackground()" )
+		myCommands.drawingToBackground = !myCommands.drawingToBackground;
+	else if( line == "ToggleDrawingStatic()" )
+		myCommands.drawingStatic = !myCommands.drawingStatic;
+	else if( line == "EscPressed()" )
+		OnEscPressed();
+	else if( line == "Undo()" )
+		myEditor.Undo();
+	else if( line == "Redo()" )
+		myEditor.Redo();
+	else if( line == "SwapToBetweenEditorAndGame()" )
+		myPlayRequested = true;
+	else
+		return false;
+	return true;
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::ExecuteLine( const std::string& line )
+{
+	if( !RunEditorLine( line ) )
+	{
+		myConsole->Execute( line, false );
+		myEditor.HandleCommand( line );
+	}
+	myCommands.ApplySettings();
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseMove( int x, int y )
+{
+	if( myMenuOpen )
+		return;
+	myEditor.OnMouseMove( CCamera::GetSingleton()->DisplayToScreen( CIntPoint( x, y ) ) );
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseButtonDown( int button )
+{
+	if( !myMenuOpen )
+		myEditor.OnMouseButtonDown( button );
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseButtonUp( int button )
+{
+	if( !myMenuOpen )
+		myEditor.OnMouseButtonUp( button );
+}
+
+} // end of namespace quillo

@@ -1,0 +1,74 @@
+#ifndef QUILLO_LEVELEDITORTASKIMPL_H
+#define QUILLO_LEVELEDITORTASKIMPL_H
+
+#include <memory>
+#include <string>
+
+#include "quillo_full/editorcommands.h"
+#include "quillo_full/leveleditor.h"
+#include "quillo_full/leveleditortask.h"
+#include "vorn/gfx/mouseable.h"
+
+namespace vorn {
+class CConsole;
+}
+
+namespace quillo {
+
+class CEditorMenu;
+
+// What the editor task holds: the editor, its console and commands, and the
+// pause menu while it lives. It hears every pointer event of the engine's
+// mouse (without a hit test) and hands them to the editor unless the menu
+// is up.
+class CLevelEditorTask::CLevelEditorTaskImpl : public vorn::CMouseableImpl
+{
+public:
+	// The time the menu takes to go once it starts closing, and the time
+	// into closing when a quit leaves (the screen is black by then).
+	enum { MENU_CLOSING_MS = 1500, QUIT_AFTER_MS = 1400 };
+
+	explicit CLevelEditorTaskImpl( const std::string& levelFile );
+	~CLevelEditorTaskImpl() override;
+
+	void Update();
+	void ExecuteLine( const std::string& line );
+
+	void OnMouseMove( int x, int y ) override;
+	void OnMouseButtonDown( int button ) override;
+	void OnMouseButtonUp( int button ) override;
+
+	void OpenMenu();
+	void OnEscPressed();
+
+	bool IsQuitRequested() const { return myQuitRequested; }
+	bool IsPlayRequested() const { return myPlayRequested; }
+	void ClearPlayRequest() { myPlayRequested = false; }
+	bool IsMenuOpen() const { return myMenuOpen; }
+	CEditorMenu* GetMenu() const { return myMenu; }
+	CLevelEditor& GetEditor() { return myEditor; }
+	CEditorCommands& GetCommands() { return myCommands; }
+	vorn::CConsole* GetConsole() const { return myConsole.get(); }
+
+private:
+	CLevelEditorTaskImpl( const CLevelEditorTaskImpl& ) = delete;
+	CLevelEditorTaskImpl& operator=( const CLevelEditorTaskImpl& ) = delete;
+
+	// Carries out what the closing menu was asked for.
+	void ApplyMenuResult();
+	void DeleteMenu();
+	// The fourteen editor lines; false for any other line.
+	bool RunEditorLine( const std::string& line );
+
+	CLevelEditor myEditor;
+	std::unique_ptr< vorn::CConsole > myConsole;
+	CEditorCommands myCommands;
+	bool myMenuOpen;
+	CEditorMenu* myMenu;
+	bool myQuitRequested;
+	bool myPlayRequested;
+};
+
+} // end of namespace quillo
+
+#endif

@@ -1,0 +1,507 @@
+// The editor task: its lines and commands, its settings applied after
+// every line, the pause menu it opens and deletes, what it does with the
+// menu's requests, and the two lines with which it leaves.
+#include "quillo_full/leveleditortask.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillo_full/editormenu.h"
+#include "quillo_full/editormousecontroller.h"
+#include "quillo_full/editortoolbars.h"
+#include "quillo_full/filedialogs.h"
+#include "quillo_full/graphicsbridge.h"
+#include "quillo_full/leveleditortaskimpl.h"
+#include "quillo_full/mainmenuwidget.h"
+#include "quillo_full/options/globaloptions.h"
+#include "quillo_full/physicstask.h"
+#include "quillo_full/strokedrawer.h"
+#include "quillo_full/updatelevelstask.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "vorn/tasks/taskfactory.h"
+#include "vorn/gfx/pngcodec.h"
+#include "tests/quillo_full/leveleditortestfixture.h"
+#include "tests/quillo_full/scriptedfiledialogs.h"
+#include "tests/quillo_full/utils/gamelines.h"
+#include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/console.h"
+#include "vorn/consoleargs.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/utils/random/random.h"
+
+namespace quillo {
+namespace {
+
+using vorn::physics::b2PhysBody;
+typedef CLevelEditorTask::CLevelEditorTaskImpl CTaskImpl;
+
+class LevelEditorTaskTest : public test::CLevelEditorTest
+{
+protected:
+	void SetUp() override
+	{
+		test::CLevelEditorTest::SetUp();
+		vorn::ui::CDesktopWidget::GetSingleton()->Resize( 1024, 768 );
+		lines.reset( new test::CGameLines );
+		std::filesystem::remove_all( GetMyLevelsFolder() );
+	}
+
+	void TearDown() override
+	{
+		task.reset();
+		dialogs.reset();
+		lines.reset();
+		std::filesystem::remove_all( GetMyLevelsFolder() );
+		test::CLevelEditorTest::TearDown();
+	}
+
+	void Start( const std::string& level = EMPTY_LEVEL_FILE )
+	{
+		vorn::CConsoleArgs args;
+		args.AddString( level );
+		args.AddNumber( 1 );
+		task.reset( new CLevelEditorTask );
+		ASSERT_TRUE( task->Init( &args ) );
+	}
+
+	CTaskImpl* TaskImpl() const { return task->GetImpl(); }
+	CLevelEditor& Editor() const { return TaskImpl()->GetEditor(); }
+	void Line( const std::string& line ) { EXPECT_TRUE( task->HandleConsoleCommand( line ) ); }
+	std::string Answer( const std::string& line ) { return TaskImpl()->GetConsole()->Execute( line ); }
+
+	// One frame of the task after the time.
+	void TaskFrame( unsigned int ms = 20 )
+	{
+		Advance( ms );
+		task->Update();
+	}
+
+	std::vector< b2PhysBody* > Balls()
+	{
+		std::vector< b2PhysBody* > balls;
+		for( b2PhysBody* body : Editor().GetPhysicsTask()->GetBodies() )
+		{
+			const CQuilloGraphicsBridge* bridge = GetBridge( body );
+			if( bridge && bridge->HasName( "da_ball" ) )
+				balls.push_back( body );
+		}
+		return balls;
+	}
+
+	Color DrawingColor() { return Editor().GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
+
+	void UseScriptedDialogs() { dialogs.reset( new test::CScriptedDialogsInstalled ); }
+
+	std::unique_ptr< test::CGameLines > lines;
+	std::unique_ptr< test::CScriptedDialogsInstalled > dialogs;
+	std::unique_ptr< CLevelEditorTask > task;
+};
+
+TEST_F(LevelEditorTaskTest, StartedWithoutATextTheEditorHasNoFileName)
+{
+	vorn::CConsoleArgs number;
+	number.AddNumber( 7 );
+	task.reset( new CLevelEditorTask );
+	EXPECT_TRUE( task->Init( &number ) );
+	EXPECT_EQ( "", Editor().GetFileName() );
+	EXPECT_TRUE( task->Init() );
+	EXPECT_EQ( "", Editor().GetFileName() );
+	Start();
+	EXPECT_EQ( EMPTY_LEVEL_FILE, Editor().GetFileName() );
+	EXPECT_TRUE( task->PauseOnFocusLoss() );
+}
+
+TEST_F(LevelEditorTaskTest, CommandsWithoutArgumentsAnswerTheirUsage)
+{
+	Start();
+	const std::map< std::string, std::string > answers = {
+		{ "SetDrawingColor", "Error: parameters required (r, g, b)" },
+		{ "LoadBrushFromFile", "Error: LoadBrushFromFile( file ) - at least one parameter required." },
+		{ "LoadBrushFromFile(7)", "Error: LoadBrushFromFile( file ) - at least one parameter required." },
+		{ "ImportObject", "Error: ImportObject() - parameters required ( file )" },
+		{ "ExportObject", "Error: ExportObject() - parameters required ( file )" },
+		{ "SetMovingTool", "Error: SetMovingTool() - parameters required ( bool )" },
+		{ "SetDrawingColor(1, 2, 3)", "" },
+		{ "SetMovingTool(0)", "" },
+		{ "DeleteSelection()", "" },
+	};
+	for( const auto& a : answers )
+		EXPECT_EQ( a.second, Answer( a.first ) ) << a.first;
+}
+
+TEST_F(LevelEditorTaskTest, SetDrawingColorTakesTheLowBytesAndAlphaZero)
+{
+	Start();
+	struct SCase
+	{
+		const char* line;
+		Color expected;
+	};
+	const SCase cases[] = {
+		{ "SetDrawingColor(255, 0, 0)", Color( 255, 0, 0, 0 ) },
+		{ "SetDrawingColor(255)", Color( 255, 0, 0, 0 ) },
+		{ "SetDrawingColor(10, 20, 30)", Color( 10, 20, 30, 0 ) },
+		{ "SetDrawingColor(256, 257, -1)", Color( 0, 1, 255, 0 ) },
+		{ "SetDrawingColor(\"red\", 5)", Color( 0, 5, 0, 0 ) },
+	};
+	for( const SCase& c : cases )
+	{
+		Line( c.line );
+		const Color got = DrawingColor();
+		EXPECT_EQ( c.expected.GetR(), got.GetR() ) << c.line;
+		EXPECT_EQ( c.expected.GetG(), got.GetG() ) << c.line;
+		EXPECT_EQ( c.expected.GetB(), got.GetB() ) << c.line;
+		EXPECT_EQ( 0, got.GetA() ) << c.line;
+	}
+}
+
+TEST_F(LevelEditorTaskTest, AStrokeInAColourOfTheLineShowsAlthoughItsAlphaIsZero)
+{
+	Start();
+	Line( "SetDrawingColor(230, 20, 20)" );
+	ASSERT_EQ( 0, DrawingColor().GetA() );
+	Editor().OnMouseMove( CFloatPoint( 200, 300 ) );
+	Editor().OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+	for( int x = 200; x <= 800; x += 10 )
+		Editor().OnMouseMove( CFloatPoint( static_cast< float >( x ), 300.0f + static_cast< float >( ( x / 10 ) % 3 ) ) );
+	Editor().OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	ASSERT_TRUE( Editor().SaveLevel( Scratch( "red.png" ) ) );
+
+	vorn::CPngImage picture;
+	ASSERT_TRUE( vorn::ReadPngFile( Scratch( "red.png" ), picture ) );
+	int red = 0;
+	for( std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4 )
+	{
+		const int r = picture.rgba[ at ], g = picture.rgba[ at + 1 ], b = picture.rgba[ at + 2 ], a = picture.rgba[ at + 3 ];
+		if( a > 128 && r > 150 && g < 110 && b < 110 )
+			++red;
+	}
+	EXPECT_GT( red, 20 ) << "the stroke is drawn at full strength";
+}
+
+TEST_F(LevelEditorTaskTest, RandomDrawingColorHitsAllElevenRows_TheDoubledColoursTwiceAsOften)
+{
+	Start();
+	vorn::SeedRandomInt( 1234 );
+	std::map< unsigned int, int > seen;
+	const int draws = 11000;
+	for( int i = 0; i < draws; ++i )
+	{
+		Line( "RandomDrawingColor()" );
+		const Color c = DrawingColor();
+		++seen[ ( c.GetR() << 16 ) | ( c.GetG() << 8 ) | c.GetB() ];
+		ASSERT_EQ( 0, c.GetA() );
+	}
+	const std::vector< Color >& palette = RandomDrawingPalette();
+	ASSERT_EQ( 11u, palette.size() );
+	EXPECT_EQ( 9u, seen.size() ) << "eleven rows, two of them twice";
+	for( size_t row = 0; row < palette.size(); ++row )
+	{
+		const Color c = palette[ row ];
+		const int count = seen[ ( c.GetR() << 16 ) | ( c.GetG() << 8 ) | c.GetB() ];
+		const bool doubled = row >= 6 && row <= 9;
+		EXPECT_NEAR( doubled ? 2000 : 1000, count, doubled ? 300 : 200 ) << "row " << row;
+	}
+}
+
+TEST_F(LevelEditorTaskTest, SettingsAreAppliedAfterEveryLine)
+{
+	Start();
+	CEditorMouseController* controller = Editor().GetEditorMouseController();
+	ASSERT_NE( nullptr, controller );
+	EXPECT_FALSE( controller->IsMovingTool() );
+	Line( "movingObjects = 1" );
+	EXPECT_TRUE( controller->IsMovingTool() ) << "at once";
+	Line( "movingObjects = 0" );
+	EXPECT_FALSE( controller->IsMovingTool() );
+
+	// The moving tool chosen on the toolbar stays when the setting goes off.
+	Editor().GetImpl()->GetControls()->GetDrawingToolbar()->GetMoveButton()->mySignalClick.Emit( 0 );
+	ASSERT_TRUE( Editor().IsMovingTool() );
+	Line( "movingObjects = 0" );
+	EXPECT_TRUE( controller->IsMovingTool() );
+	Editor().GetImpl()->GetControls()->GetDrawingToolbar()->GetDrawButton()->mySignalClick.Emit( 0 );
+	EXPECT_FALSE( controller->IsMovingTool() );
+
+	Line( "draggingEverybody = 1" );
+	EXPECT_TRUE( TaskImpl()->GetCommands().draggingEverybody );
+	Line( "ToggleDrawingStatic()" );
+	EXPECT_TRUE( TaskImpl()->GetCommands().drawingStatic );
+	Line( "ToggleDrawingToBackground()" );
+	EXPECT_TRUE( TaskImpl()->GetCommands().drawingToBackground );
+	Line( "ToggleDrawingToBackground()" );
+	EXPECT_FALSE( TaskImpl()->GetCommands().drawingToBackground );
+
+	const bool wireframe = DebugOptions().physicsShowWireframeCollisions;
+	Line( "TogglePhysicsCollisions()" );
+	EXPECT_NE( wireframe, DebugOptions().physicsShowWireframeCollisions );
+	Line( "TogglePhysicsCollisions()" );
+	EXPECT_EQ( wireframe, DebugOptions().physicsShowWireframeCollisions );
+}
+
+TEST_F(LevelEditorTaskTest, ResetDuringTestPlayRestartsIt_WhileEditingItIsIgnored)
+{
+	Start();
+	Editor().OnMouseMove( CFloatPoint( 300, 200 ) );
+	Line( "AddTheBall()" );
+	ASSERT_EQ( 1u, Balls().size() );
+	const float startY = Balls().front()->GetCenterPosition().y;
+	Line( "Reset()" );
+	EXPECT_TRUE( Editor().IsEditing() );
+
+	Line( "ToggleSimulation()" );
+	ASSERT_FALSE( Editor().IsEditing() );
+	for( int i = 0; i < 30; ++i )
+		TaskFrame();
+	ASSERT_GT( Balls().front()->GetCenterPosition().y, startY + 0.5f );
+	Line( "Reset()" );
+	EXPECT_FALSE( Editor().IsEditing() );
+	EXPECT_FLOAT_EQ( startY, Balls().front()->GetCenterPosition().y );
+
+	// Escape during test play returns to editing, without a menu.
+	Line( "EscPressed()" );
+	EXPECT_TRUE( Editor().IsEditing() );
+	EXPECT_EQ( nullptr, TaskImpl()->GetMenu() );
+}
+
+TEST_F(LevelEditorTaskTest, EscapeOpensTheMenuAndStartsClosingIt_AThirdPressDoesNothing)
+{
+	Start();
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	ASSERT_NE( nullptr, menu );
+	EXPECT_TRUE( TaskImpl()->IsMenuOpen() );
+	EXPECT_FALSE( menu->IsClosing() );
+	TaskFrame( 500 );
+	Line( "EscPressed()" );
+	EXPECT_TRUE( menu->IsClosing() );
+	TaskFrame( 500 );
+	Line( "EscPressed()" );
+	EXPECT_EQ( menu, TaskImpl()->GetMenu() ) << "not made again";
+	TaskFrame( 500 );
+	Line( "EscPressed()" );
+	EXPECT_EQ( menu, TaskImpl()->GetMenu() ) << "not made again";
+	EXPECT_TRUE( menu->IsClosing() );
+
+	// Deleted once more than 1500 ms passed since closing began.
+	TaskFrame( 500 );
+	ASSERT_NE( nullptr, TaskImpl()->GetMenu() );
+	EXPECT_TRUE( TaskImpl()->IsMenuOpen() );
+	TaskFrame( 1 );
+	EXPECT_EQ( nullptr, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( TaskImpl()->IsMenuOpen() );
+	Line( "EscPressed()" );
+	EXPECT_NE( nullptr, TaskImpl()->GetMenu() );
+}
+
+TEST_F(LevelEditorTaskTest, WhileTheMenuIsUpTheEditorStandsStillAndHearsNoPointer)
+{
+	Start();
+	Editor().OnMouseMove( CFloatPoint( 300, 200 ) );
+	Line( "AddTheBall()" );
+	Line( "EscPressed()" );
+	ASSERT_TRUE( TaskImpl()->IsMenuOpen() );
+	// Lines still run: test play starts under the menu, but no step is taken.
+	Line( "ToggleSimulation()" );
+	ASSERT_FALSE( Editor().IsEditing() );
+	const float y = Balls().front()->GetCenterPosition().y;
+	for( int i = 0; i < 30; ++i )
+		TaskFrame();
+	EXPECT_FLOAT_EQ( y, Balls().front()->GetCenterPosition().y ) << "no step while the menu is up";
+
+	// The pointer reaches nobody.
+	const int balls = static_cast< int >( Balls().size() );
+	TaskImpl()->OnMouseMove( 700, 300 );
+	TaskImpl()->OnMouseButtonDown( 1 );
+	TaskImpl()->OnMouseButtonUp( 1 );
+	EXPECT_EQ( balls, static_cast< int >( Balls().size() ) );
+	EXPECT_FLOAT_EQ( y, Balls().front()->GetCenterPosition().y );
+}
+
+TEST_F(LevelEditorTaskTest, QuitLeavesForTheMenuOnlyAfterMoreThan1400Ms_LaterClicksDoNothing)
+{
+	Start();
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
+	menu->GetWindow()->GetRestartButton()->myOnClicked.Emit();
+	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
+	EXPECT_FALSE( menu->IsClearRequested() );
+	for( int t = 0; t < 1400; t += 100 )
+		TaskFrame( 100 );
+	EXPECT_TRUE( lines->Lines().empty() );
+	ASSERT_NE( nullptr, task->GetImpl() );
+	TaskFrame( 1 );
+	const std::vector< std::string > expected = { "StartSubTask( Menu )" };
+	EXPECT_EQ( expected, lines->Lines() );
+	EXPECT_EQ( nullptr, task->GetImpl() ) << "the editor is gone before the line runs";
+	TaskFrame( 100 );
+	EXPECT_EQ( expected, lines->Lines() );
+}
+
+TEST_F(LevelEditorTaskTest, ThePlayLineNamesTheLevelFileQuotedInTheNextFrame)
+{
+	const std::string file = GetMyLevelsFolder() + "my ramp.xml";
+	std::filesystem::copy_file( EMPTY_LEVEL_FILE, file );
+	Start( file );
+	Line( "SwapToBetweenEditorAndGame()" );
+	EXPECT_TRUE( lines->Lines().empty() );
+	ASSERT_NE( nullptr, task->GetImpl() );
+	TaskFrame();
+	const std::vector< std::string > expected = { "StartSubTask( Game, \"" + file + "\", 1 )" };
+	EXPECT_EQ( expected, lines->Lines() );
+	EXPECT_EQ( nullptr, task->GetImpl() );
+
+	// A name that cannot be quoted keeps the player in the editor.
+	EXPECT_EQ( "", CLevelEditorTask::MakePlayLine( "a \"quoted\" name.png" ) );
+}
+
+TEST_F(LevelEditorTaskTest, TheMenuSavesThroughTheDialog_ACancelSavesNothing_NoKeepsTheOldFile)
+{
+	UseScriptedDialogs();
+	Start();
+	const std::string file = GetMyLevelsFolder() + "my ramp.png";
+
+	Line( "EscPressed()" );
+	TaskImpl()->GetMenu()->OnSaveClicked();
+	EXPECT_FALSE( TaskImpl()->GetMenu()->IsClosing() ) << "cancelled";
+	dialogs->script->files.push_back( file );
+	TaskImpl()->GetMenu()->OnSaveClicked();
+	TaskFrame();
+	ASSERT_TRUE( std::filesystem::exists( file ) );
+	EXPECT_EQ( file, Editor().GetFileName() );
+	const std::string saved = vorn::test::ReadTextFile( file );
+	for( int i = 0; i < 100 && TaskImpl()->GetMenu(); ++i )
+		TaskFrame( 100 );
+
+	// The same name again: "no" writes nothing.
+	Line( "EscPressed()" );
+	dialogs->script->files.push_back( file );
+	dialogs->script->overwrites.push_back( false );
+	TaskImpl()->GetMenu()->OnSaveClicked();
+	Advance( 60000 );
+	TaskFrame();
+	EXPECT_EQ( saved, vorn::test::ReadTextFile( file ) );
+	EXPECT_FALSE( TaskImpl()->GetMenu()->IsClosing() );
+
+	// Yes writes it anew (the level picture carries a new date).
+	dialogs->script->files.push_back( file );
+	dialogs->script->overwrites.push_back( true );
+	TaskImpl()->GetMenu()->OnSaveClicked();
+	TaskFrame();
+	EXPECT_TRUE( TaskImpl()->GetMenu()->IsClosing() );
+	const std::vector< std::string > asked = { "save " + GetMyLevelsFolder(), "save " + GetMyLevelsFolder(),
+		"save " + GetMyLevelsFolder(), "overwrite " + file, "save " + GetMyLevelsFolder(), "overwrite " + file };
+	EXPECT_EQ( asked, dialogs->script->asked );
+}
+
+TEST_F(LevelEditorTaskTest, TheMenuLoadsAndClears)
+{
+	UseScriptedDialogs();
+	const std::string file = GetMyLevelsFolder() + "tower.xml";
+	std::filesystem::copy_file( EMPTY_LEVEL_FILE, file );
+	Start();
+	Line( "EscPressed()" );
+	dialogs->script->files.push_back( file );
+	TaskImpl()->GetMenu()->OnLoadClicked();
+	TaskFrame();
+	EXPECT_EQ( file, Editor().GetFileName() );
+	for( int i = 0; i < 100 && TaskImpl()->GetMenu(); ++i )
+		TaskFrame( 100 );
+
+	Line( "EscPressed()" );
+	TaskImpl()->GetMenu()->OnClearLevelClicked();
+	TaskFrame();
+	EXPECT_EQ( EMPTY_LEVEL_FILE, Editor().GetFileName() );
+}
+
+TEST_F(LevelEditorTaskTest, ObjectFilesAreFilesOfTheDataFolder)
+{
+	Start();
+	for( const char* line : { "ImportObject(\"../outside.xml\")", "ImportObject(\"/etc/passwd\")", "ExportObject(\"/tmp/out.xml\")",
+		"ExportObject(\"../out.xml\")", "LoadBrushFromFile(\"/etc/passwd\")" } )
+		EXPECT_EQ( "", Answer( line ) ) << line;
+	EXPECT_FALSE( std::filesystem::exists( "/tmp/out.xml" ) );
+	EXPECT_FALSE( std::filesystem::exists( "../out.xml" ) );
+}
+
+} // namespace
+} // end of namespace quillo
+
+namespace quillo {
+namespace {
+
+// The level update with the real editor, on a copy of the first island's
+// levels and solutions in one folder.
+class UpdateLevelsWithTheEditorTest : public test::CLevelEditorTest
+{
+protected:
+	std::size_t BodyCount( const std::string& file )
+	{
+		CLevelEditor check( EMPTY_LEVEL_FILE );
+		EXPECT_TRUE( check.LoadLevel( file ) ) << file;
+		return check.GetPhysicsTask()->GetBodies().size();
+	}
+};
+
+TEST_F(UpdateLevelsWithTheEditorTest, EveryLevelIsRewrittenAndStillLoads_SolutionsAndDamagedFilesStay)
+{
+	std::vector< std::string > levels;
+	std::vector< std::string > others;
+	for( const auto& entry : std::filesystem::directory_iterator( "data/levels/island1" ) )
+	{
+		const std::string name = entry.path().filename().string();
+		if( entry.path().extension() != ".xml" )
+			continue;
+		std::filesystem::copy_file( entry.path(), scratch / name );
+		( name.find( ".solution." ) == std::string::npos ? levels : others ).push_back( name );
+	}
+	ASSERT_EQ( 10u, levels.size() );
+	const std::string damaged = "<Level version=\"1.8.0\"><MetaData><Level";
+	std::ofstream( scratch / "damaged.xml", std::ios::binary ) << damaged;
+	others.push_back( "damaged.xml" );
+
+	std::map< std::string, std::string > before;
+	std::map< std::string, std::size_t > bodies;
+	for( const std::string& name : levels )
+	{
+		before[ name ] = vorn::test::ReadTextFile( Scratch( name ) );
+		bodies[ name ] = BodyCount( Scratch( name ) );
+	}
+	for( const std::string& name : others )
+		before[ name ] = vorn::test::ReadTextFile( Scratch( name ) );
+
+	vorn::test::CLogCapture log;
+	EXPECT_EQ( static_cast< int >( levels.size() ), UpdateLevels( scratch.string() ) );
+	for( const std::string& name : levels )
+	{
+		const std::string after = vorn::test::ReadTextFile( Scratch( name ) );
+		EXPECT_NE( before[ name ], after ) << name << " was written anew, with fresh metadata";
+		EXPECT_EQ( 0u, after.find( "<Level version=\"1.8.0\"" ) ) << name << " is in the current format";
+		EXPECT_EQ( bodies[ name ], BodyCount( Scratch( name ) ) ) << name << " still loads, whole";
+	}
+	for( const std::string& name : others )
+		EXPECT_EQ( before[ name ], vorn::test::ReadTextFile( Scratch( name ) ) ) << name << " is left byte for byte";
+	EXPECT_TRUE( log.Contains( "UpdateLevels - " + Scratch( "damaged.xml" ) + " did not load as a level, it is left as it was" ) );
+}
+
+TEST_F(UpdateLevelsWithTheEditorTest, TheTaskRegistersAndStaysPausedAfterItsPass)
+{
+	vorn::CTask* task = vorn::CTaskFactory::GetSingleton()->GetMakers().Create( "utils_updatelevels" );
+	ASSERT_NE( nullptr, task );
+	EXPECT_FALSE( task->PauseOnFocusLoss() );
+	EXPECT_FALSE( task->HandleConsoleCommand( "anything" ) );
+	delete task;
+	vorn::CTask* editorTask = vorn::CTaskFactory::GetSingleton()->GetMakers().Create( "editor" );
+	EXPECT_NE( nullptr, dynamic_cast< CLevelEditorTask* >( editorTask ) );
+	delete editorTask;
+}
+
+} // namespace
+} // end of namespace quillo
