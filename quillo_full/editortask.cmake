@@ -20,3 +20,15 @@ vorn_test(quillo_editortask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/updatelevelstask_test.cpp
   DEPS quillo_editortask
 )
+
+# End to end: the real program builds a level in the editor with the real
+# pointer, saves it twice through the in-game dialog, leaves for the menu,
+# then opens the dropped picture and plays it; the snapshots are kept under
+# artefacts/editortask/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_task_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_task_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editortask)
+  set_tests_properties(e2e_editor_task_play PROPERTIES LABELS e2e TIMEOUT 400)
+endif()
