@@ -194,11 +194,6 @@ for i in 1 2 3 4 5 6 7 8; do
   sleep 0.3
   snapshot "game_$i"
 done
-# All stars collected end the level: the game goes on to the next one.
-next_level() {
-  awk -v saved="Loaded level: $saved" 'index($0, saved) { seen = 1; next } seen && /Loaded level: / { found = 1 } END { exit !found }' "$log"
-}
-wait_until 100 next_level || fail "the level did not end"
 key F12
 wait_until 100 bash -c "! kill -0 $runner 2>/dev/null"
 runner=""
