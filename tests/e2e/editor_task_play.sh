@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The level editor in the real program, played with xdotool at a person's
-# pace. First run: the game starts in the editor on the empty level; the
-# ball and a star are dragged out of the toolbar, a ramp is drawn (static),
-# test play runs and stops, Escape opens the pause menu and the level is
-# saved through the in-game dialog as "my ramp" ("My Levels/my ramp.png"),
-# saved again under the same name after the overwrite question, and the
-# menu's Quit to Menu leaves the editor. Second run: the saved picture is
-# dropped on the game ("Game::DragNDropFile"), which opens it in the editor,
-# and the editor's play line hands it to the game, where the ball rolls
-# down the ramp to the star. Snapshots are kept as PNG pictures in the
-# artefact folder and checked.
+# pace. First run: the game starts in the main menu, as the start script
+# starts it, and the menu's Level Editor button opens the editor on the
+# empty level; the ball and a star are dragged out of the toolbar, a ramp is
+# drawn (static), test play runs and stops, Escape opens the pause menu and
+# the level is saved through the in-game dialog as "my ramp" ("My
+# Levels/my ramp.png"), saved again under the same name after the overwrite
+# question, and the menu's Quit to Menu leaves the editor for the main menu.
+# Second run: the saved picture is dropped on the game
+# ("Game::DragNDropFile"), which opens it in the editor, and the editor's
+# play line hands it to the game, where the ball rolls down the ramp to the
+# star. Snapshots are kept as PNG pictures in the artefact folder and
+# checked.
 #
 #   editor_task_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -25,8 +27,10 @@ play_setup editor_task_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
 mkdir -p "$user_folder/data/dev"
 
+# A window, the welcome offer seen, and always offline: the main menu would
+# otherwise ask for a login.
 cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen></GameOptions>
+<GameOptions><fullscreen>0</fullscreen><showWelcomeMessage>0</showWelcomeMessage><playOffline>1</playOffline></GameOptions>
 XML
 
 # Whatever was snapshotted is kept as pictures, also when a step fails.
@@ -105,14 +109,24 @@ count_lines() {
 # --- First run: build the level and save it. -------------------------------
 {
   task_lines
-  echo 'starttask(quillo, Game, 50, Editor, "data/editor/empty_level.xml")'
+  echo 'starttask(quillo, Game, 35, Menu, 1)'
 } > "$run_dir/autoexec.txt"
 
 start_program 300
 timeout 30 xdotool search --sync --name "$caption" > /dev/null || fail "the window did not appear"
-wait_log "Profiler UpdateUndoState()" || fail "the editor did not load its level"
+wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
 window="$(shown_window "$caption")"
 [ -n "$window" ] || fail "no window to send input to"
+sleep 1.5
+key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "the logo did not end in the main menu"
+# The buttons slide in; a person reads them, then takes Level Editor.
+sleep 4.5
+snapshot main_menu
+click 522 503
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
+  || fail "Level Editor did not leave the menu"
+wait_log "Profiler UpdateUndoState()" || fail "the editor did not load its level"
 sleep 2
 snapshot editor
 
@@ -167,6 +181,9 @@ xdotool mousemove --window "$window" 511 541 sleep 0.3 click 1
 sleep 0.6
 snapshot quit
 wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
+wait_until 100 test "$(count_lines "CQuilloMainMenuTask - menu")" -ge 2 || fail "the main menu did not come back"
+sleep 4
+snapshot back_in_menu
 key F12
 wait_until 100 bash -c "! kill -0 $runner 2>/dev/null" || fail "the first run did not end"
 runner=""
@@ -175,7 +192,7 @@ cp "$log" "$work/first_log.txt"
 # --- Second run: drop the picture, then play it from the editor. -----------
 {
   task_lines
-  echo 'starttask(quillo, Game, 50)'
+  echo 'starttask(quillo, Game, 35)'
   echo "Game::DragNDropFile(\"$saved\")"
 } > "$run_dir/autoexec.txt"
 
@@ -207,8 +224,8 @@ import sys
 from snapshots import pixel, pixels, read_snapshot, save_png
 
 folder, artefacts = sys.argv[1:3]
-names = ["editor", "built", "test_play", "stopped", "menu", "save_dialog", "save_name", "overwrite_question",
-         "quit", "dropped", "game_start"] + [f"game_{i}" for i in range(1, 9)]
+names = ["main_menu", "editor", "built", "test_play", "stopped", "menu", "save_dialog", "save_name", "overwrite_question",
+         "quit", "back_in_menu", "dropped", "game_start"] + [f"game_{i}" for i in range(1, 9)]
 shots = {}
 for name in names:
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
@@ -228,6 +245,11 @@ def yellow(p):
 def dark(p):
     return p[0] + p[1] + p[2] < 150
 
+# The main menu's hill at the bottom right, before the editor and after it.
+for name in ("main_menu", "back_in_menu"):
+    hill = pixel(shots[name], 960, 720)
+    if not hill[1] > hill[0] + 20:
+        errors.append(f"{name}: no main menu ({hill} at the hill)")
 # The ball where it was dropped, before and after test play.
 for name in ("built", "stopped"):
     if count(shots[name], red, 270, 160, 60, 60) < 200:
