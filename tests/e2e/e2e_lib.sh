@@ -49,6 +49,11 @@
 #   shown_window <window caption>
 #       prints the id of the program's visible window (setting the video
 #       mode may make the window anew: look it up once the program is up)
+#   hand_stroke <x> <y> <x> <y>...
+#       draws a stroke through points of the window "$window" at a person's
+#       pace (tests/e2e/hand_moves.py)
+#   hand_glide <from x> <from y> <x> <y>
+#       glides the pointer over the window "$window" as a hand moves it
 #
 # The checks written in Python find tests/e2e/snapshots.py on their path.
 
@@ -176,4 +181,18 @@ wait_log() {
 
 shown_window() {
   xdotool search --onlyvisible --name "$1" | tail -n 1
+}
+
+hand_stroke() {
+  local chain
+  chain="$(python3 "$e2e_dir/hand_moves.py" stroke "$window" "$@")" || fail "no stroke through: $*"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+hand_glide() {
+  local chain
+  chain="$(python3 "$e2e_dir/hand_moves.py" glide "$window" "$@")" || fail "no glide through: $*"
+  # shellcheck disable=SC2086
+  xdotool $chain
 }

@@ -97,53 +97,8 @@ print(round(sum(xs) / len(xs)), round(sum(ys) / len(ys)))
 BALL
 }
 
-# The pointer glides to a point as a hand moves it.
-glide() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'GLIDE'
-import sys
-window, x, y = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-out = []
-for k in range(1, 21):
-    t = k / 20
-    out += [f"mousemove --window {window} {round(512 + (x - 512) * t)} {round(700 + (y - 700) * t)}", "sleep 0.02"]
-print(" ".join(out))
-GLIDE
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
-}
-
-# A stroke through screen points as a person draws it (as in
-# game_task_play.sh): at least 60 moves a 60th of a second apart.
-stroke() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'PATH'
-import math, sys
-window = sys.argv[1]
-v = [float(a) for a in sys.argv[2:]]
-pts = list(zip(v[0::2], v[1::2]))
-along = [0.0]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    along.append(along[-1] + math.hypot(bx - ax, by - ay))
-count = max(60, math.ceil(along[-1] / 6))
-out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
-piece = 1
-for k in range(1, count + 1):
-    at = along[-1] * k / count
-    while piece + 1 < len(pts) and along[piece] < at:
-        piece += 1
-    length = along[piece] - along[piece - 1]
-    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
-    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
-    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
-out += ["mouseup 1"]
-print(" ".join(out))
-PATH
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
-}
+# The pointer glides to a point from the bottom middle, as a hand moves it.
+glide() { hand_glide 512 700 "$1" "$2"; }
 
 export PYTHONPATH="$repo/tests/e2e"
 
@@ -206,7 +161,7 @@ wait_page tutorial_page up || fail "the draw-a-box page did not come up"
 sleep 1
 # A box over the ball, a little to its left: it falls and pushes the ball
 # down the slope to the star; the drawing sends the page away.
-stroke 214 411 259 411 259 456 214 456 214 414
+hand_stroke 214 411 259 411 259 456 214 456 214 414
 wait_page tutorial_page_gone gone || fail "the drawn box did not send the page away"
 
 wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not come back after the level"
@@ -254,20 +209,16 @@ errors = []
 PAPER = (236, 230, 214)
 EARTH = (112, 78, 48)
 
-
 def expect(ok, what):
     if not ok:
         errors.append(what)
 
-
 def distance(c, want):
     return sum(abs(a - b) for a, b in zip(c, want))
-
 
 def count(shot, box, test):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(pixel(shot, x, y)))
-
 
 shots = {}
 for name in ("map_start", "tutorial_page", "tutorial_page_gone", "map_star_rising", "map_after_win", "hover_level1", "level1"):

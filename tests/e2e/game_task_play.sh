@@ -64,42 +64,9 @@ Keys::Bind(escape, "quit()")
 SCRIPT
 } > "$run_dir/autoexec.txt"
 
-
 start_program 300
 
 timeout 30 xdotool search --sync --name QuillomatGameTask > /dev/null || fail "the window did not appear"
-
-# A stroke through screen points as a person draws it: the pointer glides to
-# the start, the button goes down, at least 60 moves a 60th of a second
-# apart, the button comes up.
-stroke() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'PATH'
-import math, sys
-window = sys.argv[1]
-v = [float(a) for a in sys.argv[2:]]
-pts = list(zip(v[0::2], v[1::2]))
-along = [0.0]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    along.append(along[-1] + math.hypot(bx - ax, by - ay))
-count = max(60, math.ceil(along[-1] / 6))
-out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
-piece = 1
-for k in range(1, count + 1):
-    at = along[-1] * k / count
-    while piece + 1 < len(pts) and along[piece] < at:
-        piece += 1
-    length = along[piece] - along[piece - 1]
-    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
-    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
-    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
-out += ["mouseup 1"]
-print(" ".join(out))
-PATH
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
-}
 
 wait_log "Loaded level: data/levels/island1/level1.xml" || fail "level 1 did not load"
 window="$(shown_window QuillomatGameTask)"
@@ -109,7 +76,7 @@ sleep 3
 snapshot level1
 # A box over the ball, a little to its left: it falls and pushes the ball
 # down the slope to the star.
-stroke 246 443 291 443 291 488 246 488 246 446
+hand_stroke 246 443 291 443 291 488 246 488 246 446
 wait_log "Loaded level: data/levels/island1/level2.xml" || fail "level 2 did not follow level 1"
 snapshot level2_fading_in
 sleep 4
@@ -176,19 +143,15 @@ folder, artefacts = sys.argv[1:3]
 errors = []
 PAPER = (236, 230, 214)
 
-
 def expect(ok, what):
     if not ok:
         errors.append(what)
 
-
 def distance(c, want):
     return sum(abs(a - b) for a, b in zip(c, want))
 
-
 def dark(c):
     return sum(c[:3]) < 120
-
 
 shots = {}
 for name in ("level1", "level2_fading_in", "level2", "playback", "moviebars"):

@@ -27,41 +27,15 @@ cp -R "$repo/data" "$run_dir/data"
 # The screen pixel of a world point of the levels.
 screen() { python3 -c "print(round(512 + 32 * $1), round(584 + 32 * $2))"; }
 
-# A stroke through world points, as a person draws it: the pointer glides to
-# the start, the left button goes down, the pointer passes through evenly
-# spaced points, one every 60th of a second, at least 60 of them, and the
-# button comes up. One xdotool run, so that its own start takes no time
-# between the moves.
+# A stroke through world points, as a person draws it (hand_stroke).
 stroke() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'PATH'
-import math, sys
-window = sys.argv[1]
-v = [float(a) for a in sys.argv[2:]]
-pts = [(512 + 32 * x, 584 + 32 * y) for x, y in zip(v[0::2], v[1::2])]
-along = [0.0]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    along.append(along[-1] + math.hypot(bx - ax, by - ay))
-count = max(60, math.ceil(along[-1] / 6))
-moves = []
-piece = 1
-for k in range(1, count + 1):
-    at = along[-1] * k / count
-    while piece + 1 < len(pts) and along[piece] < at:
-        piece += 1
-    length = along[piece] - along[piece - 1]
-    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
-    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
-    moves.append((ax + (bx - ax) * t, ay + (by - ay) * t))
-out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
-for x, y in moves:
-    out += [f"mousemove --window {window} {round(x)} {round(y)}", "sleep 0.017"]
-out += ["mouseup 1"]
-print(" ".join(out))
-PATH
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
+  local points=()
+  while [ $# -ge 2 ]; do
+    # shellcheck disable=SC2207
+    points+=($(screen "$1" "$2"))
+    shift 2
+  done
+  hand_stroke "${points[@]}"
 }
 
 # A click with the button at a world point, after the pointer came to it.

@@ -1,0 +1,61 @@
+"""xdotool commands that move the pointer at a person's pace.
+
+    hand_moves.py stroke <window> <x> <y> <x> <y> ...
+        a stroke through the window's points: the pointer rests on the first
+        one, the button goes down, and at least 60 moves a 60th of a second
+        apart (no more than 6 pixels each) follow the points to the last
+        one, where the button comes up
+    hand_moves.py glide <window> <from x> <from y> <x> <y>
+        the pointer glides from one point to another in 20 moves a 50th of a
+        second apart, as a hand moves it
+
+The commands are printed on one line, for one xdotool run: starting a
+program for every move takes long on a busy machine.
+"""
+import math
+import sys
+
+
+def stroke(window, points):
+    along = [0.0]
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        along.append(along[-1] + math.hypot(bx - ax, by - ay))
+    count = max(60, math.ceil(along[-1] / 6))
+    out = [f"mousemove --window {window} {round(points[0][0])} {round(points[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
+    piece = 1
+    for k in range(1, count + 1):
+        at = along[-1] * k / count
+        while piece + 1 < len(points) and along[piece] < at:
+            piece += 1
+        length = along[piece] - along[piece - 1]
+        t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
+        (ax, ay), (bx, by) = points[piece - 1], points[piece]
+        out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
+    out.append("mouseup 1")
+    return out
+
+
+def glide(window, start, end):
+    out = []
+    for k in range(1, 21):
+        t = k / 20
+        x = start[0] + (end[0] - start[0]) * t
+        y = start[1] + (end[1] - start[1]) * t
+        out += [f"mousemove --window {window} {round(x)} {round(y)}", "sleep 0.02"]
+    return out
+
+
+def main(args):
+    if len(args) < 2 or args[0] not in ("stroke", "glide"):
+        sys.exit(__doc__)
+    window = args[1]
+    numbers = [float(a) for a in args[2:]]
+    points = list(zip(numbers[0::2], numbers[1::2]))
+    if len(numbers) % 2 or len(points) < 2 or (args[0] == "glide" and len(points) != 2):
+        sys.exit(__doc__)
+    out = stroke(window, points) if args[0] == "stroke" else glide(window, points[0], points[1])
+    print(" ".join(out))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
