@@ -1,8 +1,8 @@
 // Fuzz target: a level file from outside (levels are shared online) through
 // the level reader of the physics task, as the game loads it: the XML
 // parser, every part of the level element in its current and older
-// versions, the bodies built from it, a few steps of the world, and the
-// level written and read back. No body may ever hold a number that is not
+// versions, the bodies built from it, the level written and read back, and
+// a few steps of the world. No body may ever hold a number that is not
 // finite, and a level saved, read and saved again gives the same bytes.
 // Run from the repository's folder, so that the game's own sprite files are
 // found (scripts/fuzz.sh does).
@@ -96,13 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 	task->LoadLevel( path );
 	RequireFiniteWorld( task->GetWorld() );
 
-	// A few steps of the level as read.
-	for( int i = 0; i < 3; ++i )
-		task->Update( 0.017f );
-	RequireFiniteWorld( task->GetWorld() );
-
-	// What the writer makes of it reads back as itself: the level read
-	// again from the text it was saved as saves as the same bytes.
+	// What the writer makes of the level as read (as the editor saves it)
+	// reads back as itself: the level read again from the text it was saved
+	// as saves as the same bytes. A level saved while it plays is not held to
+	// this: its pins join what has moved under them when it is read again.
 	const std::string saved = LevelText();
 	Require( ftruncate( memoryFile, 0 ) == 0 && pwrite( memoryFile, saved.data(), saved.size(), 0 ) == static_cast< ssize_t >( saved.size() ) );
 	Require( task->LoadLevel( path ) );
@@ -112,5 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 		std::fprintf( stderr, "The level saved, read and saved again changed:\n%s\n---\n%s\n", saved.c_str(), LevelText().c_str() );
 		std::abort();
 	}
+
+	// A few steps of the level.
+	for( int i = 0; i < 3; ++i )
+		task->Update( 0.017f );
+	RequireFiniteWorld( task->GetWorld() );
 	return 0;
 }
