@@ -53,7 +53,25 @@ private:
 	std::string myName;
 };
 
+// A sub-task whose update ends by asking the manager for another one, as
+// the main menu and the game do: the manager deletes it inside its own
+// update.
+CQuilloManagerTask* theManager = nullptr;
+std::string theReplacement;
+
+class CReplacingSubTask : public CProbeSubTask
+{
+public:
+	CReplacingSubTask() : CProbeSubTask( "replacing" ) { }
+	void Update() override
+	{
+		CProbeSubTask::Update();
+		theManager->HandleConsoleCommand( theReplacement );
+	}
+};
+
 const CSubTaskRegistration ourProbe( "Probe", []() -> vorn::CTask* { return new CProbeSubTask( "probe" ); } );
+const CSubTaskRegistration ourReplacing( "Replacing", []() -> vorn::CTask* { return new CReplacingSubTask; } );
 const CSubTaskRegistration ourGame( "Game", []() -> vorn::CTask* { return new CProbeSubTask( "game" ); } );
 const CSubTaskRegistration ourEditor( "Editor", []() -> vorn::CTask* { return new CProbeSubTask( "editor" ); } );
 
@@ -234,6 +252,40 @@ TEST_F( ManagerTest, SubTaskStartedUnderAHoldingPopUpIsPausedUntilItEnds )
 		Frame();
 	ASSERT_GE( theJournal.size(), 5u );
 	EXPECT_EQ( "probe:resume", theJournal[ 4 ] );
+}
+
+// The sub-task is gone once the line that replaced it has run; the manager
+// touches nothing of it afterwards (the sanitizer build checks), and the new
+// one is updated from the next frame on. A line that names no sub-task ends
+// the running one alike.
+TEST_F( ManagerTest, ASubTaskReplacedByItsOwnUpdateIsGoneAtOnce )
+{
+	theManager = manager.get();
+	for( const std::string& line : { std::string( "StartSubTask( Probe )" ), std::string( "StartSubTask( nothing )" ) } )
+	{
+		SCOPED_TRACE( line );
+		theReplacement = line;
+		manager->StartSubTask( "Replacing", nullptr );
+		theJournal.clear();
+		const int live = theLiveProbes;
+		Frame();
+		if( line.find( "Probe" ) != std::string::npos )
+		{
+			EXPECT_EQ( ( std::vector< std::string >{ "replacing:update", "replacing:kill", "probe:init" } ), theJournal );
+			EXPECT_EQ( live, theLiveProbes );
+			theJournal.clear();
+			Frame();
+			EXPECT_EQ( ( std::vector< std::string >{ "probe:update" } ), theJournal );
+		}
+		else
+		{
+			EXPECT_EQ( ( std::vector< std::string >{ "replacing:update", "replacing:kill" } ), theJournal );
+			EXPECT_EQ( live - 1, theLiveProbes );
+			EXPECT_EQ( nullptr, manager->GetSubTask() );
+			Frame();
+		}
+	}
+	theManager = nullptr;
 }
 
 TEST_F( ManagerTest, DroppedFiles )
