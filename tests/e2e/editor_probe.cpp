@@ -25,6 +25,7 @@
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/undoqueue.h"
+#include "tests/e2e/probecommand.h"
 #include "vorn/applicationfactory.h"
 #include "vorn/console.h"
 #include "vorn/gfx/gfx.h"
@@ -212,26 +213,7 @@ private:
 	}
 
 	// A console command of one line of the probe's own.
-	class CCommand : public vorn::CConsoleCommand
-	{
-	public:
-		typedef void (CTaskEditorProbe::*Handler)(const vorn::CConsoleArgs* args);
-		CCommand(CTaskEditorProbe* owner, Handler handler) : myOwner( owner ), myHandler( handler ) {}
-		std::string Execute() override
-		{
-			( myOwner->*myHandler )( nullptr );
-			return std::string();
-		}
-		std::string Execute(const vorn::CConsoleArgs* args) override
-		{
-			( myOwner->*myHandler )( args );
-			return std::string();
-		}
-
-	private:
-		CTaskEditorProbe* myOwner;
-		Handler myHandler;
-	};
+	typedef vorn::test::CProbeCommand< CTaskEditorProbe > CCommand;
 
 	static bool Flag(const vorn::CConsoleArgs* args)
 	{

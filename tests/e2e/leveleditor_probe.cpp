@@ -24,6 +24,7 @@
 #include "quillo_full/leveleditorstopmenuwindow.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
+#include "tests/e2e/probecommand.h"
 #include "vorn/applicationfactory.h"
 #include "vorn/console.h"
 #include "vorn/gfx/gfx.h"
@@ -162,26 +163,7 @@ private:
 	}
 
 	// A console command of one line of the probe's own.
-	class CCommand : public vorn::CConsoleCommand
-	{
-	public:
-		typedef void (CTaskLevelEditorProbe::*Handler)(const vorn::CConsoleArgs* args);
-		CCommand(CTaskLevelEditorProbe* owner, Handler handler) : myOwner( owner ), myHandler( handler ) {}
-		std::string Execute() override
-		{
-			( myOwner->*myHandler )( nullptr );
-			return std::string();
-		}
-		std::string Execute(const vorn::CConsoleArgs* args) override
-		{
-			( myOwner->*myHandler )( args );
-			return std::string();
-		}
-
-	private:
-		CTaskLevelEditorProbe* myOwner;
-		Handler myHandler;
-	};
+	typedef vorn::test::CProbeCommand< CTaskLevelEditorProbe > CCommand;
 
 	void OnStatic(const vorn::CConsoleArgs* args)
 	{
