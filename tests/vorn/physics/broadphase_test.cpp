@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
@@ -409,22 +410,41 @@ std::vector<Layout> Layouts()
 // After every commit the reported pairs, and the pair table, are exactly
 // the pairs of proxies whose stored bounds overlap, whatever the layout:
 // also when bounds are equal, in one row or column, or all at one point.
-TEST_F(BroadPhaseTest, PairsAreThoseOfBruteForceOverRandomAndDegenerateLayouts)
+// Each layout is judged on its own, so a fault shows in every layout it
+// touches, not only in the first one that meets it.
+class BroadPhaseLayoutTest : public BroadPhaseTest
 {
-    for (const Layout& layout : Layouts())
+protected:
+    // False, after reporting, when the pairs differ: the layout stops there
+    // and the next one runs.
+    bool ExpectBruteForcePairs(const std::string& when)
     {
-        SCOPED_TRACE(layout.name);
+        EXPECT_FALSE(b2IsWorldOverloaded()) << when;
+        if (!broadPhase->Validate())
+        {
+            ADD_FAILURE() << "bounds out of order " << when;
+            return false;
+        }
+        std::set<std::pair<intptr_t, intptr_t>> expected = BruteForcePairs(broadPhase.get(), ids, alive);
+        EXPECT_EQ(expected, pairs.pairs) << when;
+        EXPECT_EQ(static_cast<int32>(expected.size()), broadPhase->GetPairManager().GetPairCount()) << when;
+        return !b2IsWorldOverloaded() && expected == pairs.pairs &&
+               static_cast<int32>(expected.size()) == broadPhase->GetPairManager().GetPairCount();
+    }
+
+    void Run(const Layout& layout)
+    {
         SetUp();
         pairs.pairs.clear();
 
         std::vector<b2PhysAABB> boxes = layout.boxes;
         const int count = static_cast<int>(boxes.size());
-        std::vector<uint16> ids(count);
-        std::vector<bool> alive(count, true);
+        ids.assign(count, b2_nullProxy);
+        alive.assign(count, true);
         for (int i = 0; i < count; ++i)
             ids[i] = broadPhase->CreateProxy(boxes[i], Tag(i));
-        ASSERT_TRUE(broadPhase->Validate());
-        ASSERT_EQ(BruteForcePairs(broadPhase.get(), ids, alive), pairs.pairs);
+        if (!ExpectBruteForcePairs("after creation"))
+            return;
 
         std::mt19937 rng(5);
         for (int round = 1; round <= 30; ++round)
@@ -453,12 +473,43 @@ TEST_F(BroadPhaseTest, PairsAreThoseOfBruteForceOverRandomAndDegenerateLayouts)
             }
             broadPhase->Commit();
 
-            ASSERT_FALSE(b2IsWorldOverloaded()) << "round " << round;
-            ASSERT_TRUE(broadPhase->Validate()) << "round " << round;
-            std::set<std::pair<intptr_t, intptr_t>> expected = BruteForcePairs(broadPhase.get(), ids, alive);
-            ASSERT_EQ(expected, pairs.pairs) << "round " << round;
-            ASSERT_EQ(static_cast<int32>(expected.size()), broadPhase->GetPairManager().GetPairCount());
+            if (!ExpectBruteForcePairs("after moves of round " + std::to_string(round)))
+                return;
         }
+
+        // Then the proxies leave in an order unrelated to their places, in
+        // bursts with the bounds already sorted, down to none: the last
+        // ones leave a layout that has been thinned out, the way a level
+        // is cleared.
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i)
+            if (alive[i])
+                order.push_back(i);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t k = 0; k < order.size(); ++k)
+        {
+            broadPhase->DestroyProxy(ids[order[k]]);
+            alive[order[k]] = false;
+            if (k % 7 == 6 || k + 1 == order.size())
+            {
+                if (!ExpectBruteForcePairs("after " + std::to_string(k + 1) + " removals"))
+                    return;
+            }
+        }
+        EXPECT_EQ(0, broadPhase->GetProxyCount());
+        EXPECT_TRUE(pairs.pairs.empty());
+    }
+
+    std::vector<uint16> ids;
+    std::vector<bool> alive;
+};
+
+TEST_F(BroadPhaseLayoutTest, PairsAreThoseOfBruteForceOverRandomAndDegenerateLayouts)
+{
+    for (const Layout& layout : Layouts())
+    {
+        SCOPED_TRACE(layout.name);
+        Run(layout);
     }
 }
 
