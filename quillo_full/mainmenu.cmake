@@ -30,3 +30,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mainmenu)
   set_tests_properties(e2e_main_menu_play PROPERTIES LABELS e2e TIMEOUT 400)
 endif()
+
+# The main menu scene's cost under software OpenGL beside the idle window;
+# `cmake --build . --target quillo_main_menu_scene` prints both.
+if(VORN_BENCHMARKS AND TARGET quillo AND TARGET vorn_display_probe)
+  add_custom_target(quillo_main_menu_scene
+    COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/main_menu_scene.sh
+            $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_display_probe> 10
+    DEPENDS quillo vorn_display_probe
+    USES_TERMINAL
+    COMMENT "Measuring the main menu scene against the idle window")
+endif()

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# What the main menu's animated scene costs under software OpenGL, beside the
+# idle window: the program runs twice on a virtual display of its own, once
+# with the repository's start script without the game's task (the idle
+# window) and once with the whole script, in a home whose options skip the
+# welcome offer and the login, so that the menu scene stands after the logo.
+# Nobody touches it; after a settling time the threads' CPU time is read from
+# /proc over a measuring window. Prints the main thread's share of one core
+# and the whole process's for both.
+#
+#   main_menu_scene.sh <quillo> <display probe> [seconds, default 10]
+#
+# Built with -DVORN_BENCHMARKS=ON, the target quillo_main_menu_scene runs it.
+set -euo pipefail
+
+if [ -z "${E2E_DISPLAY:-}" ]; then
+  [ $# -ge 2 ] || { echo "usage: main_menu_scene.sh <quillo> <display probe> [seconds]" >&2; exit 2; }
+  exec bash "$(dirname "$0")/../../tests/e2e/with_display.sh" "$2" bash "$0" "$@"
+fi
+
+quillo="$(realpath "$1")"
+seconds="${3:-10}"
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+ticks() { awk '{ print $14 + $15 }' "$1" 2>/dev/null || echo 0; }
+process_ticks() {
+  local sum=0 t
+  for stat in /proc/"$pid"/task/*/stat; do
+    t=$(ticks "$stat"); sum=$((sum + t))
+  done
+  echo "$sum"
+}
+
+# measure <label> <start script> <settling seconds>
+measure() {
+  rm -rf "$work/home" "$work/run"
+  mkdir -p "$work/home/.local/share/Quillomat/data/dev" "$work/run"
+  cp -R "$repo/data" "$work/run/data"
+  cp -R "$repo/cache" "$work/run/cache"
+  cp "$2" "$work/run/autoexec.txt"
+  cat > "$work/home/.local/share/Quillomat/data/dev/gameoptions.xml" <<'XML'
+<GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline><showWelcomeMessage>0</showWelcomeMessage></GameOptions>
+XML
+  (cd "$work/run" && HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" SDL_AUDIODRIVER=dummy \
+    exec "$quillo" > "$work/output" 2>&1) &
+  pid=$!
+  sleep "$3"
+  kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$work/output"; exit 1; }
+  local hz main_before all_before start main_after all_after end
+  hz=$(getconf CLK_TCK)
+  main_before=$(ticks /proc/"$pid"/task/"$pid"/stat)
+  all_before=$(process_ticks)
+  start=$(date +%s.%N)
+  sleep "$seconds"
+  main_after=$(ticks /proc/"$pid"/task/"$pid"/stat)
+  all_after=$(process_ticks)
+  end=$(date +%s.%N)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  awk -v label="$1" -v m=$((main_after - main_before)) -v a=$((all_after - all_before)) -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
+    wall = e - s
+    printf "%s over %.1f s: main thread %.1f %% of one core, whole process %.1f %%\n", label, wall, 100 * m / hz / wall, 100 * a / hz / wall
+  }'
+}
+
+grep -v -e "^starttask(quillo," -e "^Game::" "$repo/autoexec.txt" > "$work/idle.txt"
+measure "idle window" "$work/idle.txt" 3
+# The logo lasts 4.5 s and the scene fades in over 4.
+measure "main menu scene" "$repo/autoexec.txt" 10
