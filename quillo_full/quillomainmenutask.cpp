@@ -592,7 +592,9 @@ void CMenuImpl::OnNewGame()
 
 void CMenuImpl::OnLoadLevel()
 {
-	if( myIsLeaving || myLoadLevelRequested || myLoadLevelWindow )
+	// No test of myIsLeaving: a click after a choice only moves the leave
+	// (the request and the leave share myRequestTime).
+	if( myLoadLevelRequested || myLoadLevelWindow )
 		return;
 	myLoadLevelRequested = true;
 	myRequestTime = myTimer.GetTime();
@@ -676,7 +678,8 @@ void CMenuImpl::UpdateLoadLevel()
 		}
 		return;
 	}
-	if( myLoadLevelRequested && Elapsed( myTimer, myRequestTime, LOAD_LEVEL_DELAY_MS ) )
+	// Once a choice is made the screen stays black until the menu goes.
+	if( myLoadLevelRequested && !myIsLeaving && Elapsed( myTimer, myRequestTime, LOAD_LEVEL_DELAY_MS ) )
 	{
 		myLoadLevelWindow = new CLoadLevelWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ),
 			"loadgame Window" );

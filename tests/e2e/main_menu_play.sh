@@ -12,7 +12,9 @@
 # declines; New Game shows its message and starts the level list's first
 # level with its tutorial page, which a box drawn at a person's pace wins;
 # the map follows and the player's level list records the level and its
-# star. Third start: the menu has Continue, which opens the map.
+# star. Third start: the menu has Continue, which opens the map. Fourth
+# start: Load Level opens the numbered level strip, whose button 3 loads the
+# level list's entry 3.
 #
 # Any missing file or load warning in the log fails the test. Snapshots are
 # kept as PNG pictures in the artefact folder.
@@ -236,6 +238,39 @@ kill -TERM "$runner" 2>/dev/null
 wait_exit
 check_log "the third run"
 
+# --- the fourth start: Load Level ------------------------------------------
+
+start_game
+wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the fourth start"
+sleep 1
+key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
+sleep 4.5
+key Escape
+sleep 2
+# Load Level stands between Options and Quit.
+click_at 522 627
+wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open its menu"
+# The menu fades in over a second and a half.
+sleep 2.5
+snapshot load_level
+third_level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*\bposition="3"[^>]*>', text)
+print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
+LIST
+)"
+# Level button 3, the third from the left on the strip.
+click_at 392 665
+wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, \"$third_level\");" || fail "button 3 did not choose $third_level"
+wait_log "Loaded level: $third_level" || fail "button 3 did not load $third_level"
+sleep 4
+snapshot third_level
+kill -TERM "$runner" 2>/dev/null
+wait_exit
+check_log "the fourth run"
+
 save_shots
 python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"
 import sys
@@ -257,7 +292,7 @@ def distance(c, want):
 
 shots = {}
 for name in ("welcome", "logo", "menu_a", "menu_b", "menu_second", "new_game_message", "first_level", "map_after_win",
-             "menu_continue", "continued"):
+             "menu_continue", "continued", "load_level", "third_level"):
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
 
 PAPER = (246, 240, 224)
@@ -281,6 +316,12 @@ expect(changed > 40, f"the clouds did not move in a second ({changed} changed sa
 # Continue shows the island map: the sea where the menu has its hill.
 sea = pixel(shots["continued"], 1000, 740)
 expect(sea[2] > sea[0] + 30 and sea[2] > sea[1], f"Continue did not show the map: {sea}")
+
+# The load-level menu covers the scene: no sky at the top right, where the
+# menu scene shows it.
+top = pixel(shots["load_level"], 1000, 20)
+sky = pixel(shots["menu_continue"], 1000, 20)
+expect(distance(top, sky) > 30, f"the load-level menu did not cover the scene: {top} like the sky {sky}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))

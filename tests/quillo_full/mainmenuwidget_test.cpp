@@ -133,10 +133,12 @@ TEST_F(MainMenuWidgetTest, TheMainMenuWithAndWithoutContinue_NewGameStaysAt413)
 		EXPECT_EQ( Localize( "LOL_LEVEL_EDITOR" ), Text( main->GetLevelEditorButton() ) );
 		EXPECT_EQ( Localize( "LOL_OPTIONS" ), Text( main->GetOptionsButton() ) );
 		EXPECT_EQ( Localize( "LOL_QUIT" ), Text( main->GetQuitButton() ) );
-		EXPECT_EQ( nullptr, main->GetLoadLevelButton() ) << "no load-level button";
+		ASSERT_NE( nullptr, main->GetLoadLevelButton() ) << "the load-level menu is reachable";
+		ExpectRect( vorn::CRect< int >( 261, 597, 522, 60 ), main->GetLoadLevelButton()->GetRect(), "load level" );
+		EXPECT_EQ( Localize( "LOL_LOAD_LEVEL" ), Text( main->GetLoadLevelButton() ) );
 		EXPECT_EQ( "budget_button", main->GetNewGameButton()->GetName() );
 		EXPECT_TRUE( main->GetDecorations().empty() );
-		EXPECT_EQ( withContinue ? 5u : 4u, main->GetChildren().size() );
+		EXPECT_EQ( withContinue ? 6u : 5u, main->GetChildren().size() );
 	}
 }
 

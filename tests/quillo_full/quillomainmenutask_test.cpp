@@ -438,6 +438,17 @@ TEST_F(MainMenuTaskTest, ALaterMenuStartsAtOnceWithTheCameraAtItsStartAndTheMusi
 	EXPECT_NE( nullptr, impl()->GetMenuAnimation() );
 	// No Continue before level 1 is completed.
 	EXPECT_EQ( nullptr, impl()->GetMainWindow()->GetContinueButton() );
+
+	// The camera drifts to the goal over 30 s, eased by the goal's filters.
+	Frames( 15000 );
+	const float halfway = CCamera::GetSingleton()->GetAngle();
+	EXPECT_LT( halfway, 0.01f );
+	EXPECT_GT( halfway, -0.02f );
+	EXPECT_FALSE( impl()->GetCameraAnimator().IsIdle() );
+	Frames( 15100 );
+	EXPECT_NEAR( -0.02f, CCamera::GetSingleton()->GetAngle(), 1e-4f );
+	EXPECT_NEAR( 1.08f, CCamera::GetSingleton()->GetScale(), 1e-4f );
+	EXPECT_NEAR( 528.0f, CCamera::GetSingleton()->GetOffset().x, 0.01f );
 }
 
 TEST_F(MainMenuTaskTest, ThePlaygroundOpensNothingWithoutAService)
@@ -451,11 +462,68 @@ TEST_F(MainMenuTaskTest, ThePlaygroundOpensNothingWithoutAService)
 
 // --- the load-level menu ----------------------------------------------------
 
-TEST_F(MainMenuTaskTest, LoadLevelOpensAfterTheFadeAndClosesOnce)
+TEST_F(MainMenuTaskTest, TheLoadLevelButtonOpensTheMenuAfterTheFade)
 {
 	Start( false );
-	// The main window has no Load Level button of its own.
-	EXPECT_EQ( nullptr, impl()->GetMainWindow()->GetLoadLevelButton() );
+	ASSERT_NE( nullptr, impl()->GetMainWindow()->GetLoadLevelButton() );
+	Frames( 300 );
+	impl()->GetMainWindow()->GetLoadLevelButton()->myOnClicked.Emit();
+	EXPECT_TRUE( impl()->IsLoadLevelRequested() );
+	EXPECT_EQ( impl()->GetTimer().GetTime(), impl()->GetRequestTime() );
+	EXPECT_EQ( CBlackFader::MODE_TO_BLACK, FaderMode() );
+	// A second click while the fade runs asks again for nothing.
+	Frames( 200 );
+	const unsigned int requested = impl()->GetRequestTime();
+	impl()->GetMainWindow()->GetLoadLevelButton()->myOnClicked.Emit();
+	EXPECT_EQ( requested, impl()->GetRequestTime() );
+	Advance( requested + 1450 - impl()->GetTimer().GetTime() - 17 );
+	Frame( 17 );
+	EXPECT_EQ( nullptr, impl()->GetLoadLevelWindow() );
+	Frame( 1 );
+	ASSERT_NE( nullptr, impl()->GetLoadLevelWindow() );
+	EXPECT_EQ( CBlackFader::MODE_FROM_BLACK, FaderMode() );
+}
+
+TEST_F(MainMenuTaskTest, TheLoadLevelRequestAndTheLeaveShareTheirTime)
+{
+	// A choice made while the load-level menu is being asked for leaves
+	// more than 1100 ms after the later of the two.
+	Start( false );
+	impl()->OnLoadLevel();
+	Frames( 500 );
+	impl()->OnQuit();
+	const unsigned int quitTime = impl()->GetRequestTime();
+	EXPECT_GE( quitTime, 500u );
+	Advance( 1100 - 17 );
+	Frame( 17 );
+	ASSERT_NE( nullptr, impl() );
+	EXPECT_EQ( nullptr, impl()->GetLoadLevelWindow() ) << "a menu being left opens no load-level menu";
+	Frame( 1 );
+	EXPECT_EQ( nullptr, impl() );
+	EXPECT_TRUE( Quitting() );
+
+	// The other way round: a load-level click after the choice delays the
+	// leave, and the load-level menu never opens.
+	Start( false );
+	impl()->OnLevelEditor();
+	Frames( 500 );
+	impl()->OnLoadLevel();
+	EXPECT_TRUE( impl()->IsLoadLevelRequested() );
+	const unsigned int requestTime = impl()->GetRequestTime();
+	EXPECT_GE( requestTime, 500u );
+	game->Clear();
+	Advance( 1100 - 17 );
+	Frame( 17 );
+	ASSERT_NE( nullptr, impl() );
+	EXPECT_EQ( "Game::StartSubTask( Editor, \"data/editor/empty_level.xml\" );", impl()->GetCommand() );
+	Frame( 1 );
+	EXPECT_EQ( nullptr, impl() );
+	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Editor, \"data/editor/empty_level.xml\" )" } ), game->Lines() );
+}
+
+TEST_F(MainMenuTaskTest, TheLoadLevelMenuClosesOnce)
+{
+	Start( false );
 	impl()->OnLoadLevel();
 	EXPECT_TRUE( impl()->IsLoadLevelRequested() );
 	EXPECT_EQ( CBlackFader::MODE_TO_BLACK, FaderMode() );
