@@ -32,8 +32,9 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
 endif()
 
 # The main menu scene's cost under software OpenGL beside the idle window;
-# `cmake --build . --target quillo_main_menu_scene` prints both.
-if(VORN_BENCHMARKS AND TARGET quillo AND TARGET vorn_display_probe)
+# `cmake --build . --target quillo_main_menu_scene` prints both. The program
+# target is made after the concerns: ask for its source, as the tests do.
+if(VORN_BENCHMARKS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_display_probe)
   add_custom_target(quillo_main_menu_scene
     COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/main_menu_scene.sh
             $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_display_probe> 10

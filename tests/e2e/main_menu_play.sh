@@ -7,11 +7,11 @@
 # declines the offer, the logo follows, then the main menu over its scene
 # (two pictures a second apart differ where the clouds drift). Quit ends the
 # program with status 0, and the options (the welcome offer now off, a
-# window), the solution store and the log are written. Second start: no
-# welcome offer; Escape ends the logo; the menu asks for a login, Escape
-# declines; New Game shows its message and starts the level list's first
-# level with its tutorial page, which a box drawn at a person's pace wins;
-# the map follows and the player's level list records the level and its
+# window), the level list, the solution store and the log are written.
+# Second start: no welcome offer; Escape ends the logo; the menu asks for a
+# login, Escape declines; New Game shows its message and starts the level
+# list's first level with its tutorial page, which a box drawn at a person's
+# pace wins; the map follows and the player's level list records the level and its
 # star. Third start: the menu has Continue, which opens the map. Fourth
 # start: Load Level opens the numbered level strip, whose button 3 loads the
 # level list's entry 3.
@@ -161,7 +161,7 @@ wait_exit
 [ "$code" -eq 0 ] || fail "the first run ended with status $code"
 check_log "the first run"
 cp "$log" "$work/first_log.txt"
-for file in data/dev/gameoptions.xml data/dev/gameplayoptions.xml data/dev/debugoptions.xml data/solution_manager.xml; do
+for file in data/dev/gameoptions.xml data/dev/gameplayoptions.xml data/dev/debugoptions.xml data/solution_manager.xml data/player_level_list.xml; do
   [ -f "$user_folder/$file" ] || fail "the first run did not write $file"
 done
 python3 - "$user_folder/data/dev/gameoptions.xml" <<'OPTIONS' || fail "the welcome offer is still on in the player's options"
