@@ -61,7 +61,8 @@ Keys::Bind(f12, "quit()")
 SCRIPT
 }
 
-# A drag of the left button along the points, 17 ms a step.
+# A drag of the left button along the points, 17 ms a step after a first
+# small nudge.
 drag() {
   local chain
   chain="$(python3 - "$window" "$@" <<'PATH'
@@ -74,6 +75,13 @@ for (ax, ay), (bx, by) in zip(pts, pts[1:]):
     along.append(along[-1] + math.hypot(bx - ax, by - ay))
 count = max(60, math.ceil(along[-1] / 6))
 out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.1"]
+# The pointer first nudges a few pixels while still on the grabbed button and
+# rests, as a hand does when it takes hold of something: a loaded machine
+# samples the pointer once a frame, and a drag of a toolbar button starts
+# only with a move that ends on the button.
+(ax, ay), (bx, by) = pts[0], pts[1]
+first = math.hypot(bx - ax, by - ay) or 1.0
+out += [f"mousemove --window {window} {round(ax + 3 * (bx - ax) / first)} {round(ay + 3 * (by - ay) / first)}", "sleep 0.4"]
 piece = 1
 for k in range(1, count + 1):
     at = along[-1] * k / count
