@@ -190,12 +190,12 @@ protected:
 	std::unique_ptr< CQuilloGameplay > gameplay;
 };
 
-TEST_F(GameLevelsTest, TheFirstIslandHasItsTenLevels)
+TEST_F(GameLevelsTest, TheFirstIslandHasItsTenLevels_TheSecondItsFive)
 {
 	const std::vector< std::string > files = test::GameLevelFiles();
-	for( int i = 1; i <= 10; ++i )
+	for( int i = 1; i <= 15; ++i )
 	{
-		const std::string name = "data/levels/island1/level" + std::to_string( i ) + ".xml";
+		const std::string name = "data/levels/island" + std::string( i <= 10 ? "1" : "2" ) + "/level" + std::to_string( i ) + ".xml";
 		EXPECT_NE( files.end(), std::find( files.begin(), files.end(), name ) ) << name;
 	}
 }
@@ -313,6 +313,14 @@ int KickTheBall(CLevelPlayer& p, CPhysicsTask& task)
 	return SHAPE_NONE;
 }
 
+// A click with the right button on the ball: a kick to the left.
+int KickTheBallLeft(CLevelPlayer& p, CPhysicsTask& task)
+{
+	const b2PhysVec2 ball = task.GetBallPosition();
+	p.Erase( CFloatPoint( ball.x, ball.y ) );
+	return SHAPE_NONE;
+}
+
 const int FIRST = FIRST_ACTION_FRAMES;
 const int NEXT = PAUSE_FRAMES;
 
@@ -363,6 +371,30 @@ const std::vector< SSolution >& Solutions()
 		// The first level of a new game: a box dropped behind the ball.
 		{ "data/levels/tutorial_draw_a_box.xml", {
 			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -9.3f, -5.4f, -7.9f, -4.0f ) ); }, SHAPE_BOX } }, true },
+		// The second island. A kick to the left, with the right button.
+		{ "data/levels/island2/level11.xml", {
+			{ FIRST, KickTheBallLeft, SHAPE_NONE } } },
+		// A block in the rocket cart's hole, then the chock rubbed out.
+		{ "data/levels/island2/level12.xml", {
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( -6.4f, 2.05f, -3.0f, 3.4f ) ); }, SHAPE_BOX },
+			{ 2 * NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return EraseAt( p, CFloatPoint( -10.0f, 1.6f ) ); }, SHAPE_NONE } } },
+		// A rope from the high edge down to the low one, then a kick.
+		{ "data/levels/island2/level13.xml", {
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( -5.4f, -3.5f ) ); }, SHAPE_NONE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( 4.4f, -0.9f ) ); }, SHAPE_NONE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( -5.4f, -3.5f ), CFloatPoint( 4.4f, -0.9f ) } ); }, SHAPE_NONE },
+			{ 2 * NEXT, KickTheBall, SHAPE_NONE } } },
+		// A pin on the ground, a ramp from it leaning on the cliff; then a
+		// kick down the hill.
+		{ "data/levels/island2/level14.xml", {
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( 2.4f, 2.25f ) ); }, SHAPE_NONE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( 2.4f, 2.25f ), CFloatPoint( 11.8f, -3.2f ) } ); }, SHAPE_LINE },
+			{ NEXT, KickTheBall, SHAPE_NONE } } },
+		// Any drawing opens the gate (a box out of the way, past the star);
+		// then a kick.
+		{ "data/levels/island2/level15.xml", {
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( Box( 12.5f, -2.0f, 13.7f, -0.8f ) ); }, SHAPE_BOX },
+			{ 2 * NEXT, KickTheBall, SHAPE_NONE } } },
 	};
 	return solutions;
 }
@@ -584,10 +616,10 @@ std::string LevelName(const ::testing::TestParamInfo< int >& level)
 {
 	if( level.param == 10 )
 		return std::string( "TutorialDrawABox" );
-	return "Level" + std::to_string( level.param + 1 );
+	return "Level" + std::to_string( level.param < 10 ? level.param + 1 : level.param );
 }
 
-INSTANTIATE_TEST_SUITE_P(Island1, GameLevelSolutionTest, ::testing::Range( 0, 11 ), LevelName);
+INSTANTIATE_TEST_SUITE_P(Islands, GameLevelSolutionTest, ::testing::Range( 0, 16 ), LevelName);
 
 } // namespace
 } // namespace quillo

@@ -666,7 +666,110 @@ def level10():
     return lv
 
 
-LEVELS = [tutorial_draw_a_box, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
+# The second island's levels: each turns on one of the player's tools
+# used in a new way (a kick to the left, a rocket that needs a road, a
+# rope downhill, a ramp held up by pins, a level script that opens a gate).
+# They are numbered on from the first island's, so that no two levels share
+# a file name (the map's caches are named after it).
+
+
+def island2(number_, title, description, seed):
+    return Level(number_, title, description, seed, path=os.path.join("island2", "level%d.xml" % number_))
+
+
+def level11():
+    lv = island2(11, "Back Kick", "The star lies behind the ball. A click with the right mouse button on the ball kicks it the other way.", 1111)
+    lv.sky()
+    lv.profile([(-17, 2.0), (3.5, 2.0), (5.0, 1.35), (6.5, 2.0), (17, 2.0)])
+    lv.block([(-17, -4), (-16, -4), (-16, 2), (-17, 2)])
+    lv.block([(16, -4), (17, -4), (17, 2), (16, 2)])
+    lv.set_ball(9.0, 2.0 - BALL_RADIUS)
+    lv.star(-10, 2.0 - 1.1)
+    lv.flower(12, 2.0)
+    lv.flower(-6, 2.0)
+    return lv
+
+
+def level12():
+    lv = island2(12, "Rocket Road", "The rocket cart is ready to go, but its road has a hole. Fill the hole, then rub out the chock with the right mouse button.", 1212)
+    lv.sky()
+    # The road steps down past the hole: a cart can go on over a filled
+    # hole, never out of an empty one.
+    lv.profile([(-17, 2.0), (-6.5, 2.0), (-6.5, 3.5), (-2.9, 3.5), (-2.9, 2.4), (0.0, 2.4), (1.0, 2.7), (2.0, 2.4), (17, 2.4)])
+    lv.block([(16, -4), (17, -4), (17, 2.4), (16, 2.4)])
+    cart = Body("rocket_cart", (-12.0, 1.4), False, 12121, density=2.0, friction=0.05, kind=0)
+    corners = [(-1.5, -0.6), (1.5, -0.6), (1.5, 0.6), (-1.5, 0.6)]
+    cart.polygon(corners)
+    cart.outline(corners, METAL, inset=4.0)
+    cart.stroke(circle_points(-0.85, 0.42, 0.3, count=16), METAL, 0.2)
+    cart.stroke(circle_points(0.85, 0.42, 0.3, count=16), METAL, 0.2)
+    cart.stroke([(-1.2, -0.15), (0.7, -0.15), (1.2, -0.05), (0.7, 0.05), (-1.2, 0.05)], ROCKET, 0.2)
+    cart.stroke([(-1.3, -0.25), (-2.0, -0.05), (-1.6, 0.0), (-2.1, 0.1), (-1.3, 0.15)], FLAME, 0.3)
+    lv.add_body(cart)
+    held = chock(-9.95, lambda x: 2.0, 12122)
+    lv.add_body(held)
+    lv.wall_pin(-11.5, 1.1, "data/gfx/pin_03.xml")
+    lv.force(-12.0, 1.1, 1.0, 0.0)
+    # The ball waits in a dip that no falling drawing pushes it out of.
+    lv.set_ball(1.0, 2.7 - BALL_RADIUS * math.sqrt(1.0 + 0.3 * 0.3))
+    lv.star(10, 2.4 - 1.1)
+    return lv
+
+
+def level13():
+    lv = island2(13, "Rope Down", "The far side is lower. Pin both edges with a tiny scribble, draw a rope from pin to pin, then click the ball.", 1313)
+    lv.sky()
+    lv.profile([(-17, -6.5), (-12.5, -6.5), (-5, -3.8), (-5, 5.0), (4, 5.0), (4, -1.2), (17, -0.4)])
+    lv.end_wall(-1.2 + 0.8 * 12.0 / 13.0, -0.4)
+    lv.set_ball(-14.5, -6.5 - BALL_RADIUS)
+    lv.star(11, -0.77 - 1.1)
+    return lv
+
+
+def level14():
+    lv = island2(14, "Up and Away", "The star hangs by the cliff. Lean a ramp against the cliff, pin its foot to the ground with a tiny scribble so that it cannot slip, then click the ball.", 1414)
+    lv.sky()
+    # The valley floor falls away from the cliff: an unpinned ramp slips.
+    lv.profile([(-17, -6.0), (-12.0, -6.0), (-4.0, 2.5), (12.0, 1.7), (17.0, 1.7)])
+    # The cliff is a rock of its own: a ramp pinned to the ground still
+    # leans on it.
+    cliff = Body("cliff", (14.5, -3.65), True, 14141, kind=2)
+    corners = [(-2.5, -5.35), (2.5, -5.35), (2.5, 5.35), (-2.5, 5.35)]
+    cliff.polygon(corners)
+    cliff.outline(corners, STONE, inset=6.0)
+    lv.add_body(cliff)
+    # The far hills stay above the cliff.
+    lv.ground_top = -9.0
+    lv.block([(-17, -12), (-16, -12), (-16, -6), (-17, -6)])
+    lv.set_ball(-14.5, -6.0 - BALL_RADIUS)
+    lv.star(10.6, -4.3)
+    lv.flower(-14, -6.0)
+    return lv
+
+
+def level15():
+    lv = island2(15, "Magic Gate", "A stone gate bars the way. It opens by magic when you draw something; then click the ball.", 1515)
+    lv.sky()
+    lv.profile([(-17, -4.0), (-12.5, -4.0), (-4.0, 1.5), (17, 1.5)])
+    lv.block([(16, -5), (17, -5), (17, 1.5), (16, 1.5)])
+    # The gate stands on the ground, held fast by two wall pins.
+    gate = Body("magic_gate", (1.4, -1.0), False, 15151, density=3.0, friction=0.5, kind=0)
+    corners = [(-0.4, -2.5), (0.4, -2.5), (0.4, 2.45), (-0.4, 2.45)]
+    gate.polygon(corners)
+    gate.outline(corners, STONE, inset=5.0)
+    gate.stroke([(-0.25, -1.0), (0.25, -1.0)], STONE, 0.3)
+    gate.stroke([(-0.25, 0.7), (0.25, 0.7)], STONE, 0.3)
+    lv.wall_pin(1.4, -3.0, "data/gfx/pin_03.xml")
+    lv.wall_pin(1.4, 0.8, "data/gfx/pin_03.xml")
+    lv.add_body(gate)
+    lv.set_ball(-14.5, -4.0 - BALL_RADIUS)
+    lv.star(10, 1.5 - 1.1)
+    lv.event("event_drawanobject", "Game::PhysicsSetCollisionBetween(magic_gate, da_ball, 0)")
+    return lv
+
+
+LEVELS = [tutorial_draw_a_box, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10,
+          level11, level12, level13, level14, level15]
 
 
 def empty_level():

@@ -46,6 +46,12 @@ POSITIONS = [(200, 1130), (380, 1070), (570, 1120), (770, 1030), (820, 870), (62
 HARBOUR = (590, 170)
 ISLAND2_HARBOUR = (2115, 1750)
 
+# The second island (its map covers (1900, 600) - (2924, 1880)): its levels
+# from the harbour on its south-western beach up to the hills in the north.
+ISLAND2_LEVELS = [("data/levels/island2/level%d.xml" % i, name) for i, name in enumerate([
+    "Back Kick", "Rocket Road", "Rope Down", "Up and Away", "Magic Gate"], start=11)]
+ISLAND2_POSITIONS = [(2280, 1660), (2500, 1600), (2660, 1440), (2460, 1300), (2320, 1120)]
+
 
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -59,6 +65,9 @@ def level_list():
     lines = ['<LevelList show_map="1" version="2">', "\t<LastPlayedLevel></LastPlayedLevel>"]
     for position, (file, name) in enumerate(LEVELS, start=1):
         lines.append('\t<Level completed="0" filename="%s" island_id="1" level_name="%s" position="%d"/>'
+                     % (file, name, position))
+    for position, (file, name) in enumerate(ISLAND2_LEVELS, start=len(LEVELS) + 1):
+        lines.append('\t<Level completed="0" filename="%s" island_id="2" level_name="%s" position="%d"/>'
                      % (file, name, position))
     lines.append("\t<StarManager/>")
     lines.append("</LevelList>")
@@ -82,7 +91,14 @@ def map_data():
     # The second island's harbour, where the boat from the first lands
     # (its map and sea are drawn by make_sea.py).
     text += level_entry(harbour + 1, 1, "", ISLAND2_HARBOUR, 2)
+    # The second island's levels follow its harbour.
+    first2 = harbour + 2
+    for id_, ((file, _), position) in enumerate(zip(ISLAND2_LEVELS, ISLAND2_POSITIONS), start=first2):
+        text += level_entry(id_, 0, file, position, 2)
     for id_ in range(harbour):
+        text += '\t<Connection id_first="%d" id_second="%d"/>\n' % (id_, id_ + 1)
+    text += '\t<Connection id_first="%d" id_second="%d"/>\n' % (harbour + 1, first2)
+    for id_ in range(first2, first2 + len(ISLAND2_LEVELS) - 1):
         text += '\t<Connection id_first="%d" id_second="%d"/>\n' % (id_, id_ + 1)
     text += "</MapData>\n"
     write(os.path.join(MAP, "map_data.xml"), text)
@@ -171,6 +187,35 @@ def scenery():
         text += drawing_element(wobbly(wave, rng, 0.6, 4.0), blue)
     text += "</DrawingData>\n"
     write(os.path.join(MAP, "island01_drawing.xml"), text)
+
+
+def scenery2():
+    """The second island's scenery: palms, rocks of the reef and waves,
+    drawn in the player's ink around its levels."""
+    rng = random.Random(22)
+    text = "<DrawingData>\n\t<MoveBy x=\"0\" y=\"0\"/>\n"
+    green = (58, 110, 60, 255)
+    brown = (110, 76, 46, 255)
+    stone = (96, 92, 88, 230)
+    blue = (70, 110, 160, 200)
+    for x, y in [(2080, 1480), (2760, 1620), (2240, 880), (2680, 1060), (2150, 1260), (2560, 760)]:
+        # A palm: a bent trunk and four fronds.
+        trunk = [(x + 6 * math.sin(i / 6.0 * 1.4), y - i * 9.0) for i in range(7)]
+        text += drawing_element(wobbly(trunk, rng, 0.8, 4.0), brown)
+        top = trunk[-1]
+        for angle in (-150, -110, -70, -30):
+            a = math.radians(angle)
+            frond = [(top[0] + 28 * t * math.cos(a), top[1] + 28 * t * math.sin(a) + 10 * t * t) for t in (k / 8.0 for k in range(9))]
+            text += drawing_element(wobbly(frond, rng, 0.6, 4.0), green)
+    for x, y, r in [(2400, 1460, 26), (2780, 1300, 20), (2380, 960, 18), (2600, 1200, 14)]:
+        rock = [(x + r * math.cos(a / 9.0 * 2 * math.pi) * (1.0 + 0.15 * math.sin(3 * a)), y + 0.6 * r * math.sin(a / 9.0 * 2 * math.pi))
+                for a in range(10)]
+        text += drawing_element(wobbly(rock, rng, 1.0, 5.0), stone)
+    for x, y in [(1960, 1820), (2460, 1850), (2840, 1780), (2880, 700), (1950, 680), (2880, 1200)]:
+        wave = [(x + i * 6.0, y + 5 * math.sin(i * 0.9)) for i in range(10)]
+        text += drawing_element(wobbly(wave, rng, 0.6, 4.0), blue)
+    text += "</DrawingData>\n"
+    write(os.path.join(MAP, "island02_drawing.xml"), text)
 
 
 def map_hints():
@@ -395,6 +440,7 @@ def main():
     cameras()
     colours()
     scenery()
+    scenery2()
     map_hints()
     ball()
     level_box("map_select_empty", (255, 252, 240), (236, 226, 198), "tick")

@@ -138,7 +138,7 @@ TEST_F(LevelMapDisplayTest, TheFirstIslandAfterTheFirstLevel)
 	map->SetCurrentLevel( LEVEL_1 );
 	map->CreateMap( 1 );
 	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
-	ASSERT_EQ( 13u, widget->GetLevels().size() ) << "the draw-a-box level, ten levels, the harbour and the second island's harbour";
+	ASSERT_EQ( 18u, widget->GetLevels().size() ) << "the draw-a-box level, ten levels, the harbour, the second island's harbour and its five levels";
 	ASSERT_TRUE( map->GetImpl()->GetBall().IsValid() );
 
 	Play( 600 );
