@@ -9,6 +9,7 @@
 #include "quillo_full/camera.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
+#include "quillo_full/ui/islanddata.h"
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelcallback.h"
@@ -16,12 +17,14 @@
 #include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
+#include "quillo_full/utils/mapdatafile.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/tasks/fakethread.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -331,27 +334,72 @@ size_t PointCount( const CQuilloDrawingDataCollection* collection )
 	return count;
 }
 
-TEST_F(LevelMapTest, ErasingAcrossAScribbleMarksTheIslandDrawingForSaving)
+// Where the drawings of a collection leave ink within the rectangle: the
+// stamps an erased drawing keeps, or the points of one never erased.
+size_t InkIn( const CQuilloDrawingDataCollection* collection, float left, float top, float right, float bottom )
 {
+	size_t count = 0;
+	for( const CQuilloDrawingData* drawing : collection->GetDrawings() )
+	{
+		const auto& points = drawing->GetDensePoints().empty() ? drawing->GetPoints() : drawing->GetDensePoints();
+		for( const auto& p : points )
+			count += p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+	}
+	return count;
+}
+
+TEST_F(LevelMapTest, TheEraserTakesTheInkItCrossesOnly_AndTheMapRemembersTheRest)
+{
+	// The eraser works on the stamps of the drawing's crayon: the game's own.
+	std::filesystem::create_directories( "data/gfx" );
+	for( const std::string name : { "quillo_brush.xml", "quillo_brush_01.png", "quillo_brush_02.png", "quillo_brush_03.png",
+		"quillo_brush_04.png", "quillo_brush_05.png", "quillo_brush_06.png" } )
+		std::filesystem::copy_file( std::string( QUILLO_SOURCE_DIR ) + "/data/gfx/" + name, "data/gfx/" + name );
 	OpenMap( LEVEL_A );
 	PointAt( 300, 600 );
 	Impl()->OnMouseButtonDown( 1 );
 	for( int i = 1; i <= 30; ++i )
 		PointAt( 300 + 10 * i, 600 + 12 * ( i % 2 ) );
 	Impl()->OnMouseButtonUp( 1 );
-	const size_t drawn = PointCount( Widget()->GetIslandDrawing() );
-	ASSERT_GT( drawn, 10u );
+	const CQuilloDrawingDataCollection* drawing = Widget()->GetIslandDrawing();
+	ASSERT_NE( nullptr, drawing );
+	ASSERT_GT( PointCount( drawing ), 10u );
+	// The scribble runs from x 300 to 600 between y 600 and 612.
+	ASSERT_GT( InkIn( drawing, 447, 590, 453, 622 ), 0u );
 
+	// A right-button stroke straight down through the middle of the scribble.
 	PointAt( 450, 560 );
 	Impl()->OnMouseButtonDown( 4 );
 	EXPECT_TRUE( Impl()->IsErasing() );
+	EXPECT_FALSE( Impl()->IsDrawing() );
 	for( int i = 1; i <= 16; ++i )
 		PointAt( 450, 560 + 5 * i );
 	Impl()->OnMouseButtonUp( 4 );
 	EXPECT_FALSE( Impl()->IsErasing() );
 
+	EXPECT_EQ( 0u, InkIn( drawing, 447, 590, 453, 622 ) ) << "nothing is left under the eraser";
+	const size_t left = InkIn( drawing, 290, 590, 430, 622 );
+	const size_t right = InkIn( drawing, 470, 590, 610, 622 );
+	EXPECT_GT( left, 0u ) << "the scribble's ends stay";
+	EXPECT_GT( right, 0u );
+
+	// A right-button stroke where nothing is drawn changes nothing.
+	PointAt( 300, 900 );
+	Impl()->OnMouseButtonDown( 4 );
+	PointAt( 400, 900 );
+	Impl()->OnMouseButtonUp( 4 );
+	EXPECT_EQ( left, InkIn( drawing, 290, 590, 430, 622 ) );
+	EXPECT_EQ( right, InkIn( drawing, 470, 590, 610, 622 ) );
+
+	// Written when the map goes; the next map shows what was left.
 	map.reset();
 	EXPECT_TRUE( std::filesystem::exists( folders.UserFile( "data/map/island01_drawing.xml" ) ) );
+	OpenMap( LEVEL_A );
+	const CQuilloDrawingDataCollection* again = Widget()->GetIslandDrawing();
+	ASSERT_NE( nullptr, again );
+	EXPECT_EQ( 0u, InkIn( again, 447, 590, 453, 622 ) );
+	EXPECT_EQ( left, InkIn( again, 290, 590, 430, 622 ) );
+	EXPECT_EQ( right, InkIn( again, 470, 590, 610, 622 ) );
 }
 
 TEST_F(LevelMapTest, ReloadingSavesAndRebuilds_TheLastColourChosenStays)
@@ -514,6 +562,59 @@ TEST_F(LevelMapTest, TheCameraFollowsTheBallFromLevelToLevel)
 	EXPECT_EQ( 1, Impl()->GetBall()->GetCurrentLevel() );
 	EXPECT_NEAR( 1024 - 500, CCamera::GetSingleton()->GetOffset().x, 1.0f );
 	EXPECT_FALSE( Widget()->IsLeaving() ) << "a completed level: the ball stays";
+}
+
+// The shipped map: the second island is locked for a new player and opens
+// with most, not all, of the first island's stars; its levels lie on it and
+// open one after the other from its harbour.
+TEST(ShippedMap, TheSecondIslandOpensWithMostOfTheFirstIslandsStars)
+{
+	const std::string root = std::string( QUILLO_SOURCE_DIR ) + "/";
+	std::vector< CIslandEntry > islands;
+	vorn::CXmlNode* tree = vorn::LoadXmlTree( root + "data/map/island_data.xml" );
+	ASSERT_NE( nullptr, tree );
+	{
+		vorn::CXmlSerializer xml( tree, vorn::CXmlSerializer::MODE_READ );
+		SerializeIslandData( xml, islands );
+	}
+	vorn::ReleaseXmlNode( tree );
+	ASSERT_EQ( 2u, islands.size() );
+	EXPECT_EQ( 0, islands[ 0 ].myStarAmount ) << "the first island is open from the start";
+	const int needed = islands[ 1 ].myStarAmount;
+
+	CLevelMapData map;
+	ASSERT_TRUE( vorn::LoadObjectFromXmlFile( map, root + "data/map/map_data.xml", "MapData" ) );
+	int firstIslandStars = 0;
+	std::vector< int > secondIsland;
+	for( int i = 0; i < static_cast< int >( map.myLevels.size() ); ++i )
+	{
+		const CLevelEntry& entry = map.myLevels[ i ];
+		if( entry.myLevelFilename.empty() )
+			continue;
+		const std::string text = ReadFile( root + entry.myLevelFilename );
+		ASSERT_FALSE( text.empty() ) << entry.myLevelFilename;
+		int stars = 0;
+		for( size_t at = text.find( "<Collectable " ); at != std::string::npos; at = text.find( "<Collectable ", at + 1 ) )
+			++stars;
+		if( entry.myIslandId == 1 )
+			firstIslandStars += stars;
+		else if( entry.myIslandId == 2 )
+			secondIsland.push_back( i );
+	}
+	EXPECT_GT( needed, 0 ) << "a new player has no stars";
+	EXPECT_GT( 2 * needed, firstIslandStars ) << "most of the first island";
+	EXPECT_LE( needed, firstIslandStars ) << "the first island alone opens it";
+	ASSERT_GE( secondIsland.size(), 5u );
+
+	// Each of its levels opens once the ones before it are done.
+	std::vector< CLevelEntry > levels = map.myLevels;
+	for( CLevelEntry& entry : levels )
+		entry.SetOpen( entry.myType != CLevelEntry::TYPE_LEVEL );
+	for( int level : secondIsland )
+	{
+		EXPECT_TRUE( IsLevelAccessible( level, levels, map.myConnections ) ) << levels[ level ].myLevelFilename;
+		levels[ level ].SetOpen( true );
+	}
 }
 
 } // namespace
