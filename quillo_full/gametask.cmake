@@ -3,10 +3,12 @@
 # console lines and slides the movie bars.
 vorn_library(quillo_gametask
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/gamemenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/moviebars.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/onscreenbuttons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quillotask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quillotaskcommands.cpp
-  DEPS quillo_gameflow quillo_gameplay quillo_levelmap quillo_tutorials quillo_progress quillo_options quillo_cameraanimation quillo_drawing quillo_helpers vorn_gfx vorn_kernel
+  DEPS quillo_menuwindow vorn_ui quillo_gameflow quillo_gameplay quillo_levelmap quillo_tutorials quillo_progress quillo_options quillo_cameraanimation quillo_drawing quillo_helpers vorn_gfx vorn_kernel
 )
 
 # The game task with the real gameplay on the tests' own levels and a clock
@@ -17,6 +19,23 @@ vorn_test(quillo_gametask_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillotask_test.cpp
   DEPS quillo_gametask quillo_solutions
+)
+
+# The in-game menu and the on-screen tabs over the tests' own level, with
+# the repository's menu pictures and a clock in the test's hand.
+vorn_test(quillo_gamemenu_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/gamemenu_test.cpp
+  DEPS quillo_gametask quillo_solutions vorn_console
+)
+
+# A frame of a level with the in-game menu closed against one with it open
+# over the paused level (needs a display; run from the repository's root).
+vorn_benchmark(quillo_gamemenu_benchmark
+  SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/gamemenu_benchmark.cpp
+  DEPS quillo_gametask vorn_sdl
 )
 
 # End to end: the real program plays the first island's first level with the
@@ -40,4 +59,17 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemap)
   set_tests_properties(e2e_game_map_play PROPERTIES LABELS e2e TIMEOUT 500)
+endif()
+
+# End to end: the real program opens the in-game menu over the first level
+# with Escape and with the menu tab, restarts, quits to the main menu, and
+# ends a replay with the stop tab; the snapshots are kept under
+# artefacts/gamemenu/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
+    AND TARGET vorn_audio_mixer_trace)
+  add_test(NAME e2e_game_menu_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_menu_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_audio_mixer_trace>
+      $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemenu)
+  set_tests_properties(e2e_game_menu_play PROPERTIES LABELS e2e TIMEOUT 600)
 endif()

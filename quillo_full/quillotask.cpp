@@ -4,6 +4,7 @@
 
 #include "quillo_full/blackfader.h"
 #include "quillo_full/camera.h"
+#include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/cameraanimator.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
@@ -49,6 +50,12 @@ const unsigned int COMPLETION_FADE_MS = 1000;
 const unsigned int FADE_IN_MS = 3000;
 // How long drawings take to appear once the level has loaded.
 const unsigned int PLAY_DRAWING_MS = 2000;
+// The in-game menu's end and quit requests wait for its fade to black; the
+// map fades in after an end; the menu goes once it has been closing this
+// long.
+const unsigned int MENU_LEAVE_MS = 700;
+const unsigned int MENU_MAP_FADE_IN_MS = 1000;
+const unsigned int MENU_REMOVAL_MS = 800;
 
 void RunLine( const std::string& line )
 {
@@ -188,6 +195,8 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& name ) :
 	myPauseCount = 0;
 	myCompletionTimer.Reset();
 	myCompletionTimer.Pause();
+	if( GameplayOptions().mouseOnlyMenu != 0 )
+		myMenuButton.reset( new COpenMenuButton );
 
 	myLevelMap.reset( new CQuilloLevelMap );
 	myLevelMap->SetLevelCallback( this );
@@ -209,11 +218,14 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& name ) :
 
 CQuilloTask::CQuilloTaskImpl::~CQuilloTaskImpl()
 {
+	myMenu.reset();
 	// The bars slide no more: they go with the task.
 	myMovieBars.clear();
 	myBlackHole = nullptr;
 	// The map saves the player's scribbles as it goes.
 	myLevelMap.reset();
+	myStopButton.reset();
+	myMenuButton.reset();
 	myTutorialRunner = nullptr;
 	if( CScriptedEvents* events = myGameplay.GetScriptedEvents() )
 		events->SetTutorialRunner( vorn::CSmartPtr< ITutorialRunner >() );
@@ -280,6 +292,7 @@ void CQuilloTask::CQuilloTaskImpl::ReloadLevel()
 	myCompletionTimer.Pause();
 	myPlaybackMode = false;
 	myPlaybackCompleted = false;
+	myStopButton.reset();
 	CCameraAnimator::GetSingleton()->Clear();
 }
 
@@ -335,6 +348,7 @@ void CQuilloTask::CQuilloTaskImpl::OpenMap( const std::string& levelFile, int st
 	if( myPlaybackMode )
 	{
 		myPlaybackLevel.clear();
+		myStopButton.reset();
 		if( DebugOptions().automaticRecording )
 		{
 			if( IPlayback* recorder = MakePlaybackRecorder() )
@@ -400,6 +414,7 @@ void CQuilloTask::CQuilloTaskImpl::StartPlayback( const std::string& playbackFil
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloTask - cannot play the solution: " << playbackFile << std::endl;
 		myPlaybackCompleted = true;
 	}
+	myStopButton.reset( new CStopMenuButton );
 	myPlaybackLevel = levelFile;
 	myLevelCompleted = false;
 	myLevelEndTime = 0;
@@ -470,9 +485,100 @@ void CQuilloTask::CQuilloTaskImpl::ReloadMap()
 		myLevelMap->CloseMap();
 }
 
+void CQuilloTask::CQuilloTaskImpl::SetMapInputEnabled( bool enabled )
+{
+	myLevelMap->SetInputEnabled( enabled );
+}
+
 void CQuilloTask::CQuilloTaskImpl::ToggleMenu()
 {
+	if( myMenu )
+	{
+		myMenu->Close();
+		if( IsMapShown() )
+			SetMapInputEnabled( true );
+		return;
+	}
 	OpenMenu();
+}
+
+void CQuilloTask::CQuilloTaskImpl::OpenMenu()
+{
+	// One menu, one pause and one removal: a level script that asks while a
+	// menu is open or closing changes nothing.
+	if( myMenu )
+		return;
+	Pause();
+	if( IsMapShown() )
+		SetMapInputEnabled( false );
+	int type = CGameMenu::TYPE_LEVEL;
+	if( myPlaybackMode )
+		type = CGameMenu::TYPE_PLAYBACK;
+	else if( IsMapShown() )
+		type = CGameMenu::TYPE_MAP;
+	myMenu.reset( new CGameMenu( type ) );
+	if( myMenuButton )
+		myMenuButton->Hide();
+	if( myStopButton )
+		myStopButton->Hide();
+}
+
+void CQuilloTask::CQuilloTaskImpl::ProcessMenuRequests()
+{
+	const unsigned int elapsed = myMenu->GetClosingTime();
+	if( myMenu->HasRestartRequest() )
+	{
+		myMenu->ClearRestartRequest();
+		ReloadLevel();
+		return;
+	}
+	if( myMenu->HasEndRequest() && elapsed > MENU_LEAVE_MS )
+	{
+		myMenu->ClearEndRequest();
+		OpenMap( myLevelFile, 0 );
+		FadeFromBlack( MENU_MAP_FADE_IN_MS );
+		return;
+	}
+	if( myMenu->HasQuitRequest() && elapsed > MENU_LEAVE_MS )
+	{
+		myMenu->ClearQuitRequest();
+		myGoToMenu = true;
+	}
+}
+
+void CQuilloTask::CQuilloTaskImpl::UpdateMenu()
+{
+	myMenu->Update();
+	if( !myMenu->IsClosing() )
+		return;
+	ProcessMenuRequests();
+	if( myMenu->GetClosingTime() <= MENU_REMOVAL_MS )
+		return;
+	if( myMenuButton )
+		myMenuButton->Show();
+	if( myStopButton )
+		myStopButton->Show();
+	if( IsMapShown() )
+		SetMapInputEnabled( true );
+	myMenu.reset();
+	Resume();
+}
+
+void CQuilloTask::CQuilloTaskImpl::UpdateTabs()
+{
+	if( myMenuButton )
+	{
+		myMenuButton->Update();
+		if( myMenuButton->WasClicked() )
+			ExecuteConsoleCommand( GameplayOptions().mouseOnlyMenuExecute );
+	}
+	if( myStopButton )
+	{
+		myStopButton->Update();
+		// The replay ends as a finished level does.
+		if( myStopButton->WasClicked() )
+			OnLevelCompleted();
+	}
 }
 
 void CQuilloTask::CQuilloTaskImpl::ShareTutorialRunner()
@@ -519,7 +625,9 @@ void CQuilloTask::CQuilloTaskImpl::MovieBarsClose()
 
 void CQuilloTask::CQuilloTaskImpl::Update()
 {
-	if( UpdateMap() )
+	if( myMenu )
+		UpdateMenu();
+	else if( UpdateMap() )
 		return;
 	CCameraAnimator::GetSingleton()->Update();
 	UpdateTutorial();
@@ -528,6 +636,7 @@ void CQuilloTask::CQuilloTaskImpl::Update()
 		myGameplay.Update();
 		UpdateLevelEnd();
 	}
+	UpdateTabs();
 }
 
 void CQuilloTask::CQuilloTaskImpl::UpdateLevelEnd()
@@ -553,12 +662,19 @@ void CQuilloTask::CQuilloTaskImpl::OnMouseMove( int x, int y )
 {
 	if( myPauseCount > 0 )
 		return;
-	if( myPlaybackMode )
+	if( !myPlaybackMode )
+	{
+		myGameplay.OnMouseMove( x, y );
+		// The star counter shows while the pointer rests in its corner.
+		if( !myButtonHeld )
+			myLevelMap->OnMouseMove( x, y );
+	}
+	if( myGameplay.GetMouseController()->IsDrawing() )
 		return;
-	myGameplay.OnMouseMove( x, y );
-	// The star counter shows while the pointer rests in its corner.
-	if( !myButtonHeld )
-		myLevelMap->OnMouseMove( x, y );
+	if( myMenuButton )
+		myMenuButton->OnMouseMove( x, y );
+	if( myStopButton )
+		myStopButton->OnMouseMove( x, y );
 }
 
 void CQuilloTask::CQuilloTaskImpl::OnMouseButtonDown( int button )

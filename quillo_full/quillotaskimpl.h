@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "quillo_full/gamemenu.h"
 #include "quillo_full/gameplay.h"
 #include "quillo_full/moviebars.h"
+#include "quillo_full/onscreenbuttons.h"
 #include "quillo_full/quillotask.h"
 #include "quillo_full/quillotaskcommands.h"
 #include "quillo_full/tutorialrunner.h"
@@ -24,9 +26,10 @@ namespace quillo {
 // level's script commands that reach the task (IQuilloGameplayInterface)
 // and the island map's picks (IQuilloLevelCallback).
 //
-// One frame: the map (the frame ends there while the map shows), the camera
-// animation, the tutorial, then, with a pause count of 0, the gameplay step
-// and the level-end test. A level ends when its script set the level-end
+// One frame: the in-game menu when open, else the map (the frame ends there
+// while the map shows), the camera animation, the tutorial, then, with a
+// pause count of 0, the gameplay step and the level-end test, and last the
+// on-screen menu and stop tabs. A level ends when its script set the level-end
 // value 1 (or a playback reached its end); waitBeforeLoadingNextLevel ms
 // later the level is completed and the screen fades to black, and once the
 // completion timer shows more than 1000 ms the next level loads (or the map
@@ -60,6 +63,9 @@ public:
 	void StartPlayback( const std::string& playbackFile, const std::string& levelFile );
 	// "EscPressed()": the in-game menu closes when open, else opens.
 	void ToggleMenu();
+	// While the menu closes: its restart request at once, its end or quit
+	// request once it has been closing for more than 700 ms; one a frame.
+	void ProcessMenuRequests();
 	// The task's own console lines; false for any other line.
 	bool HandleCommand( const std::string& line );
 
@@ -78,8 +84,10 @@ public:
 	CPhysicsTask* GetPhysicsTask() override { return myGameplay.GetPhysicsTask(); }
 	CScriptedEvents* GetScriptedEvents() override { return myGameplay.GetScriptedEvents(); }
 	CMouseController* GetMouseController() override { return myGameplay.GetMouseController(); }
-	// The in-game menu comes with its own class; until then Esc opens nothing.
-	void OpenMenu() override {}
+	// The in-game menu over the level, the map or the replay; one pause for
+	// it until it has gone. Nothing while a menu is open or closing (a level
+	// script may ask again).
+	void OpenMenu() override;
 	void MovieBarsOpen() override;
 	void MovieBarsClose() override;
 	void SetPlaybackRecorder( IPlayback* playback ) override { myGameplay.SetPlaybackRecorder( playback ); }
@@ -116,6 +124,9 @@ public:
 	const MovieBars& GetMovieBars() const { return myMovieBars; }
 	vorn::CSprite* GetBlackHole() const { return myBlackHole.Get(); }
 	ITutorialRunner* GetTutorialRunner() const { return myTutorialRunner.Get(); }
+	CGameMenu* GetMenu() const { return myMenu.get(); }
+	COpenMenuButton* GetMenuButton() const { return myMenuButton.get(); }
+	CStopMenuButton* GetStopButton() const { return myStopButton.get(); }
 
 private:
 	CQuilloTaskImpl( const CQuilloTaskImpl& ) = delete;
@@ -131,6 +142,13 @@ private:
 	// The level map's share of the frame; true while the map shows.
 	bool UpdateMap();
 	void CloseMap();
+	// The menu's share of the frame: its step, its requests and, once it has
+	// been closing for more than 800 ms, its removal.
+	void UpdateMenu();
+	// The tabs' slides and clicks.
+	void UpdateTabs();
+	// The island map takes pointer input again or no more.
+	void SetMapInputEnabled( bool enabled );
 
 	CQuilloGameplay myGameplay;
 	CQuilloTaskCommands myCommands;
@@ -139,6 +157,10 @@ private:
 	// Always there; it shows the island map while it has a built map, and
 	// holds one pause then.
 	std::unique_ptr< CQuilloLevelMap > myLevelMap;
+	// The menu tab, only when the option mouseOnlyMenu is not 0; the stop
+	// tab only during a playback.
+	std::unique_ptr< COpenMenuButton > myMenuButton;
+	std::unique_ptr< CStopMenuButton > myStopButton;
 	vorn::CSmartPtr< vorn::CSprite > myBlackHole;
 	MovieBars myMovieBars;
 	bool myLevelCompleted;
@@ -146,6 +168,7 @@ private:
 	vorn::CTimer myCompletionTimer;
 	std::string myLevelFile;
 	bool myButtonHeld;
+	std::unique_ptr< CGameMenu > myMenu;
 	bool myGoToMenu;
 	bool myGoToEditor;
 	bool myPlaybackMode;

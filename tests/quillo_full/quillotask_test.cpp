@@ -30,6 +30,7 @@
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/tasks/fakethread.h"
+#include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/smartptr/smartptr.h"
 
 namespace quillo {
@@ -84,6 +85,9 @@ protected:
 	void TearDown() override
 	{
 		task.reset();
+		// A replay's stop tab made the desktop.
+		if( vorn::ui::CDesktopWidget::HasSingleton() )
+			delete vorn::ui::CDesktopWidget::GetSingleton();
 		vorn::RunFakeThreads( 0 );
 		if( CBlackFaderUpdator* fader = GetBlackFaderJob() )
 			delete fader;

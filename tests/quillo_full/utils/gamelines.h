@@ -11,17 +11,18 @@
 namespace quillo {
 namespace test {
 
-// The lines the main console sends to the task "Game" while it lives: a
-// stand-in for the manager task, which opens the pop-ups.
+// The lines the main console sends to the task "Game" (or another task
+// name) while it lives: a stand-in for the manager task, which opens the
+// pop-ups, or for the audio task.
 class CGameLines
 {
 public:
-	CGameLines()
+	explicit CGameLines( const char* name = "Game" )
 	{
 		if( !vorn::CTaskFactory::GetSingleton()->GetMakers().IsRegistered( TYPE ) )
 			vorn::CTaskFactory::GetSingleton()->GetMakers().Register< CLineTask >( TYPE );
-		vorn::CTaskFactory::GetSingleton()->StartTask( TYPE, "Game", 100, nullptr );
-		myTask = dynamic_cast< CLineTask* >( vorn::CTaskFactory::GetSingleton()->FindTask( "Game" ) );
+		vorn::CTaskFactory::GetSingleton()->StartTask( TYPE, name, 100, nullptr );
+		myTask = dynamic_cast< CLineTask* >( vorn::CTaskFactory::GetSingleton()->FindTask( name ) );
 	}
 
 	~CGameLines()
@@ -34,7 +35,7 @@ public:
 		delete myTask;
 	}
 
-	// The lines in order, without the "Game::" in front.
+	// The lines in order, without the task's name in front.
 	const std::vector< std::string >& Lines() const
 	{
 		static const std::vector< std::string > none;
