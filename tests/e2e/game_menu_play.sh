@@ -6,9 +6,9 @@
 # top right; Escape opens the pause menu over the level (the sheet slid in,
 # the faders and the dark overlay over the level); Restart loads the level
 # again and the menu goes; a click on the tab opens the menu again; Quit to
-# menu fades the music out over a second and switches the sub-task. Then the
-# level's saved solution is dropped on the game: the replay shows the stop
-# tab at the bottom right, and a click on it ends the replay.
+# menu fades the music out over a second and switches the sub-task. Then a
+# solution of the level is dropped on the main menu: the replay shows the
+# stop tab at the bottom right, and a click on it ends the replay.
 # Snapshots are kept as PNG pictures in the artefact folder.
 #
 #   game_menu_play.sh <program> <snapshot preload> <mixer trace> <display probe> <repo> <artefact folder>
@@ -24,10 +24,12 @@ artefacts="$6"
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup game_menu_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$user_folder/data/dev"
+mkdir -p "$user_folder/data/dev" "$run_dir/data/levels/e2e"
 
+# Always offline: the main menu that Quit to menu leads to would otherwise
+# offer the login, whose text input takes the keys.
 cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen></GameOptions>
+<GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline></GameOptions>
 XML
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>
@@ -43,15 +45,29 @@ if [ ! -f "$run_dir/data/level_list.xml" ]; then
   } > "$run_dir/data/level_list.xml"
 fi
 
-# The menu's buttons are widgets: the ui task hands them the pointer.
+# Level 1's solution with its only stroke ten minutes into the replay (the
+# checksum no longer fits, which the replay only logs): the replay cannot end
+# by itself while the test runs, only by the stop tab.
+python3 - "$run_dir/data/levels/island1/level1.solution.xml" "$run_dir/data/levels/e2e/level1_slow.solution.xml" <<'SLOW' || fail "no slow solution"
+import re
+import sys
+text = open(sys.argv[1]).read()
+slow, count = re.subn(r'<PlaybackData action="2" time="\d+"', '<PlaybackData action="2" time="600000"', text)
+assert count == 1
+open(sys.argv[2], "w").write(slow)
+SLOW
+
+# The menu's buttons are widgets: the ui task hands them the pointer. As in
+# the game's own start script, the game runs (priority 35) before the ui
+# task, so that at exit it lets go of its windows before the desktop goes.
 {
   play_task_lines QuillomatGameMenu
   cat <<'SCRIPT'
 starttask(ui, UI, 40)
 Audio::PlayMusic( "data/sfx/quillo07.ogg" );
-starttask(quillo, Game, 50, Game, "data/levels/island1/level1.xml")
+starttask(quillo, Game, 35, Game, "data/levels/island1/level1.xml")
 Keys::Bind(escape, "Game::EscPressed()")
-Keys::Bind(p, "Game::DragNDropFile(data/levels/island1/level1.solution.xml)")
+Keys::Bind(p, "Game::DragNDropFile(data/levels/e2e/level1_slow.solution.xml)")
 Keys::Bind(q, "quit()")
 SCRIPT
 } > "$run_dir/autoexec.txt"
@@ -61,7 +77,9 @@ start_program 560 "$trace_lib"
 timeout 30 xdotool search --sync --name QuillomatGameMenu > /dev/null || fail "the window did not appear"
 
 log_count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-wait_count() { wait_until 900 test "$(log_count "$1")" -ge "$2"; }
+count_at_least() { test "$(log_count "$1")" -ge "$2"; }
+# The log is counted anew at every try.
+wait_count() { wait_until 900 count_at_least "$1" "$2"; }
 
 # What a snapshot must show, checked by tests/e2e's Python helpers.
 cat > "$work/look.py" <<'LOOK'
@@ -92,7 +110,7 @@ elif what == "menu":
     ok = all(brightness(c) > 170 for c in sheet) and brightness(pixel(shot, 120, 400)) < 130
 elif what == "stop":
     # The red stop square in the bottom-right corner.
-    r, g, b = pixel(shot, 902, 748)
+    r, g, b = pixel(shot, 902, 758)
     ok = r > 140 and g < 120 and b < 120
 else:
     ok = False
@@ -161,7 +179,7 @@ grep -qE "^[0-9]+ FadeOutMusic 1000$" "$AUDIO_TRACE" || fail "the music was not 
 # A replay of the dropped solution: the stop tab, and a click on it ends it.
 step "the replay"
 xdotool key --window "$window" p
-wait_log "Drag-n-dropped: data/levels/island1/level1.solution.xml, 2" || fail "the solution was not taken"
+wait_log "Drag-n-dropped: data/levels/e2e/level1_slow.solution.xml, 2" || fail "the solution was not taken"
 shot_until replay_with_stop_tab stop
 step "the stop tab"
 click_at 902 745

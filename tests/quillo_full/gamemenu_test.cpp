@@ -405,6 +405,15 @@ TEST_F(GameMenuTest, OverAReplayTheMenuIsTheReplayMenuAndHidesTheStopTab)
 	ASSERT_NE( nullptr, task->GetImpl() );
 	EXPECT_EQ( nullptr, impl().GetStopButton() );
 	EXPECT_TRUE( impl().IsMapShown() );
+
+	// Until a level loads the task is still in the replay: the menu over
+	// this map is the replay's, not the map's.
+	Frame( 100 );
+	ASSERT_EQ( nullptr, Menu() );
+	Line( "EscPressed()" );
+	ASSERT_NE( nullptr, Menu() );
+	EXPECT_NE( nullptr, Menu()->GetWindow()->GetContinueButton() );
+	EXPECT_EQ( nullptr, Menu()->GetWindow()->GetClearMapsButton() );
 }
 
 TEST_F(GameMenuTest, TheMenuIsMadeInScreenCoordinatesAndPushesTheArrowCursor)
