@@ -30,14 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ticks() { awk '{ print $14 + $15 }' "$1" 2>/dev/null || echo 0; }
-process_ticks() {
-  local sum=0 t
-  for stat in /proc/"$pid"/task/*/stat; do
-    t=$(ticks "$stat"); sum=$((sum + t))
-  done
-  echo "$sum"
-}
+source "$repo/benchmarks/vorn/process_cpu.sh"
 
 # measure <label> <start script> <settling seconds>
 measure() {
@@ -52,24 +45,7 @@ XML
   (cd "$work/run" && HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" SDL_AUDIODRIVER=dummy \
     exec "$quillo" > "$work/output" 2>&1) &
   pid=$!
-  sleep "$3"
-  kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$work/output"; exit 1; }
-  local hz main_before all_before start main_after all_after end
-  hz=$(getconf CLK_TCK)
-  main_before=$(ticks /proc/"$pid"/task/"$pid"/stat)
-  all_before=$(process_ticks)
-  start=$(date +%s.%N)
-  sleep "$seconds"
-  main_after=$(ticks /proc/"$pid"/task/"$pid"/stat)
-  all_after=$(process_ticks)
-  end=$(date +%s.%N)
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-  awk -v label="$1" -v m=$((main_after - main_before)) -v a=$((all_after - all_before)) -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
-    wall = e - s
-    printf "%s over %.1f s: main thread %.1f %% of one core, whole process %.1f %%\n", label, wall, 100 * m / hz / wall, 100 * a / hz / wall
-  }'
+  cpu_share "$1" "$3" "$seconds"
 }
 
 grep -v -e "^starttask(quillo," -e "^Game::" "$repo/autoexec.txt" > "$work/idle.txt"
