@@ -678,8 +678,9 @@ void CMenuImpl::UpdateLoadLevel()
 		}
 		return;
 	}
-	// Once a choice is made the screen stays black until the menu goes.
-	if( myLoadLevelRequested && !myIsLeaving && Elapsed( myTimer, myRequestTime, LOAD_LEVEL_DELAY_MS ) )
+	// A choice made meanwhile moved myRequestTime: the menu is left before
+	// this wait ends, so the screen stays black.
+	if( myLoadLevelRequested && Elapsed( myTimer, myRequestTime, LOAD_LEVEL_DELAY_MS ) )
 	{
 		myLoadLevelWindow = new CLoadLevelWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ),
 			"loadgame Window" );
