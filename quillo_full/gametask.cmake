@@ -73,3 +73,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemenu)
   set_tests_properties(e2e_game_menu_play PROPERTIES LABELS e2e TIMEOUT 600)
 endif()
+
+# The sea view and the second island's lock in the real program: the harbour,
+# the locked island's message, the level that earns the eighth star and the
+# lock opening after it; snapshots under artefacts/gamesea/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_game_sea_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_sea_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamesea)
+  set_tests_properties(e2e_game_sea_play PROPERTIES LABELS e2e TIMEOUT 1000)
+endif()

@@ -59,6 +59,8 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 
 	SetChildText( title_label, title );
 	SetChildText( text_label, text );
+	// What the box says, for the developer's log.
+	vorn::CLog::GetSingleton()->Debug() << "Message box: " << title << " - " << text << std::endl;
 	SetChildText( myButton, Localize( "LOL_CLOSE" ) );
 	myCommand = command;
 

@@ -355,6 +355,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::ShowUnlockedIslands( int island )
 		myWidget->StartLeaving( false );
 	if( !myWidget->GetCameraManager().Get() )
 		return;
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloLevelMapImpl - an island opened: the sea shows its lock" << std::endl;
 	myWidget->GetCameraManager()->SetIslandCamera( 0, 1 );
 	myWidget->DeleteMouseController();
 	myWidget->HideLevels( 1 );
