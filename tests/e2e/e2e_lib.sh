@@ -49,6 +49,10 @@
 #   shown_window <window caption>
 #       prints the id of the program's visible window (setting the video
 #       mode may make the window anew: look it up once the program is up)
+#   program_end [what]
+#       waits up to ten seconds for the program "$runner" to end by itself
+#       (after the key that quits it) and fails unless it ended with status
+#       0; "what" starts the failure message
 #   hand_stroke <x> <y> <x> <y>...
 #       draws a stroke through points of the window "$window" at a person's
 #       pace (tests/e2e/hand_moves.py)
@@ -195,4 +199,15 @@ hand_glide() {
   chain="$(python3 "$e2e_dir/hand_moves.py" glide "$window" "$@")" || fail "no glide through: $*"
   # shellcheck disable=SC2086
   xdotool $chain
+}
+
+program_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$runner" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$runner"
+  local code=$?
+  runner=""
+  [ "$code" -eq 0 ] || fail "${1:+$1: }exit code $code"
 }

@@ -195,14 +195,7 @@ report erased
 snapshot background_erased
 
 xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do
-  kill -0 "$runner" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+program_end
 grep -q "^<!> " "$log" && fail "the log has error lines"
 cp "$work"/report_*.txt "$artefacts"/
 

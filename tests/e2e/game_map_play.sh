@@ -181,14 +181,7 @@ sleep 4
 shot level1
 
 xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do
-  kill -0 "$runner" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+program_end
 
 python3 - "$user_folder/data/player_level_list.xml" <<'LIST' || fail "the first level is not completed with its star in the player's list"
 import re, sys

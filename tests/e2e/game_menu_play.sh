@@ -186,14 +186,7 @@ click_at 902 745
 wait_count "CQuilloTask - Game::StartSubTask( Menu )" 2 || fail "the stop tab did not end the replay"
 
 xdotool key --window "$window" q
-for _ in $(seq 1 100); do
-  kill -0 "$runner" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+program_end
 
 python3 - "$run_dir" "$artefacts" <<'KEEP' || fail "the snapshots could not be kept"
 import sys

@@ -117,14 +117,7 @@ PAPER
 done
 
 xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do
-  kill -0 "$runner" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+program_end
 
 # No star was credited by the replay.
 python3 - "$work/list_before_playback.xml" "$user_folder/data/player_level_list.xml" <<'STARS' || fail "the replay credited stars"

@@ -210,14 +210,7 @@ report_until reopened "editing 1 camera still"
 snapshot reopened
 
 xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do
-  kill -0 "$runner" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+program_end
 # A level without a ball says so when it is read: the new level has none.
 grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
 cp "$work"/report_*.txt "$work/identify.txt" "$artefacts"/

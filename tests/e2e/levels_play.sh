@@ -76,14 +76,7 @@ end_level() {
   sleep 1.5
   snapshot "$1_end"
   xdotool key --window "$window" Escape
-  for _ in $(seq 1 100); do
-    kill -0 "$runner" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$runner"
-  local code=$?
-  runner=""
-  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+  program_end "$1"
   grep -q "^<!> " "$log" && fail "$1: the log has error lines"
   cp "$log" "$work/log_$1.txt"
 }

@@ -141,14 +141,7 @@ click_level at_3 4
 wait_log "MapProbe - no route to 4" || fail "the ball found a way through a closed level"
 
 xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do
-  kill -0 "$runner" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+program_end
 grep -q "^<!> " "$log" && fail "the log has error lines"
 cp "$work"/report_*.txt "$artefacts"/
 
