@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/lifetoken.h"
 #include "vorn/ui/buttonwidget.h"
 #include "vorn/ui/widget.h"
 #include "vorn/ui/widgetspriteadapter.h"
@@ -63,6 +64,9 @@ public:
 	vorn::ui::CButtonWidget* GetOptionsButton() const { return myOptionsButton; }
 	vorn::ui::CButtonWidget* GetClearMapsButton() const { return myClearMapsButton; }
 	const std::vector< vorn::ui::CWidget* >& GetDecorations() const { return myDecorations; }
+	// The desktop deletes its windows when it goes: an owner that may
+	// outlive it watches the window's life.
+	CLifeWatch WatchLife() const { return myLife.Watch(); }
 
 private:
 	typedef vorn::math::CVector2< float > CSlidePoint;
@@ -90,6 +94,7 @@ private:
 	CSlidePoint mySlidePosition;
 	vorn::CTimer mySlideTimer;
 	vorn::ui::CWidgetSpriteAdapter mySpriteAdapter;
+	CLifeToken myLife;
 };
 
 // The actions the window owns on its Options and Clear maps buttons.

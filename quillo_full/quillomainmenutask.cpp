@@ -352,8 +352,9 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 
 CMenuImpl::~CQuilloMainMenuTaskImpl()
 {
-	// Quitting leaves the window standing for the last frames.
-	if( myCommand != QUIT_LINE )
+	// Quitting leaves the window standing for the last frames; at the end of
+	// the program the desktop may have taken it already.
+	if( myCommand != QUIT_LINE && myMainWindowLife.IsAlive() )
 		delete myMainWindow;
 	myMainWindow = nullptr;
 	myNewGameMessage = vorn::CSmartPtr< vorn::CSprite >();
@@ -485,9 +486,11 @@ void CMenuImpl::StartMenuScene()
 void CMenuImpl::BuildMainWindow()
 {
 	const bool withContinue = CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 );
-	delete myMainWindow;
+	if( myMainWindowLife.IsAlive() )
+		delete myMainWindow;
 	myMainWindow = new CMainMenuWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 261, 250, 522, 505 ),
 		"mainmenu_window", false );
+	myMainWindowLife = myMainWindow->WatchLife();
 	myMainWindow->BuildMainMenu( withContinue );
 	if( myMainWindow->GetContinueButton() )
 		myMainWindow->GetContinueButton()->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnContinue ) );

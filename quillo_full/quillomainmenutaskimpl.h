@@ -63,7 +63,7 @@ public:
 	bool IsLoadLevelRequested() const { return myLoadLevelRequested; }
 	bool WelcomeWasShown() const { return myWelcomeWasShown; }
 
-	CMainMenuWidget* GetMainWindow() const { return myMainWindow; }
+	CMainMenuWidget* GetMainWindow() const { return myMainWindowLife.IsAlive() ? myMainWindow : nullptr; }
 	CLoadLevelWidget* GetLoadLevelWindow() const { return myLoadLevelWindow; }
 	CMainMenuAnimation* GetMenuAnimation() const { return myMenuAnimation; }
 	CCheapWidget* GetLoginButton() const { return myLoginButton; }
@@ -100,6 +100,8 @@ private:
 	static std::string MakeGameLine( const std::string& levelFile );
 
 	CMainMenuWidget* myMainWindow;
+	// Gone when the desktop went first and took the window with it.
+	CLifeWatch myMainWindowLife;
 	vorn::CTimer myTimer;
 	bool myIsLeaving;
 	std::string myCommand;

@@ -451,6 +451,20 @@ TEST_F(MainMenuTaskTest, ALaterMenuStartsAtOnceWithTheCameraAtItsStartAndTheMusi
 	EXPECT_NEAR( 528.0f, CCamera::GetSingleton()->GetOffset().x, 0.01f );
 }
 
+// At the end of a program whose start script starts the game after the UI
+// task, the desktop goes first and deletes the menu's window with its other
+// children; the menu then lets go of the rest without touching the window.
+TEST_F(MainMenuTaskTest, AWindowTheDesktopTookIsNotDeletedAgain)
+{
+	Start( false );
+	ASSERT_NE( nullptr, impl()->GetMainWindow() );
+	ASSERT_TRUE( DesktopHas( "mainmenu_window" ) );
+	delete impl()->GetMainWindow();
+	EXPECT_FALSE( DesktopHas( "mainmenu_window" ) );
+	EXPECT_EQ( nullptr, impl()->GetMainWindow() );
+	task.reset();
+}
+
 TEST_F(MainMenuTaskTest, ThePlaygroundOpensNothingWithoutAService)
 {
 	Start( false );
