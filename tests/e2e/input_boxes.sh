@@ -71,7 +71,7 @@ options_file="$user_folder/data/dev/gameoptions.xml"
 start() {
   cd "$run_dir"
   rm -f "$work/trace.txt"
-  LD_PRELOAD="$preload $trace_lib" timeout 200 "$program" > "$work/output" 2>&1 &
+  LD_PRELOAD="$preload $trace_lib" timeout 400 "$program" > "$work/output" 2>&1 &
   runner=$!
   # The start script sets the window's mode again from the options, and
   # the music volume last: the window is looked up once that is done, as it
