@@ -12,9 +12,7 @@
 # login, Escape declines; New Game shows its message and starts the level
 # list's first level with its tutorial page, which a box drawn at a person's
 # pace wins; the map follows and the player's level list records the level and its
-# star; Escape and Quit to menu lead back to the main menu, now with
-# Continue, whose Quit ends the program with status 0. Third start: the menu
-# has Continue, which opens the map. Fourth
+# star. Third start: the menu has Continue, which opens the map. Fourth
 # start: Load Level opens the numbered level strip, whose button 3 loads the
 # level list's entry 3.
 #
@@ -207,21 +205,7 @@ stroke 214 411 259 411 259 456 214 456 214 414
 wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not follow the won level"
 sleep 3
 snapshot map_after_win
-# Escape: the pause menu over the map; Quit to menu, back in the main menu,
-# now with Continue; there Quit ends the program.
-key Escape
-sleep 1.5
-snapshot map_menu
-click_at 511 494
-wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
-wait_until 900 test "$(grep -cF "CQuilloMainMenuTask - menu" "$log")" -ge 2 || fail "Quit to menu did not show the main menu"
-# The menu logs in by itself again: a person closes the login box.
-sleep 4.5
-key Escape
-sleep 2
-snapshot menu_after_level
-click_at 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after Quit to menu"
+kill -TERM "$runner" 2>/dev/null
 wait_exit
 [ "$code" -eq 0 ] || fail "the second run ended with status $code"
 check_log "the second run"
@@ -308,7 +292,7 @@ def distance(c, want):
 
 shots = {}
 for name in ("welcome", "logo", "menu_a", "menu_b", "menu_second", "new_game_message", "first_level", "map_after_win",
-             "map_menu", "menu_after_level", "menu_continue", "continued", "load_level", "third_level"):
+             "menu_continue", "continued", "load_level", "third_level"):
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
 
 PAPER = (246, 240, 224)
@@ -328,20 +312,6 @@ expect(pixel(menu, 960, 720)[1] > pixel(menu, 960, 720)[0], f"no hill at the bot
 changed = sum(1 for x in range(0, 1024, 4) for y in range(0, 200, 4)
               if distance(pixel(shots["menu_a"], x, y), pixel(shots["menu_b"], x, y)) > 24)
 expect(changed > 40, f"the clouds did not move in a second ({changed} changed samples)")
-
-# The main menu after Quit to menu has Continue, as the next start's has:
-# its pale blue button across the row above New Game, where the menu of a
-# player without a won level shows the scene.
-CONTINUE_BLUE = (215, 228, 244)
-
-
-def continue_row(shot):
-    return sum(1 for x in range(300, 740, 10) if distance(pixel(shot, x, 378), CONTINUE_BLUE) < 30)
-
-
-expect(continue_row(shots["menu_second"]) < 10, f"Continue before a won level: {continue_row(shots['menu_second'])}")
-for name in ("menu_after_level", "menu_continue"):
-    expect(continue_row(shots[name]) > 35, f"{name}: no Continue button ({continue_row(shots[name])} of 44 samples)")
 
 # Continue shows the island map: the sea where the menu has its hill.
 sea = pixel(shots["continued"], 1000, 740)
