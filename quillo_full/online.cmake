@@ -7,6 +7,7 @@ vorn_pkg_config(SDL sdl)
 
 vorn_library(quillo_online
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/utils/detachedworker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/httptransfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/md5hex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/webapi.cpp

@@ -5,10 +5,9 @@
 #include <fstream>
 #include <thread>
 
-#include <SDL/SDL_thread.h>
-
 #include "quillo_full/gameversion.h"
 #include "quillo_full/texthelpers.h"
+#include "quillo_full/utils/detachedworker.h"
 #include "vorn/log.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -242,7 +241,7 @@ void CUpdateDownloaderTask::StartUpdateCheck()
 	job->tempFolder = vorn::CFileSystemUtils::GetDirectory( vorn::CFileSystemUtils::GetTempPath( job->randomName ) );
 
 	++theRunningChecks;
-	if( !SDL_CreateThread( UpdateCheckThread, job ) )
+	if( !StartDetachedWorker( UpdateCheckThread, job ) )
 	{
 		vorn::CLog::GetSingleton()->Error() << "Thread fail: could not start the update check" << std::endl;
 		--theRunningChecks;

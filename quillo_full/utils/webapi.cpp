@@ -1,10 +1,10 @@
 #include "quillo_full/utils/webapi.h"
 
 #include <SDL/SDL_mutex.h>
-#include <SDL/SDL_thread.h>
 
 #include "quillo_full/levelpng.h"
 #include "quillo_full/texthelpers.h"
+#include "quillo_full/utils/detachedworker.h"
 #include "quillo_full/utils/md5hex.h"
 #include "vorn/log.h"
 #include "vorn/utils/cipher/stringcipher.h"
@@ -277,7 +277,7 @@ int DownloadThread( void* data )
 template< class Job >
 void StartWorker( int ( *worker )( void* ), Job* job )
 {
-	if( !SDL_CreateThread( worker, job ) )
+	if( !StartDetachedWorker( worker, job ) )
 	{
 		vorn::CLog::GetSingleton()->Error() << "Thread fail: could not start a web request" << std::endl;
 		if( job->shared && job->shared->Lock() )

@@ -412,8 +412,14 @@ TEST_F( WebApiServerTest, TwoDownloadsArriveInOrderAndStaleAnswersAreDropped )
 
 	// A slow login is overtaken by a new request: its answer is not taken
 	// for the new one's.
+	// The service must have taken the login in the slow mode before it goes
+	// back to normal, or the login may end before the new request starts.
 	ASSERT_TRUE( myServer->Control( "mode=slow" ) );
+	const int before = myServer->GetRequestCount();
 	myClient->Login( "a@b.c", "not the hash" );
+	for( int i = 0; i < 4000 && myServer->GetRequestCount() == before; ++i )
+		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+	ASSERT_LT( before, myServer->GetRequestCount() );
 	ASSERT_TRUE( myServer->Control( "mode=normal" ) );
 	myClient->Register( "late@b.c", "lou", PASSWORD_HASH );
 	ASSERT_TRUE( WaitForResult( *myClient ) );

@@ -58,6 +58,9 @@ class State:
         with self.lock:
             self.count += 1
             number = self.count
+            # A request is answered in the mode it arrived in, so that a
+            # test may change the mode once it has seen the request counted.
+            handler.arrival_mode = self.mode
         path = os.path.join(self.folder, "requests", "%04d.txt" % number)
         with open(path + ".part", "wb") as out:
             out.write(("%s\n" % handler.requestline).encode("latin-1"))
@@ -102,7 +105,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def misbehave(self):
         """True when the mode answered (or refused to answer) already."""
-        mode = self.state.mode
+        mode = getattr(self, "arrival_mode", self.state.mode)
         if mode == "slow":
             time.sleep(1.5)
             return False
