@@ -112,10 +112,18 @@ void CBallRoller::Update()
 	if( !myMoving )
 		return;
 
+	// A long frame's step ends at the waypoint rather than past it, and the
+	// waypoint counts as reached by where the ball is after the step.
 	const CVector d = myTarget - myPosition;
-	const CVector direction = Normalised( d );
+	const float distance = d.Length();
 	const float step = mySpeedFactor * FULL_SPEED * dt;
-	myPosition = myPosition + CVector( direction.x * step, direction.y * step );
+	if( step >= distance )
+		myPosition = myTarget;
+	else
+	{
+		const CVector direction = Normalised( d );
+		myPosition = myPosition + CVector( direction.x * step, direction.y * step );
+	}
 
 	// Speeds up over about a second while the route goes on; a held ball at
 	// the end of its route slows down instead.
@@ -137,7 +145,7 @@ void CBallRoller::Update()
 		PlaceSprites();
 	}
 
-	if( d.LengthSquared() < ARRIVAL_DISTANCE * ARRIVAL_DISTANCE )
+	if( ( myTarget - myPosition ).LengthSquared() < ARRIVAL_DISTANCE * ARRIVAL_DISTANCE )
 		NextWaypoint();
 }
 

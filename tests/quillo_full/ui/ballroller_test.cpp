@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <vector>
@@ -247,6 +248,34 @@ TEST_F(BallRollerTest, AFrameGapOfTwoSecondsMovesTheBallAsHalfASecond)
 	Frame( 2000 );
 	EXPECT_FLOAT_EQ( x + speed * 150.0f * 0.5f, roller->GetPosition().x );
 	EXPECT_FLOAT_EQ( speed + 0.5f, roller->GetSpeedFactor() );
+}
+
+TEST_F(BallRollerTest, ALongFrameNearTheLevelStopsTheBallOnItInsteadOfPastIt)
+{
+	// A trip starts at speed 0 from the start level itself (the first
+	// waypoint), so the ball first rolls at 16 ms a frame until it is at
+	// full speed and a few pixels before level 1; then one long frame.
+	struct Case { float before; unsigned int longFrameMs; };
+	const Case cases[] = { { 6.0f, 80 }, { 10.0f, 100 }, { 30.0f, 300 }, { 20.0f, 2000 } };
+	for( const Case& c : cases )
+	{
+		std::vector< CLevelEntry > levels = LevelsInARow( { true, true } );
+		levels[ 1 ].myGfxPosition = CMapPoint( 600, 200 );
+		roller->Reset();
+		roller->SetMapData( levels, { { 0, 1 } }, 0 );
+		ASSERT_TRUE( roller->MoveTo( 1 ) );
+		int frames = 0;
+		while( 600.0f - roller->GetPosition().x > c.before && frames++ < 1000 )
+			Frame( 16 );
+		ASSERT_FALSE( roller->IsArrived() );
+		ASSERT_GE( roller->GetSpeedFactor(), 1.0f );
+		ASSERT_GT( 150.0f * std::min( c.longFrameMs, 500u ) / 1000.0f, 600.0f - roller->GetPosition().x + 3.5f ) << "the frame would carry the ball well past the level";
+
+		Frame( c.longFrameMs );
+		EXPECT_TRUE( roller->IsArrived() ) << c.longFrameMs << " ms frame " << c.before << " px before the level";
+		EXPECT_FLOAT_EQ( 600.0f, roller->GetPosition().x ) << c.longFrameMs << " ms frame";
+		EXPECT_EQ( 600, static_cast< int >( ball->GetCenterPos().x ) );
+	}
 }
 
 TEST_F(BallRollerTest, AHeldBallWaitsAtTheEndOfItsRouteAndSlowsDown)
