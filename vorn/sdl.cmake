@@ -47,6 +47,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/cursorshapes.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/x11filedrop.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowinputwait.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/x11windowwatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/sdleventtask.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowarguments.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskwindowopengl.cpp
@@ -117,7 +118,7 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   add_executable(vorn_opengl_snapshot_check ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_check.cpp)
   target_compile_options(vorn_opengl_snapshot_check PRIVATE ${VORN_WARNINGS})
   target_link_libraries(vorn_opengl_snapshot_check PRIVATE vorn_sdl PkgConfig::X11)
-  foreach(window_case close sigterm autoexec)
+  foreach(window_case close sigterm destroy destroy_d3d autoexec)
     set(test_name e2e_opengl_${window_case})
     add_test(NAME ${test_name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_window.sh

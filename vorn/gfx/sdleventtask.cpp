@@ -8,6 +8,7 @@
 #include "vorn/gfx/opengl/cursorshapes.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/windowinputwait.h"
+#include "vorn/gfx/x11windowwatch.h"
 
 namespace vorn {
 
@@ -17,6 +18,7 @@ CSdlEventTask::CSdlEventTask()
 	, myCursor( nullptr )
 	, myHasFocus( true )
 	, myCursorsBuilt( 0 )
+	, myWindowLost( false )
 {
 }
 
@@ -90,6 +92,13 @@ bool CSdlEventTask::PumpEvents()
 		HandleEvent( event );
 		any = true;
 	}
+	// A window destroyed from outside sends no quit: it ends the program as
+	// a close request does.
+	if( !myWindowLost && CX11WindowWatch::IsWindowLost() )
+	{
+		myWindowLost = true;
+		CKernel::GetSingleton()->Quit( "the window was destroyed" );
+	}
 	return any;
 }
 
@@ -138,6 +147,8 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		break;
 	case SDL_SYSWMEVENT:
 	{
+		if( event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11 && CX11WindowWatch::HandleEvent( event.syswm.msg->event.xevent ) )
+			break;
 		std::string path;
 		if( CX11FileDrop::HandleEvent( event.syswm.msg, path ) )
 			myBridge->OnFileDrop( path );

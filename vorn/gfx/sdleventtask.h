@@ -67,6 +67,7 @@ private:
 	SDL_Cursor* myCursor;
 	bool myHasFocus;
 	int myCursorsBuilt;
+	bool myWindowLost;
 };
 
 } // end of namespace vorn

@@ -11,6 +11,7 @@
 #include "vorn/gfx/d3d/windowapi.h"
 #include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/windowarguments.h"
+#include "vorn/gfx/x11windowwatch.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
 
@@ -190,6 +191,7 @@ void CTaskWindowD3D::CreateWindow()
 	if( !myIconFile.empty() )
 		WindowSetIcon( myIconFile );
 	DragAcceptFiles( GetActiveWindow(), TRUE );
+	CX11WindowWatch::Watch();
 
 	log->DecreaseIndent();
 	*log << "New window created succesfully" << std::endl << std::endl;
@@ -256,6 +258,7 @@ void CTaskWindowD3D::SetVideoMode()
 		MoveWindow( GetActiveWindow(), 0, 0, myWidth, myHeight, TRUE );
 	// A new video mode may come with a new window.
 	DragAcceptFiles( GetActiveWindow(), TRUE );
+	CX11WindowWatch::Watch();
 	if( myScreen == nullptr )
 	{
 		log->Error() << "Error creating the new window" << std::endl;

@@ -16,6 +16,7 @@
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/windowarguments.h"
+#include "vorn/gfx/x11windowwatch.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
 
@@ -315,6 +316,7 @@ void CTaskWindowOpenGL::SetScreenMode()
 	myScreen = SDL_SetVideoMode( myWidth, myHeight, granted, flags );
 	*log << "SDL_SetVideoMode called" << std::endl;
 	CX11FileDrop::AcceptDrops();
+	CX11WindowWatch::Watch();
 
 	if( myScreen == nullptr )
 	{
