@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -143,6 +145,101 @@ TEST(FrameStack, BufferThenHeap)
     static_cast<char*>(tooBig)[b2_stackSize] = 1; // usable to its last byte
     EXPECT_EQ(b2_stackSize + 1, stack->Free(tooBig));
     EXPECT_EQ(0, stack->GetIndex());
+}
+
+TEST(BlockPool, ReservedBlocksAreHandedOutWithoutNewChunks)
+{
+    b2BlockPool pool;
+    // 192-byte blocks: 21 to a chunk, so 50 take three chunks.
+    pool.Reserve(192, 50);
+    EXPECT_EQ(3, pool.GetChunkCount());
+    EXPECT_EQ(63, pool.GetFreeCount(192));
+    EXPECT_EQ(63, pool.GetFreeCount(161)); // the same class
+    EXPECT_EQ(0, pool.GetFreeCount(160));
+
+    pool.Reserve(192, 40); // already there
+    EXPECT_EQ(3, pool.GetChunkCount());
+
+    std::set<void*> blocks;
+    for (int i = 0; i < 63; ++i)
+    {
+        void* p = pool.Allocate(192);
+        std::memset(p, i, 192);
+        blocks.insert(p);
+    }
+    EXPECT_EQ(63u, blocks.size());
+    EXPECT_EQ(3, pool.GetChunkCount());
+    EXPECT_EQ(0, pool.GetFreeCount(192));
+
+    pool.Allocate(192);
+    EXPECT_EQ(4, pool.GetChunkCount());
+    EXPECT_EQ(20, pool.GetFreeCount(192));
+    void* freed = *blocks.begin();
+    pool.Free(freed, 192);
+    EXPECT_EQ(21, pool.GetFreeCount(192));
+
+    // Reserving on top of free blocks puts the new chunk's in front of them
+    // and keeps them all.
+    pool.Reserve(192, 22);
+    EXPECT_EQ(5, pool.GetChunkCount());
+    EXPECT_EQ(42, pool.GetFreeCount(192));
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(0u, blocks.count(pool.Allocate(192))) << i;
+    EXPECT_EQ(freed, pool.Allocate(192));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(0u, blocks.count(pool.Allocate(192))) << i;
+    EXPECT_EQ(5, pool.GetChunkCount());
+    EXPECT_EQ(0, pool.GetFreeCount(192));
+
+    // Nonsense sizes and counts change nothing.
+    pool.Reserve(0, 10);
+    pool.Reserve(641, 10);
+    pool.Reserve(16, -5);
+    EXPECT_EQ(5, pool.GetChunkCount());
+    pool.Clear();
+    EXPECT_EQ(0, pool.GetFreeCount(192));
+}
+
+TEST(FrameStack, DeepUseTakesTheHeapOnceThenTheSpillBlock)
+{
+    std::unique_ptr<b2FrameStack> stack(new b2FrameStack);
+    // One step's pattern: most of the buffer, then two requests past it.
+    auto step = [&](int32 first, int32 second) {
+        void* base = stack->Allocate(b2_stackSize - 1000);
+        char* a = static_cast<char*>(stack->Allocate(first));
+        char* b = static_cast<char*>(stack->Allocate(second));
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(a) % 16);
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(b) % 16);
+        std::memset(a, 1, first);
+        std::memset(b, 2, second);
+        EXPECT_EQ(1, a[first - 1]); // the second does not overlap the first
+        EXPECT_EQ(second, stack->Free(b));
+        EXPECT_EQ(first, stack->Free(a));
+        stack->Free(base);
+        EXPECT_EQ(0, stack->GetIndex());
+        EXPECT_EQ(0, stack->GetEntryCount());
+    };
+
+    step(30000, 50001);
+    EXPECT_EQ(2, stack->GetHeapCount());
+    // What went past the buffer and half as much again.
+    EXPECT_EQ(120032, stack->GetSpillSize());
+
+    for (int i = 0; i < 3; ++i)
+        step(30000, 50001);
+    EXPECT_EQ(2, stack->GetHeapCount());
+
+    // Less fits, and so does somewhat more; much more takes the heap once
+    // more and grows the block.
+    step(10, 20);
+    step(30000, 90000);
+    EXPECT_EQ(2, stack->GetHeapCount());
+    EXPECT_EQ(120032, stack->GetSpillSize());
+    step(30000, 100000);
+    EXPECT_EQ(3, stack->GetHeapCount());
+    EXPECT_EQ(195008, stack->GetSpillSize());
+    step(30000, 100000);
+    EXPECT_EQ(3, stack->GetHeapCount());
 }
 
 TEST(FrameStack, AllocationsAreAlignedAndReleasedInReverse)

@@ -74,6 +74,71 @@ protected:
 
 } // namespace
 
+// A row of boxes that lands in one step makes hundreds of contacts at once:
+// they come from the blocks the world keeps for them, and the step's scratch
+// memory takes the heap only in the first step that needs more than its
+// buffer, not in the steps after it.
+TEST_F(WorldTest, ARowLandingTogetherTakesNoNewMemoryInTheStep)
+{
+    auto world = MakeWorld(true, 200.0f);
+    b2BoxDef floor;
+    floor.extents.Set(150.0f, 0.5f);
+    b2PhysBodyDef fd;
+    fd.position.Set(0.0f, 10.5f);
+    fd.AddShape(&floor);
+    world->CreateBody(&fd);
+    const int count = 300;
+    for (int i = 0; i < count; ++i)
+        AddBox(world.get(), b2PhysVec2(-120.0f + 0.8f * i, 9.0f), b2PhysVec2(0.25f, 0.25f), 1.0f);
+
+    const int32 chunks = world->m_blockPool.GetChunkCount();
+    int landingStep = -1;
+    for (int i = 0; i < 120 && landingStep < 0; ++i)
+    {
+        world->Step(kDt, 10);
+        if (world->GetContactCount() > 0)
+        {
+            EXPECT_EQ(count, world->GetContactCount());
+            landingStep = i;
+        }
+    }
+    ASSERT_GE(landingStep, 0);
+    EXPECT_EQ(chunks, world->m_blockPool.GetChunkCount());
+
+    // Every box rests on the floor; the boxes are 0.3 apart and touch no
+    // other box, so each one is an island of its own.
+    for (int i = 0; i < 60; ++i)
+        world->Step(kDt, 10);
+    EXPECT_EQ(chunks, world->m_blockPool.GetChunkCount());
+    EXPECT_EQ(0, world->m_frameStack.GetHeapCount());
+}
+
+// A pile whose island needs more scratch memory than the step's buffer.
+TEST_F(WorldTest, ADeepIslandTakesTheHeapOnlyUntilTheSpillBlockHoldsIt)
+{
+    auto world = MakeWorld(false, 200.0f);
+    b2BoxDef floor;
+    floor.extents.Set(40.0f, 0.5f);
+    b2PhysBodyDef fd;
+    fd.position.Set(0.0f, 10.5f);
+    fd.AddShape(&floor);
+    world->CreateBody(&fd);
+    // Columns of boxes standing on each other and side by side: one island
+    // of some 800 touching contacts, past the buffer's 400 or so constraints.
+    for (int column = 0; column < 40; ++column)
+        for (int row = 0; row < 12; ++row)
+            AddBox(world.get(), b2PhysVec2(-20.0f + 0.5f * column, 9.75f - 0.5f * row), b2PhysVec2(0.25f, 0.25f), 1.0f);
+
+    for (int i = 0; i < 30; ++i)
+        world->Step(kDt, 10);
+    const int32 heap = world->m_frameStack.GetHeapCount();
+    EXPECT_GT(heap, 0);
+    EXPECT_GT(world->m_frameStack.GetSpillSize(), 0);
+    for (int i = 0; i < 30; ++i)
+        world->Step(kDt, 10);
+    EXPECT_EQ(heap, world->m_frameStack.GetHeapCount());
+}
+
 TEST_F(WorldTest, FreeFallFollowsTheIntegrator)
 {
     auto world = MakeWorld();

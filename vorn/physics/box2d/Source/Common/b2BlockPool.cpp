@@ -32,6 +32,7 @@ b2BlockPool::b2BlockPool()
     m_chunks = static_cast<b2PhysChunk*>(b2PhysAlloc(m_chunkSpace * sizeof(b2PhysChunk)));
     std::memset(m_chunks, 0, m_chunkSpace * sizeof(b2PhysChunk));
     std::memset(m_freeLists, 0, sizeof(m_freeLists));
+    std::memset(m_freeCounts, 0, sizeof(m_freeCounts));
 
     if (!s_blockSizeLookupInitialized)
     {
@@ -71,13 +72,17 @@ void* b2BlockPool::Allocate(int32 size)
         return nullptr;
 
     int32 index = s_blockSizeLookup[size];
-    if (m_freeLists[index])
-    {
-        b2PhysBlock* block = m_freeLists[index];
-        m_freeLists[index] = block->next;
-        return block;
-    }
+    if (m_freeLists[index] == nullptr && !AddChunk(index))
+        return nullptr;
 
+    b2PhysBlock* block = m_freeLists[index];
+    m_freeLists[index] = block->next;
+    --m_freeCounts[index];
+    return block;
+}
+
+bool b2BlockPool::AddChunk(int32 index)
+{
     if (m_chunkCount == m_chunkSpace)
     {
         b2PhysChunk* oldChunks = m_chunks;
@@ -90,6 +95,8 @@ void* b2BlockPool::Allocate(int32 size)
 
     b2PhysChunk* chunk = m_chunks + m_chunkCount;
     chunk->blocks = static_cast<b2PhysBlock*>(b2PhysAlloc(b2_chunkSize));
+    if (chunk->blocks == nullptr)
+        return false;
     int32 blockSize = s_blockSizes[index];
     chunk->blockSize = blockSize;
     int32 blockCount = b2_chunkSize / blockSize;
@@ -99,11 +106,12 @@ void* b2BlockPool::Allocate(int32 size)
         b2PhysBlock* block = reinterpret_cast<b2PhysBlock*>(base + blockSize * i);
         block->next = reinterpret_cast<b2PhysBlock*>(base + blockSize * (i + 1));
     }
-    reinterpret_cast<b2PhysBlock*>(base + blockSize * (blockCount - 1))->next = nullptr;
+    reinterpret_cast<b2PhysBlock*>(base + blockSize * (blockCount - 1))->next = m_freeLists[index];
 
-    m_freeLists[index] = chunk->blocks->next;
+    m_freeLists[index] = chunk->blocks;
+    m_freeCounts[index] += blockCount;
     ++m_chunkCount;
-    return chunk->blocks;
+    return true;
 }
 
 void b2BlockPool::Free(void* p, int32 size)
@@ -114,6 +122,24 @@ void b2BlockPool::Free(void* p, int32 size)
     b2PhysBlock* block = static_cast<b2PhysBlock*>(p);
     block->next = m_freeLists[index];
     m_freeLists[index] = block;
+    ++m_freeCounts[index];
+}
+
+void b2BlockPool::Reserve(int32 size, int32 count)
+{
+    if (size <= 0 || size > b2_maxBlockSize)
+        return;
+    int32 index = s_blockSizeLookup[size];
+    while (m_freeCounts[index] < count && AddChunk(index))
+    {
+    }
+}
+
+int32 b2BlockPool::GetFreeCount(int32 size) const
+{
+    if (size <= 0 || size > b2_maxBlockSize)
+        return 0;
+    return m_freeCounts[s_blockSizeLookup[size]];
 }
 
 void b2BlockPool::Clear()
@@ -123,6 +149,7 @@ void b2BlockPool::Clear()
     m_chunkCount = 0;
     std::memset(m_chunks, 0, m_chunkSpace * sizeof(b2PhysChunk));
     std::memset(m_freeLists, 0, sizeof(m_freeLists));
+    std::memset(m_freeCounts, 0, sizeof(m_freeCounts));
 }
 
 } // namespace physics

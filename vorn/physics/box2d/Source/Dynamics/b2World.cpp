@@ -6,6 +6,7 @@
 #include "vorn/physics/box2d/Source/Collision/b2BroadPhase.h"
 #include "vorn/physics/box2d/Source/Common/b2NodeList.h"
 #include "vorn/physics/box2d/Source/Dynamics/Contacts/b2Contact.h"
+#include "vorn/physics/box2d/Source/Dynamics/Contacts/b2PolyContact.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2GearJoint.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Island.h"
@@ -117,6 +118,12 @@ b2PhysBody* b2PhysWorld::CreateBody(const b2PhysBodyDef* def)
         m_bodyList->m_prev = b;
     m_bodyList = b;
     ++m_bodyCount;
+
+    // Room for two contacts a body, made now: when a row of boxes lands, its
+    // hundreds of contacts then come from blocks made here, not from fresh
+    // memory that the system hands over page by page within one step. Every
+    // contact type is a block of the same size.
+    m_blockPool.Reserve(sizeof(b2PolyContact), 2 * m_bodyCount - m_contactCount);
     return b;
 }
 
