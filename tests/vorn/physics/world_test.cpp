@@ -596,6 +596,40 @@ TEST_F(WorldTest, FastBodyIsStoppedAtAStaticFloorInsteadOfPassingThrough)
     EXPECT_GT(ghost->m_position.y, wall->m_position.y);
 }
 
+// A static floor that boxes land on in the steps' impact searches stays
+// exactly where it was made: it is never held at an impact's fraction, nor
+// moved back along a motion it does not have.
+TEST_F(WorldTest, StaticFloorStaysExactlyPutWhileBoxesLandOnIt)
+{
+    auto world = MakeWorld(false);
+    b2PhysBody* floor = AddBox(world.get(), b2PhysVec2(0.3f, 10.7f), b2PhysVec2(30.0f, 0.5f), 0.0f);
+    floor->m_rotation = 0.0f;
+    const b2PhysVec2 at = floor->m_position;
+    const b2PhysMat22 R = floor->m_R;
+    std::vector<b2PhysBody*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(AddBox(world.get(), b2PhysVec2(-20.0f + 1.0f * i, 9.5f - 0.37f * (i % 5)),
+                               b2PhysVec2(0.25f, 0.25f), 1.0f));
+    for (b2PhysBody* b : boxes)
+        b->m_linearVelocity.Set(0.0f, 40.0f + 3.0f * (b->m_position.x - floor->m_position.x));
+
+    int heldSteps = 0;
+    for (int step = 0; step < 20; ++step)
+    {
+        world->Step(kDt, 15);
+        bool held = false;
+        for (b2PhysBody* b : boxes)
+            held = held || b->m_toiFraction < 1.0f;
+        heldSteps += held ? 1 : 0;
+        ASSERT_EQ(0, std::memcmp(&at, &floor->m_position, sizeof at)) << step;
+        ASSERT_EQ(0, std::memcmp(&R, &floor->m_R, sizeof R)) << step;
+        EXPECT_EQ(1.0f, floor->m_toiFraction) << step;
+    }
+    EXPECT_GE(heldSteps, 2) << "the boxes should land in steps of their own, held at their impacts";
+    for (b2PhysBody* b : boxes)
+        EXPECT_LT(b->m_position.y, floor->m_position.y);
+}
+
 namespace {
 
 // Folds the bits of a float into an FNV-1a hash.

@@ -40,10 +40,12 @@ void FindImpact(b2Contact* c, uint32* changes)
 }
 
 // Holds a body at its time-of-impact fraction for the rest of the pre-pass;
-// a body newly held counts as a change for its contacts.
+// a body newly held counts as a change for its contacts. A static body stands
+// where it is in any case: holding the floor that a row of boxes lands on
+// would only have every other box's contact with it searched again.
 void HoldAtFraction(b2PhysBody* body, uint32* changes)
 {
-    if (body->m_flags & b2PhysBody::e_toiResolvedFlag)
+    if (body->m_flags & (b2PhysBody::e_toiResolvedFlag | b2PhysBody::e_staticFlag))
         return;
     body->m_flags |= b2PhysBody::e_toiResolvedFlag;
     body->m_toiStamp = ++*changes;

@@ -15,6 +15,14 @@ struct Sweep
     b2PhysVec2 motion;
     float rotationChange;
 
+    // No motion and a finite pose (a pose that is not a number is left to
+    // the search, which gives it back as it always did).
+    bool IsStill() const
+    {
+        return motion.x == 0.0f && motion.y == 0.0f && rotationChange == 0.0f && start.IsValid() &&
+               b2IsValid(startRotation);
+    }
+
     void Place(b2Shape* shape, float t) const
     {
         shape->QuickSync(start + t * motion, b2PhysMat22(startRotation + t * rotationChange));
@@ -58,6 +66,14 @@ float b2TimeOfImpact(b2Shape* shape1, b2Shape* shape2)
 
     Sweep sweep1 = MakeSweep(body1);
     Sweep sweep2 = MakeSweep(body2);
+
+    // Neither shape moves (a box held at its impact against a static floor):
+    // the search would find them touching or find no approach, 1 either way,
+    // so it is not run. The shapes it would have placed are placed again
+    // from their bodies once the pre-pass is over.
+    if (sweep1.IsStill() && sweep2.IsStill())
+        return 1.0f;
+
     sweep1.Place(shape1, 0.0f);
     sweep2.Place(shape2, 0.0f);
 
@@ -107,8 +123,12 @@ float b2TimeOfImpact(b2Shape* shape1, b2Shape* shape2)
     if (iter == b2MaxToiIterations)
         result = t;
 
-    body1->m_toiFraction = b2Min(body1->m_toiFraction, result);
-    body2->m_toiFraction = b2Min(body2->m_toiFraction, result);
+    // A static body keeps its fraction of 1, so that it is not moved back
+    // along a motion it does not have.
+    if (!body1->IsStatic())
+        body1->m_toiFraction = b2Min(body1->m_toiFraction, result);
+    if (!body2->IsStatic())
+        body2->m_toiFraction = b2Min(body2->m_toiFraction, result);
     return result;
 }
 
