@@ -72,6 +72,13 @@ bool HasChild( const vorn::CXmlNode* root, const std::string& name )
 	return false;
 }
 
+// True when the server file names the service. The shipped file names
+// none: the game then plays offline.
+bool ServiceConfigured()
+{
+	return !CWebApiData::GetSingleton()->GetServerAddress().empty();
+}
+
 } // namespace
 
 class CWebInterface::CUpdateWebInterface : public vorn::CFakeThread
@@ -126,6 +133,13 @@ std::string CWebInterface::PopUpLine( const std::string& name, const std::vector
 	return line + ")";
 }
 
+void CWebInterface::Offline( const char* request )
+{
+	vorn::CLog::GetSingleton()->Print( std::string( "CWebInterface::" ) + request +
+		" - no level-sharing service is configured, the game plays offline\n" );
+	Run( "Game::OpenPopUp(\"popup_offline\")" );
+}
+
 void CWebInterface::Login( const std::string& email, const std::string& password, bool silent )
 {
 	if( email.empty() )
@@ -136,6 +150,11 @@ void CWebInterface::Login( const std::string& email, const std::string& password
 	if( password.empty() )
 	{
 		LoginFailed( Localize( "LOL_PLEASE_ENTER_YOUR" ) );
+		return;
+	}
+	if( !ServiceConfigured() )
+	{
+		Offline( "Login" );
 		return;
 	}
 	if( silent )
@@ -169,6 +188,11 @@ void CWebInterface::CreateAccount( const std::string& email, const std::string& 
 		RegisterFailed( Localize( refusal ) );
 		return;
 	}
+	if( !ServiceConfigured() )
+	{
+		Offline( "CreateAccount" );
+		return;
+	}
 	myNewAccountEmail = email;
 	myNewAccountPassword = MD5HexString( password );
 	Run( PopUpLine( "popup_connecting", { Localize( "LOL_CREATING_AN_ACCOUNT..." ), "" } ) );
@@ -178,6 +202,11 @@ void CWebInterface::CreateAccount( const std::string& email, const std::string& 
 
 void CWebInterface::OpenUploadPopUp( const std::string& levelFile )
 {
+	if( !ServiceConfigured() )
+	{
+		Offline( "OpenUploadPopUp" );
+		return;
+	}
 	const std::string line = PopUpLine( "popup_upload", { levelFile } );
 	if( CWebApiData::GetSingleton()->GetResult().loggedIn )
 	{
@@ -202,6 +231,12 @@ void CWebInterface::AutoLogin()
 {
 	if( GameOptions().playOffline || CWebApiData::GetSingleton()->GetResult().loggedIn )
 		return;
+	// Nothing to log in to: the start stays quiet.
+	if( !ServiceConfigured() )
+	{
+		vorn::CLog::GetSingleton()->Print( "CWebInterface::AutoLogin - no level-sharing service is configured, the game plays offline\n" );
+		return;
+	}
 	if( myUserInfo.rememberMe )
 	{
 		Login( myUserInfo.email, myUserInfo.password, true );
@@ -215,6 +250,11 @@ void CWebInterface::DownloadAndPlayLevel( const std::string& levelId )
 	if( !IsValidWebId( levelId ) )
 	{
 		vorn::CLog::GetSingleton()->Warning() << "CWebInterface::DownloadAndPlayLevel - not a level id, nothing is downloaded" << std::endl;
+		return;
+	}
+	if( !ServiceConfigured() )
+	{
+		Offline( "DownloadAndPlayLevel" );
 		return;
 	}
 	CWebApiData* client = CWebApiData::GetSingleton();

@@ -93,6 +93,8 @@ private:
 	class CUpdateWebInterface;
 
 	void Run( const std::string& line );
+	// Without a service in the server file: one log line and the offline box.
+	void Offline( const char* request );
 	void StartDownload( const std::string& url, const std::string& line, const std::string& file );
 	void OnDownloadFinished( const std::string& file );
 	void LoginSuccessful();

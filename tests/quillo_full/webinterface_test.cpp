@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -222,4 +223,57 @@ TEST_F( WebInterfaceTest, UserInfoFileKeepsTheAccountPrivately )
 	EXPECT_EQ( "", web->GetUserInfo().password );
 	EXPECT_EQ( std::string::npos, log.Joined().find( "hidden@example.org" ) );
 	EXPECT_EQ( std::string::npos, log.Joined().find( "5f4dcc3b" ) );
+}
+
+TEST_F( WebInterfaceTest, WithoutAServiceTheGamePlaysOffline )
+{
+	// A working folder whose server file names no service, as the shipped
+	// one does.
+	char* kept = getcwd( nullptr, 0 );
+	ASSERT_NE( nullptr, kept );
+	const std::string runFolder( kept );
+	free( kept );
+	const std::string folder = ScratchPath( "webinterfaceoffline" );
+	mkdir( folder.c_str(), 0700 );
+	mkdir( ( folder + "/updates" ).c_str(), 0700 );
+	WriteTextFile( folder + "/updates/server.xml", "<Server crypted=\"0\"><ServerAddress></ServerAddress></Server>" );
+	ASSERT_EQ( 0, chdir( folder.c_str() ) );
+	CWebApiData::Delete();
+	ASSERT_TRUE( CWebApiData::GetSingleton()->GetServerAddress().empty() );
+
+	const std::string offline = "Game::OpenPopUp(\"popup_offline\")";
+	const int requests = theServer->GetRequestCount();
+	const std::vector< std::function< void() > > requestsOfThePlayer = {
+		[ this ]() { web->Login( "a@b.c", "secret", false ); },
+		[ this ]() { web->CreateAccount( "a@b.c", "anna", "p", "p", true, false ); },
+		[ this ]() { web->OpenUploadPopUp( "level.png" ); },
+		[ this ]() { web->DownloadAndPlayLevel( "L1" ); },
+	};
+	for( size_t i = 0; i < requestsOfThePlayer.size(); ++i )
+	{
+		lines.clear();
+		vorn::test::CLogCapture log;
+		requestsOfThePlayer[ i ]();
+		EXPECT_EQ( std::vector< std::string >{ offline }, lines ) << "request " << i;
+		EXPECT_EQ( CWebInterface::REQUEST_NONE, web->GetRequest() ) << "request " << i;
+		EXPECT_NE( std::string::npos, log.Joined().find( "no level-sharing service is configured" ) ) << "request " << i;
+		EXPECT_TRUE( web->GetPendingLine().empty() ) << "request " << i;
+	}
+	// Typing errors are still reported as such, and the start stays quiet.
+	lines.clear();
+	web->Login( "", "", false );
+	ASSERT_EQ( 1u, lines.size() );
+	EXPECT_NE( std::string::npos, lines[ 0 ].find( Localize( "LOL_PLEASE_ENTER_A" ) ) );
+	lines.clear();
+	GameOptions().playOffline = false;
+	web->GetUserInfo().rememberMe = true;
+	web->GetUserInfo().email = "a@b.c";
+	web->GetUserInfo().password = MD5HexString( "secret" );
+	web->AutoLogin();
+	EXPECT_TRUE( lines.empty() );
+	EXPECT_EQ( CWebInterface::REQUEST_NONE, web->GetRequest() );
+	EXPECT_EQ( requests, theServer->GetRequestCount() );
+
+	CWebApiData::Delete();
+	ASSERT_EQ( 0, chdir( runFolder.c_str() ) );
 }
