@@ -14,6 +14,11 @@ class CConnectingToBox : public CPopUpBox
 {
 public:
 	CConnectingToBox( vorn::ui::CWidget* parent, const std::string& firstLine, const std::string& secondLine );
+
+	// A close asked for while the box still slides in is kept: the handler
+	// closes a done box once it is in place. An answer from a near service
+	// comes before the box has arrived, and the box must not stay for ever.
+	void OnEscPressed() override { Close(); }
 };
 
 } // end of namespace quillo

@@ -226,6 +226,40 @@ TEST_F( PopUpBoxTest, ConnectingBoxShowsTwoLinesBesideTheSpiral )
 	EXPECT_EQ( "", TextOf( box->GetDecorations()[ 0 ] ) );
 }
 
+TEST_F( PopUpBoxTest, ConnectingBoxClosedWhileSlidingInGoesOnceInPlace )
+{
+	// The answer of a service on the same machine comes before the box has
+	// slid in; a message box asked for then replaces it as always.
+	for( const bool thenMessage : { false, true } )
+	{
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_CONNECTING, { "Downloading level...", "L1" } ) );
+		IPopUpWindow* box = handler.GetCurrentWindow();
+		ASSERT_NE( nullptr, box );
+		Advance( 17 );
+		handler.Update();
+		ASSERT_TRUE( box->IsMoving() );
+		handler.ClosePopUp();
+		EXPECT_EQ( box, handler.GetCurrentWindow() ) << "a window is never closed while it slides";
+		if( thenMessage )
+		{
+			ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, { "Sorry", "Game::ClosePopUp()" } ) );
+			EXPECT_NE( box, handler.GetCurrentWindow() );
+			StepUntilStill( handler );
+			EXPECT_NE( nullptr, dynamic_cast< CMessageBox* >( handler.GetCurrentWindow() ) );
+			EXPECT_FALSE( handler.IsFinished() );
+			continue;
+		}
+		for( int i = 0; i < 200 && !handler.IsFinished(); ++i )
+		{
+			Advance( 17 );
+			handler.Update();
+		}
+		EXPECT_TRUE( handler.IsFinished() );
+		EXPECT_EQ( nullptr, handler.GetCurrentWindow() );
+	}
+}
+
 TEST_F( PopUpBoxTest, MessageBoxTextsByCount )
 {
 	CPopUpHandler handler;
