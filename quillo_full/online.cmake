@@ -31,3 +31,14 @@ vorn_test(quillo_online_test
 if(TARGET quillo_online_test)
   target_compile_definitions(quillo_online_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
+
+# End to end: the real program against the tests' own service, driven by
+# xdotool on a virtual display; the snapshots are kept under
+# artefacts/online/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_online_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/online_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/online)
+  set_tests_properties(e2e_online_play PROPERTIES LABELS e2e TIMEOUT 900)
+endif()

@@ -1,0 +1,408 @@
+#!/usr/bin/env bash
+# Online in the real program: the level-sharing service is the tests' own
+# (tests/quillo_full/utils/webtestserver.py on a loopback port, named by the
+# working folder's "updates/server.xml"), the player is xdotool at a
+# person's pace on a virtual display, with a fake "xdg-open" first on PATH.
+# The game starts in the level editor on a level whose start script hides a
+# recording command and a quit inside the arguments of level commands.
+#
+# - Login box: a wrong password gives the message box, whose button brings
+#   the box back; the right one with remember-me logs in; the per-user
+#   "updates/userinfo.xml" is readable by the player alone and holds
+#   remember-me, the address and the password hash, both scrambled; log.txt
+#   holds neither the address nor the hash.
+# - Registration box: a new account is created and logs in by itself, and
+#   the box announcing it comes.
+# - Upload from the editor's pause menu: the upload box names the level, the
+#   service receives it (with its script) and the shared box comes.
+# - Download and play by id: the level comes from the service, opens in the
+#   editor and is played; its script is refused where it hides other
+#   commands and the program plays on. Again: it opens from the cache with
+#   no request.
+# - A stopped service: a download ends in the failure box within the time-out.
+# - Second run with no service in the server file: the login ends in the
+#   offline box at once.
+# Snapshots of each box are kept as PNG pictures in the artefact folder.
+#
+#   online_play.sh <quillo> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup online_play "$probe" "$@"
+cp -R "$repo/data" "$run_dir/data"
+mkdir -p "$work/bin" "$work/server" "$user_folder/data/dev" "$run_dir/updates"
+
+server_pid=""
+# Whatever was snapshotted is kept as pictures, also when a step fails; the
+# service goes with the test.
+on_exit() {
+  if [ -n "$server_pid" ]; then
+    kill -CONT "$server_pid" 2>/dev/null
+    kill "$server_pid" 2>/dev/null
+  fi
+  python3 - "$run_dir" "$artefacts" <<'KEEP'
+import glob, os, sys
+from snapshots import read_snapshot, save_png
+for shot in glob.glob(os.path.join(sys.argv[1], "shot_*.rgba")):
+    name = os.path.basename(shot)[len("shot_"):-len(".rgba")]
+    save_png(read_snapshot(shot), os.path.join(sys.argv[2], name + ".png"))
+KEEP
+}
+
+fail() {
+  echo "--- opened ---"; cat "$work/opened" 2>/dev/null
+  echo "--- requests ---"; head -n 1 -q "$work"/server/requests/*.txt 2>/dev/null
+  e2e_fail online_play "$*"
+}
+
+# The browser: notes each address it is given.
+cat > "$work/bin/xdg-open" <<FAKE
+#!/bin/sh
+printf '%s\n' "\$*" >> "$work/opened"
+FAKE
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+# --- The service -------------------------------------------------------------
+# It stops when its standard input closes: a pipe held open by this script.
+mkfifo "$work/server_in"
+python3 "$repo/tests/quillo_full/utils/webtestserver.py" --dir "$work/server" --lifetime 1200 \
+  < "$work/server_in" > "$work/server_out" 2>&1 &
+server_pid=$!
+exec 7> "$work/server_in"
+for _ in $(seq 1 300); do
+  grep -q "^PORT " "$work/server_out" 2>/dev/null && break
+  sleep 0.1
+done
+port="$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$work/server_out")"
+[ -n "$port" ] || fail "the test service did not start: $(cat "$work/server_out")"
+service="http://127.0.0.1:$port/"
+control() { python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1]).read()" "${service}__control?$1" || fail "the service refused $1"; }
+requests() { python3 -c "import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())" "${service}__count"; }
+
+email="ada@example.com"
+password="secret words"
+hash="$(printf '%s' "$password" | md5sum | cut -d' ' -f1)"
+control "account=$email,ada,$hash"
+
+server_file() {
+  printf '<Server crypted="0">\n  <ServerAddress>%s</ServerAddress>\n  <UpdateServer>%s</UpdateServer>\n</Server>\n' "$1" "$2" \
+    > "$run_dir/updates/server.xml"
+}
+server_file "$service" "${service}web/"
+
+# A window, no welcome offer, no automatic update.
+cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
+<GameOptions><fullscreen>0</fullscreen><showWelcomeMessage>0</showWelcomeMessage><automaticUpdates>0</automaticUpdates></GameOptions>
+XML
+
+# The level to share: the first island's first level, editable, with a start
+# script of one line: the level's own movie bars, then a recording command
+# hidden in an argument, which stops the line, and a quit that must never
+# run.
+mkdir -p "$run_dir/data/levels/online"
+python3 - "$run_dir/data/levels/island1/level1.xml" "$run_dir/data/levels/online/shared.xml" <<'LEVEL'
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+script = ("Game::MovieBarsOpen(); Game::PhysicsSetProperty(da_ball, 1, RecordingStart()); "
+          "Game::ClearEvent(quit())")
+events = ('<Events>\n\t\t<OnEvent event="event_startup">\n\t\t\t<ExecuteScript>%s</ExecuteScript>\n'
+          '\t\t</OnEvent>\n\t</Events>' % script)
+assert "<Events/>" in text
+text = text.replace("<Events/>", events, 1).replace('is_editable="0"', 'is_editable="1"', 1)
+text = text.replace("<LevelName>", "<LevelName>Shared ", 1)
+open(sys.argv[2], "w", encoding="utf-8").write(text)
+LEVEL
+
+caption=QuillomatOnline
+write_start_script() {
+  {
+    echo 'setfocuslose(0)'
+    play_task_lines "$caption"
+    cat <<'SCRIPT'
+starttask(ui, UI, 40)
+Keys::Bind(escape, "Game::EscPressed()", 5)
+Keys::Bind(return, "Game::EnterPressed()", 5)
+Keys::Bind(f1, "Game::OpenPopUp(popup_login)", 4)
+Keys::Bind(f3, "Game::OpenPopUp(popup_register)", 4)
+Keys::Bind(f6, "Game::SwapToBetweenEditorAndGame()", 4)
+Keys::Bind(f8, "Game::DownloadAndPlayLevel(L1)", 4)
+Keys::Bind(f9, "Game::DownloadAndPlayLevel(L9)", 4)
+Keys::Bind(f12, "quit()", 4)
+starttask(quillo, Game, 35, Editor, "data/levels/online/shared.xml")
+Game::ApplyGameOptions()
+SCRIPT
+  } > "$run_dir/autoexec.txt"
+}
+
+last_box() { grep -F "Message box: " "$log" | tail -n 1; }
+# Where the test is, with the seconds since it began.
+step() { echo "[$SECONDS s] $*"; }
+count_lines() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+# Waits until the log holds more lines with the text than the count.
+more_than() { [ "$(count_lines "$1")" -gt "$2" ]; }
+wait_more() {
+  wait_until "${3:-900}" more_than "$1" "$2"
+}
+# Runs the action, then waits for the next box to come to its place and
+# leaves the player a moment to read it.
+next_box() {
+  local before
+  before="$(count_lines "Pop-up in place")"
+  "$@"
+  wait_more "Pop-up in place" "$before" || fail "no box came after: $*"
+  sleep 0.8
+}
+
+key() {
+  xdotool key --window "$window" "$@"
+  sleep 0.4
+}
+
+# Typed with synthetic key events, which carry no time: the program's
+# window layer takes a release and a press of one key in a row for the key's
+# own repeat and drops the press, so the texts have no doubled letters.
+type_text() {
+  xdotool type --window "$window" --delay 150 "$1"
+  sleep 0.3
+}
+
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.4
+}
+
+start() {
+  start_program 500
+  timeout 60 xdotool search --sync --onlyvisible --name "$caption" > /dev/null || fail "the window did not appear"
+  wait_log "Profiler UpdateUndoState()" || fail "the editor did not load the level"
+  sleep 1.5
+  window="$(shown_window "$caption")"
+  [ -n "$window" ] || fail "no window to send input to"
+}
+
+stop() {
+  xdotool key --window "$window" F12
+  program_end "the program at its end"
+}
+
+element_text() {
+  python3 - "$1" "$2" <<'XML'
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+if sys.argv[2].startswith("@"):
+    print(root.get(sys.argv[2][1:], ""))
+else:
+    node = root.find(sys.argv[2])
+    print("<none>" if node is None else (node.text or "").strip())
+XML
+}
+
+# The box positions on the 1024 x 768 virtual screen (the window's own):
+# login at (276, 250): e-mail input (73, 115), password (250, 115), both
+# 148 x 26; remember-me's square at (74, 146); login button (324, 218).
+login_email="423 378"
+login_password="600 378"
+login_remember="362 421"
+login_button="654 489"
+# The message box's button at (251 + 208, 250 + 124), 109 x 43.
+message_button="513 395"
+# Upload at (274, 170): name input (83, 153); upload button (354, 444).
+upload_name="500 336"
+upload_button="682 635"
+# Registration at (265, 250): the four inputs, the terms box and submit.
+register_submit="675 543"
+register_terms="359 491"
+# The editor's pause menu: Upload Level is its red row at y 369 to 419.
+menu_upload="511 391"
+
+write_start_script
+start
+snapshot editor
+
+# --- Login: a wrong password, then the right one -----------------------------
+step "login"
+next_box key F1
+snapshot login_box
+# shellcheck disable=SC2086
+click_at $login_email
+type_text "$email"
+key Tab
+type_text "wrong words"
+failed="$(count_lines "Login failed :(")"
+# shellcheck disable=SC2086
+next_box click_at $login_button
+wait_more "Login failed :(" "$failed" || fail "a wrong password did not fail"
+# The connecting box gives way to the message box.
+wait_until 300 grep -qF "Message box: " "$log" || fail "no message box for the wrong password"
+sleep 1.5
+snapshot login_refused
+last_box | grep -qF "Sorry, the e-mail address or the password is wrong." || fail "the wrong password gave another box: $(last_box)"
+# Its button brings the login box back, the address still in it and the
+# cursor in the password input.
+# shellcheck disable=SC2086
+next_box click_at $message_button
+snapshot login_again
+type_text "$password"
+# shellcheck disable=SC2086
+click_at $login_remember
+snapshot login_filled
+logins="$(count_lines "Login successful!")"
+# shellcheck disable=SC2086
+click_at $login_button
+wait_more "Login successful!" "$logins" 600 || fail "the right password did not log in"
+sleep 1.5
+snapshot logged_in
+
+user_info="$user_folder/updates/userinfo.xml"
+[ -f "$user_info" ] || fail "no user-info file after the login"
+[ "$(stat -c %a "$user_info")" = "600" ] || fail "the user-info file is not readable by the player alone: $(stat -c %a "$user_info")"
+[ "$(element_text "$user_info" @remember_me)" = "1" ] || fail "remember_me is not 1: $(cat "$user_info")"
+for element in EmailAddress Password; do
+  value="$(element_text "$user_info" "$element")"
+  [ -n "$value" ] && [ "$value" != "<none>" ] || fail "no $element in the user-info file"
+done
+grep -qF -e "$email" -e "$hash" -e "$password" "$user_info" && fail "the user-info file holds the account in the clear"
+grep -qF -e "$email" -e "$hash" -e "$password" "$log" && fail "log.txt holds the address, the password or its hash"
+grep -q "sublogin" "$work"/server/requests/*.txt || fail "the service received no login"
+
+# --- Registration: a new account logs in by itself ---------------------------
+step "registration"
+next_box key F3
+snapshot register_box
+type_text "nina@example.com"
+key Tab
+type_text "nina"
+key Tab
+type_text "nina pw4"
+key Tab
+type_text "nina pw4"
+# shellcheck disable=SC2086
+click_at $register_terms
+snapshot register_filled
+registered="$(count_lines "Register successful!")"
+logins="$(count_lines "Login successful!")"
+boxes="$(count_lines "Message box: ")"
+# shellcheck disable=SC2086
+click_at $register_submit
+wait_more "Register successful!" "$registered" 600 || fail "the account was not created"
+wait_more "Login successful!" "$logins" 600 || fail "the new account did not log in"
+wait_more "Message box: " "$boxes" 300 || fail "no box announced the new account"
+sleep 2
+snapshot register_done
+last_box | grep -qF "New account! - Your account has been created." || fail "the new account gave another box: $(last_box)"
+grep -q "subjoin" "$work"/server/requests/*.txt || fail "the service received no sign-up"
+grep -qF "nina@example.com" "$log" && fail "log.txt holds the new address"
+# Its button closes it (the welcome offer is declined).
+# shellcheck disable=SC2086
+click_at $message_button
+sleep 1.5
+
+# --- Upload from the editor --------------------------------------------------
+step "upload"
+key Escape
+sleep 2
+snapshot editor_menu
+# shellcheck disable=SC2086
+next_box click_at $menu_upload
+snapshot upload_box
+# shellcheck disable=SC2086
+click_at $upload_name
+type_text "Gate of words"
+key Tab
+type_text "A level with a script"
+boxes="$(count_lines "Message box: ")"
+# shellcheck disable=SC2086
+click_at $upload_button
+wait_until 600 test -f "$work/server/levels/L1.png" || fail "the service received no level"
+wait_more "Message box: " "$boxes" 600 || fail "no box said the level was shared"
+sleep 1.5
+snapshot upload_done
+last_box | grep -qF "Level shared! - Your level has been shared." || fail "the upload gave another box: $(last_box)"
+grep -qaF "RecordingStart()" "$work/server/levels/L1.png" || fail "the shared level lost its script"
+grep -qaF "WebId" "$work/server/levels/L1.png" || fail "the shared level carries no web id"
+grep -qaF "Gate of words" "$work/server/levels/L1.png" || fail "the shared level carries not the name typed"
+cp "$work/server/levels/L1.png" "$artefacts/shared_level_L1.png"
+# shellcheck disable=SC2086
+click_at $message_button
+sleep 1.5
+
+# --- Download and play by id -------------------------------------------------
+step "download"
+before="$(requests)"
+loads="$(count_lines "Profiler UpdateUndoState()")"
+key F8
+wait_more "Profiler UpdateUndoState()" "$loads" 600 || fail "the shared level did not open in the editor"
+[ "$(requests)" -eq "$((before + 1))" ] || fail "the download took $(( $(requests) - before )) requests, not one"
+grep -q "api_download.php?id=.*&level_id=L1" "$work"/server/requests/*.txt || fail "no download of L1 was asked for"
+sleep 2
+snapshot downloaded
+refused="$(count_lines "CScriptConsole - a level script may not run")"
+key F6
+wait_more "CScriptConsole - a level script may not run" "$refused" 600 || fail "the level's script was not refused"
+sleep 3
+kill -0 "$runner" 2>/dev/null || fail "the program ended while the shared level played"
+snapshot playing
+grep -F "CScriptConsole - a level script may not run" "$log" | grep -qF "RecordingStart" || fail "the hidden recording command was not the refused one"
+
+# Again: from the cache, without a request.
+step "cache"
+key F6
+sleep 2
+before="$(requests)"
+loads="$(count_lines "Profiler UpdateUndoState()")"
+key F8
+wait_more "Profiler UpdateUndoState()" "$loads" 600 || fail "the cached level did not open"
+sleep 1
+[ "$(requests)" -eq "$before" ] || fail "the cached level was asked for again"
+snapshot from_cache
+
+# --- A stopped service -------------------------------------------------------
+step "stopped service"
+# It takes the connection and never answers: the download gives up after its
+# 20 s and says so.
+kill -STOP "$server_pid"
+failed="$(count_lines "Download failed :(")"
+key F9
+asked="$(date +%s)"
+wait_more "Download failed :(" "$failed" 600 || fail "the download from a stopped service never failed"
+took=$(( $(date +%s) - asked ))
+[ "$took" -le 50 ] || fail "the failure came only after $took s"
+sleep 1.5
+snapshot download_failed
+last_box | grep -qF "Sorry, the download failed." || fail "the stopped service gave another box: $(last_box)"
+# shellcheck disable=SC2086
+click_at $message_button
+sleep 1
+stop
+kill -CONT "$server_pid"
+
+# --- No service: the offline box ---------------------------------------------
+step "no service"
+server_file "" ""
+start
+next_box key F1
+# The remembered address is there, the cursor in the password input.
+type_text "$password"
+before="$(requests)"
+# shellcheck disable=SC2086
+next_box click_at $login_button
+snapshot offline_box
+grep -qF "CWebInterface::Login - no level-sharing service is configured" "$log" || fail "no log line said the game plays offline"
+[ "$(requests)" -eq "$before" ] || fail "a request went out without a service"
+key Escape
+sleep 1.5
+stop
+grep -qF -e "$email" -e "$hash" "$log" && fail "log.txt holds the address or the hash"
+grep "^<!> " "$log" | grep -q "userinfo\|CWebInterface\|CWebApi" && fail "the online steps left error lines in the log"
+[ -s "$work/opened" ] && fail "something was opened in the browser: $(cat "$work/opened")"
+echo "PASS [online_play]: snapshots in $artefacts"
