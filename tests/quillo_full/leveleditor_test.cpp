@@ -5,6 +5,8 @@
 #include "quillo_full/leveleditor.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -479,9 +481,22 @@ TEST_F(LevelEditorTest, TheUploadSavesAPictureInThePerUserTemporaryFolderAndAsks
 	Open();
 	PointAt( 300, 300 );
 	editor->AddBallAtMouse();
+	// A service is named (and never reached): without one the game plays
+	// offline. The client reads the server file of the working folder once.
+	const std::filesystem::path repository = std::filesystem::current_path();
+	const char* scratch = std::getenv( "TEST_TMPDIR" );
+	const std::filesystem::path folder = std::filesystem::path( scratch ? scratch : "/tmp" ) / "leveleditor_upload";
+	std::filesystem::create_directories( folder / "updates" );
+	std::ofstream( folder / "updates/server.xml" ) << "<Server crypted=\"0\"><ServerAddress>http://127.0.0.1:9/</ServerAddress></Server>";
+	CWebApiData::Delete();
+	std::filesystem::current_path( folder );
+	CWebApiData::GetSingleton();
+	std::filesystem::current_path( repository );
 	std::vector< std::string > lines;
 	CWebInterface::GetSingleton()->SetLineRunner( [ &lines ]( const std::string& line ) { lines.push_back( line ); } );
-	ASSERT_TRUE( editor->UploadLevel() );
+	const bool uploaded = editor->UploadLevel();
+	CWebApiData::Delete();
+	ASSERT_TRUE( uploaded );
 	CWebInterface::GetSingleton()->SetLineRunner( nullptr );
 
 	// Nobody is logged in: the login first, the upload waits.
