@@ -319,19 +319,29 @@ TEST_F(GlobalOptionsTest, AnInstallationThatCannotBeWrittenKeepsTheCompiledInVal
 	EXPECT_FLOAT_EQ( 0.035f, options.GetGameplay().physicsLineBoxThickness );
 }
 
+// The text with one key's value written as another.
+std::string WithValue( const std::string& text, const std::string& key, const char* from, const char* to )
+{
+	const std::string old = "<" + key + ">\n    " + from + "\n  </" + key + ">";
+	std::string changed = text;
+	const std::size_t at = changed.find( old );
+	if( at != std::string::npos )
+		changed.replace( at, old.size(), "<" + key + ">\n    " + to + "\n  </" + key + ">" );
+	return changed;
+}
+
 // What the installation ships for the text that the compiled-in values
 // write: the same, except that a first start on a desktop opens a window
-// (fullscreen 0) where the compiled-in mode stays 1.
+// (fullscreen 0) where the compiled-in mode stays 1, and that the player's
+// finished levels are recorded (automaticRecording 1): without a recording
+// no solution is ever saved, and the map's solutions window stays empty.
 std::string ShippedDefaultText( const std::string& file, const std::string& written )
 {
-	if( file != DEFAULT_GAME_OPTIONS_FILE )
-		return written;
-	const std::string fullscreen = "<fullscreen>\n    1\n  </fullscreen>";
-	std::string shipped = written;
-	const std::size_t at = shipped.find( fullscreen );
-	if( at != std::string::npos )
-		shipped.replace( at, fullscreen.size(), "<fullscreen>\n    0\n  </fullscreen>" );
-	return shipped;
+	if( file == DEFAULT_DEBUG_OPTIONS_FILE )
+		return WithValue( written, "automaticRecording", "0", "1" );
+	if( file == DEFAULT_GAME_OPTIONS_FILE )
+		return WithValue( written, "fullscreen", "1", "0" );
+	return written;
 }
 
 // The default files shipped in data/dev are what the compiled-in values
