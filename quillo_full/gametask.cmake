@@ -82,5 +82,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_sea_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamesea)
-  set_tests_properties(e2e_game_sea_play PROPERTIES LABELS e2e TIMEOUT 1000)
+  set_tests_properties(e2e_game_sea_play PROPERTIES LABELS e2e TIMEOUT 1800)
 endif()

@@ -49,6 +49,12 @@
 #   shown_window <window caption>
 #       prints the id of the program's visible window (setting the video
 #       mode may make the window anew: look it up once the program is up)
+#   wait_window <window caption>
+#       waits (up to a minute) until the program "$runner" shows its window
+#       and prints its id; answers 1 when it ended first or none came. A
+#       search that fails while windows come and go (the program's start
+#       makes and replaces windows, which may end an xdotool search with an
+#       X error) is tried again
 #   program_end [what]
 #       waits up to ten seconds for the program "$runner" to end by itself
 #       (after the key that quits it) and fails unless it ended with status
@@ -88,6 +94,11 @@ e2e_home() {
 e2e_cleanup() {
   if [ -n "${runner:-}" ]; then
     kill "$runner" 2>/dev/null || true
+    # It may still write its log while it ends: the folder goes after it.
+    for _ in $(seq 1 50); do
+      kill -0 "$runner" 2>/dev/null || break
+      sleep 0.1
+    done
   fi
   if declare -F on_exit > /dev/null; then
     on_exit || true
@@ -210,4 +221,18 @@ program_end() {
   local code=$?
   runner=""
   [ "$code" -eq 0 ] || fail "${1:+$1: }exit code $code"
+}
+
+wait_window() {
+  local id
+  for _ in $(seq 1 600); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)"
+    if [ -n "$id" ] && xdotool getwindowname "$id" > /dev/null 2>&1; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$runner" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }

@@ -8,8 +8,9 @@
 # box's exact text. Back on the first island, level 7 is played (the chock
 # rubbed out with the right button): its star is the eighth, and the map
 # comes back with the second island's lock opening (the sea at once, then
-# the first island again). Snapshots at each step are kept as PNG pictures in
-# the artefact folder and checked.
+# the first island again). Then the map scrolls up to the harbour, the boat
+# sails to the second island and its first level is played. Snapshots at
+# each step are kept as PNG pictures in the artefact folder and checked.
 #
 #   game_sea_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -58,79 +59,9 @@ LIST
   echo 'starttask(quillo, Game, 35, Game, "?open_map?")'
 } > "$run_dir/autoexec.txt"
 
-start_program 900
-timeout 30 xdotool search --sync --name QuillomatGameSea > /dev/null || fail "the window did not appear"
-window=""
-for _ in $(seq 1 300); do
-  window="$(shown_window QuillomatGameSea)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window to send input to"
-
-# A snapshot $1, kept as a picture.
-keep() {
-  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
-    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
-}
-shot() {
-  rm -f "$run_dir/shot_$1.rgba"
-  snapshot "$1"
-  keep "$1"
-}
-
-# The pointer glides from where it is to a point as a hand moves it, and
-# rests there a moment.
-glide() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'GLIDE'
-import subprocess, sys
-window, x, y = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-location = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
-at = dict(line.split("=", 1) for line in location.split() if "=" in line)
-x0, y0 = float(at.get("X", 512)), float(at.get("Y", 384))
-out = []
-for k in range(1, 31):
-    t = k / 30
-    out += [f"mousemove --window {window} {round(x0 + (x - x0) * t)} {round(y0 + (y - y0) * t)}", "sleep 0.02"]
-out += ["sleep 0.4"]
-print(" ".join(out))
-GLIDE
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
-}
-
-# A click as a finger makes it, with button $3 (1 left, 3 right).
-click_at() {
-  glide "$1" "$2"
-  xdotool mousedown "${3:-1}" sleep 0.08 mouseup "${3:-1}"
-}
-
-# Snapshots $1 until the Python test $2 (on the picture "shot") holds; the
-# last one is kept as a picture. Gives up after about a minute.
-wait_picture() {
-  local ok=1
-  for _ in $(seq 1 60); do
-    rm -f "$run_dir/shot_$1.rgba"
-    snapshot "$1"
-    python3 - "$run_dir/shot_$1.rgba" "$2" <<'TEST' && { ok=0; break; }
-import sys
-from snapshots import pixel, read_snapshot
-shot = read_snapshot(sys.argv[1])
-def count(box, test):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, 3) for x in range(x0, x1, 3) if test(pixel(shot, x, y)))
-sea = lambda c: c[2] > c[0] + 30 and c[2] > 150
-grass = lambda c: c[1] > c[2] + 40 and c[1] > 150
-paper = lambda c: sum(abs(a - b) for a, b in zip(c, (236, 230, 214))) < 45
-sys.exit(0 if eval(sys.argv[2]) else 1)
-TEST
-    sleep 0.3
-  done
-  keep "$1"
-  return "$ok"
-}
+start_program 1500
+window="$(wait_window QuillomatGameSea)" || fail "the window did not appear"
+source "$repo/tests/e2e/map_pictures.sh"
 
 # The first island's top: the ball on level 10, the harbour near the top
 # edge (the island's camera shows the top of its map as it is).
@@ -184,5 +115,29 @@ for level in ("data/levels/island1/level7.xml",):
     assert entry and 'completed="1"' in entry.group(0), level
     assert re.search(r'<StarData\b[^>]*id="%s_s0"' % level, text), level
 LIST
+
+# The second island is open: the pointer rests at the top edge until the map
+# has scrolled up to the harbour; the boat takes the ball to the sea, where
+# the second island shows its name and count, and sails it there.
+glide 590 20
+wait_picture island1_top_again "count((600, 0, 1024, 40), sea) > 1400 and count((300, 250, 900, 700), grass) > 2000" \
+  || fail "the map did not scroll up to the harbour"
+click_at 590 175
+wait_picture sea_unlocked "count((40, 100, 380, 480), grass) > 1500 and count((660, 320, 920, 640), grass) > 1500 and count((380, 0, 660, 768), sea) > 8000" \
+  || fail "the harbour did not turn the map to the sea after the unlock"
+click_at 800 560
+# The second island's map: its grass fills the window down to its harbour
+# at the bottom, with the sea below.
+wait_picture island2 "count((380, 0, 660, 650), sea) < 500 and count((420, 725, 680, 768), sea) > 800" \
+  || fail "the boat did not bring the ball to the second island"
+sleep 2
+shot island2_harbour
+# Its first level's box, above the harbour: the ball rolls there and the
+# level starts.
+click_at 378 547
+wait_log "Loaded level: data/levels/island2/level11.xml" || fail "the click on the second island's first level did not play it"
+wait_picture level11 "count((600, 200, 1000, 500), paper) > 3000" || fail "the second island's first level did not show"
+sleep 3
+shot level11_started
 
 echo "PASS [game_sea_play]: snapshots in $artefacts"

@@ -18,12 +18,14 @@ def read_snapshot(path):
 def save_png(shot, path):
     """Writes the snapshot's colours (no alpha) as a PNG picture."""
     width, height, px = shot
+    # Whole-frame slices: a loop over the pixels takes seconds in Python.
+    rgb = bytearray(width * height * 3)
+    for channel in range(3):
+        rgb[channel::3] = px[channel:width * height * 4:4]
     rows = bytearray()
     for y in range(height):
         rows.append(0)
-        for x in range(width):
-            i = (y * width + x) * 4
-            rows.extend(px[i:i + 3])
+        rows.extend(rgb[y * width * 3:(y + 1) * width * 3])
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)

@@ -1,0 +1,79 @@
+# Helpers of the end-to-end scripts that play the island map and its levels
+# with the pointer and judge snapshots by their colours. Sourced after
+# e2e_lib.sh and play_setup, with "$window" set.
+#
+#   glide <x> <y>
+#       the pointer glides from where it is to the point as a hand moves it,
+#       and rests there a moment
+#   click_at <x> <y> [button]
+#       a click as a finger makes it (button 1 left, the default, 3 right)
+#   keep <name>
+#       keeps the snapshot <name> as "$artefacts/<name>.png"
+#   shot <name>
+#       a new snapshot <name>, kept as a picture
+#   wait_picture <name> <test>
+#       snapshots <name> until the Python test holds, for about a minute;
+#       the last one is kept as a picture. The test is an expression over
+#       count(box, colour), the number of pixels of a colour in the box
+#       (x0, y0, x1, y1), every third one counted; the colours are sea,
+#       grass and paper (a level's background), and pixel(shot, x, y) is at
+#       hand
+
+glide() {
+  local chain
+  chain="$(python3 - "$window" "$@" <<'GLIDE'
+import subprocess, sys
+window, x, y = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+location = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
+at = dict(line.split("=", 1) for line in location.split() if "=" in line)
+x0, y0 = float(at.get("X", 512)), float(at.get("Y", 384))
+out = []
+for k in range(1, 31):
+    t = k / 30
+    out += [f"mousemove --window {window} {round(x0 + (x - x0) * t)} {round(y0 + (y - y0) * t)}", "sleep 0.02"]
+out += ["sleep 0.4"]
+print(" ".join(out))
+GLIDE
+)"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+click_at() {
+  glide "$1" "$2"
+  xdotool mousedown "${3:-1}" sleep 0.08 mouseup "${3:-1}"
+}
+
+keep() {
+  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
+    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
+}
+
+shot() {
+  rm -f "$run_dir/shot_$1.rgba"
+  snapshot "$1"
+  keep "$1"
+}
+
+wait_picture() {
+  local ok=1
+  for _ in $(seq 1 60); do
+    rm -f "$run_dir/shot_$1.rgba"
+    snapshot "$1"
+    python3 - "$run_dir/shot_$1.rgba" "$2" <<'TEST' && { ok=0; break; }
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+def count(box, test):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 3) for x in range(x0, x1, 3) if test(pixel(shot, x, y)))
+sea = lambda c: c[2] > c[0] + 30 and c[2] > 150
+grass = lambda c: c[1] > c[2] + 40 and c[1] > 150
+paper = lambda c: sum(abs(a - b) for a, b in zip(c, (236, 230, 214))) < 45
+sys.exit(0 if eval(sys.argv[2]) else 1)
+TEST
+    sleep 0.3
+  done
+  keep "$1"
+  return "$ok"
+}
