@@ -84,3 +84,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamesea)
   set_tests_properties(e2e_game_sea_play PROPERTIES LABELS e2e TIMEOUT 1800)
 endif()
+
+# A level's solutions window in the real program: a finished level saves its
+# solution, the map opens the window, which sorts, marks a solution awesome
+# and replays it; snapshots under artefacts/solutions/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_solutions_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/solutions_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/solutions)
+  set_tests_properties(e2e_solutions_play PROPERTIES LABELS e2e TIMEOUT 1800)
+endif()

@@ -390,6 +390,7 @@ void CQuilloTask::CQuilloTaskImpl::CloseMap()
 
 void CQuilloTask::CQuilloTaskImpl::StartPlayback( const std::string& playbackFile, const std::string& levelFile )
 {
+	vorn::CLog::GetSingleton()->Debug() << "Playing solution: " << playbackFile << " of " << levelFile << std::endl;
 	myLevelFile = levelFile;
 	// A solution dropped on the window has no level of the list: the
 	// player's place in the list stays as it was.

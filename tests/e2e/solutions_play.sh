@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# A level's solutions window in the real program. The test writes the
+# player's progress into its throw-away home: every level of the first
+# island done but level 7 (the rocket cart), no stars, the map last at level
+# 10, and an earlier solution of level 7 in the player's solution folder
+# (quick, but with two pins). Level 7 is played from the map (the chock
+# rubbed out with the right button): finishing it saves its solution as a
+# new file of the folder. Back on the map a click on the finished level
+# opens its solutions window, which logs the level's kinds of solution; its
+# tab shows the table, a click on the pins header sorts it so that the new
+# solution comes first, its row is selected and marked awesome, and the
+# view-level button replays it (the game logs which solution it plays)
+# before the map comes back. At the end the solution store holds both
+# solutions, only the new one marked. Snapshots at each step are kept as PNG
+# pictures in the artefact folder and checked.
+#
+#   solutions_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup solutions_play "$probe" "$@"
+cp -R "$repo/data" "$run_dir/data"
+[ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
+mkdir -p "$user_folder/data/dev"
+solutions="$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
+mkdir -p "$solutions"
+
+cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
+<GameOptions><fullscreen>0</fullscreen></GameOptions>
+XML
+cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
+<GameplayOptions><showMapAfterLevelFinish>1</showMapAfterLevelFinish><showStarCounter>1</showStarCounter></GameplayOptions>
+XML
+
+# The player's progress: the shipped level list with the first island done
+# but level 7, no stars.
+python3 - "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" <<'LIST'
+import re, sys
+text = open(sys.argv[1]).read()
+def done(match):
+    entry = match.group(0)
+    if 'island_id="1"' in entry and "island1/level7.xml" not in entry:
+        entry = entry.replace('completed="0"', 'completed="1"')
+    return entry
+text = re.sub(r"<Level\b[^>]*/>", done, text)
+text = text.replace("<LastPlayedLevel></LastPlayedLevel>", "<LastPlayedLevel>data/levels/island1/level10.xml</LastPlayedLevel>")
+open(sys.argv[2], "w").write(text)
+LIST
+
+# The earlier solution: the shipped recording of level 7, said to take 2 s
+# with two pins, so that it sorts first by objects (a tie, then by time) and
+# last by pins.
+earlier="$solutions/Rocket Cart - earlier.xml"
+sed -e 's/drawn_pins="0"/drawn_pins="2"/' -e 's/time="[0-9]*"/time="2000"/' \
+  "$repo/data/levels/island1/level7.solution.xml" > "$earlier"
+grep -qF 'drawn_pins="2"' "$earlier" || fail "no earlier solution written"
+
+# The game runs before the user-interface task, which takes the pop-up's
+# clicks, as in the game's own start script; Escape ends the program.
+{
+  play_task_lines QuillomatSolutions
+  echo 'starttask(ui, UI, 40)'
+  echo 'starttask(quillo, Game, 35, Game, "?open_map?")'
+  echo 'Keys::Bind(escape, "quit()")'
+} > "$run_dir/autoexec.txt"
+
+start_program 1500
+window="$(wait_window QuillomatSolutions)" || fail "the window did not appear"
+source "$repo/tests/e2e/map_pictures.sh"
+
+# The first island's top, the ball on level 10.
+wait_picture map_start "count((600, 0, 1024, 40), sea) > 1400 and count((300, 250, 900, 700), grass) > 2000" \
+  || fail "no island map at its top"
+# Level 7's box: the level is played, the chock rubbed out after a look.
+click_at 230 612
+wait_log "Loaded level: data/levels/island1/level7.xml" || fail "the click on level 7 did not play it"
+wait_picture level7 "count((600, 200, 1000, 500), paper) > 3000" || fail "level 7 did not show"
+sleep 3
+click_at 192 635 3
+# The finished level saves its solution and the map comes back.
+wait_log "Saving solution to: " || fail "the finished level saved no solution"
+wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not come back after the level"
+wait_picture map_after_level "count((600, 200, 1000, 500), paper) < 300 and count((100, 250, 900, 700), grass) > 2000" \
+  || fail "no island map after the level"
+sleep 3
+shot map_level7_done
+
+# The new solution's file, beside the earlier one.
+fresh="$(find "$solutions" -name '*.xml' ! -name 'Rocket Cart - earlier.xml' | head -n 1)"
+[ -n "$fresh" ] || fail "no new solution file in $solutions"
+[ "$(find "$solutions" -name '*.xml' | wc -l)" -eq 2 ] || fail "not one new solution file: $(ls "$solutions")"
+grep -qF "data/levels/island1/level7.xml" "$fresh" && grep -qF 'erased_objects="1"' "$fresh" \
+  || fail "the new solution file does not hold level 7 with its rubbed-out chock"
+
+
+# The ball stands on level 7's box: the middle of its red in snapshot $1, as
+# "x y" (the median, so that the small red marks of the map move it little).
+ball_at() {
+  python3 - "$run_dir/shot_$1.rgba" <<'BALL'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+xs, ys = [], []
+for y in range(80, shot[1], 2):
+    for x in range(0, shot[0], 2):
+        r, g, b = pixel(shot, x, y)
+        if r > 170 and g < 90 and b < 90:
+            xs.append(x)
+            ys.append(y)
+if len(xs) < 100:
+    sys.exit("no ball in the picture")
+xs.sort()
+ys.sort()
+print(xs[len(xs) // 2], ys[len(ys) // 2])
+BALL
+}
+read -r bx by < <(ball_at map_level7_done) || fail "no map ball after the level"
+
+# A click on the finished level opens its solutions window; the window logs
+# the kinds of solution the level has: the new one rubbed one object out and
+# drew nothing, so no single object, no pins and no ropes, and none marked.
+click_at "$bx" "$((by + 14))"
+wait_log "Solutions for << data/levels/island1/level7.xml" || fail "the click on the finished level opened no solutions window"
+missing="$(first_missing_line "$log" \
+  "( ) Solutions for << data/levels/island1/level7.xml" \
+  "( )   Single Object: 0" \
+  "( )   No hinges: 1" \
+  "( )   No ropes: 1" \
+  "( )   Has Awesome: 0")" || fail "the solutions window's report lacks: $missing"
+wait_log "Pop-up in place" || fail "the solutions window did not slide in"
+sleep 1
+# The summary: the level's picture and the kinds, old school ticked.
+shot solutions_summary
+
+# The solutions tab shows the table sorted by objects: both drew none, so
+# the earlier, quicker one comes first.
+click_at 517 95
+sleep 2
+shot solutions_table
+# The pins header sorts by pins: the new solution, without pins, first.
+click_at 517 165
+sleep 2
+shot solutions_by_pins
+# Its row is selected; the mark and view-level buttons come.
+click_at 513 210
+sleep 2
+shot solution_selected
+# The mark: "A" in the row, the button now offers to remove it.
+click_at 508 586
+sleep 2
+shot solution_marked
+
+# The view-level button replays the selected solution: the window slides
+# out, the level loads again and plays itself, and the map comes back.
+click_at 671 648
+wait_log "Playing solution: $fresh of data/levels/island1/level7.xml" || fail "the view-level button did not replay the new solution"
+wait_picture replay "count((600, 200, 1000, 500), paper) > 3000" || fail "the replay did not show the level"
+sleep 2
+shot replay_playing
+back() { [ "$(grep -cF "CLevelMapWidget::DoStarAnimation - called" "$log")" -ge 2 ]; }
+wait_until 1800 back || fail "the map did not come back after the replay"
+wait_picture map_after_replay "count((600, 200, 1000, 500), paper) < 300 and count((100, 250, 900, 700), grass) > 2000" \
+  || fail "no island map after the replay"
+
+# Escape ends the program; the solution store is written at its end.
+xdotool key --window "$window" Escape
+program_end "the program after the replay"
+
+# A replay saves no solution of its own.
+[ "$(find "$solutions" -name '*.xml' | wc -l)" -eq 2 ] || fail "the replay changed the solution folder: $(ls "$solutions")"
+python3 - "$user_folder/data/solution_manager.xml" "$fresh" "$earlier" <<'STORE' || fail "the solution store does not hold the new solution marked awesome and the earlier one unmarked"
+import sys
+import xml.etree.ElementTree as ET
+store, fresh, earlier = sys.argv[1:4]
+root = ET.parse(store).getroot()
+seen = {}
+for solution in root.iter("Solution"):
+    text = ET.tostring(solution, encoding="unicode")
+    for name, path in (("fresh", fresh), ("earlier", earlier)):
+        if path in text:
+            seen[name] = 'has_awesome_solution="1"' in text or "<has_awesome_solution>1" in text.replace(" ", "").replace("\n", "")
+print(seen)
+sys.exit(0 if seen == {"fresh": True, "earlier": False} else 1)
+STORE
+
+# The pictures: old school ticked alone in the summary; the mark cell of the
+# first row empty until the mark, then an "A".
+python3 - "$run_dir" <<'CHECK' || fail "the solutions window did not look as expected"
+import sys
+from snapshots import pixel, read_snapshot
+folder = sys.argv[1]
+def count(name, box, test):
+    shot = read_snapshot(f"{folder}/shot_{name}.rgba")
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(pixel(shot, x, y)))
+tick = lambda c: c[1] > c[0] + 40 and c[1] > c[2] + 30 and c[1] < 200
+dark = lambda c: sum(c) < 300
+errors = []
+ticks = [count("solutions_summary", (340, y, 378, y + 40), tick) for y in (400, 452, 505)]
+if not (ticks[0] < 10 and ticks[1] > 60 and ticks[2] < 10):
+    errors.append(f"ticks of elegant, old school, awesome: {ticks}")
+marks = [count(name, (300, 198, 322, 220), dark) for name in ("solution_selected", "solution_marked")]
+if not (marks[0] < 5 and marks[1] > 20):
+    errors.append(f"dark pixels in the first row's mark cell before and after the mark: {marks}")
+if errors:
+    print("failed checks:\n  " + "\n  ".join(errors))
+    sys.exit(1)
+CHECK
+
+echo "PASS [solutions_play]: snapshots in $artefacts"
