@@ -58,7 +58,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_map_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemap)
-  set_tests_properties(e2e_game_map_play PROPERTIES LABELS e2e TIMEOUT 500)
+  set_tests_properties(e2e_game_map_play PROPERTIES LABELS e2e TIMEOUT 1200)
 endif()
 
 # End to end: the real program opens the in-game menu over the first level

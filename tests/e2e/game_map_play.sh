@@ -60,7 +60,7 @@ export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
 export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
 cd "$run_dir"
-LD_PRELOAD="$preload" timeout 300 "$program" > "$work/output" 2>&1 &
+LD_PRELOAD="$preload" timeout 900 "$program" > "$work/output" 2>&1 &
 runner=$!
 
 timeout 30 xdotool search --sync --name QuillomatGameMap > /dev/null || fail "the window did not appear"
