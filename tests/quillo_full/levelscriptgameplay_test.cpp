@@ -96,6 +96,9 @@ protected:
 			factory->GetMakers().Register< CHostileLevelGameTask >( "quillo_hostile_level_game_task" );
 			factory->StartTask( "quillo_hostile_level_game_task", "Game", 0, nullptr );
 		}
+		// The installation records the player's play; here a recorder may
+		// come only from a level's script, which must not start one.
+		DebugOptions().automaticRecording = false;
 		gameplay.reset( new CQuilloGameplay );
 		CHostileLevelGameTask::ourGameplay = gameplay.get();
 		CHostileLevelGameTask::lines.clear();
@@ -110,6 +113,7 @@ protected:
 		if( vorn::CMouse::HasSingleton() )
 			delete vorn::CMouse::GetSingleton();
 		GameplayOptions() = COptionsGameplay();
+		DebugOptions() = COptionsDebug();
 		vorn::SetGlobalTimerImpl( new vorn::CGlobalTimerImplTimeH );
 		clock = nullptr;
 		std::filesystem::remove_all( folder );
