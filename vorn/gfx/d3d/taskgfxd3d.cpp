@@ -9,9 +9,6 @@
 #include "vorn/gfx/d3d/taskeventd3d.h"
 #include "vorn/gfx/d3d/taskwindowd3d.h"
 #include "vorn/gfx/gfx.h"
-#include "vorn/gfx/screenlayer.h"
-#include "vorn/gfx/screenlayerimmediatemode.h"
-#include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/tasks/taskloader.h"
 
@@ -32,9 +29,6 @@ CTaskLibraryRegistration d3dLibrary( "d3d", &LoadD3DLibrary );
 
 const char* const spriteDeviceVariable = "d3d_use_sprite_device";
 
-// Frames since the textures were last uploaded.
-int uploadFrameCounter = 0;
-
 const D3DMATRIX identity = { { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } } };
 
 impl::CGlobalD3D::CD3DDeviceInfo& DeviceInfo() { return impl::CGlobalD3D::GetSingleton()->GetDeviceInfo(); }
@@ -48,49 +42,28 @@ CRect< int >& GetD3DWindowRect()
 }
 
 CTaskGfxD3D::CTaskGfxD3D()
-	: myObjects( new CD3DObjects )
-	, myFactory( nullptr )
-	, myScreen( nullptr )
-	, myFrameTimer( GetGlobalTimer() )
-	, myTargetFps( 60 )
-	, myFrameMs( 16 )
-	, myLastFrameTime( 0 )
+	: CTaskGfxBackEnd( GetD3DWindowRect() )
+	, myObjects( new CD3DObjects )
 	, myInternalWidth( 1024 )
 	, myInternalHeight( 768 )
-	, myFramesDrawn( 0 )
 {
-	CEventBridge::GetSingleton()->AddResizeListener( &GetD3DWindowRect() );
 }
 
 CTaskGfxD3D::~CTaskGfxD3D()
 {
-	if( CEventBridge::HasSingleton() )
-	{
-		CEventBridge::GetSingleton()->RemoveWindowListener( this );
-		CEventBridge::GetSingleton()->RemoveResizeListener( &GetD3DWindowRect() );
-	}
-	// A task that never got its OnKill leaves nothing installed behind it.
-	if( myFactory && Gfx::GetGfxFactory() == myFactory )
-		Gfx::SetGfxFactory( nullptr );
-	delete myFactory;
-	if( myScreen && Gfx::GetScreen() == myScreen )
-		Gfx::SetScreen( nullptr );
-	delete myScreen;
 	delete myObjects;
 }
 
+CGfxFactory* CTaskGfxD3D::NewFactory() { return new CGfxFactoryD3D; }
+
+IPixel* CTaskGfxD3D::NewScreen() { return new CPixelScreenD3D; }
+
+CPixelScreenD3D* CTaskGfxD3D::GetScreen() const { return static_cast< CPixelScreenD3D* >( GetScreenSurface() ); }
+
 bool CTaskGfxD3D::Init()
 {
-	Gfx::SetUseBackgroundSurfaces( false );
-	myFactory = new CGfxFactoryD3D;
-	Gfx::SetGfxFactory( myFactory );
-	myScreen = new CPixelScreenD3D;
-	Gfx::SetScreen( myScreen );
-	CEventBridge::GetSingleton()->AddWindowListener( this );
-	OnResize( GetD3DWindowRect().w, GetD3DWindowRect().h );
-	CScreenLayer::GetSingleton()->SetStrategy( new CScreenLayerImmediateMode );
 	CApplicationFactory::GetSingleton()->GetConsole()->BindVariable( spriteDeviceVariable, &DeviceInfo().myUseSpriteDevice );
-	return CTaskGfx::Init();
+	return CTaskGfxBackEnd::Init();
 }
 
 void CTaskGfxD3D::FillPresentParameters(IDirect3D9* direct3D, D3DPRESENT_PARAMETERS& parameters) const
@@ -200,8 +173,8 @@ bool CTaskGfxD3D::ResetDirect3D()
 		myObjects->mySprite = nullptr;
 	}
 	// The screen must never hold the sprite object just given back.
-	if( myScreen )
-		myScreen->SetDevice( myObjects->myDevice, nullptr );
+	if( CPixelScreenD3D* screen = GetScreen() )
+		screen->SetDevice( myObjects->myDevice, nullptr );
 
 	D3DPRESENT_PARAMETERS parameters;
 	FillPresentParameters( myObjects->myDirect3D, parameters );
@@ -211,8 +184,8 @@ bool CTaskGfxD3D::ResetDirect3D()
 		return false;
 	}
 	SetDeviceState( myObjects->myDevice );
-	if( myScreen )
-		myScreen->SetDevice( myObjects->myDevice, myObjects->mySprite );
+	if( CPixelScreenD3D* screen = GetScreen() )
+		screen->SetDevice( myObjects->myDevice, myObjects->mySprite );
 	D3D_RecreateAllTextures();
 	*log << "Direct3D device reset [OK]" << std::endl;
 	return true;
@@ -224,8 +197,8 @@ void CTaskGfxD3D::OnResize(int, int)
 		ResetDirect3D();
 	else
 		CreateDevice();
-	if( myScreen )
-		myScreen->SetDevice( myObjects->myDevice, myObjects->mySprite );
+	if( CPixelScreenD3D* screen = GetScreen() )
+		screen->SetDevice( myObjects->myDevice, myObjects->mySprite );
 }
 
 void CTaskGfxD3D::OnFocus(bool focused)
@@ -233,81 +206,43 @@ void CTaskGfxD3D::OnFocus(bool focused)
 	if( !DeviceInfo().myIsFullscreen || !focused || myObjects->myDirect3D == nullptr )
 		return;
 	ResetDirect3D();
-	if( myScreen )
-		myScreen->SetDevice( myObjects->myDevice, myObjects->mySprite );
+	if( CPixelScreenD3D* screen = GetScreen() )
+		screen->SetDevice( myObjects->myDevice, myObjects->mySprite );
 }
 
-void CTaskGfxD3D::RequestNextFrame()
+bool CTaskGfxD3D::IsDeviceReady()
 {
-	// The kernel waits for this instead of running empty frames meanwhile.
-	const unsigned int elapsed = myFrameTimer.GetTime() - myLastFrameTime;
-	const unsigned int frame = static_cast< unsigned int >( myFrameMs );
-	if( CKernel* kernel = CKernel::GetExistingSingleton() )
-		kernel->RequestWake( elapsed < frame ? frame - elapsed : 0 );
+	IDirect3DDevice9* device = myObjects->myDevice;
+	if( device == nullptr )
+		return true;
+	const HRESULT level = device->TestCooperativeLevel();
+	if( level == D3D_OK )
+		return true;
+	CLog::GetSingleton()->Error() << "CTaskGfxD3D::Update() - TestCooperativeLevel() failed" << std::endl;
+	// A lost device just skips frames until it can be reset.
+	if( level == D3DERR_DEVICENOTRESET )
+		ResetDirect3D();
+	return false;
 }
 
-void CTaskGfxD3D::Update()
+bool CTaskGfxD3D::IsUploadRequested() const { return D3D_GetUploadFlag(); }
+
+void CTaskGfxD3D::UploadTextures()
 {
-	if( myFrameTimer.GetTime() - myLastFrameTime < static_cast< unsigned int >( myFrameMs ) )
-	{
-		RequestNextFrame();
-		return;
-	}
-	myLastFrameTime = myFrameTimer.GetTime();
-
-	if( IDirect3DDevice9* device = myObjects->myDevice )
-	{
-		const HRESULT level = device->TestCooperativeLevel();
-		if( level != D3D_OK )
-		{
-			CLog::GetSingleton()->Error() << "CTaskGfxD3D::Update() - TestCooperativeLevel() failed" << std::endl;
-			// A lost device just skips frames until it can be reset.
-			if( level == D3DERR_DEVICENOTRESET )
-				ResetDirect3D();
-			RequestNextFrame();
-			return;
-		}
-	}
-	++myFramesDrawn;
-
-	++uploadFrameCounter;
-	// Changes that cover a whole texture reach it before the frame is drawn.
-	if( D3D_GetUploadFlag() )
-	{
-		D3D_SetUploadFlag( false );
-		D3D_UploadDirtyTextures();
-		uploadFrameCounter = 0;
-	}
-	CTaskGfx::Update();
-	if( myScreen )
-		myScreen->EndFrame();
-	// Smaller ones show from the next frame.
-	if( uploadFrameCounter >= 1 )
-	{
-		D3D_SetUploadFlag( false );
-		D3D_UploadDirtyTextures();
-		uploadFrameCounter = 0;
-	}
-	RequestNextFrame();
+	D3D_SetUploadFlag( false );
+	D3D_UploadDirtyTextures();
 }
 
 void CTaskGfxD3D::OnKill()
 {
-	CLog* log = CLog::GetSingleton();
 	CApplicationFactory::GetSingleton()->GetConsole()->UnregisterVariable( spriteDeviceVariable );
-	CTaskGfx::OnKill();
+	CTaskGfxBackEnd::OnKill();
+	Gfx::DeleteGfxFactory();
+}
 
-	CEventBridge* bridge = CEventBridge::GetSingleton();
-	bridge->RemoveWindowListener( this );
-	bridge->RemoveResizeListener( &GetD3DWindowRect() );
-
-	Gfx::SetGfxFactory( nullptr );
-	delete myFactory;
-	myFactory = nullptr;
-	Gfx::SetScreen( nullptr );
-	delete myScreen;
-	myScreen = nullptr;
-
+void CTaskGfxD3D::ReleaseDevice()
+{
+	CLog* log = CLog::GetSingleton();
 	D3D_DestroyTextureManager();
 	D3D_ReleaseAllTextures();
 
@@ -322,9 +257,6 @@ void CTaskGfxD3D::OnKill()
 	if( myObjects->myDirect3D && myObjects->myDirect3D->Release() != 0 )
 		log->Error() << "CTaskGfxD3D::Stop() - direct3d object unitialization failed" << std::endl;
 	myObjects->myDirect3D = nullptr;
-
-	*log << "GfxShutDown complete" << std::endl;
-	Gfx::DeleteGfxFactory();
 }
 
 } // end of namespace vorn

@@ -9,9 +9,6 @@
 #include "vorn/gfx/opengl/taskeventopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
-#include "vorn/gfx/screenlayer.h"
-#include "vorn/gfx/screenlayerimmediatemode.h"
-#include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/tasks/taskloader.h"
 
@@ -37,44 +34,14 @@ CRect< int >& GetWindowRect()
 }
 
 CTaskGfxOpenGL::CTaskGfxOpenGL()
-	: myDeviceCreated( false )
-	, myFactory( nullptr )
-	, myScreen( nullptr )
-	, myFrameTimer( GetGlobalTimer() )
-	, myMinimumFrameTime( 16 )
-	, myLastFrameTime( 0 )
-	, myFramesDrawn( 0 )
+	: CTaskGfxBackEnd( GetWindowRect() )
+	, myDeviceCreated( false )
 {
-	CEventBridge::GetSingleton()->AddResizeListener( &GetWindowRect() );
 }
 
-CTaskGfxOpenGL::~CTaskGfxOpenGL()
-{
-	if( CEventBridge::HasSingleton() )
-	{
-		CEventBridge::GetSingleton()->RemoveWindowListener( this );
-		CEventBridge::GetSingleton()->RemoveResizeListener( &GetWindowRect() );
-	}
-	if( Gfx::GetGfxFactory() == myFactory && myFactory )
-		Gfx::SetGfxFactory( nullptr );
-	delete myFactory;
-	if( myScreen && Gfx::GetScreen() == myScreen )
-		Gfx::SetScreen( nullptr );
-	delete myScreen;
-}
+CGfxFactory* CTaskGfxOpenGL::NewFactory() { return new CGfxFactoryOpenGL; }
 
-bool CTaskGfxOpenGL::Init()
-{
-	Gfx::SetUseBackgroundSurfaces( false );
-	myFactory = new CGfxFactoryOpenGL;
-	Gfx::SetGfxFactory( myFactory );
-	myScreen = new CPixelScreenOpenGL;
-	Gfx::SetScreen( myScreen );
-	CEventBridge::GetSingleton()->AddWindowListener( this );
-	OnResize( GetWindowRect().x, GetWindowRect().y );
-	CScreenLayer::GetSingleton()->SetStrategy( new CScreenLayerImmediateMode );
-	return CTaskGfx::Init();
-}
+IPixel* CTaskGfxOpenGL::NewScreen() { return new CPixelScreenOpenGL; }
 
 void CTaskGfxOpenGL::OnResize(int, int)
 {
@@ -116,63 +83,18 @@ void CTaskGfxOpenGL::CreateDevice()
 	*CLog::GetSingleton() << "Creating OpenGL device [OK]" << std::endl;
 }
 
-void CTaskGfxOpenGL::RequestNextFrame()
+bool CTaskGfxOpenGL::IsUploadRequested() const { return GetUploadBeforeNextFrame(); }
+
+void CTaskGfxOpenGL::UploadTextures()
 {
-	// The kernel waits for this instead of running empty frames meanwhile.
-	const unsigned int elapsed = myFrameTimer.GetTime() - myLastFrameTime;
-	if( CKernel* kernel = CKernel::GetExistingSingleton() )
-		kernel->RequestWake( elapsed < myMinimumFrameTime ? myMinimumFrameTime - elapsed : 0 );
+	SetUploadBeforeNextFrame( false );
+	OpenGL_UploadAllTextures();
 }
 
-void CTaskGfxOpenGL::Update()
+void CTaskGfxOpenGL::ReleaseDevice()
 {
-	if( myFrameTimer.GetTime() - myLastFrameTime < myMinimumFrameTime )
-	{
-		RequestNextFrame();
-		return;
-	}
-	myLastFrameTime = myFrameTimer.GetTime();
-	++myFramesDrawn;
-
-	bool uploaded = false;
-	if( GetUploadBeforeNextFrame() )
-	{
-		SetUploadBeforeNextFrame( false );
-		OpenGL_UploadAllTextures();
-		uploaded = true;
-	}
-
-	CTaskGfx::Update();
-	if( myScreen )
-		myScreen->EndFrame();
-
-	if( !uploaded )
-	{
-		SetUploadBeforeNextFrame( false );
-		OpenGL_UploadAllTextures();
-	}
-	RequestNextFrame();
-}
-
-void CTaskGfxOpenGL::OnKill()
-{
-	CTaskGfx::OnKill();
-
-	CEventBridge* bridge = CEventBridge::GetSingleton();
-	bridge->RemoveWindowListener( this );
-	bridge->RemoveResizeListener( &GetWindowRect() );
-
-	Gfx::SetGfxFactory( nullptr );
-	delete myFactory;
-	myFactory = nullptr;
-
-	Gfx::SetScreen( nullptr );
-	delete myScreen;
-	myScreen = nullptr;
-
 	DestroyTextureManager();
 	OpenGL_ReleaseAllTextures();
-	*CLog::GetSingleton() << "GfxShutDown complete" << std::endl;
 }
 
 } // end of namespace vorn
