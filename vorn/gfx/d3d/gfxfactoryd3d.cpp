@@ -5,19 +5,20 @@
 
 namespace vorn {
 
-IPixel* CGfxFactoryD3D::NewBuffer(int w, int h, const CColor< unsigned char >&) { return D3D_NewBuffer( w, h ); }
+namespace {
 
-IPixel* CGfxFactoryD3D::NewBuffer(int w, int h) { return D3D_NewBuffer( w, h ); }
-
-IPixel* CGfxFactoryD3D::LoadImage(const std::string& file, const CColor< unsigned char >& colorKey)
+IPixel* LoadPicture(const std::string& file, const CColor< unsigned char >& colorKey)
 {
 	return D3D_LoadImage( file, colorKey.Get32() );
 }
 
-IPixel* CGfxFactoryD3D::NewBuffer(const IPixel*) { return new CPixelD3D; }
+IPixel* NewEmptySurface() { return new CPixelD3D; }
 
-void CGfxFactoryD3D::PreloadImage(const std::string& file) { D3D_PreloadImage( file ); }
+} // namespace
 
-void CGfxFactoryD3D::UnloadImage(const std::string& file) { D3D_UnloadImage( file ); }
+CGfxFactoryD3D::CGfxFactoryD3D()
+	: CTextureGfxFactory( { &D3D_NewBuffer, nullptr, &LoadPicture, &NewEmptySurface, &D3D_PreloadImage, &D3D_UnloadImage } )
+{
+}
 
 } // end of namespace vorn

@@ -9,12 +9,13 @@
 
 namespace vorn {
 
-IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h, const CColor< unsigned char >& fill)
+namespace {
+
+void FillBuffer(IPixel* surface, const CColor< unsigned char >& fill)
 {
-	IPixel* surface = NewBuffer( w, h );
 	const CColor< unsigned char > blank( 0, 0, 0, 0 );
 	if( surface->IsNull() || fill == blank )
-		return surface;
+		return;
 	// Painted in the pixels kept beside the texture, which the next upload
 	// pass sends, so that reading the surface back gives the fill too.
 	COpenGLTexture* texture = static_cast< CPixelOpenGL* >( surface )->GetTexture();
@@ -24,10 +25,9 @@ IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h, const CColor< unsigned char >
 		for( int x = 0; x < cache->pixels.width; ++x )
 			cache->pixels.Ref( x, y ) = word;
 	cache->AddDirtyRect( CRect< int >( 0, 0, cache->pixels.width, cache->pixels.height ) );
-	return surface;
 }
 
-IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h)
+IPixel* NewTextureBuffer(int w, int h)
 {
 	COpenGLTexture* texture = OpenGL_NewTexture( w, h );
 	if( texture == nullptr )
@@ -37,7 +37,7 @@ IPixel* CGfxFactoryOpenGL::NewBuffer(int w, int h)
 	return surface;
 }
 
-IPixel* CGfxFactoryOpenGL::LoadImage(const std::string& file, const CColor< unsigned char >&)
+IPixel* LoadPicture(const std::string& file, const CColor< unsigned char >&)
 {
 	if( file.empty() )
 		return CPixelNull::GetSingleton();
@@ -62,12 +62,12 @@ IPixel* CGfxFactoryOpenGL::LoadImage(const std::string& file, const CColor< unsi
 	return new CPixelOpenGL( texture, file );
 }
 
-IPixel* CGfxFactoryOpenGL::NewBuffer(const IPixel*)
+IPixel* NewEmptySurface()
 {
 	return new CPixelOpenGL( nullptr );
 }
 
-void CGfxFactoryOpenGL::PreloadImage(const std::string& file)
+void PreloadPicture(const std::string& file)
 {
 	COpenGLTextureManager* manager = GetTextureManager();
 	if( manager->Has( file ) )
@@ -81,9 +81,16 @@ void CGfxFactoryOpenGL::PreloadImage(const std::string& file)
 	}
 }
 
-void CGfxFactoryOpenGL::UnloadImage(const std::string& file)
+void UnloadPicture(const std::string& file)
 {
 	GetTextureManager()->UnloadFile( file );
+}
+
+} // namespace
+
+CGfxFactoryOpenGL::CGfxFactoryOpenGL()
+	: CTextureGfxFactory( { &NewTextureBuffer, &FillBuffer, &LoadPicture, &NewEmptySurface, &PreloadPicture, &UnloadPicture } )
+{
 }
 
 } // end of namespace vorn

@@ -1,23 +1,16 @@
 #ifndef VORN_GFX_OPENGL_GFXFACTORYOPENGL_H
 #define VORN_GFX_OPENGL_GFXFACTORYOPENGL_H
 
-#include "vorn/gfx/gfxfactory.h"
+#include "vorn/gfx/texturegfxfactory.h"
 
 namespace vorn {
 
-// Hands the sprite code surfaces over OpenGL textures: images shared by file
-// name, and blank textures to draw into.
-class CGfxFactoryOpenGL : public CGfxFactory
+// Surfaces over OpenGL textures. A new buffer is painted with its fill; the
+// colour key of a picture is not used.
+class CGfxFactoryOpenGL : public CTextureGfxFactory
 {
 public:
-	// A blank, transparent texture surface; the colour is not used.
-	IPixel* NewBuffer(int w, int h, const CColor< unsigned char >& fill) override;
-	IPixel* NewBuffer(int w, int h) override;
-	IPixel* LoadImage(const std::string& file, const CColor< unsigned char >& colorKey) override;
-	// A surface without texture; the source is not used.
-	IPixel* NewBuffer(const IPixel* source) override;
-	void PreloadImage(const std::string& file) override;
-	void UnloadImage(const std::string& file) override;
+	CGfxFactoryOpenGL();
 };
 
 } // end of namespace vorn
