@@ -56,6 +56,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/taskgfx.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/taskgfxbackend.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/texturegfxfactory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/texturesurface.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/testtaskgfx.cpp
   DEPS vorn_kernel vorn_gfx vorn_eventbridge
     PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::ZLIB PkgConfig::X11

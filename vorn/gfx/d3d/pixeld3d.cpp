@@ -6,7 +6,6 @@
 #include "vorn/gfx/d3d/d3dtexture.h"
 #include "vorn/gfx/d3d/pixelscreend3d.h"
 #include "vorn/gfx/imagebuffer.h"
-#include "vorn/gfx/pngcodec.h"
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 
@@ -49,13 +48,8 @@ CPixelD3D::CPixelD3D(CD3DTexture* record)
 }
 
 CPixelD3D::CPixelD3D(CD3DTexture* record, const std::string& name)
-	: myRecord( record )
-	, myName( name )
-	, myAngle( 0.0f )
-	, myScaleX( 1.0f )
-	, myScaleY( 1.0f )
-	, myUseCamera( true )
-	, myColor{ 1.0f, 1.0f, 1.0f, 1.0f }
+	: CTextureSurface( name )
+	, myRecord( record )
 	, myPropertyPair( nullptr )
 {
 	if( record )
@@ -138,14 +132,6 @@ IPixel* CPixelD3D::Resize(int w, int h)
 	myScaleY = myFullRect.h ? static_cast< float >( h ) / static_cast< float >( myFullRect.h ) : 1.0f;
 	return this;
 }
-
-void CPixelD3D::SetScale(float sx, float sy)
-{
-	myScaleX = sx;
-	myScaleY = sy;
-}
-
-math::CVector2< float > CPixelD3D::GetScale() const { return math::CVector2< float >( myScaleX, myScaleY ); }
 
 IPixel* CPixelD3D::Rotate(float degrees)
 {
@@ -323,28 +309,14 @@ IBrushBlittingInterface* CPixelD3D::GetBrushBlittingInterface()
 
 void CPixelD3D::SetProperty(unsigned int id, const CAnyContainer& value)
 {
-	switch( id )
+	if( id != PROPERTY_FIRST_OF_PAIR && id != PROPERTY_SECOND_OF_PAIR )
 	{
-	case PIXEL_PROPERTY_USE_CAMERA:
-		myUseCamera = CAnyContainerToBool( value );
-		break;
-	case PIXEL_PROPERTY_COLOR:
-	{
-		const CColor< unsigned char > color = CAnyContainerCast< CColor< unsigned char > >( value );
-		myColor[ 0 ] = color.r / 255.0f;
-		myColor[ 1 ] = color.g / 255.0f;
-		myColor[ 2 ] = color.b / 255.0f;
-		break;
+		CTextureSurface::SetProperty( id, value );
+		return;
 	}
-	case PROPERTY_FIRST_OF_PAIR:
-	case PROPERTY_SECOND_OF_PAIR:
-		if( myPropertyPair == nullptr )
-			myPropertyPair = new int[ 2 ]{ 0, 0 };
-		myPropertyPair[ id - PROPERTY_FIRST_OF_PAIR ] = CAnyContainerToInt( value );
-		break;
-	default:
-		break;
-	}
+	if( myPropertyPair == nullptr )
+		myPropertyPair = new int[ 2 ]{ 0, 0 };
+	myPropertyPair[ id - PROPERTY_FIRST_OF_PAIR ] = CAnyContainerToInt( value );
 }
 
 int CPixelD3D::GetPropertyPair(int which) const
@@ -352,46 +324,13 @@ int CPixelD3D::GetPropertyPair(int which) const
 	return myPropertyPair && ( which == 0 || which == 1 ) ? myPropertyPair[ which ] : 0;
 }
 
-bool CPixelD3D::SaveTo(const std::string& file)
+bool CPixelD3D::ReadSavedPixels(CPixelData& pixels) const
 {
-	if( file.size() < 3 || file.compare( file.size() - 3, 3, "png" ) != 0 )
-		return false;
-	const CPixelData data = GetPixelData();
-	CPngImage image;
-	image.width = data.GetWidth();
-	image.height = data.GetHeight();
-	image.rgba.reserve( static_cast< size_t >( image.width ) * image.height * 4 );
-	for( int y = 0; y < image.height; ++y )
-	{
-		for( int x = 0; x < image.width; ++x )
-		{
-			const CColor< unsigned char >& c = data.At( x, y );
-			image.rgba.insert( image.rgba.end(), { c.r, c.g, c.b, c.a } );
-		}
-	}
-	image.texts.emplace_back( "Comment", "Created with LodePNG" );
-	return WritePngFile( file, image );
+	pixels = GetPixelData();
+	return true;
 }
 
 std::string CPixelD3D::GetFileName() const { return myRecord ? myRecord->myFileName : myName; }
-
-std::vector< float > CPixelD3D::GetColor() const { return std::vector< float >( myColor, myColor + 4 ); }
-
-void CPixelD3D::SetColor(const std::vector< float >& color)
-{
-	if( color.size() == 4 )
-		std::copy( color.begin(), color.end(), myColor );
-}
-
-CRect< int > CPixelD3D::ClipRect(const CRect< int >& rect) const
-{
-	CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
-	if( result.x + result.w > myRect.x + myRect.w )
-		result.w = myRect.x + myRect.w - result.x;
-	if( result.y + result.h > myRect.y + myRect.h )
-		result.h = myRect.y + myRect.h - result.y;
-	return result;
-}
 
 //.............................................................................
 

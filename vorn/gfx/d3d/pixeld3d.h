@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vorn/gfx/brushblittinginterface.h"
-#include "vorn/gfx/pixel.h"
+#include "vorn/gfx/texturesurface.h"
 
 namespace vorn {
 
@@ -18,7 +18,7 @@ class CPixelScreenD3D;
 // whole pictures, copies) it changes the record's main-memory copy, which
 // the graphics task uploads. Reading single pixels and cloning are not
 // offered; those calls only log.
-class CPixelD3D : public IPixel
+class CPixelD3D : public CTextureSurface
 {
 public:
 	class CBrushBlittingInterfaceD3D : public IBrushBlittingInterface
@@ -40,11 +40,8 @@ public:
 	void PutPixel(int x, int y, const CColor< unsigned char >& color) override;
 	CColor< unsigned char > GetPixel(int x, int y) const override;
 	void Clean(const CRect< int >& rect) override;
-	int GetWidth() const override { return myRect.w; }
-	int GetHeight() const override { return myRect.h; }
+	// Unlike the OpenGL surface, the scale is taken against the full texture.
 	IPixel* Resize(int w, int h) override;
-	void SetScale(float sx, float sy) override;
-	math::CVector2< float > GetScale() const override;
 	IPixel* Rotate(float degrees) override;
 	IPixel* SetAlpha(int alpha) override;
 	IPixel* Clone() override;
@@ -55,48 +52,27 @@ public:
 	bool BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst) override;
 	bool BlitTo(IPixel* dest) override;
 	IBrushBlittingInterface* GetBrushBlittingInterface() override;
-	void SetRect(const CRect< int >& rect) override { myRect = rect; }
-	CRect< int > GetRect() const override { return myRect; }
-	bool HasSubRect() const override { return myRect != myFullRect; }
-	int GetFullWidth() const override { return myFullRect.w; }
-	int GetFullHeight() const override { return myFullRect.h; }
-	int GetRectX() const override { return myRect.x; }
-	int GetRectY() const override { return myRect.y; }
+	// Only the Direct3D surface keeps properties 130 and 131 too.
 	void SetProperty(unsigned int id, const CAnyContainer& value) override;
-	bool SaveTo(const std::string& file) override;
 	std::string GetFileName() const override;
-	std::vector< float > GetColor() const override;
-	void SetColor(const std::vector< float >& color) override;
-
-	virtual bool IsScreen() const { return false; }
-	// The rectangle moved by the surface rectangle's position and cut at its
-	// right and bottom edges; left and top are not cut.
-	CRect< int > ClipRect(const CRect< int >& rect) const;
 
 	CD3DTexture* GetRecord() const { return myRecord; }
 	// A record with a texture behind the surface (the screen has none).
 	bool HasTexture() const;
-	float GetAngle() const { return myAngle; }
-	bool UsesCamera() const { return myUseCamera; }
 	// Properties 130 and 131 (0 until set).
 	int GetPropertyPair(int which) const;
 
 protected:
 	friend class CPixelScreenD3D;
 
+	// The texture's rows as GetPixelData reads them.
+	bool ReadSavedPixels(CPixelData& pixels) const override;
+
 	// The screen path of BlitTo (pixelscreend3d.cpp).
 	bool BlitToScreen(CPixelScreenD3D* screen, const CRect< int >& src, const CRect< int >& dst);
 	bool CopyToTexture(CPixelD3D* target, const CRect< int >& src, const CRect< int >& dst);
 
 	CD3DTexture* myRecord;
-	CRect< int > myRect;
-	CRect< int > myFullRect;
-	std::string myName;
-	float myAngle;
-	float myScaleX;
-	float myScaleY;
-	bool myUseCamera;
-	float myColor[ 4 ];
 	int* myPropertyPair;
 };
 

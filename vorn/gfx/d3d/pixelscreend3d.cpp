@@ -18,8 +18,6 @@ static_assert( sizeof( CQuadVertex ) == 24, "the quad vertex is 24 bytes" );
 
 const DWORD quadFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-void NotImplemented(const char* what) { CLog::GetSingleton()->Error() << what << " : not implemented!" << std::endl; }
-
 // A colour multiplier as a channel byte: times 255, cut toward zero, taken
 // modulo 256.
 std::uint32_t ChannelByte(float multiplier)
@@ -39,7 +37,8 @@ struct CCorner
 } // namespace
 
 CPixelScreenD3D::CPixelScreenD3D()
-	: myDevice( nullptr )
+	: CScreenSurface( "CPixelScreenD3D" )
+	, myDevice( nullptr )
 	, mySprite( nullptr )
 	, mySceneBegun( false )
 {
@@ -61,58 +60,6 @@ void CPixelScreenD3D::SetDevice(IDirect3DDevice9* device, ID3DXSprite* sprite)
 	mySprite = sprite;
 	// A new or reset device has no scene begun.
 	mySceneBegun = false;
-}
-
-void CPixelScreenD3D::PutPixel(int, int, const CColor< unsigned char >&) { NotImplemented( "CPixelScreenD3D::PutPixel()" ); }
-
-CColor< unsigned char > CPixelScreenD3D::GetPixel(int, int) const
-{
-	NotImplemented( "CPixelScreenD3D::GetPixel()" );
-	return CColor< unsigned char >( 0, 0, 0, 0 );
-}
-
-void CPixelScreenD3D::Clean(const CRect< int >&) { NotImplemented( "CPixelScreenD3D::Clean()" ); }
-
-IPixel* CPixelScreenD3D::Resize(int, int)
-{
-	NotImplemented( "CPixelScreenD3D::Resize()" );
-	return this;
-}
-
-IPixel* CPixelScreenD3D::Rotate(float)
-{
-	NotImplemented( "CPixelScreenD3D::Rotate()" );
-	return this;
-}
-
-IPixel* CPixelScreenD3D::SetAlpha(int)
-{
-	NotImplemented( "CPixelScreenD3D::SetAlpha()" );
-	return this;
-}
-
-IPixel* CPixelScreenD3D::Clone()
-{
-	NotImplemented( "CPixelScreenD3D::Clone()" );
-	return this;
-}
-
-bool CPixelScreenD3D::BlitTo(IPixel*, const CRect< int >&, const CRect< int >&)
-{
-	NotImplemented( "CPixelScreenD3D::BlitTo()" );
-	return true;
-}
-
-bool CPixelScreenD3D::BlitTo(IPixel*)
-{
-	NotImplemented( "CPixelScreenD3D::BlitTo()" );
-	return true;
-}
-
-bool CPixelScreenD3D::SaveTo(const std::string&)
-{
-	NotImplemented( "CPixelScreenD3D::SaveTo()" );
-	return false;
 }
 
 bool CPixelScreenD3D::BeginFrame()

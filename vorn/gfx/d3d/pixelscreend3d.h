@@ -3,6 +3,7 @@
 
 #include "vorn/gfx/d3d/d3d9.h"
 #include "vorn/gfx/d3d/pixeld3d.h"
+#include "vorn/gfx/screensurface.h"
 
 namespace vorn {
 
@@ -22,28 +23,13 @@ struct CQuadVertex
 // opaque black and begins the scene; EndFrame draws the debug outlines, ends
 // the scene and presents, also in a frame without blits (which then shows
 // the last picture again). Pixel operations on the screen itself only log.
-class CPixelScreenD3D : public CPixelD3D
+class CPixelScreenD3D : public CScreenSurface< CPixelD3D >
 {
 public:
 	CPixelScreenD3D();
 	CPixelScreenD3D(d3d9::IDirect3DDevice9* device, d3d9::ID3DXSprite* sprite);
 
-	bool IsEmpty() const override { return false; }
-	void PutPixel(int x, int y, const CColor< unsigned char >& color) override;
-	CColor< unsigned char > GetPixel(int x, int y) const override;
-	void Clean(const CRect< int >& rect) override;
-	IPixel* Resize(int w, int h) override;
-	IPixel* Rotate(float degrees) override;
-	IPixel* SetAlpha(int alpha) override;
-	IPixel* Clone() override;
-	using CPixelD3D::BlitTo;
-	bool BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst) override;
-	bool BlitTo(IPixel* dest) override;
-	void SetProperty(unsigned int, const CAnyContainer&) override {}
-	bool SaveTo(const std::string& file) override;
-	std::string GetFileName() const override { return myName; }
 	void EndFrame() override;
-	bool IsScreen() const override { return true; }
 
 	// After every creation and reset of the device: the surface takes the
 	// viewport's rectangle.

@@ -12,9 +12,7 @@
 #include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/textureapi.h"
 #include "vorn/gfx/opengl/texturemanager.h"
-#include "vorn/gfx/pngcodec.h"
 #include "vorn/log.h"
-#include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
@@ -73,13 +71,8 @@ CTexturePixelCache* SeededCache(COpenGLTexture* texture)
 } // namespace
 
 CPixelOpenGL::CPixelOpenGL(COpenGLTexture* texture, const std::string& name)
-	: myTexture( texture )
-	, myName( name )
-	, myAngle( 0.0f )
-	, myScaleX( 1.0f )
-	, myScaleY( 1.0f )
-	, myUseCamera( true )
-	, myColor{ 1.0f, 1.0f, 1.0f, 1.0f }
+	: CTextureSurface( name )
+	, myTexture( texture )
 {
 	if( texture )
 		myRect = myFullRect = CRect< int >( 0, 0, texture->width, texture->height );
@@ -157,17 +150,6 @@ IPixel* CPixelOpenGL::Resize(int w, int h)
 	myScaleX = myRect.w ? static_cast< float >( w ) / static_cast< float >( myRect.w ) : 1.0f;
 	myScaleY = myRect.h ? static_cast< float >( h ) / static_cast< float >( myRect.h ) : 1.0f;
 	return this;
-}
-
-void CPixelOpenGL::SetScale(float sx, float sy)
-{
-	myScaleX = sx;
-	myScaleY = sy;
-}
-
-math::CVector2< float > CPixelOpenGL::GetScale() const
-{
-	return math::CVector2< float >( myScaleX, myScaleY );
 }
 
 IPixel* CPixelOpenGL::Rotate(float degrees)
@@ -349,69 +331,17 @@ IBrushBlittingInterface* CPixelOpenGL::GetBrushBlittingInterface()
 	return &brushBlitter;
 }
 
-void CPixelOpenGL::SetProperty(unsigned int id, const CAnyContainer& value)
+bool CPixelOpenGL::ReadSavedPixels(CPixelData& pixels) const
 {
-	if( id == PIXEL_PROPERTY_USE_CAMERA )
-	{
-		myUseCamera = CAnyContainerToBool( value );
-	}
-	else if( id == PIXEL_PROPERTY_COLOR )
-	{
-		const CColor< unsigned char > color = CAnyContainerCast< CColor< unsigned char > >( value );
-		myColor[ 0 ] = color.r / 255.0f;
-		myColor[ 1 ] = color.g / 255.0f;
-		myColor[ 2 ] = color.b / 255.0f;
-	}
-}
-
-bool CPixelOpenGL::SaveTo(const std::string& file)
-{
-	if( file.size() < 3 || file.compare( file.size() - 3, 3, "png" ) != 0 )
-		return false;
-
 	if( myTexture == nullptr || ( myTexture->cache == nullptr && !OpenGL_SeedCacheFromFile( myTexture ) ) )
 		return false;
-	const CImageBuffer& pixels = myTexture->cache->pixels;
-	CPngImage image;
-	image.width = pixels.width;
-	image.height = pixels.height;
-	image.rgba.reserve( static_cast< size_t >( image.width ) * image.height * 4 );
-	for( int y = 0; y < image.height; ++y )
-	{
-		for( int x = 0; x < image.width; ++x )
-		{
-			const CColor< unsigned char > c = UnpackColor( pixels.At( x, y ) );
-			image.rgba.insert( image.rgba.end(), { c.r, c.g, c.b, c.a } );
-		}
-	}
-	image.texts.emplace_back( "Comment", "Created with LodePNG" );
-	return WritePngFile( file, image );
+	pixels = GetPixelData();
+	return true;
 }
 
 std::string CPixelOpenGL::GetFileName() const
 {
 	return myTexture ? myTexture->fileName : myName;
-}
-
-std::vector< float > CPixelOpenGL::GetColor() const
-{
-	return std::vector< float >( myColor, myColor + 4 );
-}
-
-void CPixelOpenGL::SetColor(const std::vector< float >& color)
-{
-	if( color.size() == 4 )
-		std::copy( color.begin(), color.end(), myColor );
-}
-
-CRect< int > CPixelOpenGL::ClipRect(const CRect< int >& rect) const
-{
-	CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
-	if( result.x + result.w > myRect.x + myRect.w )
-		result.w = myRect.x + myRect.w - result.x;
-	if( result.y + result.h > myRect.y + myRect.h )
-		result.h = myRect.y + myRect.h - result.y;
-	return result;
 }
 
 //.............................................................................
@@ -462,7 +392,7 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 //.............................................................................
 
 CPixelScreenOpenGL::CPixelScreenOpenGL()
-	: CPixelOpenGL( nullptr, "" )
+	: CScreenSurface( "CPixelScreenOpenGL", nullptr, "" )
 	, myFrameBegun( false )
 {
 	const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
@@ -474,58 +404,6 @@ CPixelScreenOpenGL::~CPixelScreenOpenGL()
 {
 	if( theScreen == this )
 		theScreen = nullptr;
-}
-
-void CPixelScreenOpenGL::PutPixel(int, int, const CColor< unsigned char >&) { NotImplemented( "CPixelScreenOpenGL::PutPixel()" ); }
-
-CColor< unsigned char > CPixelScreenOpenGL::GetPixel(int, int) const
-{
-	NotImplemented( "CPixelScreenOpenGL::GetPixel()" );
-	return CColor< unsigned char >( 0, 0, 0, 0 );
-}
-
-void CPixelScreenOpenGL::Clean(const CRect< int >&) { NotImplemented( "CPixelScreenOpenGL::Clean()" ); }
-
-IPixel* CPixelScreenOpenGL::Resize(int, int)
-{
-	NotImplemented( "CPixelScreenOpenGL::Resize()" );
-	return this;
-}
-
-IPixel* CPixelScreenOpenGL::Rotate(float)
-{
-	NotImplemented( "CPixelScreenOpenGL::Rotate()" );
-	return this;
-}
-
-IPixel* CPixelScreenOpenGL::SetAlpha(int)
-{
-	NotImplemented( "CPixelScreenOpenGL::SetAlpha()" );
-	return this;
-}
-
-IPixel* CPixelScreenOpenGL::Clone()
-{
-	NotImplemented( "CPixelScreenOpenGL::Clone()" );
-	return this;
-}
-
-bool CPixelScreenOpenGL::BlitTo(IPixel*, const CRect< int >&, const CRect< int >&)
-{
-	NotImplemented( "CPixelScreenOpenGL::BlitTo()" );
-	return true;
-}
-
-bool CPixelScreenOpenGL::BlitTo(IPixel*)
-{
-	NotImplemented( "CPixelScreenOpenGL::BlitTo()" );
-	return true;
-}
-
-bool CPixelScreenOpenGL::SaveTo(const std::string&)
-{
-	NotImplemented( "CPixelScreenOpenGL::SaveTo()" );
-	return false;
 }
 
 void CPixelScreenOpenGL::BeginFrame()

@@ -1,0 +1,84 @@
+#include "vorn/gfx/texturesurface.h"
+
+#include <algorithm>
+
+#include "vorn/gfx/pngcodec.h"
+#include "vorn/utils/containers/anycontainer/anycontainer.h"
+
+namespace vorn {
+
+CTextureSurface::CTextureSurface(const std::string& name)
+	: myName( name )
+	, myAngle( 0.0f )
+	, myScaleX( 1.0f )
+	, myScaleY( 1.0f )
+	, myUseCamera( true )
+	, myColor{ 1.0f, 1.0f, 1.0f, 1.0f }
+{
+}
+
+void CTextureSurface::SetScale(float sx, float sy)
+{
+	myScaleX = sx;
+	myScaleY = sy;
+}
+
+math::CVector2< float > CTextureSurface::GetScale() const { return math::CVector2< float >( myScaleX, myScaleY ); }
+
+void CTextureSurface::SetProperty(unsigned int id, const CAnyContainer& value)
+{
+	if( id == PIXEL_PROPERTY_USE_CAMERA )
+	{
+		myUseCamera = CAnyContainerToBool( value );
+	}
+	else if( id == PIXEL_PROPERTY_COLOR )
+	{
+		const CColor< unsigned char > color = CAnyContainerCast< CColor< unsigned char > >( value );
+		myColor[ 0 ] = color.r / 255.0f;
+		myColor[ 1 ] = color.g / 255.0f;
+		myColor[ 2 ] = color.b / 255.0f;
+	}
+}
+
+bool CTextureSurface::SaveTo(const std::string& file)
+{
+	if( file.size() < 3 || file.compare( file.size() - 3, 3, "png" ) != 0 )
+		return false;
+	CPixelData pixels;
+	if( !ReadSavedPixels( pixels ) )
+		return false;
+	CPngImage image;
+	image.width = pixels.GetWidth();
+	image.height = pixels.GetHeight();
+	image.rgba.reserve( static_cast< size_t >( image.width ) * image.height * 4 );
+	for( int y = 0; y < image.height; ++y )
+	{
+		for( int x = 0; x < image.width; ++x )
+		{
+			const CColor< unsigned char >& c = pixels.At( x, y );
+			image.rgba.insert( image.rgba.end(), { c.r, c.g, c.b, c.a } );
+		}
+	}
+	image.texts.emplace_back( "Comment", "Created with LodePNG" );
+	return WritePngFile( file, image );
+}
+
+std::vector< float > CTextureSurface::GetColor() const { return std::vector< float >( myColor, myColor + 4 ); }
+
+void CTextureSurface::SetColor(const std::vector< float >& color)
+{
+	if( color.size() == 4 )
+		std::copy( color.begin(), color.end(), myColor );
+}
+
+CRect< int > CTextureSurface::ClipRect(const CRect< int >& rect) const
+{
+	CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
+	if( result.x + result.w > myRect.x + myRect.w )
+		result.w = myRect.x + myRect.w - result.x;
+	if( result.y + result.h > myRect.y + myRect.h )
+		result.h = myRect.y + myRect.h - result.y;
+	return result;
+}
+
+} // end of namespace vorn
