@@ -50,6 +50,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/x11windowwatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/sdleventtask.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowarguments.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/taskwindow.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskwindowopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskeventopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/taskgfxopengl.cpp
