@@ -71,6 +71,16 @@ void CTextureSurface::SetColor(const std::vector< float >& color)
 		std::copy( color.begin(), color.end(), myColor );
 }
 
+CRect< int > CTextureSurface::CleanArea(const CRect< int >& rect, int textureWidth, int textureHeight) const
+{
+	const CRect< int > moved( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
+	const int left = std::max( { moved.x, myRect.x, 0 } );
+	const int top = std::max( { moved.y, myRect.y, 0 } );
+	const int right = std::min( { moved.x + moved.w, myRect.x + myRect.w, textureWidth } );
+	const int bottom = std::min( { moved.y + moved.h, myRect.y + myRect.h, textureHeight } );
+	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
+}
+
 CRect< int > CTextureSurface::ClipRect(const CRect< int >& rect) const
 {
 	CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );

@@ -48,6 +48,10 @@ public:
 protected:
 	explicit CTextureSurface(const std::string& name);
 
+	// What Clean changes: the rectangle moved into the surface's rectangle
+	// and cut to it and to the texture (0, 0, width, height).
+	CRect< int > CleanArea(const CRect< int >& rect, int textureWidth, int textureHeight) const;
+
 	// The whole texture's pixels for SaveTo; false where it has none.
 	virtual bool ReadSavedPixels(CPixelData& pixels) const = 0;
 

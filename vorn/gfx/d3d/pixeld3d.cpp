@@ -96,13 +96,7 @@ void CPixelD3D::Clean(const CRect< int >& rect)
 {
 	if( !HasTexture() )
 		return;
-	// Moved into the surface's rectangle and cut to it, and to the texture.
-	const CRect< int > moved( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
-	const int left = std::max( moved.x, myRect.x );
-	const int top = std::max( moved.y, myRect.y );
-	const int right = std::min( moved.x + moved.w, myRect.x + myRect.w );
-	const int bottom = std::min( moved.y + moved.h, myRect.y + myRect.h );
-	const CRect< int > area = D3D_CutTo( CRect< int >( left, top, right - left, bottom - top ), myRecord->myWidth, myRecord->myHeight );
+	const CRect< int > area = CleanArea( rect, myRecord->myWidth, myRecord->myHeight );
 	if( area.w <= 0 || area.h <= 0 )
 		return;
 

@@ -2,6 +2,7 @@
 
 #include "vorn/applicationfactory.h"
 #include "vorn/console.h"
+#include "vorn/gfx/backendtasks.h"
 #include "vorn/gfx/d3d/d3dtexture.h"
 #include "vorn/gfx/d3d/gfxfactoryd3d.h"
 #include "vorn/gfx/d3d/globald3d.h"
@@ -10,7 +11,6 @@
 #include "vorn/gfx/d3d/taskwindowd3d.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/log.h"
-#include "vorn/tasks/taskloader.h"
 
 namespace vorn {
 
@@ -18,14 +18,7 @@ using namespace d3d9;
 
 namespace {
 
-void LoadD3DLibrary(CTaskFactory::MakerRegistry& makers)
-{
-	makers.Register< CTaskWindowD3D >( "window" );
-	makers.Register< CTaskEventD3D >( "event" );
-	makers.Register< CTaskGfxD3D >( "gfx" );
-}
-
-CTaskLibraryRegistration d3dLibrary( "d3d", &LoadD3DLibrary );
+CTaskLibraryRegistration d3dLibrary( "d3d", &LoadBackEndTasks< CTaskWindowD3D, CTaskEventD3D, CTaskGfxD3D > );
 
 const char* const spriteDeviceVariable = "d3d_use_sprite_device";
 

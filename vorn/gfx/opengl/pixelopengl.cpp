@@ -48,16 +48,6 @@ void NotImplemented(const char* what)
 	CLog::GetSingleton()->Error() << what << " : not implemented!" << std::endl;
 }
 
-// The part of r inside (0, 0, width, height).
-CRect< int > Intersect(const CRect< int >& r, int width, int height)
-{
-	const int left = std::max( r.x, 0 );
-	const int top = std::max( r.y, 0 );
-	const int right = std::min( r.x + r.w, width );
-	const int bottom = std::min( r.y + r.h, height );
-	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
-}
-
 // Drawing into a texture works on its main-memory copy; a texture loaded
 // from a file gets the file's pixels there first, so strokes land on the
 // picture instead of on transparent black.
@@ -121,13 +111,8 @@ void CPixelOpenGL::Clean(const CRect< int >& rect)
 	if( IsEmpty() )
 		return;
 
-	const CRect< int > moved( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
-	const int left = std::max( moved.x, myRect.x );
-	const int top = std::max( moved.y, myRect.y );
-	const int right = std::min( moved.x + moved.w, myRect.x + myRect.w );
-	const int bottom = std::min( moved.y + moved.h, myRect.y + myRect.h );
 	// The texture's own bounds too: a rectangle set beyond them cleans nothing there.
-	const CRect< int > area = Intersect( CRect< int >( left, top, right - left, bottom - top ), myTexture->width, myTexture->height );
+	const CRect< int > area = CleanArea( rect, myTexture->width, myTexture->height );
 	if( area.w <= 0 || area.h <= 0 )
 		return;
 

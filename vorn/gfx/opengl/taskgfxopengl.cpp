@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "vorn/gfx/backendtasks.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/opengl/gfxfactoryopengl.h"
 #include "vorn/gfx/opengl/globalopengl.h"
@@ -10,20 +11,12 @@
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/log.h"
-#include "vorn/tasks/taskloader.h"
 
 namespace vorn {
 
 namespace {
 
-void LoadOpenGLLibrary(CTaskFactory::MakerRegistry& makers)
-{
-	makers.Register< CTaskWindowOpenGL >( "window" );
-	makers.Register< CTaskEventOpenGL >( "event" );
-	makers.Register< CTaskGfxOpenGL >( "gfx" );
-}
-
-CTaskLibraryRegistration openGLLibrary( "opengl", &LoadOpenGLLibrary );
+CTaskLibraryRegistration openGLLibrary( "opengl", &LoadBackEndTasks< CTaskWindowOpenGL, CTaskEventOpenGL, CTaskGfxOpenGL > );
 
 } // namespace
 
