@@ -95,3 +95,15 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/solutions)
   set_tests_properties(e2e_solutions_play PROPERTIES LABELS e2e TIMEOUT 1800)
 endif()
+
+# The player's scribble on the island map in the real program (its own start
+# script): drawn, half rubbed out with the right button, and still there
+# after Quit and a new start; snapshots under artefacts/mapscribble/ in the
+# build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_map_scribble_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/map_scribble_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mapscribble)
+  set_tests_properties(e2e_map_scribble_play PROPERTIES LABELS e2e TIMEOUT 1500)
+endif()

@@ -62,6 +62,8 @@
 #   hand_stroke <x> <y> <x> <y>...
 #       draws a stroke through points of the window "$window" at a person's
 #       pace (tests/e2e/hand_moves.py)
+#   hand_rub <x> <y> <x> <y>...
+#       the same stroke with the right button (the eraser on the island map)
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #
@@ -201,6 +203,13 @@ shown_window() {
 hand_stroke() {
   local chain
   chain="$(python3 "$e2e_dir/hand_moves.py" stroke "$window" "$@")" || fail "no stroke through: $*"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+hand_rub() {
+  local chain
+  chain="$(python3 "$e2e_dir/hand_moves.py" rub "$window" "$@")" || fail "no rub through: $*"
   # shellcheck disable=SC2086
   xdotool $chain
 }

@@ -5,6 +5,8 @@
         one, the button goes down, and at least 60 moves a 60th of a second
         apart (no more than 6 pixels each) follow the points to the last
         one, where the button comes up
+    hand_moves.py rub <window> <x> <y> <x> <y> ...
+        the same stroke with the right button (the game's eraser)
     hand_moves.py glide <window> <from x> <from y> <x> <y>
         the pointer glides from one point to another in 20 moves a 50th of a
         second apart, as a hand moves it
@@ -16,12 +18,12 @@ import math
 import sys
 
 
-def stroke(window, points):
+def stroke(window, points, button=1):
     along = [0.0]
     for (ax, ay), (bx, by) in zip(points, points[1:]):
         along.append(along[-1] + math.hypot(bx - ax, by - ay))
     count = max(60, math.ceil(along[-1] / 6))
-    out = [f"mousemove --window {window} {round(points[0][0])} {round(points[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
+    out = [f"mousemove --window {window} {round(points[0][0])} {round(points[0][1])}", "sleep 0.3", f"mousedown {button}", "sleep 0.017"]
     piece = 1
     for k in range(1, count + 1):
         at = along[-1] * k / count
@@ -31,7 +33,7 @@ def stroke(window, points):
         t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
         (ax, ay), (bx, by) = points[piece - 1], points[piece]
         out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
-    out.append("mouseup 1")
+    out.append(f"mouseup {button}")
     return out
 
 
@@ -46,14 +48,17 @@ def glide(window, start, end):
 
 
 def main(args):
-    if len(args) < 2 or args[0] not in ("stroke", "glide"):
+    if len(args) < 2 or args[0] not in ("stroke", "rub", "glide"):
         sys.exit(__doc__)
     window = args[1]
     numbers = [float(a) for a in args[2:]]
     points = list(zip(numbers[0::2], numbers[1::2]))
     if len(numbers) % 2 or len(points) < 2 or (args[0] == "glide" and len(points) != 2):
         sys.exit(__doc__)
-    out = stroke(window, points) if args[0] == "stroke" else glide(window, points[0], points[1])
+    if args[0] == "glide":
+        out = glide(window, points[0], points[1])
+    else:
+        out = stroke(window, points, 3 if args[0] == "rub" else 1)
     print(" ".join(out))
 
 

@@ -1,0 +1,341 @@
+#!/usr/bin/env bash
+# The player's scribbles on the island map survive the game, in the real
+# program with the repository's own start script and data. The test writes
+# the player's progress into its throw-away home: the first level (draw a
+# box) finished with its star. First start: the title screen, Continue opens
+# the map at that level; a wavy scribble drawn with the left button over
+# free map, then the eraser (the right button) rubbed across its middle; the
+# ink goes there and stays at both ends. Escape, Quit to menu and the menu's
+# Quit end the program as a player ends it, and the player's island drawing
+# file then holds the scribble with its middle erased. Second start: the
+# map shows the same star count and the finished level's box, the ends of
+# the scribble and not its middle; the drawing file and the progress are
+# unchanged after the second Quit.
+#
+# Each map picture is taken once the map's first-visit hint has come and
+# gone. Snapshots at each step are kept as PNG pictures in the artefact
+# folder and checked against each other; the drawing file after the first
+# run is kept there too.
+#
+#   map_scribble_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup map_scribble_play "$probe" "$@"
+cp -R "$repo/data" "$run_dir/data"
+[ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
+cp "$repo/autoexec.txt" "$run_dir/autoexec.txt"
+mkdir -p "$user_folder/data/dev"
+
+# The player's options: a window, no welcome offer (it was declined before).
+cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
+<GameOptions><fullscreen>0</fullscreen><showWelcomeMessage>0</showWelcomeMessage></GameOptions>
+XML
+
+# The player's progress: the shipped level list with the draw-a-box level
+# done, its star, and the map last at that level.
+first_level="data/levels/tutorial_draw_a_box.xml"
+python3 - "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST'
+import re, sys
+source, target, first = sys.argv[1:4]
+text = open(source).read()
+def done(match):
+    entry = match.group(0)
+    if 'filename="%s"' % first in entry:
+        entry = entry.replace('completed="0"', 'completed="1"')
+    return entry
+text = re.sub(r"<Level\b[^>]*/>", done, text)
+assert 'completed="1"' in text
+text = text.replace("<LastPlayedLevel></LastPlayedLevel>", "<LastPlayedLevel>%s</LastPlayedLevel>" % first)
+text = text.replace("<StarManager/>", '<StarManager><StarData id="%s_s0" value="1"/></StarManager>' % first)
+open(target, "w").write(text)
+LIST
+
+drawing_file="$user_folder/data/map/island01_drawing.xml"
+
+# A snapshot $1, kept as a picture at once, so that a failed run shows how
+# far it came.
+keep() {
+  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
+    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
+}
+shot() {
+  rm -f "$run_dir/shot_$1.rgba"
+  snapshot "$1"
+  keep "$1"
+}
+
+key() {
+  xdotool key --window "$window" "$1"
+}
+
+# The pointer glides to the point from the bottom middle, rests, and clicks.
+click_at() {
+  hand_glide 512 700 "$1" "$2"
+  xdotool sleep 0.4 mousedown 1 sleep 0.08 mouseup 1
+}
+
+# How many lines of the log hold the text.
+log_count() {
+  grep -cF -- "$1" "$log" 2>/dev/null || true
+}
+
+# Whether the log holds more than $2 lines with the text $1 (counted anew
+# at every call: wait_until runs it again and again).
+more_lines() {
+  [ "$(log_count "$1")" -gt "$2" ]
+}
+
+# Snapshots $1 until the first-visit hint at the top left of the map is
+# shown ($2 = shown: its paper over the island) or gone ($2 = gone: the
+# island's grass all over a strip of its place, also not fading any more);
+# the hint comes 2 s of map time after the map opens and stays 6 s. Gives
+# up after about a minute and a half; the last snapshot is kept.
+wait_hint() {
+  local _
+  for _ in $(seq 1 90); do
+    rm -f "$run_dir/shot_$1.rgba"
+    snapshot "$1"
+    if python3 - "$run_dir/shot_$1.rgba" "$2" <<'HINT'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+if sys.argv[2] == "shown":
+    paper = sum(1 for x in range(160, 340, 6) for y in (80, 95) if min(pixel(shot, x, y)) > 190)
+    sys.exit(0 if paper > 40 else 1)
+grass = sum(1 for x in range(280, 341, 4) for y in (85, 92, 99) if (lambda c: c[1] > c[0] + 30 and c[1] > c[2] + 60)(pixel(shot, x, y)))
+sys.exit(0 if grass >= 46 else 1)
+HINT
+    then
+      keep "$1"
+      return 0
+    fi
+    sleep 0.5
+  done
+  keep "$1"
+  return 1
+}
+
+# Starts the game and goes from the title screen to the map by Continue;
+# the map's picture is kept as "map_<$1>" once its hint has come and gone.
+start_to_map() {
+  rm -f "$log"
+  start_program 900
+  timeout 60 xdotool search --sync --onlyvisible --name '^Quillomat$' > /dev/null || fail "the window did not appear"
+  window="$(shown_window '^Quillomat$')"
+  [ -n "$window" ] || fail "no window to send input to"
+  wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the start"
+  sleep 1.5
+  key Escape
+  wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
+  # The menu fades in and asks for a login, which a person declines.
+  sleep 4.5
+  key Escape
+  sleep 2
+  shot "menu_$1"
+  # Continue stands above New Game once a level is done.
+  click_at 522 378
+  wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
+  wait_hint "map_hint_$1" shown || fail "the map's first-visit hint did not come"
+  wait_hint "map_hint_gone_$1" gone || fail "the map's first-visit hint did not go"
+  sleep 1.5
+  shot "map_$1"
+}
+
+# Ends the game from the map as a player does: Escape, Quit to menu, and
+# the main menu's Quit.
+quit_from_map() {
+  local menus
+  menus="$(log_count "CQuilloMainMenuTask - menu")"
+  key Escape
+  sleep 1.5
+  shot "pause_$1"
+  click_at 511 494
+  wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
+  wait_until 900 more_lines "CQuilloMainMenuTask - menu" "$menus" || fail "Quit to menu did not show the main menu"
+  sleep 4.5
+  key Escape
+  sleep 2
+  shot "menu_after_$1"
+  click_at 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+  program_end "the $1 run"
+}
+
+# --- the first start: scribble, erase ---------------------------------------
+
+start_to_map first
+# A wavy scribble left to right over free grass in the middle of the
+# island, drawn over about two seconds; then the eraser (the right button)
+# rubbed up and down across its middle over more than a second. The pointer
+# rests where the click on Continue left it for the pictures, so that the
+# pencil cursor stands above the scribble.
+scribble=(450 430 490 415 530 445 570 415 610 445 650 415 690 445 730 430)
+hand_stroke "${scribble[@]}"
+hand_glide 730 430 522 378
+sleep 1
+shot scribbled
+hand_rub 575 390 580 470 585 390 590 470 595 390 600 470 605 390
+hand_glide 605 390 522 378
+sleep 1
+shot erased
+# The map keeps the player's drawings in memory and writes them when it
+# closes.
+[ -f "$drawing_file" ] && fail "the island drawing was written before the map closed"
+quit_from_map first
+[ -f "$drawing_file" ] || fail "the first quit did not write the player's island drawing $drawing_file"
+cp "$drawing_file" "$work/drawing_first.xml"
+cp "$drawing_file" "$artefacts/island01_drawing_first.txt"
+
+# The drawing file: one drawing of the player (erasable) along the
+# scribble, its stamps gone under the eraser and kept at both ends. The
+# map's coordinates follow the display's by the camera: the stroke's first
+# and last points give the scale and offset.
+check_drawing() {
+  python3 - "$1" "${scribble[*]}" <<'DRAWING'
+import math, sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == "DrawingData", root.tag
+mine = [d for d in root.findall("DrawData") if d.get("is_erasable") == "1"]
+assert len(mine) == 1, f"{len(mine)} drawings of the player"
+scenery = [d for d in root.findall("DrawData") if d.get("is_erasable") == "0"]
+assert scenery, "the island's own scenery is gone from the file"
+drawing = mine[0]
+def points(text):
+    return [tuple(float(v) for v in p.split(",")) for p in (text or "").split(";") if p.strip()]
+outline = points(drawing.find("Points/DrawData").text)
+dense = points(drawing.find("UncompressedPoints/Vertices").text)
+assert len(outline) > 10, f"{len(outline)} outline points"
+assert dense, "no erased stamps: the eraser did not reach the drawing"
+scribble = [float(v) for v in sys.argv[2].split()]
+(dx0, dy0), (dx1, dy1) = (scribble[0], scribble[1]), (scribble[-2], scribble[-1])
+(mx0, my0), (mx1, my1) = outline[0], outline[-1]
+scale = (mx1 - mx0) / (dx1 - dx0)
+assert 0.5 < scale < 2, f"scale {scale}"
+to_map = lambda x, y: (mx0 + (x - dx0) * scale, my0 + (y - dy0) * scale)
+# The eraser went across the display's x 575 to 605 and takes the stamps
+# within 5 map units of its path.
+left, _ = to_map(570, 0)
+right, _ = to_map(610, 0)
+start, _ = to_map(scribble[0], 0)
+end, _ = to_map(scribble[-2], 0)
+stamps = set(dense)
+inside = [p for p in stamps if left + 6 * scale < p[0] < right - 6 * scale]
+before = [p for p in stamps if p[0] < left]
+after = [p for p in stamps if p[0] > right]
+assert not inside, f"stamps left under the eraser: {sorted(inside)[:5]}"
+assert before and min(p[0] for p in before) < start + 20, "the scribble's left end is gone"
+assert after and max(p[0] for p in after) > end - 20, "the scribble's right end is gone"
+print(len(outline), len(stamps))
+DRAWING
+}
+check_drawing "$drawing_file" || fail "the player's island drawing after the first quit is not the scribble with its middle erased"
+
+# --- the second start: everything is still there ----------------------------
+
+start_to_map second
+quit_from_map second
+cmp -s "$drawing_file" "$work/drawing_first.xml" || check_drawing "$drawing_file" \
+  || fail "the player's island drawing changed after the second run"
+
+python3 - "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST' || fail "the first level is no longer completed with its star in the player's list"
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*filename="%s"[^>]*>' % re.escape(sys.argv[2]), text)
+assert entry and re.search(r'completed="1"', entry.group(0)), text
+assert re.search(r'<StarData\b[^>]*tutorial_draw_a_box\.xml_s0"[^>]*value="1"', text), text
+LIST
+
+python3 - "$run_dir" <<'CHECK' || fail "the screens did not look as expected"
+import sys
+
+from snapshots import pixel, read_snapshot
+
+folder = sys.argv[1]
+errors = []
+
+
+def expect(ok, what):
+    if not ok:
+        errors.append(what)
+
+
+def distance(c, want):
+    return sum(abs(a - b) for a, b in zip(c[:3], want[:3]))
+
+
+shots = {name: read_snapshot(f"{folder}/shot_{name}.rgba")
+         for name in ("map_first", "scribbled", "erased", "map_second")}
+
+
+def changed(a, b, box, step=2):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step)
+               if distance(pixel(shots[a], x, y), pixel(shots[b], x, y)) > 60)
+
+
+def samples(box, step=2):
+    x0, y0, x1, y1 = box
+    return len(range(y0, y1, step)) * len(range(x0, x1, step))
+
+
+def ink(name, box):
+    """The scribble's dark ink pixels in the box (the grass and the routes
+    there are light)."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if sum(pixel(shots[name], x, y)) < 250)
+
+
+# The brush scatters its stamps anew each time a stroke is drawn, so the
+# scribble is judged by its amount of ink, not pixel by pixel.
+left_end = (450, 400, 560, 460)
+middle = (582, 400, 598, 460)
+right_end = (620, 400, 730, 460)
+expect(all(ink("map_first", box) == 0 for box in (left_end, middle, right_end)), "ink on the map before the scribble")
+for box in (left_end, middle, right_end):
+    expect(ink("scribbled", box) > 15, f"no scribble ink in {box}: {ink('scribbled', box)}")
+# The eraser took the middle and left the ends.
+expect(ink("erased", middle) < 3, f"ink left under the eraser: {ink('erased', middle)}")
+for box in (left_end, right_end):
+    expect(ink("erased", box) > 0.8 * ink("scribbled", box), f"the eraser took ink in {box}: {ink('scribbled', box)} -> {ink('erased', box)}")
+# The next start shows what was left, and not what was erased.
+for box in (left_end, right_end):
+    expect(0.6 * ink("erased", box) < ink("map_second", box) < 1.5 * ink("erased", box),
+           f"the scribble's end in {box} after the restart: {ink('erased', box)} -> {ink('map_second', box)} ink pixels")
+expect(ink("map_second", middle) < 3, f"the erased middle came back: {ink('map_second', middle)}")
+
+
+def yellow(name, box):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+               if (lambda c: c[0] > 200 and c[1] > 150 and c[2] < 90)(pixel(shots[name], x, y)))
+
+
+# The finished level opened the next one: its box shows the red dot of a
+# level to play (not a lock) and the yellow arrow bobs above it, in both
+# starts; the star counter reads the same.
+for what, box in (("the star counter", (0, 0, 145, 55)), ("the next level's box", (355, 533, 405, 583))):
+    expect(changed("map_first", "map_second", box, 1) < 0.02 * samples(box, 1),
+           f"{what} changed after the restart: {changed('map_first', 'map_second', box, 1)} pixels")
+for name in ("map_first", "map_second"):
+    expect(yellow(name, (360, 430, 410, 532)) > 20, f"{name}: no arrow over the next level")
+    x0, y0 = 370, 548
+    dot = sum(1 for y in range(y0, y0 + 20) for x in range(x0, x0 + 20) if (lambda c: c[0] > 170 and c[1] < 90)(pixel(shots[name], x, y)))
+    expect(dot > 30, f"{name}: no red dot in the next level's box ({dot})")
+# Away from the scribble the whole map is as the first start showed it.
+whole = (0, 0, 1024, 768)
+rest = changed("map_first", "map_second", whole, 4) - changed("map_first", "map_second", (440, 390, 740, 470), 4)
+expect(rest < 0.02 * samples(whole, 4), f"the map changed away from the scribble: {rest} samples")
+
+if errors:
+    print("failed checks:\n  " + "\n  ".join(errors))
+    sys.exit(1)
+CHECK
+echo "PASS [map_scribble_play]: snapshots in $artefacts"
