@@ -12,7 +12,9 @@
 # login, Escape declines; New Game shows its message and starts the level
 # list's first level with its tutorial page, which a box drawn at a person's
 # pace wins; the map follows and the player's level list records the level and its
-# star. Third start: the menu has Continue, which opens the map. Fourth
+# star; Escape and Quit to menu lead back to the main menu, now with
+# Continue, whose Quit ends the program with status 0. Third start: the menu
+# has Continue, which opens the map. Fourth
 # start: Load Level opens the numbered level strip, whose button 3 loads the
 # level list's entry 3.
 #
@@ -62,12 +64,26 @@ fail() { save_shots; e2e_fail main_menu_play "$*"; }
 export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
 export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
-wait_log() { wait_until 900 grep -qsF -- "$1" "$log"; }
+# True once the log holds the line at least the given number of times; read
+# again at every try of wait_until.
+log_has_times() { [ "$(grep -cF -- "$1" "$log" 2>/dev/null)" -ge "$2" ]; }
+
+# A menu logs in by itself at the start of a run: a player without a
+# remembered account is asked with the login box, the run's first box. A
+# person waits until it has come to rest, then closes it with Escape and lets
+# it slide away.
+close_login_box() {
+  wait_log "Pop-up in place" || fail "no login box came to rest"
+  sleep 1
+  key Escape
+  wait_log "Pop-ups closed" || fail "Escape did not close the login box"
+  sleep 0.5
+}
 
 start_game() {
   rm -f "$log"
   cd "$run_dir" || fail "no run folder"
-  LD_PRELOAD="$preload" timeout 300 "$program" > "$work/output" 2>&1 &
+  LD_PRELOAD="$preload" timeout 600 "$program" > "$work/output" 2>&1 &
   runner=$!
   timeout 30 xdotool search --sync --onlyvisible --name '^Quillomat$' > /dev/null || fail "the window did not appear"
   window="$(xdotool search --onlyvisible --name '^Quillomat$' | tail -n 1)"
@@ -81,38 +97,6 @@ click_at() {
 
 key() {
   xdotool key --window "$window" "$1"
-}
-
-# A stroke through screen points as a person draws it: the pointer glides to
-# the start, the button goes down, at least 60 moves a 60th of a second
-# apart, the button comes up.
-stroke() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'PATH'
-import math, sys
-window = sys.argv[1]
-v = [float(a) for a in sys.argv[2:]]
-pts = list(zip(v[0::2], v[1::2]))
-along = [0.0]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    along.append(along[-1] + math.hypot(bx - ax, by - ay))
-count = max(60, math.ceil(along[-1] / 6))
-out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.017"]
-piece = 1
-for k in range(1, count + 1):
-    at = along[-1] * k / count
-    while piece + 1 < len(pts) and along[piece] < at:
-        piece += 1
-    length = along[piece] - along[piece - 1]
-    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
-    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
-    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
-out += ["mouseup 1"]
-print(" ".join(out))
-PATH
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
 }
 
 wait_exit() {
@@ -180,12 +164,8 @@ grep -qF "CQuilloMainMenuTask - welcome offer" "$log" && fail "the welcome offer
 sleep 1.5
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-# This menu logs in by itself: a player without a remembered account is
-# asked with the login box, which a person closes with Escape.
-sleep 4.5
+close_login_box
 snapshot menu_second
-key Escape
-sleep 2
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
 snapshot new_game_message
@@ -201,11 +181,24 @@ wait_log "Loaded level: $first_level" || fail "New Game did not load the first l
 # little to its left: it falls and pushes the ball down to the star.
 sleep 5
 snapshot first_level
-stroke 214 411 259 411 259 456 214 456 214 414
+hand_stroke 214 411 259 411 259 456 214 456 214 414
 wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not follow the won level"
 sleep 3
 snapshot map_after_win
-kill -TERM "$runner" 2>/dev/null
+# Escape: the pause menu over the map; Quit to menu, back in the main menu,
+# now with Continue; there Quit ends the program.
+key Escape
+sleep 1.5
+snapshot map_menu
+click_at 511 494
+wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
+wait_until 900 log_has_times "CQuilloMainMenuTask - menu" 2 || fail "Quit to menu did not show the main menu"
+# The menu logs in by itself only at the start of a run: back from the
+# map, a person sees it fade in.
+sleep 3
+snapshot menu_after_level
+click_at 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after Quit to menu"
 wait_exit
 [ "$code" -eq 0 ] || fail "the second run ended with status $code"
 check_log "the second run"
@@ -224,9 +217,7 @@ wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the third start"
 sleep 1
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-sleep 4.5
-key Escape
-sleep 2
+close_login_box
 snapshot menu_continue
 # Continue stands above New Game once the first level is done.
 click_at 522 378
@@ -245,9 +236,7 @@ wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the fourth start"
 sleep 1
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-sleep 4.5
-key Escape
-sleep 2
+close_login_box
 # Load Level stands between Options and Quit.
 click_at 522 627
 wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open its menu"
@@ -292,7 +281,7 @@ def distance(c, want):
 
 shots = {}
 for name in ("welcome", "logo", "menu_a", "menu_b", "menu_second", "new_game_message", "first_level", "map_after_win",
-             "menu_continue", "continued", "load_level", "third_level"):
+             "map_menu", "menu_after_level", "menu_continue", "continued", "load_level", "third_level"):
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
 
 PAPER = (246, 240, 224)
@@ -312,6 +301,24 @@ expect(pixel(menu, 960, 720)[1] > pixel(menu, 960, 720)[0], f"no hill at the bot
 changed = sum(1 for x in range(0, 1024, 4) for y in range(0, 200, 4)
               if distance(pixel(shots["menu_a"], x, y), pixel(shots["menu_b"], x, y)) > 24)
 expect(changed > 40, f"the clouds did not move in a second ({changed} changed samples)")
+
+# The main menu after Quit to menu has Continue, as the next start's has:
+# above New Game, the button's dark outline along its top and its lettering,
+# where the menu of a player without a won level shows only pale sky (the
+# button's pale blue is too near the sky's to tell them apart).
+def continue_button(shot):
+    def dark(x, y):
+        return sum(pixel(shot, x, y)[:3]) < 330
+    lettering = sum(1 for y in range(362, 394, 2) for x in range(440, 610, 2) if dark(x, y))
+    outline = sum(1 for x in range(300, 740, 4) if any(dark(x, y) for y in range(344, 358)))
+    return lettering, outline
+
+
+lettering, outline = continue_button(shots["menu_second"])
+expect(lettering < 10 and outline < 20, f"Continue before a won level: {lettering} dark lettering samples, {outline} of 110 outline")
+for name in ("menu_after_level", "menu_continue"):
+    lettering, outline = continue_button(shots[name])
+    expect(lettering > 60 and outline > 80, f"{name}: no Continue button ({lettering} dark lettering samples, {outline} of 110 outline)")
 
 # Continue shows the island map: the sea where the menu has its hill.
 sea = pixel(shots["continued"], 1000, 740)
