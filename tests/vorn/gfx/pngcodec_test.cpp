@@ -20,10 +20,18 @@ CPngImage Gradient(int w, int h)
 	CPngImage image;
 	image.width = w;
 	image.height = h;
+	// Sized once and filled in place: appending four bytes at a time makes
+	// GCC's -O3 see an overflow in the vector's growth that cannot happen.
+	image.rgba.resize( static_cast< size_t >( w ) * h * 4 );
+	unsigned char* out = image.rgba.data();
 	for( int y = 0; y < h; ++y )
 		for( int x = 0; x < w; ++x )
-			image.rgba.insert( image.rgba.end(), { static_cast< unsigned char >( x * 7 ), static_cast< unsigned char >( y * 3 ),
-												   static_cast< unsigned char >( x + y ), static_cast< unsigned char >( 255 - x ) } );
+		{
+			*out++ = static_cast< unsigned char >( x * 7 );
+			*out++ = static_cast< unsigned char >( y * 3 );
+			*out++ = static_cast< unsigned char >( x + y );
+			*out++ = static_cast< unsigned char >( 255 - x );
+		}
 	return image;
 }
 

@@ -110,11 +110,18 @@ std::string WritePicture(const std::string& name, int width, int height, Pixel p
 	CPngImage image;
 	image.width = width;
 	image.height = height;
+	// Sized once and filled in place: appending four bytes at a time makes
+	// GCC's -O3 see an overflow in the vector's growth that cannot happen.
+	image.rgba.resize( static_cast< size_t >( width ) * height * 4 );
+	unsigned char* out = image.rgba.data();
 	for( int y = 0; y < height; ++y )
 		for( int x = 0; x < width; ++x )
 		{
 			const CColor< unsigned char > c = pixel( x, y );
-			image.rgba.insert( image.rgba.end(), { c.r, c.g, c.b, c.a } );
+			*out++ = c.r;
+			*out++ = c.g;
+			*out++ = c.b;
+			*out++ = c.a;
 		}
 	const std::string path = ScratchPath( name );
 	EXPECT_TRUE( WritePngFile( path, image ) );
