@@ -38,28 +38,29 @@ vorn_benchmark(quillo_gamemenu_benchmark
   DEPS quillo_gametask vorn_sdl
 )
 
+# An end-to-end test of the real program, played with xdotool by
+# tests/e2e/<script>.sh, with its snapshots kept under artefacts/<folder>/ in
+# the build tree; the caps are for crowded machines.
+function(quillo_play_test script folder seconds)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+    add_test(NAME e2e_${script}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/${script}.sh
+        $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+        ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/${folder})
+    set_tests_properties(e2e_${script} PROPERTIES LABELS e2e TIMEOUT ${seconds})
+  endif()
+endfunction()
+
 # End to end: the real program plays the first island's first level with the
 # real pointer, replays its solution and shows the movie bars; the snapshots
 # are kept under artefacts/gametask/ in the build tree.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_game_task_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_task_play.sh
-      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gametask)
-  set_tests_properties(e2e_game_task_play PROPERTIES LABELS e2e TIMEOUT 300)
-endif()
+quillo_play_test(game_task_play gametask 300)
 
 # End to end: a new player on the island map plays the first level (its
 # tutorial page, a drawn box, the star), comes back to the map with the star
 # counted and starts level 1 from its card; snapshots under
 # artefacts/gamemap/ in the build tree.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_game_map_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_map_play.sh
-      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemap)
-  set_tests_properties(e2e_game_map_play PROPERTIES LABELS e2e TIMEOUT 1200)
-endif()
+quillo_play_test(game_map_play gamemap 1200)
 
 # End to end: the real program opens the in-game menu over the first level
 # with Escape and with the menu tab, restarts, quits to the main menu, and
@@ -77,33 +78,15 @@ endif()
 # The sea view and the second island's lock in the real program: the harbour,
 # the locked island's message, the level that earns the eighth star and the
 # lock opening after it; snapshots under artefacts/gamesea/ in the build tree.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_game_sea_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_sea_play.sh
-      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamesea)
-  set_tests_properties(e2e_game_sea_play PROPERTIES LABELS e2e TIMEOUT 1800)
-endif()
+quillo_play_test(game_sea_play gamesea 1800)
 
 # A level's solutions window in the real program: a finished level saves its
 # solution, the map opens the window, which sorts, marks a solution awesome
 # and replays it; snapshots under artefacts/solutions/ in the build tree.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_solutions_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/solutions_play.sh
-      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/solutions)
-  set_tests_properties(e2e_solutions_play PROPERTIES LABELS e2e TIMEOUT 1800)
-endif()
+quillo_play_test(solutions_play solutions 1800)
 
 # The player's scribble on the island map in the real program (its own start
 # script): drawn, half rubbed out with the right button, and still there
 # after Quit and a new start; snapshots under artefacts/mapscribble/ in the
 # build tree.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_map_scribble_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/map_scribble_play.sh
-      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mapscribble)
-  set_tests_properties(e2e_map_scribble_play PROPERTIES LABELS e2e TIMEOUT 1500)
-endif()
+quillo_play_test(map_scribble_play mapscribble 1500)
