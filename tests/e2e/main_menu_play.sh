@@ -8,8 +8,9 @@
 # (two pictures a second apart differ where the clouds drift). Quit ends the
 # program with status 0, and the options (the welcome offer now off, a
 # window), the level list, the solution store and the log are written.
-# Second start: no welcome offer; Escape ends the logo; the menu asks for a
-# login, Escape declines; New Game shows its message and starts the level
+# Second start: no welcome offer; Escape ends the logo; the menu says the
+# game plays offline (no service is configured); New Game shows its message
+# and starts the level
 # list's first level with its tutorial page, which a box drawn at a person's
 # pace wins; the map follows and the player's level list records the level and its
 # star; Escape and Quit to menu lead back to the main menu, now with
@@ -68,16 +69,13 @@ export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 # again at every try of wait_until.
 log_has_times() { [ "$(grep -cF -- "$1" "$log" 2>/dev/null)" -ge "$2" ]; }
 
-# A menu logs in by itself at the start of a run: a player without a
-# remembered account is asked with the login box, the run's first box. A
-# person waits until it has come to rest, then closes it with Escape and lets
-# it slide away.
-close_login_box() {
-  wait_log "Pop-up in place" || fail "no login box came to rest"
-  sleep 1
-  key Escape
-  wait_log "Pop-ups closed" || fail "Escape did not close the login box"
-  sleep 0.5
+# A menu logs in by itself at the start of a run. The shipped server file
+# names no level-sharing service, so it only says that the game plays offline
+# and no login box comes; a person watches the menu fade in.
+menu_settles() {
+  wait_log "CWebInterface::AutoLogin - no level-sharing service is configured, the game plays offline" ||
+    fail "the menu did not say it plays offline"
+  sleep 4.5
 }
 
 start_game() {
@@ -164,7 +162,7 @@ grep -qF "CQuilloMainMenuTask - welcome offer" "$log" && fail "the welcome offer
 sleep 1.5
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-close_login_box
+menu_settles
 snapshot menu_second
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
@@ -217,7 +215,7 @@ wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the third start"
 sleep 1
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-close_login_box
+menu_settles
 snapshot menu_continue
 # Continue stands above New Game once the first level is done.
 click_at 522 378
@@ -236,7 +234,7 @@ wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the fourth start"
 sleep 1
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-close_login_box
+menu_settles
 # Load Level stands between Options and Quit.
 click_at 522 627
 wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open its menu"
