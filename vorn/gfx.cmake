@@ -32,6 +32,7 @@ vorn_library(vorn_gfx
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritecollection.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritefactory.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/spritelayer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/surfacerules.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/tests/ctexturemanager_tester.cpp
   DEPS vorn_base vorn_console vorn_xml vorn_kernel vorn_utils
 )

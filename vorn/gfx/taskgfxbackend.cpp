@@ -10,16 +10,21 @@
 
 namespace vorn {
 
-CTaskGfxBackEnd::CTaskGfxBackEnd(CRect< int >& windowRect)
-	: myWindowRect( windowRect )
-	, myFactory( nullptr )
+CRect< int >& GetWindowRect()
+{
+	static CRect< int > windowRect;
+	return windowRect;
+}
+
+CTaskGfxBackEnd::CTaskGfxBackEnd()
+	: myFactory( nullptr )
 	, myScreen( nullptr )
 	, myFrameTimer( GetGlobalTimer() )
 	, myFrameMs( 16 )
 	, myLastFrameTime( 0 )
 	, myFramesDrawn( 0 )
 {
-	CEventBridge::GetSingleton()->AddResizeListener( &myWindowRect );
+	CEventBridge::GetSingleton()->AddResizeListener( &GetWindowRect() );
 }
 
 CTaskGfxBackEnd::~CTaskGfxBackEnd()
@@ -27,7 +32,7 @@ CTaskGfxBackEnd::~CTaskGfxBackEnd()
 	if( CEventBridge::HasSingleton() )
 	{
 		CEventBridge::GetSingleton()->RemoveWindowListener( this );
-		CEventBridge::GetSingleton()->RemoveResizeListener( &myWindowRect );
+		CEventBridge::GetSingleton()->RemoveResizeListener( &GetWindowRect() );
 	}
 	// A task that never got its OnKill leaves nothing installed behind it.
 	if( myFactory && Gfx::GetGfxFactory() == myFactory )
@@ -46,7 +51,7 @@ bool CTaskGfxBackEnd::Init()
 	myScreen = NewScreen();
 	Gfx::SetScreen( myScreen );
 	CEventBridge::GetSingleton()->AddWindowListener( this );
-	OnResize( myWindowRect.w, myWindowRect.h );
+	OnResize( GetWindowRect().w, GetWindowRect().h );
 	CScreenLayer::GetSingleton()->SetStrategy( new CScreenLayerImmediateMode );
 	return CTaskGfx::Init();
 }
@@ -93,7 +98,7 @@ void CTaskGfxBackEnd::OnKill()
 
 	CEventBridge* bridge = CEventBridge::GetSingleton();
 	bridge->RemoveWindowListener( this );
-	bridge->RemoveResizeListener( &myWindowRect );
+	bridge->RemoveResizeListener( &GetWindowRect() );
 
 	Gfx::SetGfxFactory( nullptr );
 	delete myFactory;

@@ -11,6 +11,11 @@ namespace vorn {
 class CGfxFactory;
 class IPixel;
 
+// The window's size, kept up to date by the event bridge while a graphics
+// task lives (and kept after it): there is one window, whichever back end
+// draws into it.
+CRect< int >& GetWindowRect();
+
 // What every back end's graphics task does alike. Init installs the back
 // end's factory and screen surface for the sprite code and listens to the
 // window; Update paces the picture, at most one frame per 16 ms on the global
@@ -34,8 +39,7 @@ public:
 	int GetFramesDrawn() const { return myFramesDrawn; }
 
 protected:
-	// The window's size the event bridge keeps up to date for this back end.
-	explicit CTaskGfxBackEnd(CRect< int >& windowRect);
+	CTaskGfxBackEnd();
 
 	virtual CGfxFactory* NewFactory() = 0;
 	virtual IPixel* NewScreen() = 0;
@@ -54,7 +58,6 @@ private:
 	// Tells the kernel when the next frame is due.
 	void RequestNextFrame();
 
-	CRect< int >& myWindowRect;
 	CGfxFactory* myFactory;
 	IPixel* myScreen;
 	CTimer myFrameTimer;

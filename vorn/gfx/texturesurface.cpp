@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vorn/gfx/pngcodec.h"
-#include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/gfx/surfacerules.h"
 
 namespace vorn {
 
@@ -27,17 +27,13 @@ math::CVector2< float > CTextureSurface::GetScale() const { return math::CVector
 
 void CTextureSurface::SetProperty(unsigned int id, const CAnyContainer& value)
 {
-	if( id == PIXEL_PROPERTY_USE_CAMERA )
-	{
-		myUseCamera = CAnyContainerToBool( value );
-	}
-	else if( id == PIXEL_PROPERTY_COLOR )
-	{
-		const CColor< unsigned char > color = CAnyContainerCast< CColor< unsigned char > >( value );
-		myColor[ 0 ] = color.r / 255.0f;
-		myColor[ 1 ] = color.g / 255.0f;
-		myColor[ 2 ] = color.b / 255.0f;
-	}
+	SetSurfaceProperty( id, value, myUseCamera, myColor );
+}
+
+bool CTextureSurface::BlitTo(IPixel* dest)
+{
+	const CRect< int > whole( 0, 0, myRect.w, myRect.h );
+	return BlitTo( dest, whole, whole );
 }
 
 bool CTextureSurface::SaveTo(const std::string& file)

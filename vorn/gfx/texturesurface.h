@@ -30,6 +30,9 @@ public:
 	// Whether the camera moves the surface, and its colour multipliers (the
 	// alpha stays); other properties are not used.
 	void SetProperty(unsigned int id, const CAnyContainer& value) override;
+	using IPixel::BlitTo;
+	// The whole surface at its own size.
+	bool BlitTo(IPixel* dest) override;
 	// Only to a name ending in "png": the whole texture's pixels.
 	bool SaveTo(const std::string& file) override;
 	// Red, green, blue and alpha multipliers; a list of another length is

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "vorn/log.h"
-#include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/gfx/surfacerules.h"
 #include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
@@ -161,13 +160,8 @@ bool CPixelMemory::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< in
 
 bool CPixelMemory::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst)
 {
-	if( IsEmpty() )
+	if( !MayBlitTo( *this, dest, "CPixelMemory" ) )
 		return false;
-	if( dest == nullptr || dest->IsNull() )
-	{
-		CLog::GetSingleton()->Error() << "CPixelMemory::BlitTo() - failed because we tried to blit to a null surface." << std::endl;
-		return false;
-	}
 	if( dest->GetType() != GetType() )
 		return false;
 
@@ -215,17 +209,7 @@ bool CPixelMemory::HasSubRect() const
 
 void CPixelMemory::SetProperty(unsigned int id, const CAnyContainer& value)
 {
-	if( id == PIXEL_PROPERTY_USE_CAMERA )
-	{
-		myUseCamera = CAnyContainerToBool( value );
-	}
-	else if( id == PIXEL_PROPERTY_COLOR )
-	{
-		const CColor< unsigned char > color = CAnyContainerCast< CColor< unsigned char > >( value );
-		myColor[ 0 ] = color.r / 255.0f;
-		myColor[ 1 ] = color.g / 255.0f;
-		myColor[ 2 ] = color.b / 255.0f;
-	}
+	SetSurfaceProperty( id, value, myUseCamera, myColor.data() );
 }
 
 void CPixelMemory::SetColor(const std::vector< float >& color)

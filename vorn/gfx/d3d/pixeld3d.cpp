@@ -6,6 +6,7 @@
 #include "vorn/gfx/d3d/d3dtexture.h"
 #include "vorn/gfx/d3d/pixelscreend3d.h"
 #include "vorn/gfx/imagebuffer.h"
+#include "vorn/gfx/surfacerules.h"
 #include "vorn/log.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 
@@ -206,23 +207,12 @@ bool CPixelD3D::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >
 
 bool CPixelD3D::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst)
 {
-	if( IsEmpty() )
+	if( !MayBlitTo( *this, dest, "CPixelD3D" ) )
 		return false;
-	if( dest == nullptr || dest->IsNull() )
-	{
-		CLog::GetSingleton()->Error() << "CPixelD3D::BlitTo() - failed because we tried to blit to a null surface." << std::endl;
-		return false;
-	}
 	CPixelD3D* target = dynamic_cast< CPixelD3D* >( dest );
 	if( target && target->IsScreen() )
 		return BlitToScreen( static_cast< CPixelScreenD3D* >( target ), src, dst );
 	return CopyToTexture( target, src, dst );
-}
-
-bool CPixelD3D::BlitTo(IPixel* dest)
-{
-	const CRect< int > whole( 0, 0, myRect.w, myRect.h );
-	return BlitTo( dest, whole, whole );
 }
 
 bool CPixelD3D::CopyToTexture(CPixelD3D* target, const CRect< int >& src, const CRect< int >& dst)

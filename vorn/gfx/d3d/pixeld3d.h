@@ -48,9 +48,9 @@ public:
 	CPixelData GetPixelData() const override;
 	CImageBuffer* GetPixelBuffer(bool markAllChanged) override;
 	void SetPixelData(const CPixelData* data) override;
+	using CTextureSurface::BlitTo;
 	bool BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst, const math::CVector2< float >& centre) override;
 	bool BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst) override;
-	bool BlitTo(IPixel* dest) override;
 	IBrushBlittingInterface* GetBrushBlittingInterface() override;
 	// Only the Direct3D surface keeps properties 130 and 131 too.
 	void SetProperty(unsigned int id, const CAnyContainer& value) override;

@@ -28,15 +28,8 @@ impl::CGlobalD3D::CD3DDeviceInfo& DeviceInfo() { return impl::CGlobalD3D::GetSin
 
 } // namespace
 
-CRect< int >& GetD3DWindowRect()
-{
-	static CRect< int > windowRect;
-	return windowRect;
-}
-
 CTaskGfxD3D::CTaskGfxD3D()
-	: CTaskGfxBackEnd( GetD3DWindowRect() )
-	, myObjects( new CD3DObjects )
+	: myObjects( new CD3DObjects )
 	, myInternalWidth( 1024 )
 	, myInternalHeight( 768 )
 {

@@ -17,8 +17,9 @@ struct CD3DObjects
 	d3d9::ID3DXSprite* mySprite = nullptr;
 };
 
-// The window's size, kept up to date by the event bridge for the whole run.
-CRect< int >& GetD3DWindowRect();
+// The window's size (GetWindowRect), by the name the Direct3D side knows it:
+// there the platform layer has a GetWindowRect of its own.
+inline CRect< int >& GetD3DWindowRect() { return GetWindowRect(); }
 
 // Creates the Direct3D device on the window task's window; the factory and
 // screen surface, the pacing and the shutdown are the shared graphics task's.

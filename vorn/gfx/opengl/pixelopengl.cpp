@@ -12,6 +12,7 @@
 #include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/textureapi.h"
 #include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/gfx/surfacerules.h"
 #include "vorn/log.h"
 #include "vorn/utils/math/mathutils.h"
 
@@ -201,13 +202,8 @@ void CPixelOpenGL::SetPixelData(const CPixelData* data)
 
 bool CPixelOpenGL::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst)
 {
-	if( IsEmpty() )
+	if( !MayBlitTo( *this, dest, "CPixelOpenGL" ) )
 		return false;
-	if( dest == nullptr || dest->IsNull() )
-	{
-		CLog::GetSingleton()->Error() << "CPixelOpenGL::BlitTo() - failed because we tried to blit to a null surface." << std::endl;
-		return false;
-	}
 
 	// Nearly every blit goes to the screen: known without a type lookup.
 	if( dest == theScreen )
@@ -226,12 +222,6 @@ bool CPixelOpenGL::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< in
 		return true;
 	}
 	return CopyToTexture( target, src, dst );
-}
-
-bool CPixelOpenGL::BlitTo(IPixel* dest)
-{
-	const CRect< int > whole( 0, 0, GetWidth(), GetHeight() );
-	return BlitTo( dest, whole, whole );
 }
 
 void CPixelOpenGL::DrawToScreen(const CRect< int >& src, const CRect< int >& dst)

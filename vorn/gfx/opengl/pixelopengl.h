@@ -43,9 +43,8 @@ public:
 	CPixelData GetPixelData() const override;
 	CImageBuffer* GetPixelBuffer(bool markAllChanged) override;
 	void SetPixelData(const CPixelData* data) override;
-	using IPixel::BlitTo;
+	using CTextureSurface::BlitTo;
 	bool BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst) override;
-	bool BlitTo(IPixel* dest) override;
 	IBrushBlittingInterface* GetBrushBlittingInterface() override;
 	std::string GetFileName() const override;
 

@@ -20,15 +20,8 @@ CTaskLibraryRegistration openGLLibrary( "opengl", &LoadBackEndTasks< CTaskWindow
 
 } // namespace
 
-CRect< int >& GetWindowRect()
-{
-	static CRect< int > windowRect;
-	return windowRect;
-}
-
 CTaskGfxOpenGL::CTaskGfxOpenGL()
-	: CTaskGfxBackEnd( GetWindowRect() )
-	, myDeviceCreated( false )
+	: myDeviceCreated( false )
 {
 }
 

@@ -6,9 +6,6 @@
 
 namespace vorn {
 
-// The window's size, kept up to date by the event bridge for whoever needs it.
-CRect< int >& GetWindowRect();
-
 // Sets up OpenGL drawing once the window exists; the OpenGL factory and
 // screen surface, the pacing and the shutdown are the shared graphics task's.
 class CTaskGfxOpenGL : public CTaskGfxBackEnd
