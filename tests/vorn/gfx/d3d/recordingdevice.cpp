@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace vorn {
 namespace d3d9 {
@@ -24,33 +25,31 @@ std::string Hex(DWORD value)
 	return text;
 }
 
+std::string Decimal(DWORD value) { return Number( value ); }
+
 std::string Bool(DWORD value) { return value ? "TRUE" : "FALSE"; }
+
+// A constant by the platform's name, written as the name stands in the code.
+struct CNamed
+{
+	DWORD value;
+	const char* name;
+};
+#define NAMED( constant ) CNamed{ static_cast< DWORD >( constant ), #constant }
+
+// The name of the value in the list, else the value as the fallback writes it.
+std::string Named(DWORD value, std::initializer_list< CNamed > names, std::string (*fallback)(DWORD) = &Decimal)
+{
+	for( const CNamed& named : names )
+		if( named.value == value )
+			return named.name;
+	return fallback( value );
+}
 
 std::string RenderStateName(D3DRENDERSTATETYPE state)
 {
-	switch( state )
-	{
-	case D3DRS_ZENABLE: return "D3DRS_ZENABLE";
-	case D3DRS_SRCBLEND: return "D3DRS_SRCBLEND";
-	case D3DRS_DESTBLEND: return "D3DRS_DESTBLEND";
-	case D3DRS_CULLMODE: return "D3DRS_CULLMODE";
-	case D3DRS_DITHERENABLE: return "D3DRS_DITHERENABLE";
-	case D3DRS_ALPHABLENDENABLE: return "D3DRS_ALPHABLENDENABLE";
-	case D3DRS_LIGHTING: return "D3DRS_LIGHTING";
-	}
-	return Number( state );
-}
-
-std::string BlendName(DWORD blend)
-{
-	switch( blend )
-	{
-	case D3DBLEND_ZERO: return "D3DBLEND_ZERO";
-	case D3DBLEND_ONE: return "D3DBLEND_ONE";
-	case D3DBLEND_SRCALPHA: return "D3DBLEND_SRCALPHA";
-	case D3DBLEND_INVSRCALPHA: return "D3DBLEND_INVSRCALPHA";
-	}
-	return Number( blend );
+	return Named( state, { NAMED( D3DRS_ZENABLE ), NAMED( D3DRS_SRCBLEND ), NAMED( D3DRS_DESTBLEND ), NAMED( D3DRS_CULLMODE ),
+						   NAMED( D3DRS_DITHERENABLE ), NAMED( D3DRS_ALPHABLENDENABLE ), NAMED( D3DRS_LIGHTING ) } );
 }
 
 std::string RenderStateValue(D3DRENDERSTATETYPE state, DWORD value)
@@ -58,87 +57,42 @@ std::string RenderStateValue(D3DRENDERSTATETYPE state, DWORD value)
 	switch( state )
 	{
 	case D3DRS_SRCBLEND:
-	case D3DRS_DESTBLEND: return BlendName( value );
-	case D3DRS_CULLMODE: return value == D3DCULL_NONE ? "D3DCULL_NONE" : Number( value );
+	case D3DRS_DESTBLEND:
+		return Named( value, { NAMED( D3DBLEND_ZERO ), NAMED( D3DBLEND_ONE ), NAMED( D3DBLEND_SRCALPHA ), NAMED( D3DBLEND_INVSRCALPHA ) } );
+	case D3DRS_CULLMODE: return Named( value, { NAMED( D3DCULL_NONE ) } );
 	default: return Bool( value );
 	}
 }
 
 std::string SamplerStateName(D3DSAMPLERSTATETYPE type)
 {
-	switch( type )
-	{
-	case D3DSAMP_ADDRESSU: return "D3DSAMP_ADDRESSU";
-	case D3DSAMP_ADDRESSV: return "D3DSAMP_ADDRESSV";
-	case D3DSAMP_MAGFILTER: return "D3DSAMP_MAGFILTER";
-	case D3DSAMP_MINFILTER: return "D3DSAMP_MINFILTER";
-	case D3DSAMP_MIPFILTER: return "D3DSAMP_MIPFILTER";
-	}
-	return Number( type );
+	return Named( type, { NAMED( D3DSAMP_ADDRESSU ), NAMED( D3DSAMP_ADDRESSV ), NAMED( D3DSAMP_MAGFILTER ), NAMED( D3DSAMP_MINFILTER ),
+						  NAMED( D3DSAMP_MIPFILTER ) } );
 }
 
 std::string SamplerStateValue(D3DSAMPLERSTATETYPE type, DWORD value)
 {
 	if( type == D3DSAMP_ADDRESSU || type == D3DSAMP_ADDRESSV )
-	{
-		if( value == D3DTADDRESS_WRAP )
-			return "D3DTADDRESS_WRAP";
-		if( value == D3DTADDRESS_CLAMP )
-			return "D3DTADDRESS_CLAMP";
-		return Number( value );
-	}
-	switch( value )
-	{
-	case D3DTEXF_NONE: return "D3DTEXF_NONE";
-	case D3DTEXF_POINT: return "D3DTEXF_POINT";
-	case D3DTEXF_LINEAR: return "D3DTEXF_LINEAR";
-	}
-	return Number( value );
+		return Named( value, { NAMED( D3DTADDRESS_WRAP ), NAMED( D3DTADDRESS_CLAMP ) } );
+	return Named( value, { NAMED( D3DTEXF_NONE ), NAMED( D3DTEXF_POINT ), NAMED( D3DTEXF_LINEAR ) } );
 }
 
 std::string StageStateName(D3DTEXTURESTAGESTATETYPE type)
 {
-	switch( type )
-	{
-	case D3DTSS_COLOROP: return "D3DTSS_COLOROP";
-	case D3DTSS_COLORARG1: return "D3DTSS_COLORARG1";
-	case D3DTSS_COLORARG2: return "D3DTSS_COLORARG2";
-	case D3DTSS_ALPHAOP: return "D3DTSS_ALPHAOP";
-	case D3DTSS_ALPHAARG1: return "D3DTSS_ALPHAARG1";
-	case D3DTSS_ALPHAARG2: return "D3DTSS_ALPHAARG2";
-	}
-	return Number( type );
+	return Named( type, { NAMED( D3DTSS_COLOROP ), NAMED( D3DTSS_COLORARG1 ), NAMED( D3DTSS_COLORARG2 ), NAMED( D3DTSS_ALPHAOP ),
+						  NAMED( D3DTSS_ALPHAARG1 ), NAMED( D3DTSS_ALPHAARG2 ) } );
 }
 
 std::string StageStateValue(D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
 	if( type == D3DTSS_COLOROP || type == D3DTSS_ALPHAOP )
-	{
-		switch( value )
-		{
-		case D3DTOP_DISABLE: return "D3DTOP_DISABLE";
-		case D3DTOP_SELECTARG1: return "D3DTOP_SELECTARG1";
-		case D3DTOP_SELECTARG2: return "D3DTOP_SELECTARG2";
-		case D3DTOP_MODULATE: return "D3DTOP_MODULATE";
-		}
-		return Number( value );
-	}
-	if( value == D3DTA_TEXTURE )
-		return "D3DTA_TEXTURE";
-	if( value == D3DTA_DIFFUSE )
-		return "D3DTA_DIFFUSE";
-	return Number( value );
+		return Named( value, { NAMED( D3DTOP_DISABLE ), NAMED( D3DTOP_SELECTARG1 ), NAMED( D3DTOP_SELECTARG2 ), NAMED( D3DTOP_MODULATE ) } );
+	return Named( value, { NAMED( D3DTA_TEXTURE ), NAMED( D3DTA_DIFFUSE ) } );
 }
 
 std::string TransformName(D3DTRANSFORMSTATETYPE state)
 {
-	switch( state )
-	{
-	case D3DTS_WORLD: return "D3DTS_WORLD";
-	case D3DTS_VIEW: return "D3DTS_VIEW";
-	case D3DTS_PROJECTION: return "D3DTS_PROJECTION";
-	}
-	return Number( state );
+	return Named( state, { NAMED( D3DTS_WORLD ), NAMED( D3DTS_VIEW ), NAMED( D3DTS_PROJECTION ) } );
 }
 
 std::string MatrixText(const D3DMATRIX* matrix)
@@ -156,24 +110,12 @@ std::string PointerText(const void* pointer) { return pointer ? "pointer" : "nul
 
 std::string FormatName(D3DFORMAT format)
 {
-	switch( format )
-	{
-	case D3DFMT_UNKNOWN: return "D3DFMT_UNKNOWN";
-	case D3DFMT_A8R8G8B8: return "D3DFMT_A8R8G8B8";
-	case D3DFMT_X8R8G8B8: return "D3DFMT_X8R8G8B8";
-	}
-	return Number( format );
+	return Named( format, { NAMED( D3DFMT_UNKNOWN ), NAMED( D3DFMT_A8R8G8B8 ), NAMED( D3DFMT_X8R8G8B8 ) } );
 }
 
 std::string PoolName(D3DPOOL pool)
 {
-	switch( pool )
-	{
-	case D3DPOOL_DEFAULT: return "D3DPOOL_DEFAULT";
-	case D3DPOOL_MANAGED: return "D3DPOOL_MANAGED";
-	case D3DPOOL_SYSTEMMEM: return "D3DPOOL_SYSTEMMEM";
-	}
-	return Number( pool );
+	return Named( pool, { NAMED( D3DPOOL_DEFAULT ), NAMED( D3DPOOL_MANAGED ), NAMED( D3DPOOL_SYSTEMMEM ) } );
 }
 
 class CRecordingDirect3D : public CDirect3D
@@ -258,12 +200,10 @@ std::string CRecordingDevice::NameOf(const IDirect3DTexture9* texture) const
 	return i == myTextureNumbers.end() ? "foreign texture" : "texture#" + std::to_string( i->second );
 }
 
-HRESULT CRecordingDevice::TestCooperativeLevel()
-{
-	const HRESULT result = CDevice::TestCooperativeLevel();
-	Add( "TestCooperativeLevel", {}, result );
-	return result;
-}
+// Each call runs on the shared device first; what it answered is recorded
+// with its arguments.
+
+HRESULT CRecordingDevice::TestCooperativeLevel() { return Add( "TestCooperativeLevel", {}, CDevice::TestCooperativeLevel() ).result; }
 
 HRESULT CRecordingDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 {
@@ -272,100 +212,73 @@ HRESULT CRecordingDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 	if( parameters )
 		arguments = { Number( parameters->BackBufferWidth ), Number( parameters->BackBufferHeight ),
 					  FormatName( parameters->BackBufferFormat ), parameters->Windowed ? "windowed" : "fullscreen" };
-	Add( "Reset", arguments, result );
-	return result;
+	return Add( "Reset", arguments, result ).result;
 }
 
 HRESULT CRecordingDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix)
 {
-	const HRESULT result = CDevice::SetTransform( state, matrix );
-	Add( "SetTransform", { TransformName( state ), MatrixText( matrix ) }, result );
-	return result;
+	return Add( "SetTransform", { TransformName( state ), MatrixText( matrix ) }, CDevice::SetTransform( state, matrix ) ).result;
 }
 
 HRESULT CRecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
-	const HRESULT result = CDevice::SetRenderState( state, value );
-	Add( "SetRenderState", { RenderStateName( state ), RenderStateValue( state, value ) }, result );
-	return result;
+	return Add( "SetRenderState", { RenderStateName( state ), RenderStateValue( state, value ) },
+				CDevice::SetRenderState( state, value ) ).result;
 }
 
 HRESULT CRecordingDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
 {
-	const HRESULT result = CDevice::SetSamplerState( sampler, type, value );
-	Add( "SetSamplerState", { Number( sampler ), SamplerStateName( type ), SamplerStateValue( type, value ) }, result );
-	return result;
+	return Add( "SetSamplerState", { Number( sampler ), SamplerStateName( type ), SamplerStateValue( type, value ) },
+				CDevice::SetSamplerState( sampler, type, value ) ).result;
 }
 
 HRESULT CRecordingDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
-	const HRESULT result = CDevice::SetTextureStageState( stage, type, value );
-	Add( "SetTextureStageState", { Number( stage ), StageStateName( type ), StageStateValue( type, value ) }, result );
-	return result;
+	return Add( "SetTextureStageState", { Number( stage ), StageStateName( type ), StageStateValue( type, value ) },
+				CDevice::SetTextureStageState( stage, type, value ) ).result;
 }
 
 HRESULT CRecordingDevice::SetTexture(DWORD stage, IDirect3DTexture9* texture)
 {
-	const HRESULT result = CDevice::SetTexture( stage, texture );
-	Add( "SetTexture", { Number( stage ), NameOf( texture ) }, result );
-	return result;
+	return Add( "SetTexture", { Number( stage ), NameOf( texture ) }, CDevice::SetTexture( stage, texture ) ).result;
 }
 
-HRESULT CRecordingDevice::SetFVF(DWORD format)
-{
-	const HRESULT result = CDevice::SetFVF( format );
-	Add( "SetFVF", { Hex( format ) }, result );
-	return result;
-}
+HRESULT CRecordingDevice::SetFVF(DWORD format) { return Add( "SetFVF", { Hex( format ) }, CDevice::SetFVF( format ) ).result; }
 
 HRESULT CRecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride)
 {
-	const HRESULT result = CDevice::DrawPrimitiveUP( type, primitiveCount, vertices, stride );
-	CRecordedCall& call = Add( "DrawPrimitiveUP", { type == D3DPT_TRIANGLESTRIP ? "D3DPT_TRIANGLESTRIP" : Number( type ),
-													 Number( primitiveCount ), PointerText( vertices ), Number( stride ) }, result );
+	CRecordedCall& call = Add( "DrawPrimitiveUP", { Named( type, { NAMED( D3DPT_TRIANGLESTRIP ) } ), Number( primitiveCount ),
+													 PointerText( vertices ), Number( stride ) },
+							   CDevice::DrawPrimitiveUP( type, primitiveCount, vertices, stride ) );
 	if( vertices != nullptr && stride == sizeof( CVertex ) && primitiveCount > 0 && primitiveCount < 1024 )
 	{
 		call.vertices.resize( primitiveCount + 2 );
 		std::memcpy( call.vertices.data(), vertices, call.vertices.size() * sizeof( CVertex ) );
 	}
-	return result;
+	return call.result;
 }
 
 HRESULT CRecordingDevice::Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
-	const HRESULT result = CDevice::Clear( count, rects, flags, color, z, stencil );
-	Add( "Clear", { Number( count ), PointerText( rects ), flags == D3DCLEAR_TARGET ? "D3DCLEAR_TARGET" : Hex( flags ),
-					Hex( color ), Number( z ), Number( stencil ) }, result );
-	return result;
+	return Add( "Clear", { Number( count ), PointerText( rects ), Named( flags, { NAMED( D3DCLEAR_TARGET ) }, &Hex ), Hex( color ),
+						   Number( z ), Number( stencil ) },
+				CDevice::Clear( count, rects, flags, color, z, stencil ) ).result;
 }
 
 HRESULT CRecordingDevice::BeginScene()
 {
-	const HRESULT result = myFailBeginScene ? D3DERR_INVALIDCALL : CDevice::BeginScene();
-	Add( "BeginScene", {}, result );
-	return result;
+	return Add( "BeginScene", {}, myFailBeginScene ? D3DERR_INVALIDCALL : CDevice::BeginScene() ).result;
 }
 
-HRESULT CRecordingDevice::EndScene()
-{
-	const HRESULT result = CDevice::EndScene();
-	Add( "EndScene", {}, result );
-	return result;
-}
+HRESULT CRecordingDevice::EndScene() { return Add( "EndScene", {}, CDevice::EndScene() ).result; }
 
 HRESULT CRecordingDevice::Present(const RECT* source, const RECT* dest, HWND destWindowOverride, const void* dirtyRegion)
 {
-	const HRESULT result = CDevice::Present( source, dest, destWindowOverride, dirtyRegion );
-	Add( "Present", { PointerText( source ), PointerText( dest ), PointerText( destWindowOverride ), PointerText( dirtyRegion ) }, result );
-	return result;
+	return Add( "Present", { PointerText( source ), PointerText( dest ), PointerText( destWindowOverride ), PointerText( dirtyRegion ) },
+				CDevice::Present( source, dest, destWindowOverride, dirtyRegion ) ).result;
 }
 
-HRESULT CRecordingDevice::GetViewport(D3DVIEWPORT9* viewport)
-{
-	const HRESULT result = CDevice::GetViewport( viewport );
-	Add( "GetViewport", {}, result );
-	return result;
-}
+HRESULT CRecordingDevice::GetViewport(D3DVIEWPORT9* viewport) { return Add( "GetViewport", {}, CDevice::GetViewport( viewport ) ).result; }
 
 HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
 										IDirect3DTexture9** texture, void* sharedHandle)
@@ -381,8 +294,7 @@ HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DW
 		result = CDevice::CreateTexture( width, height, levels, usage, format, pool, texture, sharedHandle );
 	}
 	std::vector< std::string > arguments = { Number( width ), Number( height ), Number( levels ),
-											 usage == D3DUSAGE_DYNAMIC ? "D3DUSAGE_DYNAMIC" : Hex( usage ),
-											 FormatName( format ), PoolName( pool ) };
+											 Named( usage, { NAMED( D3DUSAGE_DYNAMIC ) }, &Hex ), FormatName( format ), PoolName( pool ) };
 	if( SUCCEEDED( result ) && texture && *texture )
 	{
 		myTextureNumbers[ *texture ] = ++myTexturesMade;
@@ -394,12 +306,11 @@ HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DW
 
 HRESULT CRecordingDevice::DrawLines(const D3DXVECTOR2* points, DWORD count, D3DCOLOR color)
 {
-	const HRESULT result = CDevice::DrawLines( points, count, color );
-	CRecordedCall& call = Add( "Line::Draw", { Number( count ), Hex( color ) }, result );
+	CRecordedCall& call = Add( "Line::Draw", { Number( count ), Hex( color ) }, CDevice::DrawLines( points, count, color ) );
 	if( points != nullptr && count < 100000 )
 		call.points.assign( points, points + count );
 	call.color = color;
-	return result;
+	return call.result;
 }
 
 void CRecordingDevice::OnSpriteEnd() { Add( "Sprite::End", {}, D3DERR_INVALIDCALL ); }
@@ -407,7 +318,7 @@ void CRecordingDevice::OnSpriteEnd() { Add( "Sprite::End", {}, D3DERR_INVALIDCAL
 void CRecordingDevice::OnTextureLock(const CTexture* texture, const RECT& rect, DWORD flags)
 {
 	Add( "LockRect", { NameOf( texture ), Number( rect.left ), Number( rect.top ), Number( rect.right ), Number( rect.bottom ),
-					   flags == D3DLOCK_READONLY ? "D3DLOCK_READONLY" : Hex( flags ) }, D3D_OK );
+					   Named( flags, { NAMED( D3DLOCK_READONLY ) }, &Hex ) }, D3D_OK );
 }
 
 void CRecordingDevice::OnTextureUnlock(const CTexture* texture) { Add( "UnlockRect", { NameOf( texture ) }, D3D_OK ); }
