@@ -913,6 +913,49 @@ TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
     EXPECT_EQ(0.0f, ball->m_position.x);
 }
 
+// The corrections aim at one slop and only come near it, so the pass is done
+// once the deepest point met lies within three slops; it still pushes that
+// point out by a fifth of what lies beyond one slop.
+TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinThreeSlops)
+{
+    struct Case
+    {
+        float depth; // of the ball in the floor
+        bool done;
+    };
+    const Case cases[] = {
+        {0.0f, true},
+        {b2LinearSlop, true},
+        {2.0f * b2LinearSlop, true},
+        {2.9f * b2LinearSlop, true},
+        {3.1f * b2LinearSlop, false},
+        {10.0f * b2LinearSlop, false},
+    };
+    for (const Case& c : cases)
+    {
+        auto world = MakeWorld(false);
+        AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+        b2CircleDef circle;
+        circle.radius = 0.5f;
+        circle.density = 1.0f;
+        b2PhysBodyDef bd;
+        bd.AddShape(&circle);
+        bd.position.Set(0.0f, c.depth);
+        bd.preventRotation = true;
+        b2PhysBody* ball = world->CreateBody(&bd);
+
+        b2PhysTimeStep still = {0.0f, 0.0f, 15};
+        world->m_contactManager.Collide(still);
+        b2Contact* contact = world->GetContactList();
+        ASSERT_NE(nullptr, contact) << c.depth;
+        ASSERT_EQ(1, contact->GetManifoldCount()) << c.depth;
+
+        b2ContactSolverPass solver(&contact, 1, &world->m_frameStack, true);
+        EXPECT_EQ(c.done, solver.SolvePositionConstraints()) << c.depth;
+        EXPECT_NEAR(c.depth - 0.2f * b2Max(c.depth - b2LinearSlop, 0.0f), ball->m_position.y, 1e-6f) << c.depth;
+    }
+}
+
 // The bias that closes a gap is a fixed rate per unit of separation, with no
 // time step in it; an approach faster than the threshold adds the bounce.
 TEST_F(WorldTest, VelocityBiasPullsGapsClosedAtSixtyPerUnitAndAddsTheBounce)
