@@ -794,7 +794,8 @@ TEST_F(WorldTest, PositionCorrectionLeavesEveryTurnedBodyWithItsCurrentMatrix)
     const Case cases[] = {
         {"tiny turns of a big box", 2.0f, 0.02f, 0.3f, 0.0f, 0.0009765625f},
         {"medium turns", 0.5f, 0.05f, 0.3f, 0.0009765625f, 0.015625f},
-        {"large turns of a small box", 0.1f, 0.05f, 0.3f, 0.015625f, 10.0f},
+        {"large turns of a small box", 0.1f, 0.05f, 0.3f, 0.015625f, 0.125f},
+        {"very large turns of a tiny box", 0.03f, 0.1f, 0.3f, 0.125f, 10.0f},
         {"far from zero", 0.5f, 0.05f, 1000.0f * b2_pi + 0.3f, 0.0009765625f, 0.015625f},
         {"negative angle", 0.5f, 0.05f, -0.3f, 0.0009765625f, 0.015625f},
     };

@@ -70,7 +70,7 @@ inline void TurnBody(b2PhysBody* body, float rotation)
     const double delta = static_cast<double>(rotation) - static_cast<double>(body->m_rotation);
     const double magnitude = std::fabs(delta);
     double c, s;
-    if (magnitude < 0.015625)
+    if (magnitude < 0.125)
     {
         const double d2 = delta * delta;
         double sinDelta, cosDelta;
@@ -80,10 +80,20 @@ inline void TurnBody(b2PhysBody* body, float rotation)
             sinDelta = delta - delta * d2 * (1.0 / 6.0);
             cosDelta = (1.0 - 0.5 * d2) + (d2 * d2) * (1.0 / 24.0);
         }
-        else
+        else if (magnitude < 0.015625)
         {
             sinDelta = delta * (1.0 + d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0)));
             cosDelta = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0)));
+        }
+        else
+        {
+            // One point of a box landing flat turns it by a few hundredths
+            // and the other point turns it back: up to 2^-3 the sine needs
+            // five terms and the cosine six.
+            sinDelta = delta * (1.0 + d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0 + d2 * (-1.0 / 5040.0 +
+                                                                                   d2 * (1.0 / 362880.0)))));
+            cosDelta = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0 + d2 * (1.0 / 40320.0 +
+                                                                                       d2 * (-1.0 / 3628800.0)))));
         }
         c = body->m_solverCos * cosDelta - body->m_solverSin * sinDelta;
         s = body->m_solverSin * cosDelta + body->m_solverCos * sinDelta;
