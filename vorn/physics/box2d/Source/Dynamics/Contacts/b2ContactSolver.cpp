@@ -54,7 +54,9 @@ inline void SetSolverMatrix(b2PhysBody* body, double c, double s)
 // difference of the two floats with short series, which is far cheaper than a
 // sine and cosine of the whole angle; each series stops where the first term
 // left out is below 5e-17. Larger turns take the sine and cosine anew.
-inline void TurnBody(b2PhysBody* body, float rotation)
+// Always inlined: called out of line, the position pass saves and restores
+// its registers around every turn.
+__attribute__((always_inline)) inline void TurnBody(b2PhysBody* body, float rotation)
 {
     SyncSolverRotation(body);
     if (rotation == body->m_rotation)
