@@ -95,6 +95,22 @@ public:
 		}
 	}
 
+	// Loads the file's texture unless it is here already, and keeps it: the
+	// keep flag holds it, the count is the surfaces', so that UnloadFile
+	// lets go of it once no surface uses it. A file that does not load adds
+	// nothing.
+	template <class Loader>
+	void Preload(const std::string& file, Loader load)
+	{
+		if( Has( file ) )
+			return;
+		if( Texture texture = load( file ) )
+		{
+			AddNew( file, texture, true );
+			Release( texture );
+		}
+	}
+
 	bool Has(const std::string& file) const { return myEntries.find( file ) != myEntries.end(); }
 	int GetCount(const std::string& file) const
 	{

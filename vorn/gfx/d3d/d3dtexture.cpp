@@ -5,6 +5,7 @@
 
 #include "vorn/gfx/d3d/globald3d.h"
 #include "vorn/gfx/d3d/pixeld3d.h"
+#include "vorn/gfx/dirtyarea.h"
 #include "vorn/log.h"
 
 namespace vorn {
@@ -68,16 +69,7 @@ int CD3DDrawingHelper::GetLiveCount() { return liveHelpers; }
 
 void CD3DDrawingHelper::AddDirtyRect(const CRect< int >& rect)
 {
-	if( !myDirty )
-	{
-		myDirtyRect = rect;
-		myDirty = true;
-	}
-	else
-	{
-		myDirtyRect = BoundingUnion( myDirtyRect, rect );
-	}
-	if( myDirtyRect.w >= myBuffer.width && myDirtyRect.h >= myBuffer.height )
+	if( GrowDirtyArea( myDirty, myDirtyRect, rect, myBuffer.width, myBuffer.height ) )
 		uploadFlag = true;
 }
 
@@ -225,16 +217,7 @@ IPixel* D3D_LoadImage(const std::string& file, std::uint32_t)
 
 void D3D_PreloadImage(const std::string& file)
 {
-	CD3DTextureManager* manager = D3D_GetTextureManager();
-	if( manager->Has( file ) )
-		return;
-	if( CD3DTexture* record = D3D_CreateTextureRecord( file ) )
-	{
-		// The keep flag holds the texture; the count is the surfaces', so
-		// that D3D_UnloadImage lets go of it once no surface uses it.
-		manager->AddNew( file, record, true );
-		manager->Release( record );
-	}
+	D3D_GetTextureManager()->Preload( file, &D3D_CreateTextureRecord );
 }
 
 void D3D_UnloadImage(const std::string& file) { D3D_GetTextureManager()->UnloadFile( file ); }

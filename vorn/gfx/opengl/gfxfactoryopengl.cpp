@@ -69,16 +69,7 @@ IPixel* NewEmptySurface()
 
 void PreloadPicture(const std::string& file)
 {
-	COpenGLTextureManager* manager = GetTextureManager();
-	if( manager->Has( file ) )
-		return;
-	if( COpenGLTexture* texture = OpenGL_LoadTexture( file ) )
-	{
-		// The keep flag holds the texture; the count is the surfaces', so
-		// that UnloadImage lets go of it once no surface uses it.
-		manager->AddNew( file, texture, true );
-		manager->Release( texture );
-	}
+	GetTextureManager()->Preload( file, &OpenGL_LoadTexture );
 }
 
 void UnloadPicture(const std::string& file)

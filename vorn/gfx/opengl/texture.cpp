@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "vorn/gfx/dirtyarea.h"
 #include "vorn/gfx/opengl/picturereader.h"
 #include "vorn/gfx/opengl/textureapi.h"
 #include "vorn/log.h"
@@ -86,16 +87,7 @@ CTexturePixelCache::CTexturePixelCache(const COpenGLTexture* texture)
 
 void CTexturePixelCache::AddDirtyRect(const CRect< int >& rect)
 {
-	if( !dirty )
-	{
-		dirtyRect = rect;
-		dirty = true;
-	}
-	else
-	{
-		dirtyRect = BoundingUnion( dirtyRect, rect );
-	}
-	if( dirtyRect.w >= pixels.width && dirtyRect.h >= pixels.height )
+	if( GrowDirtyArea( dirty, dirtyRect, rect, pixels.width, pixels.height ) )
 		uploadBeforeNextFrame = true;
 }
 
