@@ -46,15 +46,13 @@
 #       its process, stopped at exit
 #   wait_log <text> [tries]
 #       waits (default 900 tries) until the log holds a line with the text
-#   shown_window <window caption>
-#       prints the id of the program's visible window (setting the video
-#       mode may make the window anew: look it up once the program is up)
-#   wait_window <window caption>
-#       waits (up to a minute) until the program "$runner" shows its window
-#       and prints its id; answers 1 when it ended first or none came. A
-#       search that fails while windows come and go (the program's start
-#       makes and replaces windows, which may end an xdotool search with an
-#       X error) is tried again
+#   wait_window <window caption> [seconds]
+#       waits (default 300 s) until the program "$runner" shows its window
+#       and prints the id of the visible one; answers 1 when the program
+#       ended first or none came. A search that fails while windows come and
+#       go (setting the video mode makes the window anew, which may end an
+#       xdotool search with an X error) is tried again: look the window up
+#       again once the program is up
 #   program_end [what]
 #       waits up to ten seconds for the program "$runner" to end by itself
 #       (after the key that quits it) and fails unless it ended with status
@@ -196,10 +194,6 @@ wait_log() {
   wait_until "${2:-900}" grep -qsF -- "$1" "$log"
 }
 
-shown_window() {
-  xdotool search --onlyvisible --name "$1" | tail -n 1
-}
-
 hand_stroke() {
   local chain
   chain="$(python3 "$e2e_dir/hand_moves.py" stroke "$window" "$@")" || fail "no stroke through: $*"
@@ -233,8 +227,8 @@ program_end() {
 }
 
 wait_window() {
-  local id
-  for _ in $(seq 1 600); do
+  local id deadline=$((SECONDS + ${2:-300}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)"
     if [ -n "$id" ] && xdotool getwindowname "$id" > /dev/null 2>&1; then
       echo "$id"

@@ -45,7 +45,7 @@ SCRIPT
 
 start_program 420
 
-timeout 30 xdotool search --sync --name QuillomatEditorPlay > /dev/null || fail "the window did not appear"
+wait_window QuillomatEditorPlay > /dev/null || fail "the window did not appear"
 
 # Waits until the log holds the line count given more lines with the text.
 wait_more() {
@@ -129,7 +129,7 @@ key() {
 }
 
 wait_log "EditorProbe - level loaded" || fail "the level did not load"
-window="$(shown_window QuillomatEditorPlay)"
+window="$(wait_window QuillomatEditorPlay)"
 [ -n "$window" ] || fail "no window to send input to"
 sleep 1
 snapshot level

@@ -121,9 +121,9 @@ count_lines() {
 } > "$run_dir/autoexec.txt"
 
 start_program 300
-timeout 30 xdotool search --sync --name "$caption" > /dev/null || fail "the window did not appear"
+wait_window "$caption" > /dev/null || fail "the window did not appear"
 wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
-window="$(shown_window "$caption")"
+window="$(wait_window "$caption")"
 [ -n "$window" ] || fail "no window to send input to"
 sleep 1.5
 key Escape
@@ -205,10 +205,10 @@ cp "$log" "$work/first_log.txt"
 } > "$run_dir/autoexec.txt"
 
 start_program 300
-timeout 30 xdotool search --sync --name "$caption" > /dev/null || fail "the window did not appear again"
+wait_window "$caption" > /dev/null || fail "the window did not appear again"
 wait_log "Drag-n-dropped: $saved, 1" || fail "the dropped level was not taken"
 wait_log "Profiler UpdateUndoState()" || fail "the dropped level did not open in the editor"
-window="$(shown_window "$caption")"
+window="$(wait_window "$caption")"
 sleep 2
 snapshot dropped
 key F6

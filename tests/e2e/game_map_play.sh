@@ -63,14 +63,7 @@ cd "$run_dir"
 LD_PRELOAD="$preload" timeout 900 "$program" > "$work/output" 2>&1 &
 runner=$!
 
-timeout 30 xdotool search --sync --name QuillomatGameMap > /dev/null || fail "the window did not appear"
-window=""
-for _ in $(seq 1 300); do
-  window="$(xdotool search --onlyvisible --name QuillomatGameMap 2>/dev/null | tail -n 1)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window to send input to"
+window="$(wait_window QuillomatGameMap)" || fail "the window did not appear"
 
 wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
 

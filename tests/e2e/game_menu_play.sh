@@ -74,7 +74,7 @@ SCRIPT
 
 export AUDIO_TRACE="$work/trace.txt"
 start_program 560 "$trace_lib"
-timeout 30 xdotool search --sync --name QuillomatGameMenu > /dev/null || fail "the window did not appear"
+wait_window QuillomatGameMenu > /dev/null || fail "the window did not appear"
 
 log_count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
 count_at_least() { test "$(log_count "$1")" -ge "$2"; }
@@ -146,7 +146,7 @@ click_at() {
 
 level="data/levels/island1/level1.xml"
 wait_log "Loaded level: $level" || fail "level 1 did not load"
-window="$(shown_window QuillomatGameMenu)"
+window="$(wait_window QuillomatGameMenu)"
 [ -n "$window" ] || fail "no window to send input to"
 xdotool mousemove --window "$window" 500 400
 

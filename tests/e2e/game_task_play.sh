@@ -66,10 +66,10 @@ SCRIPT
 
 start_program 300
 
-timeout 30 xdotool search --sync --name QuillomatGameTask > /dev/null || fail "the window did not appear"
+wait_window QuillomatGameTask > /dev/null || fail "the window did not appear"
 
 wait_log "Loaded level: data/levels/island1/level1.xml" || fail "level 1 did not load"
-window="$(shown_window QuillomatGameTask)"
+window="$(wait_window QuillomatGameTask)"
 [ -n "$window" ] || fail "no window to send input to"
 # A person looks at the level before drawing.
 sleep 3

@@ -41,7 +41,7 @@ SCRIPT
 
 start_program 200
 
-timeout 30 xdotool search --sync --name QuillomatGameplayPlay > /dev/null || fail "the window did not appear"
+wait_window QuillomatGameplayPlay > /dev/null || fail "the window did not appear"
 
 # The probe's report of the bodies, as lines of the log after this call.
 report() {
@@ -96,7 +96,7 @@ print(' '.join(f'{cx + r * math.cos(a / 24 * 2 * math.pi):.0f} {cy + r * math.si
 wait_log "GameplayProbe - level loaded" || fail "the level did not load"
 # The window the program shows now (setting the video mode may have made it
 # anew, and a window found before then is gone).
-window="$(shown_window QuillomatGameplayPlay)"
+window="$(wait_window QuillomatGameplayPlay)"
 [ -n "$window" ] || fail "no window to send input to"
 sleep 1
 snapshot level

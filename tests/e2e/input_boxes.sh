@@ -78,8 +78,7 @@ start() {
   # may be replaced until then.
   wait_until 600 grep -qs "VolumeMusic" "$work/trace.txt" || fail "the options were never applied"
   sleep 1
-  timeout 60 xdotool search --sync --onlyvisible --name QuillomatInputBoxes > /dev/null || fail "the window did not appear"
-  window=$(shown_window QuillomatInputBoxes)
+  window="$(wait_window QuillomatInputBoxes)" || fail "the window did not appear"
 }
 
 stop() {

@@ -79,7 +79,7 @@ app_pid=$!
 # window found while the video mode is still being set may be replaced.
 runner="$app_pid"
 wait_until 600 grep -qF "InputProbe - first draw after recording" "$log" || fail "run 1: the recording did not start"
-window="$(timeout 30 xdotool search --sync --onlyvisible --name "$caption" | head -n 1)" || fail "run 1: the window did not appear"
+window="$(wait_window "$caption")" || fail "run 1: the window did not appear"
 sleep 0.5
 xdotool mousemove --window "$window" 100 200
 sleep 0.3

@@ -50,7 +50,7 @@ SCRIPT
 
 start_program 420
 
-timeout 30 xdotool search --sync --name QuillomatLevelEditorPlay > /dev/null || fail "the window did not appear"
+wait_window QuillomatLevelEditorPlay > /dev/null || fail "the window did not appear"
 
 count_log() { grep -cF -- "$1" "$log"; }
 wait_more() {
@@ -126,7 +126,7 @@ click_at() {
 }
 
 wait_log "LevelEditorProbe - editor ready" || fail "the editor did not open"
-window="$(shown_window QuillomatLevelEditorPlay)"
+window="$(wait_window QuillomatLevelEditorPlay)"
 [ -n "$window" ] || fail "no window to send input to"
 xdotool mousemove --window "$window" 500 300
 sleep 0.5

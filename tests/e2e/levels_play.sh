@@ -58,11 +58,11 @@ Game::LoadLevel("data/levels/island1/$1.xml")
 SCRIPT
   } > "$run_dir/autoexec.txt"
   start_program 200
-  timeout 30 xdotool search --sync --name QuillomatLevelsPlay > /dev/null || fail "$1: the window did not appear"
+  wait_window QuillomatLevelsPlay > /dev/null || fail "$1: the window did not appear"
   wait_log "GameplayProbe - level loaded" || fail "$1: the level did not load"
   # The window the program shows now (setting the video mode may have made
   # it anew).
-  window="$(shown_window QuillomatLevelsPlay)"
+  window="$(wait_window QuillomatLevelsPlay)"
   [ -n "$window" ] || fail "$1: no window to send input to"
   sleep 0.3
   snapshot "$1_start"

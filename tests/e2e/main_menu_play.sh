@@ -83,9 +83,7 @@ start_game() {
   cd "$run_dir" || fail "no run folder"
   LD_PRELOAD="$preload" timeout 600 "$program" > "$work/output" 2>&1 &
   runner=$!
-  timeout 30 xdotool search --sync --onlyvisible --name '^Quillomat$' > /dev/null || fail "the window did not appear"
-  window="$(xdotool search --onlyvisible --name '^Quillomat$' | tail -n 1)"
-  [ -n "$window" ] || fail "no window to send input to"
+  window="$(wait_window '^Quillomat$')" || fail "the window did not appear"
 }
 
 # The pointer glides to the point, rests, and clicks, as a person does.

@@ -40,7 +40,7 @@ SCRIPT
 
 start_program 200
 
-timeout 30 xdotool search --sync --name QuillomatMapPlay > /dev/null || fail "the window did not appear"
+wait_window QuillomatMapPlay > /dev/null || fail "the window did not appear"
 
 # The probe's report (camera, ball, levels on the display) as report_<name>.txt.
 report() {
@@ -79,7 +79,7 @@ click_level() {
 wait_log "MapProbe - ready" || fail "the probe did not start"
 # The window is set up anew while the video mode is set: the one to talk to
 # is the one shown now.
-window="$(timeout 30 xdotool search --sync --onlyvisible --name QuillomatMapPlay | tail -n 1)" || fail "the window is not shown"
+window="$(wait_window QuillomatMapPlay)" || fail "the window is not shown"
 [ -n "$window" ] || fail "no shown window to send input to"
 xdotool mousemove --window "$window" 512 384
 sleep 0.5

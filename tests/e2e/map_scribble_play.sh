@@ -127,9 +127,7 @@ HINT
 start_to_map() {
   rm -f "$log"
   start_program 900
-  timeout 60 xdotool search --sync --onlyvisible --name '^Quillomat$' > /dev/null || fail "the window did not appear"
-  window="$(shown_window '^Quillomat$')"
-  [ -n "$window" ] || fail "no window to send input to"
+  window="$(wait_window '^Quillomat$')" || fail "the window did not appear"
   wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the start"
   sleep 1.5
   key Escape

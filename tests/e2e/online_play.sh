@@ -182,10 +182,10 @@ click_at() {
 
 start() {
   start_program 500
-  timeout 60 xdotool search --sync --onlyvisible --name "$caption" > /dev/null || fail "the window did not appear"
+  wait_window "$caption" > /dev/null || fail "the window did not appear"
   wait_log "Profiler UpdateUndoState()" || fail "the editor did not load the level"
   sleep 1.5
-  window="$(shown_window "$caption")"
+  window="$(wait_window "$caption")"
   [ -n "$window" ] || fail "no window to send input to"
 }
 

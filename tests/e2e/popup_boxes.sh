@@ -104,9 +104,7 @@ start_program 450
 # window is looked up once that is done, as it may be replaced until then.
 wait_until 600 grep -qs "Reloading CGlobalOptions done" "$log" || fail "the options were never read"
 sleep 2
-timeout 60 xdotool search --sync --onlyvisible --name QuillomatPopUpBoxes > /dev/null || fail "the window did not appear"
-window=$(shown_window QuillomatPopUpBoxes)
-[ -n "$window" ] || fail "no window to send input to"
+window="$(wait_window QuillomatPopUpBoxes)" || fail "the window did not appear"
 
 key() {
   xdotool key --window "$window" "$@"
