@@ -22,7 +22,7 @@ runner=""
 on_exit() {
   [ -n "$runner" ] && kill "$runner" 2>/dev/null
   # DEV_CONSOLE_KEEP=<folder> keeps the snapshots for a look.
-  [ -n "${DEV_CONSOLE_KEEP:-}" ] && cp "$work"/run/frame*.rgba "$DEV_CONSOLE_KEEP"/ 2>/dev/null
+  [ -n "${DEV_CONSOLE_KEEP:-}" ] && cp "$work"/run/shot_*.rgba "$DEV_CONSOLE_KEEP"/ 2>/dev/null
 }
 e2e_home
 cp -R "$repo/data" "$work/run/data"
@@ -31,7 +31,7 @@ fail() { e2e_fail dev_console "$*"; }
 
 cat > "$work/run/autoexec.txt" <<'SCRIPT'
 taskload(opengl)
-starttask(window, Window, 1000, 1024, 768)
+starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatDevConsole")
 starttask(event, Event, 10)
 starttask(keyboard, Keyboard, 20)
 starttask(mouse, Mouse, 30)
@@ -41,31 +41,29 @@ starttask(debug, Debug, 60)
 Debug::ToggleConsole()
 SCRIPT
 
-first=90
-typed=500
-long=800
-dragged=1000
-maximized=1250
-closed=1450
-export VORN_SNAPSHOT_PREFIX="$work/run/frame"
-export VORN_SNAPSHOT_FRAMES="$first,$typed,$long,$dragged,$maximized,$closed"
-export VORN_SNAPSHOT_CLOSE_AFTER=$(( closed + 5 ))
+export VORN_SNAPSHOT_PREFIX="$work/run/shot_"
+export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
-wait_for_frame() { wait_until 900 test -f "$work/run/frame$1.rgba"; }
+# The console echoes each line it runs into the log.
+logged() { grep -qxF -- "$1" "$log" 2>/dev/null; }
 
 cd "$work/run"
-LD_PRELOAD="$preload" timeout 170 "$quillo" > "$work/output" 2>&1 &
+LD_PRELOAD="$preload" timeout 300 "$quillo" > "$work/output" 2>&1 &
 runner=$!
 
-wait_for_frame $first || fail "no frame was drawn"
-window=$(xdotool search --onlyvisible --name "" | head -1)
-[ -n "$window" ] || fail "no window to send input to"
+window="$(wait_window QuillomatDevConsole)" || fail "the window did not appear"
+# The start script has run (it opens the console) once a frame is drawn.
+snapshot first
+sleep 1
 
 # Click into the input line, type a line and run it.
-xdotool mousemove --window "$window" 100 198 click 1
+xdotool mousemove --window "$window" 100 198
 sleep 0.3
-xdotool type --delay 40 "not(0)"
-xdotool key Return
+xdotool click 1
+sleep 0.3
+hand_type "not(0)"
+xdotool key --window "$window" Return
+wait_until 900 logged "( ) 1" || fail "the typed line gave no answer"
 # A held key repeats from about 650 ms on, at most once per frame and more
 # than 25 ms apart.
 sleep 0.3
@@ -73,13 +71,16 @@ xdotool keydown x
 sleep 2.0
 xdotool keyup x
 xdotool key Return
+wait_until 900 grep -qsE "^\( \) x+$" "$log" || fail "the held key's line did not run"
 sleep 0.5
-xdotool type --delay 40 "abc"
-wait_for_frame $typed || fail "the program stopped before the typed frame"
+hand_type "abc"
+sleep 0.5
+snapshot typed
 
 # A command longer than the input: it scrolls along on its one line.
-xdotool type --delay 20 " then a long command line that runs far past the right end of the input"
-wait_for_frame $long || fail "the program stopped before the long-line frame"
+hand_type " then a long line of text that runs far past the right end of the input"
+sleep 0.5
+snapshot long
 
 # Drag the title bar by (100, 100).
 xdotool mousemove --window "$window" 200 20 mousedown 1
@@ -88,21 +89,27 @@ for step in 20 40 60 80 100; do
   sleep 0.05
 done
 xdotool mouseup 1
-wait_for_frame $dragged || fail "the program stopped before the dragged frame"
+sleep 0.5
+snapshot dragged
 
 # The maximize button of the moved window: the console fills the screen and
 # draws its whole log again.
-xdotool mousemove --window "$window" 470 122 click 1
-wait_for_frame $maximized || fail "the program stopped before the maximized frame"
+xdotool mousemove --window "$window" 470 122
+sleep 0.3
+xdotool click 1
+sleep 0.5
+snapshot maximized
 
 # The close button of the maximized window.
-xdotool mousemove --window "$window" 1009 12 click 1
-wait_for_frame $closed || fail "the program stopped before the closed frame"
+xdotool mousemove --window "$window" 1009 12
+sleep 0.3
+xdotool click 1
+sleep 0.5
+snapshot closed
 
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+# The system's way to end a program: it ends cleanly.
+kill -TERM "$runner"
+program_end "after SIGTERM"
 [ -f "$log" ] || fail "no log was written"
 grep -q "^( ) not(0)$" "$log" || fail "the typed line was not run with echo"
 grep -q "^( ) 1$" "$log" || fail "the answer of the line is not in the log"
@@ -113,15 +120,15 @@ held=$(( held - 1 ))
 # per 25 ms; fewer on a loaded machine, whose frames come further apart.
 [ "$held" -ge 3 ] && [ "$held" -le 56 ] || fail "a key held for two seconds gave $held characters"
 
-python3 - "$work/run" $typed $long $dragged $maximized $closed <<'CHECK' || fail "the snapshots do not show the console as expected"
+python3 - "$work/run" <<'CHECK' || fail "the snapshots do not show the console as expected"
 import sys
 
 from snapshots import pixel, read_snapshot
 
-folder, typed, long, dragged, maximized, closed = sys.argv[1:7]
+folder = sys.argv[1]
 
-def load(frame):
-    return read_snapshot(f"{folder}/frame{frame}.rgba")
+def load(name):
+    return read_snapshot(f"{folder}/shot_{name}.rgba")
 
 def is_black(c):
     return max(c) < 12
@@ -140,7 +147,7 @@ def expect(ok, what):
     if not ok:
         errors.append(what)
 
-shot = load(typed)
+shot = load("typed")
 # The window at (10, 10, 400, 200): title bar, panel, nothing outside.
 expect(is_title(pixel(shot, 200, 20)), "title bar at (200, 20)")
 expect(is_panel(pixel(shot, 405, 100)), "panel at the right edge (405, 100)")
@@ -153,19 +160,19 @@ expect(bright_in(shot, 12, 188, 60, 20) > 15, "typed text in the input line")
 def cursor_in(shot, left, top, width, height):
     return sum(1 for y in range(top, top + height) for x in range(left, left + width) if pixel(shot, x, y)[0] > 200 and pixel(shot, x, y)[2] < 160)
 
-shot = load(long)
+shot = load("long")
 # The input (12, 190, 396, 20) holds the line's end on its one line, its
 # cursor inside it; nothing of the line is below the window.
 expect(bright_in(shot, 340, 188, 66, 20) > 15, "the long line's end at the input's right end")
 expect(cursor_in(shot, 300, 190, 110, 20) > 10, "the cursor inside the input")
 expect(bright_in(shot, 0, 212, 1024, 60) == 0, "nothing below the window")
 
-shot = load(dragged)
+shot = load("dragged")
 expect(is_title(pixel(shot, 300, 120)), "moved title bar at (300, 120)")
 expect(is_black(pixel(shot, 60, 100)), "the old place is empty")
 expect(bright_in(shot, 112, 288, 60, 20) > 15, "typed text moved with the window")
 
-shot = load(maximized)
+shot = load("maximized")
 # The window fills the screen: title bar along the top, the log over the
 # width, the input with the long line along the bottom.
 expect(is_title(pixel(shot, 512, 12)) and is_title(pixel(shot, 900, 12)), "maximized title bar along the top")
@@ -173,7 +180,7 @@ expect(bright_in(shot, 2, 24, 1020, 700) > 1000, "the log in the maximized conso
 expect(bright_in(shot, 2, 746, 1020, 20) > 15, "the input along the bottom")
 expect(not is_black(pixel(shot, 1020, 400)), "the panel at the screen's right edge")
 
-shot = load(closed)
+shot = load("closed")
 expect(is_black(pixel(shot, 300, 120)) and is_black(pixel(shot, 300, 250)), "the window is closed")
 
 if errors:

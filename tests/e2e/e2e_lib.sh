@@ -27,6 +27,10 @@
 #       for its next finished frame and waits until it is written as
 #       "$run_dir/shot_<name>.rgba"; ends the script through its own fail
 #       function when the program ends first or no picture comes
+#   settled_snapshot <name>
+#       a snapshot as above, taken again every half second until the
+#       picture's brightness holds still (a fade or a slide has ended; under
+#       load these take longer than they would on an idle machine)
 #
 #
 # The scripts that play the program with xdotool start alike:
@@ -46,6 +50,14 @@
 #       its process, stopped at exit
 #   wait_log <text> [tries]
 #       waits (default 900 tries) until the log holds a line with the text
+#   log_count <text>
+#       prints how many lines of the log hold the text
+#   more_lines <text> <count>
+#       answers 0 when the log holds more than <count> lines with the text
+#       (counted anew at every call, so wait_until can run it again and again)
+#   next_box <command>...
+#       runs the command, then waits until the next pop-up box has slid into
+#       its place, and leaves the player a moment to read it
 #   wait_window <window caption> [seconds]
 #       waits (default 300 s) until the program "$runner" shows its window
 #       and prints the id of the visible one; answers 1 when the program
@@ -64,6 +76,18 @@
 #       the same stroke with the right button (the eraser on the island map)
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
+#   hand_type <text>
+#       types the text into the window "$window" at a person's pace, one
+#       key at a time, each released right after its press (a release that
+#       came late would let the program's key repeat type it again). The
+#       events are synthetic and carry no time: the window layer takes a
+#       release and a press of one key in a row for the key's own repeat and
+#       drops the press, so the texts have no doubled letters
+#   hand_key <key>...
+#       presses the keys (xdotool names) in the window "$window", then pauses
+#   hand_click <x> <y>
+#       moves the pointer to the point of the window "$window", rests, clicks
+#       and pauses
 #
 # The checks written in Python find tests/e2e/snapshots.py on their path.
 
@@ -147,12 +171,27 @@ wait_until() {
 snapshot() {
   echo "$1" > "$work/request.tmp"
   mv "$work/request.tmp" "$VORN_SNAPSHOT_REQUEST"
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 1200); do
     [ -f "$run_dir/shot_$1.rgba" ] && [ ! -f "$VORN_SNAPSHOT_REQUEST" ] && { sleep 0.2; return 0; }
     kill -0 "$runner" 2>/dev/null || fail "the program ended before the snapshot $1"
     sleep 0.1
   done
   fail "no snapshot $1"
+}
+
+settled_snapshot() {
+  local before="" now
+  for _ in $(seq 1 120); do
+    rm -f "$run_dir/shot_$1.rgba"
+    snapshot "$1"
+    now="$(python3 "$e2e_dir/snapshots.py" brightness "$run_dir/shot_$1.rgba")" || fail "no brightness of the snapshot $1"
+    if [ -n "$before" ] && python3 -c 'import sys; sys.exit(0 if abs(float(sys.argv[1]) - float(sys.argv[2])) < 0.4 else 1)' "$before" "$now"; then
+      return 0
+    fi
+    before="$now"
+    sleep 0.5
+  done
+  fail "the picture $1 never settled"
 }
 
 play_setup() {
@@ -194,6 +233,22 @@ wait_log() {
   wait_until "${2:-900}" grep -qsF -- "$1" "$log"
 }
 
+log_count() {
+  grep -cF -- "$1" "$log" 2>/dev/null || true
+}
+
+more_lines() {
+  [ "$(log_count "$1")" -gt "$2" ]
+}
+
+next_box() {
+  local before
+  before="$(log_count "Pop-up in place")"
+  "$@"
+  wait_until 1200 more_lines "Pop-up in place" "$before" || fail "no box came to its place after: $*"
+  sleep 0.8
+}
+
 hand_stroke() {
   local chain
   chain="$(python3 "$e2e_dir/hand_moves.py" stroke "$window" "$@")" || fail "no stroke through: $*"
@@ -213,6 +268,27 @@ hand_glide() {
   chain="$(python3 "$e2e_dir/hand_moves.py" glide "$window" "$@")" || fail "no glide through: $*"
   # shellcheck disable=SC2086
   xdotool $chain
+}
+
+hand_type() {
+  local text="$1" i
+  for ((i = 0; i < ${#text}; i++)); do
+    xdotool type --window "$window" --delay 0 -- "${text:i:1}"
+    sleep 0.1
+  done
+  sleep 0.3
+}
+
+hand_key() {
+  xdotool key --window "$window" "$@"
+  sleep 0.4
+}
+
+hand_click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.4
 }
 
 program_end() {

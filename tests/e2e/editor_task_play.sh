@@ -110,9 +110,6 @@ key() {
   sleep 0.5
 }
 
-count_lines() {
-  grep -cF -- "$1" "$log" 2>/dev/null || true
-}
 
 # --- First run: build the level and save it. -------------------------------
 {
@@ -166,7 +163,7 @@ key Return
 wait_until 100 test -f "$saved" || fail "the level was not saved as $saved"
 identify "$saved" > "$work/identify.txt" 2>&1 || fail "identify does not read the saved level: $(cat "$work/identify.txt")"
 first_inode="$(stat -c %i "$saved")"
-saves="$(count_lines "Update meta data done")"
+saves="$(log_count "Update meta data done")"
 sleep 2.5
 
 # Again under the same name: the question, answered yes.
@@ -177,7 +174,7 @@ xdotool type --window "$window" --delay 150 "my ramp"
 key Return
 sleep 0.8
 snapshot overwrite_question
-[ "$(count_lines "Update meta data done")" = "$saves" ] || fail "the level was saved before the question was answered"
+[ "$(log_count "Update meta data done")" = "$saves" ] || fail "the level was saved before the question was answered"
 click 442 461
 wait_until 50 test "$(stat -c %i "$saved")" != "$first_inode" || fail "yes did not save the level again"
 sleep 2.5
@@ -189,7 +186,7 @@ xdotool mousemove --window "$window" 511 541 sleep 0.3 click 1
 sleep 0.6
 snapshot quit
 wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
-wait_until 100 test "$(count_lines "CQuilloMainMenuTask - menu")" -ge 2 || fail "the main menu did not come back"
+wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "the main menu did not come back"
 sleep 4
 snapshot back_in_menu
 key F12

@@ -76,7 +76,6 @@ export AUDIO_TRACE="$work/trace.txt"
 start_program 560 "$trace_lib"
 wait_window QuillomatGameMenu > /dev/null || fail "the window did not appear"
 
-log_count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
 count_at_least() { test "$(log_count "$1")" -ge "$2"; }
 # The log is counted anew at every try.
 wait_count() { wait_until 900 count_at_least "$1" "$2"; }

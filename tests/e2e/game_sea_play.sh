@@ -36,20 +36,9 @@ XML
 
 # The player's progress: the shipped level list with the first island done
 # but level 7, and a star for the draw-a-box level and levels 1 to 6.
-python3 - "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-def done(match):
-    entry = match.group(0)
-    if 'island_id="1"' in entry and "island1/level7.xml" not in entry:
-        entry = entry.replace('completed="0"', 'completed="1"')
-    return entry
-text = re.sub(r"<Level\b[^>]*/>", done, text)
-text = text.replace("<LastPlayedLevel></LastPlayedLevel>", "<LastPlayedLevel>data/levels/island1/level10.xml</LastPlayedLevel>")
-stars = ["data/levels/tutorial_draw_a_box.xml"] + ["data/levels/island1/level%d.xml" % i for i in range(1, 7)]
-text = text.replace("<StarManager/>", "<StarManager>" + "".join('<StarData id="%s_s0" value="1"/>' % s for s in stars) + "</StarManager>")
-open(sys.argv[2], "w").write(text)
-LIST
+python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
+  --island 1 --except data/levels/island1/level7.xml --last data/levels/island1/level10.xml \
+  --stars data/levels/tutorial_draw_a_box.xml data/levels/island1/level{1,2,3,4,5,6}.xml || fail "no progress file"
 
 # The game runs before the user-interface task, which takes the pop-up
 # box's clicks, as in the game's own start script.

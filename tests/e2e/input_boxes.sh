@@ -89,28 +89,11 @@ stop() {
   [ "$code" -eq 0 ] || fail "the program ended with $code"
 }
 
-key() {
-  xdotool key --window "$window" "$@"
-  sleep 0.3
-}
 
-# Types at a person's pace.
-type_text() {
-  xdotool type --window "$window" --delay 90 "$1"
-  sleep 0.3
-}
 
-# Moves the pointer there (window coordinates, the virtual screen's at
-# 1024 x 768) and clicks.
-click_at() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.4
-}
 
-# A box slides in for about 18 steps of 17 ms; under load the frames come
-# slower, so the wait is for the log of the manager, then a generous pause.
+# A box slides out for about 18 steps of 17 ms; under load the frames come
+# slower: a generous pause.
 settle() { sleep 2; }
 
 keep() {
@@ -153,17 +136,16 @@ printf '<GameOptions>\n  <fullscreen>0</fullscreen>\n</GameOptions>\n' > "$optio
 start
 
 # --- login ---------------------------------------------------------------
-key F1
-settle
+next_box hand_key F1
 keep login_box
 # The cursor is in the e-mail input.
-type_text "anna@example.com"
-key Tab
-type_text "secret words"
+hand_type "anna@example.com"
+hand_key Tab
+hand_type "secret words"
 # Remember me: the box at (276 + 74, 250 + 146), its square at the left.
-click_at 362 421
+hand_click 362 421
 keep login_filled
-key Escape
+hand_key Escape
 settle
 wait_until 100 test -f "$user_info" || fail "no user-info file after the login box went"
 [ "$(stat -c %a "$user_info")" = "600" ] || fail "the user-info file is not readable by the player alone: $(stat -c %a "$user_info")"
@@ -177,15 +159,14 @@ grep -q "anna@example.com\|secret words" "$log" && fail "log.txt holds the addre
 
 # Opened again: the address is there; the trouble link opens nothing
 # without a service address; Escape writes the same address again.
-key F1
-settle
+next_box hand_key F1
 keep login_again
 [ "$(ink_in login_again 351 367 146 24)" -gt 20 ] || fail "the e-mail input is empty when the box opens again"
 # The trouble link: (276 + 64, 250 + 186), 341 x 21.
-click_at 420 446
+hand_click 420 446
 sleep 1
 [ -s "$work/opened" ] && fail "the trouble link opened something without a service address: $(cat "$work/opened")"
-key Escape
+hand_key Escape
 settle
 # The scrambler salts every writing: the same texts come back as long as
 # they were.
@@ -193,37 +174,33 @@ settle
 [ "$(element_text "$user_info" Password | wc -c)" = "$(printf '%s\n' "$password" | wc -c)" ] || fail "the remembered password changed when none was typed"
 
 # --- registration ----------------------------------------------------------
-key F3
-settle
+next_box hand_key F3
 keep register_box
-type_text "anna@example.com"
-key Tab
-type_text "anna"
-key Tab
-type_text "first"
-key Tab
-type_text "second"
+hand_type "anna@example.com"
+hand_key Tab
+hand_type "anna"
+hand_key Tab
+hand_type "first"
+hand_key Tab
+hand_type "second"
 # The terms box at (265 + 83, 250 + 229), its square at the left.
-click_at 359 491
+hand_click 359 491
 keep register_filled
 # Submit: (265 + 356, 250 + 272), 109 x 43.
-click_at 675 543
-settle
+next_box hand_click 675 543
 keep register_error
 # The message box's button: (251 + 208, 250 + 124), 109 x 43.
-click_at 513 395
-settle
+next_box hand_click 513 395
 keep register_again
 for input in "349 374" "525 374" "349 431" "525 431"; do
   set -- $input
   [ "$(ink_in register_again "$1" "$2" 146 24)" -gt 10 ] || fail "an input at $input is empty when the box comes back"
 done
-key Escape
+hand_key Escape
 settle
 
 # --- options ---------------------------------------------------------------
-key F2
-settle
+next_box hand_key F2
 keep options_box
 before=$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)
 # Drag the music slider from its right end to its middle: the slider at
@@ -236,14 +213,13 @@ for x in 670 650 630 610 606; do
   sleep 0.15
 done
 xdotool mouseup 1
-sleep 1
-after=$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)
-[ "$after" -gt "$before" ] || fail "dragging the music slider set no music volume"
+music_set() { [ "$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)" -gt "$before" ]; }
+wait_until 600 music_set || fail "dragging the music slider set no music volume"
 # Fullscreen: the box at (276 + 93, 110 + 251), its square at the left.
-click_at 385 376
+hand_click 385 376
 keep options_ticked
 # Close: (276 + 321, 110 + 446), 123 x 54.
-click_at 658 583
+hand_click 658 583
 settle
 stop
 [ "$(element_text "$options_file" fullscreen)" = "2" ] || fail "the window mode kept at exit is not 2: $(cat "$options_file")"
@@ -252,8 +228,7 @@ python3 -c "import sys; v = float(sys.argv[1]); sys.exit(0 if 0.2 < v < 0.8 else
 
 # After a restart the box opens ticked.
 start
-key F2
-settle
+next_box hand_key F2
 keep options_after_restart
 python3 - "$run_dir/shot_options_after_restart.rgba" <<'TICK' || fail "the fullscreen box does not open ticked after the restart"
 import sys
@@ -268,12 +243,11 @@ x, y, size = int(left + 367 * scale), int(top + 363 * scale), int(28 * scale)
 green = sum(1 for r, g, b in pixels(shot, x, y, size, size) if g > r + 25 and g > b + 25)
 sys.exit(0 if green > 10 else 1)
 TICK
-key Escape
+hand_key Escape
 settle
-key F4
-settle
+next_box hand_key F4
 keep upload_box
-key Escape
+hand_key Escape
 settle
 stop
 grep "^<!> " "$log" | grep -q "userinfo\|gameoptions\|Box\|CUpload" && fail "the boxes left error lines in the log"

@@ -144,8 +144,7 @@ drag "$bx" "$by" "$bx" "$((by - 60))" 250 260
 read -r sx sy < <(point_of start "button star") || fail "no star button"
 drag "$sx" "$sy" "$sx" "$((sy - 60))" 700 490
 xdotool mousemove --window "$window" 500 120
-sleep 0.4
-report added
+report_until added '^star at'
 grep -q '^body "da_ball"' "$work/report_added.txt" || fail "no ball was added"
 grep -q '^star at' "$work/report_added.txt" || fail "no star was added"
 

@@ -75,7 +75,7 @@ log_has_times() { [ "$(grep -cF -- "$1" "$log" 2>/dev/null)" -ge "$2" ]; }
 menu_settles() {
   wait_log "CWebInterface::AutoLogin - no level-sharing service is configured, the game plays offline" ||
     fail "the menu did not say it plays offline"
-  sleep 4.5
+  settled_snapshot "${1:-settled_menu}"
 }
 
 start_game() {
@@ -123,15 +123,13 @@ LOG
 start_game
 wait_log "CQuilloMainMenuTask - welcome offer" || fail "no welcome offer at the first start"
 # The sign-up box slides in; a person reads the welcome.
-sleep 3
-snapshot welcome
+settled_snapshot welcome
 key Escape
 wait_log "CQuilloMainMenuTask - logo" || fail "declining the offer did not lead to the logo"
 sleep 2
 snapshot logo
 wait_log "CQuilloMainMenuTask - menu" || fail "the logo did not end in the menu"
-sleep 4.5
-snapshot menu_a
+settled_snapshot menu_a
 sleep 1
 snapshot menu_b
 # Quit on the menu's red button.
@@ -160,8 +158,7 @@ grep -qF "CQuilloMainMenuTask - welcome offer" "$log" && fail "the welcome offer
 sleep 1.5
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-menu_settles
-snapshot menu_second
+menu_settles menu_second
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
 snapshot new_game_message
@@ -191,8 +188,7 @@ wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did no
 wait_until 900 log_has_times "CQuilloMainMenuTask - menu" 2 || fail "Quit to menu did not show the main menu"
 # The menu logs in by itself only at the start of a run: back from the
 # map, a person sees it fade in.
-sleep 3
-snapshot menu_after_level
+settled_snapshot menu_after_level
 click_at 522 690
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after Quit to menu"
 wait_exit
@@ -213,14 +209,12 @@ wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the third start"
 sleep 1
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-menu_settles
-snapshot menu_continue
+menu_settles menu_continue
 # Continue stands above New Game once the first level is done.
 click_at 522 378
 wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
 # The map fades in.
-sleep 4
-snapshot continued
+settled_snapshot continued
 kill -TERM "$runner" 2>/dev/null
 wait_exit
 check_log "the third run"
@@ -237,8 +231,7 @@ menu_settles
 click_at 522 627
 wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open its menu"
 # The menu fades in over a second and a half.
-sleep 2.5
-snapshot load_level
+settled_snapshot load_level
 third_level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
 import re, sys
 text = open(sys.argv[1]).read()
@@ -302,11 +295,13 @@ expect(changed > 40, f"the clouds did not move in a second ({changed} changed sa
 # above New Game, the button's dark outline along its top and its lettering,
 # where the menu of a player without a won level shows only pale sky (the
 # button's pale blue is too near the sky's to tell them apart).
+# The menu's camera drifts for half a minute after the menu comes: the
+# button's place is looked for over the few pixels it moves meanwhile.
 def continue_button(shot):
     def dark(x, y):
         return sum(pixel(shot, x, y)[:3]) < 330
-    lettering = sum(1 for y in range(362, 394, 2) for x in range(440, 610, 2) if dark(x, y))
-    outline = sum(1 for x in range(300, 740, 4) if any(dark(x, y) for y in range(344, 358)))
+    lettering = sum(1 for y in range(354, 400, 2) for x in range(440, 610, 2) if dark(x, y))
+    outline = sum(1 for x in range(300, 740, 4) if any(dark(x, y) for y in range(330, 362)))
     return lettering, outline
 
 

@@ -41,21 +41,8 @@ XML
 # The player's progress: the shipped level list with the draw-a-box level
 # done, its star, and the map last at that level.
 first_level="data/levels/tutorial_draw_a_box.xml"
-python3 - "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST'
-import re, sys
-source, target, first = sys.argv[1:4]
-text = open(source).read()
-def done(match):
-    entry = match.group(0)
-    if 'filename="%s"' % first in entry:
-        entry = entry.replace('completed="0"', 'completed="1"')
-    return entry
-text = re.sub(r"<Level\b[^>]*/>", done, text)
-assert 'completed="1"' in text
-text = text.replace("<LastPlayedLevel></LastPlayedLevel>", "<LastPlayedLevel>%s</LastPlayedLevel>" % first)
-text = text.replace("<StarManager/>", '<StarManager><StarData id="%s_s0" value="1"/></StarManager>' % first)
-open(target, "w").write(text)
-LIST
+python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
+  --done "$first_level" --last "$first_level" --stars "$first_level" || fail "no progress file"
 
 drawing_file="$user_folder/data/map/island01_drawing.xml"
 
@@ -79,17 +66,6 @@ key() {
 click_at() {
   hand_glide 512 700 "$1" "$2"
   xdotool sleep 0.4 mousedown 1 sleep 0.08 mouseup 1
-}
-
-# How many lines of the log hold the text.
-log_count() {
-  grep -cF -- "$1" "$log" 2>/dev/null || true
-}
-
-# Whether the log holds more than $2 lines with the text $1 (counted anew
-# at every call: wait_until runs it again and again).
-more_lines() {
-  [ "$(log_count "$1")" -gt "$2" ]
 }
 
 # Snapshots $1 until the first-visit hint at the top left of the map is

@@ -144,41 +144,12 @@ SCRIPT
 last_box() { grep -F "Message box: " "$log" | tail -n 1; }
 # Where the test is, with the seconds since it began.
 step() { echo "[$SECONDS s] $*"; }
-count_lines() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-# Waits until the log holds more lines with the text than the count.
-more_than() { [ "$(count_lines "$1")" -gt "$2" ]; }
 wait_more() {
-  wait_until "${3:-900}" more_than "$1" "$2"
-}
-# Runs the action, then waits for the next box to come to its place and
-# leaves the player a moment to read it.
-next_box() {
-  local before
-  before="$(count_lines "Pop-up in place")"
-  "$@"
-  wait_more "Pop-up in place" "$before" || fail "no box came after: $*"
-  sleep 0.8
+  wait_until "${3:-900}" more_lines "$1" "$2"
 }
 
-key() {
-  xdotool key --window "$window" "$@"
-  sleep 0.4
-}
 
-# Typed with synthetic key events, which carry no time: the program's
-# window layer takes a release and a press of one key in a row for the key's
-# own repeat and drops the press, so the texts have no doubled letters.
-type_text() {
-  xdotool type --window "$window" --delay 150 "$1"
-  sleep 0.3
-}
 
-click_at() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.4
-}
 
 start() {
   start_program 500
@@ -231,16 +202,16 @@ snapshot editor
 
 # --- Login: a wrong password, then the right one -----------------------------
 step "login"
-next_box key F1
+next_box hand_key F1
 snapshot login_box
 # shellcheck disable=SC2086
-click_at $login_email
-type_text "$email"
-key Tab
-type_text "wrong words"
-failed="$(count_lines "Login failed :(")"
+hand_click $login_email
+hand_type "$email"
+hand_key Tab
+hand_type "wrong words"
+failed="$(log_count "Login failed :(")"
 # shellcheck disable=SC2086
-next_box click_at $login_button
+next_box hand_click $login_button
 wait_more "Login failed :(" "$failed" || fail "a wrong password did not fail"
 # The connecting box gives way to the message box.
 wait_until 300 grep -qF "Message box: " "$log" || fail "no message box for the wrong password"
@@ -250,15 +221,15 @@ last_box | grep -qF "Sorry, the e-mail address or the password is wrong." || fai
 # Its button brings the login box back, the address still in it and the
 # cursor in the password input.
 # shellcheck disable=SC2086
-next_box click_at $message_button
+next_box hand_click $message_button
 snapshot login_again
-type_text "$password"
+hand_type "$password"
 # shellcheck disable=SC2086
-click_at $login_remember
+hand_click $login_remember
 snapshot login_filled
-logins="$(count_lines "Login successful!")"
+logins="$(log_count "Login successful!")"
 # shellcheck disable=SC2086
-click_at $login_button
+hand_click $login_button
 wait_more "Login successful!" "$logins" 600 || fail "the right password did not log in"
 sleep 1.5
 snapshot logged_in
@@ -277,23 +248,23 @@ grep -q "sublogin" "$work"/server/requests/*.txt || fail "the service received n
 
 # --- Registration: a new account logs in by itself ---------------------------
 step "registration"
-next_box key F3
+next_box hand_key F3
 snapshot register_box
-type_text "nina@example.com"
-key Tab
-type_text "nina"
-key Tab
-type_text "nina pw4"
-key Tab
-type_text "nina pw4"
+hand_type "nina@example.com"
+hand_key Tab
+hand_type "nina"
+hand_key Tab
+hand_type "nina pw4"
+hand_key Tab
+hand_type "nina pw4"
 # shellcheck disable=SC2086
-click_at $register_terms
+hand_click $register_terms
 snapshot register_filled
-registered="$(count_lines "Register successful!")"
-logins="$(count_lines "Login successful!")"
-boxes="$(count_lines "Message box: ")"
+registered="$(log_count "Register successful!")"
+logins="$(log_count "Login successful!")"
+boxes="$(log_count "Message box: ")"
 # shellcheck disable=SC2086
-click_at $register_submit
+hand_click $register_submit
 wait_more "Register successful!" "$registered" 600 || fail "the account was not created"
 wait_more "Login successful!" "$logins" 600 || fail "the new account did not log in"
 wait_more "Message box: " "$boxes" 300 || fail "no box announced the new account"
@@ -304,25 +275,25 @@ grep -q "subjoin" "$work"/server/requests/*.txt || fail "the service received no
 grep -qF "nina@example.com" "$log" && fail "log.txt holds the new address"
 # Its button closes it (the welcome offer is declined).
 # shellcheck disable=SC2086
-click_at $message_button
+hand_click $message_button
 sleep 1.5
 
 # --- Upload from the editor --------------------------------------------------
 step "upload"
-key Escape
+hand_key Escape
 sleep 2
 snapshot editor_menu
 # shellcheck disable=SC2086
-next_box click_at $menu_upload
+next_box hand_click $menu_upload
 snapshot upload_box
 # shellcheck disable=SC2086
-click_at $upload_name
-type_text "Gate of words"
-key Tab
-type_text "A level with a script"
-boxes="$(count_lines "Message box: ")"
+hand_click $upload_name
+hand_type "Gate of words"
+hand_key Tab
+hand_type "A level with a script"
+boxes="$(log_count "Message box: ")"
 # shellcheck disable=SC2086
-click_at $upload_button
+hand_click $upload_button
 wait_until 600 test -f "$work/server/levels/L1.png" || fail "the service received no level"
 wait_more "Message box: " "$boxes" 600 || fail "no box said the level was shared"
 sleep 1.5
@@ -333,21 +304,21 @@ grep -qaF "WebId" "$work/server/levels/L1.png" || fail "the shared level carries
 grep -qaF "Gate of words" "$work/server/levels/L1.png" || fail "the shared level carries not the name typed"
 cp "$work/server/levels/L1.png" "$artefacts/shared_level_L1.png"
 # shellcheck disable=SC2086
-click_at $message_button
+hand_click $message_button
 sleep 1.5
 
 # --- Download and play by id -------------------------------------------------
 step "download"
 before="$(requests)"
-loads="$(count_lines "Profiler UpdateUndoState()")"
-key F8
+loads="$(log_count "Profiler UpdateUndoState()")"
+hand_key F8
 wait_more "Profiler UpdateUndoState()" "$loads" 600 || fail "the shared level did not open in the editor"
 [ "$(requests)" -eq "$((before + 1))" ] || fail "the download took $(( $(requests) - before )) requests, not one"
 grep -q "api_download.php?id=.*&level_id=L1" "$work"/server/requests/*.txt || fail "no download of L1 was asked for"
 sleep 2
 snapshot downloaded
-refused="$(count_lines "CScriptConsole - a level script may not run")"
-key F6
+refused="$(log_count "CScriptConsole - a level script may not run")"
+hand_key F6
 wait_more "CScriptConsole - a level script may not run" "$refused" 600 || fail "the level's script was not refused"
 sleep 3
 kill -0 "$runner" 2>/dev/null || fail "the program ended while the shared level played"
@@ -356,11 +327,11 @@ grep -F "CScriptConsole - a level script may not run" "$log" | grep -qF "Recordi
 
 # Again: from the cache, without a request.
 step "cache"
-key F6
+hand_key F6
 sleep 2
 before="$(requests)"
-loads="$(count_lines "Profiler UpdateUndoState()")"
-key F8
+loads="$(log_count "Profiler UpdateUndoState()")"
+hand_key F8
 wait_more "Profiler UpdateUndoState()" "$loads" 600 || fail "the cached level did not open"
 sleep 1
 [ "$(requests)" -eq "$before" ] || fail "the cached level was asked for again"
@@ -371,17 +342,17 @@ step "stopped service"
 # It takes the connection and never answers: the download gives up after its
 # 20 s and says so.
 kill -STOP "$server_pid"
-failed="$(count_lines "Download failed :(")"
-key F9
+failed="$(log_count "Download failed :(")"
+hand_key F9
 asked="$(date +%s)"
-wait_more "Download failed :(" "$failed" 600 || fail "the download from a stopped service never failed"
+wait_more "Download failed :(" "$failed" 1800 || fail "the download from a stopped service never failed"
 took=$(( $(date +%s) - asked ))
 [ "$took" -le 50 ] || fail "the failure came only after $took s"
 sleep 1.5
 snapshot download_failed
 last_box | grep -qF "Sorry, the download failed." || fail "the stopped service gave another box: $(last_box)"
 # shellcheck disable=SC2086
-click_at $message_button
+hand_click $message_button
 sleep 1
 stop
 kill -CONT "$server_pid"
@@ -390,16 +361,16 @@ kill -CONT "$server_pid"
 step "no service"
 server_file "" ""
 start
-next_box key F1
+next_box hand_key F1
 # The remembered address is there, the cursor in the password input.
-type_text "$password"
+hand_type "$password"
 before="$(requests)"
 # shellcheck disable=SC2086
-next_box click_at $login_button
+next_box hand_click $login_button
 snapshot offline_box
 grep -qF "CWebInterface::Login - no level-sharing service is configured" "$log" || fail "no log line said the game plays offline"
 [ "$(requests)" -eq "$before" ] || fail "a request went out without a service"
-key Escape
+hand_key Escape
 sleep 1.5
 stop
 grep -qF -e "$email" -e "$hash" "$log" && fail "log.txt holds the address or the hash"

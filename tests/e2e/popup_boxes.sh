@@ -106,30 +106,9 @@ wait_until 600 grep -qs "Reloading CGlobalOptions done" "$log" || fail "the opti
 sleep 2
 window="$(wait_window QuillomatPopUpBoxes)" || fail "the window did not appear"
 
-key() {
-  xdotool key --window "$window" "$@"
-  sleep 0.3
-}
 
-click_at() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.4
-  xdotool click 1
-  sleep 0.4
-}
 
 # Answers 0 when the log holds the line more than the given number of times.
-log_count_above() {
-  [ "$(grep -c -- "$1" "$log")" -gt "$2" ]
-}
-
-# Runs the key and waits until the box it opens has slid into its place.
-open_and_settle() {
-  local before
-  before="$(grep -c "Pop-up in place" "$log")"
-  key "$1"
-  wait_until 300 log_count_above "Pop-up in place" "$before" || fail "no box came to rest after $1"
-}
 
 keep() {
   snapshot "$1"
@@ -155,65 +134,65 @@ closed=0
 # Waits until the pop-up handler has finished once more.
 expect_closed() {
   closed=$((closed + 1))
-  wait_until 300 log_count_above "Pop-ups closed" "$((closed - 1))" || fail "$1 did not close"
+  wait_until 300 more_lines "Pop-ups closed" "$((closed - 1))" || fail "$1 did not close"
 }
 
 # Opens a box, keeps its picture, checks there is ink where its texts are.
 open_box() {
   local name="$1" keyname="$2" x="$3" y="$4" w="$5" h="$6"
-  open_and_settle "$keyname"
+  next_box hand_key "$keyname"
   keep "$name"
   [ "$(ink_in "$name" "$x" "$y" "$w" "$h")" -gt 100 ] || fail "$name shows no text at $x,$y $w x $h"
 }
 
 # The message box (251, 250), its button at (208, 124) 109 x 43.
 open_box message_box F1 299 276 424 100
-click_at 513 395
+hand_click 513 395
 expect_closed "the message box"
 
 open_box connecting_box F2 367 301 344 63
 # No controls: Escape closes it once it has stopped sliding (a busy
 # machine slides slowly, so Escape is pressed again until it has gone).
 for _ in 1 2 3 4 5; do
-  key Escape
-  wait_until 30 log_count_above "Pop-ups closed" "$closed" && break
+  hand_key Escape
+  wait_until 30 more_lines "Pop-ups closed" "$closed" && break
 done
 expect_closed "the connecting box"
 
 # The time played: a message box with the play time.
 open_box time_played F7 299 276 424 100
-click_at 513 395
+hand_click 513 395
 expect_closed "the time-played box"
 
 # The new-star box: its OK button.
 open_box new_star_box F4 423 301 315 63
-click_at 513 395
+hand_click 513 395
 expect_closed "the new-star box"
 
 # The offline box (276, 250): tick "always offline", play offline.
 open_box offline_box F3 340 301 365 90
-click_at 362 448
+hand_click 362 448
 keep offline_ticked
-click_at 640 482
+hand_click 640 482
 expect_closed "the offline box"
 
 # A message box with an https link: clicking its text opens the link, and
 # its command (which would open the offline box) does not run.
 open_box message_https F5 299 276 424 100
-click_at 511 330
+hand_click 511 330
 expect_closed "the message box with an https link"
 wait_until 50 grep -qxF "https://example.org/level/7" "$work/opened" || fail "the https link was not opened"
 
 # A "file:" link opens nothing; the box still closes, its command not run.
 open_box message_file F6 299 276 424 100
-click_at 511 330
+hand_click 511 330
 expect_closed "the message box with a file link"
 [ "$(grep -c . "$work/opened")" = "1" ] || fail "something more was opened: $(cat "$work/opened")"
 grep -q "file:///etc/passwd" "$log" || fail "the refused link left no log line"
 
 # The slide show: each card in turn, then it closes by itself. The log
 # names each card as it comes; the first card is kept as a picture.
-key F8
+hand_key F8
 wait_log "Slide show: data/gfx/credits/credits_01.xml" 300 || fail "the slide show did not start"
 keep slide_1
 [ "$(ink_in slide_1 250 220 520 320)" -gt 1000 ] || fail "the first card shows nothing"
@@ -221,7 +200,7 @@ expect_closed "the slide show"
 first_missing_line "$log" "(d) Slide show: data/gfx/credits/credits_01.xml" "(d) Slide show: data/gfx/credits/credits_02.xml" \
   "(d) Slide show: data/gfx/credits/credits_03.xml" "(d) Pop-ups closed" > /dev/null || fail "the cards did not come in order before the show closed"
 
-key F12
+hand_key F12
 wait "$runner"
 code=$?
 runner=""

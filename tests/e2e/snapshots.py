@@ -44,3 +44,25 @@ def pixel(shot, x, y):
 def pixels(shot, left, top, width, height):
     """The colours of a rectangle, row by row."""
     return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+
+def mean_brightness(shot):
+    """The mean of the red, green and blue values over every seventh pixel
+    (enough to follow a fade, and quick on a whole frame)."""
+    width, height, px = shot
+    end = width * height * 4
+    step = 4 * 7
+    count = len(range(0, end, step))
+    if count == 0:
+        return 0.0
+    total = sum(px[0:end:step]) + sum(px[1:end:step]) + sum(px[2:end:step])
+    return total / (3.0 * count)
+
+
+if __name__ == "__main__":
+    import sys
+    # snapshots.py brightness <snapshot>: prints its mean brightness.
+    if len(sys.argv) == 3 and sys.argv[1] == "brightness":
+        print(f"{mean_brightness(read_snapshot(sys.argv[2])):.3f}")
+    else:
+        sys.exit("usage: snapshots.py brightness <snapshot>")

@@ -40,18 +40,8 @@ XML
 
 # The player's progress: the shipped level list with the first island done
 # but level 7, no stars.
-python3 - "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-def done(match):
-    entry = match.group(0)
-    if 'island_id="1"' in entry and "island1/level7.xml" not in entry:
-        entry = entry.replace('completed="0"', 'completed="1"')
-    return entry
-text = re.sub(r"<Level\b[^>]*/>", done, text)
-text = text.replace("<LastPlayedLevel></LastPlayedLevel>", "<LastPlayedLevel>data/levels/island1/level10.xml</LastPlayedLevel>")
-open(sys.argv[2], "w").write(text)
-LIST
+python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
+  --island 1 --except data/levels/island1/level7.xml --last data/levels/island1/level10.xml || fail "no progress file"
 
 # The earlier solution: the shipped recording of level 7, said to take 2 s
 # with two pins, so that it sorts first by objects (a tie, then by time) and

@@ -35,7 +35,7 @@ fail() { e2e_fail widget_gallery "$*"; }
 
 cat > "$work/run/autoexec.txt" <<'SCRIPT'
 taskload(opengl)
-starttask(window, Window, 1000, 1024, 768)
+starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatWidgetGallery")
 starttask(event, Event, 10)
 starttask(keyboard, Keyboard, 20)
 starttask(mouse, Mouse, 30)
@@ -44,22 +44,17 @@ starttask(gfx, Gfx, 900)
 starttask(widgetgallery, Gallery, 50)
 SCRIPT
 
-first=60
-hovered=210
-after=410
-export VORN_SNAPSHOT_PREFIX="$work/run/frame"
-export VORN_SNAPSHOT_FRAMES="$first,$hovered,$after"
-export VORN_SNAPSHOT_CLOSE_AFTER=$(( after + 5 ))
-
-wait_for_frame() { wait_until 900 test -f "$work/run/frame$1.rgba"; }
+export VORN_SNAPSHOT_PREFIX="$work/run/shot_"
+export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
 
 cd "$work/run"
-LD_PRELOAD="$preload" timeout 170 "$gallery" > "$work/output" 2>&1 &
+LD_PRELOAD="$preload" timeout 300 "$gallery" > "$work/output" 2>&1 &
 runner=$!
 
-wait_for_frame $first || fail "no frame was drawn"
-window=$(xdotool search --onlyvisible --name "" | head -1)
-[ -n "$window" ] || fail "no window to send input to"
+window="$(wait_window QuillomatWidgetGallery)" || fail "the window did not appear"
+wait_until 900 grep -qsxF "( ) Widget gallery open" "$log" || fail "the gallery did not open"
+sleep 1
+snapshot start
 
 # Widget places (tests/e2e/widget_gallery.cpp): the checked box is centred
 # at (292, 94), the unchecked one at (252, 94), the button at (144, 94).
@@ -70,7 +65,8 @@ for x in 270 282 292; do
   sleep 0.1
 done
 # The pointer rests on the checked box while the hovered frame is drawn.
-wait_for_frame $hovered || fail "the program stopped before the hovered frame"
+sleep 0.5
+snapshot hovered
 
 xdotool mousemove --window "$window" 252 94
 sleep 0.2
@@ -79,27 +75,28 @@ sleep 0.2
 xdotool mousemove --window "$window" 144 94
 sleep 0.2
 xdotool mousemove --window "$window" 700 600
-wait_for_frame $after || fail "the program stopped before the last frame"
+wait_until 900 grep -qsxF "( ) Widget gallery: first box checked" "$log" || fail "the click did not check the first box"
+sleep 0.5
+snapshot after
 
-wait "$runner"
-code=$?
-runner=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+# The system's way to end a program: it ends cleanly.
+kill -TERM "$runner"
+program_end "after SIGTERM"
 [ -f "$log" ] || fail "no log was written"
 grep -q "^( ) Widget gallery open$" "$log" || fail "the gallery did not open"
 grep -q "^( ) Widget gallery: first box checked$" "$log" || fail "the click did not check the first box"
 grep -q "second box" "$log" && fail "the checked box changed though it was never clicked"
 grep -q "^<!> " "$log" && fail "the log has error lines"
 
-python3 - "$work/run" "$artefacts" $first $hovered $after <<'CHECK' || fail "the snapshots do not show the widgets as expected"
+python3 - "$work/run" "$artefacts" <<'CHECK' || fail "the snapshots do not show the widgets as expected"
 import sys
 
 from snapshots import pixel, pixels, read_snapshot, save_png
 
-folder, artefacts, first, hovered, after = sys.argv[1:6]
+folder, artefacts = sys.argv[1:3]
 
-def load(frame):
-    return read_snapshot(f"{folder}/frame{frame}.rgba")
+def load(name):
+    return read_snapshot(f"{folder}/shot_{name}.rgba")
 
 def magenta(c):
     # Also a colour key half blended into the paper or the black screen.
@@ -122,8 +119,8 @@ checked_box = (280, 82, 24, 24)
 window = (58, 40, 460, 260)
 field = (60, 278, 456, 20)
 
-for name, frame in (("start", first), ("hovered", hovered), ("after", after)):
-    shot = load(frame)
+for name in ("start", "hovered", "after"):
+    shot = load(name)
     save_png(shot, f"{artefacts}/gallery_{name}.png")
     w, h, _ = shot
     keyed = [(x, y) for y in range(h) for x in range(w) if magenta(pixel(shot, x, y))]
