@@ -27,6 +27,19 @@
 #       for its next finished frame and waits until it is written as
 #       "$run_dir/shot_<name>.rgba"; ends the script through its own fail
 #       function when the program ends first or no picture comes
+#   keep <name>
+#       keeps the snapshot <name> as the picture "$artefacts/<name>.png"
+#   keep_shot <name>
+#       a snapshot as above (taken anew), kept at once as a picture, so that
+#       a failed run shows how far it came
+#   save_shots
+#       keeps every snapshot taken so far as a picture in "$artefacts"
+#   ink_in <name> <x> <y> <width> <height>
+#       prints how many pixels of the rectangle of the snapshot <name> are
+#       dark (ink)
+#   element_text <XML file> <path or @attribute>
+#       prints the text of the root's element at the path ("<none>" when
+#       there is none), or the root's attribute
 #   settled_snapshot <name>
 #       a snapshot as above, taken again every half second until the
 #       picture's brightness holds still (a fade or a slide has ended; under
@@ -177,6 +190,43 @@ snapshot() {
     sleep 0.1
   done
   fail "no snapshot $1"
+}
+
+keep() {
+  python3 "$e2e_dir/snapshots.py" png "$run_dir/shot_$1.rgba" "$artefacts/$1.png" || fail "the snapshot $1 could not be kept"
+}
+
+keep_shot() {
+  rm -f "$run_dir/shot_$1.rgba"
+  snapshot "$1"
+  keep "$1"
+}
+
+save_shots() {
+  python3 "$e2e_dir/snapshots.py" pngs "$run_dir" "$artefacts"
+}
+
+ink_in() {
+  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'INK'
+import sys
+from snapshots import pixels, read_snapshot
+shot = read_snapshot(sys.argv[1])
+x, y, w, h = map(int, sys.argv[2:6])
+print(sum(1 for c in pixels(shot, x, y, w, h) if max(c) < 110))
+INK
+}
+
+element_text() {
+  python3 - "$1" "$2" <<'XML'
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+if sys.argv[2].startswith("@"):
+    print(root.get(sys.argv[2][1:], ""))
+else:
+    node = root.find(sys.argv[2])
+    print("<none>" if node is None else (node.text or "").strip())
+XML
 }
 
 settled_snapshot() {

@@ -35,13 +35,7 @@ XML
 
 # Whatever was snapshotted is kept as pictures, also when a step fails.
 on_exit() {
-  python3 - "$run_dir" "$artefacts" <<'KEEP'
-import glob, os, sys
-from snapshots import read_snapshot, save_png
-for shot in glob.glob(os.path.join(sys.argv[1], "shot_*.rgba")):
-    name = os.path.basename(shot)[len("shot_"):-len(".rgba")]
-    save_png(read_snapshot(shot), os.path.join(sys.argv[2], name + ".png"))
-KEEP
+  save_shots
 }
 
 caption=QuillomatEditorTask
@@ -109,7 +103,6 @@ key() {
   xdotool key --window "$window" "$@"
   sleep 0.5
 }
-
 
 # --- First run: build the level and save it. -------------------------------
 {

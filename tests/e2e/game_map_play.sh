@@ -20,20 +20,10 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup game_map_play "$probe" "$@"
 cp -R "$repo/data" "$run_dir/data"
 [ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
-mkdir -p "$artefacts" "$user_folder/data/dev"
-rm -f "$artefacts"/*.png
-
-fail() { e2e_fail game_map_play "$*"; }
+mkdir -p "$user_folder/data/dev"
 
 # The player's options: a window, and the map after a finished level.
 cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
@@ -56,12 +46,7 @@ starttask(quillo, Game, 50, Game, "?open_map?")
 Keys::Bind(escape, "quit()")
 SCRIPT
 
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
-
-cd "$run_dir"
-LD_PRELOAD="$preload" timeout 900 "$program" > "$work/output" 2>&1 &
-runner=$!
+start_program 900
 
 window="$(wait_window QuillomatGameMap)" || fail "the window did not appear"
 
@@ -93,19 +78,9 @@ BALL
 # The pointer glides to a point from the bottom middle, as a hand moves it.
 glide() { hand_glide 512 700 "$1" "$2"; }
 
-export PYTHONPATH="$repo/tests/e2e"
-
-# Each snapshot is kept as a picture at once, so that a failed run shows
-# how far it came.
-shot() {
-  snapshot "$1"
-  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
-    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
-}
-
 # The map at the first level of a new game; the camera settles on the ball.
 sleep 4
-shot map_start
+keep_shot map_start
 read -r bx by < <(ball_at map_start) || fail "no map ball on the opened map"
 # The ball stands on its level's box: a click just below its middle.
 glide "$bx" "$((by + 12))"
@@ -135,7 +110,7 @@ wait_page() {
   local dark paper
   for _ in $(seq 1 40); do
     rm -f "$run_dir/shot_$1.rgba"
-    shot "$1"
+    keep_shot "$1"
     read -r dark paper < <(page_text "$1")
     if [ "$2" = up ] && [ "$dark" -gt 200 ]; then page_dark="$dark"; return 0; fi
     if [ "$2" = gone ] && [ "$paper" = 1 ] && [ "$((dark * 2))" -lt "$page_dark" ]; then return 0; fi
@@ -159,19 +134,19 @@ wait_page tutorial_page_gone gone || fail "the drawn box did not send the page a
 
 wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not come back after the level"
 sleep 0.6
-shot map_star_rising
+keep_shot map_star_rising
 sleep 3
-shot map_after_win
+keep_shot map_after_win
 read -r bx by < <(ball_at map_after_win) || fail "no map ball after the level"
 
 # Level 1 lies 180 pixels right of and 60 above the first level on the map.
 glide "$((bx + 180))" "$((by + 12 - 60))"
 sleep 1.5
-shot hover_level1
+keep_shot hover_level1
 xdotool click 1
 wait_log "Loaded level: data/levels/island1/level1.xml" || fail "the click on level 1 did not play it"
 sleep 4
-shot level1
+keep_shot level1
 
 xdotool key --window "$window" Escape
 program_end

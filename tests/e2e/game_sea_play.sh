@@ -67,7 +67,7 @@ click_at 800 560
 wait_log "Pop-up in place" || fail "no message box for the locked island"
 grep -qF 'Message box: Needs more stars - Sorry, you have to collect 8 stars to enter this island.' "$log" \
   || fail "the locked island's message is not the exact text"
-shot sea_lock_message
+keep_shot sea_lock_message
 # Its button closes it.
 click_at 513 395
 wait_picture sea_message_closed "count((300, 270, 720, 400), sea) > 1200" || fail "the message box did not close"
@@ -78,7 +78,7 @@ click_at 230 300
 wait_picture island1_again "count((0, 0, 1024, 120), sea) > 300 and count((300, 250, 900, 700), grass) > 2000" \
   || fail "the first island did not open again"
 sleep 2
-shot island1_harbour
+keep_shot island1_harbour
 # Level 7's box (the island's camera shows the top of its map as it is).
 click_at 230 612
 wait_log "Loaded level: data/levels/island1/level7.xml" || fail "the click on level 7 did not play it"
@@ -89,7 +89,7 @@ click_at 192 635 3
 # The star is the eighth: after the level the sea shows at once with the
 # second island's lock opening.
 wait_log "CQuilloLevelMapImpl - an island opened: the sea shows its lock" || fail "no island opened after the level that earned the eighth star"
-shot unlock_animation
+keep_shot unlock_animation
 grep -qF "CLevelMapWidget::DoStarAnimation - called" "$log" && fail "the level that opened an island showed the star animation instead"
 
 # Back on the first island at level 7, eight stars counted.
@@ -120,13 +120,13 @@ click_at 800 560
 wait_picture island2 "count((380, 0, 660, 650), sea) < 500 and count((420, 725, 680, 768), sea) > 800" \
   || fail "the boat did not bring the ball to the second island"
 sleep 2
-shot island2_harbour
+keep_shot island2_harbour
 # Its first level's box, above the harbour: the ball rolls there and the
 # level starts.
 click_at 378 547
 wait_log "Loaded level: data/levels/island2/level11.xml" || fail "the click on the second island's first level did not play it"
 wait_picture level11 "count((600, 200, 1000, 500), paper) > 3000" || fail "the second island's first level did not show"
 sleep 3
-shot level11_started
+keep_shot level11_started
 
 echo "PASS [game_sea_play]: snapshots in $artefacts"

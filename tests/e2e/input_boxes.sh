@@ -89,45 +89,9 @@ stop() {
   [ "$code" -eq 0 ] || fail "the program ended with $code"
 }
 
-
-
-
 # A box slides out for about 18 steps of 17 ms; under load the frames come
 # slower: a generous pause.
 settle() { sleep 2; }
-
-keep() {
-  snapshot "$1"
-  python3 - "$run_dir/shot_$1.rgba" "$artefacts/$1.png" <<'PNG'
-import sys
-from snapshots import read_snapshot, save_png
-save_png(read_snapshot(sys.argv[1]), sys.argv[2])
-PNG
-}
-
-# Ink (dark pixels) in a rectangle of a kept snapshot.
-ink_in() {
-  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'INK'
-import sys
-from snapshots import pixels, read_snapshot
-shot = read_snapshot(sys.argv[1])
-x, y, w, h = map(int, sys.argv[2:6])
-print(sum(1 for c in pixels(shot, x, y, w, h) if max(c) < 110))
-INK
-}
-
-element_text() {
-  python3 - "$1" "$2" <<'XML'
-import sys
-import xml.etree.ElementTree as ET
-root = ET.parse(sys.argv[1]).getroot()
-if sys.argv[2].startswith("@"):
-    print(root.get(sys.argv[2][1:], ""))
-else:
-    node = root.find(sys.argv[2])
-    print("<none>" if node is None else (node.text or "").strip())
-XML
-}
 
 # A window, not the whole screen, to begin with.
 mkdir -p "$user_folder/data/dev"
@@ -137,14 +101,14 @@ start
 
 # --- login ---------------------------------------------------------------
 next_box hand_key F1
-keep login_box
+keep_shot login_box
 # The cursor is in the e-mail input.
 hand_type "anna@example.com"
 hand_key Tab
 hand_type "secret words"
 # Remember me: the box at (276 + 74, 250 + 146), its square at the left.
 hand_click 362 421
-keep login_filled
+keep_shot login_filled
 hand_key Escape
 settle
 wait_until 100 test -f "$user_info" || fail "no user-info file after the login box went"
@@ -160,7 +124,7 @@ grep -q "anna@example.com\|secret words" "$log" && fail "log.txt holds the addre
 # Opened again: the address is there; the trouble link opens nothing
 # without a service address; Escape writes the same address again.
 next_box hand_key F1
-keep login_again
+keep_shot login_again
 [ "$(ink_in login_again 351 367 146 24)" -gt 20 ] || fail "the e-mail input is empty when the box opens again"
 # The trouble link: (276 + 64, 250 + 186), 341 x 21.
 hand_click 420 446
@@ -175,7 +139,7 @@ settle
 
 # --- registration ----------------------------------------------------------
 next_box hand_key F3
-keep register_box
+keep_shot register_box
 hand_type "anna@example.com"
 hand_key Tab
 hand_type "anna"
@@ -185,13 +149,13 @@ hand_key Tab
 hand_type "second"
 # The terms box at (265 + 83, 250 + 229), its square at the left.
 hand_click 359 491
-keep register_filled
+keep_shot register_filled
 # Submit: (265 + 356, 250 + 272), 109 x 43.
 next_box hand_click 675 543
-keep register_error
+keep_shot register_error
 # The message box's button: (251 + 208, 250 + 124), 109 x 43.
 next_box hand_click 513 395
-keep register_again
+keep_shot register_again
 for input in "349 374" "525 374" "349 431" "525 431"; do
   set -- $input
   [ "$(ink_in register_again "$1" "$2" 146 24)" -gt 10 ] || fail "an input at $input is empty when the box comes back"
@@ -201,7 +165,7 @@ settle
 
 # --- options ---------------------------------------------------------------
 next_box hand_key F2
-keep options_box
+keep_shot options_box
 before=$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)
 # Drag the music slider from its right end to its middle: the slider at
 # (276 + 247, 110 + 154), 167 x 34.
@@ -217,7 +181,7 @@ music_set() { [ "$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)"
 wait_until 600 music_set || fail "dragging the music slider set no music volume"
 # Fullscreen: the box at (276 + 93, 110 + 251), its square at the left.
 hand_click 385 376
-keep options_ticked
+keep_shot options_ticked
 # Close: (276 + 321, 110 + 446), 123 x 54.
 hand_click 658 583
 settle
@@ -229,7 +193,7 @@ python3 -c "import sys; v = float(sys.argv[1]); sys.exit(0 if 0.2 < v < 0.8 else
 # After a restart the box opens ticked.
 start
 next_box hand_key F2
-keep options_after_restart
+keep_shot options_after_restart
 python3 - "$run_dir/shot_options_after_restart.rgba" <<'TICK' || fail "the fullscreen box does not open ticked after the restart"
 import sys
 from snapshots import pixels, read_snapshot
@@ -246,7 +210,7 @@ TICK
 hand_key Escape
 settle
 next_box hand_key F4
-keep upload_box
+keep_shot upload_box
 hand_key Escape
 settle
 stop

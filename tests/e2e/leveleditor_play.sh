@@ -24,12 +24,7 @@ need_tools identify
 # The snapshots and reports taken so far are kept when a check fails.
 fail() {
   cp "$work"/report_*.txt "$artefacts"/ 2>/dev/null
-  for shot in "$run_dir"/shot_*.rgba; do
-    [ -f "$shot" ] || continue
-    name="$(basename "$shot" .rgba)"
-    python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
-      "$shot" "$artefacts/${name#shot_}.png"
-  done
+  save_shots
   e2e_fail leveleditor_play "$*"
 }
 cp -R "$repo/data" "$run_dir/data"

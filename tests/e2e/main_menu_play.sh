@@ -32,42 +32,14 @@ repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
-
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
+play_setup main_menu_play "$probe" "$@"
 # What the game reads from the repository's folder when scripts/play.sh
 # starts it there.
 cp -R "$repo/data" "$run_dir/data"
 cp -R "$repo/cache" "$run_dir/cache"
 cp "$repo/autoexec.txt" "$run_dir/autoexec.txt"
-mkdir -p "$artefacts"
-rm -f "$artefacts"/*.png
-
-# Every snapshot taken so far, as a PNG picture in the artefact folder.
-save_shots() {
-  python3 - "$run_dir" "$artefacts" <<'SAVE'
-import glob, os, sys
-from snapshots import read_snapshot, save_png
-folder, artefacts = sys.argv[1:3]
-for path in glob.glob(os.path.join(folder, "shot_*.rgba")):
-    name = os.path.basename(path)[len("shot_"):-len(".rgba")]
-    save_png(read_snapshot(path), os.path.join(artefacts, name + ".png"))
-SAVE
-}
 
 fail() { save_shots; e2e_fail main_menu_play "$*"; }
-
-export VORN_SNAPSHOT_PREFIX="$run_dir/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
-
-# True once the log holds the line at least the given number of times; read
-# again at every try of wait_until.
-log_has_times() { [ "$(grep -cF -- "$1" "$log" 2>/dev/null)" -ge "$2" ]; }
 
 # A menu logs in by itself at the start of a run. The shipped server file
 # names no level-sharing service, so it only says that the game plays offline
@@ -80,9 +52,7 @@ menu_settles() {
 
 start_game() {
   rm -f "$log"
-  cd "$run_dir" || fail "no run folder"
-  LD_PRELOAD="$preload" timeout 600 "$program" > "$work/output" 2>&1 &
-  runner=$!
+  start_program 600
   window="$(wait_window '^Quillomat$')" || fail "the window did not appear"
 }
 
@@ -185,7 +155,7 @@ sleep 1.5
 snapshot map_menu
 click_at 511 494
 wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
-wait_until 900 log_has_times "CQuilloMainMenuTask - menu" 2 || fail "Quit to menu did not show the main menu"
+wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "Quit to menu did not show the main menu"
 # The menu logs in by itself only at the start of a run: back from the
 # map, a person sees it fade in.
 settled_snapshot menu_after_level

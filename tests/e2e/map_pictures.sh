@@ -7,10 +7,6 @@
 #       and rests there a moment
 #   click_at <x> <y> [button]
 #       a click as a finger makes it (button 1 left, the default, 3 right)
-#   keep <name>
-#       keeps the snapshot <name> as "$artefacts/<name>.png"
-#   shot <name>
-#       a new snapshot <name>, kept as a picture
 #   wait_picture <name> <test>
 #       snapshots <name> until the Python test holds, for about a minute;
 #       the last one is kept as a picture. The test is an expression over
@@ -42,17 +38,6 @@ GLIDE
 click_at() {
   glide "$1" "$2"
   xdotool mousedown "${3:-1}" sleep 0.08 mouseup "${3:-1}"
-}
-
-keep() {
-  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
-    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
-}
-
-shot() {
-  rm -f "$run_dir/shot_$1.rgba"
-  snapshot "$1"
-  keep "$1"
 }
 
 wait_picture() {

@@ -46,18 +46,6 @@ python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_
 
 drawing_file="$user_folder/data/map/island01_drawing.xml"
 
-# A snapshot $1, kept as a picture at once, so that a failed run shows how
-# far it came.
-keep() {
-  python3 -c "import sys; from snapshots import read_snapshot, save_png; save_png(read_snapshot(sys.argv[1]), sys.argv[2])" \
-    "$run_dir/shot_$1.rgba" "$artefacts/$1.png"
-}
-shot() {
-  rm -f "$run_dir/shot_$1.rgba"
-  snapshot "$1"
-  keep "$1"
-}
-
 key() {
   xdotool key --window "$window" "$1"
 }
@@ -112,14 +100,14 @@ start_to_map() {
   sleep 4.5
   key Escape
   sleep 2
-  shot "menu_$1"
+  keep_shot "menu_$1"
   # Continue stands above New Game once a level is done.
   click_at 522 378
   wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
   wait_hint "map_hint_$1" shown || fail "the map's first-visit hint did not come"
   wait_hint "map_hint_gone_$1" gone || fail "the map's first-visit hint did not go"
   sleep 1.5
-  shot "map_$1"
+  keep_shot "map_$1"
 }
 
 # Ends the game from the map as a player does: Escape, Quit to menu, and
@@ -129,14 +117,14 @@ quit_from_map() {
   menus="$(log_count "CQuilloMainMenuTask - menu")"
   key Escape
   sleep 1.5
-  shot "pause_$1"
+  keep_shot "pause_$1"
   click_at 511 494
   wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
   wait_until 900 more_lines "CQuilloMainMenuTask - menu" "$menus" || fail "Quit to menu did not show the main menu"
   sleep 4.5
   key Escape
   sleep 2
-  shot "menu_after_$1"
+  keep_shot "menu_after_$1"
   click_at 522 690
   wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
   program_end "the $1 run"
@@ -154,11 +142,11 @@ scribble=(450 430 490 415 530 445 570 415 610 445 650 415 690 445 730 430)
 hand_stroke "${scribble[@]}"
 hand_glide 730 430 522 378
 sleep 1
-shot scribbled
+keep_shot scribbled
 hand_rub 575 390 580 470 585 390 590 470 595 390 600 470 605 390
 hand_glide 605 390 522 378
 sleep 1
-shot erased
+keep_shot erased
 # The map keeps the player's drawings in memory and writes them when it
 # closes.
 [ -f "$drawing_file" ] && fail "the island drawing was written before the map closed"

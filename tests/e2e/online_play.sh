@@ -46,13 +46,7 @@ on_exit() {
     kill -CONT "$server_pid" 2>/dev/null
     kill "$server_pid" 2>/dev/null
   fi
-  python3 - "$run_dir" "$artefacts" <<'KEEP'
-import glob, os, sys
-from snapshots import read_snapshot, save_png
-for shot in glob.glob(os.path.join(sys.argv[1], "shot_*.rgba")):
-    name = os.path.basename(shot)[len("shot_"):-len(".rgba")]
-    save_png(read_snapshot(shot), os.path.join(sys.argv[2], name + ".png"))
-KEEP
+  save_shots
 }
 
 fail() {
@@ -148,9 +142,6 @@ wait_more() {
   wait_until "${3:-900}" more_lines "$1" "$2"
 }
 
-
-
-
 start() {
   start_program 500
   wait_window "$caption" > /dev/null || fail "the window did not appear"
@@ -163,19 +154,6 @@ start() {
 stop() {
   xdotool key --window "$window" F12
   program_end "the program at its end"
-}
-
-element_text() {
-  python3 - "$1" "$2" <<'XML'
-import sys
-import xml.etree.ElementTree as ET
-root = ET.parse(sys.argv[1]).getroot()
-if sys.argv[2].startswith("@"):
-    print(root.get(sys.argv[2][1:], ""))
-else:
-    node = root.find(sys.argv[2])
-    print("<none>" if node is None else (node.text or "").strip())
-XML
 }
 
 # The box positions on the 1024 x 768 virtual screen (the window's own):

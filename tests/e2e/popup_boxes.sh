@@ -106,29 +106,7 @@ wait_until 600 grep -qs "Reloading CGlobalOptions done" "$log" || fail "the opti
 sleep 2
 window="$(wait_window QuillomatPopUpBoxes)" || fail "the window did not appear"
 
-
-
 # Answers 0 when the log holds the line more than the given number of times.
-
-keep() {
-  snapshot "$1"
-  python3 - "$run_dir/shot_$1.rgba" "$artefacts/$1.png" <<'PNG'
-import sys
-from snapshots import read_snapshot, save_png
-save_png(read_snapshot(sys.argv[1]), sys.argv[2])
-PNG
-}
-
-# Ink (dark pixels) in a rectangle of a kept snapshot.
-ink_in() {
-  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'INK'
-import sys
-from snapshots import pixels, read_snapshot
-shot = read_snapshot(sys.argv[1])
-x, y, w, h = map(int, sys.argv[2:6])
-print(sum(1 for c in pixels(shot, x, y, w, h) if max(c) < 110))
-INK
-}
 
 closed=0
 # Waits until the pop-up handler has finished once more.
@@ -141,7 +119,7 @@ expect_closed() {
 open_box() {
   local name="$1" keyname="$2" x="$3" y="$4" w="$5" h="$6"
   next_box hand_key "$keyname"
-  keep "$name"
+  keep_shot "$name"
   [ "$(ink_in "$name" "$x" "$y" "$w" "$h")" -gt 100 ] || fail "$name shows no text at $x,$y $w x $h"
 }
 
@@ -172,7 +150,7 @@ expect_closed "the new-star box"
 # The offline box (276, 250): tick "always offline", play offline.
 open_box offline_box F3 340 301 365 90
 hand_click 362 448
-keep offline_ticked
+keep_shot offline_ticked
 hand_click 640 482
 expect_closed "the offline box"
 
@@ -194,7 +172,7 @@ grep -q "file:///etc/passwd" "$log" || fail "the refused link left no log line"
 # names each card as it comes; the first card is kept as a picture.
 hand_key F8
 wait_log "Slide show: data/gfx/credits/credits_01.xml" 300 || fail "the slide show did not start"
-keep slide_1
+keep_shot slide_1
 [ "$(ink_in slide_1 250 220 520 320)" -gt 1000 ] || fail "the first card shows nothing"
 expect_closed "the slide show"
 first_missing_line "$log" "(d) Slide show: data/gfx/credits/credits_01.xml" "(d) Slide show: data/gfx/credits/credits_02.xml" \

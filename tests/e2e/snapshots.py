@@ -59,10 +59,27 @@ def mean_brightness(shot):
     return total / (3.0 * count)
 
 
+def save_pngs(folder, artefacts):
+    """Keeps every snapshot "shot_<name>.rgba" of the folder as the picture
+    "<name>.png" in the artefact folder."""
+    import glob
+    import os
+    for path in sorted(glob.glob(os.path.join(folder, "shot_*.rgba"))):
+        name = os.path.basename(path)[len("shot_"):-len(".rgba")]
+        save_png(read_snapshot(path), os.path.join(artefacts, name + ".png"))
+
+
+USAGE = """usage: snapshots.py brightness <snapshot>   prints its mean brightness
+       snapshots.py png <snapshot> <picture>  keeps it as a PNG picture
+       snapshots.py pngs <folder> <artefacts> keeps every shot_*.rgba as a picture"""
+
 if __name__ == "__main__":
     import sys
-    # snapshots.py brightness <snapshot>: prints its mean brightness.
     if len(sys.argv) == 3 and sys.argv[1] == "brightness":
         print(f"{mean_brightness(read_snapshot(sys.argv[2])):.3f}")
+    elif len(sys.argv) == 4 and sys.argv[1] == "png":
+        save_png(read_snapshot(sys.argv[2]), sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == "pngs":
+        save_pngs(sys.argv[2], sys.argv[3])
     else:
-        sys.exit("usage: snapshots.py brightness <snapshot>")
+        sys.exit(USAGE)

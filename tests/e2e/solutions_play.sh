@@ -79,7 +79,7 @@ wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not co
 wait_picture map_after_level "count((600, 200, 1000, 500), paper) < 300 and count((100, 250, 900, 700), grass) > 2000" \
   || fail "no island map after the level"
 sleep 3
-shot map_level7_done
+keep_shot map_level7_done
 
 # The new solution's file, beside the earlier one.
 fresh="$(find "$solutions" -name '*.xml' ! -name 'Rocket Cart - earlier.xml' | head -n 1)"
@@ -126,25 +126,25 @@ missing="$(first_missing_line "$log" \
 wait_log "Pop-up in place" || fail "the solutions window did not slide in"
 sleep 1
 # The summary: the level's picture and the kinds, old school ticked.
-shot solutions_summary
+keep_shot solutions_summary
 
 # The solutions tab shows the table sorted by objects: both drew none, so
 # the earlier, quicker one comes first.
 click_at 517 95
 sleep 2
-shot solutions_table
+keep_shot solutions_table
 # The pins header sorts by pins: the new solution, without pins, first.
 click_at 517 165
 sleep 2
-shot solutions_by_pins
+keep_shot solutions_by_pins
 # Its row is selected; the mark and view-level buttons come.
 click_at 513 210
 sleep 2
-shot solution_selected
+keep_shot solution_selected
 # The mark: "A" in the row, the button now offers to remove it.
 click_at 508 586
 sleep 2
-shot solution_marked
+keep_shot solution_marked
 
 # The view-level button replays the selected solution: the window slides
 # out, the level loads again and plays itself, and the map comes back.
@@ -152,7 +152,7 @@ click_at 671 648
 wait_log "Playing solution: $fresh of data/levels/island1/level7.xml" || fail "the view-level button did not replay the new solution"
 wait_picture replay "count((600, 200, 1000, 500), paper) > 3000" || fail "the replay did not show the level"
 sleep 2
-shot replay_playing
+keep_shot replay_playing
 back() { [ "$(grep -cF "CLevelMapWidget::DoStarAnimation - called" "$log")" -ge 2 ]; }
 wait_until 1800 back || fail "the map did not come back after the replay"
 wait_picture map_after_replay "count((600, 200, 1000, 500), paper) < 300 and count((100, 250, 900, 700), grass) > 2000" \

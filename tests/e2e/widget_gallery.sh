@@ -12,28 +12,17 @@
 #   widget_gallery.sh <gallery program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-gallery="$1"
+program="$1"
 preload="$2"
 probe="$3"
 repo="$4"
 artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
-on_own_display "$probe" "$@"
+play_setup widget_gallery "$probe" "$@"
+cp -R "$repo/data" "$run_dir/data"
 
-runner=""
-on_exit() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null
-}
-e2e_home
-cp -R "$repo/data" "$work/run/data"
-mkdir -p "$artefacts"
-rm -f "$artefacts"/*.png
-
-fail() { e2e_fail widget_gallery "$*"; }
-
-cat > "$work/run/autoexec.txt" <<'SCRIPT'
+cat > "$run_dir/autoexec.txt" <<'SCRIPT'
 taskload(opengl)
 starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatWidgetGallery")
 starttask(event, Event, 10)
@@ -44,12 +33,7 @@ starttask(gfx, Gfx, 900)
 starttask(widgetgallery, Gallery, 50)
 SCRIPT
 
-export VORN_SNAPSHOT_PREFIX="$work/run/shot_"
-export VORN_SNAPSHOT_REQUEST="$work/snapshot_request"
-
-cd "$work/run"
-LD_PRELOAD="$preload" timeout 300 "$gallery" > "$work/output" 2>&1 &
-runner=$!
+start_program 300
 
 window="$(wait_window QuillomatWidgetGallery)" || fail "the window did not appear"
 wait_until 900 grep -qsxF "( ) Widget gallery open" "$log" || fail "the gallery did not open"
@@ -88,7 +72,7 @@ grep -q "^( ) Widget gallery: first box checked$" "$log" || fail "the click did 
 grep -q "second box" "$log" && fail "the checked box changed though it was never clicked"
 grep -q "^<!> " "$log" && fail "the log has error lines"
 
-python3 - "$work/run" "$artefacts" <<'CHECK' || fail "the snapshots do not show the widgets as expected"
+python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the snapshots do not show the widgets as expected"
 import sys
 
 from snapshots import pixel, pixels, read_snapshot, save_png
