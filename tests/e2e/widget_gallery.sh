@@ -37,8 +37,8 @@ start_program 300
 
 window="$(wait_window QuillomatWidgetGallery)" || fail "the window did not appear"
 wait_until 900 grep -qsxF "( ) Widget gallery open" "$log" || fail "the gallery did not open"
-sleep 1
-snapshot start
+# Under load its pictures may reach the screen a few frames after it opens.
+settled_snapshot start
 
 # Widget places (tests/e2e/widget_gallery.cpp): the checked box is centred
 # at (292, 94), the unchecked one at (252, 94), the button at (144, 94).
