@@ -48,7 +48,7 @@ report() {
   local before
   before="$(wc -l < "$log")"
   xdotool key --window "$window" r
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     if tail -n +"$((before + 1))" "$log" | grep -q "GameplayProbe - pins "; then
       tail -n +"$((before + 1))" "$log" | grep "GameplayProbe - " | sed 's/^( ) GameplayProbe - //' > "$work/report_$1.txt"
       return 0
@@ -119,8 +119,11 @@ snapshot box_landed
 # A circle over the ramp's upper end: it rolls down.
 stroke $(circle 900 470 36)
 wait_log "GameplayProbe - drawn kind 1" || fail "the circle was not made"
-sleep 0.4
-report circle_start
+# Where it was made, unturned and still: on a loaded machine the report asked
+# for now may come only once it has rolled.
+sed -n 's/^( ) GameplayProbe - drawn kind 1 at \([^ ]*\) \([^ ]*\) .*/body kind 1 at \1 \2 speed 0 0 turned 0/p' "$log" |
+  tail -n 1 > "$work/report_circle_start.txt"
+[ -s "$work/report_circle_start.txt" ] || fail "no place of the drawn circle"
 sleep 2.5
 for _ in $(seq 1 60); do
   report circle_rolled

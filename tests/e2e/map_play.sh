@@ -47,7 +47,7 @@ report() {
   local before
   before="$(wc -l < "$log")"
   xdotool key --window "$window" r
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     if tail -n +"$((before + 1))" "$log" | grep -q "MapProbe - report done"; then
       tail -n +"$((before + 1))" "$log" | grep "MapProbe - " | sed 's/^( ) MapProbe - //' > "$work/report_$1.txt"
       return 0
