@@ -17,7 +17,8 @@ if(VORN_TESTS)
   add_test(NAME content_contact_sheet
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gfx/make_contact_sheet.py
       ${CMAKE_BINARY_DIR}/artefacts/contact_sheet.png ${PROJECT_SOURCE_DIR}/data)
-  set_tests_properties(content_contact_sheet PROPERTIES TIMEOUT 120)
+  # Pure Python over every picture: slow on a crowded machine.
+  set_tests_properties(content_contact_sheet PROPERTIES TIMEOUT 600)
 endif()
 
 # The game's levels (data/levels): each loads without a complaint in the
