@@ -72,6 +72,22 @@ protected:
     void TearDown() override { b2SetWorldOverloaded(false); }
 };
 
+// A ball of radius 0.5 and density 1 at (0, y) on a static floor whose top
+// is at y = 0.5.
+b2PhysBody* AddBallOnFloor(b2PhysWorld* world, float y, float rotation, bool preventRotation)
+{
+    AddBox(world, b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
+    b2CircleDef circle;
+    circle.radius = 0.5f;
+    circle.density = 1.0f;
+    b2PhysBodyDef bd;
+    bd.AddShape(&circle);
+    bd.position.Set(0.0f, y);
+    bd.rotation = rotation;
+    bd.preventRotation = preventRotation;
+    return world->CreateBody(&bd);
+}
+
 } // namespace
 
 // A row of boxes that lands in one step makes hundreds of contacts at once:
@@ -81,12 +97,7 @@ protected:
 TEST_F(WorldTest, ARowLandingTogetherTakesNoNewMemoryInTheStep)
 {
     auto world = MakeWorld(true, 200.0f);
-    b2BoxDef floor;
-    floor.extents.Set(150.0f, 0.5f);
-    b2PhysBodyDef fd;
-    fd.position.Set(0.0f, 10.5f);
-    fd.AddShape(&floor);
-    world->CreateBody(&fd);
+    AddBox(world.get(), b2PhysVec2(0.0f, 10.5f), b2PhysVec2(150.0f, 0.5f), 0.0f); // the floor
     const int count = 300;
     for (int i = 0; i < count; ++i)
         AddBox(world.get(), b2PhysVec2(-120.0f + 0.8f * i, 9.0f), b2PhysVec2(0.25f, 0.25f), 1.0f);
@@ -117,12 +128,7 @@ TEST_F(WorldTest, ARowLandingTogetherTakesNoNewMemoryInTheStep)
 TEST_F(WorldTest, ADeepIslandTakesTheHeapOnlyUntilTheSpillBlockHoldsIt)
 {
     auto world = MakeWorld(false, 200.0f);
-    b2BoxDef floor;
-    floor.extents.Set(40.0f, 0.5f);
-    b2PhysBodyDef fd;
-    fd.position.Set(0.0f, 10.5f);
-    fd.AddShape(&floor);
-    world->CreateBody(&fd);
+    AddBox(world.get(), b2PhysVec2(0.0f, 10.5f), b2PhysVec2(40.0f, 0.5f), 0.0f); // the floor
     // Columns of boxes standing on each other and side by side: one island
     // of some 800 touching contacts, past the buffer's 400 or so constraints.
     for (int column = 0; column < 40; ++column)
@@ -856,15 +862,8 @@ TEST_F(WorldTest, PositionCorrectionThroughTheCentreKeepsTheAngleAndRemakesTheMa
     {
         SCOPED_TRACE(rotation);
         auto world = MakeWorld(false);
-        AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
-        b2CircleDef circle;
-        circle.radius = 0.5f;
-        circle.density = 1.0f;
-        b2PhysBodyDef bd;
-        bd.AddShape(&circle);
-        bd.position.Set(0.0f, 0.05f); // 0.05 into the floor's top at y = 0.5
-        bd.rotation = rotation;
-        b2PhysBody* ball = world->CreateBody(&bd);
+        // 0.05 into the floor's top at y = 0.5
+        b2PhysBody* ball = AddBallOnFloor(world.get(), 0.05f, rotation, false);
 
         b2PhysTimeStep still = {0.0f, 0.0f, 15};
         world->m_contactManager.Collide(still);
@@ -891,15 +890,8 @@ TEST_F(WorldTest, PositionCorrectionThroughTheCentreKeepsTheAngleAndRemakesTheMa
 TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
 {
     auto world = MakeWorld(false);
-    AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
-    b2CircleDef circle;
-    circle.radius = 0.5f;
-    circle.density = 1.0f;
-    b2PhysBodyDef bd;
-    bd.AddShape(&circle);
-    bd.position.Set(0.0f, 0.05f); // 0.05 into the floor's top at y = 0.5
-    bd.preventRotation = true;
-    b2PhysBody* ball = world->CreateBody(&bd);
+    // 0.05 into the floor's top at y = 0.5
+    b2PhysBody* ball = AddBallOnFloor(world.get(), 0.05f, 0.0f, true);
 
     b2PhysTimeStep still = {0.0f, 0.0f, 15};
     world->m_contactManager.Collide(still);
@@ -935,15 +927,7 @@ TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinThreeSlops)
     for (const Case& c : cases)
     {
         auto world = MakeWorld(false);
-        AddBox(world.get(), b2PhysVec2(0.0f, 1.0f), b2PhysVec2(10.0f, 0.5f), 0.0f);
-        b2CircleDef circle;
-        circle.radius = 0.5f;
-        circle.density = 1.0f;
-        b2PhysBodyDef bd;
-        bd.AddShape(&circle);
-        bd.position.Set(0.0f, c.depth);
-        bd.preventRotation = true;
-        b2PhysBody* ball = world->CreateBody(&bd);
+        b2PhysBody* ball = AddBallOnFloor(world.get(), c.depth, 0.0f, true);
 
         b2PhysTimeStep still = {0.0f, 0.0f, 15};
         world->m_contactManager.Collide(still);
