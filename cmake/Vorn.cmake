@@ -41,6 +41,16 @@ function(vorn_test_environment test_name)
     "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy")
 endfunction()
 
+# vorn_e2e_test_properties(test seconds): marks a test that plays the real
+# program on a virtual display. Such a test keeps about one and a half cores
+# busy (the program with its software rasterizer, the X server, the input
+# tool), so it claims two of ctest's job slots: `ctest -j N` then runs at
+# most N/2 of them side by side and never buries the machine in programs
+# that each miss their frames.
+function(vorn_e2e_test_properties test_name seconds)
+  set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT ${seconds} PROCESSORS 2)
+endfunction()
+
 # vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] SOURCES ... [DEPS ...]):
 # one GoogleTest program, one ctest entry. With DISPLAY the program runs on a
 # virtual X display of its own (tests/e2e/with_display.sh, awaited with the

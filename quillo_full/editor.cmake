@@ -73,7 +73,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_play.sh
       $<TARGET_FILE:quillo_editor_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor)
-  set_tests_properties(e2e_editor_play PROPERTIES LABELS e2e TIMEOUT 480)
+  vorn_e2e_test_properties(e2e_editor_play 480)
 endif()
 
 # End to end: a copy of the program whose task owns the level editor on a
@@ -94,5 +94,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/leveleditor_play.sh
       $<TARGET_FILE:quillo_leveleditor_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/leveleditor)
-  set_tests_properties(e2e_leveleditor_play PROPERTIES LABELS e2e TIMEOUT 480)
+  vorn_e2e_test_properties(e2e_leveleditor_play 480)
 endif()

@@ -30,5 +30,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_task_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editortask)
-  set_tests_properties(e2e_editor_task_play PROPERTIES LABELS e2e TIMEOUT 400)
+  vorn_e2e_test_properties(e2e_editor_task_play 400)
 endif()

@@ -47,7 +47,7 @@ function(quillo_play_test script folder seconds)
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/${script}.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
         ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/${folder})
-    set_tests_properties(e2e_${script} PROPERTIES LABELS e2e TIMEOUT ${seconds})
+    vorn_e2e_test_properties(e2e_${script} ${seconds})
   endif()
 endfunction()
 
@@ -72,7 +72,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_menu_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_audio_mixer_trace>
       $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemenu)
-  set_tests_properties(e2e_game_menu_play PROPERTIES LABELS e2e TIMEOUT 600)
+  vorn_e2e_test_properties(e2e_game_menu_play 600)
 endif()
 
 # The sea view and the second island's lock in the real program: the harbour,

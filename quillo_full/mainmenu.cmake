@@ -28,7 +28,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/main_menu_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mainmenu)
-  set_tests_properties(e2e_main_menu_play PROPERTIES LABELS e2e TIMEOUT 1200)
+  vorn_e2e_test_properties(e2e_main_menu_play 1200)
 endif()
 
 # The main menu scene's cost under software OpenGL beside the idle window;

@@ -40,5 +40,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/online_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/online)
-  set_tests_properties(e2e_online_play PROPERTIES LABELS e2e TIMEOUT 900)
+  vorn_e2e_test_properties(e2e_online_play 900)
 endif()

@@ -36,5 +36,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND VORN_TESTS)
   cmake_language(DEFER CALL quillo_options_probe_link)
   add_test(NAME e2e_option_files
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/option_files.sh $<TARGET_FILE:quillo_options_probe> ${PROJECT_SOURCE_DIR})
-  set_tests_properties(e2e_option_files PROPERTIES LABELS e2e TIMEOUT 120)
+  vorn_e2e_test_properties(e2e_option_files 120)
 endif()

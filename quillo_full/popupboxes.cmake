@@ -35,5 +35,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/popup_boxes.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/popupboxes)
-  set_tests_properties(e2e_popup_boxes PROPERTIES LABELS e2e TIMEOUT 600)
+  vorn_e2e_test_properties(e2e_popup_boxes 600)
 endif()

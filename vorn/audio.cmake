@@ -43,7 +43,7 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
     add_test(NAME ${test_name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/audio_${audio_case}.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_audio_mixer_trace> ${PROJECT_SOURCE_DIR})
-    set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT 120)
+    vorn_e2e_test_properties(${test_name} 120)
     vorn_test_environment(${test_name})
   endforeach()
 endif()

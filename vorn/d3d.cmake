@@ -61,7 +61,7 @@ if(VORN_TESTS AND TARGET vorn_opengl_snapshot)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/d3d_window.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       $<TARGET_FILE:vorn_snapshot_compare> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/d3d_window)
-  set_tests_properties(e2e_d3d_window PROPERTIES LABELS e2e TIMEOUT 180)
+  vorn_e2e_test_properties(e2e_d3d_window 180)
 endif()
 
 # The 200-sprite scene on the software device beside the OpenGL back end;

@@ -45,7 +45,7 @@ if(VORN_TESTS AND TARGET vorn_sdl AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp
   vorn_link_whole(quillo_inputprobe vorn_input vorn_sdl)
   add_test(NAME e2e_input_recording
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/input_recording.sh $<TARGET_FILE:quillo_inputprobe> $<TARGET_FILE:vorn_display_probe>)
-  set_tests_properties(e2e_input_recording PROPERTIES LABELS e2e TIMEOUT 180)
+  vorn_e2e_test_properties(e2e_input_recording 180)
   vorn_test_environment(e2e_input_recording)
   set_property(TEST e2e_input_recording APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/e2e/input_lsan_suppressions.txt")

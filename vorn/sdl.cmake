@@ -128,7 +128,7 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_window.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
         ${PROJECT_SOURCE_DIR} ${window_case})
-    set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT 120)
+    vorn_e2e_test_properties(${test_name} 120)
   endforeach()
 endif()
 

@@ -88,7 +88,7 @@ if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET 
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/dev_console.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       ${PROJECT_SOURCE_DIR})
-  set_tests_properties(e2e_dev_console PROPERTIES LABELS e2e TIMEOUT 200)
+  vorn_e2e_test_properties(e2e_dev_console 200)
 
   # Every widget the engine draws from its own pictures, in a copy of the
   # program with a task that opens them; the screenshots are kept under
@@ -102,7 +102,7 @@ if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET 
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/widget_gallery.sh
       $<TARGET_FILE:vorn_widget_gallery> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/widget_gallery)
-  set_tests_properties(e2e_widget_gallery PROPERTIES LABELS e2e TIMEOUT 200)
+  vorn_e2e_test_properties(e2e_widget_gallery 200)
 endif()
 
 # The developer console's redraw through the OpenGL back end (needs a display).

@@ -12,7 +12,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
       add_test(NAME ${test_name}
         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/run_quillo.sh $<TARGET_FILE:quillo> ${case_dir}
           $<$<TARGET_EXISTS:vorn_display_probe>:$<TARGET_FILE:vorn_display_probe>>)
-      set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT 120)
+      vorn_e2e_test_properties(${test_name} 120)
     endif()
   endforeach()
 endif()
