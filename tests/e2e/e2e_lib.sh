@@ -68,6 +68,14 @@
 #   more_lines <text> <count>
 #       answers 0 when the log holds more than <count> lines with the text
 #       (counted anew at every call, so wait_until can run it again and again)
+#   wait_more <text> <count> [tries]
+#       waits (default 900 tries) until the log holds more than <count> lines
+#       with the text
+#   probe_report <probe> <last line> <name>
+#       presses "r" in the window "$window" for a probe's report, waits until
+#       the log holds the report's last line "<probe> - <last line>" after
+#       the press, and keeps the report's lines, without the probe's name, as
+#       "$work/report_<name>.txt"
 #   next_box <command>...
 #       runs the command, then waits until the next pop-up box has slid into
 #       its place, and leaves the player a moment to read it
@@ -289,6 +297,22 @@ log_count() {
 
 more_lines() {
   [ "$(log_count "$1")" -gt "$2" ]
+}
+
+wait_more() {
+  wait_until "${3:-900}" more_lines "$1" "$2"
+}
+
+logged_after() {
+  tail -n +"$(($1 + 1))" "$log" | grep -qF -- "$2"
+}
+
+probe_report() {
+  local probe="$1" last="$2" name="$3" lines
+  lines="$(wc -l < "$log")"
+  xdotool key --window "$window" r
+  wait_until 1200 logged_after "$lines" "$probe - $last" || fail "no report $name"
+  tail -n +"$((lines + 1))" "$log" | grep -F "$probe - " | sed "s/^( ) $probe - //" > "$work/report_$name.txt"
 }
 
 next_box() {

@@ -47,23 +47,8 @@ start_program 420
 
 wait_window QuillomatEditorPlay > /dev/null || fail "the window did not appear"
 
-# Waits until the log holds the line count given more lines with the text.
-wait_more() {
-  local text="$1" before="$2"
-  wait_until 900 bash -c '[ "$(grep -cF -- "$1" "$2")" -gt "$3" ]' _ "$text" "$log" "$before"
-}
-count_log() { grep -cF -- "$1" "$log"; }
-
 # The probe's report, as lines of the log after this call.
-report() {
-  local before
-  before="$(count_log "EditorProbe - report done")"
-  local lines
-  lines="$(wc -l < "$log")"
-  xdotool key --window "$window" r
-  wait_more "EditorProbe - report done" "$before" || fail "no report $1"
-  tail -n +"$((lines + 1))" "$log" | grep "EditorProbe - " | sed 's/^( ) EditorProbe - //' > "$work/report_$1.txt"
-}
+report() { probe_report EditorProbe "report done" "$1"; }
 
 # A display point from the last report: the line's "shows at" or the
 # selection's "centre at"/"handle at" point.
@@ -147,7 +132,7 @@ snapshot box_drawn
 # left and 320 down, and turned by three notches of the wheel on the way.
 key m
 read -r bx by < <(point_of box "$box" "shows at") || fail "no box point"
-turns="$(count_log "EditorProbe - turned by the wheel")"
+turns="$(log_count "EditorProbe - turned by the wheel")"
 drag 1 "$bx" "$by" "$((bx - 75))" "$((by + 160))" "$((bx - 150))" "$((by + 320))" -- click 4 sleep 0.3 click 4 sleep 0.3 click 4
 wait_more "EditorProbe - turned by the wheel" "$((turns + 2))" || fail "the wheel did not turn the box"
 report moved

@@ -50,7 +50,6 @@ start_program 900
 
 window="$(wait_window QuillomatGameMap)" || fail "the window did not appear"
 
-wait_log() { wait_until 600 grep -qsF -- "$1" "$log"; }
 
 # The map ball's place in snapshot $1 while it stands on the first level
 # (x 200 on the map, and on the display: the island's camera keeps x): the

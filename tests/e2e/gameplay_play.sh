@@ -44,19 +44,7 @@ start_program 200
 wait_window QuillomatGameplayPlay > /dev/null || fail "the window did not appear"
 
 # The probe's report of the bodies, as lines of the log after this call.
-report() {
-  local before
-  before="$(wc -l < "$log")"
-  xdotool key --window "$window" r
-  for _ in $(seq 1 600); do
-    if tail -n +"$((before + 1))" "$log" | grep -q "GameplayProbe - pins "; then
-      tail -n +"$((before + 1))" "$log" | grep "GameplayProbe - " | sed 's/^( ) GameplayProbe - //' > "$work/report_$1.txt"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no report $1"
-}
+report() { probe_report GameplayProbe "pins " "$1"; }
 
 # Presses the left button at the first point, moves through the others in
 # steps of a few pixels, and lets go: a stroke as a hand draws it.

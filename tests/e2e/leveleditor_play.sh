@@ -47,20 +47,8 @@ start_program 420
 
 wait_window QuillomatLevelEditorPlay > /dev/null || fail "the window did not appear"
 
-count_log() { grep -cF -- "$1" "$log"; }
-wait_more() {
-  wait_until 900 bash -c '[ "$(grep -cF -- "$1" "$2")" -gt "$3" ]' _ "$1" "$log" "$2"
-}
-
 # The probe's report, as lines of the log after this call.
-report() {
-  local before lines
-  before="$(count_log "LevelEditorProbe - report done")"
-  lines="$(wc -l < "$log")"
-  xdotool key --window "$window" r
-  wait_more "LevelEditorProbe - report done" "$before" || fail "no report $1"
-  tail -n +"$((lines + 1))" "$log" | grep "LevelEditorProbe - " | sed 's/^( ) LevelEditorProbe - //' > "$work/report_$1.txt"
-}
+report() { probe_report LevelEditorProbe "report done" "$1"; }
 
 # Reports until one holds the line (a regular expression), for things that
 # move on their own: the camera, the stop window, the rolling ball.

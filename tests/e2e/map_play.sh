@@ -43,19 +43,7 @@ start_program 200
 wait_window QuillomatMapPlay > /dev/null || fail "the window did not appear"
 
 # The probe's report (camera, ball, levels on the display) as report_<name>.txt.
-report() {
-  local before
-  before="$(wc -l < "$log")"
-  xdotool key --window "$window" r
-  for _ in $(seq 1 600); do
-    if tail -n +"$((before + 1))" "$log" | grep -q "MapProbe - report done"; then
-      tail -n +"$((before + 1))" "$log" | grep "MapProbe - " | sed 's/^( ) MapProbe - //' > "$work/report_$1.txt"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no report $1"
-}
+report() { probe_report MapProbe "report done" "$1"; }
 
 # Where level $2 shows on the display in report $1, as "x y".
 level_at() {

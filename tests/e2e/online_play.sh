@@ -138,9 +138,6 @@ SCRIPT
 last_box() { grep -F "Message box: " "$log" | tail -n 1; }
 # Where the test is, with the seconds since it began.
 step() { echo "[$SECONDS s] $*"; }
-wait_more() {
-  wait_until "${3:-900}" more_lines "$1" "$2"
-}
 
 start() {
   start_program 500
