@@ -282,8 +282,10 @@ def yellow(name, box):
 
 # The finished level opened the next one: its box shows the red dot of a
 # level to play (not a lock) and the yellow arrow bobs above it, in both
-# starts; the star counter reads the same.
-for what, box in (("the star counter", (0, 0, 145, 55)), ("the next level's box", (355, 533, 405, 583))):
+# starts; the star counter reads the same. The finished route's ink meets
+# the box's left edge and is stamped anew at each start, so the box is
+# compared from just inside its left outline.
+for what, box in (("the star counter", (0, 0, 145, 55)), ("the next level's box", (358, 533, 405, 583))):
     expect(changed("map_first", "map_second", box, 1) < 0.02 * samples(box, 1),
            f"{what} changed after the restart: {changed('map_first', 'map_second', box, 1)} pixels")
 for name in ("map_first", "map_second"):
