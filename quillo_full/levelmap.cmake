@@ -29,7 +29,7 @@ vorn_test(quillo_levelmap_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/levelsolutionswidget_test.cpp
   DEPS quillo_levelmap
 )
-# The eraser's test takes the game's own crayon.
+# The eraser's test takes the game's own hand-drawn brush.
 target_compile_definitions(quillo_levelmap_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # The first island on a virtual display: artefacts/levelmap/ in the build

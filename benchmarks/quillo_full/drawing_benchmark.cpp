@@ -1,4 +1,4 @@
-// Rasterising drawings through the OpenGL back end with the shipped crayon
+// Rasterising drawings through the OpenGL back end with the shipped hand-drawn
 // brush: a whole level's drawings, and the live ink of a 500-point stroke.
 // Needs a display; run it on a virtual one with software OpenGL:
 //

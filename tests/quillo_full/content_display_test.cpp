@@ -211,9 +211,9 @@ protected:
 		EXPECT_TRUE( sprite.IsValid() ) << file;
 	}
 
-	// The crayons of a colour scheme stand out on the levels' paper: a
+	// The hand-drawn colours of a colour scheme stand out on the levels' paper: a
 	// contrast of 3 or more against the sheet's mean colour.
-	void CheckCrayonsOnPaper( const std::string& file )
+	void CheckHandDrawnColoursOnPaper( const std::string& file )
 	{
 		vorn::CPngImage paper;
 		ASSERT_TRUE( vorn::ReadPngFile( "data/gfx/paper_01.png", paper ) );
@@ -242,7 +242,7 @@ protected:
 		for( const Color& c : list )
 		{
 			EXPECT_EQ( 255, c.a ) << file;
-			// A crayon must show on light paper.
+			// A hand-drawn colour must show on light paper.
 			EXPECT_LT( 0.299 * c.r + 0.587 * c.g + 0.114 * c.b, 170.0 ) << file << ": too light on paper";
 		}
 		std::set< std::vector< int > > distinct;
@@ -294,7 +294,7 @@ TEST_F(ContentDisplayTest, EveryDataFileLoadsWithoutAComplaint)
 			else if( kind.first == COLOURS_ROOT )
 			{
 				CheckColours( file );
-				CheckCrayonsOnPaper( file );
+				CheckHandDrawnColoursOnPaper( file );
 			}
 			else if( kind.first == CAMERA_TARGET_ROOT )
 				CheckCameraTarget( file );
@@ -461,8 +461,8 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 
 	CColorCollection colours;
 	ASSERT_TRUE( vorn::LoadObjectFromXmlFile( colours, "data/gfx/game_colors.xml", COLOURS_ROOT ) );
-	const std::vector< Color >& crayons = colours.GetColors();
-	ASSERT_GE( crayons.size(), 3u );
+	const std::vector< Color >& handDrawnColours = colours.GetColors();
+	ASSERT_GE( handDrawnColours.size(), 3u );
 
 	auto place = [&]( const std::string& file, int x, int y ) {
 		CSmartPtr< CSprite > sprite = Load( file );
@@ -473,7 +473,7 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 		sprite->GetImageOf( sprite.Get() )->SetProperty( vorn::PIXEL_PROPERTY_COLOR, vorn::CAnyContainer( colour ) );
 	};
 
-	// A crayon ground for everything to stand on.
+	// A hand-drawn ground for everything to stand on.
 	PointList ground;
 	for( int x = 60; x <= 960; x += 6 )
 		ground.push_back( Vec2f( float( x ), 600.0f + 14.0f * std::sin( x * 0.011f ) ) );
@@ -486,10 +486,10 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 	for( int i = 0; i < 3; ++i )
 		place( "data/gfx/collectable.xml", 360 + 80 * i, 380 - 30 * i );
 
-	// Player pins in each crayon colour, and the single-axis pin's red pin
+	// Player pins in each hand-drawn colour, and the single-axis pin's red pin
 	// over its cross mark.
-	for( size_t i = 0; i < crayons.size(); ++i )
-		tint( place( "data/gfx/game_pin_00.xml", 600 + 40 * int( i ), 460 ), crayons[ i ] );
+	for( size_t i = 0; i < handDrawnColours.size(); ++i )
+		tint( place( "data/gfx/game_pin_00.xml", 600 + 40 * int( i ), 460 ), handDrawnColours[ i ] );
 	place( "data/gfx/cross_pin_01.xml", 640, 530 );
 	tint( place( "data/gfx/game_pin_04.xml", 640, 530 ), Color( 190, 25, 24, 255 ) );
 	place( "data/gfx/single_axis_pin_01.xml", 700, 530 );
@@ -513,15 +513,15 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 		piece->Resize( static_cast< int >( std::hypot( x1 - x0, y1 - y0 ) + 6.0f ), piece->GetRect().h );
 		piece->SetRotation( std::atan2( y1 - y0, x1 - x0 ) );
 		piece->SetCenterPos( static_cast< int >( ( x0 + x1 ) / 2.0f ), static_cast< int >( ( y0 + y1 ) / 2.0f ) );
-		tint( piece, crayons[ 0 ] );
+		tint( piece, handDrawnColours[ 0 ] );
 	}
 	place( "data/gfx/rope_highlight.png", 96, 201 );
 
 	// The pointers, the colour parts over the pencil and the rope tinted.
 	place( "data/gfx/cursor_draw.xml", 560, 120 );
-	tint( place( "data/gfx/cursor_color.xml", 560, 120 ), crayons[ 1 ] );
+	tint( place( "data/gfx/cursor_color.xml", 560, 120 ), handDrawnColours[ 1 ] );
 	place( "data/gfx/cursor_rope.xml", 640, 120 );
-	tint( place( "data/gfx/cursor_rope_color.xml", 640, 120 ), crayons[ 2 ] );
+	tint( place( "data/gfx/cursor_rope_color.xml", 640, 120 ), handDrawnColours[ 2 ] );
 	place( "data/gfx/cursor_kickball.xml", 700, 120 );
 	place( "data/gfx/cursor_cantkickball.xml", 750, 120 );
 	place( "data/gfx/cursor_arrow.xml", 790, 120 );
@@ -541,17 +541,17 @@ TEST_F(ContentDisplayTest, TheLevelsPicturesReadOnPaper)
 	ShowFrames();
 	SaveArtefact( "content_scene.png" );
 
-	// The ball is red, a star gold, a player pin its crayon's colour.
+	// The ball is red, a star gold, a player pin its hand-drawn colour.
 	const SRgb ball = shown.At( 152, 548 );
 	EXPECT_TRUE( ball.r > 150 && ball.g < 110 && ball.b < 100 ) << ball.r << " " << ball.g << " " << ball.b;
 	const SRgb star = shown.At( 360, 382 );
 	EXPECT_TRUE( star.r > 220 && star.g > 150 && star.b < 120 ) << star.r << " " << star.g << " " << star.b;
-	for( size_t i = 0; i < crayons.size(); ++i )
+	for( size_t i = 0; i < handDrawnColours.size(); ++i )
 	{
 		// The shaded lower side of the head, clear of its glint.
 		const SRgb pin = shown.At( 600 + 40 * int( i ) + 2, 463 );
-		const int strongest = std::max( { crayons[ i ].r, crayons[ i ].g, crayons[ i ].b } );
-		const int channel = strongest == crayons[ i ].r ? pin.r : strongest == crayons[ i ].g ? pin.g : pin.b;
+		const int strongest = std::max( { handDrawnColours[ i ].r, handDrawnColours[ i ].g, handDrawnColours[ i ].b } );
+		const int channel = strongest == handDrawnColours[ i ].r ? pin.r : strongest == handDrawnColours[ i ].g ? pin.g : pin.b;
 		EXPECT_GE( channel, std::max( { pin.r, pin.g, pin.b } ) ) << "pin " << i << ": " << pin.r << " " << pin.g << " " << pin.b;
 		EXPECT_GT( PaperDistance( pin ), 60 ) << "pin " << i;
 	}

@@ -31,7 +31,7 @@ protected:
 		return body;
 	}
 
-	// A box of the level that shows a crayon outline of itself, with a
+	// A box of the level that shows a hand-drawn outline of itself, with a
 	// cross through it; density 0 makes it static.
 	b2PhysBody* AddDrawnBox(float x, float y, float hx, float hy, float density, const Color& color)
 	{
@@ -74,7 +74,7 @@ TEST_F(LevelPiecesDisplayTest, PinsRopeBallAndStarShowInTheirColours)
 	wallPin->SetWorldPosition( CFloatPoint( -8, -4 ) );
 	task->AddWallPin( wallPin );
 	task->AttachPins();
-	// The player's pins in a blue and a green crayon.
+	// The player's pins in a blue and a green hand-drawn colour.
 	AddBox( -4, -4, 1, 1 );
 	ASSERT_TRUE( task->AddGamePin( CFloatPoint( -4, -4 ), 0, vorn::CColor< unsigned char >( 40, 70, 220, 255 ) ) );
 	AddBox( 0, -7, 1, 1 );

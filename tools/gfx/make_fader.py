@@ -4,7 +4,7 @@ game changes screens.
 
 The fader stretches a picture over the whole 1024 x 768 display and fades
 its alpha, so the pictures are small and dark: a night-blue black, worked
-over with faint diagonal crayon hatching so that even the dark reads as
+over with faint diagonal hand-drawn hatching so that even the dark reads as
 drawn by hand, and a slightly deeper rim. The fader shows frame 0 while the
 display is darkest and frame 1 as it clears; frames 2 to 7 are preloaded for
 longer sequences and continue the same hatching a little lighter each.
@@ -35,7 +35,7 @@ BASE = (9, 9, 16)
 
 
 def hatching(rng, strokes):
-    """A field of faint crayon strokes: short diagonal lines of varying
+    """A field of faint hand-drawn strokes: short diagonal lines of varying
     weight, each with a ragged edge."""
     field = [[0.0] * WIDTH for _ in range(HEIGHT)]
     for _ in range(strokes):

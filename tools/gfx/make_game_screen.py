@@ -9,7 +9,7 @@ paper lies at 1000, the fader at -55, the cursor at -100).
   to the screen and stretched to 1024 x 768, so that whatever a level's
   paper leaves uncovered reads as dark, not as the last frame's leftovers.
 - The movie bar: a 1030 x 81 bar of the same black, worked over with faint
-  crayon hatching, with a ragged edge along its long sides, that slides in at
+  hand-drawn hatching, with a ragged edge along its long sides, that slides in at
   the top and at the bottom of the screen for a level's scripted scenes
   (depth -40: over the level, under the fader and the cursor).
 
@@ -66,7 +66,7 @@ def movie_bar():
             if 0 <= x < width and 0 <= y < height and rng.random() > 0.25:
                 ink[y][x] = max(ink[y][x], weight)
     # The ragged edge: each long side wanders by up to two pixels, as a
-    # crayon follows a ruler loosely.
+    # hand-drawn line follows a ruler loosely.
     phase = [rng.uniform(0, 6.28) for _ in range(4)]
 
     def edge(x, k):

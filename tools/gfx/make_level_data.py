@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the data files of a level's look: the drawings of the ball and
-the star for level thumbnails, the colour schemes of the player's crayons,
+the star for level thumbnails, the colour schemes of the player's hand-drawn strokes,
 and the camera targets of the main menu and the level editor.
 
 Writes, relative to the repository root:
   data/gfx/drawing_thestar.xml, data/gfx/drawing_theball.xml
       drawing collections ("DrawingData"): the star and the ball drawn with
-      the crayon brush, placed so that the collection's top-left corner is
+      the hand-drawn brush, placed so that the collection's top-left corner is
       the top-left corner of the sprite they stand for
   data/gfx/game_colors.xml, data/editor/editor_colors.xml
       colour schemes ("ColorScheme") of the game and of the editor
@@ -41,11 +41,11 @@ BRUSH = "data/gfx/quillo_brush.xml"
 # stands here. Its place does not matter (the game moves the drawing onto
 # the sprite), only that it is the drawing's top-left.
 ORIGIN = (100, 100)
-# Half the width of a crayon line: the outline runs this far inside the
+# Half the width of a hand-drawn line: the outline runs this far inside the
 # sprite's edge, so that the drawn line ends where the picture does.
-CRAYON_HALF = 5.0
+HAND_DRAWN_HALF = 5.0
 
-# The player's crayons: strong colours that read on light paper and keep
+# The player's hand-drawn colours: strong colours that read on light paper and keep
 # clear of the ball's red and the stars' gold.
 GAME_COLOURS = [
     (38, 84, 170),      # ink blue
@@ -148,8 +148,8 @@ def make_star_drawing():
     cx, cy = levelshapes.STAR_CENTRE
     cx += ORIGIN[0]
     cy += ORIGIN[1]
-    outer = levelshapes.STAR_OUTER - CRAYON_HALF
-    inner = levelshapes.STAR_INNER - CRAYON_HALF * 0.45
+    outer = levelshapes.STAR_OUTER - HAND_DRAWN_HALF
+    inner = levelshapes.STAR_INNER - HAND_DRAWN_HALF * 0.45
     corners = handdrawn.star_points(cx, cy, outer, inner)
     outline = hand(along_polygon(corners, 3.0, 1), rng, 0.6)
     centre = (int(cx), int(cy))
@@ -161,7 +161,7 @@ def make_ball_drawing():
     rng = random.Random(35)
     c = levelshapes.BALL_CELL / 2.0
     cx, cy = c + ORIGIN[0], c + ORIGIN[1]
-    radius = levelshapes.BALL_RADIUS - CRAYON_HALF
+    radius = levelshapes.BALL_RADIUS - HAND_DRAWN_HALF
     circle = [(cx + radius * math.cos(a), cy + radius * math.sin(a))
               for a in [math.radians(200 + 380 * i / 64.0) for i in range(65)]]
     # The ball's swirl, as the sprite has it.

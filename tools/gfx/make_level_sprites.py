@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of a level and writes their sprite files.
 
-Everything is drawn in the look of the widgets and the crayon brush: warm
+Everything is drawn in the look of the widgets and the hand-drawn brush: warm
 ink outlines that wobble and swell, a faint pencil line beside them, pencil
 hatching for shade, soft shadows, and colours that read on light paper.
 Pictures that the game tints (the player's pin, the single-axis pin, the

@@ -8,7 +8,7 @@
       puts it behind everything else of a level (depth 1000); levels name it
       as their background file.
 
-The paper's colour is the one the game's crayons and pictures are checked
+The paper's colour is the one the game's hand-drawn strokes and pictures are checked
 against (PAPER below): every colour of the drawing colour scheme must stand
 out on it, and the pale scenery of the levels must stay behind them.
 

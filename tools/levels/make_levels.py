@@ -14,7 +14,7 @@ A level is described here in world units (x to the right, y down, 32 screen
 pixels a unit, the screen's top-left corner at (-16, -18.25)) and written in
 the game's level format ("Level" version 1.8.0). Its ground is a static body
 whose collision shapes follow a drawn profile and whose picture is a
-hand-drawn collection of crayon strokes; its scenery (hills, clouds, sun,
+hand-drawn collection of strokes; its scenery (hills, clouds, sun,
 grass) is a drawing of the level's background, laid on the sheet of paper
 of tools/gfx/make_paper.py (the level's background file). The strokes
 wobble as a hand draws them, with a fixed seed per level, so a run writes the
@@ -61,7 +61,7 @@ AUTHOR = "Quillomat"
 
 # The level's own pencils: earth and grass for the ground, wood for the
 # level's moving parts, and pale tones for the scenery, which must stay
-# behind the player's strong crayons.
+# behind the player's strong hand-drawn colours.
 EARTH = (112, 78, 48, 255)
 EARTH_HATCH = (150, 116, 80, 255)
 GRASS = (78, 132, 52, 255)
@@ -129,7 +129,7 @@ def circle_points(cx, cy, r, start=200.0, turn=390.0, count=40):
 
 def shrink(points, amount):
     """The closed outline moved towards its centre by amount pixels, so
-    the crayon's width lies inside the body's edge."""
+    the hand-drawn line's width lies inside the body's edge."""
     cx = sum(p[0] for p in points) / len(points)
     cy = sum(p[1] for p in points) / len(points)
     out = []
@@ -141,7 +141,7 @@ def shrink(points, amount):
 
 
 class Drawing:
-    """Crayon strokes in screen pixels, written as a drawing collection."""
+    """Hand-drawn strokes in screen pixels, written as a drawing collection."""
 
     def __init__(self, seed):
         self.rng = random.Random(seed)

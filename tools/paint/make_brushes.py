@@ -5,7 +5,7 @@ Only the alpha of a brush picture matters: the brush colour is stamped with
 the picture's alpha through the brush's colour mixer. Writes, relative to
 the repository root, under data/gfx/:
   quillo_brush_01.png ... quillo_brush_06.png and quillo_brush.xml
-      the waxy, grainy crayon of every drawn stroke
+      the waxy, grainy hand-drawn look of every drawn stroke
   eraser_brush_01.png and eraser_brush.xml
   dashed_brush_01.png and dashed_brush.xml           selection outlines
   dashed_double_brush_01.png and dashed_double_brush.xml
@@ -47,7 +47,7 @@ def value_noise(rng, size, cells):
     return field
 
 
-def crayon_stamp(seed, size=16):
+def handdrawn_stamp(seed, size=16):
     """A ragged dab of wax: a lumpy outline, a soft rim, coarse blotches and
     fine paper tooth where the wax skipped."""
     rng = random.Random(seed)
@@ -111,13 +111,13 @@ def write_brush(name, mixer, pictures, scatter, jitter, repeat, spacing, rotate)
 
 def main():
     os.makedirs(GFX, exist_ok=True)
-    crayons = []
+    stamps = []
     for i in range(1, 7):
         name = "quillo_brush_%02d.png" % i
-        write_alpha_png(name, crayon_stamp(1000 + i))
-        crayons.append(name)
+        write_alpha_png(name, handdrawn_stamp(1000 + i))
+        stamps.append(name)
     # A jitter of 0.0175 is read as radians times 360: any angle at all.
-    write_brush("quillo_brush.xml", "brush_quillo", crayons, (0.75, 0.75), 0.0175, 2.5, 0, False)
+    write_brush("quillo_brush.xml", "brush_quillo", stamps, (0.75, 0.75), 0.0175, 2.5, 0, False)
 
     write_alpha_png("eraser_brush_01.png", soft_disc(20, 9.0, 3.0, 255))
     write_brush("eraser_brush.xml", "brush_eraser", ["eraser_brush_01.png"], (0, 0), 0, 3, 0, False)

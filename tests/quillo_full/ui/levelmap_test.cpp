@@ -350,7 +350,7 @@ size_t InkIn( const CQuilloDrawingDataCollection* collection, float left, float 
 
 TEST_F(LevelMapTest, TheEraserTakesTheInkItCrossesOnly_AndTheMapRemembersTheRest)
 {
-	// The eraser works on the stamps of the drawing's crayon: the game's own.
+	// The eraser works on the stamps of the drawing's hand-drawn brush: the game's own.
 	std::filesystem::create_directories( "data/gfx" );
 	for( const std::string name : { "quillo_brush.xml", "quillo_brush_01.png", "quillo_brush_02.png", "quillo_brush_03.png",
 		"quillo_brush_04.png", "quillo_brush_05.png", "quillo_brush_06.png" } )
