@@ -7,6 +7,7 @@
 #include "vorn/ui/clipboard.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/keyrepeatstate.h"
+#include "vorn/ui/textinputwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/string/stringutils.h"
 
@@ -148,7 +149,9 @@ void CUiTask::OnMouseButtonUp(int button)
 
 bool CUiTask::ConsumesKey() const
 {
-	return ui::GetKeyboardReceiver() != nullptr;
+	// Only typing silences the bindings: a button or a toolbar that holds
+	// the focus must not take the game's and the editor's keys away.
+	return dynamic_cast< const ui::CTextInputWidget* >( ui::GetKeyboardReceiver() ) != nullptr;
 }
 
 void CUiTask::PasteText()

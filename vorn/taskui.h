@@ -66,7 +66,7 @@ public:
 
 // Task type "ui": turns the engine's key and mouse events into widget events
 // for the desktop, repeats held keys every frame, pastes the clipboard on the
-// line "PasteText()", and while a widget has the keyboard focus consumes
+// line "PasteText()", and while a text input has the keyboard focus consumes
 // every bound key of key-event priority 5 and above.
 class CUiTask : public CTask, public impl::CUiKeyboardListenerPart, public IMouseListener, public IWindowListener, public impl::CUiKeyEventPart
 {

@@ -3,6 +3,7 @@
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/keyboard.h"
 #include "vorn/taskui.h"
+#include "vorn/ui/textinputwidget.h"
 
 namespace vorn {
 namespace test {
@@ -128,8 +129,10 @@ void Press(int key)
 	CKeyboard::GetSingleton()->Update();
 }
 
-TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileAWidgetHasTheFocus)
+TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileATextInputHasTheFocus)
 {
+	factory->AddImage( "cursor.png", 2, 15 );
+	ui::CTextInputWidget* input = new ui::CTextInputWidget( ui::CDesktopWidget::GetSingleton(), R( 300, 300, 200, 20 ), false, "", "", "cursor.png", true );
 	int usual = 0;
 	int early = 0;
 	const int usualKey = Bind( 282, 10, &usual );
@@ -139,22 +142,36 @@ TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileAWidgetHasTheFocus)
 	Press( earlyKey );
 	EXPECT_EQ( 1, usual );
 	EXPECT_EQ( 1, early );
-	EXPECT_TRUE( probe->keys.empty() );
 
-	FocusProbe();
+	CEventBridge::GetSingleton()->OnMouseMove( 350, 310, 0, 0 );
+	CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
+	CEventBridge::GetSingleton()->OnMouseButtonUp( 1 );
+	ASSERT_TRUE( ui::IsKeyboardFocus( input ) );
 	EXPECT_TRUE( task->ConsumesKey() );
 	Press( usualKey );
 	Press( earlyKey );
 	EXPECT_EQ( 1, usual );
 	EXPECT_EQ( 2, early );
-	// The widget still gets the key itself.
-	EXPECT_EQ( 4u, probe->keys.size() );
 
 	CEventBridge::GetSingleton()->OnMouseMove( 900, 700, 0, 0 );
 	CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
 	EXPECT_FALSE( task->ConsumesKey() );
 	Press( usualKey );
 	EXPECT_EQ( 2, usual );
+}
+
+// A button or a toolbar that holds the focus takes no typing: the keys of
+// the game and the editor go on working, and the widget still hears them.
+TEST_F(UiTaskTest, AFocusedWidgetThatTakesNoTypingLeavesTheBindingsOn)
+{
+	int usual = 0;
+	const int usualKey = Bind( 282, 10, &usual );
+	FocusProbe();
+	ASSERT_TRUE( ui::IsKeyboardFocus( probe ) );
+	EXPECT_FALSE( task->ConsumesKey() );
+	Press( usualKey );
+	EXPECT_EQ( 1, usual );
+	EXPECT_EQ( 2u, probe->keys.size() );
 }
 
 TEST_F(UiTaskTest, PasteTypesPrintableCharactersAsKeyPresses)
