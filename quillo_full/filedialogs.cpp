@@ -1,6 +1,7 @@
 #include "quillo_full/filedialogs.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "quillo_full/ingamefiledialogs.h"
 #include "quillo_full/options/globaloptions.h"
@@ -48,6 +49,20 @@ IFileDialogs* MakeFileDialogs()
 std::string GetMyLevelsFolder()
 {
 	return vorn::CFileSystemUtils::GetDocumentsPath( "My Levels/" );
+}
+
+bool IsInMyLevelsFolder( const std::string& path )
+{
+	const std::string folderName = GetMyLevelsFolder();
+	if( path.empty() || folderName.empty() )
+		return false;
+	std::error_code error;
+	const std::filesystem::path file = std::filesystem::absolute( path, error ).lexically_normal();
+	const std::filesystem::path folder = std::filesystem::absolute( folderName, error ).lexically_normal().parent_path();
+	if( error )
+		return false;
+	const std::filesystem::path inside = file.lexically_relative( folder );
+	return !inside.empty() && *inside.begin() != ".." && *inside.begin() != ".";
 }
 
 std::vector< std::string > ListLevelFiles( const std::string& folder )

@@ -50,6 +50,10 @@ IFileDialogs* MakeFileDialogs();
 // when missing, with its trailing slash.
 std::string GetMyLevelsFolder();
 
+// Whether the file lies inside the player's level folder, where a level may
+// be written in place.
+bool IsInMyLevelsFolder( const std::string& path );
+
 // The level pictures of the folder ("*.png"), sorted by name.
 std::vector< std::string > ListLevelFiles( const std::string& folder );
 

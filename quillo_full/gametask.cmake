@@ -12,8 +12,8 @@ vorn_library(quillo_gametask
 )
 
 # The game task with the real gameplay on the tests' own levels and a clock
-# in the test's hand.
-vorn_test(quillo_gametask_test
+# in the test's hand; it reads the keys of the repository's start script.
+vorn_test(quillo_gametask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp

@@ -4,6 +4,7 @@
 
 #include "quillo_full/camera.h"
 #include "quillo_full/editormenu.h"
+#include "quillo_full/filedialogs.h"
 #include "quillo_full/leveleditortaskimpl.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillomanagertask.h"
@@ -229,6 +230,28 @@ void CLevelEditorTask::CLevelEditorTaskImpl::OnEscPressed()
 		myEditor.ToggleSimulation();
 }
 
+void CLevelEditorTask::CLevelEditorTaskImpl::QuickSave()
+{
+	// A test run is no level: what is saved is the level as it stood
+	// before the run.
+	if( !myEditor.IsEditing() )
+		myEditor.ToggleSimulation();
+	const std::string& file = myEditor.GetFileName();
+	if( IsInMyLevelsFolder( file ) )
+	{
+		myEditor.SaveLevel( file );
+		return;
+	}
+	// A new level, or a file of the installation such as the empty level or
+	// a level of the game: writing it in place would change the game
+	// itself.
+	vorn::CLog::GetSingleton()->Debug() << "CLevelEditorTask - the level is not one of the player's yet, asking for its name: " << file << std::endl;
+	if( myMenu == nullptr )
+		OpenMenu();
+	if( !myMenu->IsClosing() )
+		myMenu->OnSaveClicked();
+}
+
 bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& line )
 {
 	if( line == "ToggleSimulation()" )
@@ -249,7 +272,7 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 	else if( line == "TogglePhysicsCollisions()" )
 		DebugOptions().physicsShowWireframeCollisions = !DebugOptions().physicsShowWireframeCollisions;
 	else if( line == "SaveToFileWithoutDialog()" )
-		myEditor.SaveLevel( myEditor.GetFileName() );
+		QuickSave();
 	else if( line == "ToggleDrawingToBackground()" )
 		myCommands.drawingToBackground = !myCommands.drawingToBackground;
 	else if( line == "ToggleDrawingStatic()" )
@@ -262,6 +285,11 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 		myEditor.Redo();
 	else if( line == "SwapToBetweenEditorAndGame()" )
 		myPlayRequested = true;
+	else if( line == "EnterPressed()" )
+	{
+		// Return answers only pop-ups; in a test run it would end in the
+		// level's console as an unknown command.
+	}
 	else
 		return false;
 	return true;

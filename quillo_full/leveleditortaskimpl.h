@@ -40,6 +40,9 @@ public:
 
 	void OpenMenu();
 	void OnEscPressed();
+	// Writes the level in place when it is one of the player's levels;
+	// otherwise the pause menu asks for its name first.
+	void QuickSave();
 
 	bool IsQuitRequested() const { return myQuitRequested; }
 	bool IsPlayRequested() const { return myPlayRequested; }
@@ -57,7 +60,8 @@ private:
 	// Carries out what the closing menu was asked for.
 	void ApplyMenuResult();
 	void DeleteMenu();
-	// The fourteen editor lines; false for any other line.
+	// The fourteen editor lines and the Return key's line, which does
+	// nothing here; false for any other line.
 	bool RunEditorLine( const std::string& line );
 
 	CLevelEditor myEditor;

@@ -7,6 +7,24 @@
 
 namespace quillo {
 
+namespace {
+
+// Key lines that mean nothing in a level: the level editor's own, and Return,
+// which only a pop-up answers. Their keys reach the game as well; they must
+// not end in the level's console as unknown commands.
+bool IsKeyLineOfElsewhere( const std::string& line )
+{
+	static const char* const LINES[] = { "EnterPressed()", "ToggleSimulation()", "AddAWallPin()", "AddCollectable()", "AddTheBall()",
+		"RandomDrawingColor()", "SaveToFileWithoutDialog()", "ToggleDrawingToBackground()", "ToggleDrawingStatic()", "Undo()",
+		"Redo()" };
+	for( const char* each : LINES )
+		if( line == each )
+			return true;
+	return false;
+}
+
+} // namespace
+
 const char* const CQuilloTaskCommands::SCRATCH_LEVEL_FILE = "temp/temp_crap.xml";
 
 bool CQuilloTaskCommands::Handle( const std::string& line )
@@ -50,7 +68,7 @@ bool CQuilloTaskCommands::Handle( const std::string& line )
 		task.RequestEditor();
 	else if( line == "ClearUserDrawnMaps()" )
 		task.ReloadMap();
-	else
+	else if( !IsKeyLineOfElsewhere( line ) )
 		return false;
 	return true;
 }

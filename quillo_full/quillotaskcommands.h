@@ -12,7 +12,9 @@ namespace quillo {
 // written ("Reset()", "LoadNextLevel()", "SaveLevel()", "LoadLevel()",
 // "EscPressed()", "CheatAllStars()", "TogglePhysicsCollisions()",
 // "AddAGamePin()", "DebugExplosion()", "SwapToBetweenEditorAndGame()",
-// "ClearUserDrawnMaps()"). Every other line goes on to the level's console.
+// "ClearUserDrawnMaps()"); the level editor's own key lines ("Undo()",
+// "ToggleSimulation()", ...) and "EnterPressed()" are taken and do nothing.
+// Every other line goes on to the level's console.
 class CQuilloTaskCommands
 {
 public:

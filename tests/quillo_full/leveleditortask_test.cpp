@@ -29,6 +29,7 @@
 #include "tests/quillo_full/leveleditortestfixture.h"
 #include "tests/quillo_full/scriptedfiledialogs.h"
 #include "tests/quillo_full/utils/gamelines.h"
+#include "tests/quillo_full/utils/shippedkeys.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/console.h"
 #include "vorn/consoleargs.h"
@@ -399,6 +400,80 @@ TEST_F(LevelEditorTaskTest, TheMenuSavesThroughTheDialog_ACancelSavesNothing_NoK
 	const std::vector< std::string > asked = { "save " + GetMyLevelsFolder(), "save " + GetMyLevelsFolder(),
 		"save " + GetMyLevelsFolder(), "overwrite " + file, "save " + GetMyLevelsFolder(), "overwrite " + file };
 	EXPECT_EQ( asked, dialogs->script->asked );
+}
+
+// The quick save writes a level of the player in place. The empty level
+// and the game's own levels are files of the installation: the first quick
+// save asks for a name instead of writing over them, and a test run is
+// ended first, so that the level is saved as it stood before the run.
+TEST_F(LevelEditorTaskTest, TheQuickSaveWritesOnlyThePlayersLevelsInPlace)
+{
+	UseScriptedDialogs();
+	const std::string empty = vorn::test::ReadTextFile( EMPTY_LEVEL_FILE );
+	Start();
+	const std::string file = GetMyLevelsFolder() + "quick.xml";
+
+	Line( "SaveToFileWithoutDialog()" );
+	EXPECT_EQ( empty, vorn::test::ReadTextFile( EMPTY_LEVEL_FILE ) );
+	EXPECT_TRUE( TaskImpl()->IsMenuOpen() );
+	EXPECT_FALSE( TaskImpl()->GetMenu()->IsClosing() ) << "the name was not given";
+	EXPECT_EQ( std::vector< std::string >{ "save " + GetMyLevelsFolder() }, dialogs->script->asked );
+	Line( "EscPressed()" );
+	for( int i = 0; i < 100 && TaskImpl()->GetMenu(); ++i )
+		TaskFrame( 100 );
+
+	dialogs->script->files.push_back( file );
+	Line( "SaveToFileWithoutDialog()" );
+	TaskFrame();
+	ASSERT_TRUE( std::filesystem::exists( file ) );
+	EXPECT_EQ( file, Editor().GetFileName() );
+	for( int i = 0; i < 100 && TaskImpl()->GetMenu(); ++i )
+		TaskFrame( 100 );
+
+	// Now the level is the player's: written in place, nothing asked, also
+	// from a test run, which ends.
+	std::filesystem::remove( file );
+	Line( "ToggleSimulation()" );
+	ASSERT_FALSE( Editor().IsEditing() );
+	Line( "SaveToFileWithoutDialog()" );
+	EXPECT_TRUE( Editor().IsEditing() );
+	EXPECT_TRUE( std::filesystem::exists( file ) );
+	EXPECT_FALSE( TaskImpl()->IsMenuOpen() );
+	EXPECT_EQ( 2u, dialogs->script->asked.size() );
+	EXPECT_EQ( empty, vorn::test::ReadTextFile( EMPTY_LEVEL_FILE ) );
+}
+
+// Every key of the shipped start script reaches the editor, while editing
+// and during a test run: none may end in the test run's level console.
+TEST_F(LevelEditorTaskTest, TheShippedKeysLeaveNoErrorWhileEditingOrTesting)
+{
+	UseScriptedDialogs();
+	const std::vector< std::string > lines = test::ShippedGameKeyLines( std::filesystem::current_path() );
+	ASSERT_GE( lines.size(), 16u );
+	for( const bool testRun : { false, true } )
+	{
+		for( const std::string& line : lines )
+		{
+			Start();
+			if( testRun )
+				Line( "ToggleSimulation()" );
+			vorn::test::CLogCapture log;
+			Line( line );
+			EXPECT_FALSE( log.Contains( "Unknown command - " + line ) ) << line << ( testRun ? " in a test run" : "" );
+		}
+	}
+}
+
+TEST(MyLevelsFolderTest, OnlyFilesInsideThePlayersLevelFolderCount)
+{
+	const std::string folder = GetMyLevelsFolder();
+	ASSERT_FALSE( folder.empty() );
+	EXPECT_TRUE( IsInMyLevelsFolder( folder + "ramp.png" ) );
+	EXPECT_TRUE( IsInMyLevelsFolder( folder + "old/ramp.png" ) );
+	EXPECT_FALSE( IsInMyLevelsFolder( folder + "../ramp.png" ) );
+	EXPECT_FALSE( IsInMyLevelsFolder( folder ) );
+	EXPECT_FALSE( IsInMyLevelsFolder( "data/editor/empty_level.xml" ) );
+	EXPECT_FALSE( IsInMyLevelsFolder( "" ) );
 }
 
 TEST_F(LevelEditorTaskTest, TheMenuLoadsAndClears)

@@ -25,6 +25,7 @@
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/quillo_full/utils/shippedkeys.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
@@ -497,6 +498,21 @@ TEST_F(GameTaskTest, LinesThatAreNotExactlyACommandGoToTheLevelsConsole)
 		CLogCapture log;
 		Line( c.line );
 		EXPECT_EQ( !c.command, log.Contains( std::string( "Unknown command - " ) + c.line ) ) << c.line;
+	}
+}
+
+// Every key of the shipped start script, the editor's too, reaches the game
+// while a level is played: none may end in the level's console.
+TEST_F(GameTaskTest, TheShippedKeysLeaveNoErrorInALevel)
+{
+	const std::vector< std::string > lines = test::ShippedGameKeyLines( folders.StartFolder() );
+	EXPECT_GE( lines.size(), 16u ) << "the start script binds the game's and the editor's keys";
+	Start( LEVEL_A );
+	for( const std::string& line : lines )
+	{
+		CLogCapture log;
+		Line( line );
+		EXPECT_FALSE( log.Contains( "Unknown command - " + line ) ) << line;
 	}
 }
 

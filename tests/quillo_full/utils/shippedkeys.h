@@ -1,0 +1,35 @@
+#ifndef TESTS_QUILLO_FULL_UTILS_SHIPPEDKEYS_H
+#define TESTS_QUILLO_FULL_UTILS_SHIPPEDKEYS_H
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace quillo {
+namespace test {
+
+// The lines that the keys of the repository's start script send to "Game",
+// without the "Game::" ("Undo()", "EscPressed()", ...), once each, in the
+// order of the script.
+inline std::vector< std::string > ShippedGameKeyLines( const std::filesystem::path& repository )
+{
+	std::ifstream script( repository / "autoexec.txt" );
+	const std::regex binding( "^Keyboard::Bind\\(\"[^\"]*\", \"Game::([A-Za-z]+\\(\\))\"" );
+	std::vector< std::string > lines;
+	std::string text;
+	while( std::getline( script, text ) )
+	{
+		std::smatch found;
+		if( std::regex_search( text, found, binding ) && std::find( lines.begin(), lines.end(), found[ 1 ] ) == lines.end() )
+			lines.push_back( found[ 1 ] );
+	}
+	return lines;
+}
+
+} // namespace test
+} // namespace quillo
+
+#endif
