@@ -110,6 +110,31 @@
 #       moves the pointer to the point of the window "$window", rests, clicks
 #       and pauses
 #
+# The scripts that play the game as it ships start it from the repository's
+# own start script, as scripts/play.sh does:
+#   shipped_game [line]...
+#       lays the game out in "$run_dir" as it stands in the repository
+#       "$repo": copies of its data/, cache/ and updates/ folders and of its
+#       start script autoexec.txt, with the lines (one per argument) appended
+#       to the script. A test that needs a binding or a task of its own adds
+#       it so; it never replaces the script
+#   game_options <name>=<value>...
+#       writes the player's game options ("data/dev/gameoptions.xml" in the
+#       per-user folder) with these values, as a player who changed them
+#       left them (the program takes its defaults for the others), for
+#       example fullscreen=0 showWelcomeMessage=0 playOffline=1
+#   start_game [seconds] [another preload]
+#       starts the program as start_program does (default 600 s) and waits
+#       until its window "Quillomat" shows; "$window" is the window's id
+#   to_main_menu [snapshot name]
+#       from a start without the welcome offer: waits for the logo, looks at
+#       it for a moment, presses Escape, and waits until the main menu has
+#       come and stopped fading in (snapshot "menu", or the name)
+#   sprite_centre <sprite file>
+#       prints "x y", the middle of the screen rectangle that the sprite
+#       file (relative to "$repo") places its picture at: where a person
+#       clicks a sprite button drawn without the camera
+#
 # The checks written in Python find tests/e2e/snapshots.py on their path.
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -388,4 +413,53 @@ wait_window() {
     sleep 0.1
   done
   return 1
+}
+
+shipped_game() {
+  local folder line
+  for folder in data cache updates; do
+    [ -d "$repo/$folder" ] && cp -R "$repo/$folder" "$run_dir/$folder"
+  done
+  cp "$repo/autoexec.txt" "$run_dir/autoexec.txt" || fail "no start script in $repo"
+  if [ $# -gt 0 ]; then
+    printf '\n// Added by the test %s.\n' "${e2e_case:-}" >> "$run_dir/autoexec.txt"
+    for line in "$@"; do
+      printf '%s\n' "$line" >> "$run_dir/autoexec.txt"
+    done
+  fi
+}
+
+game_options() {
+  local pair
+  mkdir -p "$user_folder/data/dev"
+  {
+    echo "<GameOptions>"
+    for pair in "$@"; do
+      echo "  <${pair%%=*}>${pair#*=}</${pair%%=*}>"
+    done
+    echo "</GameOptions>"
+  } > "$user_folder/data/dev/gameoptions.xml"
+}
+
+start_game() {
+  start_program "${1:-600}" "${2:-}"
+  window="$(wait_window '^Quillomat$')" || fail "the window did not appear"
+}
+
+to_main_menu() {
+  wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
+  sleep 1
+  hand_key Escape
+  wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
+  settled_snapshot "${1:-menu}"
+}
+
+sprite_centre() {
+  python3 - "$repo/$1" <<'CENTRE' || fail "no picture rectangle in $1"
+import sys
+import xml.etree.ElementTree as ET
+rect = ET.parse(sys.argv[1]).getroot().find("ImageRect")
+x, y, w, h = (int(float(rect.get(k))) for k in ("x", "y", "w", "h"))
+print(x + w // 2, y + h // 2)
+CENTRE
 }
