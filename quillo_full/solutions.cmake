@@ -47,3 +47,15 @@ if(TARGET quillo_replay_benchmark)
   endif()
   target_link_libraries(quillo_replay_benchmark PRIVATE GTest::gtest)
 endif()
+
+# Replaying every solution shipped beside the game's levels headless, as fast
+# as it goes (opt-in; run from the source folder).
+vorn_benchmark(quillo_shipped_replay_benchmark
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/shipped_replay_benchmark.cpp
+  DEPS quillo_solutions quillo_gameplay quillo_collisionrules
+)
+if(TARGET quillo_shipped_replay_benchmark)
+  target_link_libraries(quillo_shipped_replay_benchmark PRIVATE GTest::gtest)
+endif()

@@ -1,12 +1,15 @@
 // One frame of a running level through the OpenGL back end: the gameplay
 // object's update (a simulation step of the world, the bridges moving their
-// sprites, the mouse controller) and the drawing of the frame, with 0 and 30
-// bodies the player drew, against the same window drawing nothing but the
-// level's paper. The level is the end-to-end test's
-// (tests/e2e/make_gameplay_level.py), written with a copy of the data folder
-// into a scratch folder; run from the repository's root on a display, e.g.
+// sprites, the mouse controller) and the drawing of the frame, with bodies
+// the player drew, against the same window drawing nothing but the level's
+// paper. Two levels: the end-to-end test's (tests/e2e/make_gameplay_level.py,
+// written with a copy of the data folder into a scratch folder) with 0 and
+// 30 drawn bodies, and the first level of the first island with 0, 30 and
+// 100. Besides, loading each of the game's levels as the game task does,
+// with the upload of its new pictures. Run from the repository's root on a
+// display, e.g.
 //   tests/e2e/with_display.sh build/vorn_display_probe build/quillo_gameplay_benchmark
-// The CPU column is the main thread's CPU time per frame.
+// The CPU column is the main thread's CPU time per frame (or per load).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quillo_full/camera.h"
 #include "quillo_full/gameplay.h"
@@ -27,7 +31,9 @@
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/gfx.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/taskgfxopengl.h"
+#include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 
 namespace quillo {
@@ -58,6 +64,7 @@ bool EnterScratchFolder()
 	if( std::system( command.c_str() ) != 0 )
 		return false;
 	fs::current_path( scratch );
+	setenv( "HOME", ( scratch / "home" ).c_str(), 1 );
 	entered = true;
 	return true;
 }
@@ -140,37 +147,52 @@ int CountDrawn(CQuilloGameplay& gameplay)
 	return drawn;
 }
 
-void BM_LevelWithDrawnBodies(benchmark::State& state)
+// The level with count bodies drawn in rows of ten from the first place,
+// 60 pixels apart across and rowSpacing down; they fall and settle before
+// the frames are timed.
+void RunLevelWithDrawnBodies(benchmark::State& state, const char* level, float left, float top, float rowSpacing)
 {
 	CScene scene( state );
 	if( !scene.IsReady() )
 		return;
 	{
 		CQuilloGameplay gameplay;
-		gameplay.LoadLevel( levelFile );
+		gameplay.LoadLevel( level );
 		const int count = static_cast< int >( state.range( 0 ) );
 		for( int i = 0; i < count; ++i )
 		{
 			// Far apart in time: no double clicks.
 			scene.Time().Advance( 1000 );
-			DrawShape( gameplay, i, 360.0f + 60.0f * static_cast< float >( i % 10 ), 60.0f + 60.0f * static_cast< float >( i / 10 ) );
+			DrawShape( gameplay, i, left + 60.0f * static_cast< float >( i % 10 ), top + rowSpacing * static_cast< float >( i / 10 ) );
 		}
 		state.counters[ "drawn" ] = CountDrawn( gameplay );
-		// The drawings fall and settle before the frames are timed.
 		for( int i = 0; i < 240; ++i )
 		{
 			scene.Frame();
 			gameplay.Update();
 		}
+		const int callsBefore = vorn::GetQuadBatch().GetDrawCalls();
 		for( auto _ : state )
 		{
 			scene.Frame();
 			gameplay.Update();
 		}
 		state.counters[ "kept" ] = CountDrawn( gameplay );
+		state.counters[ "draw_calls" ] = static_cast< double >( vorn::GetQuadBatch().GetDrawCalls() - callsBefore ) / std::max< double >( 1, state.iterations() );
 	}
 	if( CMouseCursor::HasSingleton() )
 		delete CMouseCursor::GetSingleton();
+}
+
+void BM_LevelWithDrawnBodies(benchmark::State& state)
+{
+	RunLevelWithDrawnBodies( state, levelFile, 360.0f, 60.0f, 60.0f );
+}
+
+// The first level: the sky above the hills holds ten rows of drawings.
+void BM_Level1WithDrawnBodies(benchmark::State& state)
+{
+	RunLevelWithDrawnBodies( state, "data/levels/island1/level1.xml", 300.0f, 40.0f, 45.0f );
 }
 
 void BM_PaperOnly(benchmark::State& state)
@@ -183,10 +205,52 @@ void BM_PaperOnly(benchmark::State& state)
 		scene.Frame();
 }
 
+// Loading a level as the game task does, one gameplay object loading it
+// again and again (the last load's pictures go with it), with the upload
+// of its new pictures that the next frame makes before it draws.
+void LoadShippedLevel(benchmark::State& state, const std::string& file)
+{
+	CScene scene( state );
+	if( !scene.IsReady() )
+		return;
+	{
+		CQuilloGameplay gameplay;
+		for( auto _ : state )
+		{
+			gameplay.LoadLevel( file );
+			vorn::OpenGL_UploadAllTextures();
+		}
+		state.counters[ "bodies" ] = static_cast< double >( gameplay.GetPhysicsTask()->GetBodies().size() );
+	}
+	if( CMouseCursor::HasSingleton() )
+		delete CMouseCursor::GetSingleton();
+}
+
 BENCHMARK(BM_PaperOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelWithDrawnBodies)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1WithDrawnBodies)->Arg(0)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+	// The game's levels, from the repository's data folder before the
+	// benchmarks move to their scratch copy.
+	std::vector< std::string > levels;
+	if( std::filesystem::is_directory( "data/levels" ) )
+		for( const auto& entry : std::filesystem::recursive_directory_iterator( "data/levels" ) )
+		{
+			const std::string name = entry.path().generic_string();
+			if( entry.is_regular_file() && entry.path().extension() == ".xml" && name.find( ".solution." ) == std::string::npos )
+				levels.push_back( name );
+		}
+	std::sort( levels.begin(), levels.end() );
+	for( const std::string& level : levels )
+		benchmark::RegisterBenchmark( ( "BM_LoadShippedLevel/" + std::filesystem::path( level ).stem().string() ).c_str(),
+			[ level ]( benchmark::State& state ) { quillo::LoadShippedLevel( state, level ); } )->Unit( benchmark::kMillisecond );
+	benchmark::Initialize( &argc, argv );
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
