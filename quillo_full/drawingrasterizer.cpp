@@ -174,8 +174,8 @@ CSprite* CreateDrawingCanvas( const PointList& points, vorn::CBrush& brush, cons
 	const int width = static_cast< int >( w );
 	const int height = static_cast< int >( h );
 
+	// New buffers are transparent: no clean on top.
 	vorn::IPixel* surface = vorn::Gfx::NewBuffer( width, height );
-	surface->Clean( vorn::CRect< int >( 0, 0, width, height ) );
 	brush.SetColor( color );
 
 	CSprite* sprite = new CSprite( surface );

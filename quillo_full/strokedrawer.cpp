@@ -52,7 +52,6 @@ public:
 		canvas->SetZ( myDepth );
 		canvas->SetParent( vorn::CScreenLayer::GetSingleton() );
 		mySurface = vorn::Gfx::NewBuffer( CANVAS_WIDTH, CANVAS_HEIGHT );
-		mySurface->Clean( CRect< int >( 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT ) );
 		canvas->SetBackgroundUsage( false );
 		canvas->SetImage( mySurface );
 		// The surface takes the flag only once it is the sprite's image.
@@ -112,9 +111,18 @@ public:
 			sprite->SetParent( vorn::CScreenLayer::GetSingleton() );
 			taken = sprite;
 		}
-		myStrokeBegun = false;
 		myCanvas->SetScrollRect( CRect< int >( 0, 0, 1, 1 ) );
-		mySurface->Clean( CRect< int >( 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT ) );
+		// Every stamp of a stroke lies inside its rectangle, which grew by the
+		// brush's size around each point: the rest of the canvas is blank
+		// already. Without a stroke the whole canvas is cleaned.
+		CRect< int > drawn( 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT );
+		if( myStrokeBegun )
+		{
+			const Vec2i size = myBrush.GetSize();
+			drawn = CRect< int >( myStroke.x + CANVAS_SPARE - size.x, myStroke.y + CANVAS_SPARE - size.y, myStroke.w + 2 * size.x, myStroke.h + 2 * size.y );
+		}
+		mySurface->Clean( drawn );
+		myStrokeBegun = false;
 		return taken;
 	}
 

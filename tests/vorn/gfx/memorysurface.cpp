@@ -54,8 +54,15 @@ void CPixelMemory::Clean(const CRect< int >& rect)
 	const int right = std::min( rect.x + rect.w, myRect.w );
 	const int bottom = std::min( rect.y + rect.h, myRect.h );
 	for( int y = top; y < bottom; ++y )
-		for( int x = left; x < right; ++x )
-			PutPixel( x, y, CColor< unsigned char >( 0, 0, 0, 0 ) );
+	{
+		const int py = y + myRect.y;
+		if( py < 0 || py >= myPixels.height )
+			continue;
+		const int from = std::max( left + myRect.x, 0 );
+		const int to = std::min( right + myRect.x, myPixels.width );
+		if( to > from )
+			std::fill( &myPixels.Ref( from, py ), &myPixels.Ref( from, py ) + ( to - from ), 0u );
+	}
 }
 
 IPixel* CPixelMemory::Derived()

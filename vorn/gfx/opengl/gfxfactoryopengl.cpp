@@ -32,9 +32,8 @@ IPixel* NewTextureBuffer(int w, int h)
 	COpenGLTexture* texture = OpenGL_NewTexture( w, h );
 	if( texture == nullptr )
 		return CPixelNull::GetSingleton();
-	CPixelOpenGL* surface = new CPixelOpenGL( texture );
-	surface->Clean( CRect< int >( 0, 0, w, h ) );
-	return surface;
+	// Blank already, as the texture was made.
+	return new CPixelOpenGL( texture );
 }
 
 IPixel* LoadPicture(const std::string& file, const CColor< unsigned char >&)

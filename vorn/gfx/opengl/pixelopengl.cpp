@@ -120,8 +120,10 @@ void CPixelOpenGL::Clean(const CRect< int >& rect)
 	if( CTexturePixelCache* cache = myTexture->cache )
 	{
 		for( int y = area.y; y < area.y + area.h; ++y )
-			for( int x = area.x; x < area.x + area.w; ++x )
-				cache->pixels.Ref( x, y ) = 0;
+		{
+			CImageBuffer::word_type* row = &cache->pixels.Ref( area.x, y );
+			std::fill( row, row + area.w, 0 );
+		}
 		cache->AddDirtyRect( area );
 		return;
 	}

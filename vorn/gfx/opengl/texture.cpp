@@ -78,11 +78,12 @@ void SetUploadBeforeNextFrame(bool upload) { uploadBeforeNextFrame = upload; }
 
 //.............................................................................
 
-CTexturePixelCache::CTexturePixelCache(const COpenGLTexture* texture)
+CTexturePixelCache::CTexturePixelCache(const COpenGLTexture* texture, bool heldByTexture)
 	: dirty( false )
 	, pixels( texture->width, texture->height )
 {
-	uploadBeforeNextFrame = true;
+	if( !heldByTexture )
+		uploadBeforeNextFrame = true;
 }
 
 void CTexturePixelCache::AddDirtyRect(const CRect< int >& rect)
@@ -190,7 +191,12 @@ COpenGLTexture* OpenGL_NewTexture(int width, int height)
 {
 	if( !FitsTheDriver( width, height, "a blank texture" ) )
 		return nullptr;
-	return new COpenGLTexture( GetTextureApi()->Create( width, height, nullptr ), width, height, "" );
+	// The cache's words are cleared once, and the texture starts from them:
+	// zero words are zero bytes in any order.
+	COpenGLTexture* texture = new COpenGLTexture( 0, width, height, "" );
+	texture->cache = new CTexturePixelCache( texture, true );
+	texture->name = GetTextureApi()->Create( width, height, reinterpret_cast< const unsigned char* >( texture->cache->pixels.pixels.data() ) );
+	return texture;
 }
 
 void OpenGL_ReleaseAllTextures()

@@ -32,7 +32,9 @@ inline CColor< unsigned char > UnpackColor(std::uint32_t word) { return CColor< 
 class CTexturePixelCache
 {
 public:
-	explicit CTexturePixelCache(const COpenGLTexture* texture);
+	// heldByTexture: the texture already holds the cache's pixels (both
+	// blank), so nothing needs to go up before the next frame.
+	explicit CTexturePixelCache(const COpenGLTexture* texture, bool heldByTexture = false);
 
 	void AddDirtyRect(const CRect< int >& rect);
 	void Upload(const COpenGLTexture* texture);
@@ -78,6 +80,7 @@ void SetUploadBeforeNextFrame(bool upload);
 // takes (see ReadPictureFile for what is read).
 COpenGLTexture* OpenGL_LoadTexture(const std::string& file);
 bool OpenGL_UploadSurface(SDL_Surface* surface, unsigned int& name, float coords[ 4 ]);
+// A blank texture with a blank cache, ready to be drawn into.
 COpenGLTexture* OpenGL_NewTexture(int width, int height);
 void OpenGL_ReleaseAllTextures();
 void OpenGL_RecreateAllTextures();

@@ -95,14 +95,22 @@ TEST_F(PixelOpenGLTest, DrawingSettingsAreStoredOnTheSurface)
 	factory.FreeImage( surface );
 }
 
+// Blank as it is made, and cleared once on the way: the texture starts from
+// the blank words kept beside it, with no upload to follow.
 TEST_F(PixelOpenGLTest, NewBufferIsTransparentBlack)
 {
+	SetUploadBeforeNextFrame( false );
 	IPixel* surface = factory.NewBuffer( 8, 4 );
 	CPixelOpenGL* gl_surface = static_cast< CPixelOpenGL* >( surface );
 	EXPECT_FALSE( surface->IsEmpty() );
 	EXPECT_EQ( 8, surface->GetWidth() );
 	EXPECT_EQ( 4, surface->GetHeight() );
 	EXPECT_EQ( ( Bytes{ 0, 0, 0, 0 } ), gl.Texel( gl_surface->GetTexture()->name, 7, 3 ) );
+	EXPECT_TRUE( CColor< unsigned char >( 0, 0, 0, 0 ) == surface->GetPixel( 7, 3 ) );
+	EXPECT_EQ( std::vector< bool >{ true }, gl.createdWithData );
+	EXPECT_FALSE( GetUploadBeforeNextFrame() );
+	OpenGL_UploadAllTextures();
+	EXPECT_TRUE( gl.replaced.empty() );
 	factory.FreeImage( surface );
 	EXPECT_EQ( 1u, gl.destroyed.size() );
 }

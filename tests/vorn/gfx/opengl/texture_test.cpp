@@ -141,8 +141,8 @@ TEST_F(TextureTest, DirtyRectanglesUploadAsTheirBoundingBoxInTrueColours)
 {
 	COpenGLTexture* texture = OpenGL_NewTexture( 64, 32 );
 	CTexturePixelCache* cache = texture->GetOrMakeCache();
-	EXPECT_TRUE( GetUploadBeforeNextFrame() );
-	SetUploadBeforeNextFrame( false );
+	// The blank texture holds its blank cache already.
+	EXPECT_FALSE( GetUploadBeforeNextFrame() );
 
 	cache->pixels.Ref( 12, 11 ) = PackColor( CColor< unsigned char >( 10, 20, 30, 40 ) );
 	cache->AddDirtyRect( CRect< int >( 10, 10, 5, 5 ) );
