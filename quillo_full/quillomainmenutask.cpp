@@ -124,7 +124,7 @@ public:
 		myBackground = LoadMenuSprite( WELCOME_FILE );
 		if( myBackground.IsValid() )
 			myBackground->SetUseCamera( false );
-		mySkipButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CWelcomeMessage::Skip ) );
+		mySkipButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CWelcomeMessage::OnSkipClicked ) );
 		ExecuteConsoleCommand( REGISTER_LINE );
 		myButtonController->myBlockingThreshold = WELCOME_BUTTON_THRESHOLD;
 		FadeFromBlack( WELCOME_FADE_MS );
@@ -134,6 +134,12 @@ public:
 	{
 		delete myButtonController;
 		myButtons.Clear();
+	}
+
+	// The skip button's click carries the button's value, unused here.
+	void OnSkipClicked( int )
+	{
+		Skip();
 	}
 
 	void Skip()
@@ -620,7 +626,7 @@ void CMenuImpl::OnQuit()
 	LeaveMenu();
 }
 
-void CMenuImpl::OnPlayground()
+void CMenuImpl::OnPlayground( int )
 {
 	if( myIsLeaving )
 		return;
@@ -633,7 +639,7 @@ void CMenuImpl::OnPlayground()
 	ShellOpen( address );
 }
 
-void CMenuImpl::OnLoginButton()
+void CMenuImpl::OnLoginButton( int )
 {
 	ExecuteConsoleCommand( "Game::OpenPopUp(popup_login)" );
 }

@@ -43,14 +43,16 @@ public:
 	void Update();
 	void HandleCommand( const std::string& line );
 
-	// The choices of the main window and the sprite buttons.
+	// The choices of the main window's buttons (their clicks carry no
+	// value) and of the sprite buttons (their clicks carry the button's
+	// value, unused here).
 	void OnContinue();
 	void OnNewGame();
 	void OnLoadLevel();
 	void OnLevelEditor();
 	void OnQuit();
-	void OnPlayground();
-	void OnLoginButton();
+	void OnPlayground( int value );
+	void OnLoginButton( int value );
 	void OnLevelChosen( int index );
 
 	void RefreshLoginButton();

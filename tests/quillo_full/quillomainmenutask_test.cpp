@@ -28,10 +28,14 @@
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/kernel.h"
+#include "vorn/mouse.h"
 #include "vorn/tasks/fakethread.h"
 #include "vorn/tasks/taskfactory.h"
+#include "vorn/ui/buttonwidget.h"
 #include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/modifiedbuttonwidget.h"
 #include "vorn/utils/random/random.h"
+#include "vorn/utils/signalslot/slotconnection.h"
 
 namespace quillo {
 namespace {
@@ -465,12 +469,106 @@ TEST_F(MainMenuTaskTest, AWindowTheDesktopTookIsNotDeletedAgain)
 	task.reset();
 }
 
-TEST_F(MainMenuTaskTest, ThePlaygroundOpensNothingWithoutAService)
+// --- the clicks of the menu -------------------------------------------------
+
+// A slot that takes another number of values than its signal sends does
+// nothing when the button is clicked: every click connection of the welcome
+// offer and the menu has a slot that takes the click's values. A sprite
+// button's click carries the button's value; a window button's none, a
+// numbered one (the level strip's) its number.
+void ExpectSlotsTakeTheClick( const vorn::CSignal& click, int values, const std::string& button )
+{
+	EXPECT_FALSE( click.IsEmpty() ) << button;
+	for( vorn::CSlotConnection* connection : click.GetConnections() )
+		EXPECT_EQ( values, connection->GetFunctor()->GetArgumentCount() ) << button;
+}
+
+void ExpectWindowSlotsTakeTheClick( vorn::ui::CWidget* window )
+{
+	for( vorn::ui::CWidget* child : window->GetChildren() )
+	{
+		if( vorn::ui::CButtonWidget* button = dynamic_cast< vorn::ui::CButtonWidget* >( child ) )
+		{
+			const bool numbered = dynamic_cast< vorn::ui::CModifiedButtonWidget* >( button ) != nullptr;
+			ExpectSlotsTakeTheClick( button->myOnClicked, numbered ? 1 : 0, window->GetName() + "/" + button->GetName() );
+		}
+		ExpectWindowSlotsTakeTheClick( child );
+	}
+}
+
+class MainMenuClickTest : public MainMenuTaskTest
+{
+protected:
+	void SetUp() override
+	{
+		MainMenuTaskTest::SetUp();
+		for( const char* name : { "skip_registeration", "main_menu_login", "main_menu_playground" } )
+			AddDataSprite( std::string( "data/gfx/ui/" ) + name + ".xml", std::string( "data/gfx/ui/" ) + name + ".png", 200, 60 );
+	}
+
+	// A person's click on the sprite button, moved to (x, y) first: the
+	// pointer comes, presses and lets go over three frames of the menu.
+	void Click( CCheapWidget* button, int x, int y )
+	{
+		ASSERT_NE( nullptr, button );
+		ASSERT_TRUE( button->GetSprite().IsValid() );
+		button->GetSprite()->MoveTo( static_cast< float >( x ), static_cast< float >( y ) );
+		vorn::CMouse::GetSingleton()->OnMouseMove( x + 100, y + 30 );
+		Frame();
+		vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+		Frame();
+		vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+		Frame();
+	}
+};
+
+TEST_F(MainMenuClickTest, SkipForNowDeclinesTheWelcomeOffer)
+{
+	GameOptions().showWelcomeMessage = true;
+	Start( true );
+	ExpectSlotsTakeTheClick( impl()->GetSkipButton()->mySignalClick, 1, "Skip for now" );
+	CLogCapture log;
+	Click( impl()->GetSkipButton(), 700, 650 );
+	Frames( 1600 );
+	EXPECT_FALSE( impl()->HasWelcomeMessage() );
+	EXPECT_TRUE( impl()->HasLogo() );
+	EXPECT_EQ( "ClosePopUp()", game->Lines().back() );
+	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
+}
+
+TEST_F(MainMenuClickTest, EveryClickOfTheMenuReachesASlotThatTakesItsValues)
+{
+	WriteLevelList( 5 );
+	Start( false );
+	ExpectSlotsTakeTheClick( impl()->GetLoginButton()->mySignalClick, 1, "Log in" );
+	ExpectSlotsTakeTheClick( impl()->GetPlaygroundButton()->mySignalClick, 1, "Shared levels" );
+	ASSERT_NE( nullptr, impl()->GetMainWindow() );
+	ExpectWindowSlotsTakeTheClick( impl()->GetMainWindow() );
+
+	impl()->OnLoadLevel();
+	Frames( 1500 );
+	ASSERT_NE( nullptr, impl()->GetLoadLevelWindow() );
+	ExpectWindowSlotsTakeTheClick( impl()->GetLoadLevelWindow() );
+	EXPECT_FALSE( impl()->GetLoadLevelWindow()->GetLevelButtons().empty() );
+}
+
+TEST_F(MainMenuClickTest, LogInOpensTheLoginBox)
+{
+	Start( false );
+	game->Clear();
+	CLogCapture log;
+	Click( impl()->GetLoginButton(), 700, 20 );
+	EXPECT_EQ( 1, game->Count( "OpenPopUp(popup_login)" ) );
+	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
+}
+
+TEST_F(MainMenuClickTest, SharedLevelsOpensNothingWithoutAService)
 {
 	Start( false );
 	CLogCapture log;
-	impl()->OnPlayground();
+	Click( impl()->GetPlaygroundButton(), 60, 690 );
 	EXPECT_TRUE( Logged( log, "no level-sharing service is configured" ) );
+	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
 	EXPECT_FALSE( impl()->IsLeaving() );
 }
 

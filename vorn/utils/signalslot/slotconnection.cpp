@@ -1,5 +1,6 @@
 #include "vorn/utils/signalslot/slotconnection.h"
 
+#include "vorn/log.h"
 #include "vorn/utils/signalslot/signal.h"
 
 namespace vorn {
@@ -26,7 +27,24 @@ CSlotConnection::~CSlotConnection()
 
 void CSlotConnection::Call()
 {
-	m_functor->Call();
+	if (TakesValues(0))
+	{
+		m_functor->Call();
+	}
+}
+
+bool CSlotConnection::TakesValues(int count) const
+{
+	if (m_functor->GetArgumentCount() == count)
+	{
+		return true;
+	}
+	// A slot of the wrong arity does nothing, which is easy to miss: a
+	// button that stays dead when clicked.
+	CLog::GetSingleton()->Debug() << "CSlotConnection::Call - a slot taking " << m_functor->GetArgumentCount()
+								  << " values skipped a signal of " << count << " (" << m_functor->GetType().name() << ")"
+								  << std::endl;
+	return false;
 }
 
 void CSlotConnection::SetTarget(CSlotTarget* target)

@@ -71,28 +71,35 @@ public:
 	CSlotConnection(const CSlotConnection&) = delete;
 	CSlotConnection& operator=(const CSlotConnection&) = delete;
 
-	// Each value is boxed for this call only.
+	// Each value is boxed for this call only. A slot that takes another
+	// number of values is not called; a debug line in the log says so.
 	void Call();
 	template <typename A1>
 	void Call(const A1& a1)
 	{
+		if (!TakesValues(1))
+		{
+			return;
+		}
 		const CAnyContainer box1(a1);
 		m_functor->Call(box1);
 	}
 	template <typename A1, typename A2>
 	void Call(const A1& a1, const A2& a2)
 	{
+		if (!TakesValues(2))
+		{
+			return;
+		}
 		const CAnyContainer box1(a1);
 		const CAnyContainer box2(a2);
 		m_functor->Call(box1, box2);
 	}
 	template <typename A1, typename A2, typename A3>
-	void Call(const A1& a1, const A2& a2, const A3& a3)
+	void Call(const A1&, const A2&, const A3&)
 	{
-		const CAnyContainer box1(a1);
-		const CAnyContainer box2(a2);
-		const CAnyContainer box3(a3);
-		m_functor->Call(box1, box2, box3);
+		// No slot takes three values.
+		TakesValues(3);
 	}
 
 	CGenericEventBase* GetFunctor() const { return m_functor; }
@@ -109,6 +116,10 @@ public:
 private:
 	friend class CSlotTarget;
 	friend class CSignal;
+
+	// Whether the slot takes that many values; logs the skipped call when
+	// it does not.
+	bool TakesValues(int count) const;
 
 	template <typename U>
 	void Init(CGenericEventBase* functor, U* receiver, bool serializable)

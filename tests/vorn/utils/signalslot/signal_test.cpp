@@ -1,10 +1,12 @@
 #include "vorn/utils/signalslot/signal.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/vorn/tasks/logcapture.h"
 
 namespace vorn {
 namespace {
@@ -93,6 +95,29 @@ TEST_F(SignalSlotTest, EmitCallsSlotsInConnectionOrderWithConvertedValues)
 	signal.Emit(3, 4);
 	signal.Emit(1, 2, 3);
 	EXPECT_EQ((std::vector<std::string>{"a: pair 3,4"}), m_log);
+}
+
+// A slot of another arity is not called, and the debug log tells why: a
+// button whose slot takes no value stays dead when it is clicked.
+TEST_F(SignalSlotTest, ASlotOfAnotherAritySkipsTheCallWithADebugLine)
+{
+	Recorder a("a");
+	CSignal signal;
+	signal.Connect(new CSlotConnection(&a, &Recorder::Ping))->Connect(new CSlotConnection(&a, &Recorder::TakeInt));
+	test::CLogCapture log;
+	signal.Emit(7);
+	EXPECT_EQ((std::vector<std::string>{"a: int 7"}), m_log);
+	ASSERT_EQ(1u, log.Lines().size());
+	EXPECT_EQ(CLog::LINE_DEBUG, log.Lines()[0].second);
+	EXPECT_EQ(0u, log.Lines()[0].first.find("CSlotConnection::Call - a slot taking 0 values skipped a signal of 1 ("))
+		<< log.Lines()[0].first;
+	EXPECT_NE(std::string::npos, log.Lines()[0].first.find("Recorder")) << "names the receiving class";
+
+	log.Clear();
+	signal.Emit();
+	signal.Emit(1, 2, 3);
+	EXPECT_EQ((std::vector<std::string>{"a: int 7", "a: ping"}), m_log);
+	EXPECT_EQ(3u, log.Lines().size()) << log.Joined();
 }
 
 TEST_F(SignalSlotTest, ConnectionFromAFunctorAndItsReceiver)
