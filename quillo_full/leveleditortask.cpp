@@ -205,6 +205,9 @@ void CLevelEditorTask::CLevelEditorTaskImpl::ApplyMenuResult()
 
 void CLevelEditorTask::CLevelEditorTaskImpl::OpenMenu()
 {
+	// The menu takes the pointer: a stroke or drag under way ends here, as
+	// its release would end it.
+	vorn::CMouse::GetSingleton()->EndGestures();
 	myMenuOpen = true;
 	CEditorMenu* old = myMenu;
 	myMenu = new CEditorMenu;

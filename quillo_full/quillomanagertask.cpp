@@ -20,6 +20,7 @@
 #include "quillo_full/webinterface.h"
 #include "vorn/consoleargs.h"
 #include "vorn/log.h"
+#include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -262,6 +263,9 @@ void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& 
 	const bool created = myPopUpHandler == nullptr;
 	if( created )
 	{
+		// The pop-up takes the pointer from whatever sub-task shows, paused
+		// or not: the gesture under way ends as its release would end it.
+		vorn::CMouse::GetSingleton()->EndGestures();
 		if( mySubTask && pauseSubTask )
 			mySubTask->OnPause();
 		myPausesSubTask = pauseSubTask;

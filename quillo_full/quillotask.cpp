@@ -244,6 +244,12 @@ void CQuilloTask::CQuilloTaskImpl::LoadBlackHole()
 	myBlackHole->SetUseCamera( false );
 }
 
+void CQuilloTask::CQuilloTaskImpl::Pause()
+{
+	vorn::CMouse::GetSingleton()->EndGestures();
+	++myPauseCount;
+}
+
 void CQuilloTask::CQuilloTaskImpl::Resume()
 {
 	if( myPauseCount > 0 )

@@ -101,8 +101,11 @@ public:
 	void OnMouseButtonDown( int button ) override;
 	void OnMouseButtonUp( int button ) override;
 
-	// The task's pause and resume; the count never goes below 0.
-	void Pause() { ++myPauseCount; }
+	// The task's pause and resume; the count never goes below 0. A pause
+	// (a menu, a pop-up, the map, the window in the background) takes the
+	// pointer: the stroke or drag under way ends as its release would end
+	// it, here and on the map.
+	void Pause();
 	void Resume();
 
 	// The requests that CQuilloTask carries out after the frame.

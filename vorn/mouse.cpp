@@ -78,10 +78,14 @@ CMouse::CMouse()
 	: myPressed( nullptr )
 	, myHovered( nullptr )
 	, myCurrent( nullptr )
+	, mySuspended( nullptr )
 	, myX( 0 )
 	, myY( 0 )
+	, myHeldButtons( 0 )
+	, myEndedButtons( 0 )
 {
 	CEventBridge::GetSingleton()->AddMouseListener( this );
+	CEventBridge::GetSingleton()->AddWindowListener( this );
 }
 
 CMouse::~CMouse()
@@ -117,6 +121,8 @@ void CMouse::RemoveMouseable(IMouseable* object)
 		myHovered = nullptr;
 	if( myCurrent == object )
 		myCurrent = nullptr;
+	if( mySuspended == object )
+		mySuspended = nullptr;
 }
 
 void CMouse::HideCursor()
@@ -203,13 +209,20 @@ void CMouse::ButtonToGlobals(int button, bool down)
 			object->OnMouseButtonUp( button );
 		if( myCurrent == nullptr )
 			return;
+		// A press that took the pointer goes no further.
+		if( down && ( myHeldButtons & button ) == 0 )
+			break;
 	}
 	myCurrent = nullptr;
 }
 
 void CMouse::OnMouseButtonDown(int button)
 {
+	myHeldButtons |= button;
+	myEndedButtons &= ~button;
 	ButtonToGlobals( button, true );
+	if( ( myHeldButtons & button ) == 0 )
+		return;
 
 	IMouseable* stopper = nullptr;
 	{
@@ -222,7 +235,7 @@ void CMouse::OnMouseButtonDown(int button)
 			myCurrent = object;
 			const bool swallows = object->StopsEvents();
 			object->OnMouseButtonDown( button );
-			if( myCurrent == nullptr )
+			if( myCurrent == nullptr || ( myHeldButtons & button ) == 0 )
 				return;
 			if( swallows )
 			{
@@ -239,6 +252,12 @@ void CMouse::OnMouseButtonDown(int button)
 
 void CMouse::OnMouseButtonUp(int button)
 {
+	if( ( myEndedButtons & button ) != 0 )
+	{
+		myEndedButtons &= ~button;
+		return;
+	}
+	myHeldButtons &= ~button;
 	ButtonToGlobals( button, false );
 
 	bool pressedHeardIt = false;
@@ -250,6 +269,33 @@ void CMouse::OnMouseButtonUp(int button)
 	if( myPressed != nullptr && !pressedHeardIt )
 		myPressed->OnMouseButtonUp( button );
 	myPressed = nullptr;
+}
+
+void CMouse::EndGestures()
+{
+	const int held = myHeldButtons;
+	if( held == 0 )
+		return;
+	myHeldButtons = 0;
+	myEndedButtons |= held;
+	myPressed = nullptr;
+	// It may be called by a mouseable that is being called itself (a press
+	// that opens a pop-up): that walk goes on with its own current object,
+	// unless the releases removed it.
+	mySuspended = myCurrent;
+	for( int button = 1; button != 0 && button <= held; button <<= 1 )
+	{
+		if( ( held & button ) != 0 )
+			ButtonToGlobals( button, false );
+	}
+	myCurrent = mySuspended;
+	mySuspended = nullptr;
+}
+
+void CMouse::OnFocus(bool focused)
+{
+	if( !focused )
+		EndGestures();
 }
 
 } // end of namespace vorn

@@ -26,7 +26,13 @@ inline bool IsPointInsideRect(const CRect< int >& rect, int x, int y)
 // order of registration, until one swallows it; the last swallowing one under
 // the pointer is told when the pointer leaves it, and the one that swallowed
 // a press always hears the release.
-class CMouse : public CStaticSingleton< CMouse >, public IMouseListener, public IMouseableRegistry
+//
+// A gesture (a stroke, a drag) lasts from a press to its release. When
+// something takes the pointer from the scene while a button is held (a menu,
+// a pop-up or a pause comes over it, or the window loses the focus), the
+// release may never reach the scene, and the gesture would go on with no
+// button held; EndGestures ends it there instead.
+class CMouse : public CStaticSingleton< CMouse >, public IMouseListener, public IMouseableRegistry, public IWindowListener
 {
 public:
 	CMouse();
@@ -49,6 +55,20 @@ public:
 	void OnMouseRelativeMove(int dx, int dy) override;
 	void OnMouseButtonDown(int button) override;
 	void OnMouseButtonUp(int button) override;
+
+	// Every button still held is released to the global mouseables (the
+	// scenes that draw and drag), as the player's release would; the
+	// player's own release of it, when it comes, is not delivered again. A
+	// hit-tested mouseable that a press made the pressed one hears no
+	// release, so a button pressed when the pointer was taken clicks
+	// nothing. Nothing happens while no button is held.
+	void EndGestures();
+	// The buttons pressed and not yet released, as bits.
+	int GetHeldButtons() const { return myHeldButtons; }
+
+	// The window losing the focus takes the pointer.
+	void OnResize(int width, int height) override {}
+	void OnFocus(bool focused) override;
 
 	// A list that mouseables may change while it is being walked: an entry
 	// removed during a walk is only emptied and is dropped once no walk is
@@ -109,8 +129,14 @@ private:
 	IMouseable* myPressed;
 	IMouseable* myHovered;
 	IMouseable* myCurrent;
+	// The object being called when EndGestures began, while it runs.
+	IMouseable* mySuspended;
 	int myX;
 	int myY;
+	int myHeldButtons;
+	// Buttons whose gesture EndGestures ended while they were held: their
+	// release has been delivered already.
+	int myEndedButtons;
 };
 
 } // end of namespace vorn

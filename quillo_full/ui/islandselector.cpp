@@ -233,6 +233,7 @@ CIslandSelector::CIslandSelector() :
 	myClock( *vorn::CGlobalAppTimer::GetSingleton() ),
 	myLastStep( 0 ),
 	myMouseController( nullptr ),
+	myPointerThreshold( 1 ),
 	myAnimationDelay( 0 ),
 	myXmlCache( nullptr ),
 	myDrawingCache( nullptr )
@@ -645,6 +646,7 @@ void CIslandSelector::Show( int ms )
 	FadeSprite( myBoat, false, ms );
 	delete myMouseController;
 	myMouseController = new CCheapMouseController( &myIslandButtons );
+	myMouseController->myBlockingThreshold = myPointerThreshold;
 	if( myLockAnimationPending )
 		myMouseController->SetEnabled( false );
 }

@@ -110,6 +110,9 @@ public:
 	const vorn::math::CVector2< float >& GetWalker() const { return myWalker; }
 	CCheapWidgetList& GetIslandButtons() { return myIslandButtons; }
 	CCheapMouseController* GetMouseController() const { return myMouseController; }
+	// The island buttons take the pointer only while the desktop holds no
+	// more widgets than this (the map's own; a window more covers them).
+	void SetPointerThreshold( int threshold ) { myPointerThreshold = threshold; }
 	CSimpleUpdatableList& GetAnimations() { return myAnimations; }
 	// The count text's sprite of the island (null when it has none).
 	vorn::CSmartPtr< vorn::CSprite > GetCountText( int index ) const;
@@ -178,6 +181,7 @@ private:
 	int myLastStep;
 	CCheapWidgetList myIslandButtons;
 	CCheapMouseController* myMouseController;
+	int myPointerThreshold;
 	vorn::CSmartPtr< CCameraManager > myCameraManager;
 	CSimpleUpdatableList myAnimations;
 	int myAnimationDelay;

@@ -18,6 +18,7 @@
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionkinds.h"
 #include "vorn/log.h"
+#include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/random/random.h"
 
@@ -100,11 +101,17 @@ CLevelMapWidget::CLevelMapWidget( vorn::ui::CWidget* parent, const vorn::CRect< 
 	myRouteDelay( ROUTE_DELAY_MS ),
 	myLevelCallback( nullptr ),
 	myIslandDrawing( nullptr ),
-	myHasMouseController( true ),
-	myBoxInputEnabled( true ),
+	myMouseController( nullptr ),
+	myRetiredController( nullptr ),
+	myUpdatingController( false ),
+	myPointerThreshold( 1 ),
 	myXmlCache( nullptr ),
 	myDrawingCache( nullptr )
 {
+	// The map itself and what stands beside it all the time (the menu tab)
+	// are on the desktop already; a window more takes the pointer.
+	myPointerThreshold = static_cast< int >( vorn::ui::CDesktopWidget::GetSingleton()->GetChildren().size() );
+	MakeMouseController();
 }
 
 CLevelMapWidget::~CLevelMapWidget()
@@ -112,8 +119,24 @@ CLevelMapWidget::~CLevelMapWidget()
 	SetMapPopUpHandler( nullptr );
 	myAnimations.Clear();
 	myCameraManager = nullptr;
+	delete myMouseController;
+	myMouseController = nullptr;
+	delete myRetiredController;
+	myRetiredController = nullptr;
 	ClearBoxes();
 	myBall = nullptr;
+}
+
+void CLevelMapWidget::MakeMouseController()
+{
+	DeleteMouseController();
+	myMouseController = new CCheapMouseController( &myLevelBoxes );
+	myMouseController->myBlockingThreshold = myPointerThreshold;
+}
+
+bool CLevelMapWidget::IsCovered() const
+{
+	return static_cast< int >( vorn::ui::CDesktopWidget::GetSingleton()->GetChildren().size() ) > myPointerThreshold;
 }
 
 void CLevelMapWidget::SetCaches( CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache )
@@ -444,8 +467,7 @@ void CLevelMapWidget::OpenIsland( int island, bool fromBoat )
 	SetupCameraManager();
 
 	ClearBoxes();
-	myHasMouseController = true;
-	myBoxInputEnabled = true;
+	MakeMouseController();
 	mySelected.clear();
 	myBackgrounds.clear();
 	myRouteSprite = nullptr;
@@ -516,8 +538,7 @@ void CLevelMapWidget::ShowLevels()
 	if( !myLevelsHidden )
 		return;
 	myLevelsHidden = false;
-	if( myHasMouseController )
-		myBoxInputEnabled = true;
+	SetBoxInputEnabled( true );
 	const int ms = 1500;
 	FadeSprite( myRouteSprite, false, ms, 0, ROUTE_ALPHA );
 	FadeSprite( myNextRouteSprite, false, ms, 0, 255 );
@@ -554,6 +575,15 @@ void CLevelMapWidget::Update()
 	{
 		myLastAnimationStep = now;
 		myAnimations.Update( ANIMATION_STEP_MS );
+	}
+
+	if( myMouseController )
+	{
+		myUpdatingController = true;
+		myMouseController->Update();
+		myUpdatingController = false;
+		delete myRetiredController;
+		myRetiredController = nullptr;
 	}
 
 	if( myCameraManager.Get() )
@@ -695,37 +725,35 @@ void CLevelMapWidget::ShowHover( const CMapLevelBox* box, bool shown )
 
 void CLevelMapWidget::OnBoxPointerMove( const Vec2f& mapPoint )
 {
-	if( myBoxInputEnabled )
+	if( IsBoxInputEnabled() && !IsCovered() )
 		myLevelBoxes.OnMouseMove( CFloatPoint( mapPoint.x, mapPoint.y ) );
-}
-
-void CLevelMapWidget::OnBoxButtonDown()
-{
-	if( myBoxInputEnabled )
-		myLevelBoxes.OnMouseButtonDown();
-}
-
-void CLevelMapWidget::OnBoxButtonUp()
-{
-	// A release while the boxes hear nothing clicks nothing.
-	if( myBoxInputEnabled )
-		myLevelBoxes.OnMouseButtonUp();
-	else
-		myLevelBoxes.ResetHover();
 }
 
 void CLevelMapWidget::SetBoxInputEnabled( bool enabled )
 {
-	myBoxInputEnabled = enabled && myHasMouseController;
-	// The hovered box lets go: its card and name go too.
-	if( !myBoxInputEnabled )
+	// Off, the hovered box lets go: its card and name go too.
+	if( myMouseController )
+		myMouseController->SetEnabled( enabled );
+	else
 		myLevelBoxes.ResetHover();
 }
 
 void CLevelMapWidget::DeleteMouseController()
 {
-	SetBoxInputEnabled( false );
-	myHasMouseController = false;
+	myLevelBoxes.ResetHover();
+	if( !myMouseController )
+		return;
+	if( myUpdatingController )
+	{
+		delete myRetiredController;
+		myRetiredController = myMouseController;
+		myRetiredController->SetEnabled( false );
+	}
+	else
+	{
+		delete myMouseController;
+	}
+	myMouseController = nullptr;
 }
 
 void CLevelMapWidget::ClearBoxes()

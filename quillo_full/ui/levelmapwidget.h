@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/cheapmousecontroller.h"
 #include "quillo_full/cheapwidgetlist.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/ui/ballroller.h"
@@ -89,21 +90,29 @@ public:
 	void AddUserDrawing( const vorn::CSmartPtr< vorn::CSprite >& sprite, CQuilloDrawingData* drawing );
 	void OnLevelClicked( int index );
 
-	// Pointer input for the boxes, in map coordinates; ignored while the
-	// box input is off (no mouse controller).
+	// The pointer over the boxes, in map coordinates, for a press the map
+	// is about to take: the box under it is hovered at once. Ignored while
+	// the box input is off.
 	void OnBoxPointerMove( const vorn::math::CVector2< float >& mapPoint );
-	void OnBoxButtonDown();
-	void OnBoxButtonUp();
 	// The box under the point, or null.
 	const CMapLevelBox* FindBoxAt( const vorn::math::CVector2< float >& mapPoint ) const;
 	const CMapLevelBox* GetHoveredBox() const;
 	// The level boxes as sprite buttons: hit tests, hover and clicks.
 	const CCheapWidgetList& GetLevelBoxes() const { return myLevelBoxes; }
+	// The boxes hear the pointer through their mouse controller, once per
+	// frame in Update, and only while no window lies over the map: while the
+	// desktop holds no more widgets than it did when the map was made (the
+	// map and the tabs beside it).
 	// Switches the boxes' pointer input on or off (off lets go of the
 	// hovered box).
 	void SetBoxInputEnabled( bool enabled );
 	void DeleteMouseController();
-	bool HasNoMouseController() const { return !myHasMouseController; }
+	bool HasNoMouseController() const { return myMouseController == nullptr; }
+	bool IsBoxInputEnabled() const { return myMouseController && myMouseController->IsEnabled(); }
+	// The number of desktop widgets up to which the map takes the pointer.
+	int GetPointerThreshold() const { return myPointerThreshold; }
+	// Whether a window lies over the map (a menu, a pop-up).
+	bool IsCovered() const;
 
 	// Leaving: the leave time is kept; with fade the screen fades to black.
 	void StartLeaving( bool fade );
@@ -151,6 +160,7 @@ private:
 	void OnBoxMouseOver( int level ) { ShowHover( FindBox( level ), true ); }
 	void OnBoxMouseOut( int level ) { ShowHover( FindBox( level ), false ); }
 	void FadeSprite( const vorn::CSmartPtr< vorn::CSprite >& sprite, bool out, int ms, int from, int to );
+	void MakeMouseController();
 
 	struct CDecoration
 	{
@@ -186,8 +196,12 @@ private:
 	vorn::CSmartPtr< CBallRoller > myBall;
 	std::vector< CMapLevelBox > myBoxes;
 	CCheapWidgetList myLevelBoxes;
-	bool myHasMouseController;
-	bool myBoxInputEnabled;
+	CCheapMouseController* myMouseController;
+	// A controller let go of inside its own Update (whose click may rebuild
+	// the island) is deleted once that Update returns.
+	CCheapMouseController* myRetiredController;
+	bool myUpdatingController;
+	int myPointerThreshold;
 	vorn::CSmartPtr< CCameraManager > myCameraManager;
 	CSimpleUpdatableList myAnimations;
 	CXmlResourceManager* myXmlCache;

@@ -298,6 +298,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 
 	delete mySeaView;
 	mySeaView = new CIslandSelector;
+	mySeaView->SetPointerThreshold( myWidget->GetPointerThreshold() );
 	mySeaView->SetCaches( myXmlCache, myDrawingCache );
 	mySeaView->LoadIslandData( CIslandSelector::ISLAND_DATA_FILE, mode != 0 );
 	const bool unlocked = mySeaView->HasNewlyUnlockedIsland();
@@ -503,8 +504,6 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseMove( int x, int y )
 {
 	myMousePosition = CIntPoint( x, y );
 	myMouseMapPosition = CCamera::GetSingleton()->DisplayToScreen( myMousePosition );
-	if( myWidget && !myDrawing && !myErasing )
-		myWidget->OnBoxPointerMove( myMouseMapPosition );
 	if( myDrawing )
 		myDrawingInput.ContinueStroke( myMousePosition, myMouseMapPosition );
 	if( myErasing && myDrawingInput.IsEnabled() && myDrawingInput.IsEraseActive() )
@@ -513,7 +512,8 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseMove( int x, int y )
 
 bool CQuilloLevelMap::CQuilloLevelMapImpl::CanDrawHere()
 {
-	if( GetMapPopUpHandler() )
+	// Nothing under a window takes its clicks.
+	if( GetMapPopUpHandler() || ( myWidget && myWidget->IsCovered() ) )
 		return false;
 	bool allowed = false;
 	if( myWidget && !myWidget->AreLevelsHidden() )
@@ -558,12 +558,9 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonDown( int button )
 	{
 		if( myDrawing || myErasing )
 			return;
+		// A press on a box is the box's: its mouse controller clicks it.
 		if( !CanDrawHere() )
-		{
-			if( button == BUTTON_LEFT && myWidget )
-				myWidget->OnBoxButtonDown();
 			return;
-		}
 		if( !myDrawingInput.IsEnabled() )
 			return;
 		SetViewInputActive( false );
@@ -617,8 +614,6 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::OnMouseButtonUp( int button )
 		SetViewInputActive( true );
 		return;
 	}
-	if( button == BUTTON_LEFT && myWidget )
-		myWidget->OnBoxButtonUp();
 	if( button == BUTTON_RIGHT && myErasing )
 	{
 		myErasing = false;

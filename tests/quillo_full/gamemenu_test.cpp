@@ -16,16 +16,25 @@
 
 #include "quillo_full/blackfader.h"
 #include "quillo_full/mainmenuwidget.h"
+#include "quillo_full/mousecontroller.h"
+#include "quillo_full/physicstask.h"
 #include "quillo_full/onscreenbuttons.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillotask.h"
 #include "quillo_full/quillotaskimpl.h"
+#include "quillo_full/ui/levelmaphelpers.h"
+#include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/quillolevelmap.h"
+#include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/utils/gamelines.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
+#include "vorn/eventbridge.h"
+#include "vorn/mouse.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2World.h"
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/tasks/fakethread.h"
 #include "vorn/ui/desktopwidget.h"
@@ -152,6 +161,26 @@ protected:
 		CBlackFaderUpdator* job = GetBlackFaderJob();
 		return job ? job->GetFader()->GetMode() : -1;
 	}
+
+	// The player's hand on the engine's mouse, which hands every event to
+	// the game, the map and the buttons as the program does.
+	static vorn::CMouse* Mouse() { return vorn::CMouse::GetSingleton(); }
+	// Pressed at the first point and dragged through the others, a frame
+	// between moves.
+	void Stroke( std::vector< CIntPoint > points, bool release = true )
+	{
+		Mouse()->OnMouseMove( points[ 0 ].x, points[ 0 ].y );
+		Mouse()->OnMouseButtonDown( 1 );
+		for( size_t i = 1; i < points.size(); ++i )
+		{
+			Mouse()->OnMouseMove( points[ i ].x, points[ i ].y );
+			Frame();
+		}
+		if( release )
+			Mouse()->OnMouseButtonUp( 1 );
+	}
+	int Bodies() { return impl().GetGameplay().GetPhysicsTask()->GetWorld()->GetBodyCount(); }
+	const CMouseController* Pen() { return impl().GetGameplay().GetMouseController(); }
 
 	static void GiveThePlayerAStar() { CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( LEVEL_A, 0 ); }
 
@@ -641,6 +670,121 @@ TEST_F(GameMenuTest, AClickOnTheStopTabEndsTheReplayLikeAFinishedLevel)
 	ASSERT_NE( nullptr, Menu() );
 	EXPECT_EQ( nullptr, Menu()->GetWindow()->GetRestartButton() );
 	EXPECT_NE( nullptr, Menu()->GetWindow()->GetContinueButton() );
+}
+
+// ---------------------------------------------------------------------------
+// The pointer taken: a menu, a pop-up or the window in the background ends
+// the stroke under way as the player's release would, and nothing under a
+// window takes its clicks.
+
+TEST_F(GameMenuTest, AStrokeCutOffByTheMenuBecomesABodyAndTheNextStrokeStartsAnew)
+{
+	Start( LEVEL_A );
+	Frame();
+	const int bodies = Bodies();
+	Stroke( { CIntPoint( 300, 300 ), CIntPoint( 350, 310 ), CIntPoint( 400, 320 ), CIntPoint( 450, 330 ), CIntPoint( 500, 340 ) }, false );
+	ASSERT_TRUE( Pen()->IsDrawing() );
+
+	Line( "EscPressed()" );
+	ASSERT_NE( nullptr, Menu() );
+	EXPECT_FALSE( Pen()->IsDrawing() ) << "the menu ended the stroke";
+	EXPECT_EQ( bodies + 1, Bodies() ) << "as the release would have";
+	EXPECT_EQ( 0u, Pen()->GetMousePath().GetPathPoints().size() );
+
+	// The player lets go over the menu and closes it.
+	Mouse()->OnMouseMove( 600, 500 );
+	Frame();
+	Mouse()->OnMouseButtonUp( 1 );
+	Line( "EscPressed()" );
+	Frame( 801 );
+	ASSERT_EQ( nullptr, Menu() );
+	ASSERT_EQ( 0, impl().GetPauseCount() );
+	Mouse()->OnMouseMove( 620, 520 );
+	EXPECT_FALSE( Pen()->IsDrawing() ) << "no stroke goes on with no button held";
+
+	// The next press starts a stroke of its own.
+	Stroke( { CIntPoint( 100, 500 ), CIntPoint( 150, 520 ), CIntPoint( 200, 500 ), CIntPoint( 250, 520 ) }, false );
+	ASSERT_TRUE( Pen()->IsDrawing() );
+	EXPECT_EQ( 4u, Pen()->GetMousePath().GetPathPoints().size() );
+	Mouse()->OnMouseButtonUp( 1 );
+	EXPECT_EQ( bodies + 2, Bodies() );
+}
+
+TEST_F(GameMenuTest, AStrokeWhoseReleaseFallsWhileTheWindowIsInTheBackgroundEndsWithTheFocus)
+{
+	Start( LEVEL_A );
+	Frame();
+	const int bodies = Bodies();
+	Stroke( { CIntPoint( 300, 300 ), CIntPoint( 360, 300 ), CIntPoint( 420, 300 ), CIntPoint( 480, 300 ) }, false );
+	ASSERT_TRUE( Pen()->IsDrawing() );
+	// The window loses the focus; the kernel pauses the game.
+	vorn::CEventBridge::GetSingleton()->OnFocusChange( false );
+	task->OnPause();
+	EXPECT_FALSE( Pen()->IsDrawing() );
+	EXPECT_EQ( bodies + 1, Bodies() );
+	Mouse()->OnMouseButtonUp( 1 );
+	vorn::CEventBridge::GetSingleton()->OnFocusChange( true );
+	task->OnResume();
+	Frame();
+	Mouse()->OnMouseMove( 500, 400 );
+	EXPECT_FALSE( Pen()->IsDrawing() );
+	EXPECT_EQ( bodies + 1, Bodies() );
+}
+
+TEST_F(GameMenuTest, OverTheMapTheMenuEndsTheScribbleAndTheBoxesTakeNoClickThroughIt)
+{
+	// Level a is done: the box of b is one a click enters.
+	for( const char* box : { "map_select_empty", "map_select_filled", "map_select_unreachable" } )
+		factory->AddImage( std::string( "data/gfx/ui/" ) + box + ".png", 58, 58 );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_A;
+	Start( "?open_map?" );
+	ASSERT_TRUE( impl().IsMapShown() );
+	CQuilloLevelMap::CQuilloLevelMapImpl* map = impl().GetLevelMap()->GetImpl();
+	Frame();
+	const auto boxB = MapToDisplay( vorn::math::CVector2< float >( 500, 400 ) );
+	const auto freeSpace = MapToDisplay( vorn::math::CVector2< float >( 350, 650 ) );
+	const int x = static_cast< int >( freeSpace.x );
+	const int y = static_cast< int >( freeSpace.y );
+	Mouse()->OnMouseMove( static_cast< int >( boxB.x ), static_cast< int >( boxB.y ) );
+	Frame();
+	ASSERT_NE( nullptr, map->GetWidget()->GetHoveredBox() ) << "the box of b is under the pointer";
+
+	Stroke( { CIntPoint( x, y ), CIntPoint( x + 30, y ), CIntPoint( x + 60, y + 5 ), CIntPoint( x + 90, y + 10 ) }, false );
+	ASSERT_TRUE( map->IsDrawing() );
+	const size_t drawings = map->GetWidget()->GetDrawings().size();
+	Line( "EscPressed()" );
+	ASSERT_NE( nullptr, Menu() );
+	EXPECT_FALSE( map->IsDrawing() ) << "the menu ended the scribble";
+	EXPECT_FALSE( map->GetDrawingInput().IsStrokeActive() );
+	EXPECT_EQ( drawings + 1, map->GetWidget()->GetDrawings().size() ) << "and kept it";
+
+	// A click on the box of b through the menu.
+	Mouse()->OnMouseButtonUp( 1 );
+	Mouse()->OnMouseMove( static_cast< int >( boxB.x ), static_cast< int >( boxB.y ) );
+	Frame();
+	EXPECT_EQ( nullptr, map->GetWidget()->GetHoveredBox() ) << "no hover under the menu";
+	Mouse()->OnMouseButtonDown( 1 );
+	Frame();
+	Mouse()->OnMouseButtonUp( 1 );
+	Frame();
+	EXPECT_EQ( "", map->GetWidget()->GetSelected() ) << "the box under the menu took the click";
+	EXPECT_FALSE( map->IsDrawing() );
+
+	// Closed, the map takes clicks again: a new scribble is a stroke of its
+	// own, and the box plays its level.
+	Line( "EscPressed()" );
+	Frame( 801 );
+	ASSERT_EQ( nullptr, Menu() );
+	Stroke( { CIntPoint( x, y + 40 ), CIntPoint( x + 30, y + 40 ), CIntPoint( x + 60, y + 45 ) } );
+	EXPECT_EQ( drawings + 2, map->GetWidget()->GetDrawings().size() );
+	Mouse()->OnMouseMove( static_cast< int >( boxB.x ), static_cast< int >( boxB.y ) );
+	Frame();
+	Mouse()->OnMouseButtonDown( 1 );
+	Frame();
+	Mouse()->OnMouseButtonUp( 1 );
+	Frame();
+	EXPECT_EQ( LEVEL_B, map->GetWidget()->GetSelected() );
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/updatelevelstask.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/gfx/pngcodec.h"
 #include "tests/quillo_full/leveleditortestfixture.h"
@@ -323,6 +324,23 @@ TEST_F(LevelEditorTaskTest, WhileTheMenuIsUpTheEditorStandsStillAndHearsNoPointe
 	TaskImpl()->OnMouseButtonUp( 1 );
 	EXPECT_EQ( balls, static_cast< int >( Balls().size() ) );
 	EXPECT_FLOAT_EQ( y, Balls().front()->GetCenterPosition().y );
+}
+
+TEST_F(LevelEditorTaskTest, TheMenuEndsTheStrokeUnderWayAsItsReleaseWould)
+{
+	Start();
+	vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+	mouse->OnMouseMove( 200, 300 );
+	mouse->OnMouseButtonDown( 1 );
+	for( int x = 210; x <= 400; x += 10 )
+		mouse->OnMouseMove( x, 300 + ( x / 10 ) % 3 );
+	ASSERT_NE( nullptr, Editor().GetEditorMouseController() );
+	ASSERT_TRUE( Editor().GetEditorMouseController()->IsDrawing() );
+	Line( "EscPressed()" );
+	ASSERT_TRUE( TaskImpl()->IsMenuOpen() );
+	EXPECT_FALSE( Editor().GetEditorMouseController()->IsDrawing() );
+	EXPECT_TRUE( Editor().GetEditorMouseController()->GetMousePath().GetPathPoints().empty() ) << "nothing is left to join the next stroke";
+	mouse->OnMouseButtonUp( 1 );
 }
 
 TEST_F(LevelEditorTaskTest, QuitLeavesForTheMenuOnlyAfterMoreThan1400Ms_LaterClicksDoNothing)

@@ -13,6 +13,7 @@
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/log.h"
+#include "vorn/mouse.h"
 
 using namespace quillo;
 using vorn::test::ReadTextFile;
@@ -210,6 +211,35 @@ TEST_F( ManagerTest, SoftPopUpsLeaveTheSubTaskRunning )
 	Open( false );
 	Frame();
 	EXPECT_EQ( ( std::vector< std::string >{ "probe:update" } ), theJournal );
+}
+
+// A scene drawing under the pointer, as the game, the map and the editor do.
+class CHeldStroke : public vorn::CMouseableImpl
+{
+public:
+	CHeldStroke() { vorn::CMouse::GetSingleton()->AddGlobalMouseable( this ); }
+	void OnMouseButtonDown( int ) override { drawing = true; }
+	void OnMouseButtonUp( int ) override { drawing = false; }
+	bool drawing = false;
+};
+
+TEST_F( ManagerTest, APopUpSoftOrHoldingEndsTheStrokeUnderWay )
+{
+	for( bool hold : { false, true } )
+	{
+		CHeldStroke scene;
+		vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+		ASSERT_TRUE( scene.drawing );
+		Open( hold );
+		EXPECT_FALSE( scene.drawing ) << ( hold ? "holding" : "soft" );
+		vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+		for( int i = 0; i < 40; ++i )
+			Frame();
+		manager->ClosePopUp();
+		for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+			Frame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+	}
 }
 
 TEST_F( ManagerTest, HeldSubTaskResumesInTheFinishingFrame )

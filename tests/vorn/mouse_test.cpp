@@ -294,5 +294,60 @@ TEST_F(MouseTest, AnObjectAddedTwiceIsCalledTwiceAndRemovedOnceAtATime)
 	EXPECT_EQ( ( Trace{ "twice:move(1,1)", "twice:move(1,1)", "twice:move(2,2)" } ), trace );
 }
 
+TEST_F(MouseTest, TakingThePointerReleasesTheHeldButtonsToTheScenesOnlyAndOnce)
+{
+	Global( "scene" );
+	Hit( "button", CRect< int >( 0, 0, 100, 100 ), true );
+	Move( 10, 10 );
+	Down( 1 );
+	Down( 4 );
+	EXPECT_EQ( 5, CMouse::GetSingleton()->GetHeldButtons() );
+	trace.clear();
+
+	CMouse::GetSingleton()->EndGestures();
+	EXPECT_EQ( ( Trace{ "scene:up(1)", "scene:up(4)" } ), trace ) << "the pressed button clicks nothing";
+	EXPECT_EQ( 0, CMouse::GetSingleton()->GetHeldButtons() );
+	trace.clear();
+	CMouse::GetSingleton()->EndGestures();
+	EXPECT_TRUE( trace.empty() ) << "nothing is held any more";
+
+	// The player's own releases come later: they were delivered already.
+	Up( 1 );
+	Up( 4 );
+	EXPECT_TRUE( trace.empty() );
+	// The next gesture is whole again.
+	Down( 1 );
+	Up( 1 );
+	Up( 1 );
+	EXPECT_EQ( ( Trace{ "scene:down(1)", "button:down(1)", "scene:up(1)", "button:up(1)", "scene:up(1)", "button:up(1)" } ), trace );
+}
+
+TEST_F(MouseTest, TheWindowLosingTheFocusEndsTheGestureUnderWay)
+{
+	Global( "scene" );
+	Down( 1 );
+	CEventBridge::GetSingleton()->OnFocusChange( true );
+	EXPECT_EQ( ( Trace{ "scene:down(1)" } ), trace ) << "gaining the focus takes nothing";
+	CEventBridge::GetSingleton()->OnFocusChange( false );
+	EXPECT_EQ( ( Trace{ "scene:down(1)", "scene:up(1)" } ), trace );
+	Up( 1 );
+	EXPECT_EQ( ( Trace{ "scene:down(1)", "scene:up(1)" } ), trace ) << "the late release is not heard again";
+}
+
+TEST_F(MouseTest, APressThatTakesThePointerGoesNoFurther)
+{
+	CProbe* menu = Global( "menu" );
+	Global( "scene" );
+	Hit( "button", CRect< int >( 0, 0, 100, 100 ), true );
+	menu->onDown = []() { CMouse::GetSingleton()->EndGestures(); };
+	Move( 10, 10 );
+	trace.clear();
+	Down( 1 );
+	Up( 1 );
+	// A scene may hear a release of a press it never heard; none is left
+	// holding a gesture.
+	EXPECT_EQ( ( Trace{ "menu:down(1)", "menu:up(1)", "scene:up(1)" } ), trace );
+}
+
 } // namespace
 } // namespace vorn

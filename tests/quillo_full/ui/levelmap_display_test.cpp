@@ -27,6 +27,7 @@
 #include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "vorn/mouse.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 namespace quillo {
@@ -103,7 +104,7 @@ protected:
 		{
 			const float t = static_cast< float >( i ) / static_cast< float >( steps );
 			pointer = CFloatPoint( pointer.x + ( to.x - pointer.x ) * t, pointer.y + ( to.y - pointer.y ) * t );
-			map->GetImpl()->OnMouseMove( static_cast< int >( std::lround( pointer.x ) ), static_cast< int >( std::lround( pointer.y ) ) );
+			vorn::CMouse::GetSingleton()->OnMouseMove( static_cast< int >( std::lround( pointer.x ) ), static_cast< int >( std::lround( pointer.y ) ) );
 			Play( 17 );
 		}
 	}
@@ -165,27 +166,27 @@ TEST_F(LevelMapDisplayTest, TheFirstIslandAfterTheFirstLevel)
 	const CFloatPoint from( level2.x + 150.0f, level2.y - 150.0f );
 	MoveTo( from.x, from.y );
 	const int inkBefore = Count( static_cast< int >( MapToDisplay( from ).x ) + 60, static_cast< int >( MapToDisplay( from ).y ), 80, IsInk );
-	map->GetImpl()->OnMouseButtonDown( 1 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
 	MoveTo( from.x + 120.0f, from.y + 10.0f, 30 );
-	map->GetImpl()->OnMouseButtonUp( 1 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
 	Play( 300 );
 	Keep( "4_scribble" );
 	const int inkAfter = Count( static_cast< int >( MapToDisplay( from ).x ) + 60, static_cast< int >( MapToDisplay( from ).y ), 80, IsInk );
 	EXPECT_GT( inkAfter, inkBefore + 100 ) << "the stroke shows in the first colour (dark ink)";
 
 	MoveTo( from.x + 60.0f, from.y - 40.0f );
-	map->GetImpl()->OnMouseButtonDown( 4 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonDown( 4 );
 	MoveTo( from.x + 60.0f, from.y + 50.0f, 20 );
-	map->GetImpl()->OnMouseButtonUp( 4 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonUp( 4 );
 	Play( 300 );
 	Keep( "5_part_erased" );
 	const int inkErased = Count( static_cast< int >( MapToDisplay( from ).x ) + 60, static_cast< int >( MapToDisplay( from ).y ), 80, IsInk );
 	EXPECT_LT( inkErased, inkAfter ) << "the eraser took part of the stroke";
 
 	MoveTo( level2.x, level2.y );
-	map->GetImpl()->OnMouseButtonDown( 1 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
 	Play( 100 );
-	map->GetImpl()->OnMouseButtonUp( 1 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
 	Play( 700 );
 	Keep( "6_level2_chosen_fading" );
 	Play( 1000 );

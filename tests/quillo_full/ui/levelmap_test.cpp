@@ -22,7 +22,10 @@
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
+#include "vorn/mouse.h"
 #include "vorn/tasks/fakethread.h"
+#include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/widget.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -129,11 +132,23 @@ protected:
 		}
 	}
 
-	// The pointer over a map point, wherever the camera stands.
+	// The pointer over a map point, wherever the camera stands, through the
+	// engine's mouse as the program hands it on; the boxes take it in the
+	// map's next frame, which comes at once.
 	void PointAt( int x, int y )
 	{
 		const CFloatPoint display = MapToDisplay( CFloatPoint( static_cast< float >( x ), static_cast< float >( y ) ) );
-		Impl()->OnMouseMove( static_cast< int >( std::lround( display.x ) ), static_cast< int >( std::lround( display.y ) ) );
+		vorn::CMouse::GetSingleton()->OnMouseMove( static_cast< int >( std::lround( display.x ) ), static_cast< int >( std::lround( display.y ) ) );
+		map->Update();
+	}
+
+	// A left click where the pointer is, a frame after the press.
+	void Click()
+	{
+		vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+		map->Update();
+		vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+		map->Update();
 	}
 
 	CStarManager& Stars() { return CQuilloLevelList::GetSingleton()->GetStarManager(); }
@@ -474,15 +489,13 @@ TEST_F(LevelMapTest, ChoosingALevelLeavesOnce_TheCallbackComesAfterMoreThan1400m
 	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
 	OpenMap( LEVEL_A );
 	PointAt( 500, 400 );
-	Impl()->OnMouseButtonDown( 1 );
-	Impl()->OnMouseButtonUp( 1 );
+	Click();
 	ASSERT_EQ( LEVEL_B, Widget()->GetSelected() );
 	map->Update();
 	ASSERT_TRUE( Widget()->IsLeaving() );
 
 	// The same box again while leaving.
-	Impl()->OnMouseButtonDown( 1 );
-	Impl()->OnMouseButtonUp( 1 );
+	Click();
 	while( Widget()->GetLeaveElapsed() + 17 <= 1400 )
 	{
 		Run( 17 );
@@ -505,8 +518,7 @@ TEST_F(LevelMapTest, ALevelOutOfReachOrALockedBoxIsNotEntered)
 {
 	OpenMap( LEVEL_A );
 	PointAt( 800, 400 );
-	Impl()->OnMouseButtonDown( 1 );
-	Impl()->OnMouseButtonUp( 1 );
+	Click();
 	Run( 2000 );
 	EXPECT_FALSE( Widget()->IsLeaving() );
 	EXPECT_TRUE( callback.calls.empty() );
@@ -562,6 +574,71 @@ TEST_F(LevelMapTest, TheCameraFollowsTheBallFromLevelToLevel)
 	EXPECT_EQ( 1, Impl()->GetBall()->GetCurrentLevel() );
 	EXPECT_NEAR( 1024 - 500, CCamera::GetSingleton()->GetOffset().x, 1.0f );
 	EXPECT_FALSE( Widget()->IsLeaving() ) << "a completed level: the ball stays";
+}
+
+TEST_F(LevelMapTest, AWindowOverTheMapTakesItsClicks_NoBoxAndNoStrokeUnderIt)
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	OpenMap( LEVEL_A );
+	// A pop-up box on the desktop, as the game's windows come.
+	vorn::ui::CWidget* window = new vorn::ui::CWidget( vorn::ui::CDesktopWidget::GetSingleton(),
+		vorn::CRect< int >( 300, 200, 400, 300 ), false, "popup", "" );
+	PointAt( 500, 400 );
+	EXPECT_EQ( nullptr, Widget()->GetHoveredBox() ) << "no hover under a window";
+	Click();
+	Run( 2000 );
+	EXPECT_EQ( "", Widget()->GetSelected() );
+	EXPECT_FALSE( Widget()->IsLeaving() );
+	PointAt( 300, 600 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+	EXPECT_FALSE( Impl()->IsDrawing() ) << "no stroke under a window";
+	vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+
+	delete window;
+	PointAt( 500, 400 );
+	EXPECT_NE( nullptr, Widget()->GetHoveredBox() );
+	Click();
+	EXPECT_EQ( LEVEL_B, Widget()->GetSelected() );
+}
+
+TEST_F(LevelMapTest, TheSolutionsWindowsButtonsAreNotTheBoxesUnderThem)
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_B, true );
+	OpenMap( LEVEL_A );
+	PointAt( 500, 400 );
+	Click();
+	ASSERT_NE( nullptr, GetMapPopUpHandler() ) << "level b shows its solutions";
+	// Level a's box lies under the window's left side.
+	PointAt( 200, 400 );
+	Click();
+	Run( 2000 );
+	EXPECT_EQ( LEVEL_B, Widget()->GetSelected() ) << "the box under the window took the click";
+	EXPECT_FALSE( Widget()->IsLeaving() );
+}
+
+TEST_F(LevelMapTest, AScribbleEndsWhenThePointerIsTaken_TheLateReleaseJoinsNothing)
+{
+	OpenMap( LEVEL_A );
+	PointAt( 300, 600 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+	for( int i = 1; i <= 10; ++i )
+		PointAt( 300 + 10 * i, 600 + 3 * i );
+	vorn::CMouse::GetSingleton()->EndGestures();
+	EXPECT_FALSE( Impl()->IsDrawing() );
+	ASSERT_NE( nullptr, Widget()->GetIslandDrawing() );
+	EXPECT_EQ( 1u, Widget()->GetIslandDrawing()->GetDrawings().size() );
+	PointAt( 450, 700 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+
+	PointAt( 300, 800 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+	for( int i = 1; i <= 10; ++i )
+		PointAt( 300 + 10 * i, 800 );
+	vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+	ASSERT_EQ( 2u, Widget()->GetIslandDrawing()->GetDrawings().size() ) << "two strokes, not one joined";
+	for( const auto& p : Widget()->GetIslandDrawing()->GetDrawings()[ 1 ]->GetPoints() )
+		EXPECT_GE( p.y, 790.0f ) << "the second stroke holds none of the first";
 }
 
 // The shipped map: the second island is locked for a new player and opens

@@ -22,6 +22,7 @@
 #include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "vorn/mouse.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 namespace quillo {
@@ -115,21 +116,21 @@ protected:
 	{
 		const CFloatPoint at = map->GetImpl()->GetLevelPosition( HARBOUR );
 		const CFloatPoint display = MapToDisplay( at );
-		map->GetImpl()->OnMouseMove( static_cast< int >( std::lround( display.x ) ), static_cast< int >( std::lround( display.y ) ) );
+		vorn::CMouse::GetSingleton()->OnMouseMove( static_cast< int >( std::lround( display.x ) ), static_cast< int >( std::lround( display.y ) ) );
 		Play( 100 );
-		map->GetImpl()->OnMouseButtonDown( 1 );
+		vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
 		Play( 100 );
-		map->GetImpl()->OnMouseButtonUp( 1 );
+		vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
 	}
 
-	// A click on an island's picture through the sea view's own pointer.
+	// A click on an island's picture, which the sea view's pointer takes.
 	void ClickIsland( int index )
 	{
 		const CIslandEntry& island = Sea()->GetIslands()[ static_cast< size_t >( index ) ];
 		const CFloatPoint middle( island.myGfxPosition.x + 512.0f, island.myGfxPosition.y + 640.0f );
 		const CFloatPoint display = MapToDisplay( middle );
-		CCheapMouseController* pointer = Sea()->GetMouseController();
-		ASSERT_NE( nullptr, pointer );
+		ASSERT_NE( nullptr, Sea()->GetMouseController() );
+		vorn::CMouse* pointer = vorn::CMouse::GetSingleton();
 		pointer->OnMouseMove( static_cast< int >( display.x ), static_cast< int >( display.y ) );
 		Play( 100 );
 		pointer->OnMouseButtonDown( 1 );
