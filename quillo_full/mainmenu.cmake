@@ -19,6 +19,9 @@ vorn_test(quillo_mainmenu_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomainmenutask_test.cpp
   DEPS quillo_mainmenu vorn_console
 )
+if(TARGET quillo_mainmenu_test)
+  target_compile_definitions(quillo_mainmenu_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 
 
 # End to end: the real program with the repository's start script, a new

@@ -26,6 +26,7 @@
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/utils/gamelines.h"
@@ -670,6 +671,30 @@ TEST_F(GameMenuTest, AClickOnTheStopTabEndsTheReplayLikeAFinishedLevel)
 	ASSERT_NE( nullptr, Menu() );
 	EXPECT_EQ( nullptr, Menu()->GetWindow()->GetRestartButton() );
 	EXPECT_NE( nullptr, Menu()->GetWindow()->GetContinueButton() );
+}
+
+TEST_F(GameMenuTest, TheStarCounterShownOverALevelLiesBehindTheMenusDarkening)
+{
+	Start( LEVEL_A );
+	Frame();
+	// The pointer rests in the top-left corner: the counter shows.
+	Mouse()->OnMouseMove( 10, 10 );
+	StarCounterDisplay* counter = impl().GetLevelMap()->GetStarCounter();
+	ASSERT_NE( nullptr, counter );
+	ASSERT_NE( StarCounterDisplay::MODE_HIDDEN, counter->GetShownMode() );
+	Line( "EscPressed()" );
+	ASSERT_NE( nullptr, Menu() );
+	const vorn::CSprite* overlay = Menu()->GetOverlay();
+	ASSERT_NE( nullptr, overlay );
+	for( const vorn::CSprite* sprite : { counter->GetStarSprite().Get(), counter->GetTextSprite().Get() } )
+	{
+		ASSERT_NE( nullptr, sprite );
+		// Lower depths are drawn later, in front.
+		EXPECT_GT( sprite->GetZ(), overlay->GetZ() ) << sprite->GetName() << " in front of the darkening";
+		for( int i = 0; i < CGameMenu::FADER_COUNT; ++i )
+			EXPECT_GT( sprite->GetZ(), Menu()->GetFader( i )->GetZ() ) << sprite->GetName();
+		EXPECT_LT( sprite->GetZ(), 40 ) << sprite->GetName() << " behind the map's pictures";
+	}
 }
 
 // ---------------------------------------------------------------------------

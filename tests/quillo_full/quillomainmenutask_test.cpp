@@ -678,6 +678,22 @@ TEST_F(MainMenuTaskTest, ALevelButtonStartsItsLevel)
 	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Game, \"data/levels/l3.xml\")" } ), game->Lines() );
 }
 
+TEST_F(MainMenuTaskTest, EveryLevelOfTheShippedListHasItsButton_TheLastStartsMagicGate)
+{
+	Write( DEFAULT_LEVEL_LIST_FILE, test::ReadFile( std::string( QUILLO_SOURCE_DIR ) + "/" + DEFAULT_LEVEL_LIST_FILE ) );
+	CQuilloLevelList::Delete();
+	Start( false );
+	impl()->OnLoadLevel();
+	Frames( 1500 );
+	ASSERT_NE( nullptr, impl()->GetLoadLevelWindow() );
+	const std::vector< vorn::ui::CModifiedButtonWidget* >& buttons = impl()->GetLoadLevelWindow()->GetLevelButtons();
+	ASSERT_EQ( 16u, buttons.size() ) << "the draw-a-box level and the islands' fifteen levels";
+	game->Clear();
+	buttons.back()->myOnClicked.Emit( 16 );
+	Frames( 1200 );
+	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Game, \"data/levels/island2/level15.xml\")" } ), game->Lines() );
+}
+
 TEST_F(MainMenuTaskTest, TheLevelStripHasOneButtonPerInnerEntryAndScrollsWithinIt)
 {
 	WriteLevelList( 30 );

@@ -1,7 +1,9 @@
 """The island map's data and pictures, drawn from scratch.
 
 Writes the first island: the level list "data/level_list.xml" (version 2,
-positions from 1: the draw-a-box level, then island 1's ten levels), the map
+positions from 1: the draw-a-box level, island 1's ten levels, island 2's
+five, and last an entry with no file: the level list's end, which the
+load-level menu and the map never show as a level), the map
 data "data/map/map_data.xml" (the levels along a path up the island and the
 harbour at its top), the island cameras with their "MouseMoveCamera" files,
 the map's colour scheme, the island's scenery drawing, the map hints with
@@ -69,6 +71,11 @@ def level_list():
     for position, (file, name) in enumerate(ISLAND2_LEVELS, start=len(LEVELS) + 1):
         lines.append('\t<Level completed="0" filename="%s" island_id="2" level_name="%s" position="%d"/>'
                      % (file, name, position))
+    # The end of the list: the load-level menu gives the last entry no
+    # button, as it gives none to the empty entry 0, and the game after the
+    # last level finds no next one.
+    lines.append('\t<Level completed="0" filename="" island_id="0" level_name="" position="%d"/>'
+                 % (len(LEVELS) + len(ISLAND2_LEVELS) + 1))
     lines.append("\t<StarManager/>")
     lines.append("</LevelList>")
     write(os.path.join(ROOT, "data", "level_list.xml"), "\n".join(lines) + "\n")

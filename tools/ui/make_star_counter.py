@@ -41,9 +41,11 @@ GOLD_DEEP = (222, 142, 30)
 TAG_TOP = (250, 246, 232)
 TAG_BOTTOM = (232, 222, 196)
 
-# Depths: lower is nearer. The counter lies over the map, the flying stars
-# in front of it; a pinned counter is moved to 1 by the game.
-COUNTER_Z = 4
+# Depths: lower is nearer. The counter lies over the map (its pictures from
+# 40 on) and the level, but behind the in-game menu's darkening (27) and its
+# faders (26); the flying stars are in front of it. A pinned counter is
+# moved to 1 by the game.
+COUNTER_Z = 30
 BIG_STAR_Z = 2
 
 STAR_SIZE = (44, 42)

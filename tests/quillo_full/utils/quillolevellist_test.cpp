@@ -244,6 +244,43 @@ TEST_F(LevelListTest, CompletingEveryLevelGivesFiveStarsAnEntryAndTheCurrentLeve
 	EXPECT_TRUE( std::filesystem::exists( UserFile( PLAYER_LEVEL_LIST_FILE ) ) );
 }
 
+// The shipped list: the load-level menu gives the last entry no button, so
+// the list ends with an entry that is no level; playing on from the last
+// level finds no next one, and the islands count only levels.
+TEST_F(LevelListTest, TheShippedListEndsWithAnEntryThatIsNoLevel)
+{
+	const std::string root = std::string( QUILLO_SOURCE_DIR ) + "/";
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, ReadFile( root + DEFAULT_LEVEL_LIST_FILE ) );
+	CQuilloLevelList list;
+	const int count = list.GetLevelCount();
+	ASSERT_GE( count, 3 );
+	EXPECT_EQ( "", list.GetLevelFile( 0 ) );
+	EXPECT_EQ( "", list.GetLevelFile( count - 1 ) ) << "the list's end is no level";
+	for( int i = 1; i < count - 1; ++i )
+	{
+		const std::string file = list.GetLevelFile( i );
+		EXPECT_TRUE( std::filesystem::is_regular_file( root + file ) ) << "entry " << i << " '" << file << "' is a level of the game";
+	}
+	EXPECT_EQ( "data/levels/island2/level15.xml", list.GetLevelFile( count - 2 ) );
+	EXPECT_EQ( "Magic Gate", list.GetLevelName( list.GetLevelFile( count - 2 ) ) );
+
+	EXPECT_EQ( 11, list.CountLevelsOnIsland( 1 ) );
+	EXPECT_EQ( 5, list.CountLevelsOnIsland( 2 ) );
+	EXPECT_EQ( 0, list.CountLevelsOnIsland( 0 ) );
+	list.CompleteAllLevels();
+	EXPECT_EQ( 11, list.CountCompletedLevelsOnIsland( 1 ) );
+	EXPECT_EQ( 5, list.CountCompletedLevelsOnIsland( 2 ) );
+	list.ResetProgress();
+
+	// Playing on from the last level: no next level, and it is done.
+	list.SetCurrentLevel( "data/levels/island2/level14.xml" );
+	EXPECT_EQ( "data/levels/island2/level15.xml", list.CompleteCurrentLevel() );
+	EXPECT_EQ( "", list.CompleteCurrentLevel() );
+	EXPECT_TRUE( list.IsLevelFileCompleted( "data/levels/island2/level15.xml" ) );
+	EXPECT_EQ( 2, list.CountCompletedLevelsOnIsland( 2 ) );
+	EXPECT_EQ( 0, list.CountCompletedLevelsOnIsland( 0 ) );
+}
+
 TEST_F(LevelListTest, ChangesByFileNameReachTheFirstEntryOfThatNameOnly)
 {
 	CQuilloLevelList list;
