@@ -34,6 +34,11 @@ using vorn::math::TruncateToInt;
 
 namespace {
 
+int NearestPixel(double position)
+{
+	return TruncateToInt( std::floor( position + 0.5 ) );
+}
+
 const vorn::CColor< unsigned char > white( 255, 255, 255, 255 );
 
 // Counts the collision listeners read in this run, so that the bodies that
@@ -455,6 +460,15 @@ void CQuilloGraphicsBridge::AddDrawing(CQuilloDrawingData* drawing)
 	static_cast< CQuilloDrawingDataCollection* >( myDrawing )->AddDrawing( drawing );
 }
 
+void CQuilloGraphicsBridge::AddStrokeDrawing(CQuilloDrawingData* drawing)
+{
+	AddDrawing( drawing );
+	if( drawing == nullptr || !HasMainSprite() )
+		return;
+	const Vec2i centre = drawing->GetCenter();
+	myCreationCentre = CFloatPoint( static_cast< float >( centre.x ), static_cast< float >( centre.y ) );
+}
+
 CQuilloDrawingData* CQuilloGraphicsBridge::GetDrawingWithPlacement()
 {
 	if( myDrawing == nullptr )
@@ -614,8 +628,20 @@ void CQuilloGraphicsBridge::Serialize(vorn::CXmlSerializer& xml)
 		myCreationCentre = main->GetCenterPos();
 		if( relative.x > -10000.0f && relative.y > -10000.0f )
 		{
-			main->SetCenterPoint( TruncateToInt( relative.x * static_cast< float >( main->GetRect().w ) ),
-				TruncateToInt( relative.y * static_cast< float >( main->GetRect().h ) ) );
+			if( myDrawing )
+			{
+				// A fraction of the drawing's box, as it was written: the
+				// picture turns about the point it turned about when it was
+				// saved, wherever the canvas's margins lie. Whole pixels, as
+				// when the body was made.
+				myDrawing->UpdateBoundingBox();
+				const CDrawingBox& box = myDrawing->GetBoundingBox();
+				main->SetCenterPoint( NearestPixel( box.min.x + relative.x * ( box.max.x - box.min.x ) ) - main->GetX(),
+					NearestPixel( box.min.y + relative.y * ( box.max.y - box.min.y ) ) - main->GetY() );
+			}
+			else
+				main->SetCenterPoint( TruncateToInt( relative.x * static_cast< float >( main->GetRect().w ) ),
+					TruncateToInt( relative.y * static_cast< float >( main->GetRect().h ) ) );
 		}
 	}
 	if( !IsWhite( color ) )

@@ -95,6 +95,11 @@ public:
 	// Takes ownership of the drawing and keeps it in the body's unmoved,
 	// unturned frame, in the bridge's collection of drawings; null is ignored.
 	void AddDrawing(CQuilloDrawingData* drawing);
+	// The drawing the body was made from, added as above; its centre, in the
+	// whole pixels a level stores, becomes the creation centre, as reading
+	// the level makes it: the body writes the same turning centre before and
+	// after its level is read.
+	void AddStrokeDrawing(CQuilloDrawingData* drawing);
 	// The drawings with their placement brought up to date (the editor's
 	// export); owned by the bridge, null without drawings.
 	CQuilloDrawingData* GetDrawingWithPlacement();

@@ -370,7 +370,9 @@ void CPhysicsTask::CPhysicsTaskImpl::AddBall(const CFloatPoint& world)
 	b2CircleDef shape;
 	shape.radius = 0.75f;
 	shape.friction = myBodyFriction;
-	shape.restitution = 0;
+	// The bounce a ball gets when its level is read: the ball plays the same
+	// before and after its level is saved and read again.
+	shape.restitution = GameplayOptions().quilloBallRestitution;
 	shape.density = 1.0f;
 	b2PhysBodyDef def;
 	def.position.Set( world.x, world.y );

@@ -188,6 +188,7 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml)
 		for( b2PhysBody* body = myWorld->GetBodyList(); body; body = body->GetNext() )
 			bodies.push_back( body );
 		std::vector< b2PhysBody* > written;
+		std::vector< CRopeInfo > ropes;
 		for( auto body = bodies.rbegin(); body != bodies.rend(); ++body )
 		{
 			if( std::find( written.begin(), written.end(), *body ) != written.end() )
@@ -200,9 +201,19 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vorn::CXmlSerializer& xml)
 			const CQuilloGraphicsBridge* bridge = GetBridge( *body );
 			if( bridge == nullptr || !bridge->IsSerializable() )
 				rope.Fill( *body );
-			WriteRope( xml, rope );
-			written.insert( written.end(), rope.bodies.begin(), rope.bodies.end() );
+			if( rope.bodies.empty() )
+				WriteRope( xml, rope );
+			else
+			{
+				written.insert( written.end(), rope.bodies.begin(), rope.bodies.end() );
+				ropes.push_back( rope );
+			}
 		}
+		// The ropes after the empty descriptions: a level read back makes
+		// its ropes after all its other bodies, and writes them in the same
+		// place again.
+		for( const CRopeInfo& rope : ropes )
+			WriteRope( xml, rope );
 		return;
 	}
 

@@ -228,7 +228,7 @@ void CMouseController::KeepDrawing(b2PhysBody* body, const std::vector< CFloatPo
 	CQuilloDrawingData* drawing = new CQuilloDrawingData( screenPoints, myStrokeDrawer->GetColor(), centre );
 	drawing->GetBrush() = myStrokeDrawer->GetBrush();
 	drawing->SetBrushFile( myStrokeDrawer->GetBrushFile() );
-	bridge->AddDrawing( drawing );
+	bridge->AddStrokeDrawing( drawing );
 }
 
 bool CMouseController::FinishStroke(bool doubleClick, CMousePath* path, SpritePtr& sprite)

@@ -42,15 +42,21 @@ using vorn::physics::b2PhysBody;
 class LevelEditorTest : public test::CLevelEditorTest
 {
 protected:
-	std::string LevelText()
+	static std::string CompactText(vorn::CXmlNode* node)
 	{
-		vorn::CXmlNode* level = Task()->GetLevelXml();
 		std::ostringstream text;
 		vorn::CXmlStreamHandler writer;
 		writer.SetCompact( true );
-		writer.WriteNode( level, text );
-		vorn::ReleaseXmlNode( level );
+		writer.WriteNode( node, text );
 		return text.str();
+	}
+
+	std::string LevelText()
+	{
+		vorn::CXmlNode* level = Task()->GetLevelXml();
+		const std::string text = CompactText( level );
+		vorn::ReleaseXmlNode( level );
+		return text;
 	}
 
 	std::vector< b2PhysBody* > Balls()
@@ -90,6 +96,23 @@ protected:
 	}
 
 	Color DrawingColor() { return Impl()->GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
+
+	// A left-button stroke through the screen points, in steps of a few
+	// pixels as a hand draws it.
+	void Stroke(const std::vector< CFloatPoint >& points)
+	{
+		PointAt( points.front().x, points.front().y );
+		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+		for( std::size_t i = 1; i < points.size(); ++i )
+		{
+			const CFloatPoint from = points[ i - 1 ];
+			const CFloatPoint to = points[ i ];
+			for( int step = 1; step <= 8; ++step )
+				PointAt( from.x + ( to.x - from.x ) * static_cast< float >( step ) / 8.0f,
+					from.y + ( to.y - from.y ) * static_cast< float >( step ) / 8.0f );
+		}
+		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	}
 };
 
 TEST_F(LevelEditorTest, ANewLevelStartsInEditingWithItsLoadAsTheOnlyHistory)
@@ -449,6 +472,61 @@ TEST_F(LevelEditorTest, TheEditorsObjectFilesImportAndForeignNamesAreRefused)
 	ExpectSameLevel( before, LevelText() );
 }
 
+// Every kind of object, put in with the editor's own operations: the level
+// as built is the level as read back, from level XML and from a level
+// picture, and test play starts from it.
+TEST_F(LevelEditorTest, ALevelBuiltWithEveryKindOfObjectReadsBackAsItWasBuilt)
+{
+	Open();
+	PointAt( 300, 200 );
+	editor->AddBallAtMouse();
+	PointAt( 760, 260 );
+	editor->AddCollectableAtMouse();
+	// A rope hung from a pin of the game, before the bodies drawn after it.
+	PointAt( 620, 120 );
+	editor->AddGamePinAtMouse();
+	editor->SetRopeMode( true );
+	Stroke( { CFloatPoint( 620, 120 ), CFloatPoint( 630, 200 ), CFloatPoint( 640, 280 ) } );
+	editor->SetRopeMode( false );
+	// A static ramp, a box that falls and a wall pin on the box.
+	editor->SetDrawingStatic( true );
+	Stroke( { CFloatPoint( 150, 420 ), CFloatPoint( 420, 520 ), CFloatPoint( 150, 540 ), CFloatPoint( 150, 425 ) } );
+	editor->SetDrawingStatic( false );
+	Stroke( { CFloatPoint( 470, 300 ), CFloatPoint( 551, 300 ), CFloatPoint( 551, 371 ), CFloatPoint( 470, 371 ), CFloatPoint( 470, 304 ) } );
+	PointAt( 510, 335 );
+	editor->AddWallPinAtMouse();
+	// The editor's rocket and force arrow, and a drawing on the background.
+	PointAt( 250, 640 );
+	editor->ImportObjectAtMouse( "data/editor/rocket_object.xml" );
+	PointAt( 820, 600 );
+	editor->ImportObjectAtMouse( "data/editor/force_object.xml" );
+	editor->SetDrawingToBackground( true );
+	Stroke( { CFloatPoint( 80, 100 ), CFloatPoint( 200, 130 ), CFloatPoint( 260, 90 ) } );
+	editor->SetDrawingToBackground( false );
+
+	const std::string text = LevelText();
+	for( const char* part : { "da_ball", "<Collectable", "<UserPin", "<RBody", "<WallPin", "da_rocket", "<ForceObject", "<BackgroundDrawing" } )
+		EXPECT_NE( std::string::npos, text.find( part ) ) << part;
+
+	for( const char* name : { "built.xml", "built.png" } )
+	{
+		ASSERT_TRUE( editor->SaveLevel( Scratch( name ) ) ) << name;
+		const std::string built = LevelText();
+		const float bounce = Balls().front()->GetShapeList()->m_restitution;
+		ASSERT_TRUE( editor->LoadLevel( Scratch( name ) ) ) << name;
+		SCOPED_TRACE( name );
+		ExpectSameLevel( built, LevelText() );
+		EXPECT_EQ( bounce, Balls().front()->GetShapeList()->m_restitution );
+	}
+	EXPECT_EQ( GameplayOptions().quilloBallRestitution, Balls().front()->GetShapeList()->m_restitution );
+
+	const std::string built = LevelText();
+	editor->ToggleSimulation();
+	ExpectSameLevel( built, CompactText( Impl()->GetTestPlaySnapshot().Get() ) );
+	editor->ToggleSimulation();
+	ExpectSameLevel( built, LevelText() );
+}
+
 TEST_F(LevelEditorTest, AStrokeDrawnRedIsRedInTheSavedPicture)
 {
 	Open();
@@ -474,6 +552,52 @@ TEST_F(LevelEditorTest, AStrokeDrawnRedIsRedInTheSavedPicture)
 	}
 	EXPECT_GT( red, 20 );
 	EXPECT_EQ( 0, blue );
+}
+
+// A drawn body shows its ink where it was drawn, also once its level has
+// been read again: the picture turns about the body's point, wherever the
+// margins of its canvas lie.
+TEST_F(LevelEditorTest, ADrawnBodyShowsWhereItWasDrawnAfterItsLevelIsReadAgain)
+{
+	Open();
+	editor->SetDrawColor( Color( 230, 20, 20, 255 ) );
+	// A triangle: its body's point lies a third of the way up, far from the
+	// middle of its box.
+	Stroke( { CFloatPoint( 300, 300 ), CFloatPoint( 700, 500 ), CFloatPoint( 300, 500 ), CFloatPoint( 300, 305 ) } );
+	// The screen box of the red ink of the drawn body's picture.
+	const auto inkOnScreen = [ this ]() {
+		std::vector< int > box = { 100000, 100000, -100000, -100000 };
+		for( b2PhysBody* body : Task()->GetBodies() )
+		{
+			const CQuilloGraphicsBridge* bridge = GetBridge( body );
+			if( bridge == nullptr || bridge->GetDrawing() == nullptr )
+				continue;
+			vorn::CSprite* sprite = bridge->GetMainSprite().Get();
+			const vorn::IPixel* image = sprite ? sprite->GetImageOf( sprite ) : nullptr;
+			if( image == nullptr )
+				continue;
+			for( int y = 0; y < image->GetHeight(); ++y )
+				for( int x = 0; x < image->GetWidth(); ++x )
+				{
+					const vorn::CColor< unsigned char > c = image->GetPixel( x, y );
+					if( c.a > 128 && c.r > 150 && c.g < 110 && c.b < 110 )
+					{
+						box[ 0 ] = std::min( box[ 0 ], sprite->GetX() + x );
+						box[ 1 ] = std::min( box[ 1 ], sprite->GetY() + y );
+						box[ 2 ] = std::max( box[ 2 ], sprite->GetX() + x );
+						box[ 3 ] = std::max( box[ 3 ], sprite->GetY() + y );
+					}
+				}
+		}
+		return box;
+	};
+	const std::vector< int > drawn = inkOnScreen();
+	ASSERT_LT( drawn[ 0 ], drawn[ 2 ] );
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "triangle.png" ) ) );
+	ASSERT_TRUE( editor->LoadLevel( Scratch( "triangle.png" ) ) );
+	const std::vector< int > read = inkOnScreen();
+	for( int side = 0; side < 4; ++side )
+		EXPECT_NEAR( drawn[ side ], read[ side ], 2 ) << "side " << side;
 }
 
 TEST_F(LevelEditorTest, TheUploadSavesAPictureInThePerUserTemporaryFolderAndAsksForALoginFirst)

@@ -517,12 +517,13 @@ TEST_F(RopeTest, TheRopesElementWritesEveryRopeOnceAndReadsItBack)
 	AddBox( "crate", 0, 5 );
 	const std::string name = DrawRope( 0, 0, 2.0f );
 	AddBox( "barrel", 0, 8 );
-	// Written in the order the bodies were made: ground, crate, the rope's
-	// pieces, barrel. The rope is written whole where its first piece is
-	// met; every other body writes an empty description.
+	// Every other body writes an empty description (ground, crate, barrel),
+	// then each rope comes whole, in the order the ropes were made: a level
+	// read back makes its ropes after its other bodies, and so writes them
+	// in the same place again.
 	vorn::CXmlNode* node = WriteRopes();
 	ASSERT_EQ( 4, node->GetChildCount() );
-	const int ropeAt = 2;
+	const int ropeAt = 3;
 	for( int i = 0; i < 4; ++i )
 	{
 		const vorn::CXmlNode* child = node->GetChild( i );
