@@ -94,6 +94,29 @@ bool CEditorMouseController::IsDrawing() const
 	return CMouseController::IsDrawing() || myDraggingObject || myDraggingSelection;
 }
 
+void CEditorMouseController::DropGesture()
+{
+	if( myDraggingObject && myDraggedObject )
+		myDraggedObject->EndDrag();
+	myDraggingObject = false;
+	DeleteDraggable( myDraggedObject );
+	myDraggedObject = nullptr;
+	if( myDraggingSelection && mySelection )
+		mySelection->EndDrag();
+	myDraggingSelection = false;
+	myRotatingSelection = false;
+	if( myErasing )
+	{
+		myErasing = false;
+		myStrokePainter.Finish();
+		myStrokePainter.ClearTargets();
+		ReleaseEraseDrawings();
+	}
+	myBackgroundStroke = false;
+	CMouseController::DropGesture();
+	ClearSelection();
+}
+
 bool CEditorMouseController::IsEditorMode() const
 {
 	return GetPhysicsTask() && GetPhysicsTask()->IsEditorMode();
@@ -444,7 +467,12 @@ bool CEditorMouseController::ExportSelection(const std::string& file)
 			<< vorn::ReplaceControlCharacters( file, '?' ) << std::endl;
 		return false;
 	}
-	return GetPhysicsTask()->ExportObject( mySelection, checked );
+	// The player's copy, which the game reads before its own: the
+	// installation's files stay as they were shipped.
+	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( checked );
+	if( path.empty() )
+		return false;
+	return GetPhysicsTask()->ExportObject( mySelection, path );
 }
 
 void CEditorMouseController::RotateDragged(float angle)

@@ -38,6 +38,9 @@ public:
 	void OnMouseMove(const CFloatPoint& point) override;
 	// A stroke, or an object or the selection being dragged.
 	bool IsDrawing() const override;
+	// Also ends a drag, a turn or an erase without recording them, and lets
+	// go of the selection.
+	void DropGesture() override;
 	// Shows the rope cursor while on.
 	void SetRopeMode(bool ropeMode) override;
 	// The physics task's editor mode.
@@ -55,8 +58,9 @@ public:
 	void SetDrawToBackground(bool on) { myDrawToBackground = on; }
 	// Lets go of the selection; the objects stay.
 	void ClearSelection();
-	// Writes the selection as an object file (a name under "data/"); false
-	// without a selection or for another name.
+	// Writes the selection as an object file: a name under "data/", written
+	// into the per-user folder. False without a selection or for another
+	// name.
 	bool ExportSelection(const std::string& file);
 	// Turns what is being dragged about the pointer (the mouse wheel).
 	void RotateDragged(float angle);

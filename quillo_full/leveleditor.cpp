@@ -74,7 +74,6 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile) :
 	myMouseController( nullptr ),
 	myControls( nullptr ),
 	myPhysicsTask( new CPhysicsTask ),
-	myLevelFile( levelFile ),
 	myEditing( true ),
 	myMovingTool( false ),
 	myUndoQueue( nullptr )
@@ -200,7 +199,7 @@ void CLevelEditor::CLevelEditorImpl::AddObjectOnDrag(const std::string& objectFi
 {
 	if( IsControllerBusy() )
 		return;
-	myPhysicsTask->ImportObject( objectFile, GetMouseWorldPosition() );
+	myPhysicsTask->ImportObject( vorn::CFileSystemUtils::GetAppDataFileIfExists( objectFile ), GetMouseWorldPosition() );
 	PickUpAddedObject();
 }
 
@@ -313,28 +312,41 @@ void CLevelEditor::CLevelEditorImpl::RestartTestPlay()
 
 bool CLevelEditor::CLevelEditorImpl::LoadLevel(const std::string& file)
 {
+	// Whatever the pointer was doing belongs to the level that goes: a press
+	// whose release never came (Escape opened the menu) would join the next
+	// stroke, and a drag would hold an object of the old world.
+	myMouseController->DropGesture();
+	SetEditing( true );
+
 	const std::string extension = LowerExtension( file );
-	bool loaded = false;
+	vorn::CSmartPtr< vorn::CXmlNode > level;
 	if( extension == "xml" )
 	{
-		loaded = myPhysicsTask->LoadLevel( file );
-		myLoadedLevel = vorn::CSmartPtr< vorn::CXmlNode >( myPhysicsTask->GetLevelXml() );
+		// The physics task empties the world when it refuses a file: the
+		// level as it was then comes back.
+		const vorn::CSmartPtr< vorn::CXmlNode > before( myPhysicsTask->GetLevelXml() );
+		if( myPhysicsTask->LoadLevel( file ) )
+			level = vorn::CSmartPtr< vorn::CXmlNode >( myPhysicsTask->GetLevelXml() );
+		else
+			myPhysicsTask->LoadLevelXml( before.Get() );
 	}
 	else if( extension == "png" )
-	{
-		myLoadedLevel = vorn::CSmartPtr< vorn::CXmlNode >( ReadLevelPngXml( file ) );
-		loaded = myLoadedLevel.Get() != nullptr;
-		if( !loaded )
-			vorn::CLog::GetSingleton()->Error() << "CLevelEditor::LoadLevel - no level could be read from " << file << std::endl;
-	}
-	else
-	{
-		vorn::CLog::GetSingleton()->Error() << "CLevelEditor::LoadLevel - not a level file: " << file << std::endl;
-	}
+		level = vorn::CSmartPtr< vorn::CXmlNode >( ReadLevelPngXml( file ) );
 
+	if( level.Get() == nullptr )
+	{
+		// The file name stays too: a quick save writes the level to the file
+		// it came from, never over the file that was refused.
+		vorn::CLog::GetSingleton()->Error() << "CLevelEditor::LoadLevel - no level could be read from "
+			<< vorn::ReplaceControlCharacters( file, '?' ) << ", the level and its file stay as they were" << std::endl;
+		if( myUndoQueue == nullptr )
+			ResetToLoadedLevel();
+		return false;
+	}
+	myLoadedLevel = level;
 	myLevelFile = file;
 	ResetToLoadedLevel();
-	return loaded;
+	return true;
 }
 
 void CLevelEditor::CLevelEditorImpl::ResetToLoadedLevel()
@@ -342,8 +354,6 @@ void CLevelEditor::CLevelEditorImpl::ResetToLoadedLevel()
 	SetEditing( true );
 	if( myLoadedLevel.Get() )
 		myPhysicsTask->LoadLevelXml( myLoadedLevel.Get() );
-	else if( LowerExtension( myLevelFile ) == "xml" )
-		myPhysicsTask->LoadLevel( myLevelFile );
 	myPhysicsTask->OnLevelFileLoaded();
 
 	CUndoQueue* old = myUndoQueue;
@@ -528,7 +538,8 @@ void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& obje
 	const std::string file = vorn::CheckDataFileName( objectFile, "", "CLevelEditor::ImportObjectAtMouse" );
 	if( file.empty() )
 		return;
-	myPhysicsTask->ImportObject( file, GetMouseWorldPosition() );
+	// An object the player exported lives in the per-user folder.
+	myPhysicsTask->ImportObject( vorn::CFileSystemUtils::GetAppDataFileIfExists( file ), GetMouseWorldPosition() );
 	myPhysicsTask->UpdateUndoState();
 }
 

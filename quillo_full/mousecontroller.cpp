@@ -174,6 +174,15 @@ void CMouseController::OnMouseButtonUp(int button)
 	myStrokeDrawer->TakeStrokeSprite();
 }
 
+void CMouseController::DropGesture()
+{
+	if( !myDrawing )
+		return;
+	myDrawing = false;
+	myMousePath.Clear();
+	myStrokeDrawer->TakeStrokeSprite();
+}
+
 //.............................................................................
 
 void CMouseController::SetDrawColor(const Color& color)

@@ -56,6 +56,10 @@ public:
 	virtual void OnMouseButtonUp(int button);
 	virtual void OnMouseMove(const CFloatPoint& point);
 	virtual bool IsDrawing() const { return myDrawing; }
+	// Ends the press under way without its release, which will not come or
+	// no longer matters (the level goes): a stroke makes nothing and its ink
+	// goes with it.
+	virtual void DropGesture();
 	// The colour of the live ink and of the cursor's tint, as it is.
 	virtual void SetDrawColor(const Color& color);
 	virtual void LoadBrush(const std::string& file);

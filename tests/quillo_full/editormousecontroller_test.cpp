@@ -5,6 +5,7 @@
 #include "quillo_full/editormousecontroller.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -397,6 +399,9 @@ TEST_F(EditorMouseControllerTest, APinSizedStrokeOnABodyMakesAWallPinAndElsewher
 	EXPECT_EQ( bodies + 1, BodyCount() );
 }
 
+// Object files are named as files of the data folder and written into the
+// player's folder, which the game reads first: the installation stays as
+// it was shipped.
 TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFolderOnly)
 {
 	EXPECT_FALSE( controller->ExportSelection( "data/editor/nothing.xml" ) ) << "no selection";
@@ -407,7 +412,9 @@ TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFo
 	ASSERT_NE( nullptr, controller->GetSelection() );
 
 	ASSERT_TRUE( controller->ExportSelection( "data/editor/pair.xml" ) );
-	vorn::CXmlNode* root = vorn::LoadXmlTree( "data/editor/pair.xml" );
+	EXPECT_FALSE( std::filesystem::exists( "data/editor/pair.xml" ) );
+	const std::string written = vorn::CFileSystemUtils::GetAppDataPath( "data/editor/pair.xml" );
+	vorn::CXmlNode* root = vorn::LoadXmlTree( written );
 	ASSERT_NE( nullptr, root );
 	EXPECT_EQ( "6", vorn::AnyToString( root->GetAttribute( "type" ) ) );
 	int members = 0;
@@ -415,6 +422,7 @@ TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFo
 		members += root->GetChild( i )->GetName() == "Draggable";
 	vorn::ReleaseXmlNode( root );
 	EXPECT_EQ( 2, members );
+	std::filesystem::remove( written );
 
 	const char* const refused[] = { "../pair.xml", "data/../../pair.xml", "/tmp/pair.xml", "pair.xml", "" };
 	for( const char* file : refused )

@@ -221,26 +221,43 @@ TEST_F(LevelEditorTest, LoadingAnswersWhetherALevelWasRead)
 	PointAt( 300, 300 );
 	editor->AddBallAtMouse();
 	ASSERT_TRUE( editor->SaveLevel( Scratch( "with_ball.png" ) ) );
+	const std::string whole = FileStart( Scratch( "with_ball.png" ), 1 << 20 );
+	std::ofstream( Scratch( "cut.png" ).c_str(), std::ios::binary ) << whole.substr( 0, whole.size() / 2 );
 	std::ofstream( Scratch( "broken.png" ).c_str() ) << "not a picture";
 	std::ofstream( Scratch( "notes.txt" ).c_str() ) << "<Level/>";
+	std::ofstream( Scratch( "cut.xml" ).c_str() ) << "<Level version=\"1.8.0\"><World><Bodies>";
+	// Edited since the save.
+	PointAt( 600, 300 );
+	editor->AddCollectableAtMouse();
+	const std::string edited = LevelText();
+	const int history = Impl()->GetUndoQueue()->GetUndoCount();
 
-	// A picture that cannot be read, and a name of another kind: nothing is
-	// loaded, the world keeps what it had, which is the first state of a
-	// fresh history; the name is taken.
-	for( const char* name : { "broken.png", "missing.png", "notes.txt" } )
+	// Nothing is loaded: the level, its history and its file name stay as
+	// they were, and the refused file is not touched.
+	for( const char* name : { "broken.png", "cut.png", "missing.png", "notes.txt", "cut.xml", "missing.xml" } )
 	{
-		EXPECT_FALSE( editor->LoadLevel( Scratch( name ) ) ) << name;
-		EXPECT_EQ( Scratch( name ), editor->GetFileName() );
-		EXPECT_EQ( 1u, Balls().size() ) << name;
-		EXPECT_EQ( 0, Impl()->GetUndoQueue()->GetUndoCount() );
+		SCOPED_TRACE( name );
+		const std::string bytes = FileStart( Scratch( name ), 1 << 20 );
+		editor->ToggleSimulation();
+		EXPECT_FALSE( editor->LoadLevel( Scratch( name ) ) );
+		EXPECT_EQ( Scratch( "with_ball.png" ), editor->GetFileName() );
+		ExpectSameLevel( edited, LevelText() );
+		EXPECT_EQ( history, Impl()->GetUndoQueue()->GetUndoCount() );
 		EXPECT_TRUE( editor->IsEditing() );
+		EXPECT_EQ( bytes, FileStart( Scratch( name ), 1 << 20 ) );
 	}
 
 	EXPECT_TRUE( editor->LoadLevel( EMPTY_LEVEL_FILE ) );
 	EXPECT_TRUE( Balls().empty() );
+	EXPECT_EQ( 0, Impl()->GetUndoQueue()->GetUndoCount() );
 	EXPECT_TRUE( editor->LoadLevel( Scratch( "with_ball.png" ) ) );
 	EXPECT_EQ( 1u, Balls().size() );
-	EXPECT_FALSE( editor->LoadLevel( Scratch( "missing.xml" ) ) );
+	EXPECT_EQ( Scratch( "with_ball.png" ), editor->GetFileName() );
+
+	// An editor opened on a file that is no level has no file of its own.
+	Open( Scratch( "cut.png" ) );
+	EXPECT_EQ( "", editor->GetFileName() );
+	EXPECT_NE( nullptr, Impl()->GetUndoQueue() );
 }
 
 TEST_F(LevelEditorTest, TestPlayLeavesNoTraceAndLoadingEndsIt)

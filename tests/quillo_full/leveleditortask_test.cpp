@@ -3,6 +3,7 @@
 // menu's requests, and the two lines with which it leaves.
 #include "quillo_full/leveleditortask.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "quillo_full/filedialogs.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/leveleditortaskimpl.h"
+#include "quillo_full/levelpng.h"
+#include "vorn/utils/xml/xmlnode.h"
 #include "quillo_full/mainmenuwidget.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
@@ -35,6 +38,7 @@
 #include "vorn/console.h"
 #include "vorn/consoleargs.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/random/random.h"
 
 namespace quillo {
@@ -512,6 +516,138 @@ TEST_F(LevelEditorTaskTest, TheMenuLoadsAndClears)
 	TaskImpl()->GetMenu()->OnClearLevelClicked();
 	TaskFrame();
 	EXPECT_EQ( EMPTY_LEVEL_FILE, Editor().GetFileName() );
+}
+
+// A press that Escape cut off (its release fell while the menu was up), a
+// dragged object and a dragged selection: clearing or loading the level
+// ends them, and the next stroke is a body of its own.
+TEST_F(LevelEditorTaskTest, ClearingOrLoadingALevelEndsTheStrokeTheDragAndTheSelection)
+{
+	UseScriptedDialogs();
+	const std::string file = GetMyLevelsFolder() + "tower.xml";
+	std::filesystem::copy_file( EMPTY_LEVEL_FILE, file );
+	Start();
+	CEditorMouseController* controller = Editor().GetEditorMouseController();
+	const auto pointTo = [ this ]( float x, float y ) { Editor().OnMouseMove( CFloatPoint( x, y ) ); };
+	const auto closeMenu = [ this ]() {
+		for( int i = 0; i < 100 && TaskImpl()->GetMenu(); ++i )
+			TaskFrame( 100 );
+	};
+
+	pointTo( 150, 300 );
+	TaskImpl()->OnMouseButtonDown( 1 );
+	for( float x = 160; x <= 350; x += 10 )
+		pointTo( x, 300 + ( x - 150 ) / 4 );
+	Line( "EscPressed()" );
+	TaskImpl()->OnMouseButtonUp( 1 );
+	ASSERT_TRUE( controller->IsDrawing() );
+	TaskImpl()->GetMenu()->OnClearLevelClicked();
+	TaskFrame();
+	EXPECT_FALSE( controller->IsDrawing() );
+	closeMenu();
+	const std::vector< b2PhysBody* > before = Editor().GetPhysicsTask()->GetBodies();
+	pointTo( 650, 500 );
+	TaskImpl()->OnMouseButtonDown( 1 );
+	for( float x = 660; x <= 850; x += 10 )
+		pointTo( x, 500 - ( x - 650 ) / 4 );
+	TaskImpl()->OnMouseButtonUp( 1 );
+	std::vector< b2PhysBody* > made;
+	for( b2PhysBody* body : Editor().GetPhysicsTask()->GetBodies() )
+		if( std::find( before.begin(), before.end(), body ) == before.end() )
+			made.push_back( body );
+	ASSERT_EQ( 1u, made.size() );
+	// Joined to the old stroke it would reach back to the left half.
+	EXPECT_GT( made.front()->GetCenterPosition().x, ( 700.0f - 512.0f ) / 32.0f );
+
+	// An object dragged, then the selection of the moving tool dragged.
+	pointTo( 300, 200 );
+	Line( "AddTheBall()" );
+	TaskImpl()->OnMouseButtonDown( 1 );
+	pointTo( 320, 210 );
+	ASSERT_TRUE( controller->IsDraggingObject() );
+	Line( "EscPressed()" );
+	TaskImpl()->OnMouseButtonUp( 1 );
+	TaskImpl()->GetMenu()->OnClearLevelClicked();
+	TaskFrame();
+	EXPECT_FALSE( controller->IsDrawing() );
+	EXPECT_EQ( nullptr, controller->GetDraggedObject() );
+	closeMenu();
+
+	Line( "AddTheBall()" );
+	Line( "movingObjects = 1" );
+	TaskImpl()->OnMouseButtonDown( 1 );
+	pointTo( 340, 220 );
+	ASSERT_TRUE( controller->IsDraggingSelection() );
+	Line( "EscPressed()" );
+	TaskImpl()->OnMouseButtonUp( 1 );
+	dialogs->script->files.push_back( file );
+	TaskImpl()->GetMenu()->OnLoadClicked();
+	TaskFrame();
+	EXPECT_EQ( file, Editor().GetFileName() );
+	EXPECT_FALSE( controller->IsDrawing() );
+	EXPECT_EQ( nullptr, controller->GetSelection() );
+	EXPECT_TRUE( Balls().empty() );
+}
+
+// A file that is refused as a level does not become the editor's file: the
+// next quick save writes the level back to its own file, and the refused
+// file (perhaps only cut off) stays as it was.
+TEST_F(LevelEditorTaskTest, AQuickSaveAfterARefusedLoadWritesTheLevelsOwnFile)
+{
+	UseScriptedDialogs();
+	const std::string own = GetMyLevelsFolder() + "mine.png";
+	const std::string cut = GetMyLevelsFolder() + "cut.png";
+	Start();
+	Editor().OnMouseMove( CFloatPoint( 300, 200 ) );
+	Line( "AddTheBall()" );
+	ASSERT_TRUE( Editor().SaveLevel( own ) );
+	const std::string whole = vorn::test::ReadTextFile( own );
+	std::ofstream( cut.c_str(), std::ios::binary ) << whole.substr( 0, whole.size() / 2 );
+	const std::string cutBytes = vorn::test::ReadTextFile( cut );
+
+	Line( "EscPressed()" );
+	dialogs->script->files.push_back( cut );
+	TaskImpl()->GetMenu()->OnLoadClicked();
+	TaskFrame();
+	EXPECT_EQ( own, Editor().GetFileName() );
+	EXPECT_EQ( 1u, Balls().size() );
+	for( int i = 0; i < 100 && TaskImpl()->GetMenu(); ++i )
+		TaskFrame( 100 );
+	Line( "SaveToFileWithoutDialog()" );
+	EXPECT_EQ( cutBytes, vorn::test::ReadTextFile( cut ) );
+	vorn::CXmlNode* level = ReadLevelPngXml( own );
+	EXPECT_NE( nullptr, level );
+	vorn::ReleaseXmlNode( level );
+}
+
+// Exported objects go to the player's folder, never over a file of the
+// installation, and import from there.
+TEST_F(LevelEditorTaskTest, AnExportedObjectLandsInThePlayersFolderAndImportsFromThere)
+{
+	const std::string shipped = "data/levels/island1/level1.xml";
+	const std::string level1 = vorn::test::ReadTextFile( shipped );
+	const std::string copy = vorn::CFileSystemUtils::GetAppDataPath( shipped );
+	struct SRemoved
+	{
+		~SRemoved() { std::filesystem::remove( file ); }
+		std::string file;
+	} removed{ copy };
+	Start();
+	Editor().OnMouseMove( CFloatPoint( 300, 200 ) );
+	Line( "AddTheBall()" );
+	Line( "movingObjects = 1" );
+	TaskImpl()->OnMouseButtonDown( 1 );
+	TaskImpl()->OnMouseButtonUp( 1 );
+	ASSERT_NE( nullptr, Editor().GetEditorMouseController()->GetSelection() );
+	EXPECT_EQ( "", Answer( "ExportObject(\"" + shipped + "\")" ) );
+	EXPECT_EQ( level1, vorn::test::ReadTextFile( shipped ) );
+	ASSERT_TRUE( std::filesystem::exists( copy ) );
+	EXPECT_NE( std::string::npos, vorn::test::ReadTextFile( copy ).find( "<Draggable" ) );
+
+	Line( "movingObjects = 0" );
+	Editor().OnMouseMove( CFloatPoint( 700, 200 ) );
+	Line( "ImportObject(\"" + shipped + "\")" );
+	EXPECT_EQ( 2u, Balls().size() );
 }
 
 TEST_F(LevelEditorTaskTest, ObjectFilesAreFilesOfTheDataFolder)
