@@ -9,6 +9,7 @@
 #include "vorn/utils/directory/directorylisting.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/string/stringutils.h"
 
 namespace quillo {
 
@@ -25,11 +26,14 @@ bool HasControlCharacter( const std::string& text )
 	return std::any_of( text.begin(), text.end(), []( char c ) { return static_cast< unsigned char >( c ) < 32 || c == 127; } );
 }
 
-// "name.ext" with something on both sides of the dot.
-bool HasExtension( const std::string& name )
+const char* const LEVEL_EXTENSION = ".png";
+
+// A level picture's name ends in ".png", in any case: the save dialog adds
+// the ending to every other name, and the open dialog lists exactly these.
+bool HasLevelExtension( const std::string& name )
 {
-	const std::string::size_type dot = name.rfind( '.' );
-	return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+	const std::string ending( LEVEL_EXTENSION );
+	return name.size() > ending.size() && vorn::ToLower( name.substr( name.size() - ending.size() ) ) == ending;
 }
 
 } // namespace
@@ -71,11 +75,11 @@ std::vector< std::string > ListLevelFiles( const std::string& folder )
 	if( folder.empty() )
 		return names;
 	vorn::CDirectoryListing listing;
-	listing.Read( folder + "*.png" );
+	listing.Read( folder + "*.*" );
 	while( !listing.IsEnd() )
 	{
 		const std::string name = listing.GetNext();
-		if( vorn::userfolders::IsRegularFile( folder + name ) )
+		if( HasLevelExtension( name ) && vorn::userfolders::IsRegularFile( folder + name ) )
 			names.push_back( name );
 	}
 	std::sort( names.begin(), names.end() );
@@ -88,7 +92,16 @@ std::string LevelFileForSaveName( const std::string& folder, const std::string& 
 		return std::string();
 	if( name.find_first_of( "/\\" ) != std::string::npos || HasControlCharacter( name ) )
 		return std::string();
-	return folder + name + ( HasExtension( name ) ? "" : ".png" );
+	return folder + name + ( HasLevelExtension( name ) ? "" : LEVEL_EXTENSION );
+}
+
+std::string SaveNameForLevelFile( const std::string& fileName )
+{
+	const std::string ending( LEVEL_EXTENSION );
+	if( fileName.size() <= ending.size() || fileName.compare( fileName.size() - ending.size(), ending.size(), ending ) != 0 )
+		return fileName;
+	const std::string name = fileName.substr( 0, fileName.size() - ending.size() );
+	return LevelFileForSaveName( "/", name ) == "/" + fileName ? name : fileName;
 }
 
 int IsFullscreen()

@@ -54,14 +54,19 @@ std::string GetMyLevelsFolder();
 // be written in place.
 bool IsInMyLevelsFolder( const std::string& path );
 
-// The level pictures of the folder ("*.png"), sorted by name.
+// The level pictures of the folder (names ending in ".png" in any case),
+// sorted by name.
 std::vector< std::string > ListLevelFiles( const std::string& folder );
 
 // The file a typed save name stands for: the name inside the folder, with
-// ".png" added when the name has no extension. A name is one file name:
+// ".png" added unless it ends so already (in any case), so that the open
+// dialog lists every level saved. A name is one file name:
 // "" for an empty name, one holding "/" or "\", one that is "." or "..", or
 // one with a control character.
 std::string LevelFileForSaveName( const std::string& folder, const std::string& name );
+// The other way round: the name to type for a file of the folder, which is
+// the file name without the ".png" that the dialog would add again.
+std::string SaveNameForLevelFile( const std::string& fileName );
 
 // The editor menu's two questions: they log what they ask and pass the
 // player's level folder to the dialogs.

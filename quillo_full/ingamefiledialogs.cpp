@@ -78,13 +78,12 @@ void HideSprites( CWidget* widget )
 		HideSprites( child );
 }
 
-// A listed name as the player reads it: without ".png".
+// A listed name as the player reads it: the name that, typed, saves to the
+// same file.
 std::string ShownName( const std::string& name )
 {
 	const std::string::size_type slash = name.rfind( '/' );
-	const std::string file = slash == std::string::npos ? name : name.substr( slash + 1 );
-	const std::string::size_type dot = file.rfind( '.' );
-	return dot == std::string::npos || dot == 0 ? file : file.substr( 0, dot );
+	return SaveNameForLevelFile( slash == std::string::npos ? name : name.substr( slash + 1 ) );
 }
 
 bool HoldsWidget( CWidget* root, const CWidget* widget )

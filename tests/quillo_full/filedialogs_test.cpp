@@ -1,5 +1,6 @@
 #include "quillo_full/filedialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,12 @@ TEST(LevelFileForSaveNameTest, ANameIsOneFileNameOfTheFolder)
 	const SCase cases[] = {
 		{ "my ramp", folder + "my ramp.png" },
 		{ "my ramp.png", folder + "my ramp.png" },
-		{ "ramp.xml", folder + "ramp.xml" },
+		{ "ramp.xml", folder + "ramp.xml.png" },
 		{ "ramp.PNG", folder + "ramp.PNG" },
+		{ "v1.2", folder + "v1.2.png" },
+		{ "notes.txt", folder + "notes.txt.png" },
+		{ "twice.png.png", folder + "twice.png.png" },
+		{ ".png", folder + ".png.png" },
 		{ ".hidden", folder + ".hidden.png" },
 		{ "dot.", folder + "dot..png" },
 		{ "", "" },
@@ -101,6 +106,44 @@ TEST_F(InGameFileDialogsTest, TheOpenDialogListsTheLevelPicturesAndAClickOpensOn
 	EXPECT_EQ( folder + "b ramp.png", answers[ 0 ] );
 	EXPECT_FALSE( dialogs->IsOpen() );
 	dialogs->Update();
+}
+
+// Whatever name the save dialog takes, the open dialog lists the level,
+// shows it under the name typed, and a click on it in the save dialog
+// names the same file again.
+TEST_F(InGameFileDialogsTest, EveryNameTheSaveDialogTakesIsListedByTheOpenDialog)
+{
+	const char* const typed[] = { "Ramp.PNG", "ramp.xml", "v1.2", "notes.txt", "twice.png.png", "dot.", "my ramp", "Caps.Png" };
+	std::vector< std::string > saved;
+	for( const char* name : typed )
+	{
+		const std::string file = LevelFileForSaveName( folder, name );
+		ASSERT_FALSE( file.empty() ) << name;
+		WriteLevel( file );
+		saved.push_back( file.substr( folder.size() ) );
+	}
+	std::sort( saved.begin(), saved.end() );
+	EXPECT_EQ( saved, ListLevelFiles( folder ) );
+
+	std::vector< std::string > answers;
+	dialogs->AskLevelToOpen( folder, Into( answers ) );
+	EXPECT_EQ( saved, Window()->GetNames() );
+	std::vector< std::string > shown;
+	for( int row = 0; row < static_cast< int >( saved.size() ); ++row )
+		shown.push_back( Window()->GetRow( row )->GetSprite()->GetText() );
+	const std::vector< std::string > expected = { "Caps.Png", "Ramp.PNG", "dot.", "my ramp", "notes.txt", "ramp.xml", "twice.png.png", "v1.2" };
+	EXPECT_EQ( expected, shown );
+	dialogs->Cancel();
+	dialogs->Update();
+
+	for( int row = 0; row < static_cast< int >( saved.size() ); ++row )
+	{
+		dialogs->AskLevelToSave( folder, Into( answers ) );
+		ClickOn( Window()->GetRow( row ) );
+		ClickOn( Window()->GetAcceptButton() );
+		EXPECT_EQ( folder + saved[ static_cast< std::size_t >( row ) ], answers.back() );
+		dialogs->Update();
+	}
 }
 
 TEST_F(InGameFileDialogsTest, ListsLongerThanAPageArePaged)
