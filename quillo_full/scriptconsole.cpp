@@ -73,6 +73,21 @@ bool NumberArgumentText(double number, std::string& text)
 	return true;
 }
 
+// Whether a statement of the line (before its comment) holds "::" twice:
+// the console reads the first two pieces of such a statement and drops the
+// rest.
+bool HasStatementInTwoNamespaces(const std::string& line)
+{
+	const std::string code = line.substr( 0, vorn::FindOutsideQuotes( "//", line ) );
+	for( const std::string& statement : vorn::SplitOutsideQuotes( ";", code ) )
+	{
+		const std::string::size_type first = vorn::FindOutsideQuotes( "::", statement );
+		if( first != std::string::npos && vorn::FindOutsideQuotes( "::", statement, first + 2 ) != std::string::npos )
+			return true;
+	}
+	return false;
+}
+
 vorn::CConsole* MainConsole()
 {
 	return vorn::CApplicationFactory::GetSingleton()->GetConsole();
@@ -113,6 +128,11 @@ std::string CScriptConsole::Execute(const std::string& line, bool echo)
 	// A statement: a whole line, or one statement of a list. Lists,
 	// namespaces and comments are taken apart by the console itself, and
 	// their statements come back here.
+	if( myArgumentDepth == 0 && HasStatementInTwoNamespaces( line ) )
+	{
+		Refuse( line );
+		return std::string();
+	}
 	if( myArgumentDepth == 0 && !IsCompound( line ) )
 	{
 		if( FindCommand( TrimBlanks( GetCommandName( line ) ) ) == nullptr )

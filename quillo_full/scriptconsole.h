@@ -20,8 +20,11 @@ namespace quillo {
 //     command set registers here, and "Not";
 //   - "Audio::PlayEffect" with one sound file of the data folder.
 // Everything else, assignments included, is refused with one log line and
-// does nothing, at any depth: a call inside an argument runs only when it is
-// one of this console's own commands (a bare word there is a value). The
+// does nothing, at any depth. So is a whole line with a statement that holds
+// "::" twice: the console would drop what follows the second one and run
+// the first command without its arguments. A call inside an argument runs
+// only when it is one of this console's own commands (a bare word there is
+// a value). The
 // arguments of a "Game::" line are evaluated here and go on to the task
 // named "Game" through the main console as plain values (quoted texts and
 // numbers), so that the gameplay's console, which holds every command,

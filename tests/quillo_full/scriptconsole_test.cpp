@@ -198,6 +198,19 @@ TEST_F(ScriptConsoleTest, CallsInsideArgumentsPassTheSameRulesAtEveryDepth)
 		{ "Game::PhysicsSetProperty( ball , 0.25, -3)", "PhysicsSetProperty(\"ball\", 0.25, -3)" },
 		{ "Game::MovieBarsClose()", "MovieBarsClose()" },
 		{ "Game::MovieBarsClose", "MovieBarsClose" },
+		// A second "::" would cut the line there: the outer command would
+		// run without its arguments. The whole line is refused, a list with
+		// such a statement too.
+		{ "Game::PhysicsSetProperty(Game::MenuOpen(), 1, 1)", "" },
+		{ "Game::ClearEvent(Game::Reset())", "" },
+		{ "Game::PhysicsSetProperty(ball, Audio::PlayEffect(\"data/sfx/boom.wav\"))", "" },
+		{ "Game::Game::MovieBarsClose()", "" },
+		{ "Game:::MovieBarsClose()", "" },
+		{ "Not(Game::Reset::x())", "" },
+		{ "Game::MovieBarsOpen(); Game::ClearEvent(Game::Reset())", "" },
+		// Inside quotes and in a comment it is text.
+		{ "Game::ClearEvent(\"a::b\")", "ClearEvent(\"a::b\")" },
+		{ "Game::MovieBarsClose() // not Game::Reset()", "MovieBarsClose()" },
 	};
 	for( const CCase& c : cases )
 	{
