@@ -19,7 +19,10 @@ void CPolygonOutlineList::AddPolygon(const CPolygon& polygon)
 
 int CPolygonOutlineList::MarkDrawn()
 {
-	return ++myFramesDrawn;
+	const int drawn = ++myFramesDrawn;
+	if( drawn >= FramesShown )
+		Clear();
+	return drawn;
 }
 
 void CPolygonOutlineList::Clear()

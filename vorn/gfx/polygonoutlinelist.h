@@ -15,12 +15,13 @@ namespace vorn {
 // the end of a frame. Outlines added after a drawn frame replace those drawn
 // before. While no frame is drawn (no window yet, or none at all) only the
 // newest MaxPending outlines are kept, so that debug drawing never piles up.
-// How long a set stays on screen without new outlines is the back end's
-// rule; the list counts the frames it has been drawn in.
+// A set that no new outline replaces goes after FramesShown drawn frames, so
+// outlines vanish once their drawing stops (the collision shapes switched
+// off, the game paused).
 class CPolygonOutlineList
 {
 public:
-	enum { MaxPending = 4096 };
+	enum { MaxPending = 4096, FramesShown = 32 };
 
 	struct CPolygon
 	{
@@ -36,7 +37,8 @@ public:
 	const std::list< CPolygon >& GetPolygons() const { return myPolygons; }
 
 	// Called by a back end after it drew the list over a frame; answers how
-	// many frames the present set has been drawn in, this one included.
+	// many frames the present set has been drawn in, this one included, and
+	// empties the list once that is FramesShown.
 	int MarkDrawn();
 	void Clear();
 

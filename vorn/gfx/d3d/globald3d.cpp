@@ -18,8 +18,6 @@ float Scale(int internalSize, int externalSize)
 
 // Points handed to the line object at a time.
 const size_t MaxPointsPerDraw = 256;
-// Frames a set of outlines stays on screen without new ones.
-const int FramesShown = 32;
 
 // The line object's colour word: A8R8G8B8.
 d3d9::D3DCOLOR LineColor(const CColor< unsigned char >& c)
@@ -78,8 +76,7 @@ void DrawPolygonOutlines(CPolygonOutlineList& outlines, d3d9::ID3DXLine* line)
 			line->Draw( points, static_cast< d3d9::DWORD >( pieceCount ), color );
 		}
 	}
-	if( outlines.MarkDrawn() >= FramesShown )
-		outlines.Clear();
+	outlines.MarkDrawn();
 }
 
 } // end of namespace impl

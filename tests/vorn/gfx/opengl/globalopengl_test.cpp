@@ -100,6 +100,21 @@ TEST(PolygonOutlineList, OutlinesAddedAfterAFrameReplaceTheOldOnes)
 	EXPECT_EQ( 3, list.GetPolygons().front().points[ 0 ].x );
 }
 
+// Outlines nobody draws again (the collision shapes switched off) leave the
+// screen after a short while instead of staying for good.
+TEST(PolygonOutlineList, ASetThatIsNotRenewedGoesAfterItsFrames)
+{
+	CPolygonOutlineList list;
+	CPolygonOutlineList::CPolygon a;
+	a.points = { math::CVector2< int >( 1, 1 ) };
+	list.AddPolygon( a );
+	for( int frame = 1; frame < CPolygonOutlineList::FramesShown; ++frame )
+		DrawPolygonOutlines( list );
+	EXPECT_FALSE( list.IsEmpty() );
+	DrawPolygonOutlines( list );
+	EXPECT_TRUE( list.IsEmpty() );
+}
+
 TEST(PolygonOutlineList, WithoutFramesOnlyTheNewestOutlinesAreKept)
 {
 	CPolygonOutlineList list;
