@@ -23,6 +23,7 @@
 #include "quillo_full/registerbox.h"
 #include "quillo_full/uploadbox.h"
 #include "quillo_full/utils/md5hex.h"
+#include "quillo_full/utils/webapi.h"
 #include "quillo_full/webinterface.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -339,6 +340,23 @@ TEST_F( InputBoxTest, LoginBoxLinksAndButtons )
 	EXPECT_EQ( std::vector< std::string >( { "lost_password.php" } ), requests.pages );
 	EXPECT_EQ( std::vector< std::string >( { "Game::OpenPopUp(popup_register)", "Game::OpenPopUp(popup_offline)" } ), theLines );
 	EXPECT_TRUE( requests.logins.empty() );
+}
+
+// The trouble link and the terms of use are pages of the service: with
+// none configured (the shipped server file names none) nothing opens, and a
+// warning, not an error, says why.
+TEST( ServicePageTest, WithoutAServiceNoPageOpensAndNoErrorIsLogged )
+{
+	IAccountRequests* const before = SetAccountRequests( nullptr );
+	ASSERT_TRUE( CWebApiData::GetSingleton()->GetUpdateServer().empty() ) << "the repository's server file names a service";
+	vorn::test::CLogCapture log;
+	for( const char* page : { "terms_of_use.php", "lost_password.php" } )
+		AccountRequests().OpenServicePage( page );
+	for( const auto& line : log.Lines() )
+		EXPECT_LT( line.second, vorn::CLog::LINE_ERROR ) << line.first;
+	EXPECT_TRUE( log.Contains( "CWebInterface - no level-sharing service is configured, no page terms_of_use.php to open" ) )
+		<< log.Joined();
+	SetAccountRequests( before );
 }
 
 TEST_F( InputBoxTest, LoginBoxWritesTheUserInfoWhenItGoes )
