@@ -60,16 +60,26 @@ audio_run() {
 # audio_run_until <call>...: runs the program (the audio task keeps its frame
 # loop going) until the record holds the mixer calls (extended regular
 # expressions after the time, each after the previous one), then stops it.
-# It must not end by itself before; a generous cap of two minutes stands in
-# for a hang.
+# It must not end by itself before. A cap of 90 s of the clock, however slow
+# each look at the record is on a loaded machine, stands in for a hang; it
+# ends before the test's own time-out, so that a failure shows the calls that
+# came.
 audio_run_until() {
   (cd "$run_dir" && AUDIO_TRACE="$trace" LD_PRELOAD="$trace_lib" exec "$quillo") > "$work/stdout" 2> "$work/stderr" &
   runner=$!
-  if ! wait_until 1200 calls_recorded "$@" > /dev/null; then
+  local deadline=$((SECONDS + 90)) came=0
+  while kill -0 "$runner" 2> /dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    if calls_recorded "$@" > /dev/null; then
+      came=1
+      break
+    fi
+    sleep 0.1
+  done
+  if [ "$came" -eq 0 ]; then
     if kill -0 "$runner" 2> /dev/null; then
       kill "$runner"
       wait "$runner" || true
-      fail "the mixer calls did not come within two minutes"
+      fail "the mixer calls did not come within 90 s: $(calls_recorded "$@")"
     fi
     local code=0
     wait "$runner" || code=$?
