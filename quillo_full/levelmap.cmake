@@ -30,7 +30,9 @@ vorn_test(quillo_levelmap_test
   DEPS quillo_levelmap
 )
 # The eraser's test takes the game's own hand-drawn brush.
-target_compile_definitions(quillo_levelmap_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(TARGET quillo_levelmap_test)
+  target_compile_definitions(quillo_levelmap_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 
 # The first island on a virtual display: artefacts/levelmap/ in the build
 # tree.
