@@ -169,7 +169,7 @@ void CTaskWindow::CreateNewWindow()
 
 	myBaseFlags = flags | GetBackEndFlags();
 	if( !myCaption.empty() )
-		SetName( myCaption );
+		SetCaption( myCaption );
 	if( !myIconFile.empty() )
 		WindowSetIcon( myIconFile );
 	OnWindowCreated();
@@ -243,7 +243,7 @@ void CTaskWindow::ToggleFullscreen()
 	SetFullscreen( myMode != 0 ? 0 : myLastFullscreenMode );
 }
 
-void CTaskWindow::SetName(const std::string& caption)
+void CTaskWindow::SetCaption(const std::string& caption)
 {
 	myCaption = caption;
 	SDL_WM_SetCaption( caption.c_str(), caption.c_str() );
@@ -280,13 +280,13 @@ void CTaskWindow::ResizeAfterModeChange()
 
 std::string CTaskWindow::CCommandSetName::Execute(const CConsoleArgs* args)
 {
-	myTask->SetName( args && args->Count() > 0 ? args->GetString( 0 ) : "" );
+	myTask->SetCaption( args && args->Count() > 0 ? args->GetString( 0 ) : "" );
 	return "";
 }
 
 std::string CTaskWindow::CCommandSetName::Execute()
 {
-	myTask->SetName( "" );
+	myTask->SetCaption( "" );
 	return "";
 }
 

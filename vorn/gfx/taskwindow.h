@@ -37,7 +37,9 @@ public:
 
 	void SetFullscreen(int mode);
 	void ToggleFullscreen();
-	void SetName(const std::string& caption);
+	// The window's caption (the console command "SetName"); not the task's
+	// name, which the task factory sets through CTask::SetName.
+	void SetCaption(const std::string& caption);
 	void WindowSetIcon(const std::string& file);
 
 	int GetWidth() const { return myWidth; }

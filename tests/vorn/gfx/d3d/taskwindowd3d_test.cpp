@@ -188,6 +188,21 @@ TEST_F(WindowTaskD3DTest, IconsMustBeSmallBmpFiles)
 	EXPECT_EQ( "Renamed", window->GetCaption() );
 }
 
+// The task factory names the task "Window" as the start script says, which
+// the kernel finds it by; its caption is the start parameter's.
+TEST_F(WindowTaskD3DTest, TheTasksNameIsNotItsCaption)
+{
+	CConsoleArgs args;
+	for( double n : { 800.0, 600.0, 0.0, 0.0, 0.0 } )
+		args.AddNumber( n );
+	args.AddString( "Game" );
+	window = new CTaskWindowD3D;
+	window->SetName( "Window" );
+	EXPECT_FALSE( window->Init( &args ) );
+	EXPECT_EQ( "Window", window->GetName() );
+	EXPECT_EQ( "Game", window->GetCaption() );
+}
+
 // Without video there is no window to draw into nor to close: the program
 // ends, with a failure.
 TEST_F(WindowTaskD3DTest, WithoutVideoTheProgramEnds)
