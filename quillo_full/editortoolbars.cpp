@@ -75,7 +75,6 @@ int NearestUserPinIcon(int x, int y)
 //-----------------------------------------------------------------------------
 
 CEditorBasicToolbar::CEditorBasicToolbar(CCheapWidgetList* buttons) :
-	myButtons( buttons ),
 	myBackground( LoadToolbarSprite( "data/gfx/editor/editor_basic_background.xml" ) ),
 	myPinsButton( AddButton( buttons, "data/gfx/editor/editor_pins_button.xml", "LOL_PINS!_DRAG_THESE", true ) ),
 	myBallButton( AddButton( buttons, "data/gfx/editor/editor_ball_button.xml", "LOL_THE_BALL!_DRAG", true ) ),
@@ -119,7 +118,6 @@ void CEditorBasicToolbar::OnPinsPressed(int x, int y)
 //-----------------------------------------------------------------------------
 
 CEditorAdvancedToolbar::CEditorAdvancedToolbar(CCheapWidgetList* buttons) :
-	myButtons( buttons ),
 	myBackground( LoadToolbarSprite( "data/gfx/editor/editor_advanced_background.xml" ) ),
 	myUserPinsButton( AddButton( buttons, "data/gfx/editor/editor_userpins_button.xml", "LOL_GAME_PINS!_PRE-SET", true ) ),
 	myRocketButton( AddButton( buttons, "data/gfx/editor/editor_rocket_button.xml", "LOL_ROCKET!_ROCKETS_WHAT", true ) ),
@@ -184,7 +182,6 @@ void CEditorAdvancedToolbar::MoveTo(const CIntPoint& point)
 //-----------------------------------------------------------------------------
 
 CEditorDrawingToolbar::CEditorDrawingToolbar(CCheapWidgetList* buttons) :
-	myButtons( buttons ),
 	myBackground( LoadToolbarSprite( "data/gfx/editor/editor_drawing_background.xml" ) ),
 	myDrawButton( AddButton( buttons, "data/gfx/editor/editor_draw_icon.xml", "LOL_DRAWING_TOOL._DRAW", false ) ),
 	myMoveButton( AddButton( buttons, "data/gfx/editor/editor_move_icon.xml", "LOL_MOVE_TOOL._ALLOWS", false ) ),
@@ -253,7 +250,6 @@ void CEditorDrawingToolbar::UpdateHighlight()
 //-----------------------------------------------------------------------------
 
 CEditorPlayToolbar::CEditorPlayToolbar(CCheapWidgetList* buttons) :
-	myButtons( buttons ),
 	myBackground( LoadToolbarSprite( "data/gfx/editor/editor_play_background.xml" ) ),
 	myPlayButton( AddButton( buttons, "data/gfx/editor/editor_play_button.xml", nullptr, false ) ),
 	myCommands( nullptr )
@@ -281,7 +277,6 @@ void CEditorPlayToolbar::OnPlayClicked(int value)
 //-----------------------------------------------------------------------------
 
 CEditorMenuToolbar::CEditorMenuToolbar(CCheapWidgetList* buttons) :
-	myButtons( buttons ),
 	myMenuButton( AddButton( buttons, "data/gfx/editor/editor_menu_button.xml", nullptr, false ) ),
 	myCommands( nullptr )
 {

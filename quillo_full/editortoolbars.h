@@ -37,7 +37,6 @@ public:
 	CCheapWidget* GetStarButton() const { return myStarButton; }
 
 private:
-	CCheapWidgetList* myButtons;
 	CCheapSpriteHandle myBackground;
 	CCheapWidget* myPinsButton;
 	CCheapWidget* myBallButton;
@@ -80,7 +79,6 @@ public:
 	CCheapWidget* GetForceButton() const { return myForceButton; }
 
 private:
-	CCheapWidgetList* myButtons;
 	CCheapSpriteHandle myBackground;
 	CCheapWidget* myUserPinsButton;
 	CCheapWidget* myRocketButton;
@@ -125,7 +123,6 @@ public:
 private:
 	void Apply(bool drawing, bool moving, bool rope);
 
-	CCheapWidgetList* myButtons;
 	CCheapSpriteHandle myBackground;
 	CCheapWidget* myDrawButton;
 	CCheapWidget* myMoveButton;
@@ -149,7 +146,6 @@ public:
 	CCheapWidget* GetPlayButton() const { return myPlayButton; }
 
 private:
-	CCheapWidgetList* myButtons;
 	CCheapSpriteHandle myBackground;
 	CCheapWidget* myPlayButton;
 	ILevelEditorCommandSet* myCommands;
@@ -169,7 +165,6 @@ public:
 	CCheapWidget* GetMenuButton() const { return myMenuButton; }
 
 private:
-	CCheapWidgetList* myButtons;
 	CCheapWidget* myMenuButton;
 	ILevelEditorCommandSet* myCommands;
 };

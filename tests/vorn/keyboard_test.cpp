@@ -16,6 +16,10 @@ namespace {
 
 typedef std::vector< std::string > Trace;
 
+// The key state table is indexed by SDL key code, which for letters is the
+// letter's own code.
+const int KEY_A = 'a';
+
 // Writes "name+" for a press and "name-" for a release it receives, and
 // "name?" when it is asked whether it consumes.
 class CProbeEvent : public IKeyEvent
@@ -168,12 +172,12 @@ TEST_F(KeyboardTest, AKeyWithoutBindingOnlyChangesItsState)
 	Press( 'a' );
 	CKeyboard::GetSingleton()->Update();
 	EXPECT_TRUE( trace.empty() );
-	EXPECT_TRUE( combo->keyStates[ 'a' ] );
+	EXPECT_TRUE( combo->keyStates[ KEY_A ] );
 
 	Release( 'a' );
 	CKeyboard::GetSingleton()->Update();
 	EXPECT_TRUE( trace.empty() );
-	EXPECT_FALSE( combo->keyStates[ 'a' ] );
+	EXPECT_FALSE( combo->keyStates[ KEY_A ] );
 	CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( globals.back().get() );
 }
 
@@ -202,7 +206,7 @@ TEST_F(KeyboardTest, PressesOfAFrameGoBeforeItsReleases)
 
 	CProbeEvent* watcher = new CProbeEvent( trace, "watch" );
 	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'z' }, CSmartPtr< IKeyEvent >( watcher ), 10 );
-	EXPECT_FALSE( watcher->keyStates[ 'a' ] );
+	EXPECT_FALSE( watcher->keyStates[ KEY_A ] );
 }
 
 TEST_F(KeyboardTest, EventsSeeTheNewStateOfTheirKey)
@@ -210,7 +214,7 @@ TEST_F(KeyboardTest, EventsSeeTheNewStateOfTheirKey)
 	bool heldAtPress = false;
 	CProbeEvent* combo = new CProbeEvent( trace, "combo" );
 	CKeyboard::GetSingleton()->AddMultiKeyEvent( { 'a' }, CSmartPtr< IKeyEvent >( combo ), 10 );
-	combo->onDown = [&]() { heldAtPress = combo->keyStates[ 'a' ]; };
+	combo->onDown = [&]() { heldAtPress = combo->keyStates[ KEY_A ]; };
 	Press( 'a' );
 	CKeyboard::GetSingleton()->Update();
 	EXPECT_TRUE( heldAtPress );

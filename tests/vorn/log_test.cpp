@@ -232,7 +232,7 @@ TEST_F( LogTest, ChainedLinesOfTwoThreadsKeepTheirTextAndType )
 	const int count = 20000;
 	// The log's file is left out, or the test would mostly time file opens.
 	myLog->SetFileMinType( CLog::LINE_ERROR + 1 );
-	auto writer = [ this, count ]( char name, bool error ) {
+	auto writer = [ this ]( char name, bool error ) {
 		for( int i = 0; i < count; ++i )
 			( error ? myLog->Error() : myLog->Warning() ) << name << i << name << "-" << name << std::endl;
 	};

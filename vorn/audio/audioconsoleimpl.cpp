@@ -152,7 +152,6 @@ public:
 };
 
 CTaskAudioSDLMixer::CAudioConsoleImpl::CAudioConsoleImpl(CTaskAudioSDLMixer* task)
-	: myTask(task)
 {
 	const char* names[CommandCount] = {
 		"AddToPlaylist", "PlayMusic", "PlayMusicFadeIn", "StopMusic", "StopMusicFadeOut", "ToggleMusic",

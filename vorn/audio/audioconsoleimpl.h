@@ -126,7 +126,6 @@ public:
 private:
 	static const int CommandCount = 11;
 
-	CTaskAudioSDLMixer* myTask;
 	CConsole myConsole;
 	CAudioCmd* myCommands[CommandCount];
 };

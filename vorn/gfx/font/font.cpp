@@ -43,7 +43,7 @@ CFont::CFont(const std::string& widthFile, const std::string& imageFile) : CFont
 		myGlyphs[ code ] = CRect< int >( 16 * ( code % 16 ), 16 * ( code / 16 ), byte + 1, 16 );
 	}
 	std::fclose( file );
-	mySpaceWidth = myGlyphs[ ' ' ].w;
+	mySpaceWidth = myGlyphs[ static_cast< unsigned char >( ' ' ) ].w;
 }
 
 CFont::~CFont()

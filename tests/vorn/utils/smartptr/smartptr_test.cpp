@@ -66,7 +66,8 @@ TEST_F( SmartPtr, AssignmentOfTheSameObjectChangesNothingAndOfAnotherReleasesThe
 	CTracked* first = new CTracked;
 	CSmartPtr< CTracked > handle( first );
 	handle = first;
-	handle = handle;
+	const CSmartPtr< CTracked >& same = handle;
+	handle = same;
 	EXPECT_EQ( 1, CSmartPtrManager< CTracked >::GetSingleton()->GetHolderCount( first ) );
 	EXPECT_EQ( 1, CTracked::ourLive );
 
