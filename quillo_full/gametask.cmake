@@ -31,6 +31,16 @@ vorn_test(quillo_gamemenu_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DEPS quillo_gametask quillo_solutions vorn_console
 )
 
+# The layout of the menus and boxes a player reads, from the widgets'
+# rectangles and the repository's pictures.
+vorn_test(quillo_screenlayout_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/screenlayout_test.cpp
+  DEPS quillo_gametask quillo_editormenu quillo_popupinputboxes quillo_solutions vorn_console
+)
+
 # A frame of a level with the in-game menu closed against one with it open
 # over the paused level (needs a display; run from the repository's root).
 vorn_benchmark(quillo_gamemenu_benchmark

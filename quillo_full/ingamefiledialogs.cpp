@@ -14,12 +14,15 @@ namespace {
 using vorn::ui::CButtonWidget;
 using vorn::ui::CWidget;
 
-// The card lies in the middle of the screen; its pieces are placed from its
-// corner.
-const int CARD_X = 274;
-const int CARD_Y = 140;
-const int CARD_W = 477;
-const int CARD_H = 487;
+// The card lies over the pause menu's sheet and its title, a little larger
+// than the sheet so that its paper covers the sheet's; its pieces are
+// placed from the corner of its content.
+const int CARD_X = 271;
+const int CARD_Y = 115;
+const int CARD_W = 481;
+const int CARD_H = 537;
+const int CONTENT_X = 274;
+const int CONTENT_Y = 140;
 
 const int ROW_X = 77;
 const int ROW_Y = 64;
@@ -115,7 +118,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 {
 	SetSpriteAdapter( &myAdapter );
 	BringToFront();
-	AddPiece( CARD_FILE, 0, 0, CARD_W, CARD_H, "" );
+	new CButtonWidget( this, vorn::CRect< int >( CARD_X, CARD_Y, CARD_W, CARD_H ), false, "filedialog_piece", CARD_FILE );
 
 	if( kind == KIND_QUESTION )
 	{
@@ -129,7 +132,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 		AddPiece( TITLE_FILE, 26, 20, 425, 30, Localize( kind == KIND_OPEN ? "LOL_LOAD_LEVEL" : "LOL_SAVE_LEVEL" ) );
 		myNames = ListLevelFiles( folder );
 		for( int row = 0; row < ROWS_PER_PAGE; ++row )
-			myRows.push_back( new CFileRow( this, vorn::CRect< int >( CARD_X + ROW_X, CARD_Y + ROW_Y + row * ROW_STEP, ROW_W, ROW_H ), row ) );
+			myRows.push_back( new CFileRow( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + ROW_Y + row * ROW_STEP, ROW_W, ROW_H ), row ) );
 		myPreviousButton = AddPiece( BUTTON_FILE, ROW_X, 318, 109, 43, "<" );
 		myNextButton = AddPiece( BUTTON_FILE, ROW_X + ROW_W - 109, 318, 109, 43, ">" );
 		myPreviousButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::PreviousPage ) );
@@ -137,7 +140,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 		if( kind == KIND_SAVE )
 		{
 			AddPiece( LABEL_FILE, ROW_X, 366, 337, 21, Localize( "LOL_LEVEL_NAME" ) );
-			myNameInput = new vorn::ui::CTextInputWidget( this, vorn::CRect< int >( CARD_X + ROW_X, CARD_Y + 388, ROW_W, ROW_H ),
+			myNameInput = new vorn::ui::CTextInputWidget( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + 388, ROW_W, ROW_H ),
 				false, "input", ROW_FILE, TEXT_CURSOR, true );
 			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
 			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnEscape ) );
@@ -168,7 +171,7 @@ CFileDialogWindow::~CFileDialogWindow()
 
 CButtonWidget* CFileDialogWindow::AddPiece( const std::string& spriteFile, int x, int y, int w, int h, const std::string& text )
 {
-	CButtonWidget* piece = new CButtonWidget( this, vorn::CRect< int >( CARD_X + x, CARD_Y + y, w, h ), false, "filedialog_piece", spriteFile );
+	CButtonWidget* piece = new CButtonWidget( this, vorn::CRect< int >( CONTENT_X + x, CONTENT_Y + y, w, h ), false, "filedialog_piece", spriteFile );
 	if( !text.empty() )
 		SetText( piece, text );
 	return piece;

@@ -153,9 +153,10 @@ void CMainMenuWidget::BuildMainMenu( bool withContinue )
 	myLevelEditorButton = AddButton( mainX, 473, mainW, mainH, "data/gfx/ui/mainmenu_text_button_yellow.xml" );
 	myQuitButton = AddButton( mainX, 656, mainW, mainH, "data/gfx/ui/mainmenu_text_button_red.xml" );
 	myOptionsButton = AddButton( mainX, 537, mainW, mainH, "data/gfx/ui/mainmenu_text_button_blue.xml" );
-	// Load Level fills the row between Options and Quit; its menu lets the
-	// player start any level of the level list by its number.
-	myLoadLevelButton = AddButton( mainX, 597, mainW, mainH, "data/gfx/ui/mainmenu_text_button_green.xml" );
+	// Load Level fills the row between Options and Quit, which is a pixel
+	// lower than a row; its menu lets the player start any level of the
+	// level list by its number.
+	myLoadLevelButton = AddButton( mainX, 597, mainW, 656 - 597, "data/gfx/ui/mainmenu_text_button_green.xml" );
 	LabelButtons( "LOL_CONTINUE", "LOL_LOAD_LEVEL", nullptr );
 	ConnectMenuActions( this );
 }

@@ -113,6 +113,8 @@ public:
 	int GetPointerThreshold() const { return myPointerThreshold; }
 	// Whether a window lies over the map (a menu, a pop-up).
 	bool IsCovered() const;
+	// The hovered box lets go of the pointer: its card and name go.
+	void LetGoOfHover() { myLevelBoxes.ResetHover(); }
 
 	// Leaving: the leave time is kept; with fade the screen fades to black.
 	void StartLeaving( bool fade );
@@ -133,6 +135,8 @@ public:
 	const std::vector< CLevelEntry >& GetLevels() const { return myLevels; }
 	const std::vector< CLevelConnection >& GetConnections() const { return myConnections; }
 	const std::vector< CMapLevelBox >& GetBoxes() const { return myBoxes; }
+	// The name shown under the hovered box's card.
+	const vorn::CSmartPtr< vorn::CSprite >& GetHoverText() const { return myHoverText; }
 	const std::vector< vorn::CSmartPtr< vorn::CSprite > >& GetDrawings() const { return myDrawings; }
 	CQuilloDrawingDataCollection* GetIslandDrawing() const { return myIslandDrawing; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetRouteSprite() const { return myRouteSprite; }

@@ -222,6 +222,13 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::SetDrawColor( const Color& color )
 		cursor->SetCursorColor( color );
 }
 
+void CQuilloLevelMap::CQuilloLevelMapImpl::SetInputEnabled( bool enabled )
+{
+	myDrawingInput.SetEnabled( enabled );
+	if( !enabled && myWidget )
+		myWidget->LetGoOfHover();
+}
+
 void CQuilloLevelMap::CQuilloLevelMapImpl::SelectNextColor()
 {
 	SetDrawColor( myColors.NextColor() );
@@ -418,6 +425,10 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
 	}
 	if( !myWidget )
 		return;
+	// A window over the map (a menu, a pop-up, the level's solutions) takes
+	// the pointer: the box it had lets go, with its card and name.
+	if( myWidget->IsCovered() )
+		myWidget->LetGoOfHover();
 	if( !GetMapPopUpHandler() )
 		myWidget->Update();
 

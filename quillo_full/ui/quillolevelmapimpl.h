@@ -83,7 +83,9 @@ public:
 	void SelectNextColor();
 	void SelectPrevColor();
 	void SetDrawColor( const Color& color );
-	void SetInputEnabled( bool enabled ) { myDrawingInput.SetEnabled( enabled ); }
+	// Off while a menu lies over the map: no stroke starts, and the box under
+	// the pointer lets go.
+	void SetInputEnabled( bool enabled );
 	// Copies every level's island into the level list.
 	void StoreIslandIds();
 	// Both star counters (the map object's and this one) read the total

@@ -8,6 +8,9 @@ Writes, relative to the repository root:
                               (lines 26 pixels apart) for the texts of
                               small boxes, where two lines must fit in 60
                               pixels
+  data/fonts/quillo_font_table.png/.ogf  smaller still (lines 20 pixels
+                              apart), for the columns of the solutions
+                              table, where a time must fit in 70 pixels
   vorn/gfx/font/systemfontstrip.cpp  the built-in font's 1789 x 15 strip as
                               run-length text
 
@@ -48,6 +51,7 @@ class FontSize:
 # top, so a cell holds origin_y + 9.5 * unit plus the pen.
 REGULAR = FontSize("quillo_font", 24, 40, 3.2, 3.0, 7.0, 1.35)
 SMALL = FontSize("quillo_font_small", 16, 26, 2.1, 2.0, 4.5, 0.95)
+TABLE = FontSize("quillo_font_table", 12, 20, 1.6, 1.5, 3.4, 0.8)
 
 # The built-in font strip.
 STRIP_W = 1789
@@ -194,4 +198,5 @@ def write_system_font():
 if __name__ == "__main__":
     write_ogf_font(REGULAR)
     write_ogf_font(SMALL)
+    write_ogf_font(TABLE)
     write_system_font()

@@ -93,12 +93,15 @@ def label(name, width, height, alignment="left"):
 
 # --- pictures -----------------------------------------------------------------------
 
-def card(name, width, height, seed):
-    """The paper card of a box, with a second line drawn freehand inside."""
+def card(name, width, height, seed, paper_width=None):
+    """The paper card of a box, with a second line drawn freehand inside.
+    With a paper width the card is drawn that wide at the left of its
+    picture, which stays as wide as the box."""
     picture = Picture(width, height)
-    body = rounded_box(4.5, 4.5, width - 12.0, height - 12.0, 18.0)
+    paper = paper_width or width
+    body = rounded_box(4.5, 4.5, paper - 12.0, height - 12.0, 18.0)
     draw_panel(picture, body, seed, CARD_TOP, CARD_BOTTOM, 4.5, height - 12.0, thickness=2.0)
-    inner = hand_drawn(rounded_box(14.5, 14.5, width - 32.0, height - 32.0, 12.0), seed + 6, 0.7)
+    inner = hand_drawn(rounded_box(14.5, 14.5, paper - 32.0, height - 32.0, 12.0), seed + 6, 0.7)
     picture.paint(lambda x, y: 0.28 * ink_of(inner, seed + 7, 1.0)(x, y), INK)
     picture.save(os.path.join(OUT, name + ".png"))
     write_text(name + ".xml", plain_sprite(PREFIX + name + ".png", width, height))
@@ -317,8 +320,13 @@ def make_login_box():
     link("login_box_trouble", 341, 21, 112)
 
 
+# The sign-up box of the welcome offer lies at x 543: its paper ends within
+# the screen's 1024 pixels, though the box is 493 wide.
+REGISTER_PAPER_WIDTH = 1024 - 543 - 4
+
+
 def make_register_box():
-    card("register_background", 493, 314, 121)
+    card("register_background", 493, 314, 121, REGISTER_PAPER_WIDTH)
     title("register_title", "New account", 204, 52, 122)
     write_text("register_description.xml", text_sprite(340, 60, "left", top=-5))
     label("register_input_desc.xml", 145, 21)

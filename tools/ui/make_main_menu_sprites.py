@@ -449,8 +449,9 @@ def make_black_hole():
 def make_menu_buttons():
     w, h = 240, 64
     make_button(UI, "main_menu_playground", w, h, (232, 240, 249), (196, 214, 236), 631, "Shared levels", 2.9)
+    # Bottom left, clear of the menu's column of buttons (from x 261).
     write(UI, "main_menu_playground.xml",
-          sprite_xml([], "data/gfx/ui/main_menu_playground.png", 60, 690, w, h, 20, button_looks(w, h)))
+          sprite_xml([], "data/gfx/ui/main_menu_playground.png", 16, 690, w, h, 20, button_looks(w, h)))
     make_button(UI, "main_menu_login", w, h, (253, 248, 222), (244, 227, 160), 641, "Log in", 3.2)
     write(UI, "main_menu_login.xml",
           sprite_xml([], "data/gfx/ui/main_menu_login.png", 724, 14, w, h, 20, button_looks(w, h)))

@@ -59,6 +59,10 @@ CLOSE_PAPER = ((246, 240, 226), (224, 210, 182))
 LOOKS = ("rest", "over", "pressed")
 
 
+# How far a pause menu row's strip stays inside each end of its picture.
+PAUSE_ROW_INSET = 18
+
+
 def write_text(name, text):
     handdrawn.write_text(OUT, name, text)
 
@@ -71,17 +75,21 @@ def look_colours(top, bottom, look):
     return top, bottom, INK
 
 
-def draw_button_sheet(path, width, height, top, bottom, seed):
+def draw_button_sheet(path, width, height, top, bottom, seed, inset=0, top_inset=0):
     """Three looks stacked: the paper strip at rest, lit under the pointer
     (a bolder line and a pencil underline), and pressed (lower, darker,
-    nearer its shadow)."""
+    nearer its shadow). With an inset the strip leaves that many pixels
+    free at both ends of its picture, with a top inset above it."""
     sheet = Picture(width, height * len(LOOKS))
+    left_edge = 2.0 + inset
+    strip = width - 6.5 - 2 * inset
     for row, look in enumerate(LOOKS):
         y0 = row * height
         ptop, pbottom, ink = look_colours(top, bottom, look)
         pressed = look == "pressed"
         offset = 1.2 if pressed else 0.0
-        body = rounded_box(2.0 + offset, y0 + 2.0 + offset, width - 6.5, height - 7.0, min(14.0, height * 0.3))
+        body = rounded_box(left_edge + offset, y0 + 2.0 + top_inset + offset, strip, height - 7.0 - top_inset,
+                           min(14.0, (height - top_inset) * 0.3))
         bounds = dict(top=y0, bottom=y0 + height)
         if pressed:
             sheet.paint(shadow_of(shifted(body, 0.6, 0.8), 1.4, 0.25), SHADOW, **bounds)
@@ -91,7 +99,7 @@ def draw_button_sheet(path, width, height, top, bottom, seed):
         sheet.paint(fill_of(drawn), paper(ptop, pbottom, y0, height, seed + row), **bounds)
         if look == "over":
             # A pencil underline swung under where the label sits.
-            left, right = width * 0.18, width * 0.82
+            left, right = inset + (width - 2 * inset) * 0.18, inset + (width - 2 * inset) * 0.82
             base = y0 + height - 11.0
             points = [(left + (right - left) * i / 8.0, base + 1.2 * math.sin(i * 1.3 + seed)) for i in range(9)]
             widths = [0.6, 1.6, 2.0, 2.2, 2.2, 2.0, 1.8, 1.4, 0.5]
@@ -99,9 +107,10 @@ def draw_button_sheet(path, width, height, top, bottom, seed):
                         top=int(base - 4), bottom=int(base + 5))
         # Soft hatching at both ends, as a hand shades a strip of paper.
         for end in (0, 1):
-            cap = rounded_box(2.0 + offset + (width - 6.5 - 40.0) * end, y0 + 2.0 + offset, 40.0, height - 7.0, 10.0)
+            cap = rounded_box(left_edge + offset + (strip - 40.0) * end, y0 + 2.0 + top_inset + offset, 40.0,
+                              height - 7.0 - top_inset, 10.0)
             shade = masked(hatch_of(cap, 0.9, 5.0, seed + 7 * row + end, 0.8, 0.18), drawn)
-            left = int((width - 48) * end)
+            left = int(inset + (width - 2 * inset - 48) * end)
             sheet.paint(shade, scaled(pbottom, 0.6), left=left, right=left + 48, **bounds)
         inked(sheet, drawn, seed + row, ink, 2.1 if look == "over" else 1.6, **bounds)
     sheet.save(os.path.join(OUT, path))
@@ -121,9 +130,10 @@ def paper_sprite(image, width, height):
     return animated_sprite(DATA + image, width, height, "mouse_out", looks)
 
 
-def text_sprite(backdrop, width, height, margin):
-    """A text sprite whose label is centred on the paper of the backdrop."""
-    top = (height - FONT_HEIGHT) // 2 - 1
+def text_sprite(backdrop, width, height, margin, lower=0):
+    """A text sprite whose label is centred on the paper of the backdrop,
+    which lies lower by that much."""
+    top = (height - FONT_HEIGHT + lower) // 2 - 1
     return "\n".join([
         '<Sprite type="sprite_text">',
         '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (width, height),
@@ -138,10 +148,10 @@ def text_sprite(backdrop, width, height, margin):
         "</Sprite>"]) + "\n"
 
 
-def make_button(name, width, height, top, bottom, seed, margin):
-    draw_button_sheet(name + ".png", width, height, top, bottom, seed)
+def make_button(name, width, height, top, bottom, seed, margin, inset=0, top_inset=0):
+    draw_button_sheet(name + ".png", width, height, top, bottom, seed, inset, top_inset)
     write_text(name + "_paper.xml", paper_sprite(name + ".png", width, height))
-    write_text(name + ".xml", text_sprite(name + "_paper.xml", width, height, margin))
+    write_text(name + ".xml", text_sprite(name + "_paper.xml", width, height, margin + inset, top_inset))
 
 
 def make_background():
@@ -194,8 +204,12 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for index, (colour, (top, bottom)) in enumerate(sorted(COLOURS.items())):
         make_button("mainmenu_text_button_" + colour, 522, 60, top, bottom, 200 + 10 * index, 24)
-        make_button("pause_text_button_" + colour, 475, 50, top, bottom, 250 + 10 * index, 20)
-    make_button("pause_close_button", 123, 54, CLOSE_PAPER[0], CLOSE_PAPER[1], 290, 6)
+        # The pause menus' rows are as wide as their sheet: their strips lie
+        # inside the sheet's pencil frame.
+        make_button("pause_text_button_" + colour, 475, 50, top, bottom, 250 + 10 * index, 20, PAUSE_ROW_INSET)
+    # The editor's pause menu has a row just above the Close button: the
+    # button's paper starts a little lower in its picture.
+    make_button("pause_close_button", 123, 54, CLOSE_PAPER[0], CLOSE_PAPER[1], 290, 6, top_inset=4)
     make_background()
     make_title()
     print("wrote", OUT)

@@ -25,6 +25,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "data", "gfx", "ui")
 PREFIX = "data/gfx/ui/"
 SMALL_FONT = "data/fonts/quillo_font_small.ogf"
+# The table's headers and cells: a time must fit in its 70 pixel column.
+TABLE_FONT = "data/fonts/quillo_font_table.ogf"
+TABLE_FONT_HEIGHT = 20
 CLICK_SOUND = "data/sfx/menu_click.wav"
 
 CARD_TOP = (253, 249, 236)
@@ -43,7 +46,7 @@ def write(name, text):
     handdrawn.write_text(OUT, name, text)
 
 
-def text_sprite(width, height, alignment, text="", backdrop="", left=0, top=-3, z=100):
+def text_sprite(width, height, alignment, text="", backdrop="", left=0, top=-3, z=100, font=SMALL_FONT):
     lines = ['<Sprite type="sprite_text">',
              '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (width + 1, height),
              "  <Z>%d</Z>" % z,
@@ -51,7 +54,7 @@ def text_sprite(width, height, alignment, text="", backdrop="", left=0, top=-3, 
              '  <FontStartPosition x="%d" y="%d"/>' % (left, top),
              '  <FontRect x="%d" y="%d" w="%d" h="%d"/>' % (left, top, width - left - min(left, 4), height - top),
              "  <Text>%s</Text>" % text,
-             "  <FontFile>%s</FontFile>" % SMALL_FONT,
+             "  <FontFile>%s</FontFile>" % font,
              "  <FontAlignment>%s</FontAlignment>" % alignment]
     if backdrop:
         lines.append("  <BackdropFile>%s</BackdropFile>" % backdrop)
@@ -99,7 +102,7 @@ def button(name, width, height, text, seed, looks=None):
     write(name + ".xml", text_sprite(width, height, "center", text, PREFIX + name + "_looks.xml", top=(height - 26) // 2))
 
 
-def selectable(name, width, height, text, seed, plain=None, selected=None, transparent_idle=False):
+def selectable(name, width, height, text, seed, plain=None, selected=None, transparent_idle=False, font=SMALL_FONT):
     """A button with a selected state: mouse_out / mouse_over and their
     "select_" forms."""
     idle = None if transparent_idle else (plain or ((250, 244, 226), (236, 226, 198), INK))
@@ -116,7 +119,8 @@ def selectable(name, width, height, text, seed, plain=None, selected=None, trans
     if text is None:
         write(name + ".xml", animated_sprite(PREFIX + name + "_looks.png", width, height, "mouse_out", frames))
     else:
-        write(name + ".xml", text_sprite(width, height, "center", text, PREFIX + name + "_looks.xml", top=(height - 26) // 2))
+        top = (height - (TABLE_FONT_HEIGHT if font == TABLE_FONT else 26)) // 2
+        write(name + ".xml", text_sprite(width, height, "center", text, PREFIX + name + "_looks.xml", top=top, font=font))
 
 
 def tab(name, width, height, text, active, seed):
@@ -220,9 +224,11 @@ def grid():
 
 
 def cells():
-    columns = [("awesome", 20), ("time", 86), ("objects", 90), ("pins", 64), ("ropes", 75), ("nudges", 81)]
-    for name, width in columns:
-        write("solutions_item_%s.xml" % name, text_sprite(width, ROW_H, "center", "", top=-5, z=-30))
+    """A row's texts, each as wide as its column of the grid, with the text
+    kept off the column's lines."""
+    columns = [("awesome", 20, 2), ("time", 72, 4), ("objects", 90, 2), ("pins", 64, 2), ("ropes", 75, 2), ("nudges", 81, 2)]
+    for name, width, left in columns:
+        write("solutions_item_%s.xml" % name, text_sprite(width, ROW_H, "center", "", left=left, top=-2, z=-30, font=TABLE_FONT))
 
 
 def main():
@@ -243,7 +249,8 @@ def main():
     grid()
     for i, (name, width, label) in enumerate([("time", 70, "Time"), ("objects", 90, "Objects"), ("pins", 64, "Pins"),
                                                 ("ropes", 75, "Ropes"), ("nudges", 81, "Nudges")]):
-        selectable("solutions_text_" + name, width, 49, label, 260 + i, plain=((250, 244, 226), (240, 230, 204), INK))
+        selectable("solutions_text_" + name, width, 49, label, 260 + i, plain=((250, 244, 226), (240, 230, 204), INK),
+                   font=TABLE_FONT)
     selectable("solutions_select_highlight", 377, 18, None, 270, selected=((252, 236, 180), (246, 214, 130), GOLD),
                transparent_idle=True)
     cells()

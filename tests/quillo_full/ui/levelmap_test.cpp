@@ -617,6 +617,29 @@ TEST_F(LevelMapTest, TheSolutionsWindowsButtonsAreNotTheBoxesUnderThem)
 	EXPECT_FALSE( Widget()->IsLeaving() );
 }
 
+TEST_F(LevelMapTest, TheSolutionsWindowLeavesNoLevelNameUnderIt)
+{
+	WriteFile( "data/gfx/ui/map_alt_text.xml", "<Sprite type=\"sprite_text\"><ImageRect x=\"0\" y=\"0\" w=\"180\" h=\"34\"/><Text></Text></Sprite>" );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_B, true );
+	OpenMap( LEVEL_A );
+	// The solutions window's place on the screen.
+	const vorn::CRect< int > window( 270, 60, 467, 609 );
+	const auto covered = [ & ]( const vorn::CRect< int >& r )
+	{
+		return r.x < window.x + window.w && window.x < r.x + r.w && r.y < window.y + window.h && window.y < r.y + r.h;
+	};
+	PointAt( 500, 400 );
+	ASSERT_TRUE( Widget()->GetHoverText().IsValid() );
+	ASSERT_EQ( "Level B", Widget()->GetHoverText()->GetText() );
+	ASSERT_TRUE( covered( Widget()->GetHoverText()->GetRect() ) ) << "level b's name lies where the window comes";
+	Click();
+	ASSERT_NE( nullptr, GetMapPopUpHandler() ) << "level b shows its solutions";
+	Run( 100 );
+	EXPECT_FALSE( covered( Widget()->GetHoverText()->GetRect() ) ) << "a name half hidden under the window";
+	EXPECT_EQ( nullptr, Widget()->GetHoveredBox() );
+}
+
 TEST_F(LevelMapTest, AScribbleEndsWhenThePointerIsTaken_TheLateReleaseJoinsNothing)
 {
 	OpenMap( LEVEL_A );
