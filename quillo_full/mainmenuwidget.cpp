@@ -67,7 +67,7 @@ void LetTheWindowLeaveTheScreen( CWidget* parent )
 // wait for.
 bool PlayerHasStars()
 {
-	return CQuilloLevelList::GetSingleton()->GetStarManager().GetStarCount( true ) != 0;
+	return GetCollectedStarCount() != 0;
 }
 
 } // end of anonymous namespace

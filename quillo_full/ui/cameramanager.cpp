@@ -24,11 +24,6 @@ struct CIslandCameraList
 
 const char* const CCameraManager::ISLAND_CAMERAS_FILE = "data/map/islands_and_cameras.xml";
 
-int GetPlayerStarCount()
-{
-	return CQuilloLevelList::GetSingleton()->GetStarManager().GetStarCount( true );
-}
-
 CCameraManager::CCameraManager( const std::vector< CLevelEntry >* levels ) :
 	myLevels( levels ),
 	myFocusedLevel( -1 ),
@@ -71,7 +66,7 @@ bool CCameraManager::IsLevel( int level ) const
 
 void CCameraManager::LoadCameraFile( int island )
 {
-	const std::string file = vorn::CheckDataFileName( GetCameraFile( island, GetPlayerStarCount() ), "", "CCameraManager" );
+	const std::string file = vorn::CheckDataFileName( GetCameraFile( island, GetCollectedStarCount() ), "", "CCameraManager" );
 	if( !file.empty() )
 		vorn::LoadObjectFromXmlFile( myCamera, file, "MouseMoveCamera" );
 	myCamera.SetActive( true );

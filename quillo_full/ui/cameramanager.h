@@ -76,9 +76,6 @@ private:
 	bool myActive;
 };
 
-// The player's star count, bonus stars included (recomputed when unknown).
-int GetPlayerStarCount();
-
 } // end of namespace quillo
 
 #endif

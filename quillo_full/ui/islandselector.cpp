@@ -279,11 +279,10 @@ bool CIslandSelector::HasNewlyUnlockedIsland() const
 {
 	if( DebugOptions().mapEditing )
 		return false;
-	CQuilloLevelList* list = CQuilloLevelList::GetSingleton();
-	const int stars = list->GetStarManager().GetStarCount( true );
+	const int stars = GetCollectedStarCount();
 	if( stars == 0 )
 		return false;
-	const int lastSeen = list->GetStarManager().myLastSeenStarCount;
+	const int lastSeen = GetLastShownStarCount();
 	for( const CIslandEntry& island : myIslands )
 	{
 		if( island.myStarAmount <= stars && lastSeen < island.myStarAmount )
@@ -325,7 +324,7 @@ void CIslandSelector::BuildIslands( bool starAnimation )
 		mySeaSprites.push_back( sprite );
 	}
 
-	const int stars = GetPlayerStarCount();
+	const int stars = GetCollectedStarCount();
 	for( int i = 0; i < static_cast< int >( myIslands.size() ); ++i )
 		BuildIsland( i, stars );
 
@@ -391,7 +390,7 @@ void CIslandSelector::BuildIsland( int index, int stars )
 	const Vec corner = picture.Get() ? TopLeft( picture ) : Vec( static_cast< float >( island.myGfxPosition.x ), static_cast< float >( island.myGfxPosition.y ) );
 
 	const bool locked = stars < island.myStarAmount;
-	const bool unlocking = !locked && CQuilloLevelList::GetSingleton()->GetStarManager().myLastSeenStarCount < island.myStarAmount
+	const bool unlocking = !locked && GetLastShownStarCount() < island.myStarAmount
 		&& stars > 0 && myStarAnimation;
 
 	if( locked || unlocking )
@@ -516,7 +515,7 @@ void CIslandSelector::ShowRoutes( int island, bool exit )
 		route.drawn = false;
 	}
 	const int now = GetClockMs();
-	const int stars = GetPlayerStarCount();
+	const int stars = GetCollectedStarCount();
 	CRouteEntry& open = myRoutes[ 0 ];
 	open.drawing = new CQuilloDrawingDataCollection;
 	for( const CIslandEntry& other : myIslands )
@@ -748,7 +747,7 @@ void CIslandSelector::OnIslandClicked( int index )
 	if( index < 0 || index >= static_cast< int >( myIslands.size() ) )
 		return;
 	const CIslandEntry& island = myIslands[ static_cast< size_t >( index ) ];
-	const int stars = GetPlayerStarCount();
+	const int stars = GetCollectedStarCount();
 	if( stars < island.myStarAmount )
 	{
 		myLockMessageLine = MakeIslandLockLine( stars, island.myStarAmount );

@@ -110,6 +110,11 @@ float DistanceToSegment( const vorn::math::CVector2< float >& a, const vorn::mat
 	return std::sqrt( dx * dx + dy * dy );
 }
 
+vorn::CRect< int > MakeCenteredRect( const CMapPoint& centre, int width, int height )
+{
+	return vorn::CRect< int >( static_cast< int >( centre.x - width * 0.5 ), static_cast< int >( centre.y - height * 0.5 ), width, height );
+}
+
 vorn::math::CVector2< float > MapToDisplay( const vorn::math::CVector2< float >& point )
 {
 	// The camera shows P at C + Z (P - C) + (O - C).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quillo_full/ui/levelmapdata.h"
+#include "vorn/gfx/rect.h"
 
 namespace quillo {
 
@@ -56,6 +57,10 @@ ERouteStyle GetRouteStyle( const CLevelEntry& a, const CLevelEntry& b, const std
 // The distance from p to the nearest point of the segment a-b.
 float DistanceToSegment( const vorn::math::CVector2< float >& a, const vorn::math::CVector2< float >& b,
 	const vorn::math::CVector2< float >& p );
+
+// The rectangle of the size centred on the point, its corner truncated
+// towards zero: 57 wide around x 100 starts at 71, around x -100 at -128.
+vorn::CRect< int > MakeCenteredRect( const CMapPoint& centre, int width, int height );
 
 // The console line of the message that a level box cannot be entered (a
 // locked box, or a click while the map already leaves): a message box with

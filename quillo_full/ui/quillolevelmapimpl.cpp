@@ -334,13 +334,12 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 	if( unlocked && mode != 0 )
 	{
 		ShowUnlockedIslands( island );
-		CStarManager& stars = CQuilloLevelList::GetSingleton()->GetStarManager();
-		stars.myLastSeenStarCount = stars.GetStarCount( true );
+		StoreShownStarCount();
 		myWidget->SetRouteDelay( CLevelMapWidget::ROUTE_DELAY_AFTER_UNLOCK_MS );
 	}
 
 	if( myMapHints.Get() )
-		myMapHints->Start( myCurrentLevel, GetPlayerStarCount() );
+		myMapHints->Start( myCurrentLevel, GetCollectedStarCount() );
 	RecountStars();
 }
 

@@ -64,7 +64,7 @@ StarCounterDisplay::StarCounterDisplay()
 	, myArrivalFilter( 0.9f )
 	, myPulseFilter( 0.9f )
 {
-	myStarCount = CQuilloLevelList::GetSingleton()->GetStarManager().GetStarCount( true );
+	myStarCount = GetCollectedStarCount();
 }
 
 StarCounterDisplay::~StarCounterDisplay()
@@ -163,7 +163,7 @@ void StarCounterDisplay::AddStar()
 
 void StarCounterDisplay::Recount( bool pulse )
 {
-	myStarCount = CQuilloLevelList::GetSingleton()->GetStarManager().GetStarCount( true );
+	myStarCount = GetCollectedStarCount();
 	if( pulse )
 		PulseStar( 100, 500 );
 	myTextRefreshTime = GetTime() + 100;

@@ -88,4 +88,21 @@ void CStarManager::Serialize( vorn::CXmlSerializer& xml )
 	myLastSeenStarCount = GetStarCount( false );
 }
 
+int GetCollectedStarCount()
+{
+	return CQuilloLevelList::GetSingleton()->GetStarManager().GetStarCount( true );
+}
+
+int GetLastShownStarCount()
+{
+	return CQuilloLevelList::GetSingleton()->GetStarManager().myLastSeenStarCount;
+}
+
+CQuilloLevelList* StoreShownStarCount()
+{
+	CQuilloLevelList* list = CQuilloLevelList::GetSingleton();
+	list->GetStarManager().myLastSeenStarCount = GetCollectedStarCount();
+	return list;
+}
+
 } // end of namespace quillo

@@ -60,6 +60,17 @@ private:
 	int myBonusStars = 0;
 };
 
+// The player's stars as the island map counts them, on the process-wide
+// level list.
+
+// Collected and bonus stars (the bonus stars counted first while unknown).
+int GetCollectedStarCount();
+// The star count the map last showed its unlocks for.
+int GetLastShownStarCount();
+// Takes the current star count as shown, so that no island unlock plays
+// again for it; answers the level list, for saving.
+CQuilloLevelList* StoreShownStarCount();
+
 } // end of namespace quillo
 
 #endif

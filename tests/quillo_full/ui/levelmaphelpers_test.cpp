@@ -160,6 +160,24 @@ TEST(LevelMapHelpersTest, TheDistanceToASegmentIsMeasuredToItsNearestPoint)
 	EXPECT_FLOAT_EQ( 5.0f, DistanceToSegment( V( 2, 2 ), V( 2, 2 ), V( 5, 6 ) ) ) << "a point segment";
 }
 
+TEST(LevelMapHelpersTest, ACentredRectangleTruncatesItsCornerTowardsZero)
+{
+	const struct
+	{
+		CMapPoint centre;
+		int w, h;
+		vorn::CRect< int > rect;
+	} cases[] = {
+		{ CMapPoint( 200, 400 ), 58, 58, vorn::CRect< int >( 171, 371, 58, 58 ) },
+		{ CMapPoint( 100, 100 ), 57, 45, vorn::CRect< int >( 71, 77, 57, 45 ) },
+		{ CMapPoint( -100, -100 ), 57, 45, vorn::CRect< int >( -128, -122, 57, 45 ) },
+		{ CMapPoint( 10, -10 ), 21, 21, vorn::CRect< int >( 0, -20, 21, 21 ) },
+		{ CMapPoint( 0, 0 ), 0, 0, vorn::CRect< int >( 0, 0, 0, 0 ) },
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( c.rect, MakeCenteredRect( c.centre, c.w, c.h ) ) << c.centre.x << ", " << c.centre.y << " " << c.w << " x " << c.h;
+}
+
 TEST(LevelMapHelpersTest, TheCannotAccessLineQuotesItsTexts)
 {
 	const std::string line = MakeCannotAccessLine();

@@ -217,6 +217,22 @@ TEST_F(LevelListTest, StarIdsFoldOnlyCapitalLettersAndCollectingMarksOneStar)
 	EXPECT_EQ( 1, stars.GetStarCount( true ) );
 }
 
+TEST_F(LevelListTest, TheMapCountsTheStarsOfTheOneListAndRemembersTheCountItShowed)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	CQuilloLevelList* list = CQuilloLevelList::GetSingleton();
+	list->GetStarManager().CollectStar( "levels/a.xml", 0 );
+	list->GetStarManager().CollectStar( "levels/a.xml", 1 );
+	EXPECT_EQ( 2, GetCollectedStarCount() );
+	EXPECT_EQ( 0, GetLastShownStarCount() ) << "nothing shown yet";
+	EXPECT_EQ( list, StoreShownStarCount() );
+	EXPECT_EQ( 2, GetLastShownStarCount() );
+	list->GetStarManager().CollectStar( "levels/b.xml", 0 );
+	EXPECT_EQ( 3, GetCollectedStarCount() );
+	EXPECT_EQ( 2, GetLastShownStarCount() ) << "until the map shows the new count";
+	CQuilloLevelList::Delete();
+}
+
 TEST_F(LevelListTest, CompletingEveryLevelGivesFiveStarsAnEntryAndTheCurrentLevelRunsOffTheEnd)
 {
 	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
