@@ -5,10 +5,10 @@
 
 namespace quillo {
 
-// The short messages of the level-solutions window that explain the rated
-// kinds of solution: each opens the message box through the manager task
-// with the explanation, no command for its button and the title of
-// "LOL_DESCRIPTION".
+// The short messages that explain the rated kinds of solution, behind the
+// three description buttons of the level-solutions window: each opens the
+// message box through the manager task with the explanation, no command for
+// its button and the title of "LOL_DESCRIPTION".
 
 // The console line Game::OpenPopUp("popup_messagebox", "TEXT", "", "TITLE").
 // Texts come from locale files, so each goes in only as a quoted argument;

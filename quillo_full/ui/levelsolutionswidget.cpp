@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/popuphandler.h"
+#include "quillo_full/solutioninfo.h"
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/ui/levelboxinterface.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/utils/solutionmanager.h"
-#include "vorn/consolequote.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -243,9 +242,9 @@ void CLevelSolutionsWidget::ConnectSummaryButtons()
 	view.playLevelButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::OnPlayLevel ) );
 	view.solutionsTab->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::OnShowSolutionsTab ) );
 	view.playTab->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::OnShowSummaryTab ) );
-	view.descriptions[ 0 ]->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::ShowElegantDescription ) );
-	view.descriptions[ 1 ]->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::ShowOldSchoolDescription ) );
-	view.descriptions[ 2 ]->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::ShowAwesomeDescription ) );
+	view.descriptions[ 0 ]->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::ShowSingleObjectInfo ) );
+	view.descriptions[ 1 ]->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::ShowOldSchoolInfo ) );
+	view.descriptions[ 2 ]->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::ShowAwesomeInfo ) );
 }
 
 void CLevelSolutionsWidget::BuildSolutionsView()
@@ -394,14 +393,24 @@ void CLevelSolutionsWidget::OnShowSummaryTab()
 		mySwitchRequested = true;
 }
 
+void CLevelSolutionsWidget::ShowSingleObjectInfo()
+{
+	quillo::ShowSingleObjectInfo();
+}
+
+void CLevelSolutionsWidget::ShowOldSchoolInfo()
+{
+	quillo::ShowOldSchoolInfo();
+}
+
+void CLevelSolutionsWidget::ShowAwesomeInfo()
+{
+	quillo::ShowAwesomeInfo();
+}
+
 void CLevelSolutionsWidget::ShowKindDescription( const std::string& key )
 {
-	// Locale texts go into the line only as quoted arguments.
-	const std::string text = vorn::QuoteConsoleArgument( Localize( key ), "CLevelSolutionsWidget" );
-	const std::string title = vorn::QuoteConsoleArgument( Localize( "LOL_DESCRIPTION" ), "CLevelSolutionsWidget" );
-	if( text.empty() || title.empty() )
-		return;
-	ExecuteConsoleCommand( "Game::OpenPopUp( \"popup_messagebox\", " + text + ", \"\", " + title + " )" );
+	ShowSolutionInfo( Localize( key ) );
 }
 
 void CLevelSolutionsWidget::Update()

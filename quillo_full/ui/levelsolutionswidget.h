@@ -98,10 +98,12 @@ public:
 	void SelectSolution( int row );
 	void OnPlaySolution();
 	void OnToggleAwesomeMark( int value );
-	// The three kinds' explanations in a message box.
-	void ShowElegantDescription() { ShowKindDescription( "LOL_YOU_CAN_ONLY" ); }
-	void ShowOldSchoolDescription() { ShowKindDescription( "LOL_CLICKING_THE_BALL" ); }
-	void ShowAwesomeDescription() { ShowKindDescription( "LOL_DONE_AN_OVERLY" ); }
+	// The three description buttons: the kinds' explanations in a message
+	// box (quillo_full/solutioninfo.h).
+	void ShowSingleObjectInfo();
+	void ShowOldSchoolInfo();
+	void ShowAwesomeInfo();
+	// The explanation under the locale key.
 	void ShowKindDescription( const std::string& key );
 
 	CSolutionsSummaryView* GetSummaryView() const { return mySummaryView; }

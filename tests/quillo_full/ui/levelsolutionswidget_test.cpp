@@ -7,10 +7,12 @@
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
+#include "quillo_full/solutioninfo.h"
 #include "quillo_full/ui/levelboxinterface.h"
 #include "quillo_full/ui/levelsolutionswidget.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/utils/solutionmanager.h"
+#include "tests/quillo_full/utils/gamelines.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -240,6 +242,31 @@ TEST_F(LevelSolutionsTest, ClosingWhileSlidingInDoesNothing_WithoutAListenerPlay
 	CLevelSolutionsWidget* named = dynamic_cast< CLevelSolutionsWidget* >( handler.GetCurrentWindow() );
 	ASSERT_NE( nullptr, named );
 	EXPECT_EQ( LEVEL, named->GetLevelFile() );
+}
+
+TEST_F(LevelSolutionsTest, EachDescriptionButtonExplainsItsKindInAMessageBox)
+{
+	Open( &listener );
+	window->SlideIn();
+	for( int i = 0; i < 60; ++i )
+		window->Update();
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	desktop->Resize( 1024, 768 );
+	test::CGameLines game;
+	for( const vorn::ui::CButtonWidget* button : window->GetSummaryView()->descriptions )
+	{
+		const vorn::CRect< int > r = button->GetRect();
+		for( int kind : { vorn::ui::EVENT_MOUSE_MOVE, vorn::ui::EVENT_MOUSE_BUTTON_DOWN, vorn::ui::EVENT_MOUSE_BUTTON_UP } )
+		{
+			vorn::ui::CMouseEvent event( kind, r.x + r.w / 2, r.y + r.h / 2, vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
+			desktop->OnEvent( &event );
+		}
+	}
+	std::vector< std::string > expected;
+	for( const char* key : { "LOL_YOU_CAN_ONLY", "LOL_CLICKING_THE_BALL", "LOL_DONE_AN_OVERLY" } )
+		expected.push_back( SolutionInfoLine( Localize( key ), Localize( "LOL_DESCRIPTION" ) ).substr( std::string( "Game::" ).size() ) );
+	EXPECT_EQ( expected, game.Lines() );
+	EXPECT_TRUE( listener.calls.empty() );
 }
 
 TEST_F(LevelSolutionsTest, TheTabsSwitchViewsAtTheNextUpdate)
