@@ -100,3 +100,9 @@ quillo_play_test(solutions_play solutions 1800)
 # after Quit and a new start; snapshots under artefacts/mapscribble/ in the
 # build tree.
 quillo_play_test(map_scribble_play mapscribble 1500)
+
+# The map's editing mode in the real program (the shipped start script with a
+# line that switches it on): a level dragged with the right button, two
+# levels joined, and the edited map data written beside the map's file;
+# snapshots under artefacts/mapediting/ in the build tree.
+quillo_play_test(map_editing_play mapediting 900)

@@ -205,6 +205,10 @@ CQuilloManagerTask::CConsoleImpl::CConsoleImpl( CQuilloManagerTask* owner ) :
 	myConsole.BindVariable( "gameplay_ropeInUse", &gameplay.ropeInUse );
 	myConsole.BindVariable( "gameplay_ropeUserPinExtraRadius", &gameplay.ropeUserPinExtraRadius );
 	myConsole.BindVariable( "debug_runAutomatedTests", &debug.runAutomatedTests );
+	// The map's editing mode, for a developer's start script; read when the
+	// game makes its map.
+	myConsole.BindVariable( "debug_mapEditing", &debug.mapEditing );
+	myConsole.BindVariable( "debug_mapEditingRedrawConnections", &debug.mapEditingRedrawConnections );
 }
 
 CQuilloManagerTask::CConsoleImpl::~CConsoleImpl()

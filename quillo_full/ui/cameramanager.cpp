@@ -130,7 +130,13 @@ void CCameraManager::FocusLevel( int level )
 void CCameraManager::Update()
 {
 	if( !myActive )
+	{
+		// The camera of the edited map follows nothing, but it glides to the
+		// view it was sent to: the sea's, over every island.
+		if( DebugOptions().mapEditing && myCamera.IsAnimating() )
+			myCamera.Update();
 		return;
+	}
 	myCamera.Update();
 	if( myBall.Get() )
 		FocusLevel( myBall->GetCurrentLevel() );

@@ -1,5 +1,7 @@
 #include "quillo_full/ui/levelmapwidget.h"
 
+#include <algorithm>
+
 #include "quillo_full/blackfader.h"
 #include "quillo_full/camera.h"
 #include "quillo_full/drawingrasterizer.h"
@@ -19,6 +21,8 @@
 #include "quillo_full/utils/solutionkinds.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/modifiedbuttonwidget.h"
+#include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/random/random.h"
 
@@ -41,6 +45,15 @@ const char* const HOVER_CARD = "data/gfx/ui/map_alt_background.xml";
 const char* const SEA_THUMBNAIL = "data/gfx/ui/sea_thumb.png";
 const char* const BIG_STAR = "data/gfx/ui/map_big_star.xml";
 const char* const ROUTE_BRUSH = "data/gfx/quillo_brush.xml";
+const char* const EDIT_BUTTON = "data/gfx/ui/map_unreachables.png";
+const char* const EDIT_BUTTON_NAME = "load_button";
+const int EDIT_BUTTON_SIZE = 58;
+// The right button drags an edit button.
+const int EDIT_DRAG_BUTTONS = 4;
+const int EDIT_THUMBNAIL_ALPHA = 200;
+// Widgets stack from z 25 downwards; this puts the edit buttons in front of
+// the boxes (57) and their arrows.
+const int EDIT_BUTTON_Z_OFFSET = 31;
 
 // Depths: routes and scribbles behind the boxes, hover pictures in front.
 const int DEPTH_ROUTES = 59;
@@ -53,7 +66,6 @@ const int DEPTH_HOVER_TEXT = 51;
 const int DEPTH_STAR = 50;
 const int DEPTH_BACKGROUND = 60;
 
-// A level box takes the pointer within this square around its position.
 const int ANIMATION_STEP_MS = 16;
 const int ROUTE_ALPHA = 128;
 
@@ -79,6 +91,34 @@ SpritePtr LoadMapSprite( const std::string& file )
 	return sprite;
 }
 
+// A level thumbnail, whatever its size, shown as 192 x 144 centred on the
+// point.
+void PlaceThumbnail( const SpritePtr& sprite, const Vec2f& centre )
+{
+	const vorn::CRect< int > rect = sprite->GetRect();
+	if( rect.w > 0 && rect.h > 0 )
+		sprite->SetScale( 192.0f / static_cast< float >( rect.w ), 144.0f / static_cast< float >( rect.h ) );
+	sprite->SetCenterPos( centre );
+}
+
+// An edit button of map editing: it follows the pointer while the right
+// button drags it.
+class CMapEditButton : public vorn::ui::CModifiedButtonWidget
+{
+public:
+	CMapEditButton( vorn::ui::CWidget* parent, const vorn::CRect< int >& rect, const std::string& sprite, int level ) :
+		vorn::ui::CModifiedButtonWidget( parent, rect, false, EDIT_BUTTON_NAME, sprite, level )
+	{
+	}
+
+protected:
+	void ReportDragged( int dx, int dy ) override
+	{
+		MoveBy( dx, dy );
+		vorn::ui::CModifiedButtonWidget::ReportDragged( dx, dy );
+	}
+};
+
 CQuilloDrawingData* MakeRouteDrawing( const std::vector< CPathPoint >& points, bool light )
 {
 	CQuilloDrawingData* drawing = new CQuilloDrawingData( points, light ? LIGHT_ROUTE : DARK_ROUTE, Vec2i( 0, 0 ) );
@@ -101,6 +141,8 @@ CLevelMapWidget::CLevelMapWidget( vorn::ui::CWidget* parent, const vorn::CRect< 
 	myRouteDelay( ROUTE_DELAY_MS ),
 	myLevelCallback( nullptr ),
 	myIslandDrawing( nullptr ),
+	myEditSpriteAdapter( EDIT_BUTTON_Z_OFFSET, false ),
+	myEditSource( -1 ),
 	myMouseController( nullptr ),
 	myRetiredController( nullptr ),
 	myUpdatingController( false ),
@@ -108,6 +150,8 @@ CLevelMapWidget::CLevelMapWidget( vorn::ui::CWidget* parent, const vorn::CRect< 
 	myXmlCache( nullptr ),
 	myDrawingCache( nullptr )
 {
+	// Children made later (the edit buttons) take it over.
+	SetSpriteAdapter( &myEditSpriteAdapter );
 	// The map itself and what stands beside it all the time (the menu tab)
 	// are on the desktop already; a window more takes the pointer.
 	myPointerThreshold = static_cast< int >( vorn::ui::CDesktopWidget::GetSingleton()->GetChildren().size() );
@@ -231,7 +275,10 @@ void CLevelMapWidget::SetLevels( const std::vector< CLevelEntry >& levels, const
 		const bool reachable = IsLevelAccessible( i, myLevels, myConnections );
 		AddLevelBox( i, reachable, GetLevelBoxKind( myLevels[ i ] ) );
 	}
+	if( DebugOptions().mapEditing )
+		AddEditThumbnails();
 	AddIslandBackground();
+	ConnectLevelSlots();
 }
 
 void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
@@ -281,12 +328,8 @@ void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
 		}
 		if( box.thumbnail.Get() )
 		{
-			// Thumbnails come in any size; shown scaled to 192 x 144.
-			const vorn::CRect< int > rect = box.thumbnail->GetRect();
-			if( rect.w > 0 && rect.h > 0 )
-				box.thumbnail->SetScale( 192.0f / static_cast< float >( rect.w ), 144.0f / static_cast< float >( rect.h ) );
+			PlaceThumbnail( box.thumbnail, cardCentre );
 			box.thumbnail->SetZ( DEPTH_THUMBNAIL );
-			box.thumbnail->SetCenterPos( cardCentre );
 			box.thumbnail->SetInLayer( false );
 		}
 		box.name = CQuilloLevelList::GetSingleton()->GetLevelName( level.myLevelFilename );
@@ -319,16 +362,40 @@ void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
 	}
 
 	if( box.sprite.Get() )
+		myLevelBoxes.AddWidget( box.sprite )->SetValue( index );
+	myBoxes.push_back( box );
+
+	if( DebugOptions().mapEditing )
+		AddEditButton( index, gate );
+}
+
+void CLevelMapWidget::AddEditButton( int index, bool gate )
+{
+	const vorn::CRect< int > rect = MakeCenteredRect( myLevels[ index ].myGfxPosition, EDIT_BUTTON_SIZE, EDIT_BUTTON_SIZE );
+	vorn::ui::CModifiedButtonWidget* button = new CMapEditButton( this, rect, gate ? BOX_SEA : EDIT_BUTTON, index );
+	button->SetDraggable( true );
+	button->SetDragButtons( EDIT_DRAG_BUTTONS );
+	myEditButtons.push_back( button );
+}
+
+void CLevelMapWidget::ConnectLevelSlots()
+{
+	const bool editing = DebugOptions().mapEditing;
+	for( CCheapWidget* button : myLevelBoxes.GetWidgets() )
 	{
 		// The box's button: a click plays the level, the hover shows its
-		// card and name.
-		CCheapWidget* button = myLevelBoxes.AddWidget( box.sprite );
-		button->SetValue( index );
-		button->mySignalClick.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnLevelClicked ) );
+		// card and name. While the map is edited the edit button over the
+		// box takes the click.
+		if( !editing )
+			button->mySignalClick.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnLevelClicked ) );
 		button->mySignalMouseOver.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnBoxMouseOver ) );
 		button->mySignalMouseOut.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnBoxMouseOut ) );
 	}
-	myBoxes.push_back( box );
+	for( vorn::ui::CModifiedButtonWidget* button : myEditButtons )
+	{
+		button->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnLevelClicked ) );
+		button->myOnDragEnded.Connect( new vorn::CSlotConnection( this, &CLevelMapWidget::OnEditButtonsMoved ) );
+	}
 }
 
 void CLevelMapWidget::AddLevelBadges( const std::string& levelFile, const Vec2f& position )
@@ -380,12 +447,147 @@ void CLevelMapWidget::RemoveLevelBadges( const std::string& levelFile )
 
 void CLevelMapWidget::AddIslandBackground()
 {
-	const std::string file = "data/gfx/ui/map_island" + vorn::IntToString( myIsland ) + "_background.xml";
-	SpritePtr sprite = LoadMapSprite( file );
-	if( !sprite.Get() )
+	// The view of all islands shows the picture of each island with levels.
+	std::vector< int > islands;
+	if( myIsland >= 0 )
+		islands.push_back( myIsland );
+	else
+	{
+		for( const CLevelEntry& level : myLevels )
+			if( level.myIslandId >= 0 && std::find( islands.begin(), islands.end(), level.myIslandId ) == islands.end() )
+				islands.push_back( level.myIslandId );
+		std::sort( islands.begin(), islands.end() );
+	}
+	for( int island : islands )
+	{
+		SpritePtr sprite = LoadMapSprite( "data/gfx/ui/map_island" + vorn::IntToString( island ) + "_background.xml" );
+		if( !sprite.Get() )
+			continue;
+		sprite->SetZ( DEPTH_BACKGROUND );
+		myBackgrounds.push_back( sprite );
+	}
+}
+
+void CLevelMapWidget::AddEditThumbnails()
+{
+	myEditThumbnails.clear();
+	for( const CLevelEntry& level : myLevels )
+	{
+		if( !IsShown( level ) || !level.IsOpen() || level.myLevelFilename.empty() )
+			continue;
+		SpritePtr thumbnail = LoadMapSprite( GetLevelSmallThumbnailFile( level.myLevelFilename ) );
+		if( !thumbnail.Get() )
+			continue;
+		// Its top-left corner at the position minus (96, 72), 67.5 higher.
+		const Vec2f position = ToFloat( level.myGfxPosition );
+		PlaceThumbnail( thumbnail, Vec2f( position.x, position.y - 67.5f ) );
+		thumbnail->SetAlpha( EDIT_THUMBNAIL_ALPHA );
+		thumbnail->SetZ( DEPTH_CARD );
+		myEditThumbnails.push_back( thumbnail );
+	}
+}
+
+int CLevelMapWidget::FindEditButtonAt( const vorn::ui::CPoint& point ) const
+{
+	for( const vorn::ui::CModifiedButtonWidget* button : myEditButtons )
+	{
+		if( button->IsDraggable() && vorn::ui::IsPointInside( point, button->GetRect() ) )
+			return button->GetId();
+	}
+	return -1;
+}
+
+void CLevelMapWidget::OnEvent( vorn::ui::IEvent* event )
+{
+	CDeletionGuard guard( this );
+	vorn::ui::CWidget::OnEvent( event );
+	if( guard.IsDestroyed() || myEditButtons.empty() )
 		return;
-	sprite->SetZ( DEPTH_BACKGROUND );
-	myBackgrounds.push_back( sprite );
+	if( event->type != vorn::ui::EVENT_MOUSE_BUTTON_DOWN && event->type != vorn::ui::EVENT_MOUSE_BUTTON_UP )
+		return;
+	const vorn::ui::CMouseEvent* mouse = static_cast< const vorn::ui::CMouseEvent* >( event );
+	if( !( mouse->buttons & vorn::ui::MOUSE_BUTTON_LEFT ) )
+		return;
+	const int under = FindEditButtonAt( mouse->GetPosition() );
+	if( event->type == vorn::ui::EVENT_MOUSE_BUTTON_DOWN )
+	{
+		myEditSource = under;
+		return;
+	}
+	const int source = myEditSource;
+	myEditSource = -1;
+	if( under != source )
+		AddConnection( under, source );
+}
+
+void CLevelMapWidget::AddConnection( int a, int b )
+{
+	if( !IsLevel( a ) || !IsLevel( b ) || a == b )
+		return;
+	for( const CLevelConnection& connection : myConnections )
+	{
+		if( ( connection.myFirst == a && connection.mySecond == b ) || ( connection.myFirst == b && connection.mySecond == a ) )
+			return;
+	}
+	myConnections.push_back( CLevelConnection( a, b ) );
+	vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - map editing: levels " << a << " and " << b << " joined" << std::endl;
+	DrawConnections();
+}
+
+void CLevelMapWidget::SetConnections( const std::vector< CLevelConnection >& connections )
+{
+	myConnections = connections;
+	DrawConnections();
+}
+
+void CLevelMapWidget::OnEditButtonsMoved()
+{
+	const COptionsDebug& debug = DebugOptions();
+	if( !debug.mapEditing )
+	{
+		DrawConnections();
+		return;
+	}
+	for( const vorn::ui::CModifiedButtonWidget* button : myEditButtons )
+	{
+		if( !button->IsDraggable() || !IsLevel( button->GetId() ) )
+			continue;
+		const vorn::CRect< int >& rect = button->GetRect();
+		CMapPoint& position = myLevels[ button->GetId() ].myGfxPosition;
+		const CMapPoint moved( static_cast< int >( rect.x + rect.w * 0.5 ), static_cast< int >( rect.y + rect.h * 0.5 ) );
+		if( moved.x == position.x && moved.y == position.y )
+			continue;
+		position = moved;
+		vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - map editing: level " << button->GetId() << " moved to ("
+			<< moved.x << ", " << moved.y << ")" << std::endl;
+	}
+	for( const CMapLevelBox& box : myBoxes )
+	{
+		const Vec2f position = ToFloat( myLevels[ box.level ].myGfxPosition );
+		const Vec2f cardCentre( position.x, position.y - 130.0f );
+		if( box.sprite.Get() )
+			box.sprite->SetCenterPos( position );
+		if( box.thumbnailCard.Get() )
+			box.thumbnailCard->SetCenterPos( cardCentre );
+		if( box.thumbnail.Get() )
+			box.thumbnail->SetCenterPos( cardCentre );
+	}
+	for( const CDecoration& decoration : myDecorations )
+	{
+		for( const CLevelEntry& level : myLevels )
+		{
+			if( level.myLevelFilename != decoration.levelFile )
+				continue;
+			const Vec2f at( static_cast< float >( level.myGfxPosition.x ), level.myGfxPosition.y + 45.0f );
+			for( const SpritePtr* badge : { &decoration.first, &decoration.second } )
+				if( badge->Get() )
+					( *badge )->SetCenterPos( at );
+			break;
+		}
+	}
+	AddEditThumbnails();
+	if( debug.mapEditingRedrawConnections )
+		DrawConnections();
 }
 
 void CLevelMapWidget::DrawConnections()
@@ -761,6 +963,11 @@ void CLevelMapWidget::ClearBoxes()
 	myLevelBoxes.ResetHover();
 	myLevelBoxes.Clear();
 	myBoxes.clear();
+	for( vorn::ui::CModifiedButtonWidget* button : myEditButtons )
+		delete button;
+	myEditButtons.clear();
+	myEditThumbnails.clear();
+	myEditSource = -1;
 }
 
 } // end of namespace quillo

@@ -14,8 +14,15 @@
 #include "quillo_full/ui/simpleupdatable.h"
 #include "vorn/gfx/sprite.h"
 #include "vorn/ui/widget.h"
+#include "vorn/ui/widgetspriteadapter.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/timer/timer.h"
+
+namespace vorn {
+namespace ui {
+class CModifiedButtonWidget;
+}
+}
 
 namespace quillo {
 
@@ -50,6 +57,12 @@ struct CMapLevelBox
 //
 // Every point given to the boxes is in map coordinates (the display point
 // through the camera).
+//
+// With the debug option mapEditing the view edits the map data: it shows
+// every island at once (island -1), every level counts as completed and has
+// an edit button over its box, which the right button drags to move the
+// level; a left press on one edit button and a release on another join the
+// two levels. The map writes the edited data when it closes.
 class CLevelMapWidget : public vorn::ui::CWidget, public ILevelBoxInterface
 {
 public:
@@ -89,6 +102,24 @@ public:
 	// drawing file for saving (both may be null: only the mark).
 	void AddUserDrawing( const vorn::CSmartPtr< vorn::CSprite >& sprite, CQuilloDrawingData* drawing );
 	void OnLevelClicked( int index );
+
+	// Map editing: after the widget's own routing, a left press notes the
+	// edit button under the pointer and a left release over another one
+	// joins their levels.
+	void OnEvent( vorn::ui::IEvent* event ) override;
+	// Joins two levels unless a route joins them already (either way round);
+	// indices outside the list and a level with itself are refused.
+	void AddConnection( int a, int b );
+	// Replaces the routes and draws them anew.
+	void SetConnections( const std::vector< CLevelConnection >& connections );
+	// Every edit button moves its level to the button's centre (truncated);
+	// the boxes, badges and edit thumbnails follow, and the routes are drawn
+	// anew unless the debug option mapEditingRedrawConnections is off.
+	// Outside map editing only the routes are drawn anew.
+	void OnEditButtonsMoved();
+	const std::vector< vorn::ui::CModifiedButtonWidget* >& GetEditButtons() const { return myEditButtons; }
+	const std::vector< vorn::CSmartPtr< vorn::CSprite > >& GetEditThumbnails() const { return myEditThumbnails; }
+	int GetEditSource() const { return myEditSource; }
 
 	// The pointer over the boxes, in map coordinates, for a press the map
 	// is about to take: the box under it is hovered at once. Ignored while
@@ -141,6 +172,7 @@ public:
 	CQuilloDrawingDataCollection* GetIslandDrawing() const { return myIslandDrawing; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetRouteSprite() const { return myRouteSprite; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetNextRouteSprite() const { return myNextRouteSprite; }
+	CQuilloDrawingDataCollection* GetRouteDrawing() const { return myRouteDrawing.Get(); }
 	CQuilloDrawingDataCollection* GetNextRouteDrawing() const { return myNextRouteDrawing.Get(); }
 	CSimpleUpdatableList& GetAnimations() { return myAnimations; }
 	// The message line composed at the last refused click ("" before any).
@@ -156,6 +188,13 @@ private:
 	void AddLevelBadges( const std::string& levelFile, const vorn::math::CVector2< float >& position );
 	void RemoveLevelBadges( const std::string& levelFile );
 	void AddIslandBackground();
+	// Map editing: the completed levels' thumbnails, faint, above their
+	// boxes (made anew each time).
+	void AddEditThumbnails();
+	void AddEditButton( int index, bool gate );
+	void ConnectLevelSlots();
+	// The level of the first draggable edit button under the point, or -1.
+	int FindEditButtonAt( const vorn::ui::CPoint& point ) const;
 	void ShowHover( const CMapLevelBox* box, bool shown );
 	// The harbour's boat goes to the sea view, which sails it.
 	void HandOverBoat( int index );
@@ -200,6 +239,12 @@ private:
 	vorn::CSmartPtr< CBallRoller > myBall;
 	std::vector< CMapLevelBox > myBoxes;
 	CCheapWidgetList myLevelBoxes;
+	// Map editing: the edit buttons (children of this widget) draw in map
+	// coordinates, in front of the boxes.
+	vorn::ui::CWidgetSpriteAdapter myEditSpriteAdapter;
+	std::vector< vorn::ui::CModifiedButtonWidget* > myEditButtons;
+	std::vector< vorn::CSmartPtr< vorn::CSprite > > myEditThumbnails;
+	int myEditSource;
 	CCheapMouseController* myMouseController;
 	// A controller let go of inside its own Update (whose click may rebuild
 	// the island) is deleted once that Update returns.

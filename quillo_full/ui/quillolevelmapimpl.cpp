@@ -193,7 +193,14 @@ CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
 			CLevelMapData data;
 			data.myLevels = myWidget ? myWidget->GetLevels() : myLevels;
 			data.myConnections = myWidget ? myWidget->GetConnections() : myConnections;
-			vorn::SaveObjectToXmlFile( data, myMapDataFile + "_out", "MapData" );
+			// Levels placed without an island take one from their
+			// neighbours.
+			PropagateIslandIds( data.myLevels, data.myConnections );
+			const std::string file = myMapDataFile + "_out";
+			if( vorn::SaveObjectToXmlFile( data, file, "MapData" ) )
+				vorn::CLog::GetSingleton()->Debug() << "CQuilloLevelMapImpl - the edited map is in " << file << std::endl;
+			else
+				vorn::CLog::GetSingleton()->Error() << "CQuilloLevelMapImpl - the edited map could not be written to " << file << std::endl;
 		}
 		else
 		{
@@ -493,10 +500,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::RemovePathAtMousePos()
 	connections[ static_cast< size_t >( nearest ) ] = connections.back();
 	connections.pop_back();
 	myConnections = connections;
-	const std::vector< CLevelEntry > copy = levels;
-	myWidget->OpenIsland( myWidget->GetIsland(), false );
-	myWidget->SetLevels( copy, myConnections );
-	myWidget->DrawConnections();
+	myWidget->SetConnections( myConnections );
 }
 
 CFloatPoint CQuilloLevelMap::CQuilloLevelMapImpl::GetLevelPosition( int id ) const

@@ -8,8 +8,9 @@ data "data/map/map_data.xml" (the levels along a path up the island and the
 harbour at its top), the island cameras with their "MouseMoveCamera" files,
 the map's colour scheme, the island's scenery drawing, the map hints with
 their picture, and the sprites of data/gfx/ui/ that the map shows: the map
-background, the ball and its shadow, the level boxes, the arrow, the hover
-card and text, the big star and the solution flags.
+background, the ball and its shadow, the level boxes, the handle that map
+editing lays over them, the arrow, the hover card and text, the big star
+and the solution flags.
 
 Only the standard library is used; pictures go through tools/paint.
 """
@@ -314,6 +315,27 @@ def level_box(name, top, bottom, mark):
     write(os.path.join(UI, name + ".xml"), animated_sprite("data/gfx/ui/%s.png" % name, BOX, BOX, "default", looks, 57))
 
 
+def edit_handle():
+    """The handle that map editing lays over every level box: red pencil
+    corners and four small arrows that say it can be moved, the box itself
+    showing through."""
+    pic = Picture(BOX, BOX)
+    red = (178, 52, 38)
+    # Thick enough to show on the sea's view, where the map is a third of
+    # its size.
+    arm = 14
+    for (cx, cy, dx, dy) in ((3, 3, 1, 1), (BOX - 3, 3, -1, 1), (3, BOX - 3, 1, -1), (BOX - 3, BOX - 3, -1, -1)):
+        pic.paint(stroke_of([(cx + dx * arm, cy), (cx, cy), (cx, cy + dy * arm)], [3.4, 4.0, 3.4]), red)
+    mid = BOX / 2.0
+    for (tx, ty, ux, uy) in ((mid, 1, 0, 1), (mid, BOX - 1, 0, -1), (1, mid, 1, 0), (BOX - 1, mid, -1, 0)):
+        # An arrowhead at the edge's middle, pointing out of the box.
+        base = (tx + ux * 7, ty + uy * 7)
+        side = (uy * 5, ux * 5)
+        tip = hand_drawn(polygon([(tx, ty), (base[0] + side[0], base[1] + side[1]), (base[0] - side[0], base[1] - side[1])]), 91, 0.2)
+        pic.paint(fill_of(tip), red)
+    pic.save(os.path.join(UI, "map_unreachables.png"))
+
+
 def boat():
     """The boat at the harbour, facing left and right."""
     w, h = 72, 58
@@ -453,6 +475,7 @@ def main():
     level_box("map_select_empty", (255, 252, 240), (236, 226, 198), "tick")
     level_box("map_select_filled", (255, 246, 214), (246, 214, 150), "dot")
     level_box("map_select_unreachable", (226, 222, 214), (204, 198, 188), "lock")
+    edit_handle()
     boat()
     arrow()
     hover_card_and_text()

@@ -10,6 +10,7 @@
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/ui/islanddata.h"
+#include "quillo_full/ui/islandselector.h"
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelcallback.h"
@@ -17,6 +18,7 @@
 #include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
+#include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/mapdatafile.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/utils/progressfolders.h"
@@ -26,6 +28,8 @@
 #include "vorn/tasks/fakethread.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widget.h"
+#include "vorn/ui/modifiedbuttonwidget.h"
+#include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -662,6 +666,278 @@ TEST_F(LevelMapTest, AScribbleEndsWhenThePointerIsTaken_TheLateReleaseJoinsNothi
 	ASSERT_EQ( 2u, Widget()->GetIslandDrawing()->GetDrawings().size() ) << "two strokes, not one joined";
 	for( const auto& p : Widget()->GetIslandDrawing()->GetDrawings()[ 1 ]->GetPoints() )
 		EXPECT_GE( p.y, 790.0f ) << "the second stroke holds none of the first";
+}
+
+// Map editing (the debug option mapEditing) on the test's map with a fourth
+// level, d, on island 2 right of c and joined to it, and a fifth, e, placed
+// without an island below d and joined to it. The pointer reaches the map
+// through the widgets, as the ui task hands it on.
+class MapEditingTest : public LevelMapTest
+{
+protected:
+	void SetUp() override
+	{
+		LevelMapTest::SetUp();
+		std::string map = "<MapData>";
+		const struct
+		{
+			const char* file;
+			int x, y, island;
+		} levels[] = { { LEVEL_A, 200, 400, 1 }, { LEVEL_B, 500, 400, 1 }, { LEVEL_C, 800, 400, 1 },
+			{ LEVEL_D, 1200, 400, 2 }, { LEVEL_E, 1200, 700, 0 } };
+		for( int i = 0; i < 5; ++i )
+		{
+			map += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"" + std::to_string( levels[ i ].island ) + "\"><LevelFilename>"
+				+ levels[ i ].file + "</LevelFilename><GfxPosition x=\"" + std::to_string( levels[ i ].x ) + "\" y=\"" + std::to_string( levels[ i ].y ) + "\"/></LevelEntry>";
+		}
+		map += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/>"
+			"<Connection id_first=\"2\" id_second=\"3\"/><Connection id_first=\"3\" id_second=\"4\"/></MapData>";
+		WriteFile( "data/map/map_data.xml", map );
+		WriteFile( EDIT_BUTTON, "image" );
+		factory->AddImage( EDIT_BUTTON, 58, 58 );
+		DebugOptions().mapEditing = true;
+	}
+
+	void TearDown() override
+	{
+		map.reset();
+		DebugOptions().mapEditing = false;
+		DebugOptions().mapEditingRedrawConnections = false;
+		vorn::ui::SetUseScreenCoordinates( true );
+		delete vorn::ui::CDesktopWidget::GetSingleton();
+		LevelMapTest::TearDown();
+	}
+
+	vorn::ui::CModifiedButtonWidget* Button( int level ) const
+	{
+		for( vorn::ui::CModifiedButtonWidget* button : Widget()->GetEditButtons() )
+			if( button->GetId() == level )
+				return button;
+		return nullptr;
+	}
+
+	static CMapPoint Centre( const vorn::ui::CWidget* widget )
+	{
+		const vorn::CRect< int > r = widget->GetRect();
+		return CMapPoint( r.x + r.w / 2, r.y + r.h / 2 );
+	}
+
+	// A pointer event at a map point from the display, as the program hands
+	// it on: to the engine's mouse and to the widgets; a frame follows.
+	void Mouse( int kind, const CMapPoint& at, int buttons )
+	{
+		const CFloatPoint display = MapToDisplay( CFloatPoint( static_cast< float >( at.x ), static_cast< float >( at.y ) ) );
+		const int x = static_cast< int >( std::lround( display.x ) );
+		const int y = static_cast< int >( std::lround( display.y ) );
+		vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+		if( kind == vorn::ui::EVENT_MOUSE_MOVE )
+			mouse->OnMouseMove( x, y );
+		else if( kind == vorn::ui::EVENT_MOUSE_BUTTON_DOWN )
+			mouse->OnMouseButtonDown( buttons );
+		else
+			mouse->OnMouseButtonUp( buttons );
+		vorn::ui::CMouseEvent event( kind, x, y, buttons, nullptr );
+		vorn::ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+		map->Update();
+	}
+
+	// A press at one map point, moves to another in steps, and the release.
+	void Drag( const CMapPoint& from, const CMapPoint& to, int buttons )
+	{
+		Mouse( vorn::ui::EVENT_MOUSE_MOVE, from, 0 );
+		Mouse( vorn::ui::EVENT_MOUSE_BUTTON_DOWN, from, buttons );
+		for( int step = 1; step <= 4; ++step )
+			Mouse( vorn::ui::EVENT_MOUSE_MOVE, CMapPoint( from.x + ( to.x - from.x ) * step / 4, from.y + ( to.y - from.y ) * step / 4 ), 0 );
+		Mouse( vorn::ui::EVENT_MOUSE_BUTTON_UP, to, buttons );
+	}
+
+	size_t RouteCount() const
+	{
+		return Widget()->GetRouteDrawing() ? Widget()->GetRouteDrawing()->GetDrawings().size() : 0;
+	}
+
+	static constexpr const char* LEVEL_D = "data/levels/d.xml";
+	static constexpr const char* LEVEL_E = "data/levels/e.xml";
+	static constexpr const char* EDIT_BUTTON = "data/gfx/ui/map_unreachables.png";
+	static constexpr int LEFT = vorn::ui::MOUSE_BUTTON_LEFT;
+	static constexpr int RIGHT = 4;
+};
+
+TEST_F(MapEditingTest, EveryIslandShowsAtOnce_EachLevelOpenUnderAnEditButton)
+{
+	DebugOptions().mapEditing = false;
+	OpenMap( LEVEL_A );
+	EXPECT_EQ( 1, Widget()->GetIsland() );
+	EXPECT_EQ( 3u, Widget()->GetBoxes().size() ) << "the player sees the island of the level";
+	EXPECT_EQ( 2u, RouteCount() );
+	EXPECT_TRUE( Widget()->GetEditButtons().empty() );
+	EXPECT_TRUE( Widget()->GetEditThumbnails().empty() );
+	map.reset();
+
+	// The map opens on the sea's camera, over every island.
+	WriteFile( "data/map/islands_and_cameras.xml",
+		"<IslandsAndCameras><IslandCameraData island_id=\"0\" camera_filename=\"data/map/sea.xml\"/></IslandsAndCameras>" );
+	WriteFile( "data/map/sea.xml",
+		"<MouseMoveCamera><WindowSize x=\"1024\" y=\"768\"/><CameraRectLow x=\"300\" y=\"200\"/>"
+		"<CameraRectHigh x=\"300\" y=\"200\"/><CameraScale>0.5</CameraScale></MouseMoveCamera>" );
+	DebugOptions().mapEditing = true;
+	OpenMap( LEVEL_A );
+	Run( 2000 );
+	EXPECT_FLOAT_EQ( 0.5f, CCamera::GetSingleton()->GetScale() );
+	EXPECT_NEAR( 300.0f, CCamera::GetSingleton()->GetOffset().x, 0.5f );
+	EXPECT_NEAR( 200.0f, CCamera::GetSingleton()->GetOffset().y, 0.5f );
+	EXPECT_EQ( -1, Widget()->GetIsland() );
+	EXPECT_EQ( 5u, Widget()->GetBoxes().size() );
+	EXPECT_EQ( 4u, RouteCount() ) << "the routes of every island";
+	ASSERT_EQ( 5u, Widget()->GetEditButtons().size() );
+	for( int i = 0; i < 5; ++i )
+	{
+		const CLevelEntry& level = Widget()->GetLevels()[ i ];
+		EXPECT_TRUE( level.IsOpen() ) << i;
+		const vorn::ui::CModifiedButtonWidget* button = Button( i );
+		ASSERT_NE( nullptr, button ) << i;
+		EXPECT_EQ( MakeCenteredRect( level.myGfxPosition, 58, 58 ), button->GetRect() ) << i;
+		EXPECT_EQ( "load_button", button->GetName() );
+		EXPECT_EQ( EDIT_BUTTON, button->GetSprite()->GetName() );
+		EXPECT_TRUE( button->IsDraggable() );
+		EXPECT_EQ( RIGHT, button->GetDragButtons() );
+		EXPECT_TRUE( button->GetSprite()->GetUseCamera() ) << "drawn on the map";
+	}
+	ASSERT_EQ( 5u, Widget()->GetEditThumbnails().size() ) << "every level is done while the map is edited";
+	const vorn::CSmartPtr< vorn::CSprite >& thumbnail = Widget()->GetEditThumbnails()[ 1 ];
+	EXPECT_EQ( GetLevelSmallThumbnailFile( LEVEL_B ), thumbnail->GetName() );
+	EXPECT_EQ( 200, thumbnail->GetAlpha() );
+	EXPECT_EQ( 53, thumbnail->GetZ() );
+	EXPECT_NEAR( 500.0f, thumbnail->GetCenterPos().x, 1.0f );
+	EXPECT_NEAR( 400.0f - 67.5f, thumbnail->GetCenterPos().y, 1.0f );
+	EXPECT_FALSE( Impl()->GetSeaView()->HasNewlyUnlockedIsland() );
+}
+
+TEST_F(MapEditingTest, TheRightButtonDragsALevel_ItLandsOnTheButtonsCentreTruncated)
+{
+	OpenMap( LEVEL_A );
+	Run( 2000 );
+	vorn::ui::CModifiedButtonWidget* button = Button( 1 );
+	ASSERT_NE( nullptr, button );
+	Drag( CMapPoint( 500, 400 ), CMapPoint( 540, 330 ), LEFT );
+	EXPECT_EQ( CMapPoint( 500, 400 ), Widget()->GetLevels()[ 1 ].myGfxPosition ) << "the left button drags nothing";
+
+	Drag( CMapPoint( 500, 400 ), CMapPoint( 540, 330 ), RIGHT );
+	EXPECT_FALSE( button->IsDragging() );
+	EXPECT_EQ( CMapPoint( 540, 330 ), Centre( button ) );
+	EXPECT_EQ( CMapPoint( 540, 330 ), Widget()->GetLevels()[ 1 ].myGfxPosition );
+	const vorn::math::CVector2< float > box = Widget()->GetBoxes()[ 1 ].sprite->GetCenterPos();
+	EXPECT_NEAR( 540.0f, box.x, 1.0f );
+	EXPECT_NEAR( 330.0f, box.y, 1.0f );
+	EXPECT_NEAR( 330.0f - 67.5f, Widget()->GetEditThumbnails()[ 1 ]->GetCenterPos().y, 1.0f ) << "its thumbnail follows";
+	EXPECT_EQ( CMapPoint( 200, 400 ), Widget()->GetLevels()[ 0 ].myGfxPosition ) << "the others stay";
+
+	// The corner plus half the size, truncated towards zero.
+	const struct
+	{
+		vorn::ui::CPoint corner;
+		int size;
+		CMapPoint position;
+	} cases[] = {
+		{ vorn::ui::CPoint( 100, 100 ), 57, CMapPoint( 128, 128 ) },
+		{ vorn::ui::CPoint( -100, -100 ), 57, CMapPoint( -71, -71 ) },
+		{ vorn::ui::CPoint( -1, 0 ), 58, CMapPoint( 28, 29 ) },
+	};
+	for( const auto& c : cases )
+	{
+		button->Resize( vorn::ui::CPoint( c.size, c.size ) );
+		button->SetPosition( c.corner );
+		Widget()->OnEditButtonsMoved();
+		EXPECT_EQ( c.position, Widget()->GetLevels()[ 1 ].myGfxPosition ) << c.corner.x << ", " << c.corner.y << " + " << c.size;
+	}
+}
+
+TEST_F(MapEditingTest, ALeftPressOnOneLevelAndAReleaseOnAnotherJoinThemOnce)
+{
+	OpenMap( LEVEL_A );
+	Run( 2000 );
+	ASSERT_EQ( 4u, Widget()->GetConnections().size() );
+	Drag( CMapPoint( 200, 400 ), CMapPoint( 800, 400 ), LEFT );
+	ASSERT_EQ( 5u, Widget()->GetConnections().size() );
+	EXPECT_EQ( 2, Widget()->GetConnections().back().myFirst ) << "the level released on first";
+	EXPECT_EQ( 0, Widget()->GetConnections().back().mySecond );
+	EXPECT_EQ( 5u, RouteCount() ) << "drawn at once";
+	EXPECT_EQ( -1, Widget()->GetEditSource() );
+
+	const struct
+	{
+		CMapPoint from, to;
+		const char* what;
+	} refused[] = {
+		{ CMapPoint( 800, 400 ), CMapPoint( 200, 400 ), "the same two the other way round" },
+		{ CMapPoint( 200, 400 ), CMapPoint( 500, 400 ), "two levels a route joins already" },
+		{ CMapPoint( 500, 400 ), CMapPoint( 500, 400 ), "a level with itself" },
+		{ CMapPoint( 650, 600 ), CMapPoint( 1200, 400 ), "a press on free map" },
+		{ CMapPoint( 1200, 400 ), CMapPoint( 650, 600 ), "a release on free map" },
+	};
+	for( const auto& c : refused )
+	{
+		Drag( c.from, c.to, LEFT );
+		SetMapPopUpHandler( nullptr );
+		EXPECT_EQ( 5u, Widget()->GetConnections().size() ) << c.what;
+	}
+
+	// A right-button drag ends no connection.
+	Drag( CMapPoint( 1200, 700 ), CMapPoint( 200, 400 ), RIGHT );
+	EXPECT_EQ( 5u, Widget()->GetConnections().size() );
+}
+
+TEST_F(MapEditingTest, TheRoutesFollowADraggedLevelOnlyWithTheRedrawSwitch)
+{
+	for( bool redraw : { false, true } )
+	{
+		DebugOptions().mapEditingRedrawConnections = redraw;
+		OpenMap( LEVEL_A );
+		Run( 2000 );
+		const vorn::CSprite* before = Widget()->GetRouteSprite().Get();
+		ASSERT_NE( nullptr, before );
+		Drag( CMapPoint( 500, 400 ), CMapPoint( 520, 450 ), RIGHT );
+		ASSERT_EQ( CMapPoint( 520, 450 ), Widget()->GetLevels()[ 1 ].myGfxPosition );
+		EXPECT_EQ( redraw, Widget()->GetRouteSprite().Get() != before ) << "redraw " << redraw;
+		EXPECT_EQ( 4u, RouteCount() );
+	}
+}
+
+TEST_F(MapEditingTest, TheEditedMapGoesBesideTheDataFileInASourceCheckoutOnly)
+{
+	const std::string out = "data/map/map_data.xml_out";
+	{
+		vorn::test::CLogCatcher log;
+		OpenMap( LEVEL_A );
+		Drag( CMapPoint( 500, 400 ), CMapPoint( 520, 450 ), RIGHT );
+		map.reset();
+		EXPECT_FALSE( std::filesystem::exists( out ) );
+		EXPECT_EQ( 1, log.Count( "the edited map is written in a source checkout only" ) );
+	}
+
+	WriteFile( "CMakeLists.txt", "project(quillomat)\n" );
+	OpenMap( LEVEL_A );
+	Run( 2000 );
+	Drag( CMapPoint( 500, 400 ), CMapPoint( 520, 450 ), RIGHT );
+	Drag( CMapPoint( 200, 400 ), CMapPoint( 800, 400 ), LEFT );
+	PointAt( 350, 424 );
+	Impl()->RemovePathAtMousePos();
+	EXPECT_EQ( 5u, Widget()->GetEditButtons().size() ) << "the view stays as it is";
+	EXPECT_EQ( -1, Widget()->GetIsland() );
+	map.reset();
+
+	CLevelMapData written;
+	ASSERT_TRUE( vorn::LoadObjectFromXmlFile( written, out, "MapData" ) );
+	ASSERT_EQ( 5u, written.myLevels.size() );
+	EXPECT_EQ( LEVEL_B, written.myLevels[ 1 ].myLevelFilename ) << "the copy reads as map data";
+	EXPECT_EQ( CMapPoint( 520, 450 ), written.myLevels[ 1 ].myGfxPosition );
+	EXPECT_EQ( CMapPoint( 200, 400 ), written.myLevels[ 0 ].myGfxPosition );
+	EXPECT_EQ( 2, written.myLevels[ 4 ].myIslandId ) << "a level without an island takes its neighbour's";
+	std::vector< std::pair< int, int > > routes;
+	for( const CLevelConnection& connection : written.myConnections )
+		routes.emplace_back( connection.myFirst, connection.mySecond );
+	EXPECT_EQ( ( std::vector< std::pair< int, int > >{ { 2, 0 }, { 1, 2 }, { 2, 3 }, { 3, 4 } } ), routes )
+		<< "the route under the pointer (0 - 1) went, the last one took its place";
 }
 
 // The shipped map: the second island is locked for a new player and opens
