@@ -6,6 +6,7 @@
 #include "quillo_full/filedialogs.h"
 #include "quillo_full/mainmenuwidget.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/math/mathutils.h"
@@ -51,6 +52,7 @@ CEditorMenu::CEditorMenu() :
 	myStepCount( 0 ),
 	myWindow( nullptr ),
 	myClosing( false ),
+	myInPlace( false ),
 	myClosingStart( 0 ),
 	myClearRequest( false ),
 	myLoadRequest( false ),
@@ -118,7 +120,14 @@ void CEditorMenu::Update()
 	if( myStepTimer.GetTime() <= static_cast< unsigned int >( myStepPeriod ) )
 		return;
 	if( myWindow )
+	{
 		myWindow->UpdateSlideIn();
+		if( !myClosing && !myInPlace && myWindow->IsSlideDone() )
+		{
+			myInPlace = true;
+			vorn::CLog::GetSingleton()->Debug() << "CEditorMenu - in place" << std::endl;
+		}
+	}
 	myStepTimer.Reset();
 
 	const int divisor = 65 - myStepCount;

@@ -91,6 +91,8 @@ private:
 	CMainMenuWidget* myWindow;
 	vorn::CTimer myClosingTimer;
 	bool myClosing;
+	// Said once in the log, when the window has slid into its place.
+	bool myInPlace;
 	unsigned int myClosingStart;
 	bool myClearRequest;
 	bool myLoadRequest;

@@ -21,14 +21,15 @@ vorn_test(quillo_editortask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DEPS quillo_editortask
 )
 
-# End to end: the real program builds a level in the editor with the real
-# pointer, saves it twice through the in-game dialog, leaves for the menu,
-# then opens the dropped picture and plays it; the snapshots are kept under
-# artefacts/editortask/ in the build tree.
+# End to end: the game as it ships, started from its own start script; a
+# level is built in the editor with the real pointer and keys, saved through
+# the in-game dialog, and after a new start opened from the load dialog and
+# played to its star; the snapshots are kept under artefacts/editortask/ in
+# the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
   add_test(NAME e2e_editor_task_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_task_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editortask)
-  vorn_e2e_test_properties(e2e_editor_task_play 400)
+  vorn_e2e_test_properties(e2e_editor_task_play 900)
 endif()

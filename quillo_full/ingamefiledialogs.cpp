@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quillo_full/locales.h"
+#include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/signalslot/slotconnection.h"
@@ -281,6 +282,7 @@ void CInGameFileDialogs::AskOverwrite( const std::string& path, const CQuestionA
 {
 	Cancel();
 	myQuestionAnswer = answer;
+	vorn::CLog::GetSingleton()->Debug() << "CInGameFileDialogs - asks whether to save over " << path << std::endl;
 	const std::string name = ShownName( path );
 	Show( new CFileDialogWindow( this, CFileDialogWindow::KIND_QUESTION, std::string(), name ) );
 }

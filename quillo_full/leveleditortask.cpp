@@ -171,6 +171,7 @@ void CLevelEditorTask::CLevelEditorTaskImpl::Update()
 	{
 		DeleteMenu();
 		myMenuOpen = false;
+		vorn::CLog::GetSingleton()->Debug() << "CLevelEditorTask - the menu is gone" << std::endl;
 	}
 }
 

@@ -44,6 +44,8 @@ public:
 	// One slide step, at most every 16 ms on the global clock: 35 % of the
 	// way left, until it is within about a third of a pixel.
 	void UpdateSlideIn();
+	// Whether the last slide has come to its end.
+	bool IsSlideDone() const { return mySlidePosition.x == mySlideTarget.x && mySlidePosition.y == mySlideTarget.y; }
 
 	// The highest depth among the sprites of the buttons and decorations,
 	// -50 at the least (the options and clear-maps buttons are left out).

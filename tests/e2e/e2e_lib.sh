@@ -95,6 +95,9 @@
 #       pace (tests/e2e/hand_moves.py)
 #   hand_rub <x> <y> <x> <y>...
 #       the same stroke with the right button (the eraser on the island map)
+#   hand_drag <x> <y> <x> <y>...
+#       the same stroke that first takes hold of what lies under its first
+#       point (a nudge and a rest): a drag out of the editor's toolbars
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
@@ -358,6 +361,13 @@ hand_stroke() {
 hand_rub() {
   local chain
   chain="$(python3 "$e2e_dir/hand_moves.py" rub "$window" "$@")" || fail "no rub through: $*"
+  # shellcheck disable=SC2086
+  xdotool $chain
+}
+
+hand_drag() {
+  local chain
+  chain="$(python3 "$e2e_dir/hand_moves.py" drag "$window" "$@")" || fail "no drag through: $*"
   # shellcheck disable=SC2086
   xdotool $chain
 }

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The level editor in the real program, played with xdotool at a person's
-# pace. First run: the game starts in the main menu, as the start script
-# starts it, and the menu's Level Editor button opens the editor on the
-# empty level; the ball and a star are dragged out of the toolbar, a ramp is
-# drawn (static), test play runs and stops, Escape opens the pause menu and
-# the level is saved through the in-game dialog as "my ramp" ("My
-# Levels/my ramp.png"), saved again under the same name after the overwrite
-# question, and the menu's Quit to Menu leaves the editor for the main menu.
-# Second run: the saved picture is dropped on the game
-# ("Game::DragNDropFile"), which opens it in the editor, and the editor's
-# play line hands it to the game, where the ball rolls down the ramp to the
-# star. Snapshots are kept as PNG pictures in the artefact folder and
-# checked.
+# The level editor of the game as it ships (the repository's own start
+# script and data), played with xdotool at a person's pace.
+# First start: the main menu's Level Editor opens the editor on a new
+# level. The ball and a star are dragged out of the toolbar; P puts a pin
+# in, from which a rope is drawn with the rope tool; F makes strokes fixed
+# and a ramp is drawn; F5 test play runs and Escape stops it. Ctrl+S on the
+# new level asks for a name in the pause menu's save dialog (the
+# installation's empty level stays as it was): "my ramp" is saved ("My
+# Levels/my ramp.png"), then saved again under the same name through the
+# menu's Save Level after the overwrite question, and once more in place
+# with Ctrl+S. Quit to Menu and the main menu's Quit end the program.
+# Second start: Level Editor, Escape, Load Level lists "my ramp", a click
+# opens it, and F6 plays it in the game, where the ball rolls down the ramp
+# to the star: the player's progress holds it as collected. Snapshots are
+# kept as PNG pictures in the artefact folder and checked, with the level
+# the saved picture carries.
 #
 #   editor_task_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -24,206 +27,203 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup editor_task_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$user_folder/data/dev"
-
-# A window, the welcome offer seen, and always offline: the main menu would
-# otherwise ask for a login.
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen><showWelcomeMessage>0</showWelcomeMessage><playOffline>1</playOffline></GameOptions>
-XML
-
+need_tools identify
 # Whatever was snapshotted is kept as pictures, also when a step fails.
 on_exit() {
   save_shots
 }
 
-caption=QuillomatEditorTask
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 levels="$HOME/Documents/Quillomat/My Levels"
 saved="$levels/my ramp.png"
+undo_line="Profiler UpdateUndoState()"
 
-# The keys of the editor: F5 test play, F6 the play line, F7 static strokes.
-task_lines() {
-  play_task_lines "$caption"
-  cat <<'SCRIPT'
-starttask(ui, UI, 40)
-Keys::Bind(escape, "Game::EscPressed()")
-Keys::Bind(f5, "Game::ToggleSimulation()")
-Keys::Bind(f6, "Game::SwapToBetweenEditorAndGame()")
-Keys::Bind(f7, "Game::ToggleDrawingStatic()")
-Keys::Bind(f12, "quit()")
-SCRIPT
+# Waits until the editor has taken one more snapshot of its level after an
+# action: the action is done.
+wait_edit() {
+  wait_more "$undo_line" "$1" || fail "$2"
 }
 
-# A drag of the left button along the points, 17 ms a step after a first
-# small nudge.
-drag() {
-  local chain
-  chain="$(python3 - "$window" "$@" <<'PATH'
-import math, sys
-window = sys.argv[1]
-v = [float(a) for a in sys.argv[2:]]
-pts = list(zip(v[0::2], v[1::2]))
-along = [0.0]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    along.append(along[-1] + math.hypot(bx - ax, by - ay))
-count = max(60, math.ceil(along[-1] / 6))
-out = [f"mousemove --window {window} {round(pts[0][0])} {round(pts[0][1])}", "sleep 0.3", "mousedown 1", "sleep 0.1"]
-# The pointer first nudges a few pixels while still on the grabbed button and
-# rests, as a hand does when it takes hold of something: a loaded machine
-# samples the pointer once a frame, and a drag of a toolbar button starts
-# only with a move that ends on the button.
-(ax, ay), (bx, by) = pts[0], pts[1]
-first = math.hypot(bx - ax, by - ay) or 1.0
-out += [f"mousemove --window {window} {round(ax + 3 * (bx - ax) / first)} {round(ay + 3 * (by - ay) / first)}", "sleep 0.4"]
-piece = 1
-for k in range(1, count + 1):
-    at = along[-1] * k / count
-    while piece + 1 < len(pts) and along[piece] < at:
-        piece += 1
-    length = along[piece] - along[piece - 1]
-    t = min(1.0, max(0.0, (at - along[piece - 1]) / length)) if length > 0 else 1.0
-    (ax, ay), (bx, by) = pts[piece - 1], pts[piece]
-    out += [f"mousemove --window {window} {round(ax + (bx - ax) * t)} {round(ay + (by - ay) * t)}", "sleep 0.017"]
-out += ["sleep 0.2", "mouseup 1"]
-print(" ".join(out))
-PATH
-)"
-  # shellcheck disable=SC2086
-  xdotool $chain
-  sleep 0.8
+# The main menu's Level Editor, and the editor on the new level.
+open_editor() {
+  local loads
+  loads="$(log_count "$undo_line")"
+  hand_click 522 503
+  wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
+    || fail "Level Editor did not leave the menu"
+  wait_edit "$loads" "the editor did not load its level"
+  settled_snapshot "$1"
 }
 
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" sleep 0.3 click 1
-  sleep 0.8
+# The pause menu's shades never hold still: a picture of it is taken once
+# the editor says that the menu has slid into its place.
+menu_placed="CEditorMenu - in place"
+menu_gone="CLevelEditorTask - the menu is gone"
+
+# Escape, and the pause menu in its place.
+pause_menu() {
+  local menus
+  menus="$(log_count "$menu_placed")"
+  hand_key Escape
+  wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
+  snapshot "$1"
 }
 
-key() {
-  xdotool key --window "$window" "$@"
-  sleep 0.5
+# The pause menu has slid away after what was chosen in it.
+menu_closed() {
+  wait_more "$menu_gone" "$1" || fail "$2"
+  settled_snapshot "$3"
 }
 
-# --- First run: build the level and save it. -------------------------------
-{
-  task_lines
-  echo 'starttask(quillo, Game, 35, Menu, 1)'
-} > "$run_dir/autoexec.txt"
+# --- First start: build the level and save it. -----------------------------
+start_game
+to_main_menu main_menu
+open_editor editor
 
-start_program 300
-wait_window "$caption" > /dev/null || fail "the window did not appear"
-wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
-window="$(wait_window "$caption")"
-[ -n "$window" ] || fail "no window to send input to"
-sleep 1.5
-key Escape
-wait_log "CQuilloMainMenuTask - menu" || fail "the logo did not end in the main menu"
-# The buttons slide in; a person reads them, then takes Level Editor.
-sleep 4.5
-snapshot main_menu
-click 522 503
-wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
-  || fail "Level Editor did not leave the menu"
-wait_log "Profiler UpdateUndoState()" || fail "the editor did not load its level"
-sleep 2
-snapshot editor
-
-# The ball and a star out of the basic toolbar, then a static ramp between.
-drag 188 714 260 620 300 300 300 190
-drag 250 714 600 640 840 600 845 590
-key F7
-drag 240 250 420 330 600 420 780 520
-snapshot built
+# The ball and a star out of the basic toolbar.
+edits="$(log_count "$undo_line")"
+hand_drag 188 714 260 620 300 300 300 190
+wait_log "AddBallOnDrag(" || fail "no ball was dragged out of the toolbar"
+wait_edit "$edits" "the ball was not put down"
+edits="$(log_count "$undo_line")"
+hand_drag 250 714 600 640 840 600 845 590
+wait_edit "$edits" "the star was not put down"
+# A pin at the pointer, and a rope hung from it with the rope tool.
+hand_glide 845 590 140 200
+edits="$(log_count "$undo_line")"
+hand_key p
+wait_edit "$edits" "P put no pin in"
+hand_click 402 714
+edits="$(log_count "$undo_line")"
+hand_stroke 140 200 145 280 150 380
+wait_edit "$edits" "the rope was not drawn"
+hand_click 320 714
+# Fixed strokes, and a ramp from below the ball down to the star.
+hand_key f
+edits="$(log_count "$undo_line")"
+hand_stroke 240 250 420 330 600 420 780 520
+wait_edit "$edits" "the ramp was not drawn"
+hand_glide 780 520 600 150
+settled_snapshot built
 
 # Test play: the ball rolls; Escape stops it and the level is as it was.
-key F5
-sleep 4
-snapshot test_play
-key Escape
-sleep 2
-snapshot stopped
+resets="$(log_count "Resetting reset positions")"
+hand_key F5
+wait_more "Resetting reset positions" "$resets" || fail "F5 did not start test play"
+settled_snapshot test_play
+hand_key Escape
+settled_snapshot stopped
 
-# Save through the pause menu's dialog.
-key Escape
-sleep 1.5
-snapshot menu
-click 511 341
+# Ctrl+S on the new level: the pause menu's save dialog asks for a name.
+cp "$run_dir/data/editor/empty_level.xml" "$work/empty_level.xml"
+dialogs="$(log_count "SaveFileDialog")"
+menus="$(log_count "$menu_placed")"
+gone="$(log_count "$menu_gone")"
+hand_key ctrl+s
+wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
+wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
 snapshot save_dialog
-xdotool type --window "$window" --delay 150 "my ramp"
-sleep 0.5
+hand_type "my ramp"
 snapshot save_name
-key Return
+hand_key Return
 wait_until 100 test -f "$saved" || fail "the level was not saved as $saved"
+cmp -s "$work/empty_level.xml" "$run_dir/data/editor/empty_level.xml" || fail "saving the new level changed the installation's empty level"
 identify "$saved" > "$work/identify.txt" 2>&1 || fail "identify does not read the saved level: $(cat "$work/identify.txt")"
 first_inode="$(stat -c %i "$saved")"
 saves="$(log_count "Update meta data done")"
-sleep 2.5
+menu_closed "$gone" "the pause menu did not go after the save" saved
 
-# Again under the same name: the question, answered yes.
-key Escape
-sleep 1.5
-click 511 341
-xdotool type --window "$window" --delay 150 "my ramp"
-key Return
-sleep 0.8
+# Again under the same name through the menu: the question, answered yes.
+pause_menu menu
+dialogs="$(log_count "SaveFileDialog")"
+hand_click 511 341
+wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
+snapshot save_dialog_again
+hand_type "my ramp"
+questions="$(log_count "asks whether to save over")"
+hand_key Return
+wait_more "asks whether to save over" "$questions" || fail "saving under the same name asked nothing"
 snapshot overwrite_question
 [ "$(log_count "Update meta data done")" = "$saves" ] || fail "the level was saved before the question was answered"
-click 442 461
+gone="$(log_count "$menu_gone")"
+hand_click 442 461
 wait_until 50 test "$(stat -c %i "$saved")" != "$first_inode" || fail "yes did not save the level again"
-sleep 2.5
+second_inode="$(stat -c %i "$saved")"
+menu_closed "$gone" "the pause menu did not go after the second save" saved_again
 
-# Quit to the menu: the screen fades to black and the editor leaves.
-key Escape
-sleep 1.5
-xdotool mousemove --window "$window" 511 541 sleep 0.3 click 1
-sleep 0.6
-snapshot quit
+# Now the level is the player's: Ctrl+S writes it in place, asking nothing.
+saves="$(log_count "Update meta data done")"
+dialogs="$(log_count "SaveFileDialog")"
+hand_key ctrl+s
+wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the player's level"
+wait_until 50 test "$(stat -c %i "$saved")" != "$second_inode" || fail "Ctrl+S did not write the level file"
+[ "$(log_count "SaveFileDialog")" = "$dialogs" ] || fail "Ctrl+S asked for a name again"
+
+# Quit to Menu fades to black and leaves the editor; the menu's Quit ends
+# the program.
+pause_menu menu_before_quit
+hand_click 511 541
 wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
 wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "the main menu did not come back"
-sleep 4
-snapshot back_in_menu
-key F12
-wait_until 100 bash -c "! kill -0 $runner 2>/dev/null" || fail "the first run did not end"
+settled_snapshot back_in_menu
+hand_click 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end "the first start"
 runner=""
 cp "$log" "$work/first_log.txt"
 
-# --- Second run: drop the picture, then play it from the editor. -----------
-{
-  task_lines
-  echo 'starttask(quillo, Game, 35)'
-  echo "Game::DragNDropFile(\"$saved\")"
-} > "$run_dir/autoexec.txt"
-
-start_program 300
-wait_window "$caption" > /dev/null || fail "the window did not appear again"
-wait_log "Drag-n-dropped: $saved, 1" || fail "the dropped level was not taken"
-wait_log "Profiler UpdateUndoState()" || fail "the dropped level did not open in the editor"
-window="$(wait_window "$caption")"
-sleep 2
-snapshot dropped
-key F6
+# --- Second start: open the level from the load dialog and play it. --------
+start_game
+to_main_menu main_menu_again
+open_editor editor_again
+pause_menu menu_again
+hand_click 511 291
+wait_log "OpenFileDialog" || fail "Load Level did not open the dialog"
+snapshot load_dialog
+loads="$(log_count "$undo_line")"
+gone="$(log_count "$menu_gone")"
+hand_click 511 216
+wait_edit "$loads" "the level was not loaded from the dialog"
+hand_glide 511 216 600 150
+menu_closed "$gone" "the pause menu did not go after the level was loaded" loaded
+hand_key F6
+wait_log "CLevelEditorTask - Game::StartSubTask( Game, \"$saved\", 1 )" || fail "F6 did not hand the loaded level to the game"
 wait_log "Loaded level: $saved" || fail "the game did not load the saved level"
-sleep 1
 snapshot game_start
-for i in 1 2 3 4 5 6 7 8; do
-  sleep 0.3
-  snapshot "game_$i"
-done
-key F12
-wait_until 100 bash -c "! kill -0 $runner 2>/dev/null"
-runner=""
+# The ball rolls down the ramp to the star: the player's progress, written
+# when the level is done, holds the level's star as collected.
+progress="$user_folder/data/player_level_list.xml"
+star_collected() {
+  python3 - "$progress" "${saved,,}_s" <<'STAR'
+import sys
+import xml.etree.ElementTree as ET
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except (OSError, ET.ParseError):
+    sys.exit(1)
+sys.exit(0 if any(s.get("id", "").startswith(sys.argv[2]) and s.get("value") == "1" for s in root.iter("StarData")) else 1)
+STAR
+}
+snapshot game_rolling
+wait_until 900 star_collected || fail "the ball did not collect the level's star"
+snapshot game_done
+cp "$saved" "$artefacts/my_ramp.png"
 
 grep -qF "SaveFileDialog" "$work/first_log.txt" || fail "no SaveFileDialog line"
 grep -qF "my documents: $levels/" "$work/first_log.txt" || fail "no my documents line"
 
-python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"
+python3 - "$run_dir" "$artefacts" "$saved" <<'CHECK' || fail "the screens or the saved level did not look as expected"
+import struct
 import sys
+import xml.etree.ElementTree as ET
 
 from snapshots import pixel, pixels, read_snapshot, save_png
 
-folder, artefacts = sys.argv[1:3]
-names = ["main_menu", "editor", "built", "test_play", "stopped", "menu", "save_dialog", "save_name", "overwrite_question",
-         "quit", "back_in_menu", "dropped", "game_start"] + [f"game_{i}" for i in range(1, 9)]
+folder, artefacts, saved = sys.argv[1:4]
+names = ["main_menu", "editor", "built", "test_play", "stopped", "save_dialog", "save_name", "saved", "menu", "save_dialog_again",
+         "overwrite_question", "saved_again", "menu_before_quit", "back_in_menu", "main_menu_again", "editor_again", "menu_again",
+         "load_dialog", "loaded", "game_start", "game_rolling", "game_done"]
 shots = {}
 for name in names:
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
@@ -243,58 +243,73 @@ def yellow(p):
 def dark(p):
     return p[0] + p[1] + p[2] < 150
 
-# The main menu's hill at the bottom right, before the editor and after it.
-for name in ("main_menu", "back_in_menu"):
+# The main menu's hill at the bottom right, on both starts and in between.
+for name in ("main_menu", "back_in_menu", "main_menu_again"):
     hill = pixel(shots[name], 960, 720)
     if not hill[1] > hill[0] + 20:
         errors.append(f"{name}: no main menu ({hill} at the hill)")
-# The ball where it was dropped, before and after test play.
-for name in ("built", "stopped"):
+# The ball where it was dropped, before and after test play, and in the
+# level opened again; the star beside the ramp's foot.
+for name in ("built", "stopped", "loaded"):
     if count(shots[name], red, 270, 160, 60, 60) < 200:
         errors.append(f"{name}: no ball at (300, 190)")
+    if count(shots[name], yellow, 815, 560, 60, 60) < 100:
+        errors.append(f"{name}: no star at (845, 590)")
 if count(shots["test_play"], red, 270, 160, 60, 60) > 100:
     errors.append("test_play: the ball did not move")
-# The star beside the ramp's foot.
-if count(shots["built"], yellow, 815, 560, 60, 60) < 100:
-    errors.append("built: no star at (845, 590)")
-# The menu's dialog, its typed name and the question.
+# The typed name, the question, and the saved level in the load dialog.
 if count(shots["save_name"], dark, 351, 528, 160, 26) < 30:
     errors.append("save_name: the typed name does not show")
 if count(shots["overwrite_question"], dark, 390, 440, 240, 40) < 30:
     errors.append("overwrite_question: no Yes and No")
-# The quit fades to black.
-def brightness(shot):
-    samples = [pixel(shot, x, y) for x in range(80, 950, 29) for y in range(20, 640, 31)]
-    return sum(sum(p) for p in samples) / len(samples)
-
-if brightness(shots["quit"]) > 0.8 * brightness(shots["menu"]):
-    errors.append("quit: the screen does not fade to black")
-# The dropped level in the editor holds the ball and the star. The game
-# shows it through its own camera, the star at about (894, 682); the ball
-# rolls down the ramp and collects it while the level is still in view.
-if count(shots["dropped"], red, 270, 160, 60, 60) < 200:
-    errors.append("dropped: no ball")
-if count(shots["dropped"], yellow, 815, 560, 60, 60) < 100:
-    errors.append("dropped: no star")
+if count(shots["load_dialog"], dark, 355, 206, 120, 22) < 30:
+    errors.append("load_dialog: the saved level is not listed")
+# The game shows the level through its own camera, the star at about
+# (894, 682).
 if count(shots["game_start"], yellow, 864, 652, 60, 60) < 100:
     errors.append("game_start: no star")
 
-# The level fades out once its star is collected: a frame still shows the
-# level (not yet black) without the star.
-def shown(shot):
-    return count(shot, lambda p: p[0] + p[1] + p[2] > 200, 100, 100, 100, 100) > 9000
+# The saved picture carries the level as built: the ball, the star, a rope
+# hanging from a pin of the game, and a fixed drawn ramp.
+def level_text(path):
+    data = open(path, "rb").read()
+    at = 8
+    while at + 12 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"tEXt":
+            key, _, text = body.partition(b"\0")
+            if key == b"QuilloLevel":
+                return text.decode("latin-1")
+        at += 12 + length
+    return None
 
-def starless(shot):
-    return count(shot, lambda p: p[0] > 80 and p[0] - p[2] > 40 and p[1] - p[2] > 30, 864, 652, 60, 60) < 30
-
-if not any(shown(shots[f"game_{i}"]) and starless(shots[f"game_{i}"]) for i in range(1, 9)):
-    errors.append("game: the star was not collected while the level was in view")
+text = level_text(saved)
+if text is None:
+    errors.append("the saved picture carries no level")
+else:
+    level = ET.fromstring(text)
+    names = [(g.findtext("GameSpecificData") or "").strip() for g in level.iter("Gfx")]
+    if "da_ball" not in names:
+        errors.append("the saved level has no ball")
+    if not list(level.iter("Collectable")):
+        errors.append("the saved level has no star")
+    if not list(level.iter("UserPin")):
+        errors.append("the saved level has no pin")
+    if len(list(level.iter("RBody"))) < 3:
+        errors.append("the saved level has no rope")
+    fixed = 0
+    for body in level.iter("Body"):
+        gfx = body.find("Gfx")
+        densities = [float(s.findtext("Density") or "1") for s in body.iter("Shape")]
+        if gfx is not None and gfx.get("type", "").startswith("drawing") and densities and all(d == 0 for d in densities):
+            fixed += 1
+    if fixed < 1:
+        errors.append("the saved level has no fixed drawn ramp")
 
 for e in errors:
     print(e)
 sys.exit(1 if errors else 0)
 CHECK
 
-identify "$saved" 2>/dev/null || true
-cp "$saved" "$artefacts/my_ramp.png" 2>/dev/null || true
 echo "editor_task_play: passed"

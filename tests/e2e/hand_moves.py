@@ -7,6 +7,12 @@
         one, where the button comes up
     hand_moves.py rub <window> <x> <y> <x> <y> ...
         the same stroke with the right button (the game's eraser)
+    hand_moves.py drag <window> <x> <y> <x> <y> ...
+        the same stroke with the left button that first takes hold: the
+        pointer nudges a few pixels while still on what it grabbed and
+        rests there, as a hand does (a loaded program samples the pointer
+        once a frame, and a toolbar button starts its drag only with a move
+        that ends on the button)
     hand_moves.py glide <window> <from x> <from y> <x> <y>
         the pointer glides from one point to another in 20 moves a 50th of a
         second apart, as a hand moves it
@@ -18,12 +24,17 @@ import math
 import sys
 
 
-def stroke(window, points, button=1):
+def stroke(window, points, button=1, hold=False):
     along = [0.0]
     for (ax, ay), (bx, by) in zip(points, points[1:]):
         along.append(along[-1] + math.hypot(bx - ax, by - ay))
     count = max(60, math.ceil(along[-1] / 6))
     out = [f"mousemove --window {window} {round(points[0][0])} {round(points[0][1])}", "sleep 0.3", f"mousedown {button}", "sleep 0.017"]
+    if hold:
+        (ax, ay), (bx, by) = points[0], points[1]
+        first = math.hypot(bx - ax, by - ay) or 1.0
+        out += ["sleep 0.1", f"mousemove --window {window} {round(ax + 3 * (bx - ax) / first)} {round(ay + 3 * (by - ay) / first)}",
+                "sleep 0.4"]
     piece = 1
     for k in range(1, count + 1):
         at = along[-1] * k / count
@@ -48,7 +59,7 @@ def glide(window, start, end):
 
 
 def main(args):
-    if len(args) < 2 or args[0] not in ("stroke", "rub", "glide"):
+    if len(args) < 2 or args[0] not in ("stroke", "rub", "drag", "glide"):
         sys.exit(__doc__)
     window = args[1]
     numbers = [float(a) for a in args[2:]]
@@ -58,7 +69,7 @@ def main(args):
     if args[0] == "glide":
         out = glide(window, points[0], points[1])
     else:
-        out = stroke(window, points, 3 if args[0] == "rub" else 1)
+        out = stroke(window, points, 3 if args[0] == "rub" else 1, args[0] == "drag")
     print(" ".join(out))
 
 
