@@ -5,10 +5,36 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 
+# No test may change the repository's own files: what git sees (changed,
+# added and removed files, the build folders being ignored) is the same after
+# the tests as before them.
+tree_state() {
+  git status --porcelain --untracked-files=all
+  git diff HEAD --binary | sha1sum
+}
+tree_unchanged() {
+  [ -z "$tree_before" ] && return 0
+  [ "$(tree_state)" = "$tree_before" ] && return 0
+  echo "FAIL: the tests changed files of the repository; git status now:"
+  git status --short --untracked-files=all
+  return 1
+}
+tree_before=""
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  tree_before="$(tree_state)"
+else
+  echo "Not a git checkout: the check that the tests leave the repository's files as they were is skipped"
+fi
+
 bash scripts/setup.sh build
-(cd build && ctest --output-on-failure -j "$jobs")
+failed=0
+(cd build && ctest --output-on-failure -j "$jobs") || failed=1
+tree_unchanged || failed=1
+[ "$failed" = 0 ] || exit 1
 
 if [ "${VORN_SKIP_SANITIZE:-0}" != "1" ]; then
   bash scripts/setup.sh build-sanitize -DVORN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE e2e)
+  (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE e2e) || failed=1
+  tree_unchanged || failed=1
+  [ "$failed" = 0 ] || exit 1
 fi
