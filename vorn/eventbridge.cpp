@@ -167,6 +167,11 @@ void CEventBridge::OnFileDrop(const std::string& path)
 	FanOut( myWindowListeners, [&path](IWindowListener* listener) { listener->OnFileDropped( path ); } );
 }
 
+void CEventBridge::OnExpose()
+{
+	FanOut( myWindowListeners, [](IWindowListener* listener) { listener->OnExposed(); } );
+}
+
 void CEventBridge::OnResize(int width, int height)
 {
 	myLastWidth = width;

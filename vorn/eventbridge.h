@@ -19,6 +19,8 @@ public:
 	virtual void OnResize(int width, int height) = 0;
 	virtual void OnFocus(bool focused) = 0;
 	virtual void OnFileDropped(const std::string& path) {}
+	// The window lost what it showed (another window lay over it).
+	virtual void OnExposed() {}
 };
 
 // Hears key presses and releases; the character of the key event that came
@@ -123,6 +125,7 @@ public:
 	void OnMouseButtonUp(int button);
 	void OnFocusChange(bool focused);
 	void OnFileDrop(const std::string& path);
+	void OnExpose();
 	void OnResize(int width, int height);
 
 private:

@@ -41,7 +41,9 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureapi.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/picturereader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/framedamage.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/quadbatch.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/windowpresenter.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/pixelopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/gfxfactoryopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/cursorshapes.cpp
@@ -67,6 +69,7 @@ vorn_test(vorn_sdl_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/faketextureapi.h
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/pngcodec_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/framedamage_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/globalopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/texture_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/picturereader_test.cpp

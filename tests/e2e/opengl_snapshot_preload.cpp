@@ -1,6 +1,10 @@
 // Preloaded into quillo by the end-to-end tests of both graphics back ends.
-// It wraps SDL's buffer swap (OpenGL) and SDL_Flip (the Direct3D back end's
-// software device shows its frames on the plain SDL window with it): before
+// It wraps the ways a frame reaches the window: SDL's buffer swap and the
+// copy of a part of the back buffer (glXCopySubBufferMESA, which the OpenGL
+// back end fetches through glXGetProcAddress and uses where only the parts
+// of a frame that changed go to the window; the back buffer then holds the
+// whole frame), and SDL_Flip (the Direct3D back end's software device shows
+// its frames on the plain SDL window with it): before
 // the swaps listed in VORN_SNAPSHOT_FRAMES (e.g. "20,35,50") it reads the
 // finished frame into <VORN_SNAPSHOT_PREFIX><swap>.rgba ("width height\n",
 // then RGBA rows from the top), and after the swap named by
@@ -10,6 +14,7 @@
 // (written whole, then moved there): before the next swap the frame goes to
 // <VORN_SNAPSHOT_PREFIX><name>.rgba and the request file is removed.
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -174,6 +179,46 @@ extern "C" void SDL_GL_SwapBuffers(void)
 	BeforeFrame( frame, [](const std::string& name) { SnapshotOpenGL( name ); } );
 	real();
 	AfterFrame( frame );
+}
+
+namespace {
+
+typedef void (*CopySubBufferFunction)(Display*, GLXDrawable, int, int, int, int);
+CopySubBufferFunction realCopySubBuffer = nullptr;
+
+void WrappedCopySubBuffer(Display* display, GLXDrawable drawable, int x, int y, int width, int height)
+{
+	const int frame = NextFrame();
+	BeforeFrame( frame, [](const std::string& name) { SnapshotOpenGL( name ); } );
+	realCopySubBuffer( display, drawable, x, y, width, height );
+	AfterFrame( frame );
+}
+
+typedef void (*ProcAddress)();
+typedef ProcAddress (*GetProcAddressFunction)(const GLubyte*);
+
+ProcAddress Wrapped(const GLubyte* name, ProcAddress real)
+{
+	if( real != nullptr && std::strcmp( reinterpret_cast< const char* >( name ), "glXCopySubBufferMESA" ) == 0 )
+	{
+		realCopySubBuffer = reinterpret_cast< CopySubBufferFunction >( real );
+		return reinterpret_cast< ProcAddress >( &WrappedCopySubBuffer );
+	}
+	return real;
+}
+
+} // namespace
+
+extern "C" ProcAddress glXGetProcAddressARB(const GLubyte* name)
+{
+	static GetProcAddressFunction real = reinterpret_cast< GetProcAddressFunction >( dlsym( RTLD_NEXT, "glXGetProcAddressARB" ) );
+	return Wrapped( name, real ? real( name ) : nullptr );
+}
+
+extern "C" ProcAddress glXGetProcAddress(const GLubyte* name)
+{
+	static GetProcAddressFunction real = reinterpret_cast< GetProcAddressFunction >( dlsym( RTLD_NEXT, "glXGetProcAddress" ) );
+	return Wrapped( name, real ? real( name ) : nullptr );
 }
 
 extern "C" int SDL_Flip(SDL_Surface* screen)

@@ -157,6 +157,9 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 	case SDL_VIDEORESIZE:
 		myBridge->OnResize( event.resize.w, event.resize.h );
 		break;
+	case SDL_VIDEOEXPOSE:
+		myBridge->OnExpose();
+		break;
 	default:
 		break;
 	}

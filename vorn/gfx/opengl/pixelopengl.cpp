@@ -1,7 +1,6 @@
 #include "vorn/gfx/opengl/pixelopengl.h"
 
 #include <GL/gl.h>
-#include <SDL_video.h>
 
 #include <algorithm>
 #include <cmath>
@@ -385,11 +384,8 @@ CPixelScreenOpenGL::~CPixelScreenOpenGL()
 
 void CPixelScreenOpenGL::BeginFrame()
 {
-	if( myFrameBegun )
-		return;
+	// The window is cleared where the frame's quads are composed.
 	myFrameBegun = true;
-	glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
-	glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
 }
 
 void CPixelScreenOpenGL::EndFrame()
@@ -397,11 +393,15 @@ void CPixelScreenOpenGL::EndFrame()
 	if( !myFrameBegun )
 		return;
 	myFrameBegun = false;
-	GetQuadBatch().Finish();
+	COpenGLQuadBatch& batch = GetQuadBatch();
+	batch.ComposeFrame();
 	CPolygonOutlineList& outlines = CPolygonOutlineList::GetDebugOutlines();
 	if( !outlines.IsEmpty() )
+	{
 		DrawPolygonOutlines( outlines );
-	SDL_GL_SwapBuffers();
+		batch.OnFrameDrawnOver();
+	}
+	batch.PresentFrame();
 }
 
 } // end of namespace vorn

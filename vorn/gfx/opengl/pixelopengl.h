@@ -59,8 +59,9 @@ protected:
 	COpenGLTexture* myTexture;
 };
 
-// The window itself: cleared before the first drawing of a frame and
-// presented at its end. Its size is the virtual screen's.
+// The window itself: the quads blitted onto it during a frame are composed
+// into it (through the kept picture of the screen where that serves) and
+// presented at the frame's end. Its size is the virtual screen's.
 class CPixelScreenOpenGL : public CScreenSurface< CPixelOpenGL >
 {
 public:
@@ -73,7 +74,7 @@ public:
 	void SetPixelData(const CPixelData*) override {}
 	void EndFrame() override;
 
-	// Clears the window before the first drawing of a frame.
+	// Marks the frame begun at its first drawing.
 	void BeginFrame();
 	bool HasFrameBegun() const { return myFrameBegun; }
 

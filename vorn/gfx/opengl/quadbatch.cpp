@@ -1,31 +1,113 @@
 #include "vorn/gfx/opengl/quadbatch.h"
 
 #include <GL/gl.h>
+#include <SDL_video.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "vorn/gfx/opengl/globalopengl.h"
+#include "vorn/gfx/opengl/windowpresenter.h"
 
 namespace vorn {
 
+namespace {
+
+const size_t VERTEX_FLOATS = 16;
+// A frame whose changes cover more than this share of the screen is drawn
+// whole: passes over changed boxes that cover most of it cost more.
+const float MOST_DAMAGE_SHARE = 0.5f;
+// Texture changes noted while no frame is drawn; more make the next frame
+// draw everything.
+const size_t MOST_TEXTURE_CHANGES = 256;
+
+bool SameColor(const float a[ 4 ], const float b[ 4 ])
+{
+	return std::memcmp( a, b, 4 * sizeof( float ) ) == 0;
+}
+
+} // namespace
+
 COpenGLQuadBatch::COpenGLQuadBatch()
 	: myEnabled( true )
+	, myChangesOnly( true )
 	, myStateSet( false )
-	, myTexture( 0 )
-	, myColor{ 1.0f, 1.0f, 1.0f, 1.0f }
+	, myBoundTexture( 0 )
+	, myStateColor{ 1.0f, 1.0f, 1.0f, 1.0f }
 	, myQuads( 0 )
+	, mySent( 0 )
+	, myDirect( false )
+	, myComposed( false )
+	, myBackHolds( false )
+	, myHeldViewport{ 0, 0, 0, 0 }
+	, myPresentWhole( false )
+	, myPresentBox{ 0, 0, 0, 0 }
+	, myLastComposition( COMPOSED_NONE )
 	, myDrawCalls( 0 )
 {
 }
 
 void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ])
 {
+	if( myLooks.size() <= myQuads )
+	{
+		const size_t quads = std::max< size_t >( 256, 2 * myQuads );
+		myLooks.resize( quads );
+		myVertices.resize( quads * VERTEX_FLOATS );
+	}
+	SQuadLook& look = myLooks[ myQuads ];
+	look.texture = texture;
+	std::copy( color, color + 4, look.color );
+	look.box = SScreenBox{ corners[ 0 ][ 0 ], corners[ 0 ][ 1 ], corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] };
+	float* vertex = myVertices.data() + myQuads * VERTEX_FLOATS;
+	for( int i = 0; i < 4; ++i )
+	{
+		*vertex++ = corners[ i ][ 0 ];
+		*vertex++ = corners[ i ][ 1 ];
+		*vertex++ = texCoords[ i ][ 0 ];
+		*vertex++ = texCoords[ i ][ 1 ];
+		look.box.left = std::min( look.box.left, corners[ i ][ 0 ] );
+		look.box.top = std::min( look.box.top, corners[ i ][ 1 ] );
+		look.box.right = std::max( look.box.right, corners[ i ][ 0 ] );
+		look.box.bottom = std::max( look.box.bottom, corners[ i ][ 1 ] );
+	}
+	++myQuads;
+
 	if( !myEnabled )
 	{
+		BeginDirect();
 		DrawAlone( texture, color, corners, texCoords );
-		return;
+		mySent = myQuads;
 	}
+}
 
-	if( myQuads != 0 && ( texture != myTexture || !std::equal( color, color + 4, myColor ) ) )
-		Flush();
+void COpenGLQuadBatch::BeginDirect()
+{
+	if( myDirect )
+		return;
+	myDirect = true;
+	glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
+	glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+}
+
+void COpenGLQuadBatch::Flush()
+{
+	if( mySent == myQuads )
+		return;
+	BeginDirect();
+	Send( mySent, nullptr );
+	mySent = myQuads;
+}
+
+void COpenGLQuadBatch::Finish()
+{
+	Flush();
+	StateOff();
+}
+
+void COpenGLQuadBatch::StateOn()
+{
 	if( !myStateSet )
 	{
 		glEnable( GL_TEXTURE_2D );
@@ -34,37 +116,32 @@ void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const f
 		glEnableClientState( GL_VERTEX_ARRAY );
 		glEnableClientState( GL_TEXTURE_COORD_ARRAY );
 		myStateSet = true;
-		myTexture = 0;
+		myBoundTexture = 0;
+		// No colour matches: the first run sets its own.
+		myStateColor[ 0 ] = -1.0f;
 	}
-	if( myQuads == 0 )
-	{
-		if( texture != myTexture )
-			glBindTexture( GL_TEXTURE_2D, texture );
-		std::copy( color, color + 4, myColor );
-		glColor4f( myColor[ 0 ], myColor[ 1 ], myColor[ 2 ], myColor[ 3 ] );
-		myTexture = texture;
-	}
-
-	if( myVertices.size() < ( myQuads + 1 ) * 16 )
-		Grow();
-	float* vertex = myVertices.data() + myQuads * 16;
-	for( int i = 0; i < 4; ++i )
-	{
-		*vertex++ = corners[ i ][ 0 ];
-		*vertex++ = corners[ i ][ 1 ];
-		*vertex++ = texCoords[ i ][ 0 ];
-		*vertex++ = texCoords[ i ][ 1 ];
-	}
-	++myQuads;
+	glVertexPointer( 2, GL_FLOAT, 4 * sizeof( float ), myVertices.data() );
+	glTexCoordPointer( 2, GL_FLOAT, 4 * sizeof( float ), myVertices.data() + 2 );
 }
 
-void COpenGLQuadBatch::Grow()
+void COpenGLQuadBatch::StateOff()
 {
-	const size_t quads = std::max< size_t >( 256, 2 * myQuads );
-	myVertices.resize( quads * 16 );
+	if( !myStateSet )
+		return;
+	glDisableClientState( GL_TEXTURE_COORD_ARRAY );
+	glDisableClientState( GL_VERTEX_ARRAY );
+	glDisable( GL_BLEND );
+	glDisable( GL_TEXTURE_2D );
+	myStateSet = false;
+}
+
+void COpenGLQuadBatch::GrowIndices(size_t quads)
+{
+	const size_t from = myIndices.size() / 6;
+	if( from >= quads )
+		return;
 	// A strip's second triangle is (2, 1, 3): the same corners in the same
 	// order, so each pixel is covered and shaded as before.
-	const size_t from = myIndices.size() / 6;
 	myIndices.resize( quads * 6 );
 	for( size_t quad = from; quad < quads; ++quad )
 	{
@@ -79,28 +156,229 @@ void COpenGLQuadBatch::Grow()
 	}
 }
 
-void COpenGLQuadBatch::Flush()
+void COpenGLQuadBatch::Send(size_t from, const SScreenBox* within)
 {
-	if( myQuads == 0 )
+	if( from >= myQuads )
 		return;
-	glVertexPointer( 2, GL_FLOAT, 4 * sizeof( float ), myVertices.data() );
-	glTexCoordPointer( 2, GL_FLOAT, 4 * sizeof( float ), myVertices.data() + 2 );
-	// The range spares the GL a pass over the indices to find it.
-	glDrawRangeElements( GL_TRIANGLES, 0, static_cast< GLuint >( myQuads * 4 - 1 ), static_cast< GLsizei >( myQuads * 6 ), GL_UNSIGNED_INT, myIndices.data() );
-	++myDrawCalls;
-	myQuads = 0;
+	GrowIndices( myLooks.size() );
+	StateOn();
+	size_t q = from;
+	while( q < myQuads )
+	{
+		const SQuadLook& first = myLooks[ q ];
+		if( within && !first.box.Meets( *within ) )
+		{
+			++q;
+			continue;
+		}
+		// The run of quads in one texture and colour; with a box, the quads
+		// that miss it are left out of the run instead of ending it.
+		const unsigned int* indices = myIndices.data() + q * 6;
+		size_t count = 1;
+		const size_t lowest = q;
+		size_t end = q + 1;
+		if( within )
+			myPassIndices.assign( indices, indices + 6 );
+		for( ; end < myQuads; ++end )
+		{
+			const SQuadLook& look = myLooks[ end ];
+			if( within && !look.box.Meets( *within ) )
+				continue;
+			if( look.texture != first.texture || !SameColor( look.color, first.color ) )
+				break;
+			if( within )
+				myPassIndices.insert( myPassIndices.end(), myIndices.data() + end * 6, myIndices.data() + end * 6 + 6 );
+			++count;
+		}
+		if( first.texture != myBoundTexture )
+		{
+			glBindTexture( GL_TEXTURE_2D, first.texture );
+			myBoundTexture = first.texture;
+		}
+		if( !SameColor( first.color, myStateColor ) )
+		{
+			std::copy( first.color, first.color + 4, myStateColor );
+			glColor4f( myStateColor[ 0 ], myStateColor[ 1 ], myStateColor[ 2 ], myStateColor[ 3 ] );
+		}
+		// The range spares the GL a pass over the indices to find it.
+		const GLuint firstVertex = static_cast< GLuint >( lowest * 4 );
+		const GLuint lastVertex = static_cast< GLuint >( end * 4 - 1 );
+		if( within )
+			glDrawRangeElements( GL_TRIANGLES, firstVertex, lastVertex, static_cast< GLsizei >( myPassIndices.size() ), GL_UNSIGNED_INT,
+								 myPassIndices.data() );
+		else
+			glDrawRangeElements( GL_TRIANGLES, firstVertex, lastVertex, static_cast< GLsizei >( count * 6 ), GL_UNSIGNED_INT, indices );
+		++myDrawCalls;
+		q = end;
+	}
 }
 
-void COpenGLQuadBatch::Finish()
+bool COpenGLQuadBatch::IsPending(unsigned int texture) const
 {
-	if( !myStateSet )
+	for( size_t q = mySent; q < myQuads; ++q )
+		if( myLooks[ q ].texture == texture )
+			return true;
+	return false;
+}
+
+void COpenGLQuadBatch::ComposeFrame()
+{
+	if( myComposed )
 		return;
-	Flush();
-	glDisableClientState( GL_TEXTURE_COORD_ARRAY );
-	glDisableClientState( GL_VERTEX_ARRAY );
-	glDisable( GL_BLEND );
-	glDisable( GL_TEXTURE_2D );
+	myComposed = true;
+	const bool changesOnly = myEnabled && myChangesOnly && COpenGLWindowPresenter::CanPresentParts();
+	GLint viewport[ 4 ] = {};
+	glGetIntegerv( GL_VIEWPORT, viewport );
+	const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+	const bool holds = changesOnly && myBackHolds && std::equal( viewport, viewport + 4, myHeldViewport );
+	const float mostArea = MOST_DAMAGE_SHARE * static_cast< float >( transform.internalWidth * transform.internalHeight );
+	bool few = false;
+	if( holds && !myDirect )
+		few = myDamage.Compare( myBefore.List(), GetQuads(), myTextureChanges, mostArea );
+	else
+		myDamage.Clear();
+	myTextureChanges.clear();
+
+	// The whole frame: from a clear window, all the quads.
+	if( !few )
+	{
+		myDamage.Clear();
+		BeginDirect();
+		Flush();
+		StateOff();
+		myBackHolds = changesOnly;
+		std::copy( viewport, viewport + 4, myHeldViewport );
+		myPresentWhole = true;
+		myLastComposition = COMPOSED_WHOLE;
+		return;
+	}
+
+	mySent = myQuads;
+	if( myDamage.GetBoxes().empty() )
+	{
+		myPresentBox[ 2 ] = myPresentBox[ 3 ] = 0;
+		myLastComposition = COMPOSED_UNCHANGED;
+		return;
+	}
+
+	// The changed boxes, in whole pixels of the window and a pixel more on
+	// every side: cleared and drawn again with the quads that meet them.
+	const float scaleX = static_cast< float >( viewport[ 2 ] ) / static_cast< float >( transform.internalWidth );
+	const float scaleY = static_cast< float >( viewport[ 3 ] ) / static_cast< float >( transform.internalHeight );
+	int presentLeft = viewport[ 2 ], presentTop = viewport[ 3 ], presentRight = 0, presentBottom = 0;
+	glEnable( GL_SCISSOR_TEST );
+	glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
+	for( const SScreenBox& box : myDamage.GetBoxes() )
+	{
+		const int left = std::max( 0, static_cast< int >( std::floor( box.left * scaleX ) ) - 1 );
+		const int top = std::max( 0, static_cast< int >( std::floor( box.top * scaleY ) ) - 1 );
+		const int right = std::min( viewport[ 2 ], static_cast< int >( std::ceil( box.right * scaleX ) ) + 1 );
+		const int bottom = std::min( viewport[ 3 ], static_cast< int >( std::ceil( box.bottom * scaleY ) ) + 1 );
+		if( right <= left || bottom <= top )
+			continue;
+		glScissor( viewport[ 0 ] + left, viewport[ 1 ] + viewport[ 3 ] - bottom, right - left, bottom - top );
+		glClear( GL_COLOR_BUFFER_BIT );
+		const SScreenBox pass{ left / scaleX - 1.0f, top / scaleY - 1.0f, right / scaleX + 1.0f, bottom / scaleY + 1.0f };
+		Send( 0, &pass );
+		presentLeft = std::min( presentLeft, left );
+		presentTop = std::min( presentTop, top );
+		presentRight = std::max( presentRight, right );
+		presentBottom = std::max( presentBottom, bottom );
+	}
+	glDisable( GL_SCISSOR_TEST );
+	StateOff();
+	if( presentRight > presentLeft && presentBottom > presentTop )
+	{
+		myPresentBox[ 0 ] = viewport[ 0 ] + presentLeft;
+		myPresentBox[ 1 ] = viewport[ 1 ] + viewport[ 3 ] - presentBottom;
+		myPresentBox[ 2 ] = presentRight - presentLeft;
+		myPresentBox[ 3 ] = presentBottom - presentTop;
+	}
+	else
+		myPresentBox[ 2 ] = myPresentBox[ 3 ] = 0;
+	myLastComposition = COMPOSED_CHANGES;
+}
+
+void COpenGLQuadBatch::OnFrameDrawnOver()
+{
+	myBackHolds = false;
+	myPresentWhole = true;
+}
+
+void COpenGLQuadBatch::PresentFrame()
+{
+	ComposeFrame();
+	if( !myBackHolds )
+		COpenGLWindowPresenter::SwapBuffers();
+	else if( myPresentWhole )
+	{
+		const SDL_Surface* window = SDL_GetVideoSurface();
+		COpenGLWindowPresenter::PresentPart( 0, 0, window ? window->w : myHeldViewport[ 2 ], window ? window->h : myHeldViewport[ 3 ] );
+	}
+	else
+	{
+		// A frame that changed nothing still goes out, as every drawn
+		// frame does, with nothing in it.
+		COpenGLWindowPresenter::PresentPart( myPresentBox[ 0 ], myPresentBox[ 1 ], myPresentBox[ 2 ], myPresentBox[ 3 ] );
+	}
+	myPresentWhole = false;
+
+	std::swap( myLooks, myBefore.looks );
+	std::swap( myVertices, myBefore.vertices );
+	myBefore.quads = myQuads;
+	myQuads = 0;
+	mySent = 0;
+	myDirect = false;
+	myComposed = false;
+}
+
+void COpenGLQuadBatch::OnTextureMade(unsigned int texture, int width, int height)
+{
+	myTextureSizes[ texture ] = std::make_pair( width, height );
+	OnTexturePixels( texture, 0, 0, width, height );
+}
+
+void COpenGLQuadBatch::OnTexturePixels(unsigned int texture, int x, int y, int width, int height)
+{
+	// Quads collected before the change show the texture as it was.
+	if( IsPending( texture ) )
+		Flush();
+	StateOff();
+	if( myTextureChanges.size() >= MOST_TEXTURE_CHANGES )
+	{
+		myBackHolds = false;
+		myTextureChanges.clear();
+	}
+	STextureChange change{ texture, 0.0f, 0.0f, 1.0f, 1.0f };
+	const auto size = myTextureSizes.find( texture );
+	if( size != myTextureSizes.end() && size->second.first > 0 && size->second.second > 0 )
+	{
+		// A texel more on every side: filtering carries a texel into its
+		// neighbours' pixels.
+		const float w = static_cast< float >( size->second.first ), h = static_cast< float >( size->second.second );
+		change.left = static_cast< float >( x - 1 ) / w;
+		change.top = static_cast< float >( y - 1 ) / h;
+		change.right = static_cast< float >( x + width + 1 ) / w;
+		change.bottom = static_cast< float >( y + height + 1 ) / h;
+	}
+	myTextureChanges.push_back( change );
+}
+
+void COpenGLQuadBatch::OnTextureGone(unsigned int texture)
+{
+	if( IsPending( texture ) )
+		Flush();
+	StateOff();
+	myTextureSizes.erase( texture );
+	myTextureChanges.push_back( STextureChange{ texture, 0.0f, 0.0f, 1.0f, 1.0f } );
+}
+
+void COpenGLQuadBatch::OnContextLost()
+{
+	myBackHolds = false;
 	myStateSet = false;
+	myTextureSizes.clear();
+	myTextureChanges.clear();
 }
 
 void COpenGLQuadBatch::SetEnabled(bool enabled)
@@ -109,8 +387,15 @@ void COpenGLQuadBatch::SetEnabled(bool enabled)
 	myEnabled = enabled;
 }
 
+void COpenGLQuadBatch::SetChangesOnly(bool changesOnly)
+{
+	myChangesOnly = changesOnly;
+	myBackHolds = false;
+}
+
 void COpenGLQuadBatch::DrawAlone(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ])
 {
+	StateOff();
 	glBindTexture( GL_TEXTURE_2D, texture );
 	glEnable( GL_TEXTURE_2D );
 	glEnable( GL_BLEND );

@@ -2,17 +2,27 @@
 #define VORN_GFX_OPENGL_QUADBATCH_H
 
 #include <cstddef>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "vorn/gfx/opengl/framedamage.h"
 
 namespace vorn {
 
-// The textured quads that go to the screen during a frame. Consecutive quads
-// with the same texture and colour are collected and drawn with one call;
-// the drawing state (texturing, blending, the arrays) is set when the first
-// quad comes and left on until something else needs the OpenGL state: a
-// texture change (Finish is called by the texture calls), the end of the
-// frame or another drawing. Quads reach the screen in the order they were
-// added, with the same pixels as when each is drawn on its own.
+// The textured quads that go to the screen during a frame. They are
+// collected as the sprites draw and sent at the frame's end, consecutive
+// quads with the same texture and colour in one call, in the order they
+// were added, with the same pixels as when each is drawn on its own.
+//
+// Where the window keeps its back buffer from frame to frame
+// (COpenGLWindowPresenter), a frame that differs little from the one before
+// is not drawn whole: only the boxes where its quads differ (CFrameDamage)
+// are cleared and drawn again, and only they go to the window; a frame that
+// changed nothing draws nothing. A frame that changed most of the screen is
+// drawn whole, as is one in which a texture that collected quads show
+// changes before the frame ends: those quads are sent at once (Flush), with
+// the texture as it was, and the rest follow.
 class COpenGLQuadBatch
 {
 public:
@@ -22,38 +32,112 @@ public:
 	// each an x and a y.
 	void Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
 
-	// Draws what was collected; the state stays set for more quads.
+	// Sends the quads collected and not yet sent straight into the window,
+	// whose frame is then drawn there whole; the state stays set for more.
 	void Flush();
-	// Draws what was collected and switches the drawing state off again, as
-	// the rest of the back end expects it between quads.
+	// Flush, then the drawing state is switched off again, as the rest of
+	// the back end expects it between quads.
 	void Finish();
+
+	// Brings the frame into the window's back buffer, once per frame: the
+	// quads not yet sent, or those in the boxes that changed.
+	void ComposeFrame();
+	// Something was drawn over the composed frame (the debug outlines): the
+	// window gets the whole back buffer, and the next frame is drawn whole.
+	void OnFrameDrawnOver();
+	// Shows the composed frame in the window, then keeps its quads to
+	// compare the next one with.
+	void PresentFrame();
+	// The window lost what it showed (it was covered): the next frame goes
+	// to it whole.
+	void OnWindowExposed() { myPresentWhole = true; }
+
+	// The texture calls tell of every change of a texture's pixels: quads
+	// collected over it are sent first, and the next frame draws again
+	// where the change shows.
+	void OnTextureMade(unsigned int texture, int width, int height);
+	void OnTexturePixels(unsigned int texture, int x, int y, int width, int height);
+	void OnTextureGone(unsigned int texture);
+	// The OpenGL context went, with the back buffer's picture.
+	void OnContextLost();
 
 	// Off: every quad is drawn at once on its own, its state switched on and
 	// off around it (the old way, kept to compare pictures against).
 	void SetEnabled(bool enabled);
 	bool IsEnabled() const { return myEnabled; }
+	// Off: every frame is drawn whole and the buffers are swapped.
+	void SetChangesOnly(bool changesOnly);
 
 	// Draw calls made so far, for checks of the batching.
 	int GetDrawCalls() const { return myDrawCalls; }
+	// The frame's quads so far.
+	SQuadList GetQuads() const { return SQuadList{ myLooks.data(), myVertices.data(), myQuads }; }
+	// How the last frame was drawn, for checks and benchmarks: whole, only
+	// where it changed, or not at all.
+	enum EComposition { COMPOSED_NONE, COMPOSED_WHOLE, COMPOSED_CHANGES, COMPOSED_UNCHANGED };
+	EComposition GetLastComposition() const { return myLastComposition; }
+	// The boxes the last frame drew again.
+	const std::vector< SScreenBox >& GetLastDamage() const { return myDamage.GetBoxes(); }
 
 private:
+	struct SFrame
+	{
+		std::vector< SQuadLook > looks;
+		std::vector< float > vertices;
+		size_t quads = 0;
+
+		SQuadList List() const { return SQuadList{ looks.data(), vertices.data(), quads }; }
+	};
+
 	void DrawAlone(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
-	// Makes room for twice as many quads, with their indices.
-	void Grow();
+	// The window, cleared once per frame before its first quad goes there.
+	void BeginDirect();
+	void StateOn();
+	void StateOff();
+	// Sends the frame's quads from the first given on; with a box, only
+	// those that meet it.
+	void Send(size_t from, const SScreenBox* within);
+	void GrowIndices(size_t quads);
+	// Whether a quad not yet sent shows the texture.
+	bool IsPending(unsigned int texture) const;
 
 	bool myEnabled;
+	bool myChangesOnly;
 	bool myStateSet;
-	unsigned int myTexture;
-	float myColor[ 4 ];
-	// Per vertex: x, y, s, t; four vertices per quad. Only grows: the first
-	// myQuads quads are the ones collected, so adding a quad writes its 16
-	// floats and allocates nothing once the largest batch has been seen.
+	unsigned int myBoundTexture;
+	float myStateColor[ 4 ];
+
+	// This frame's quads: their looks and, per quad, 16 floats (x, y, s, t
+	// of each corner). Only grow: the first myQuads are this frame's, so
+	// adding a quad allocates nothing once the largest frame has been seen.
+	std::vector< SQuadLook > myLooks;
 	std::vector< float > myVertices;
 	size_t myQuads;
-	// Two triangles per quad, split as a triangle strip of its corners is.
-	// The same for every batch (its quads count from 0), so it is written
-	// once for as many quads as the largest batch had.
+	size_t mySent;
+	// The frame before, as the kept picture shows it.
+	SFrame myBefore;
+	// Two triangles per quad, split as a triangle strip of its corners is,
+	// for as many quads as the largest frame had.
 	std::vector< unsigned int > myIndices;
+	// The indices of one run of a pass over a box.
+	std::vector< unsigned int > myPassIndices;
+
+	// Whether the whole frame is being drawn (the back buffer was cleared
+	// for it), and whether it was composed.
+	bool myDirect;
+	bool myComposed;
+	// Whether the back buffer holds the last frame's picture, at this
+	// viewport.
+	bool myBackHolds;
+	int myHeldViewport[ 4 ];
+	// What goes to the window: all of it, or the box the changes lie in
+	// (OpenGL's window pixels: x, y from the lower left, w, h).
+	bool myPresentWhole;
+	int myPresentBox[ 4 ];
+	CFrameDamage myDamage;
+	std::vector< STextureChange > myTextureChanges;
+	std::unordered_map< unsigned int, std::pair< int, int > > myTextureSizes;
+	EComposition myLastComposition;
 	int myDrawCalls;
 };
 

@@ -7,6 +7,7 @@
 #include "vorn/gfx/opengl/gfxfactoryopengl.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/pixelopengl.h"
+#include "vorn/gfx/opengl/quadbatch.h"
 #include "vorn/gfx/opengl/taskeventopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
@@ -47,6 +48,11 @@ void CTaskGfxOpenGL::OnFocus(bool focused)
 		*CLog::GetSingleton() << "Recreating OpenGL device" << std::endl;
 		*CLog::GetSingleton() << "OpenGL device reset [OK]" << std::endl;
 	}
+}
+
+void CTaskGfxOpenGL::OnExposed()
+{
+	GetQuadBatch().OnWindowExposed();
 }
 
 void CTaskGfxOpenGL::CreateDevice()

@@ -15,6 +15,8 @@ public:
 
 	void OnResize(int width, int height) override;
 	void OnFocus(bool focused) override;
+	// The next frame goes to the window whole.
+	void OnExposed() override;
 
 	bool IsDeviceCreated() const { return myDeviceCreated; }
 

@@ -129,6 +129,8 @@ void CTaskWindowOpenGL::SetVideoMode()
 	GetQuadBatch().Finish();
 	const bool hadScreen = myScreen != nullptr;
 	myScreen = SDL_SetVideoMode( myWidth, myHeight, granted, flags );
+	// A new window comes with a new context.
+	GetQuadBatch().OnContextLost();
 	*log << "SDL_SetVideoMode called" << std::endl;
 	CX11FileDrop::AcceptDrops();
 	CX11WindowWatch::Watch();

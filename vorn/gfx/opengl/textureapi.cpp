@@ -14,10 +14,9 @@ class COpenGLTextureApi : public ITextureApi
 {
 public:
 	// Quads collected so far must show the textures as they were, and the
-	// calls below change the drawing state: the batch goes out first.
+	// calls below change the drawing state: the batch hears of each first.
 	unsigned int Create(int width, int height, const unsigned char* pixels) override
 	{
-		GetQuadBatch().Finish();
 		GLuint name = 0;
 		glGenTextures( 1, &name );
 		glBindTexture( GL_TEXTURE_2D, name );
@@ -34,12 +33,13 @@ public:
 			pixels = zeros.data();
 		}
 		glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels );
+		GetQuadBatch().OnTextureMade( name, width, height );
 		return name;
 	}
 
 	void Replace(unsigned int name, int x, int y, int width, int height, const unsigned char* pixels) override
 	{
-		GetQuadBatch().Finish();
+		GetQuadBatch().OnTexturePixels( name, x, y, width, height );
 		glEnable( GL_TEXTURE_2D );
 		glBindTexture( GL_TEXTURE_2D, name );
 		glPixelStorei( GL_UNPACK_ALIGNMENT, 1 );
@@ -49,7 +49,7 @@ public:
 
 	void Destroy(unsigned int name) override
 	{
-		GetQuadBatch().Finish();
+		GetQuadBatch().OnTextureGone( name );
 		GLuint texture = name;
 		glDeleteTextures( 1, &texture );
 	}

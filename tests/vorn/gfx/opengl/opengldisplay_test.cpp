@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "vorn/gfx/opengl/taskgfxopengl.h"
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
+#include "vorn/gfx/opengl/windowpresenter.h"
 #include "vorn/gfx/pngcodec.h"
 #include "vorn/kernel.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
@@ -687,6 +689,105 @@ void CloseFromAnotherClient(const char* displayName, Window target)
 	XSendEvent( display, target, False, NoEventMask, &close );
 	XCloseDisplay( display );
 	_exit( 0 );
+}
+
+// A canvas with a few dabs of paint, or one more where dab names it.
+void PaintDab(IPixel* canvas, int x, int y, int shade)
+{
+	CImageBuffer brush( 7, 7 );
+	for( int by = 0; by < 7; ++by )
+		for( int bx = 0; bx < 7; ++bx )
+			brush.Ref( bx, by ) = static_cast< CImageBuffer::word_type >( 255 - 30 * ( std::abs( bx - 3 ) + std::abs( by - 3 ) ) );
+	CNormalAlphaMixer mixer;
+	canvas->GetBrushBlittingInterface()->Blit( canvas, &brush, math::CVector2< int >( x, y ), CColor< unsigned char >( shade, 220 - shade, 90, 255 ), &mixer, 255 );
+}
+
+IPixel* NewPaintedCanvas()
+{
+	IPixel* canvas = Gfx::NewBuffer( 64, 64 );
+	for( int i = 0; i < 6; ++i )
+		PaintDab( canvas, 6 + i * 9, 12 + ( i * 7 ) % 30, 40 + i * 30 );
+	return canvas;
+}
+
+// A frame of a scene in which most quads stay where they are: turned
+// pictures over the screen, one that moves with the step, and the canvas,
+// which gets one more dab of paint at step 2. Returns the composed picture,
+// read before it is presented.
+Bytes DrawSceneStep(IPixel* picture, IPixel* canvas, int step)
+{
+	IPixel* screen = Gfx::GetScreen();
+	if( step == 2 )
+		PaintDab( canvas, 40, 50, 200 );
+	OpenGL_UploadAllTextures();
+	for( int i = 0; i < 40; ++i )
+	{
+		picture->Rotate( static_cast< float >( i * 9 ) );
+		picture->BlitTo( screen, CRect< int >( 0, 0, picture->GetWidth(), picture->GetHeight() ),
+						 CRect< int >( ( i * 97 ) % 960, ( i * 61 ) % 700, picture->GetWidth(), picture->GetHeight() ) );
+	}
+	picture->Rotate( 30.0f );
+	picture->BlitTo( screen, CRect< int >( 0, 0, picture->GetWidth(), picture->GetHeight() ),
+					 CRect< int >( 100 + 37 * std::min( step, 2 ), 330, picture->GetWidth(), picture->GetHeight() ) );
+	canvas->BlitTo( screen, CRect< int >( 0, 0, 64, 64 ), CRect< int >( 600, 420, 64, 64 ) );
+	GetQuadBatch().ComposeFrame();
+	Bytes pixels( 1024u * 768u * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	screen->EndFrame();
+	return pixels;
+}
+
+// Frames drawn only where they differ from the one before show every pixel
+// as frames drawn whole do: a quad that moved, texture pixels that changed,
+// and a frame that changed nothing.
+TEST_F(GraphicsTaskTest, FramesDrawnWhereTheyChangedShowTheSamePixelsAsFramesDrawnWhole)
+{
+	StartGraphics();
+	ASSERT_TRUE( COpenGLWindowPresenter::CanPresentParts() ) << "the test display copies no part of a back buffer";
+	COpenGLQuadBatch& batch = GetQuadBatch();
+	IPixel* picture = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	const int steps[] = { 0, 1, 2, 3 };
+	const COpenGLQuadBatch::EComposition expected[] = { COpenGLQuadBatch::COMPOSED_WHOLE, COpenGLQuadBatch::COMPOSED_CHANGES,
+		COpenGLQuadBatch::COMPOSED_CHANGES, COpenGLQuadBatch::COMPOSED_UNCHANGED };
+
+	batch.SetChangesOnly( false );
+	IPixel* canvas = NewPaintedCanvas();
+	std::vector< Bytes > whole;
+	for( int step : steps )
+	{
+		whole.push_back( DrawSceneStep( picture, canvas, step ) );
+		EXPECT_EQ( COpenGLQuadBatch::COMPOSED_WHOLE, batch.GetLastComposition() ) << "step " << step;
+	}
+	Gfx::FreeImage( canvas );
+
+	batch.SetChangesOnly( true );
+	canvas = NewPaintedCanvas();
+	for( int step : steps )
+	{
+		const Bytes shown = DrawSceneStep( picture, canvas, step );
+		EXPECT_EQ( expected[ step ], batch.GetLastComposition() ) << "step " << step;
+		// The moved quad and the dab are a small part of the screen.
+		float area = 0.0f;
+		for( const SScreenBox& box : batch.GetLastDamage() )
+			area += box.Area();
+		if( expected[ step ] == COpenGLQuadBatch::COMPOSED_CHANGES )
+		{
+			EXPECT_LT( 0.0f, area ) << "step " << step;
+			EXPECT_GT( 1024.0f * 768.0f / 20.0f, area ) << "step " << step;
+		}
+		size_t differing = 0;
+		for( size_t i = 0; i < shown.size(); ++i )
+			differing += shown[ i ] != whole[ step ][ i ];
+		EXPECT_EQ( 0u, differing ) << "step " << step;
+		if( differing != 0 )
+		{
+			SaveSnapshot( whole[ step ], ScratchPath( "changes_whole_" + std::to_string( step ) + ".png" ) );
+			SaveSnapshot( shown, ScratchPath( "changes_only_" + std::to_string( step ) + ".png" ) );
+		}
+	}
+	Gfx::FreeImage( canvas );
+	Gfx::FreeImage( picture );
 }
 
 TEST_F(OpenGLDisplayTest, EventTaskWaitsForTheKernelAndWakesOnInput)
