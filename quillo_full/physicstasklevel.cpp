@@ -330,13 +330,11 @@ bool CPhysicsTask::LoadLevel(const std::string& file)
 	}
 
 	SetCurrentLevelChecksum( vorn::CFileSystemUtils::ChecksumFile( file, 32 ) );
-	bool cutOff = false;
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file, &cutOff );
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
 	if( root == nullptr )
 	{
-		// A file cut off inside its level was named by the reader already.
-		if( !cutOff )
-			log.Error() << "CPhysicsTask::LoadLevel() - the level file " << file << " holds no level" << std::endl;
+		// The reader has said why: a file cut off inside its level, one
+		// without an element, one that could not be opened.
 		ResetWorld();
 		return false;
 	}

@@ -4,8 +4,10 @@ vorn_library(vorn_base
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/damagedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/memorypool/memorypool.cpp
 )

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
@@ -38,13 +39,6 @@ public:
 	CFile(const std::string& name, const char* mode) : myFile( std::fopen( name.c_str(), mode ) ) {}
 	~CFile() { if( myFile ) std::fclose( myFile ); }
 	FILE* Get() const { return myFile; }
-	// Closes now, answering whether everything reached the disk.
-	bool Close()
-	{
-		const bool ok = myFile != nullptr && std::fclose( myFile ) == 0;
-		myFile = nullptr;
-		return ok;
-	}
 
 private:
 	FILE* myFile;
@@ -58,12 +52,19 @@ void OnPngError(png_structp png, png_const_charp message)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+	static_cast< std::string* >( png_get_io_ptr( png ) )->append( reinterpret_cast< const char* >( data ), length );
+}
+
+void FlushNothing(png_structp) {}
+
 // Everything after the error jump point lives here, so that no object of
 // the caller's frame is in use when libpng jumps back.
 __attribute__(( noinline ))
-void WriteImage(png_structp png, png_infop info, FILE* file, const CPngImage& image, std::vector< png_text >& texts)
+void WriteImage(png_structp png, png_infop info, std::string* bytes, const CPngImage& image, std::vector< png_text >& texts)
 {
-	png_init_io( png, file );
+	png_set_write_fn( png, bytes, &AppendBytes, &FlushNothing );
 	png_set_compression_window_bits( png, 11 );
 	png_set_IHDR( png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
 				  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT );
@@ -335,14 +336,10 @@ void ReadImage(png_structp png, png_infop info, CPngImage& image, std::vector< p
 	png_read_end( png, info );
 }
 
-// Writes the whole file; false on any failure, with the reason logged by
-// libpng's error handler where it has one.
-bool WritePart(const std::string& partName, const CPngImage& image)
+// The whole file into bytes; false on any failure, with the reason logged
+// by libpng's error handler where it has one.
+bool EncodePng(const CPngImage& image, std::string& bytes)
 {
-	CFile out( partName, "wb" );
-	if( out.Get() == nullptr )
-		return false;
-
 	png_structp png = png_create_write_struct( PNG_LIBPNG_VER_STRING, nullptr, &OnPngError, &OnPngWarning );
 	png_infop info = png ? png_create_info_struct( png ) : nullptr;
 	if( info == nullptr )
@@ -358,9 +355,9 @@ bool WritePart(const std::string& partName, const CPngImage& image)
 		return false;
 	}
 
-	WriteImage( png, info, out.Get(), image, texts );
+	WriteImage( png, info, &bytes, image, texts );
 	png_destroy_write_struct( &png, &info );
-	return out.Close();
+	return true;
 }
 
 bool DecodePng(const unsigned char* data, size_t size, const std::string& name, bool pixels, CPngImage& image,
@@ -375,25 +372,29 @@ bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngR
 	*report = CPngReadReport();
 
 	CByteBuffer bytes;
-	if( !CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes ) )
+	bool read = CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes );
+	if( !read )
 	{
 		// Only a file that opens can have been refused for its size.
 		const bool opens = userfolders::IsRegularFile( file ) && std::ifstream( file.c_str(), std::ios::binary ).is_open();
 		report->fault = opens ? PNG_READ_FILE_TOO_LARGE : PNG_READ_UNREADABLE;
-		return false;
 	}
-	return DecodePng( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, pixels,
-					  image, report );
+	else
+	{
+		read = DecodePng( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, pixels,
+						  image, report );
+	}
+	// A player's picture that is there but cannot be read is kept when a
+	// save goes over it.
+	if( !read && userfolders::IsRegularFile( file ) )
+		damagedfiles::NoteDamagedFile( file );
+	return read;
 }
 
 } // namespace
 
 bool WritePngFile(const std::string& file, const CPngImage& image)
 {
-	// A part left by a save that was cut off goes at the next save of the
-	// name, whatever becomes of this one.
-	const std::string partName = file + ".part";
-	std::remove( partName.c_str() );
 	if( image.width <= 0 || image.height <= 0 ||
 		image.rgba.size() != static_cast< size_t >( image.width ) * image.height * 4 )
 	{
@@ -401,11 +402,12 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 		return false;
 	}
 
-	// Written beside the file first and renamed over it, so that a failed
-	// save (a full disk, a refused chunk) leaves the old file whole.
-	if( !WritePart( partName, image ) || std::rename( partName.c_str(), file.c_str() ) != 0 )
+	// Through the one save path: on the disk beside the file first, then
+	// renamed over it, so that a failed save (a full disk, a refused chunk,
+	// a kill) leaves the old file whole.
+	std::string bytes;
+	if( !EncodePng( image, bytes ) || !userfolders::ReplaceFile( file, bytes ) )
 	{
-		std::remove( partName.c_str() );
 		CLog::GetSingleton()->Error() << "PNG: could not write " << file << std::endl;
 		return false;
 	}

@@ -1,5 +1,7 @@
 #include "vorn/gfx/pngcodec.h"
 
+#include "vorn/utils/filesystem/damagedfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -468,6 +470,28 @@ TEST(PngCodec, FailedSaveLeavesTheOldFileWhole)
 	ASSERT_TRUE( ReadPngFile( file, back ) );
 	EXPECT_EQ( 9, back.width );
 	EXPECT_FALSE( std::ifstream( file + ".part" ).good() );
+}
+
+// Pictures are saved through the one save path: a player's level picture
+// that could not be read is kept beside before a new one takes its place.
+TEST(PngCodec, ASaveOverAPictureThatFailedToReadKeepsItBeside)
+{
+	const std::string file = ScratchPath( "my level.png" );
+	std::remove( ( file + ".damaged" ).c_str() );
+	{
+		std::ofstream out( file.c_str(), std::ios::binary );
+		out << "\x89PNG cut off";
+	}
+	CPngImage image;
+	EXPECT_FALSE( ReadPngFile( file, image ) );
+
+	ASSERT_TRUE( WritePngFile( file, Gradient( 3, 3 ) ) );
+	ASSERT_TRUE( ReadPngFile( file, image ) );
+	EXPECT_EQ( 3, image.width );
+	std::ifstream kept( ( file + ".damaged" ).c_str(), std::ios::binary );
+	std::string bytes( ( std::istreambuf_iterator< char >( kept ) ), std::istreambuf_iterator< char >() );
+	EXPECT_EQ( "\x89PNG cut off", bytes );
+	damagedfiles::ForgetAll();
 }
 
 } // namespace

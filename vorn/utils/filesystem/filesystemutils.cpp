@@ -43,7 +43,9 @@ namespace CFileSystemUtils {
 
 namespace {
 
-const char* const PRODUCT_FOLDER = "/Quillomat/";
+// A plain array: paths are made while the program's globals are still being
+// built (the log's).
+const char PRODUCT_FOLDER[] = "/Quillomat/";
 
 // Names that reach here come from data files too, some of them downloaded.
 bool RefuseEscapingName( const char* function, const std::string& name )
@@ -156,6 +158,14 @@ std::string NormalizeSlashes( const std::string& path )
 std::string GetShellFolderPath( int kind )
 {
 	return NormalizeSlashes( userfolders::GetFolder( kind ) );
+}
+
+std::string GetUserFolder( int kind )
+{
+	const std::string folder = GetShellFolderPath( kind );
+	if( folder.empty() )
+		return std::string();
+	return folder + std::string( PRODUCT_FOLDER, sizeof( PRODUCT_FOLDER ) - 2 );
 }
 
 bool FileExists( const std::string& name )

@@ -35,6 +35,9 @@ enum { SHELL_FOLDER_DOCUMENTS = 5, SHELL_FOLDER_APPDATA = 26 };
 bool PathExists( const std::string& path );
 std::string NormalizeSlashes( const std::string& path );
 std::string GetShellFolderPath( int kind );
+// The program's own folder in the shell folder ("<folder>/Quillomat"),
+// without a trailing slash; empty when the shell folder is unknown.
+std::string GetUserFolder( int kind );
 
 // True when any entry matches; wildcards count, and so do folders.
 bool FileExists( const std::string& name );

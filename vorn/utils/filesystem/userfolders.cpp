@@ -1,5 +1,6 @@
 #include "vorn/utils/filesystem/userfolders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
@@ -7,10 +8,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
+
+#include "vorn/utils/filesystem/damagedfiles.h"
+#include "vorn/utils/filesystem/savefaults.h"
 
 namespace vorn {
 namespace userfolders {
@@ -195,31 +200,118 @@ bool GetEntryTime( const std::string& name, std::time_t& time )
 	return true;
 }
 
-bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
+long long GetByteCount( const std::string& path )
 {
-	const std::string part = path + ".part";
+	struct stat status;
+	if( path.empty() || stat( path.c_str(), &status ) != 0 )
+		return -1;
+	return static_cast< long long >( status.st_size );
+}
+
+bool GetFileStamp( const std::string& path, CFileStamp& stamp )
+{
+	struct stat status;
+	if( path.empty() || stat( path.c_str(), &status ) != 0 )
+		return false;
+	stamp.device = static_cast< unsigned long long >( status.st_dev );
+	stamp.inode = static_cast< unsigned long long >( status.st_ino );
+	stamp.size = static_cast< long long >( status.st_size );
+	stamp.changedNs = static_cast< long long >( status.st_mtim.tv_sec ) * 1000000000LL + status.st_mtim.tv_nsec;
+	return true;
+}
+
+namespace {
+
+// The bytes into the part file, on the disk before it is renamed; errno of
+// the first failure, 0 when all went well.
+int WritePart( const std::string& part, const std::string& bytes, bool ownerOnly )
+{
 	const int descriptor = open( part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, ownerOnly ? 0600 : 0666 );
 	if( descriptor < 0 )
-		return false;
+		return errno;
+	int error = 0;
 	// An older part file keeps the mode it was made with.
-	bool ok = !ownerOnly || fchmod( descriptor, 0600 ) == 0;
+	if( ownerOnly && fchmod( descriptor, 0600 ) != 0 )
+		error = errno;
 	size_t written = 0;
-	while( ok && written < bytes.size() )
+	while( error == 0 && written < bytes.size() )
 	{
 		const ssize_t n = write( descriptor, bytes.data() + written, bytes.size() - written );
+		if( n < 0 && errno == EINTR )
+			continue;
 		if( n <= 0 )
-			ok = false;
+			error = n < 0 ? errno : ENOSPC;
 		else
 			written += static_cast< size_t >( n );
 	}
-	ok = fsync( descriptor ) == 0 && ok;
-	ok = close( descriptor ) == 0 && ok;
-	if( !ok || std::rename( part.c_str(), path.c_str() ) != 0 )
+	if( fsync( descriptor ) != 0 && error == 0 )
+		error = errno;
+	if( close( descriptor ) != 0 && error == 0 )
+		error = errno;
+	return error;
+}
+
+bool EndsWith( const std::string& text, const std::string& end )
+{
+	return text.size() >= end.size() && text.compare( text.size() - end.size(), end.size(), end ) == 0;
+}
+
+} // end of anonymous namespace
+
+bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
+{
+	if( !damagedfiles::KeepBeforeReplacing( path ) )
+	{
+		savefaults::Report( errno, path );
+		return false;
+	}
+	const std::string part = path + ".part";
+	int error = WritePart( part, bytes, ownerOnly );
+	if( error == 0 && std::rename( part.c_str(), path.c_str() ) != 0 )
+		error = errno;
+	if( error != 0 )
 	{
 		std::remove( part.c_str() );
+		savefaults::Report( error, path );
+		errno = error;
 		return false;
 	}
 	return true;
+}
+
+int RemoveStaleParts( const std::string& folder, int depth )
+{
+	DIR* listing = opendir( folder.c_str() );
+	if( listing == nullptr )
+		return 0;
+	std::vector< std::string > parts;
+	std::vector< std::string > folders;
+	while( const dirent* entry = readdir( listing ) )
+	{
+		const std::string name = entry->d_name;
+		if( name == "." || name == ".." )
+			continue;
+		const std::string path = folder + "/" + name;
+		// Links are not followed: only what lies in the folder itself.
+		struct stat status;
+		if( lstat( path.c_str(), &status ) != 0 )
+			continue;
+		if( S_ISDIR( status.st_mode ) )
+			folders.push_back( path );
+		else if( S_ISREG( status.st_mode ) && EndsWith( name, ".part" ) )
+			parts.push_back( path );
+	}
+	closedir( listing );
+
+	int removed = 0;
+	for( const std::string& part : parts )
+		removed += std::remove( part.c_str() ) == 0;
+	if( depth > 0 )
+	{
+		for( const std::string& below : folders )
+			removed += RemoveStaleParts( below, depth - 1 );
+	}
+	return removed;
 }
 
 } // end of namespace userfolders

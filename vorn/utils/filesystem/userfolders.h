@@ -25,12 +25,48 @@ bool PathExists( const std::string& path );
 // True when the path names a file that can be read as bytes (not a folder).
 bool IsRegularFile( const std::string& path );
 
-// Writes the bytes beside the file (path + ".part") and renames that over
-// it, so a failed write (a full disk, a crash) leaves the old file whole; a
-// stale ".part" of an earlier cut-off write is replaced. ownerOnly makes the
-// file readable by its owner alone, from its first byte on. False when the
-// file could not be written; nothing is left behind then.
+// The size in bytes of the file, without opening it; -1 when the path
+// names nothing.
+long long GetByteCount( const std::string& path );
+
+// One file as it stands, whatever path leads to it: its device and inode,
+// with its size and last change, so that a file written anew (or another
+// file that got the inode of a removed one) is told apart.
+struct CFileStamp
+{
+	unsigned long long device = 0;
+	unsigned long long inode = 0;
+	long long size = 0;
+	long long changedNs = 0;
+	bool operator<( const CFileStamp& other ) const
+	{
+		if( device != other.device )
+			return device < other.device;
+		if( inode != other.inode )
+			return inode < other.inode;
+		return size != other.size ? size < other.size : changedNs < other.changedNs;
+	}
+};
+
+// False when the path names nothing.
+bool GetFileStamp( const std::string& path, CFileStamp& stamp );
+
+// The one way the program saves a file. Writes the bytes beside the file
+// (path + ".part"), flushes them to the disk and renames that over it, so a
+// failed write (a full disk, a crash, a kill) leaves the old file whole; a
+// stale ".part" of an earlier cut-off write is replaced. A file that failed
+// to read is first kept beside under a new name (damagedfiles.h), and is
+// not replaced when it cannot be. ownerOnly makes the file readable by its
+// owner alone, from its first byte on. False when the file could not be
+// written; nothing is left behind then, and a failure in a per-user folder
+// is reported for the player (savefaults.h).
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );
+
+// Removes the ".part" files that saves cut off by a crash or a kill left in
+// the folder and the folders below it, at most depth levels down; answers
+// how many went. Only for the program's own folders, at start, before any
+// save of this run.
+int RemoveStaleParts( const std::string& folder, int depth );
 
 // Creates one folder; the parent must exist. Failures are not reported.
 void MakeDirectory( const std::string& path );

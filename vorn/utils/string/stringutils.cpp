@@ -322,6 +322,31 @@ std::string ReplaceControlCharacters( const std::string& text, char replacement 
 	return result;
 }
 
+std::string ExcerptForLog( const std::string& text, std::string::size_type maxLength )
+{
+	static const char* const digits = "0123456789ABCDEF";
+	const std::string::size_type length = std::min( text.size(), maxLength );
+	std::string result;
+	result.reserve( length + 3 );
+	for( std::string::size_type i = 0; i < length; ++i )
+	{
+		const unsigned char byte = static_cast< unsigned char >( text[ i ] );
+		if( byte == '\\' )
+			result += "\\\\";
+		else if( byte >= 0x20 && byte < 0x7F )
+			result += static_cast< char >( byte );
+		else
+		{
+			result += "\\x";
+			result += digits[ byte >> 4 ];
+			result += digits[ byte & 15 ];
+		}
+	}
+	if( text.size() > maxLength )
+		result += "...";
+	return result;
+}
+
 std::string MakeAlphaNumeric( const std::string& text )
 {
 	std::string result = text;

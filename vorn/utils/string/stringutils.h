@@ -46,6 +46,10 @@ std::string KeepAlphaNumeric( const std::string& text );
 // Control characters (below 0x20, and 0x7F) become the replacement, so that
 // outside text shown in a log line stays on one line.
 std::string ReplaceControlCharacters( const std::string& text, char replacement );
+// Outside text of any bytes (a name read from a damaged file) for a log
+// line: printable ASCII stays, every other byte becomes "\xNN" (and "\"
+// itself "\\"); past maxLength bytes of the text it is cut and ends "...".
+std::string ExcerptForLog( const std::string& text, std::string::size_type maxLength );
 std::string MakeAlphaNumeric( const std::string& text );
 
 //-----------------------------------------------------------------------------

@@ -1,11 +1,14 @@
 #include "vorn/utils/xml/xmlserializer.h"
 
+#include <fstream>
 #include <sstream>
 
 #include "vorn/log.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlparser.h"
+#include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace vorn {
@@ -86,10 +89,19 @@ void CXmlSerializer::EndNode( const std::string& name )
 		myCurrent = myCurrent->GetParent();
 }
 
-CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff )
+CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff, bool upToTheCut )
 {
 	if( cutOff )
 		*cutOff = false;
+	const bool exists = userfolders::IsRegularFile( fileName );
+	if( exists && userfolders::GetByteCount( fileName ) > MAX_XML_FILE_BYTES )
+	{
+		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " is larger than " << MAX_XML_FILE_BYTES / ( 1024 * 1024 )
+			<< " MiB, it is not read" << std::endl;
+		damagedfiles::NoteDamagedFile( fileName );
+		return nullptr;
+	}
+
 	CXmlHandler handler;
 	CXmlParser parser;
 	parser.SetHandler( &handler );
@@ -98,12 +110,27 @@ CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff )
 	CXmlNode* root = handler.GetRootNode();
 	if( root && !whole )
 	{
-		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << root->GetName()
-			<< "> does, it is not read" << std::endl;
-		ReleaseXmlNode( root );
 		if( cutOff )
 			*cutOff = true;
+		damagedfiles::NoteDamagedFile( fileName );
+		const std::string name = ExcerptForLog( root->GetName(), 40 );
+		if( upToTheCut )
+		{
+			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << name
+				<< "> does, only what comes before the cut is read" << std::endl;
+			return root;
+		}
+		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << name
+			<< "> does, it is not read" << std::endl;
+		ReleaseXmlNode( root );
 		return nullptr;
+	}
+	if( !root && exists )
+	{
+		// The parser has said so when it could not open the file.
+		if( std::ifstream( fileName.c_str() ).is_open() )
+			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " holds no element, it is not read" << std::endl;
+		damagedfiles::NoteDamagedFile( fileName );
 	}
 	return root;
 }

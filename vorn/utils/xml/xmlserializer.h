@@ -155,14 +155,25 @@ CXmlNode* ObjectToXmlNode( const T& object, const std::string& name )
 	return node;
 }
 
-// The tree of a file, null when it cannot be read (the parser logs why) or
-// ends inside its root element (one log line; cutOff, when given, is set
-// then, so that the caller need not log again). The caller owns the tree.
-CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr );
+// XML files larger than this are refused unread: every one the game ships
+// is far smaller, and a file of hundreds of megabytes would keep the player
+// waiting for minutes while it ate gigabytes.
+const long long MAX_XML_FILE_BYTES = 16 * 1024 * 1024;
 
-// Writes the tree indented into the file. The file is replaced only once
-// the whole text is written, so a failed save leaves the old file intact.
-// A failure is logged and answered with false.
+// The tree of a file; null when it cannot be read: missing or not a plain
+// file (the parser logs why), larger than MAX_XML_FILE_BYTES, unreadable,
+// holding no element, or ending inside its root element (cutOff, when
+// given, is set then). Each of these but a missing file logs one line and
+// notes the file as damaged (damagedfiles.h), so that it is kept before
+// anything is saved over it. upToTheCut: a file cut off inside its root
+// gives the elements read before the cut instead of null (still noted).
+// The caller owns the tree.
+CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr, bool upToTheCut = false );
+
+// Writes the tree indented into the file through the one save path
+// (userfolders::ReplaceFile): the file is replaced only once the whole text
+// is on the disk, so a failed save leaves the old file intact. A failure is
+// logged and answered with false.
 bool SaveXmlTree( const CXmlNode* root, const std::string& fileName );
 
 // Reads the object from the file's root element, whatever that element is

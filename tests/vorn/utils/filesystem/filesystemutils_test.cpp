@@ -1,11 +1,14 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/damagedfiles.h"
+#include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -549,6 +552,113 @@ TEST( FileSystemUtils, ReplaceFileKeepsTheOldFileUntilTheNewOneIsWhole )
 	// A folder that is not there: nothing written, nothing left behind.
 	EXPECT_FALSE( userfolders::ReplaceFile( folder + "/missing/file.txt", "x" ) );
 	EXPECT_FALSE( std::filesystem::exists( folder + "/missing" ) );
+}
+
+std::string ReadWhole( const std::string& path )
+{
+	std::ifstream in( path.c_str(), std::ios::binary );
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+// The note names the file, so the reader's spelling of its path and the
+// writer's meet; an unnoted file is replaced as always.
+TEST_F( FileSystemFiles, ReplaceFileKeepsANotedFileBesideBeforeWritingOverIt )
+{
+	damagedfiles::ForgetAll();
+	CLogCapture log;
+	const std::string file = myFolder + "progress.xml";
+	WriteFile( file, "damaged bytes" );
+	damagedfiles::NoteDamagedFile( myFolder + "./progress.xml" );
+	damagedfiles::NoteDamagedFile( myFolder + "not-there.xml" );
+	EXPECT_TRUE( damagedfiles::IsNoted( file ) );
+
+	ASSERT_TRUE( userfolders::ReplaceFile( file, "new" ) );
+	EXPECT_EQ( "new", ReadWhole( file ) );
+	EXPECT_EQ( "damaged bytes", ReadWhole( file + ".damaged" ) );
+	ASSERT_EQ( 1u, log.warnings.size() );
+	EXPECT_EQ( "The file " + file + " could not be read, it is kept as " + file + ".damaged\n", log.warnings[ 0 ] );
+	EXPECT_FALSE( damagedfiles::IsNoted( file ) );
+
+	ASSERT_TRUE( userfolders::ReplaceFile( file, "newer" ) );
+	EXPECT_EQ( "damaged bytes", ReadWhole( file + ".damaged" ) );
+	EXPECT_FALSE( fs::PathExists( file + ".damaged2" ) );
+	EXPECT_EQ( 1u, log.warnings.size() );
+	EXPECT_TRUE( log.errors.empty() );
+}
+
+TEST( SaveFaults, KindsOfFailure )
+{
+	EXPECT_EQ( savefaults::SAVE_FAULT_DISK_FULL, savefaults::KindOf( ENOSPC ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_DISK_FULL, savefaults::KindOf( EDQUOT ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_NOT_ALLOWED, savefaults::KindOf( EACCES ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_NOT_ALLOWED, savefaults::KindOf( EROFS ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_OTHER, savefaults::KindOf( ENOENT ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_OTHER, savefaults::KindOf( EIO ) );
+}
+
+// A failed save of the player's files is told once per kind, however often
+// it fails; what fails outside the per-user folders is not the player's.
+TEST_F( FileSystemFiles, AFailedSaveOfThePlayersFileIsToldOncePerKind )
+{
+	savefaults::ForgetAll();
+	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() );
+
+	// A part file that leads to a full device: the write finds no room.
+	const std::string file = myFolder + "progress.xml";
+	WriteFile( file, "old" );
+	ASSERT_EQ( 0, symlink( "/dev/full", ( file + ".part" ).c_str() ) );
+	EXPECT_FALSE( userfolders::ReplaceFile( file, "new" ) );
+	EXPECT_EQ( ENOSPC, errno );
+	EXPECT_EQ( "old", ReadWhole( file ) );
+	EXPECT_FALSE( fs::PathExists( file + ".part" ) );
+	EXPECT_FALSE( userfolders::ReplaceFile( myFolder + "missing/progress.xml", "new" ) );
+	EXPECT_FALSE( userfolders::ReplaceFile( myFolder + "missing/other.xml", "new" ) );
+
+	EXPECT_EQ( savefaults::SAVE_FAULT_DISK_FULL, savefaults::TakeUntold() );
+	EXPECT_EQ( savefaults::SAVE_FAULT_OTHER, savefaults::TakeUntold() );
+	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() );
+
+	EXPECT_FALSE( userfolders::ReplaceFile( myFolder + "missing/progress.xml", "new" ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() ) << "told once in a run";
+
+	savefaults::ForgetAll();
+	const std::string outside = ::testing::TempDir() + "no-such-folder/x.xml";
+	EXPECT_FALSE( userfolders::ReplaceFile( outside, "new" ) );
+	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() ) << "not a file of the player's";
+	savefaults::ForgetAll();
+}
+
+// What saves cut off by a kill left behind goes at the next start: only
+// ".part" files, in the folder and the levels below it, links not followed.
+TEST_F( FileSystemFiles, RemoveStalePartsTakesOnlyPartFilesOfTheFolders )
+{
+	const std::string outside = myFolder + "outside/";
+	fs::CreateDirectoryRecursive( outside + "x" );
+	WriteFile( outside + "linked.part", "x" );
+	const std::string root = myFolder + "user";
+	fs::CreateDirectoryRecursive( root + "/data/map/deep" );
+	for( const char* name : { "/a.xml.part", "/data/player_level_list.xml.part", "/data/map/island.xml.part",
+		"/data/map/deep/too_deep.part" } )
+	{
+		WriteFile( root + name, "part" );
+	}
+	WriteFile( root + "/data/player_level_list.xml", "whole" );
+	WriteFile( root + "/data/notes.partial", "whole" );
+	fs::CreateDirectoryRecursive( root + "/folder.part" );
+	ASSERT_EQ( 0, symlink( outside.c_str(), ( root + "/data/link" ).c_str() ) );
+
+	EXPECT_EQ( 3, userfolders::RemoveStaleParts( root, 2 ) );
+	EXPECT_FALSE( fs::PathExists( root + "/a.xml.part" ) );
+	EXPECT_FALSE( fs::PathExists( root + "/data/player_level_list.xml.part" ) );
+	EXPECT_FALSE( fs::PathExists( root + "/data/map/island.xml.part" ) );
+	EXPECT_TRUE( fs::PathExists( root + "/data/map/deep/too_deep.part" ) );
+	EXPECT_TRUE( fs::PathExists( root + "/data/player_level_list.xml" ) );
+	EXPECT_TRUE( fs::PathExists( root + "/data/notes.partial" ) );
+	EXPECT_TRUE( fs::PathExists( root + "/folder.part" ) );
+	EXPECT_TRUE( fs::PathExists( outside + "linked.part" ) );
+	EXPECT_EQ( 0, userfolders::RemoveStaleParts( myFolder + "missing", 2 ) );
 }
 
 } // namespace

@@ -265,6 +265,15 @@ TEST( StringUtils, ControlCharactersAreReplaced )
 	EXPECT_EQ( "", ReplaceControlCharacters( "", '?' ) );
 }
 
+TEST( StringUtils, ExcerptsForTheLogAreEscapedAndCut )
+{
+	EXPECT_EQ( "Level", ExcerptForLog( "Level", 40 ) );
+	EXPECT_EQ( "a\\x0Ab\\x00c\\x7F\\xE9\\\\", ExcerptForLog( std::string( "a\nb\0c\x7f\xE9\\", 8 ), 40 ) );
+	EXPECT_EQ( "abc...", ExcerptForLog( "abcdef", 3 ) );
+	EXPECT_EQ( "abc", ExcerptForLog( "abc", 3 ) );
+	EXPECT_EQ( "", ExcerptForLog( "", 3 ) );
+}
+
 TEST( StringUtils, AlphaNumericFilters )
 {
 	EXPECT_TRUE( IsAlphaNumeric( 'z' ) );

@@ -5,12 +5,14 @@
 #include <functional>
 #include <list>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/designpatterns/singleton/singleton.h"
+#include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -374,6 +376,39 @@ TEST( XmlSerializer, AFileCutOffInsideItsRootIsRefusedWithOneLine )
 	}
 }
 
+// What a file cut off by a crash still holds before the cut, for a reader
+// that can make sense of it; the file is still damaged and kept when it is
+// written over.
+TEST( XmlSerializer, AFileCutOffCanBeReadUpToTheCut )
+{
+	const std::string path = test::ScratchPath( "upto.xml" );
+	test::WriteTextFile( path, "<List version=\"2\">\n  <Item n=\"1\"/>\n  <Item n=\"2\"/>\n  <Stars>\n    <Star id=\"a\"/>\n    <Star i" );
+	damagedfiles::ForgetAll();
+	test::CLogCapture log;
+	bool cutOff = false;
+	CXmlNode* root = LoadXmlTree( path, &cutOff, true );
+	ASSERT_NE( nullptr, root );
+	EXPECT_TRUE( cutOff );
+	EXPECT_EQ( "List[version=2]{Item[n=1],Item[n=2],Stars{Star[id=a]}}", test::DescribeXmlTree( root ) );
+	ReleaseXmlNode( root );
+	EXPECT_TRUE( log.Contains( "The xml-file " + path + " ends before its element <List> does, only what comes before the cut is read" ) );
+	EXPECT_TRUE( damagedfiles::IsNoted( path ) );
+	damagedfiles::ForgetAll();
+}
+
+// A name read from a file of garbage reaches the log as text that cannot
+// end the line or fill the screen.
+TEST( XmlSerializer, ANameFromADamagedFileIsLoggedEscapedAndCut )
+{
+	const std::string path = test::ScratchPath( "garbage.xml" );
+	test::WriteTextFile( path, "\x89PNG\r\n<\x01\xff\\" + std::string( 100, 'x' ) + ">\n<b>" );
+	test::CLogCapture log;
+	EXPECT_EQ( nullptr, LoadXmlTree( path ) );
+	EXPECT_TRUE( log.Contains( "The xml-file " + path + " ends before its element <\\x01\\xFF\\\\" + std::string( 37, 'x' ) +
+		"...> does, it is not read" ) ) << log.Joined();
+	damagedfiles::ForgetAll();
+}
+
 TEST( XmlSerializer, ReadListAppendsAndIgnoresTheCursor )
 {
 	CXmlNode* root = test::ParseXmlString( "<r><Tag>c</Tag><Other/><Tag>d e</Tag><N>1</N><N>x</N><N>3</N></r>" );
@@ -486,6 +521,84 @@ TEST( XmlSerializerFile, AMissingFileLeavesTheObjectAndIsLogged )
 	EXPECT_FALSE( LoadObjectFromXmlFile( record, path, "Record" ) );
 	EXPECT_TRUE( FilledRecord() == record );
 	EXPECT_TRUE( log.Contains( "Unable to open xml-file: " + path ) );
+}
+
+// A file that cannot be read is never written over without a copy: it is
+// kept beside under a new name, with one line that says where, and the
+// next save goes where it was.
+TEST( XmlSerializerFile, AFileThatFailedToReadIsKeptBesideBeforeItIsWrittenOver )
+{
+	struct Case
+	{
+		const char* name;
+		std::string bytes;
+		const char* line;
+	};
+	const std::string path = test::ScratchPath( "damaged.xml" );
+	const Case cases[] = {
+		{ "cut off", "<Record>\n  <Name>\n    x\n  </Name>\n  <Ti", "ends before its element <Record> does, it is not read" },
+		{ "empty", "", "holds no element, it is not read" },
+		{ "garbage", "\x01\x02 no element at all", "holds no element, it is not read" },
+	};
+	for( const Case& c : cases )
+	{
+		std::remove( ( path + ".damaged" ).c_str() );
+		std::remove( ( path + ".damaged2" ).c_str() );
+		test::WriteTextFile( path, c.bytes );
+		test::CLogCapture log;
+		CTestRecord record = FilledRecord();
+		EXPECT_FALSE( LoadObjectFromXmlFile( record, path, "Record" ) ) << c.name;
+		EXPECT_TRUE( FilledRecord() == record ) << c.name;
+		EXPECT_TRUE( log.Contains( "The xml-file " + path + " " + c.line ) ) << c.name << "\n" << log.Joined();
+
+		ASSERT_TRUE( SaveObjectToXmlFile( CTestPoint{ 1, 2 }, path, "Point" ) ) << c.name;
+		EXPECT_EQ( c.bytes, test::ReadTextFile( path + ".damaged" ) ) << c.name;
+		EXPECT_EQ( "<Point x=\"1\" y=\"2\" >\n</Point>\n", test::ReadTextFile( path ) ) << c.name;
+		EXPECT_TRUE( log.Contains( "The file " + path + " could not be read, it is kept as " + path + ".damaged" ) ) << c.name;
+
+		// Kept once: the file saved now is the game's own.
+		ASSERT_TRUE( SaveObjectToXmlFile( CTestPoint{ 3, 4 }, path, "Point" ) ) << c.name;
+		EXPECT_EQ( c.bytes, test::ReadTextFile( path + ".damaged" ) ) << c.name;
+		EXPECT_EQ( "", test::ReadTextFile( path + ".damaged2" ) ) << c.name;
+	}
+
+	// A second damaged file of the name finds the first copy in its place.
+	test::WriteTextFile( path, "<Record>" );
+	EXPECT_EQ( nullptr, LoadXmlTree( path ) );
+	ASSERT_TRUE( SaveObjectToXmlFile( CTestPoint{ 5, 6 }, path, "Point" ) );
+	EXPECT_EQ( "<Record>", test::ReadTextFile( path + ".damaged2" ) );
+
+	// A file read whole is written over as before.
+	std::remove( ( path + ".damaged" ).c_str() );
+	std::remove( ( path + ".damaged2" ).c_str() );
+	CTestPoint point;
+	EXPECT_TRUE( LoadObjectFromXmlFile( point, path, "Point" ) );
+	ASSERT_TRUE( SaveObjectToXmlFile( CTestPoint{ 7, 8 }, path, "Point" ) );
+	EXPECT_EQ( "", test::ReadTextFile( path + ".damaged" ) );
+}
+
+// A file far larger than any the game writes is refused unread, at once
+// and without the memory it would take, and kept like a damaged one.
+TEST( XmlSerializerFile, AFileAboveTheSizeCeilingIsRefusedUnread )
+{
+	const std::string path = test::ScratchPath( "huge.xml" );
+	const std::string tag = "<Point x=\"1\" y=\"2\" />";
+	const size_t ceiling = static_cast< size_t >( MAX_XML_FILE_BYTES );
+	test::WriteTextFile( path, tag + std::string( ceiling + 1 - tag.size(), '\n' ) );
+	test::CLogCapture log;
+	CTestPoint point{ 9, 9 };
+	EXPECT_FALSE( LoadObjectFromXmlFile( point, path, "Point" ) );
+	EXPECT_EQ( 9, point.x );
+	EXPECT_TRUE( log.Contains( "The xml-file " + path + " is larger than 16 MiB, it is not read" ) ) << log.Joined();
+	EXPECT_EQ( 1u, log.Lines().size() );
+	EXPECT_TRUE( damagedfiles::IsNoted( path ) );
+
+	// One byte less is read.
+	ASSERT_EQ( 0, truncate( path.c_str(), MAX_XML_FILE_BYTES ) );
+	damagedfiles::ForgetAll();
+	EXPECT_TRUE( LoadObjectFromXmlFile( point, path, "Point" ) );
+	EXPECT_EQ( 1, point.x );
+	std::remove( path.c_str() );
 }
 
 TEST( XmlSerializerFile, SavingReplacesTheFileWhole )
