@@ -1,12 +1,14 @@
 # The game's top-level task "quillo" (instance "Game"): the sub-task it owns,
-# its console, the pop-up handler with the window base, dropped files, and
-# the game's side of the level-sharing service.
+# its console, the pop-up handler with the window base, dropped files, the
+# clean-up of the per-user folders at start, and the game's side of the
+# level-sharing service.
 vorn_library(quillo_gameflow
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/popupwindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popuphandler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quillomanagertask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quillomanagerconsole.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startupcleanup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/webinterface.cpp
   DEPS quillo_gameplay quillo_progress quillo_solutionstore quillo_sharing quillo_online quillo_locales quillo_options
     quillo_cameraanimation quillo_drawing quillo_helpers vorn_ui vorn_d3d vorn_kernel

@@ -12,6 +12,7 @@
 #include "quillo_full/mousecursor.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
+#include "quillo_full/startupcleanup.h"
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/solutionfiles.h"
 #include "quillo_full/utils/solutionmanager.h"
@@ -23,9 +24,11 @@
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/localization/localization.h"
 #include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
 
@@ -49,6 +52,14 @@ int XmlFileKind( const std::string& path )
 {
 	if( !vorn::userfolders::IsRegularFile( path ) )
 		return 0;
+	// The game reads no larger XML file: one of hundreds of megabytes would
+	// be read whole here, line by line.
+	if( vorn::userfolders::GetByteCount( path ) > vorn::MAX_XML_FILE_BYTES )
+	{
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped file is larger than the game reads: "
+			<< vorn::ExcerptForLog( path, 200 ) << std::endl;
+		return 0;
+	}
 	std::ifstream in( path.c_str(), std::ios::binary );
 	std::string line;
 	while( std::getline( in, line ) )
@@ -74,6 +85,20 @@ int PictureFileKind( const std::string& path )
 	if( bytes.find( "WebId" ) != std::string_view::npos )
 		return 3;
 	return 0;
+}
+
+// What the player is told when saving their files failed, by kind.
+const char* SaveFaultText( int fault )
+{
+	switch( fault )
+	{
+	case vorn::savefaults::SAVE_FAULT_DISK_FULL:
+		return "LOL_NOT_SAVED_DISK_FULL";
+	case vorn::savefaults::SAVE_FAULT_NOT_ALLOWED:
+		return "LOL_NOT_SAVED_NOT_ALLOWED";
+	default:
+		return "LOL_NOT_SAVED";
+	}
 }
 
 } // namespace
@@ -123,6 +148,7 @@ bool CQuilloManagerTask::Init()
 
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
+	CleanUpUserFoldersAtStart();
 	// The first start has no store yet: nothing to read, nothing to report.
 	const std::string store = vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE_FILE );
 	if( vorn::userfolders::IsRegularFile( store ) )
@@ -159,6 +185,7 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 
 void CQuilloManagerTask::Update()
 {
+	TellSaveFaults();
 	if( myPopUpHandler )
 	{
 		if( myPopUpHandler->IsFinished() )
@@ -172,6 +199,18 @@ void CQuilloManagerTask::Update()
 	}
 	if( mySubTask && ( !myPausesSubTask || !myPopUpHandler ) )
 		mySubTask->Update();
+}
+
+void CQuilloManagerTask::TellSaveFaults()
+{
+	// A finish screen while nothing could be saved would pass the failure
+	// off as success: the player hears of each kind once.
+	const int fault = vorn::savefaults::TakeUntold();
+	if( fault == vorn::savefaults::SAVE_FAULT_NONE )
+		return;
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the game could not save" << std::endl;
+	OpenPopUp( POPUP_MESSAGEBOX, { Localize( SaveFaultText( fault ) ), "Game::ClosePopUp();", Localize( "LOL_NOT_SAVED_TITLE" ), "" },
+		true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

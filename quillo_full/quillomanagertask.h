@@ -74,6 +74,9 @@ private:
 	CQuilloManagerTask& operator=( const CQuilloManagerTask& ) = delete;
 
 	void DropPopUpHandler();
+	// Opens a message box for a failed save of the player's files that the
+	// player has not been told of.
+	void TellSaveFaults();
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;

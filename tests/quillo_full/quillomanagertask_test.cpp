@@ -1,7 +1,9 @@
 #include "quillo_full/quillomanagertask.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,10 @@
 #include "vorn/consoleargs.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 using namespace quillo;
 using vorn::test::ReadTextFile;
@@ -83,6 +89,13 @@ public:
 	CStillWindow() : IPopUpWindow( Position( 0, 0 ), Position( 0, -100 ) ) { }
 };
 const CPopUpKindRegistration ourStillKind( 91, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+	return new CStillWindow;
+} );
+
+// The message box of this test program: it notes what it was asked to say.
+std::vector< std::vector< std::string > > theMessages;
+const CPopUpKindRegistration ourMessageKind( POPUP_MESSAGEBOX, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
+	theMessages.push_back( texts );
 	return new CStillWindow;
 } );
 
@@ -348,4 +361,73 @@ TEST_F( ManagerTest, DroppedFiles )
 	manager->OnFileDropped( solution );
 	EXPECT_EQ( solution + "|playback|", theLastArgs );
 	EXPECT_EQ( "game:init", theJournal.back() );
+}
+
+// A save of the player's files that fails tells the player in a message box,
+// once for each kind of failure, not at every frame or every save.
+TEST_F( ManagerTest, AFailedSaveOfThePlayersFilesIsToldOncePerKind )
+{
+	vorn::savefaults::ForgetAll();
+	theMessages.clear();
+	const std::string folder = vorn::CFileSystemUtils::GetAppDataPath( "savefaults_test" );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder );
+	const std::string progress = folder + "/player_level_list.xml";
+	ASSERT_EQ( 0, symlink( "/dev/full", ( progress + ".part" ).c_str() ) );
+	Frame();
+	EXPECT_TRUE( theMessages.empty() ) << "nothing failed yet";
+
+	EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "<LevelList/>" ) );
+	EXPECT_FALSE( vorn::userfolders::ReplaceFile( folder + "/missing/solution.xml", "x" ) );
+	vorn::test::CLogCapture log;
+	Frame();
+	ASSERT_EQ( 1u, theMessages.size() );
+	EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
+	EXPECT_NE( theMessages[ 0 ][ 0 ], "" );
+	EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the player is told that the game could not save" ) );
+	Frame();
+	ASSERT_EQ( 2u, theMessages.size() ) << "the other kind of failure, in the next frame";
+	EXPECT_NE( theMessages[ 0 ][ 0 ], theMessages[ 1 ][ 0 ] );
+
+	ASSERT_EQ( 0, symlink( "/dev/full", ( progress + ".part" ).c_str() ) );
+	EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "<LevelList/>" ) );
+	for( int i = 0; i < 5; ++i )
+		Frame();
+	EXPECT_EQ( 2u, theMessages.size() ) << "each kind is told once";
+	std::filesystem::remove_all( folder );
+	vorn::savefaults::ForgetAll();
+}
+
+// Saves cut off by a kill left ".part" files; the next start removes them
+// from the per-user folders before anything is saved.
+TEST_F( ManagerTest, TheStartRemovesPartFilesOfSavesThatWereCutOff )
+{
+	const std::string data = vorn::CFileSystemUtils::GetAppDataPath( "data/map/island01_drawing.xml.part" );
+	const std::string level = vorn::CFileSystemUtils::GetDocumentsPath( "My Levels/Mine/bridge.png.part" );
+	const std::string kept = vorn::CFileSystemUtils::GetAppDataPath( "data/notes.txt" );
+	for( const std::string& file : { data, level, kept } )
+		WriteTextFile( file, "cut off" );
+	vorn::test::CLogCapture log;
+	CQuilloManagerTask another;
+	vorn::CConsoleArgs args;
+	args.AddString( "Probe" );
+	another.Init( &args );
+	EXPECT_FALSE( std::filesystem::exists( data ) );
+	EXPECT_FALSE( std::filesystem::exists( level ) );
+	EXPECT_TRUE( std::filesystem::exists( kept ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( " part files of saves that were cut off" ) ) << log.Joined();
+	another.OnKill();
+}
+
+// A dropped XML file larger than any the game reads is not read at all.
+TEST_F( ManagerTest, ADroppedXmlFileAboveTheCeilingIsNotRead )
+{
+	const std::string level = ScratchPath( "huge level.xml" );
+	WriteTextFile( level, "<Level version=\"3\">\n</Level>\n" );
+	EXPECT_EQ( 1, GetDroppedFileKind( level ) );
+	ASSERT_EQ( 0, truncate( level.c_str(), vorn::MAX_XML_FILE_BYTES + 1 ) );
+	vorn::test::CLogCapture log;
+	EXPECT_EQ( 0, GetDroppedFileKind( level ) );
+	EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the dropped file is larger than the game reads: " + level ) );
+	std::remove( level.c_str() );
 }
