@@ -106,3 +106,10 @@ quillo_play_test(map_scribble_play mapscribble 1500)
 # levels joined, and the edited map data written beside the map's file;
 # snapshots under artefacts/mapediting/ in the build tree.
 quillo_play_test(map_editing_play mapediting 900)
+
+# A player's progress file cut off by a crash, in the real program from the
+# shipped start script: read up to the cut, kept beside, the levels and stars
+# still there at the next start; a save onto a full disk is told in a message
+# box; snapshots under artefacts/progress/ in the build tree.
+quillo_play_test(progress_play progress 900)
+

@@ -160,7 +160,8 @@ CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback*
 	if( myXmlCache )
 	{
 		const CXmlResourceEntry* colors = myXmlCache->GetResource( MAP_COLORS_FILE, true );
-		if( colors && colors->tree )
+		myColorsRead = colors && colors->tree;
+		if( myColorsRead )
 			vorn::XmlNodeToObject( colors->tree, myColors );
 	}
 	if( GetMouseCursorStack() )
@@ -174,7 +175,8 @@ CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
 		GetMouseCursorStack()->PopCursor( CMouseCursor::CURSOR_DRAW );
 	vorn::CMouse::GetSingleton()->RemoveGlobalMouseable( this );
 
-	if( myXmlCache )
+	// A scheme that was never read would go back as an empty one, for good.
+	if( myXmlCache && myColorsRead )
 	{
 		CXmlResourceEntry* colors = myXmlCache->GetResource( MAP_COLORS_FILE, true );
 		if( colors )

@@ -139,6 +139,8 @@ private:
 	bool myDrawing;
 	bool myErasing;
 	CColorCollection myColors;
+	// Whether the scheme was read; only then is it written back.
+	bool myColorsRead = false;
 	vorn::CSmartPtr< CMapHints > myMapHints;
 	CXmlResourceManager* myXmlCache;
 	CQuilloDrawingResourceManager* myDrawingCache;

@@ -23,7 +23,12 @@ vorn::CXmlNode* ParseDataFile( const std::string& key )
 	const std::string file = vorn::CFileSystemUtils::GetAppDataFileIfExists( name );
 	if( !vorn::CFileSystemUtils::FileExists( file ) )
 		return nullptr;
-	return vorn::LoadXmlTree( file );
+	vorn::CXmlNode* tree = vorn::LoadXmlTree( file );
+	// The player's copy cannot be read: the installation's serves, and the
+	// damaged copy is kept beside when the entry is saved.
+	if( !tree && file != name && vorn::CFileSystemUtils::FileExists( name ) )
+		tree = vorn::LoadXmlTree( name );
+	return tree;
 }
 
 } // end of anonymous namespace

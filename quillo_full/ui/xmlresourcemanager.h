@@ -33,9 +33,10 @@ struct CXmlResourceEntry
 // in lower case, so names that differ only in case share one entry; the
 // data folder therefore holds these files under lower-case names.
 //
-// A file is read from the player's copy when there is one, else from the
-// installation. Entries marked modified are written to the player's folder
-// (beside the old file first, then renamed over it), never into the
+// A file is read from the player's copy when there is one and it can be
+// read, else from the installation. Entries marked modified are written to
+// the player's folder (beside the old file first, then renamed over it; a
+// copy that could not be read is kept beside first), never into the
 // installation.
 class CXmlResourceManager
 {

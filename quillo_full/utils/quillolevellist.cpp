@@ -176,7 +176,16 @@ void CQuilloLevelList::ResetProgress()
 
 bool CQuilloLevelList::Load( const std::string& file )
 {
-	return vorn::LoadObjectFromXmlFile( *this, file, ROOT_NAME );
+	// A list cut off by a crash still holds the levels and stars written
+	// before the cut: they are the player's, and the file itself is kept
+	// beside when the list is next saved.
+	bool cutOff = false;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file, &cutOff, true );
+	if( !root )
+		return false;
+	vorn::XmlNodeToObject( root, *this );
+	vorn::ReleaseXmlNode( root );
+	return true;
 }
 
 bool CQuilloLevelList::SaveTo( const std::string& file ) const

@@ -99,7 +99,8 @@ public:
 
 	// Reads a list file on top of what the list holds (see the class
 	// comment); a file that cannot be read leaves the list unchanged and
-	// answers false.
+	// answers false. Of a file cut off inside its root, what comes before
+	// the cut is read.
 	bool Load( const std::string& file );
 	// Writes the list ("LevelList") to the file, beside it first; false,
 	// with one log line, when it cannot be written.

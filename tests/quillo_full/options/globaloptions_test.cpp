@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -207,6 +208,26 @@ TEST_F(GlobalOptionsTest, SettingsLieOverTheDefaultFilesKeyByKey)
 	EXPECT_FALSE( gameplay.ropeInUse );
 	EXPECT_EQ( 2500u, gameplay.ballClickTimeout );
 	EXPECT_FLOAT_EQ( 0.9f, COptionsGameplay().ropeFriction );
+}
+
+// Options of the player's that cannot be read (cut off, garbage, far too
+// large) leave the defaults in force for the run, and are kept beside when
+// the options are written at the end, never simply written over.
+TEST_F(GlobalOptionsTest, UnreadableOptionsOfThePlayerAreKeptBesideWhenWritten)
+{
+	const std::string userGame = UserFile( GAME_OPTIONS_FILE );
+	const std::string userGameplay = UserFile( GAMEPLAY_OPTIONS_FILE );
+	const std::string cut = "<GameOptions><musicVolume>0.25</musicVolume><language>de";
+	Write( userGame, cut );
+	Write( userGameplay, std::string( static_cast< size_t >( vorn::MAX_XML_FILE_BYTES ) + 1, ' ' ) );
+	{
+		CGlobalOptions options;
+		EXPECT_FLOAT_EQ( COptionsGame().musicVolume, options.GetGame().musicVolume );
+	}
+	EXPECT_EQ( cut, vorn::test::ReadTextFile( userGame + ".damaged" ) );
+	EXPECT_EQ( static_cast< std::uintmax_t >( vorn::MAX_XML_FILE_BYTES ) + 1, fs::file_size( userGameplay + ".damaged" ) );
+	EXPECT_EQ( "en", CTree( userGame ).Text( "language" ) );
+	EXPECT_FALSE( fs::exists( UserFile( DEBUG_OPTIONS_FILE ) + ".damaged" ) ) << "a file read whole is written over";
 }
 
 TEST_F(GlobalOptionsTest, ReloadLogsTakesASnapshotAndRestoresFromIt)

@@ -435,6 +435,29 @@ TEST_F(LevelMapTest, ReloadingSavesAndRebuilds_TheLastColourChosenStays)
 	EXPECT_TRUE( std::filesystem::exists( folders.UserFile( "data/map/map_colors.xml" ) ) );
 }
 
+// A colour scheme of the player's that cannot be read is kept beside, and
+// the shipped scheme serves; a scheme that was never read is never written.
+TEST_F(LevelMapTest, ADamagedColourSchemeIsKeptBesideAndNeverWrittenEmpty)
+{
+	const std::string player = folders.UserFile( "data/map/map_colors.xml" );
+	WriteFile( player, "<ColorScheme><Color r=\"1\"" );
+	OpenMap( LEVEL_A );
+	EXPECT_EQ( 2, static_cast< int >( Impl()->GetColors().GetColors().size() ) ) << "the shipped scheme";
+	map.reset();
+	EXPECT_EQ( "<ColorScheme><Color r=\"1\"", ReadFile( player + ".damaged" ) );
+	EXPECT_NE( std::string::npos, ReadFile( player ).find( "r=\"200\"" ) );
+
+	// Neither copy can be read: nothing is written over the player's.
+	std::filesystem::remove( player + ".damaged" );
+	WriteFile( player, "garbage" );
+	WriteFile( "data/map/map_colors.xml", "" );
+	OpenMap( LEVEL_A );
+	EXPECT_EQ( 0, static_cast< int >( Impl()->GetColors().GetColors().size() ) );
+	map.reset();
+	EXPECT_EQ( "garbage", ReadFile( player ) );
+	EXPECT_FALSE( std::filesystem::exists( player + ".damaged" ) );
+}
+
 TEST_F(LevelMapTest, TheMapOpensAtTheCurrentLevel_TheDefaultLevelWhenNoneIsGiven)
 {
 	OpenMap( LEVEL_B );

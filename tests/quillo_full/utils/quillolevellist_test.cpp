@@ -12,6 +12,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "tests/quillo_full/utils/gamelines.h"
 #include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -363,6 +364,89 @@ TEST_F(LevelListTest, BonusStarsComeFromCompletedLevelsSolvedInEveryWayAndANewOn
 	EXPECT_EQ( 1, CountBonusStarsOnIsland( 2 ) );
 	EXPECT_EQ( 2, CountIslandLevels( 1 ) );
 	CQuilloLevelList::Delete();
+}
+
+// A list cut off by a crash keeps what it holds before the cut: those
+// levels and stars are still the player's. The file itself is kept beside
+// when the list is saved, and the saved list holds what was recovered.
+TEST_F(LevelListTest, ACutOffPlayersListKeepsWhatComesBeforeTheCut_TheFileIsKeptBeside)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	const std::string whole =
+		"<LevelList version=\"2\" show_map=\"1\">\n"
+		"  <LastPlayedLevel>\n    levels/c.xml\n  </LastPlayedLevel>\n"
+		"  <Level completed=\"1\" filename=\"levels/a.xml\" island_id=\"1\" level_name=\"First\" position=\"1\" />\n"
+		"  <Level completed=\"1\" filename=\"levels/b.xml\" island_id=\"1\" level_name=\"\" position=\"2\" />\n"
+		"  <Level completed=\"1\" filename=\"levels/c.xml\" island_id=\"2\" level_name=\"\" position=\"3\" />\n"
+		"  <StarManager>\n"
+		"    <StarData id=\"levels/a.xml_s0\" value=\"1\" />\n"
+		"    <StarData id=\"levels/b.xml_s0\" value=\"1\" />\n"
+		"    <StarData id=\"levels/c.xml_s0\" value=\"1\" />\n"
+		"  </StarManager>\n"
+		"</LevelList>\n";
+	struct Case
+	{
+		const char* what;
+		const char* cutAfter;
+		std::vector< bool > completed;
+		int stars;
+	};
+	const Case cases[] = {
+		{ "in the stars", "levels/b.xml_s0\" val", { false, true, true, true }, 1 },
+		{ "in the levels", "filename=\"levels/b.xml\" island_id=\"1\" level_name=\"\" position=\"2\" />\n  <Lev", { false, true, true, false }, 0 },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		const std::string player = UserFile( PLAYER_LEVEL_LIST_FILE );
+		std::filesystem::remove( player + ".damaged" );
+		const std::string cut = whole.substr( 0, whole.find( c.cutAfter ) + std::string( c.cutAfter ).size() );
+		WriteFile( player, cut );
+		{
+			vorn::test::CLogCapture log;
+			CQuilloLevelList list;
+			std::vector< bool > completed;
+			for( const LevelListEntry& entry : list.GetLevels() )
+				completed.push_back( entry.completed );
+			EXPECT_EQ( c.completed, completed );
+			EXPECT_EQ( c.stars, list.GetStarManager().GetStarCount( true ) );
+			EXPECT_EQ( "First", list.GetLevelName( "levels/a.xml" ) );
+			EXPECT_TRUE( log.Contains( "The xml-file " + player + " ends before its element <LevelList> does, only what comes before the cut is read" ) )
+				<< log.Joined();
+		}
+		// Saved at the end: the damaged file beside, the recovered list in
+		// its place.
+		EXPECT_EQ( cut, ReadFile( player + ".damaged" ) );
+		CQuilloLevelList again;
+		EXPECT_TRUE( again.IsLevelFileCompleted( "levels/b.xml" ) );
+		EXPECT_EQ( c.completed[ 3 ], again.IsLevelFileCompleted( "levels/c.xml" ) );
+		EXPECT_EQ( c.stars, again.GetStarManager().GetStarCount( true ) );
+	}
+}
+
+// A player's list that cannot be read at all (empty, garbage, far too
+// large) is never written over with empty progress: it is kept beside
+// first, and its reading is logged.
+TEST_F(LevelListTest, AnUnreadablePlayersListIsKeptBesideBeforeTheListIsSaved)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	const std::string player = UserFile( PLAYER_LEVEL_LIST_FILE );
+	for( const std::string& bytes : { std::string(), std::string( "\x01\x02\x03 not a list" ) } )
+	{
+		std::filesystem::remove( player + ".damaged" );
+		WriteFile( player, bytes );
+		{
+			vorn::test::CLogCapture log;
+			CQuilloLevelList list;
+			EXPECT_EQ( 4, list.GetLevelCount() ) << "the default list";
+			EXPECT_TRUE( log.Contains( "The xml-file " + player + " holds no element, it is not read" ) ) << log.Joined();
+			list.SetCurrentLevel( "levels/a.xml" );
+			list.CompleteCurrentLevel();
+			EXPECT_TRUE( log.Contains( "The file " + player + " could not be read, it is kept as " + player + ".damaged" ) );
+		}
+		EXPECT_EQ( bytes, ReadFile( player + ".damaged" ) );
+		EXPECT_NE( std::string::npos, ReadFile( player ).find( "completed=\"1\" filename=\"levels/a.xml\"" ) );
+	}
 }
 
 TEST_F(LevelListTest, AFileThatCannotBeWrittenLeavesTheOldOne)

@@ -108,9 +108,16 @@ TEST_F( WebFileCacheTest, HandWrittenIndexes )
 	std::remove( file.c_str() );
 }
 
-TEST_F( WebFileCacheTest, DamagedIndexGivesAnEmptyCache )
+TEST_F( WebFileCacheTest, DamagedIndexGivesAnEmptyCacheAndIsKeptBesideWhenSaved )
 {
-	WriteTextFile( GetAppDataPath( "cache/cache_manager.xml" ), "<WebCache><Entry id=\"x\"><Val" );
+	const std::string index = GetAppDataPath( "cache/cache_manager.xml" );
+	std::remove( ( index + ".damaged" ).c_str() );
+	WriteTextFile( index, "<WebCache><Entry id=\"x\"><Val" );
 	WebFileCache cache;
 	EXPECT_TRUE( cache.GetEntries().empty() );
+	cache.Put( "zq://new", GetAppDataPath( "cache/new.png" ) );
+	EXPECT_TRUE( cache.Save() );
+	EXPECT_EQ( "<WebCache><Entry id=\"x\"><Val", ReadTextFile( index + ".damaged" ) );
+	EXPECT_NE( std::string::npos, ReadTextFile( index ).find( "zq://new" ) );
+	std::remove( ( index + ".damaged" ).c_str() );
 }
