@@ -215,8 +215,12 @@ bool CQuilloLevelMap::IsStarAnimationRunning() const
 
 void CQuilloLevelMap::OnCollect( int index, const CFloatPoint& screenPoint )
 {
-	CStarManager& stars = CQuilloLevelList::GetSingleton()->GetStarManager();
-	const bool credited = !myStarLevel.empty() && myStarLevel != PLAYBACK_LEVEL;
+	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+	CStarManager& stars = levels->GetStarManager();
+	// Stars of a level the list does not hold (the player's own, a dropped
+	// or downloaded one) are not the player's progress.
+	const bool credited = !myStarLevel.empty() && myStarLevel != PLAYBACK_LEVEL &&
+		levels->HasStarLevel( CStarManager::MakeStarLevel( myStarLevel ) );
 	const bool counts = credited && !stars.IsStarCollected( myStarLevel, index );
 	// The star is the player's whether or not the counter shows it.
 	if( counts )

@@ -71,7 +71,8 @@ public:
 	bool IsStarAnimationRunning() const;
 
 	// A star of the level being played was picked up: recorded once per
-	// star of a credited level, whether or not the star counter is shown;
+	// star of a credited level of the level list, whether or not the star
+	// counter is shown;
 	// with the counter a new star flies into it and any other floats away.
 	void OnCollect( int index, const CFloatPoint& screenPoint ) override;
 

@@ -81,6 +81,28 @@ std::string CQuilloLevelList::GetLevelName( const std::string& file ) const
 	return std::string();
 }
 
+bool CQuilloLevelList::HasLevel( const std::string& file ) const
+{
+	for( const LevelListEntry& entry : myLevels )
+	{
+		if( entry.filename == file )
+			return true;
+	}
+	return false;
+}
+
+bool CQuilloLevelList::HasStarLevel( std::string_view starLevel ) const
+{
+	if( !myStarLevelsKnown )
+	{
+		myStarLevels.clear();
+		for( const LevelListEntry& entry : myLevels )
+			myStarLevels.insert( CStarManager::MakeStarLevel( entry.filename ) );
+		myStarLevelsKnown = true;
+	}
+	return myStarLevels.find( starLevel ) != myStarLevels.end();
+}
+
 void CQuilloLevelList::SetCurrentLevel( const std::string& file )
 {
 	for( int i = 0; i < GetLevelCount(); ++i )
@@ -91,6 +113,9 @@ void CQuilloLevelList::SetCurrentLevel( const std::string& file )
 			return;
 		}
 	}
+	// A level of the player's own, or one dropped or downloaded: finishing
+	// it completes no level of the list.
+	myCurrentLevel = NO_CURRENT_LEVEL;
 }
 
 void CQuilloLevelList::SetLevelCompleted( const std::string& file, bool completed )
@@ -143,6 +168,7 @@ void CQuilloLevelList::AddLevel( const std::string& file )
 	LevelListEntry entry;
 	entry.filename = file;
 	myLevels.push_back( entry );
+	myStarLevelsKnown = false;
 }
 
 std::string CQuilloLevelList::CompleteCurrentLevel()
@@ -268,6 +294,7 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 	if( xml.HasChild( "StarManager" ) )
 		xml.ReadChildObject( myStarManager, "StarManager" );
 	myVersion = version;
+	myStarLevelsKnown = false;
 }
 
 int CountIslandLevels( int island )

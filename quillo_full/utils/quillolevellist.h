@@ -1,7 +1,10 @@
 #ifndef QUILLO_UTILS_QUILLOLEVELLIST_H
 #define QUILLO_UTILS_QUILLOLEVELLIST_H
 
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quillo_full/utils/starmanager.h"
@@ -61,8 +64,15 @@ public:
 	// empty; "" when no entry has the file.
 	std::string GetLevelName( const std::string& file ) const;
 
-	// The current level becomes the first entry with the file; unchanged
-	// when none has it.
+	// Whether an entry has exactly that file name.
+	bool HasLevel( const std::string& file ) const;
+	// Whether an entry's file name, lower-cased as in star ids
+	// (CStarManager::MakeStarLevel), is that text.
+	bool HasStarLevel( std::string_view starLevel ) const;
+
+	// The current level becomes the first entry with the file; a file that
+	// no entry has leaves no current level, so that finishing that level
+	// completes nothing of the list.
 	void SetCurrentLevel( const std::string& file );
 	// The level last started (not the current index).
 	std::string GetCurrentLevel() const { return myLastPlayedLevel; }
@@ -81,7 +91,8 @@ public:
 
 	// Marks the current level completed and moves on to the next (only
 	// while the current index lies in the list), saves the list in any case,
-	// and answers the next level's file ("" past the last).
+	// and answers the next level's file ("" past the last, and for a level
+	// not in the list).
 	std::string CompleteCurrentLevel();
 	// Every entry, the placeholder too, completed with its stars 0 to 4;
 	// answers the entry count. Saves nothing.
@@ -120,8 +131,14 @@ public:
 	static constexpr int CURRENT_VERSION = 2;
 
 private:
+	static constexpr int NO_CURRENT_LEVEL = -1;
+
 	std::vector< LevelListEntry > myLevels;
 	int myCurrentLevel = 0;
+	// The entries' file names as star ids have them, made when first asked
+	// after the entries changed.
+	mutable std::set< std::string, std::less<> > myStarLevels;
+	mutable bool myStarLevelsKnown = false;
 	CStarManager myStarManager;
 	int myVersion = CURRENT_VERSION;
 	bool myShowMap = true;

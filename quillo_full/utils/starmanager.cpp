@@ -1,5 +1,7 @@
 #include "quillo_full/utils/starmanager.h"
 
+#include <string_view>
+
 #include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -12,16 +14,29 @@ CStarManager::CStarManager( const CQuilloLevelList* levels ) :
 {
 }
 
-std::string CStarManager::MakeStarId( const std::string& levelFile, int star )
+std::string CStarManager::MakeStarLevel( const std::string& levelFile )
 {
 	// Only A to Z: the id must not depend on the locale.
-	std::string id = levelFile;
-	for( char& c : id )
+	std::string level = levelFile;
+	for( char& c : level )
 	{
 		if( c >= 'A' && c <= 'Z' )
 			c = static_cast< char >( c - 'A' + 'a' );
 	}
-	return id + "_s" + vorn::IntToString( star );
+	return level;
+}
+
+std::string CStarManager::MakeStarId( const std::string& levelFile, int star )
+{
+	return MakeStarLevel( levelFile ) + "_s" + vorn::IntToString( star );
+}
+
+bool CStarManager::IsListedStar( const std::string& id ) const
+{
+	if( !myLevels )
+		return true;
+	const std::string::size_type mark = id.rfind( "_s" );
+	return mark != std::string::npos && myLevels->HasStarLevel( std::string_view( id ).substr( 0, mark ) );
 }
 
 void CStarManager::CollectStar( const std::string& levelFile, int star )
@@ -39,7 +54,7 @@ int CStarManager::GetStarCount( bool recompute )
 {
 	int collected = 0;
 	for( const auto& star : myStars )
-		collected += ( star.second & 0xff ) == 1;
+		collected += ( star.second & 0xff ) == 1 && IsListedStar( star.first );
 	if( myBonusStars == 0 && recompute )
 		UpdateBonusStars();
 	return collected + myBonusStars;

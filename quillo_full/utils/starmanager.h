@@ -25,6 +25,8 @@ public:
 	// The level file with every letter A to Z lower-cased, "_s" and the
 	// star's index in decimal: ("Levels/A.xml", 2) gives "levels/a.xml_s2".
 	static std::string MakeStarId( const std::string& levelFile, int star );
+	// The part of the ids that names the level: "levels/a.xml".
+	static std::string MakeStarLevel( const std::string& levelFile );
 
 	// Marks the star collected (its value becomes 1).
 	void CollectStar( const std::string& levelFile, int star );
@@ -32,8 +34,9 @@ public:
 	bool IsStarCollected( const std::string& levelFile, int star ) const;
 
 	// The stars whose value's lowest 8 bits are 1, plus the bonus stars.
-	// While the bonus count is 0 (also: not counted yet) and recompute is
-	// true, the bonus stars are counted first.
+	// Only stars of the list's levels count: a level of the player's own
+	// unlocks no island. While the bonus count is 0 (also: not counted yet)
+	// and recompute is true, the bonus stars are counted first.
 	int GetStarCount( bool recompute );
 
 	// Counts the bonus stars again. When the count rose from a count other
@@ -55,6 +58,10 @@ public:
 	void Serialize( vorn::CXmlSerializer& xml );
 
 private:
+	// Whether the star of that id is of a level of the list (any is without
+	// a list).
+	bool IsListedStar( const std::string& id ) const;
+
 	const CQuilloLevelList* myLevels;
 	std::map< std::string, int > myStars;
 	int myBonusStars = 0;

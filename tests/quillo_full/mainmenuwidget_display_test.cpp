@@ -118,6 +118,7 @@ TEST_F(MenuDisplayTest, TheMainMenuWithAndWithoutContinue)
 
 TEST_F(MenuDisplayTest, ThePauseMenusOverALevelAReplayTheMapAndTheEditor)
 {
+	CQuilloLevelList::GetSingleton()->AddLevel( "data/levels/level01.xml" );
 	CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( "data/levels/level01.xml", 0 );
 
 	Build( []( CMainMenuWidget& m ) { m.BuildGamePauseMenu(); }, true );

@@ -83,7 +83,12 @@ protected:
 
 	CMainMenuWidget* PauseMenu() { return NewMenu( vorn::CRect< int >( 0, 0, 1024, 768 ), true ); }
 
-	static void GiveThePlayerAStar() { CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( "data/levels/level01.xml", 0 ); }
+	// A star of a level of the list: others count nothing.
+	static void GiveThePlayerAStar()
+	{
+		CQuilloLevelList::GetSingleton()->AddLevel( "data/levels/level01.xml" );
+		CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( "data/levels/level01.xml", 0 );
+	}
 
 	static std::string Text( const CWidget* button ) { return button->GetSprite()->GetText(); }
 

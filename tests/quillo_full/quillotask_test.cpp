@@ -235,6 +235,26 @@ TEST_F(GameTaskTest, AfterTheLastLevelTheTaskAsksForTheMainMenu)
 	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( LEVEL_C ) );
 }
 
+// A level that is not in the list (the player's own, from the editor, a
+// dropped or downloaded one) played after a listed one: finishing it
+// completes nothing of the list and leaves for the main menu.
+TEST_F(GameTaskTest, FinishingALevelNotInTheListCompletesNothing)
+{
+	const std::string own = "My Levels/own.xml";
+	std::filesystem::create_directories( "My Levels" );
+	Write( own, "<Level version=\"1.8.0\"><MetaData><LevelName>mine</LevelName></MetaData></Level>" );
+	CQuilloLevelList::GetSingleton()->SetCurrentLevel( LEVEL_A );
+	Start( own );
+	Frame();
+	Line( "GameSetLevelEnd(1)" );
+	Frame();
+	ASSERT_TRUE( impl().IsLevelCompleted() );
+	Frame( 1001 );
+	EXPECT_EQ( nullptr, task->GetImpl() ) << "the main menu follows";
+	for( const char* level : { LEVEL_A, LEVEL_B, LEVEL_C } )
+		EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( level ) ) << level;
+}
+
 TEST_F(GameTaskTest, AnEmptyNameCompletesTheCurrentLevelAndPlaysTheNext)
 {
 	CQuilloLevelList::GetSingleton()->SetCurrentLevel( LEVEL_A );

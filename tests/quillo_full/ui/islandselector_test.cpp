@@ -70,10 +70,15 @@ protected:
 
 	void SetStars( int count, int lastSeen )
 	{
-		CStarManager& stars = CQuilloLevelList::GetSingleton()->GetStarManager();
+		CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+		CStarManager& stars = levels->GetStarManager();
 		stars.ClearStars();
 		for( int i = 0; i < count; ++i )
+		{
+			// Only stars of the list's levels count.
+			levels->AddLevel( "data/levels/star" + std::to_string( i ) + ".xml" );
 			stars.CollectStar( "data/levels/star" + std::to_string( i ) + ".xml", 0 );
+		}
 		stars.myLastSeenStarCount = lastSeen;
 	}
 

@@ -182,6 +182,21 @@ TEST_F(LevelMapTest, EachStarOfACreditedLevelIsRecordedOnce_ReplaysAndUncredited
 	EXPECT_EQ( 1, Stars().GetStarCount( false ) );
 }
 
+// The player's own level, a dropped or downloaded one is not in the level
+// list: its stars float away and are not the player's progress.
+TEST_F(LevelMapTest, StarsOfALevelNotInTheListAreNotRecorded)
+{
+	CQuilloLevelMap levelMap;
+	ASSERT_NE( nullptr, levelMap.GetStarCounter() );
+	const int shown = levelMap.GetStarCounter()->GetStarCount();
+	levelMap.SetStarLevel( "My Levels/Mine.png" );
+	for( int star = 0; star < 5; ++star )
+		levelMap.OnCollect( star, CFloatPoint( 10, 10 ) );
+	EXPECT_FALSE( Stars().IsStarCollected( "My Levels/Mine.png", 0 ) );
+	EXPECT_EQ( 0, Stars().GetStarCount( true ) );
+	EXPECT_EQ( shown, levelMap.GetStarCounter()->GetStarCount() );
+}
+
 TEST_F(LevelMapTest, AStarIsRecordedWhileTheStarCounterIsSwitchedOff)
 {
 	GameplayOptions().showStarCounter = false;

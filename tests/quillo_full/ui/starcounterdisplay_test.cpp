@@ -33,10 +33,12 @@ protected:
 		// As the graphics task sets it up: every sprite in one drawing list.
 		vorn::CScreenLayer::GetSingleton()->SetStrategy( new vorn::CScreenLayerImmediateMode );
 		folders.Enter();
-		// The installation's pictures and font; no level list, so the
-		// player's stars are the ones a test collects.
+		// The installation's pictures and font; a level list of the levels
+		// the tests collect stars in, and no stars.
 		const std::filesystem::path data = folders.StartFolder() / "data";
 		std::filesystem::create_directories( "data" );
+		test::WriteFile( "data/level_list.xml", "<LevelList version=\"2\"><Level position=\"1\" filename=\"levels/a.xml\"/>"
+			"<Level position=\"2\" filename=\"levels/b.xml\"/></LevelList>" );
 		std::filesystem::create_directory_symlink( data / "gfx", "data/gfx" );
 		std::filesystem::create_directory_symlink( data / "fonts", "data/fonts" );
 		// The back end in memory knows pictures by name and size.

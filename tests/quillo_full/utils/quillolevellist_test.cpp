@@ -184,7 +184,7 @@ TEST_F(LevelListTest, AnOlderPlayersListCopiesIslandsKeepsTheDefaultNamesAndIsWr
 TEST_F(LevelListTest, OfTwoStarsWithOneIdTheFirstCountsAndOnlyTheLowestEightBitsOfAValueMatter)
 {
 	WriteFile( DEFAULT_LEVEL_LIST_FILE,
-		"<LevelList><StarManager>"
+		"<LevelList><Level position=\"1\" filename=\"a\"/><StarManager>"
 		"<StarData id=\"a_s0\" value=\"0\"/><StarData id=\"a_s0\" value=\"1\"/>"
 		"<StarData id=\"a_s1\" value=\"257\"/>"
 		"<StarData id=\"a_s2\" value=\"256\"/>"
@@ -197,10 +197,10 @@ TEST_F(LevelListTest, OfTwoStarsWithOneIdTheFirstCountsAndOnlyTheLowestEightBits
 	EXPECT_TRUE( stars.IsStarCollected( "a", 1 ) );
 	EXPECT_FALSE( stars.IsStarCollected( "a", 2 ) );
 	EXPECT_TRUE( stars.IsStarCollected( "a", 3 ) ) << "any low bit collects";
-	// Counted are the values whose low byte is 1: a_s1 and the star without
-	// an id.
-	EXPECT_EQ( 2, stars.GetStarCount( true ) );
-	EXPECT_EQ( 2, stars.myLastSeenStarCount );
+	// Counted are the values whose low byte is 1 of the list's levels: a_s1
+	// (the star without an id names no level).
+	EXPECT_EQ( 1, stars.GetStarCount( true ) );
+	EXPECT_EQ( 1, stars.myLastSeenStarCount );
 }
 
 TEST_F(LevelListTest, StarIdsFoldOnlyCapitalLettersAndCollectingMarksOneStar)
@@ -209,6 +209,7 @@ TEST_F(LevelListTest, StarIdsFoldOnlyCapitalLettersAndCollectingMarksOneStar)
 	EXPECT_EQ( "data/\xC4x.xml_s10", CStarManager::MakeStarId( "Data/\xC4X.xml", 10 ) ) << "bytes beyond A to Z stay";
 
 	CQuilloLevelList list;
+	list.AddLevel( "Data/L1.xml" );
 	CStarManager& stars = list.GetStarManager();
 	EXPECT_FALSE( stars.IsStarCollected( "Data/L1.xml", 0 ) );
 	stars.CollectStar( "Data/L1.xml", 0 );
@@ -248,7 +249,6 @@ TEST_F(LevelListTest, CompletingEveryLevelGivesFiveStarsAnEntryAndTheCurrentLeve
 	EXPECT_EQ( 0, list.GetStarManager().GetStarCount( true ) );
 
 	list.SetCurrentLevel( "levels/b.xml" );
-	list.SetCurrentLevel( "levels/unknown.xml" );
 	EXPECT_EQ( "levels/c.xml", list.CompleteCurrentLevel() );
 	EXPECT_TRUE( list.IsLevelFileCompleted( "levels/b.xml" ) );
 	EXPECT_TRUE( std::filesystem::exists( UserFile( PLAYER_LEVEL_LIST_FILE ) ) );
@@ -364,6 +364,34 @@ TEST_F(LevelListTest, BonusStarsComeFromCompletedLevelsSolvedInEveryWayAndANewOn
 	EXPECT_EQ( 1, CountBonusStarsOnIsland( 2 ) );
 	EXPECT_EQ( 2, CountIslandLevels( 1 ) );
 	CQuilloLevelList::Delete();
+}
+
+// A level of the player's own, a dropped or a downloaded one is not in the
+// list: finishing it completes no level of the list, and its stars open no
+// island.
+TEST_F(LevelListTest, ALevelNotInTheListCompletesNothingAndItsStarsDoNotCount)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	CQuilloLevelList list;
+	list.SetCurrentLevel( "levels/a.xml" );
+	list.SetCurrentLevel( "My Levels/Mine.png" );
+	EXPECT_EQ( "", list.CompleteCurrentLevel() );
+	for( int i = 0; i < list.GetLevelCount(); ++i )
+		EXPECT_FALSE( list.IsLevelCompleted( i ) ) << i;
+	EXPECT_TRUE( std::filesystem::exists( UserFile( PLAYER_LEVEL_LIST_FILE ) ) ) << "saved all the same";
+
+	CStarManager& stars = list.GetStarManager();
+	for( int star = 0; star < 5; ++star )
+		stars.CollectStar( "My Levels/Mine.png", star );
+	stars.CollectStar( "Levels/A.xml", 0 );
+	EXPECT_EQ( 1, stars.GetStarCount( true ) );
+	EXPECT_TRUE( stars.IsStarCollected( "My Levels/Mine.png", 0 ) ) << "kept, in case the level joins the list";
+
+	// A level added to the list brings its stars along.
+	list.AddLevel( "My Levels/Mine.png" );
+	EXPECT_EQ( 6, stars.GetStarCount( true ) );
+	EXPECT_TRUE( list.HasLevel( "My Levels/Mine.png" ) );
+	EXPECT_FALSE( list.HasLevel( "my levels/mine.png" ) );
 }
 
 // A list cut off by a crash keeps what it holds before the cut: those
