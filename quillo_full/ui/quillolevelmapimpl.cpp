@@ -19,6 +19,7 @@
 #include "vorn/mouse.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -274,7 +275,42 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::LoadMapData( const std::string& fileN
 	myLevels = data.myLevels;
 	myConnections = data.myConnections;
 	StoreIslandIds();
+	ChooseOpeningLevel();
 	BuildMap( myLevels, myConnections, mode );
+}
+
+bool CQuilloLevelMap::CQuilloLevelMapImpl::IsOnMap( const std::string& levelFile ) const
+{
+	for( const CLevelEntry& entry : myLevels )
+	{
+		if( entry.myLevelFilename == levelFile )
+			return true;
+	}
+	return false;
+}
+
+void CQuilloLevelMap::CQuilloLevelMapImpl::ChooseOpeningLevel()
+{
+	// A level that is not on the map (the player's own, a dropped one, one
+	// the map no longer has) would open a bare island with nothing to
+	// click, and the last played level comes back at every start: the map
+	// opens at the player's next level instead.
+	if( myLevels.empty() || IsOnMap( myCurrentLevel ) )
+		return;
+	const CQuilloLevelList* list = CQuilloLevelList::GetSingleton();
+	std::string next = CQuilloLevelMap::DEFAULT_LEVEL;
+	for( int i = 1; i < list->GetLevelCount(); ++i )
+	{
+		const std::string file = list->GetLevelFile( i );
+		if( !list->IsLevelCompleted( i ) && !file.empty() && IsOnMap( file ) )
+		{
+			next = file;
+			break;
+		}
+	}
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloLevelMapImpl - " << vorn::ExcerptForLog( myCurrentLevel, 200 )
+		<< " is not on the map, it opens at " << next << std::endl;
+	myCurrentLevel = next;
 }
 
 void CQuilloLevelMap::CQuilloLevelMapImpl::StoreIslandIds()

@@ -114,6 +114,11 @@ private:
 	CQuilloLevelMapImpl( const CQuilloLevelMapImpl& ) = delete;
 	CQuilloLevelMapImpl& operator=( const CQuilloLevelMapImpl& ) = delete;
 
+	bool IsOnMap( const std::string& levelFile ) const;
+	// The level the map opens at: the current one when the map has it, else
+	// the level list's first uncompleted level on the map, else the
+	// default level.
+	void ChooseOpeningLevel();
 	// Whether a press at the pointer may start a stroke.
 	bool CanDrawHere();
 	// The view the pen draws on: the island view unless its levels are

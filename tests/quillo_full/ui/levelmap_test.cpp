@@ -482,7 +482,24 @@ TEST_F(LevelMapTest, TheMapOpensAtTheCurrentLevel_TheDefaultLevelWhenNoneIsGiven
 	EXPECT_TRUE( Widget()->GetCameraManager().IsValid() );
 	EXPECT_EQ( "", map->GetCurrentLevel() ) << "taken by the built map";
 
-	OpenMap( "" );
+	// A level not on this map (the default level here, the player's own
+	// level, one the map no longer has) would give a bare island with
+	// nothing to click: the map opens at the first level of the list that
+	// is not completed.
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	for( const char* level : { "", "My Levels/Mine.png", "data/levels/gone.xml" } )
+	{
+		OpenMap( level );
+		EXPECT_EQ( LEVEL_B, Impl()->GetCurrentLevel() ) << level;
+		ASSERT_TRUE( Impl()->GetBall().IsValid() ) << level;
+		EXPECT_EQ( 1, Impl()->GetBall()->GetCurrentLevel() ) << level;
+		EXPECT_EQ( 1, Widget()->GetIsland() ) << level;
+	}
+
+	// Every level done: the default level, not on this map.
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_B, true );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_C, true );
+	OpenMap( "My Levels/Mine.png" );
 	EXPECT_EQ( CQuilloLevelMap::DEFAULT_LEVEL, Impl()->GetCurrentLevel() );
 	EXPECT_FALSE( Impl()->GetBall().IsValid() ) << "a level not on the map: no ball";
 	EXPECT_FALSE( Widget()->GetCameraManager().IsValid() );
