@@ -205,20 +205,35 @@ void CKernel::RemoveDeadTasks()
 	myDeadTasksPending = false;
 }
 
+CTask* CKernel::NextToKill() const
+{
+	// The running list is in order; among equal priorities it goes first.
+	CTask* next = myRunning.empty() ? nullptr : myRunning.front();
+	for (CTask* task : myPaused)
+		if (next == nullptr || *task < *next)
+			next = task;
+	return next;
+}
+
 void CKernel::KillAllTasks()
 {
-	while (!myRunning.empty())
+	// Every task ends, a paused one too: the game that the kernel paused
+	// when the window lost its focus still has the player's progress to
+	// save. They end in the order of their priorities, whatever their state,
+	// so that a task that owns things of another ends before that one.
+	while (CTask* task = NextToKill())
 	{
 		// What the program let go (a task's end may let go more) still holds
 		// pictures and sounds: they go before the tasks that keep them.
 		DeleteThreadsLeftToTheScheduler();
-		CTask* task = myRunning.front();
 		KillTask(task);
-		// Its OnKill may have changed the list; remove this task's entry,
+		// Its OnKill may have changed the lists; remove this task's entries,
 		// not whatever is in front now.
 		TaskList::iterator entry = Find(myRunning, task);
 		if (entry != myRunning.end())
 			EraseRunning(entry);
+		myPaused.remove(task);
+		myFocusPaused.remove(task);
 	}
 }
 
@@ -255,7 +270,11 @@ void CKernel::OnFocusLost()
 	// again does nothing.
 	const TaskList toPause = myFocusPaused;
 	for (CTask* task : toPause)
+	{
+		if (Find(myRunning, task) != myRunning.end())
+			CLog::GetSingleton()->Debug() << "CKernel - paused on focus loss: " << task->GetName() << std::endl;
 		PauseTask(task);
+	}
 }
 
 void CKernel::OnFocusGained()

@@ -66,6 +66,7 @@ public:
 	void PauseTask(CTask* task);
 	void ResumeTask(CTask* task);
 	void RemoveDeadTasks();
+	// Kills every task, running or paused, in priority order.
 	void KillAllTasks();
 	CTask* FindTask(const std::string& name) const;
 
@@ -108,6 +109,8 @@ private:
 	// The wait after a frame; false when no task asked for one.
 	bool WaitForNextDue();
 	void EraseRunning(TaskList::iterator entry);
+	// The running or paused task of the lowest priority; null for none.
+	CTask* NextToKill() const;
 	static TaskList::iterator Find(TaskList& list, CTask* task);
 
 	TaskList myRunning;

@@ -86,7 +86,7 @@ TEST_F(KernelTest, RunWithoutRunningTaskReturnsAtOnce)
 {
 	StartTask("Idle", 10, false);
 	EXPECT_EQ(0, myKernel->Run());
-	EXPECT_EQ((Journal{ "Idle:init" }), TakeJournal()) << "a paused task gets no OnKill";
+	EXPECT_EQ((Journal{ "Idle:init", "Idle:kill" }), TakeJournal()) << "the end kills the paused task too";
 }
 
 TEST_F(KernelTest, UpdatesInPriorityOrderLastInsertedFirstAmongEquals)
@@ -200,14 +200,28 @@ TEST_F(KernelTest, TaskWhoseInitFailsWaitsPausedUntilResumed)
 	EXPECT_EQ((Journal{ "Window:resume", "Window:update", "Other:update" }), TakeJournal()) << "Init is not called again";
 }
 
-TEST_F(KernelTest, QuitDoesNotKillPausedTasks)
+// A game paused while the window had no focus still saves at the end, and
+// the end order is that of the priorities whatever the pause state: a task
+// ends before the tasks whose things it holds.
+TEST_F(KernelTest, QuitKillsEveryTaskInPriorityOrderPausedOrNot)
 {
-	StartTask("Paused", 5, false);
-	StartTask("Running", 10);
+	StartTask("Window", 1000, false);
+	CRecordingTask* game = StartTask("Game", 35);
+	game->SetPausesOnFocusLoss(true);
+	CRecordingTask* byHand = StartTask("ByHand", 50);
+	StartTask("Ui", 40);
+	StartTask("Events", 10);
+	myKernel->PauseTask(byHand);
+	myKernel->GetFocusHandler()->OnFocus(false);
 	myKernel->Quit();
 	TakeJournal();
+
 	EXPECT_EQ(0, myKernel->Run());
-	EXPECT_EQ((Journal{ "Running:update", "Running:kill" }), TakeJournal());
+	EXPECT_EQ((Journal{ "Events:update", "Ui:update", "Events:kill", "Game:kill", "Ui:kill", "ByHand:kill", "Window:kill" }),
+		TakeJournal());
+	EXPECT_TRUE(myKernel->GetPausedTasks().empty());
+	myKernel->GetFocusHandler()->OnFocus(true);
+	EXPECT_TRUE(TakeJournal().empty()) << "focus coming back resumes no task that ended";
 }
 
 TEST_F(KernelTest, PausingAPausedTaskOrResumingARunningOneChangesNothing)
