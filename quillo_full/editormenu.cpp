@@ -50,7 +50,6 @@ void Connect( vorn::ui::CButtonWidget* button, CEditorMenu* menu, void ( CEditor
 CEditorMenu::CEditorMenu() :
 	myStepPeriod( STEP_PERIOD ),
 	myStepCount( 0 ),
-	myWindow( nullptr ),
 	myClosing( false ),
 	myInPlace( false ),
 	myClosingStart( 0 ),
@@ -71,7 +70,7 @@ CEditorMenu::CEditorMenu() :
 	}
 	PickFaderTargets();
 
-	myWindow = new CMainMenuWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 274, 119, 475, 529 ), "mainmenu Window", true );
+	myWindow.Reset( new CMainMenuWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 274, 119, 475, 529 ), "mainmenu Window", true ) );
 	myWindow->BuildEditorPauseMenu();
 	myWindow->BringToFront();
 	const int top = myWindow->GetTopLayer();
@@ -103,8 +102,8 @@ CEditorMenu::~CEditorMenu()
 	// A dialog still open is dropped unanswered: its answers reach into
 	// this menu.
 	myDialogs.reset();
-	delete myWindow;
-	myWindow = nullptr;
+	// Unless the desktop took it down first, at the program's end.
+	myWindow.Reset();
 }
 
 int CEditorMenu::FaderStep( int alpha, int target, int divisor )

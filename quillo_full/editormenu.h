@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorn/gfx/sprite.h"
+#include "vorn/ui/ownedwidget.h"
 #include "vorn/utils/signalslot/slottarget.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/timer/timer.h"
@@ -62,7 +63,7 @@ public:
 	bool DialogTakesEscape() const;
 	void CancelDialog();
 
-	CMainMenuWidget* GetWindow() const { return myWindow; }
+	CMainMenuWidget* GetWindow() const { return myWindow.Get(); }
 	IFileDialogs* GetDialogs() const { return myDialogs.get(); }
 	const std::vector< vorn::CSmartPtr< vorn::CSprite > >& GetFaders() const { return myFaders; }
 	const std::vector< int >& GetFaderTargets() const { return myFaderTargets; }
@@ -88,7 +89,7 @@ private:
 	vorn::CTimer myStepTimer;
 	int myStepPeriod;
 	int myStepCount;
-	CMainMenuWidget* myWindow;
+	vorn::ui::COwnedWidget< CMainMenuWidget > myWindow;
 	vorn::CTimer myClosingTimer;
 	bool myClosing;
 	// Said once in the log, when the window has slid into its place.

@@ -56,7 +56,6 @@ CGameMenu::CGameMenu( int type ) :
 	myFaderTargets( FADER_COUNT, 0 ),
 	myStepInterval( stepIntervalMs ),
 	myStepCount( 0 ),
-	myWindow( nullptr ),
 	myIsClosing( false ),
 	myCloseTime( 0 ),
 	myRestartRequest( false ),
@@ -71,7 +70,7 @@ CGameMenu::CGameMenu( int type ) :
 	RandomizeFaders();
 
 	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
-	myWindow = new CMainMenuWidget( desktop, desktop->GetRect(), "mainmenu Window", true );
+	myWindow.Reset( new CMainMenuWidget( desktop, desktop->GetRect(), "mainmenu Window", true ) );
 	if( type == TYPE_LEVEL )
 		myWindow->BuildGamePauseMenu();
 	else if( type == TYPE_PLAYBACK )
@@ -85,8 +84,8 @@ CGameMenu::CGameMenu( int type ) :
 
 CGameMenu::~CGameMenu()
 {
-	delete myWindow;
-	myWindow = nullptr;
+	// Unless the desktop took it down first, at the program's end.
+	myWindow.Reset();
 	if( CMouseCursor::HasSingleton() )
 		CMouseCursor::GetSingleton()->PopCursor( CMouseCursor::CURSOR_SYSTEM );
 	myOverlay = nullptr;
@@ -119,7 +118,8 @@ void CGameMenu::Update()
 {
 	if( myStepTimer.GetTime() <= myStepInterval )
 		return;
-	myWindow->UpdateSlideIn();
+	if( myWindow )
+		myWindow->UpdateSlideIn();
 	myStepTimer.Reset();
 
 	for( int i = 0; i < FADER_COUNT; ++i )
@@ -154,7 +154,8 @@ void CGameMenu::Close()
 	myCloseTime = myClock.GetTime();
 	for( int& target : myFaderTargets )
 		target = 0;
-	myWindow->StartSlideOut();
+	if( myWindow )
+		myWindow->StartSlideOut();
 }
 
 unsigned int CGameMenu::GetClosingTime() const

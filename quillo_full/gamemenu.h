@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vorn/gfx/sprite.h"
+#include "vorn/ui/ownedwidget.h"
 #include "vorn/utils/signalslot/slottarget.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/timer/timer.h"
@@ -67,7 +68,7 @@ public:
 	void ClearEndRequest() { myEndRequest = false; }
 	void ClearQuitRequest() { myQuitRequest = false; }
 
-	CMainMenuWidget* GetWindow() const { return myWindow; }
+	CMainMenuWidget* GetWindow() const { return myWindow.Get(); }
 	vorn::CSprite* GetFader( int i ) const { return myFaders[ i ].Get(); }
 	int GetFaderTarget( int i ) const { return myFaderTargets[ i ]; }
 	vorn::CSprite* GetOverlay() const { return myOverlay.Get(); }
@@ -91,7 +92,7 @@ private:
 	vorn::CTimer myStepTimer;
 	unsigned int myStepInterval;
 	int myStepCount;
-	CMainMenuWidget* myWindow;
+	vorn::ui::COwnedWidget< CMainMenuWidget > myWindow;
 	vorn::CTimer myClock;
 	bool myIsClosing;
 	unsigned int myCloseTime;

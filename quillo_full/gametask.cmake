@@ -113,3 +113,7 @@ quillo_play_test(map_editing_play mapediting 900)
 # box; snapshots under artefacts/progress/ in the build tree.
 quillo_play_test(progress_play progress 900)
 
+# The end of the real program with the in-game menu open over the map after
+# the window lost its focus: the game's end still runs and saves; snapshots
+# under artefacts/quitorder/ in the build tree.
+quillo_play_test(quit_order_play quitorder 900)

@@ -258,6 +258,9 @@ CInGameFileDialogs::~CInGameFileDialogs()
 {
 	myFileAnswer = nullptr;
 	myQuestionAnswer = nullptr;
+	// At the program's end the desktop may have taken the window down first.
+	if( myWindowLife.expired() )
+		myWindow = nullptr;
 	TakeDown();
 	for( CFileDialogWindow* window : myLeftWindows )
 		delete window;
@@ -290,6 +293,7 @@ void CInGameFileDialogs::AskOverwrite( const std::string& path, const CQuestionA
 void CInGameFileDialogs::Show( CFileDialogWindow* window )
 {
 	myWindow = window;
+	myWindowLife = window->WatchWidgetLife();
 }
 
 void CInGameFileDialogs::Cancel()

@@ -1,6 +1,7 @@
 #ifndef QUILLO_INGAMEFILEDIALOGS_H
 #define QUILLO_INGAMEFILEDIALOGS_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ private:
 	void TakeDown();
 
 	CFileDialogWindow* myWindow;
+	// Whether the desktop took the window down (at the program's end).
+	std::weak_ptr< const void > myWindowLife;
 	std::vector< CFileDialogWindow* > myLeftWindows;
 	CFileAnswer myFileAnswer;
 	CQuestionAnswer myQuestionAnswer;

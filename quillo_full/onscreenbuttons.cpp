@@ -113,7 +113,6 @@ void CScreenTabWidget::PlaceAtPosition()
 //.............................................................................
 
 CScreenTab::CScreenTab( const SScreenTabHeights& heights ) :
-	myWidget( nullptr ),
 	myPointerInside( false ),
 	myIsHidden( false ),
 	myTimer( *vorn::CGlobalAppTimer::GetSingleton() ),
@@ -124,8 +123,8 @@ CScreenTab::CScreenTab( const SScreenTabHeights& heights ) :
 
 CScreenTab::~CScreenTab()
 {
-	delete myWidget;
-	myWidget = nullptr;
+	// Unless the desktop took it down first, at the program's end.
+	myWidget.Reset();
 }
 
 void CScreenTab::ReleaseDesktopClamp()
@@ -167,7 +166,7 @@ void CScreenTab::Show()
 
 void CScreenTab::OnMouseMove( int x, int y )
 {
-	if( myIsHidden || myWidget == nullptr )
+	if( myIsHidden || !myWidget )
 		return;
 	const bool inside = vorn::ui::IsPointInside( vorn::ui::CPoint( x, y ), myHeights.hotArea );
 	if( inside == myPointerInside )
@@ -192,7 +191,7 @@ COpenMenuButton::COpenMenuButton() :
 {
 	if( GameplayOptions().mouseOnlyMenu == 0 )
 		return;
-	myWidget = new CMenuButtonWidget( vorn::ui::CDesktopWidget::GetSingleton() );
+	myWidget.Reset( new CMenuButtonWidget( vorn::ui::CDesktopWidget::GetSingleton() ) );
 	myWidget->SetTargetY( myHeights.shownY );
 }
 
@@ -218,7 +217,7 @@ CStopMenuButton::CStopButtonWidget::~CStopButtonWidget()
 CStopMenuButton::CStopMenuButton() :
 	CScreenTab( stopTabHeights )
 {
-	myWidget = new CStopButtonWidget( vorn::ui::CDesktopWidget::GetSingleton() );
+	myWidget.Reset( new CStopButtonWidget( vorn::ui::CDesktopWidget::GetSingleton() ) );
 	myWidget->SetTargetY( myHeights.shownY );
 }
 

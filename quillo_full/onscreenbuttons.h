@@ -3,6 +3,7 @@
 
 #include "vorn/gfx/rect.h"
 #include "vorn/ui/buttonwidget.h"
+#include "vorn/ui/ownedwidget.h"
 #include "vorn/ui/widget.h"
 #include "vorn/ui/widgetspriteadapter.h"
 #include "vorn/utils/math/vector2.h"
@@ -100,7 +101,7 @@ public:
 	// The pointer in display pixels.
 	void OnMouseMove( int x, int y );
 
-	CScreenTabWidget* GetWidget() const { return myWidget; }
+	CScreenTabWidget* GetWidget() const { return myWidget.Get(); }
 	bool IsHidden() const { return myIsHidden; }
 	bool IsPointerInside() const { return myPointerInside; }
 	const SScreenTabHeights& GetHeights() const { return myHeights; }
@@ -110,7 +111,7 @@ protected:
 	// Lets the widgets lie partly outside the screen.
 	static void ReleaseDesktopClamp();
 
-	CScreenTabWidget* myWidget;
+	vorn::ui::COwnedWidget< CScreenTabWidget > myWidget;
 	bool myPointerInside;
 	bool myIsHidden;
 	vorn::CTimer myTimer;

@@ -24,6 +24,18 @@ vorn::ui::CDesktopWidget* Desktop()
 	return vorn::ui::CDesktopWidget::GetSingleton();
 }
 
+// What tells whether the tree took the window down: a window that is a
+// widget dies with the desktop; any other lives until the handler lets go.
+std::weak_ptr< const void > LifeOf( IPopUpWindow* window )
+{
+	static const std::shared_ptr< const void > forever = std::make_shared< char >( 0 );
+	if( const vorn::ui::CWidget* widget = dynamic_cast< const vorn::ui::CWidget* >( window ) )
+		return widget->WatchWidgetLife();
+	if( !window )
+		return std::weak_ptr< const void >();
+	return forever;
+}
+
 } // namespace
 
 int PopUpKindFromName( const std::string& name )
@@ -59,19 +71,26 @@ PopUpWindowMaker FindPopUpWindowMaker( int kind )
 CPopUpHandler::CPopUpHandler() :
 	myIsFinished( false ),
 	myIsClosing( false ),
-	myStepTimer( *vorn::CGlobalAppTimer::GetSingleton() ),
-	myStopEvents( nullptr )
+	myStepTimer( *vorn::CGlobalAppTimer::GetSingleton() )
 {
-	myStopEvents = new CGuiStopEvents( Desktop() );
+	myStopEvents.Reset( new CGuiStopEvents( Desktop() ) );
 	// Windows lie partly or wholly off the screen while they slide.
 	Desktop()->SetKeepChildrenInside( false );
 }
 
 CPopUpHandler::~CPopUpHandler()
 {
-	delete myStopEvents;
-	myCurrentWindow = nullptr;
-	myLeavingWindow = nullptr;
+	myStopEvents.Reset();
+	LetGo( myCurrentWindow, myCurrentLife );
+	LetGo( myLeavingWindow, myLeavingLife );
+}
+
+void CPopUpHandler::LetGo( vorn::CSmartPtr< IPopUpWindow >& window, const std::weak_ptr< const void >& life )
+{
+	if( life.expired() )
+		window.Abandon();
+	else
+		window = nullptr;
 }
 
 void CPopUpHandler::Update()
@@ -97,7 +116,10 @@ void CPopUpHandler::Update()
 		const vorn::CSmartPtr< IPopUpWindow > window( myLeavingWindow );
 		window->Update();
 		if( myLeavingWindow.Get() == window.Get() && !window->IsMoving() )
+		{
 			myLeavingWindow = nullptr;
+			myLeavingLife.reset();
+		}
 	}
 	if( myIsClosing && IsEmpty() )
 		myIsFinished = true;
@@ -133,8 +155,10 @@ void CPopUpHandler::ShowPopUp( IPopUpWindow* window )
 		myCurrentWindow->SlideOut();
 		replaced = myLeavingWindow;
 		myLeavingWindow = myCurrentWindow;
+		myLeavingLife = myCurrentLife;
 	}
 	myCurrentWindow = window;
+	myCurrentLife = LifeOf( window );
 	if( myCurrentWindow.IsValid() )
 		myCurrentWindow->SlideIn();
 	replaced = nullptr;

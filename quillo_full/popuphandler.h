@@ -1,10 +1,12 @@
 #ifndef QUILLO_POPUPHANDLER_H
 #define QUILLO_POPUPHANDLER_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "quillo_full/popupwindow.h"
+#include "vorn/ui/ownedwidget.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/timer/timer.h"
 
@@ -82,9 +84,16 @@ private:
 	bool myIsFinished;
 	bool myIsClosing;
 	vorn::CTimer myStepTimer;
+	// Lets go of the window: deleted, unless the desktop took it down first
+	// (at the program's end, when the UI task ends before the game).
+	static void LetGo( vorn::CSmartPtr< IPopUpWindow >& window, const std::weak_ptr< const void >& life );
+
 	vorn::CSmartPtr< IPopUpWindow > myCurrentWindow;
 	vorn::CSmartPtr< IPopUpWindow > myLeavingWindow;
-	CGuiStopEvents* myStopEvents;
+	// Whether each window is still there.
+	std::weak_ptr< const void > myCurrentLife;
+	std::weak_ptr< const void > myLeavingLife;
+	vorn::ui::COwnedWidget< CGuiStopEvents > myStopEvents;
 };
 
 } // end of namespace quillo

@@ -183,7 +183,6 @@ class CMainMenuLogo
 {
 public:
 	CMainMenuLogo() :
-		myStopEvents( nullptr ),
 		myIsDone( false ),
 		myTextShown( false )
 	{
@@ -200,13 +199,8 @@ public:
 			myText->SetUseCamera( false );
 			myText->SetAlpha( 0 );
 		}
-		myStopEvents = new CGuiStopEvents( vorn::ui::CDesktopWidget::GetSingleton() );
+		myStopEvents.Reset( new CGuiStopEvents( vorn::ui::CDesktopWidget::GetSingleton() ) );
 		vorn::ui::CDesktopWidget::GetSingleton()->SetKeepChildrenInside( false );
-	}
-
-	~CMainMenuLogo()
-	{
-		delete myStopEvents;
 	}
 
 	void Update()
@@ -232,7 +226,8 @@ public:
 	vorn::CSprite* GetText() const { return myText.Get(); }
 
 private:
-	CGuiStopEvents* myStopEvents;
+	// Unless the desktop took it down first, at the program's end.
+	vorn::ui::COwnedWidget< CGuiStopEvents > myStopEvents;
 	bool myIsDone;
 	vorn::CTimer myTimer;
 	bool myTextShown;
@@ -320,7 +315,6 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myIsLeaving( false ),
 	myRequestTime( 0 ),
 	myLoadLevelRequested( false ),
-	myLoadLevelWindow( nullptr ),
 	myWelcomeMessage( nullptr ),
 	myLogo( nullptr ),
 	myMenuAnimation( nullptr ),
@@ -376,8 +370,7 @@ CMenuImpl::~CQuilloMainMenuTaskImpl()
 	myLogo = nullptr;
 	delete myWelcomeMessage;
 	myWelcomeMessage = nullptr;
-	delete myLoadLevelWindow;
-	myLoadLevelWindow = nullptr;
+	myLoadLevelWindow.Reset();
 }
 
 bool CMenuImpl::HasAutoLoginRun()
@@ -680,9 +673,7 @@ void CMenuImpl::UpdateLoadLevel()
 		if( myLoadLevelWindow->IsClosing() &&
 			Elapsed( myLoadLevelWindow->GetTimer(), myLoadLevelWindow->GetClosingTime(), LOAD_LEVEL_DELAY_MS ) )
 		{
-			CLoadLevelWidget* window = myLoadLevelWindow;
-			myLoadLevelWindow = nullptr;
-			delete window;
+			myLoadLevelWindow.Reset();
 			FadeFromBlack( LOAD_LEVEL_FADE_IN_MS );
 		}
 		return;
@@ -691,8 +682,8 @@ void CMenuImpl::UpdateLoadLevel()
 	// this wait ends, so the screen stays black.
 	if( myLoadLevelRequested && Elapsed( myTimer, myRequestTime, LOAD_LEVEL_DELAY_MS ) )
 	{
-		myLoadLevelWindow = new CLoadLevelWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ),
-			"loadgame Window" );
+		myLoadLevelWindow.Reset( new CLoadLevelWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 1024, 768 ),
+			"loadgame Window" ) );
 		myLoadLevelWindow->mySignalLevelChosen.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLevelChosen ) );
 		FadeFromBlack( LOAD_LEVEL_FADE_IN_MS );
 		myLoadLevelRequested = false;

@@ -7,6 +7,7 @@
 #include "quillo_full/cheapwidgetlist.h"
 #include "quillo_full/quillomainmenutask.h"
 #include "vorn/gfx/sprite.h"
+#include "vorn/ui/ownedwidget.h"
 #include "vorn/utils/signalslot/slottarget.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/timer/timer.h"
@@ -66,7 +67,7 @@ public:
 	bool WelcomeWasShown() const { return myWelcomeWasShown; }
 
 	CMainMenuWidget* GetMainWindow() const { return myMainWindowLife.IsAlive() ? myMainWindow : nullptr; }
-	CLoadLevelWidget* GetLoadLevelWindow() const { return myLoadLevelWindow; }
+	CLoadLevelWidget* GetLoadLevelWindow() const { return myLoadLevelWindow.Get(); }
 	CMainMenuAnimation* GetMenuAnimation() const { return myMenuAnimation; }
 	CCheapWidget* GetLoginButton() const { return myLoginButton; }
 	CCheapWidget* GetPlaygroundButton() const { return myPlaygroundButton; }
@@ -109,7 +110,8 @@ private:
 	std::string myCommand;
 	unsigned int myRequestTime;
 	bool myLoadLevelRequested;
-	CLoadLevelWidget* myLoadLevelWindow;
+	// Unless the desktop took it down first, at the program's end.
+	vorn::ui::COwnedWidget< CLoadLevelWidget > myLoadLevelWindow;
 	CWelcomeMessage* myWelcomeMessage;
 	CMainMenuLogo* myLogo;
 	CMainMenuAnimation* myMenuAnimation;

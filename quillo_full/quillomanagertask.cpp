@@ -244,6 +244,11 @@ void CQuilloManagerTask::OnKill()
 		mySubTask = nullptr;
 		delete subTask;
 	}
+	// The pop-ups go with the game, before the desktop that holds their
+	// windows.
+	CPopUpHandler* handler = myPopUpHandler;
+	myPopUpHandler = nullptr;
+	delete handler;
 	delete myConsoleImpl;
 	myConsoleImpl = nullptr;
 	vorn::CLocalization::DeleteSingleton();

@@ -145,7 +145,6 @@ void CMapDrawingInput::EndErase()
 
 CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback* callback,
 	CXmlResourceManager* xmlCache, CQuilloDrawingResourceManager* drawingCache ) :
-	myWidget( nullptr ),
 	myStarCounter( nullptr ),
 	mySeaView( nullptr ),
 	myLevelCallback( callback ),
@@ -220,8 +219,8 @@ CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
 	myStarCounter = nullptr;
 	delete mySeaView;
 	mySeaView = nullptr;
-	delete myWidget;
-	myWidget = nullptr;
+	// Unless the desktop took it down first, at the program's end.
+	myWidget.Reset();
 }
 
 void CQuilloLevelMap::CQuilloLevelMapImpl::SetDrawColor( const Color& color )
@@ -339,8 +338,7 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::BuildMap( const std::vector< CLevelEn
 	if( myBackground.Get() )
 		myBackground->MoveTo( 0, 0 );
 
-	delete myWidget;
-	myWidget = new CLevelMapWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( -10000, -10000, 20000, 20000 ), "loadgame Window" );
+	myWidget.Reset( new CLevelMapWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( -10000, -10000, 20000, 20000 ), "loadgame Window" ) );
 	myWidget->SetCaches( myXmlCache, myDrawingCache );
 	myWidget->SetLevelCallback( myLevelCallback );
 	myWidget->SetIsland( editing ? -1 : island );

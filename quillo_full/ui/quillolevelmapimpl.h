@@ -13,6 +13,7 @@
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/utils/colorcollection.h"
 #include "vorn/gfx/mouseable.h"
+#include "vorn/ui/ownedwidget.h"
 #include "vorn/utils/smartptr/smartptr.h"
 
 namespace quillo {
@@ -98,7 +99,7 @@ public:
 	void OnMouseButtonDown( int button ) override;
 	void OnMouseButtonUp( int button ) override;
 
-	CLevelMapWidget* GetWidget() const { return myWidget; }
+	CLevelMapWidget* GetWidget() const { return myWidget.Get(); }
 	StarCounterDisplay* GetStarCounter() const { return myStarCounter; }
 	CIslandSelector* GetSeaView() const { return mySeaView; }
 	const vorn::CSmartPtr< CBallRoller >& GetBall() const { return myBall; }
@@ -127,7 +128,7 @@ private:
 	void SetViewInputActive( bool active );
 	void TurnToSea( bool exit );
 
-	CLevelMapWidget* myWidget;
+	vorn::ui::COwnedWidget< CLevelMapWidget > myWidget;
 	// Shown pinned while the map is up; made when the map data load.
 	StarCounterDisplay* myStarCounter;
 	CIslandSelector* mySeaView;

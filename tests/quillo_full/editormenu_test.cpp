@@ -301,5 +301,17 @@ TEST_F(EditorMenuTest, SavingOverAnExistingLevelAsksFirst_NoWritesNothing)
 	EXPECT_TRUE( menu->IsSaveRequested() );
 }
 
+// At the program's end the UI task may end before the editor: the desktop
+// goes first with the menu's window, and the menu then has nothing to
+// delete twice.
+TEST_F(EditorMenuTest, TheMenuOutlivesTheDesktopGoingFirst)
+{
+	NewMenu();
+	ASSERT_NE( nullptr, menu->GetWindow() );
+	delete vorn::ui::CDesktopWidget::GetSingleton();
+	EXPECT_EQ( nullptr, menu->GetWindow() );
+	menu.reset();
+}
+
 } // namespace
 } // end of namespace quillo

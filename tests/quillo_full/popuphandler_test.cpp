@@ -46,6 +46,17 @@ private:
 	int* myAlive;
 };
 
+// A box on the desktop, as the game's boxes are.
+class CProbeBox : public CProbeWindow, public vorn::ui::CWidget
+{
+public:
+	explicit CProbeBox( int* alive ) :
+		CProbeWindow( Position( 276, 250 ), Position( 276, -300 ), alive ),
+		vorn::ui::CWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 0, 0, 100, 100 ), false, "box", "" )
+	{
+	}
+};
+
 int StepsToArrive( IPopUpWindow& window )
 {
 	int steps = 0;
@@ -228,4 +239,29 @@ TEST_F( PopUpHandlerTest, StopEventsCoverTheScreenWhileTheHandlerLives )
 		EXPECT_EQ( "stop_events", desktop->GetChildren().back()->GetName() );
 	}
 	EXPECT_EQ( before, desktop->GetChildren().size() );
+}
+
+// When the program ends, the UI task may end before the game: the desktop
+// goes first with every box on it. The handler then lets go of its boxes
+// without deleting them again; a window that is no widget it still deletes.
+TEST_F( PopUpHandlerTest, TheDesktopGoingFirstLeavesTheHandlerNothingToDeleteTwice )
+{
+	int boxes = 0;
+	int others = 0;
+	std::unique_ptr< CPopUpHandler > handler( new CPopUpHandler );
+	handler->ShowPopUp( new CProbeBox( &boxes ) );
+	handler->ShowPopUp( new CProbeBox( &boxes ) );
+	ASSERT_EQ( 2, boxes );
+	ASSERT_NE( nullptr, handler->GetLeavingWindow() );
+	delete vorn::ui::CDesktopWidget::GetSingleton();
+	EXPECT_EQ( 0, boxes );
+	handler.reset();
+
+	handler.reset( new CPopUpHandler );
+	handler->ShowPopUp( Probe( &others ) );
+	handler->ShowPopUp( new CProbeBox( &boxes ) );
+	delete vorn::ui::CDesktopWidget::GetSingleton();
+	handler.reset();
+	EXPECT_EQ( 0, others );
+	EXPECT_EQ( 0, boxes );
 }

@@ -569,6 +569,36 @@ TEST_F(GameTaskTest, ALevelNameThatCannotBeQuotedKeepsThePlayerInTheGame)
 	EXPECT_EQ( odd, impl().GetLevelFile() );
 }
 
+// At the program's end the start script's priorities decide whether the
+// UI task (which takes the desktop down with every window on it) or the game
+// ends first. Either way the game's windows go once: the in-game menu over
+// a level and over the map, the map itself, the on-screen buttons.
+TEST_F(GameTaskTest, TheGamesWindowsSurviveEitherEndOrder)
+{
+	GameplayOptions().mouseOnlyMenu = 1;
+	WriteMap();
+	for( const bool desktopFirst : { true, false } )
+	{
+		for( const bool overMap : { false, true } )
+		{
+			SCOPED_TRACE( std::string( desktopFirst ? "desktop first" : "game first" ) + ( overMap ? ", over the map" : ", over a level" ) );
+			Start( LEVEL_A );
+			Frame();
+			if( overMap )
+				impl().OpenMap( LEVEL_A, 0 );
+			Line( "EscPressed()" );
+			Frame();
+			ASSERT_NE( nullptr, impl().GetMenu() );
+			if( desktopFirst )
+				delete vorn::ui::CDesktopWidget::GetSingleton();
+			task->OnKill();
+			task.reset();
+			if( vorn::ui::CDesktopWidget::HasSingleton() )
+				delete vorn::ui::CDesktopWidget::GetSingleton();
+		}
+	}
+}
+
 TEST_F(GameTaskTest, AGamePinGoesAtThePointerOnABodyAndNotOnBareBackground)
 {
 	Start( LEVEL_A );

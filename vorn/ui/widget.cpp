@@ -52,6 +52,7 @@ CWidget::CWidget(CWidget* parent, const CRect< int >& rect, bool relativeToParen
 
 CWidget::~CWidget()
 {
+	myLife.reset();
 	for( CDeletionGuard* guard = myDeletionGuard; guard; guard = guard->myOuter )
 		guard->myDestroyed = true;
 

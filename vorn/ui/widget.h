@@ -2,6 +2,7 @@
 #define VORN_UI_WIDGET_H
 
 #include <list>
+#include <memory>
 #include <string>
 
 #include "vorn/gfx/rect.h"
@@ -83,6 +84,10 @@ public:
 	int GetZ() const { return myZOrder->GetZ(); }
 	CWidgetZOrder* GetZOrder() const { return myZOrder; }
 
+	// What an owner outside the tree watches to learn that the tree took the
+	// widget down first (ownedwidget.h).
+	std::weak_ptr< const void > WatchWidgetLife() const { return myLife; }
+
 	CSpriteHandle GetSprite() const { return mySprite; }
 	void SetSprite(CSpriteHandle sprite);
 	CWidgetSpriteAdapter* GetSpriteAdapter() const { return mySpriteAdapter; }
@@ -125,6 +130,8 @@ private:
 	friend class CWidgetZOrder;
 
 	CDeletionGuard* myDeletionGuard = nullptr;
+	// Lives and dies with the widget; watched through WatchWidgetLife.
+	std::shared_ptr< const void > myLife = std::make_shared< char >( 0 );
 
 	CWidget(const CWidget&) = delete;
 	CWidget& operator=(const CWidget&) = delete;

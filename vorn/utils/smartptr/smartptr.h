@@ -89,6 +89,18 @@ public:
 	T* operator->() const { return Get(); }
 	T& operator*() const { return *Get(); }
 
+	// Lets go of the object without deleting it: it went another way (the
+	// widget tree took a window down) while this was its last handle.
+	void Abandon()
+	{
+		if( myCell == nullptr )
+			return;
+		T** cell = myCell;
+		myCell = nullptr;
+		Manager::GetSingleton()->RemoveHolder( *cell, cell );
+		delete cell;
+	}
+
 private:
 	void Attach( T* object )
 	{
