@@ -23,8 +23,20 @@ CSolutionManager* CSolutionManager::GetSingleton()
 
 void CSolutionManager::AddSolution(const std::string& levelFile, CLevelStats stats)
 {
-	if( HasSolution( levelFile, stats.myPlaybackFile ) )
-		return;
+	const SolutionMap::iterator level = mySolutions.find( vorn::ToLower( levelFile ) );
+	if( level != mySolutions.end() )
+	{
+		for( CLevelStats& solution : level->second )
+		{
+			if( solution.myPlaybackFile != stats.myPlaybackFile )
+				continue;
+			// The solution folder, read after the store, names the level
+			// as the solution's own file does; a store of an older game
+			// had lower-cased it.
+			solution.myLevelFilename = levelFile;
+			return;
+		}
+	}
 	stats.myLevelFilename = levelFile;
 	mySolutions[ vorn::ToLower( levelFile ) ].push_back( stats );
 }
@@ -125,8 +137,11 @@ void CSolutionManager::Serialize(vorn::CXmlSerializer& xml)
 		{
 			for( const CLevelStats& stats : level.second )
 			{
+				// The key is folded for lookup only: on disk the level keeps
+				// its own name, capitals and all.
 				CLevelStats written( stats );
-				written.myLevelFilename = level.first;
+				if( written.myLevelFilename.empty() )
+					written.myLevelFilename = level.first;
 				written.mySerializeFiles = true;
 				xml.WriteChildObject( written, SOLUTION_ELEMENT );
 			}

@@ -32,8 +32,8 @@ public:
 	static CSolutionManager* GetSingleton();
 
 	// Appends the record to the level's list, its level file name set to the
-	// name as given; a playback file that the level already lists is
-	// ignored.
+	// name as given; a playback file that the level already lists is not
+	// added again, but takes the level's name as given.
 	void AddSolution(const std::string& levelFile, CLevelStats stats);
 	bool HasSolution(const std::string& levelFile, const std::string& playbackFile) const;
 	bool HasLevel(const std::string& levelFile) const;
@@ -59,9 +59,9 @@ public:
 	const SolutionMap& GetAllSolutions() const { return mySolutions; }
 
 	// One "Solution" child per record, in key order and then list order,
-	// each naming its level by the lower-case key. Reading replaces the
-	// whole store, skips children of other names and adds each record
-	// through AddSolution.
+	// each naming its level by the record's own level file name. Reading
+	// replaces the whole store, skips children of other names and adds each
+	// record through AddSolution.
 	void Serialize(vorn::CXmlSerializer& xml);
 
 	// The store from the file (the root's name is not checked); a file that

@@ -48,19 +48,46 @@ TEST(SolutionManager, KeysAreLowerCaseAndPlaybackFilesCountOncePerLevel)
 	// The record keeps the name as it was given.
 	EXPECT_EQ( "data/levels/Island1/Level3.xml", store.GetSolutions( "data/levels/island1/level3.xml" ).front().myLevelFilename );
 
-	// The same playback file under the name in other capitals is refused;
+	// Writing names the level as the record has it: on a disk that tells
+	// capitals apart a lower-cased name would be a file that is not there.
+	EXPECT_EQ( "SolutionManager{Solution[clicked_ball=0 drawing_under_the_ball=0 drawn_objects=1 drawn_pins=0 "
+		"drawn_ropes=0 erased_objects=0 has_awesome_solution=0 time=1200]"
+		"{LevelFilename'data/levels/Island1/Level3.xml',PlaybackFile'My Solutions/a.xml',Version'1.0.0'}}",
+		Written( store ) );
+
+	// The same playback file under the name in other capitals is not added
+	// again, but the name given last is the level's (the solution folder,
+	// read after the store, gives the name the solution's own file has);
 	// playback files themselves are compared exactly.
 	store.AddSolution( "DATA/LEVELS/island1/LEVEL3.xml", Solution( "My Solutions/a.xml", 7 ) );
 	EXPECT_TRUE( store.HasSolution( "data/levels/island1/level3.xml", "My Solutions/a.xml" ) );
 	EXPECT_FALSE( store.HasSolution( "data/levels/island1/level3.xml", "My Solutions/A.xml" ) );
 	ASSERT_EQ( 1u, store.GetSolutions( "data/levels/island1/level3.xml" ).size() );
 	EXPECT_EQ( 1, store.GetSolutions( "data/levels/island1/level3.xml" ).front().myDrawnObjects );
+	EXPECT_EQ( "DATA/LEVELS/island1/LEVEL3.xml", store.GetSolutions( "data/levels/island1/level3.xml" ).front().myLevelFilename );
+}
 
-	// Writing names the level by its lower-case key.
-	EXPECT_EQ( "SolutionManager{Solution[clicked_ball=0 drawing_under_the_ball=0 drawn_objects=1 drawn_pins=0 "
-		"drawn_ropes=0 erased_objects=0 has_awesome_solution=0 time=1200]"
-		"{LevelFilename'data/levels/island1/level3.xml',PlaybackFile'My Solutions/a.xml',Version'1.0.0'}}",
-		Written( store ) );
+// A store written by an older game named every level in lower case; the
+// player's solution folder, read after it, gives the names back.
+TEST(SolutionManager, TheStoreWritesTheLevelsOwnNameAndTheFolderMendsALowerCasedOne)
+{
+	const std::string file = vorn::test::ScratchPath( "store_capitals.xml" );
+	CSolutionManager store;
+	store.AddSolution( "My Levels/Big Bridge.png", Solution( "My Solutions/bridge.xml" ) );
+	ASSERT_TRUE( store.SaveToFile( file ) );
+	CSolutionManager read;
+	ASSERT_TRUE( read.LoadFromFile( file ) );
+	EXPECT_EQ( "My Levels/Big Bridge.png", read.GetSolutions( "my levels/big bridge.png" ).front().myLevelFilename );
+
+	vorn::test::WriteTextFile( file,
+		"<SolutionManager><Solution time=\"5\"><LevelFilename>my levels/big bridge.png</LevelFilename>"
+		"<PlaybackFile>My Solutions/bridge.xml</PlaybackFile></Solution></SolutionManager>" );
+	CSolutionManager old;
+	ASSERT_TRUE( old.LoadFromFile( file ) );
+	old.AddSolution( "My Levels/Big Bridge.png", Solution( "My Solutions/bridge.xml" ) );
+	ASSERT_EQ( 1u, old.GetSolutions( "my levels/big bridge.png" ).size() );
+	EXPECT_EQ( "My Levels/Big Bridge.png", old.GetSolutions( "my levels/big bridge.png" ).front().myLevelFilename );
+	EXPECT_EQ( 5u, old.GetSolutions( "my levels/big bridge.png" ).front().myTime ) << "the store's record stays";
 }
 
 TEST(SolutionManager, KeepsTheOrderOfAddingPerLevel)
