@@ -1,7 +1,6 @@
 #include "quillo_full/playbackrecorder.h"
 
 #include <ctime>
-#include <fstream>
 
 #include "quillo_full/mousecontroller.h"
 #include "quillo_full/physicstask.h"
@@ -12,6 +11,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/levelmetadata.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -43,9 +43,15 @@ void CPlaybackRecorder::Start(const std::string& levelFile)
 	myRawRecordingPath = vorn::CFileSystemUtils::GetAppDataPath( RAW_RECORDING );
 	if( myRawRecordingPath.empty() )
 		return;
-	std::ofstream file( myRawRecordingPath.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
-	if( file.is_open() )
-		file << levelFile << '\n';
+	myRawText = levelFile + '\n';
+	WriteRawRecording();
+}
+
+void CPlaybackRecorder::WriteRawRecording()
+{
+	// Whole or not at all: a kill in the middle of a line leaves the last
+	// recording as it was.
+	vorn::userfolders::ReplaceFile( myRawRecordingPath, myRawText );
 }
 
 void CPlaybackRecorder::SetMouseController(IMouseControllerCommands* controller)
@@ -62,16 +68,14 @@ void CPlaybackRecorder::RecordAction(int action, unsigned int time, const CIntPo
 {
 	if( myRawRecordingPath.empty() )
 		return;
-	std::ofstream file( myRawRecordingPath.c_str(), std::ios::out | std::ios::app | std::ios::binary );
-	if( !file.is_open() )
-		return;
 	CRawActionLine line;
 	line.action = action;
 	line.time = time;
 	line.position = point;
 	line.pathFile = pathFile;
 	line.color = color;
-	file << FormatRawActionLine( line ) << '\n';
+	myRawText += FormatRawActionLine( line ) + '\n';
+	WriteRawRecording();
 }
 
 void CPlaybackRecorder::OnStroke(const CMousePath& path, const Color& color)

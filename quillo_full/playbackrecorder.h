@@ -12,7 +12,7 @@ class CMouseController;
 
 // Records what the player does in a level: it hears the mouse controller's
 // finished strokes and clicks, stamps each with the simulation step it came
-// in (one Tick per step) and appends it as a line to the raw recording
+// in (one Tick per step) and adds it as a line to the raw recording
 // "data/recordings/temp/current_recording.tmp" of the per-user
 // application-data folder; each stroke's path goes into a file of its own
 // beside it ("mouse_path_<n>.xml"). When the level is won, SaveSolution
@@ -55,10 +55,15 @@ private:
 	CPlaybackRecorder(const CPlaybackRecorder&) = delete;
 	CPlaybackRecorder& operator=(const CPlaybackRecorder&) = delete;
 
+	// The raw recording goes to its file whole after every action.
+	void WriteRawRecording();
+
 	CMouseController* myController;
 	unsigned int myStrokeCount;
 	std::string myLevelFile;
 	std::string myRawRecordingPath;
+	// What the raw recording holds.
+	std::string myRawText;
 	std::string myLastSolutionPath;
 };
 

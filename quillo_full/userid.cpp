@@ -48,14 +48,11 @@ std::string ReadFirstLine(const std::string& path)
 	return line;
 }
 
+// Whole or not at all: the id of a write cut off by a kill stays the old
+// one, not half of the new.
 bool WriteLine(const std::string& path, const std::string& line)
 {
-	if( path.empty() )
-		return false;
-	std::ofstream out( path.c_str(), std::ios::binary | std::ios::trunc );
-	out << line << '\n';
-	out.close();
-	return !out.fail();
+	return !path.empty() && vorn::userfolders::ReplaceFile( path, line + '\n' );
 }
 
 bool IsNearReferenceStamp(const std::string& stamp)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -106,15 +108,32 @@ TEST_F(PlaybackReplayTest, TheRecorderWritesEveryActionOfTheRun)
 	StartRun( recorder, nullptr );
 	run->Run( test::STEP_BUDGET, [ this ]( int step ) { PlayTheSolution( step ); } );
 
+	// Each action goes into the recording whole: the file is replaced, not
+	// written into, so a kill leaves the recording of the last action.
+	const std::string before = recorder->GetRawRecordingPath() + ".before";
+	std::remove( before.c_str() );
+	ASSERT_EQ( 0, link( recorder->GetRawRecordingPath().c_str(), before.c_str() ) );
+	const auto read = []( const std::string& file ) {
+		std::ifstream in( file, std::ios::binary );
+		return std::string( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
+	};
+	const std::string kept = read( before );
+	recorder->OnLeftClick( CIntPoint( 7, 8 ) );
+	EXPECT_EQ( kept, read( before ) ) << "the old recording was not written into";
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( recorder->GetRawRecordingPath() + ".part" ) );
+	std::remove( before.c_str() );
+
 	std::ifstream raw( recorder->GetRawRecordingPath() );
 	std::vector< std::string > lines;
 	for( std::string line; std::getline( raw, line ); )
 		lines.push_back( line );
-	ASSERT_EQ( 3u, lines.size() );
+	ASSERT_EQ( 4u, lines.size() );
 	EXPECT_EQ( myLevelFile, lines[ 0 ] );
 	const std::string pathFile = vorn::CFileSystemUtils::GetAppDataPath( "data/recordings/temp/mouse_path_1.xml" );
 	EXPECT_EQ( "2|5|0|0|" + pathFile + "|ff140ac8", lines[ 1 ] );
 	EXPECT_EQ( 0u, lines[ 2 ].find( "4|40|" ) ) << lines[ 2 ];
+	EXPECT_EQ( 0u, lines[ 3 ].find( "4|" ) ) << lines[ 3 ];
+	EXPECT_NE( std::string::npos, lines[ 3 ].find( "|7|8|" ) ) << lines[ 3 ];
 	EXPECT_TRUE( vorn::CFileSystemUtils::FileExists( pathFile ) );
 
 	// A restart empties the recording; the step count starts again and the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +106,23 @@ TEST_F(UserIdFile, FirstRunCreatesTheFileAndLaterRunsReadTheSameId)
 	fs::remove( FilePath() );
 	EXPECT_EQ( id, GetUserId() );
 	EXPECT_FALSE( fs::exists( FilePath() ) );
+}
+
+// A new id goes to its file whole: beside it first, then in its place, so
+// that a kill in the middle leaves the old file, not half a new one.
+TEST_F(UserIdFile, ANewIdReplacesTheFileWholeInsteadOfWritingIntoIt)
+{
+	const std::string id = LoadOrCreateUserId();
+	WriteFileText( "spoilt\n" );
+	// A second name of the old file: writing into the file would show there.
+	const std::string old = FilePath() + ".old";
+	ASSERT_EQ( 0, link( FilePath().c_str(), old.c_str() ) );
+	const std::string again = LoadOrCreateUserId();
+	EXPECT_NE( id, again );
+	EXPECT_EQ( again + "\n", FileText() );
+	std::ifstream kept( old, std::ios::binary );
+	EXPECT_EQ( "spoilt\n", std::string( ( std::istreambuf_iterator< char >( kept ) ), std::istreambuf_iterator< char >() ) );
+	EXPECT_FALSE( fs::exists( FilePath() + ".part" ) );
 }
 
 // The record behind the id: salt, the file's stamp, the hash of its path,
