@@ -65,6 +65,13 @@ bool CStarManager::UpdateBonusStars()
 	const int count = myLevels ? CountBonusStars( *myLevels ) : 0;
 	const int old = myBonusStars;
 	myBonusStars = count;
+	// The stars the map acknowledged before the list was saved held the
+	// bonus stars of then: counted now, they are seen already.
+	if( myLastSeenLacksBonus )
+	{
+		myLastSeenStarCount += count;
+		myLastSeenLacksBonus = false;
+	}
 	if( old < count && old != 0 )
 	{
 		ExecuteConsoleCommand( "Game::OpenPopUp(popup_newstarbox)" );
@@ -101,6 +108,7 @@ void CStarManager::Serialize( vorn::CXmlSerializer& xml )
 		myStars.emplace( id, value );
 	}
 	myLastSeenStarCount = GetStarCount( false );
+	myLastSeenLacksBonus = myBonusStars == 0;
 }
 
 int GetCollectedStarCount()

@@ -54,7 +54,8 @@ public:
 
 	// Writing: one "StarData" per star in ascending id order. Reading
 	// replaces the stars (the first of two equal ids counts) and sets the
-	// last seen count to the star count without recounting.
+	// last seen count to the star count without recounting; the bonus stars
+	// join it when they are first counted.
 	void Serialize( vorn::CXmlSerializer& xml );
 
 private:
@@ -65,6 +66,8 @@ private:
 	const CQuilloLevelList* myLevels;
 	std::map< std::string, int > myStars;
 	int myBonusStars = 0;
+	// The last seen count was read before the bonus stars were counted.
+	bool myLastSeenLacksBonus = false;
 };
 
 // The player's stars as the island map counts them, on the process-wide

@@ -477,6 +477,26 @@ TEST_F(LevelListTest, AnUnreadablePlayersListIsKeptBesideBeforeTheListIsSaved)
 	}
 }
 
+// The stars the map last acknowledged include the bonus stars of the saved
+// progress: a start does not take them for new ones and play the islands'
+// unlocking again.
+TEST_F(LevelListTest, TheLastSeenStarsOfASavedListIncludeItsBonusStars)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ),
+		"<LevelList version=\"2\"><Level position=\"1\" filename=\"levels/a.xml\" completed=\"1\"/>"
+		"<StarManager><StarData id=\"levels/a.xml_s0\" value=\"1\"/><StarData id=\"levels/a.xml_s1\" value=\"1\"/></StarManager></LevelList>" );
+	CSolutionManager::GetSingleton()->AddSolution( "levels/a.xml", EveryKind( "p1" ) );
+	test::CGameLines game;
+	CQuilloLevelList list;
+	CStarManager& stars = list.GetStarManager();
+	EXPECT_EQ( 3, stars.GetStarCount( true ) );
+	EXPECT_EQ( 3, stars.myLastSeenStarCount ) << "two stars and the bonus star were seen before";
+	EXPECT_FALSE( stars.UpdateBonusStars() );
+	EXPECT_EQ( 3, stars.myLastSeenStarCount );
+	EXPECT_TRUE( game.Lines().empty() );
+}
+
 TEST_F(LevelListTest, AFileThatCannotBeWrittenLeavesTheOldOne)
 {
 	CQuilloLevelList list;
