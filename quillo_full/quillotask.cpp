@@ -128,9 +128,13 @@ void CQuilloTask::Update()
 	else if( myImpl->WantsEditor() )
 	{
 		line = MakeEditorLine( myImpl->GetLevelFile() );
-		// A name that cannot be quoted leaves the player in the game.
+		// A name that cannot be quoted leaves the player in the game: the
+		// refusal is logged once and the request goes.
 		if( line.empty() )
+		{
+			myImpl->DropEditorRequest();
 			return;
+		}
 	}
 	else
 		return;

@@ -112,6 +112,7 @@ public:
 	bool WantsMainMenu() const { return myGoToMenu; }
 	bool WantsEditor() const { return myGoToEditor; }
 	void RequestEditor() { myGoToEditor = true; }
+	void DropEditorRequest() { myGoToEditor = false; }
 
 	int GetPauseCount() const { return myPauseCount; }
 	const std::string& GetLevelFile() const { return myLevelFile; }

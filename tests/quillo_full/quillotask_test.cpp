@@ -561,12 +561,19 @@ TEST_F(GameTaskTest, ALevelNameThatCannotBeQuotedKeepsThePlayerInTheGame)
 	const std::string odd = "data/levels/a\".xml";
 	Write( odd, "<Level version=\"1.8.0\"/>" );
 	Start( odd );
-	CLogCapture log;
 	EXPECT_EQ( "", CQuilloTask::MakeEditorLine( odd ) );
+	CLogCapture log;
 	Line( "SwapToBetweenEditorAndGame()" );
-	Frame();
+	for( int i = 0; i < 5; ++i )
+		Frame();
 	ASSERT_NE( nullptr, task->GetImpl() );
 	EXPECT_EQ( odd, impl().GetLevelFile() );
+	// Refused once, not at every frame for good.
+	EXPECT_FALSE( impl().WantsEditor() );
+	int refusals = 0;
+	for( const std::string& text : log.Texts() )
+		refusals += text.find( "switch to the editor - refused" ) != std::string::npos;
+	EXPECT_EQ( 1, refusals ) << log.Joined();
 }
 
 // At the program's end the start script's priorities decide whether the
