@@ -1,5 +1,8 @@
 #include "quillo_full/ui/quillolevelmap.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/ui/levelmapwidget.h"
@@ -22,6 +25,10 @@ namespace quillo {
 namespace {
 
 CQuilloLevelMap* ourCurrentMap = nullptr;
+// Every map object alive, the one made last at the back: when the current
+// one goes (a map task ending over the game's map), the one before it is
+// current again.
+std::vector< CQuilloLevelMap* > ourLiveMaps;
 CPopUpHandler* ourMapPopUpHandler = nullptr;
 StarCounterDisplay* ourMapStarCounter = nullptr;
 StarCounterDisplay* ourMapImplStarCounter = nullptr;
@@ -81,6 +88,7 @@ CQuilloLevelMap::CQuilloLevelMap() :
 	myLevelCallback( nullptr )
 {
 	ourCurrentMap = this;
+	ourLiveMaps.push_back( this );
 	SetCollectableListener( this );
 
 	if( GameplayOptions().showStarCounter )
@@ -109,10 +117,15 @@ CQuilloLevelMap::~CQuilloLevelMap()
 	myDrawingCache->SaveModified();
 	myXmlCache->SaveModified();
 
+	ourLiveMaps.erase( std::remove( ourLiveMaps.begin(), ourLiveMaps.end(), this ), ourLiveMaps.end() );
 	if( ourCurrentMap == this )
-		ourCurrentMap = nullptr;
+	{
+		ourCurrentMap = ourLiveMaps.empty() ? nullptr : ourLiveMaps.back();
+		if( ourCurrentMap && !ourMapStarCounter )
+			ourMapStarCounter = ourCurrentMap->myStarCounter;
+	}
 	if( GetCollectableListener() == this )
-		SetCollectableListener( nullptr );
+		SetCollectableListener( ourCurrentMap );
 
 	myMapHints = nullptr;
 	delete myDrawingCache;

@@ -288,14 +288,31 @@ TEST_F(LevelMapTest, TheShownMapPinsItsOwnCounterAndRecountsBoth)
 	EXPECT_EQ( nullptr, GetMapStarCounter() );
 }
 
-TEST_F(LevelMapTest, TheLastMapMadeIsCurrent_DestroyingItClearsTheSlot)
+// A map task's map over the game's: when it goes, the game's map hears the
+// stars again; when the last goes, nothing does.
+TEST_F(LevelMapTest, TheLastMapMadeIsCurrent_DestroyingItMakesTheOneBeforeCurrentAgain)
 {
 	std::unique_ptr< CQuilloLevelMap > first( new CQuilloLevelMap );
 	std::unique_ptr< CQuilloLevelMap > second( new CQuilloLevelMap );
 	EXPECT_EQ( second.get(), GetCurrentLevelMap() );
+	EXPECT_EQ( second.get(), GetCollectableListener() );
+	second.reset();
+	EXPECT_EQ( first.get(), GetCurrentLevelMap() );
+	EXPECT_EQ( first.get(), GetCollectableListener() );
+	EXPECT_EQ( first->GetStarCounter(), GetMapStarCounter() );
+	first->SetStarLevel( LEVEL_A );
+	GetCollectableListener()->OnCollect( 0, CFloatPoint( 0, 0 ) );
+	EXPECT_TRUE( Stars().IsStarCollected( LEVEL_A, 0 ) );
+
+	// Destroyed in the order they were made, too.
+	second.reset( new CQuilloLevelMap );
+	first.reset();
+	EXPECT_EQ( second.get(), GetCurrentLevelMap() );
+	EXPECT_EQ( second.get(), GetCollectableListener() );
 	second.reset();
 	EXPECT_EQ( nullptr, GetCurrentLevelMap() );
 	EXPECT_EQ( nullptr, GetCollectableListener() );
+	EXPECT_EQ( nullptr, GetMapStarCounter() );
 }
 
 TEST_F(LevelMapTest, CacheNamesDifferingInCaseShareOneEntry_WrittenInLowerCaseInTheUserFolder)
