@@ -57,11 +57,13 @@ bool UpdateLevelMapData( CQuilloLevelList& levels )
 		levels.AddLevel( entry.myLevelFilename );
 
 	// The default list is written without the developer's progress, which
-	// is kept aside and read back.
-	levels.SaveTo( PLAYER_LEVEL_LIST_FILE );
+	// is kept aside in memory and read back: a player's list in the
+	// installation would be every new player's progress.
+	vorn::CXmlNode* progress = vorn::ObjectToXmlNode( levels, "LevelList" );
 	levels.ResetProgress();
 	levels.SaveTo( DEFAULT_LEVEL_LIST_FILE );
-	levels.Load( PLAYER_LEVEL_LIST_FILE );
+	vorn::XmlNodeToObject( progress, levels );
+	vorn::ReleaseXmlNode( progress );
 
 	vorn::SaveObjectToXmlFile( map, MAP_DATA_FILE, "MapData" );
 	return true;

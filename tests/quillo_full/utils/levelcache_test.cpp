@@ -254,16 +254,16 @@ TEST_F(LevelCacheTest, TheMapToolGivesEveryListedLevelAPlaceOnTheMap)
 	EXPECT_EQ( levels.size() * 3, CacheFiles().size() ) << "the thumbnails were made first";
 
 	// The new default list holds the levels without progress; the
-	// developer's progress went aside and is back in the list.
+	// developer's progress went aside and is back in the list, and no
+	// player's list was left in the installation, where every new player
+	// would start from it.
 	const std::string shipped = ReadFile( DEFAULT_LEVEL_LIST_FILE );
 	EXPECT_EQ( std::string::npos, shipped.find( "completed=\"1\"" ) );
 	EXPECT_EQ( std::string::npos, shipped.find( "StarData" ) );
 	EXPECT_NE( std::string::npos, shipped.find( "filename=\"" + levels.back() + "\"" ) );
 	EXPECT_TRUE( list.IsLevelFileCompleted( levels[ 0 ] ) );
 	EXPECT_TRUE( list.GetStarManager().IsStarCollected( levels[ 0 ], 0 ) );
-	CQuilloLevelList developer;
-	ASSERT_TRUE( developer.Load( PLAYER_LEVEL_LIST_FILE ) );
-	EXPECT_TRUE( developer.IsLevelFileCompleted( levels[ 0 ] ) );
+	EXPECT_FALSE( std::filesystem::exists( PLAYER_LEVEL_LIST_FILE ) );
 }
 
 TEST_F(LevelCacheTest, TheMapToolAppendsMapOnlyLevelsToTheListAndFillsIdGaps)
