@@ -84,7 +84,8 @@ protected:
 			const int cx = r.x + r.w / 2;
 			const int cy = r.y + r.h / 2;
 			EXPECT_GT( Count( cx, cy, 18, IsInk ), 20 ) << name << ": the label of " << child->GetSprite()->GetText();
-			EXPECT_FALSE( NearPaper( At( r.x + 12, cy ), 4 ) ) << name << ": the paper of " << child->GetSprite()->GetText();
+			// A pause row's strip starts 20 pixels into its picture.
+			EXPECT_FALSE( NearPaper( At( r.x + 32, cy ), 4 ) ) << name << ": the paper of " << child->GetSprite()->GetText();
 		}
 		EXPECT_EQ( 0, CountWhole( IsColourKey ) ) << name;
 	}

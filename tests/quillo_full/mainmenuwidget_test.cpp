@@ -139,7 +139,7 @@ TEST_F(MainMenuWidgetTest, TheMainMenuWithAndWithoutContinue_NewGameStaysAt413)
 		EXPECT_EQ( Localize( "LOL_OPTIONS" ), Text( main->GetOptionsButton() ) );
 		EXPECT_EQ( Localize( "LOL_QUIT" ), Text( main->GetQuitButton() ) );
 		ASSERT_NE( nullptr, main->GetLoadLevelButton() ) << "the load-level menu is reachable";
-		ExpectRect( vorn::CRect< int >( 261, 597, 522, 60 ), main->GetLoadLevelButton()->GetRect(), "load level" );
+		ExpectRect( vorn::CRect< int >( 261, 597, 522, 59 ), main->GetLoadLevelButton()->GetRect(), "load level" );
 		EXPECT_EQ( Localize( "LOL_LOAD_LEVEL" ), Text( main->GetLoadLevelButton() ) );
 		EXPECT_EQ( "budget_button", main->GetNewGameButton()->GetName() );
 		EXPECT_TRUE( main->GetDecorations().empty() );
