@@ -4,6 +4,7 @@
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -231,6 +232,23 @@ std::string GetTempPath( const std::string& name )
 	if( RefuseEscapingName( "GetTempPath", name ) )
 		return std::string();
 	return GetAppDataPath( "temp/" + name );
+}
+
+int ClearTempFolder( const std::vector< std::string >& keep )
+{
+	const std::string folder = GetDirectory( GetTempPath( "x" ) );
+	if( folder.empty() )
+		return 0;
+	int removed = 0;
+	for( const std::string& name : userfolders::FilesIn( folder ) )
+	{
+		const std::string path = folder + "/" + name;
+		if( std::find( keep.begin(), keep.end(), path ) == keep.end() && userfolders::RemoveFile( path ) )
+			++removed;
+	}
+	if( removed > 0 )
+		CLog::GetSingleton()->Print( "Removed " + IntToString( removed ) + " files that an earlier run left in " + folder + "\n" );
+	return removed;
 }
 
 void CreateDirectoryRecursive( std::string path )

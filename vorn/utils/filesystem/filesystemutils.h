@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -59,6 +60,11 @@ std::string GetDocumentsFileIfExists( const std::string& name );
 std::string GetAppDataPath( const std::string& name );
 std::string GetDocumentsPath( const std::string& name );
 std::string GetTempPath( const std::string& name );
+
+// The per-user "temp/" folder holds only what this run made: at start every
+// file left there by an earlier run goes, but those named in keep (full
+// paths). Answers how many went; a line in the log says so.
+int ClearTempFolder( const std::vector< std::string >& keep );
 
 void CreateDirectoryRecursive( std::string path );
 

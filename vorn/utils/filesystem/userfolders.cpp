@@ -171,6 +171,32 @@ void MakeDirectory( const std::string& path )
 	mkdir( path.c_str(), 0755 );
 }
 
+bool RemoveFile( const std::string& path )
+{
+	struct stat status;
+	if( path.empty() || lstat( path.c_str(), &status ) != 0 || S_ISDIR( status.st_mode ) )
+		return false;
+	return unlink( path.c_str() ) == 0;
+}
+
+std::vector< std::string > FilesIn( const std::string& folder )
+{
+	std::vector< std::string > names;
+	DIR* listing = opendir( folder.c_str() );
+	if( !listing )
+		return names;
+	while( const dirent* entry = readdir( listing ) )
+	{
+		const std::string name = entry->d_name;
+		struct stat status;
+		if( name == "." || name == ".." || lstat( ( folder + "/" + name ).c_str(), &status ) != 0 || S_ISDIR( status.st_mode ) )
+			continue;
+		names.push_back( name );
+	}
+	closedir( listing );
+	return names;
+}
+
 bool AnyEntryMatches( const std::string& name )
 {
 	if( name.empty() )

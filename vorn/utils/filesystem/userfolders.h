@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // The one place that asks the operating system about folders and files.
 namespace vorn {
@@ -70,6 +71,14 @@ int RemoveStaleParts( const std::string& folder, int depth );
 
 // Creates one folder; the parent must exist. Failures are not reported.
 void MakeDirectory( const std::string& path );
+
+// Removes one file (a link itself, never what it points to); not a folder.
+// False when nothing was removed.
+bool RemoveFile( const std::string& path );
+
+// The names of the entries directly in the folder that are not folders
+// (files and links), in no particular order; none when it cannot be read.
+std::vector< std::string > FilesIn( const std::string& folder );
 
 // True when at least one entry matches the name, which may hold the
 // wildcards '*' and '?'.

@@ -280,6 +280,31 @@ TEST( FileSystemUtils, NamesThatWouldLeaveTheUserFolderAreRefused )
 		EXPECT_NE( "", fs::GetAppDataPath( name ) ) << name;
 }
 
+TEST( FileSystemUtils, ClearTempFolderLeavesOnlyWhatIsKept )
+{
+	const std::string temp = fs::GetDirectory( fs::GetTempPath( "x" ) );
+	const std::string outside = fs::GetAppDataPath( "outside.txt" );
+	WriteFile( outside, "mine" );
+	WriteFile( temp + "/old upload.png", "a" );
+	WriteFile( temp + "/Xc1.0c1.1.tmp", "the patch" );
+	WriteFile( temp + "/half.part", "b" );
+	ASSERT_EQ( 0, symlink( outside.c_str(), ( temp + "/link" ).c_str() ) );
+	std::filesystem::create_directories( temp + "/folder" );
+	WriteFile( temp + "/folder/inner.txt", "c" );
+
+	EXPECT_EQ( 3, fs::ClearTempFolder( { temp + "/Xc1.0c1.1.tmp", "" } ) );
+	std::vector< std::string > left = userfolders::FilesIn( temp );
+	std::sort( left.begin(), left.end() );
+	EXPECT_EQ( std::vector< std::string >{ "Xc1.0c1.1.tmp" }, left );
+	// A link goes, not what it points to; folders are left alone.
+	EXPECT_TRUE( fs::PathExists( outside ) );
+	EXPECT_TRUE( fs::PathExists( temp + "/folder/inner.txt" ) );
+	EXPECT_EQ( 0, fs::ClearTempFolder( { temp + "/Xc1.0c1.1.tmp" } ) );
+	EXPECT_EQ( 1, fs::ClearTempFolder( {} ) );
+	EXPECT_FALSE( userfolders::RemoveFile( temp + "/folder" ) );
+	std::filesystem::remove_all( temp + "/folder" );
+}
+
 class FileSystemFiles : public ::testing::Test
 {
 protected:
