@@ -13,6 +13,7 @@
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
 #include "quillo_full/startupcleanup.h"
+#include "quillo_full/updatedownloadertask.h"
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/solutionfiles.h"
 #include "quillo_full/utils/solutionmanager.h"
@@ -148,7 +149,9 @@ bool CQuilloManagerTask::Init()
 
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
-	CleanUpUserFoldersAtStart();
+	// The patch the update check recorded waits in temp/ from run to run.
+	CleanUpUserFoldersAtStart( { RecordedPatchFile() } );
+
 	// The first start has no store yet: nothing to read, nothing to report.
 	const std::string store = vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE_FILE );
 	if( vorn::userfolders::IsRegularFile( store ) )

@@ -14,8 +14,10 @@ const int PART_FOLDER_DEPTH = 4;
 
 } // end of anonymous namespace
 
-void CleanUpUserFoldersAtStart()
+void CleanUpUserFoldersAtStart( const std::vector< std::string >& keepInTemp )
 {
+	vorn::CFileSystemUtils::ClearTempFolder( keepInTemp );
+
 	int removed = 0;
 	for( int kind : { vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS } )
 	{

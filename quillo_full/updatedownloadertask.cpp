@@ -79,8 +79,7 @@ UpdateFileEntry RequestUpdate( const UpdateCheckJob& job )
 	const FormFieldList fields = { { "id", job.userId }, { "session", job.session }, { "v", job.currentVersion },
 		{ "app_v", GAME_VERSION }, { "platform", "pc" } };
 	const std::string body = WebApiPostForm( url, fields );
-	vorn::CLog::GetSingleton()->Print( "Debug: " + body );
-	vorn::CLog::GetSingleton()->Print( "\n" );
+	vorn::CLog::GetSingleton()->Print( "Debug: " + ShownUpdateReply( body ) + "\n" );
 	return ParseUpdateReply( body );
 }
 
@@ -108,8 +107,20 @@ int UpdateCheckThread( void* data )
 			record.updateFromVersion = entry.updateFrom;
 			record.checksumFile = entry.checksumFile;
 			record.filename = entry.downloadedFile;
-			if( !vorn::userfolders::ReplaceFile( entry.checksumFile, entry.checksum + "\n" ) || !WriteUpdateInfoFile( entry.updateInfoFile, record ) )
+			if( vorn::userfolders::ReplaceFile( entry.checksumFile, entry.checksum + "\n" ) &&
+				WriteUpdateInfoFile( entry.updateInfoFile, record ) )
+			{
+				// One patch waits at most: the one recorded before goes.
+				if( job->info.filename != entry.downloadedFile &&
+					vorn::CFileSystemUtils::GetDirectory( job->info.filename ) == job->tempFolder )
+				{
+					vorn::userfolders::RemoveFile( job->info.filename );
+				}
+			}
+			else
+			{
 				vorn::CLog::GetSingleton()->Error() << "Could not write the update records in updates/" << std::endl;
+			}
 		}
 	}
 	delete job;
@@ -149,6 +160,29 @@ UpdateFileEntry ParseUpdateReply( const std::string& body )
 	entry.valid = entry.checksum.size() == CUpdateDownloaderTask::CHECKSUM_LENGTH && !entry.file.empty() &&
 		!entry.updateTo.empty() && !entry.updateFrom.empty();
 	return entry;
+}
+
+std::string ShownUpdateReply( const std::string& body )
+{
+	const std::string::size_type shown = 200;
+	std::string text = body.substr( 0, shown );
+	for( char& c : text )
+	{
+		if( static_cast< unsigned char >( c ) < 32 )
+			c = ' ';
+	}
+	if( body.size() > shown )
+		text += "... (" + std::to_string( body.size() ) + " bytes)";
+	return text;
+}
+
+std::string RecordedPatchFile()
+{
+	UpdateInfoRecord info;
+	const std::string infoFile = vorn::CFileSystemUtils::GetAppDataFileIfExists( UPDATE_INFO_FILE );
+	if( vorn::userfolders::IsRegularFile( infoFile ) )
+		vorn::LoadObjectFromXmlFile( info, infoFile, "UpdateInfo" );
+	return info.filename;
 }
 
 bool IsSafeUpdateEntry( const UpdateFileEntry& entry )

@@ -39,6 +39,14 @@ struct UpdateFileEntry
 
 UpdateFileEntry ParseUpdateReply( const std::string& body );
 
+// The update server's reply as the log shows it: one line of at most 200
+// characters, with the reply's size when it was cut.
+std::string ShownUpdateReply( const std::string& body );
+
+// The patch that "updates/update_info.xml" names, "" when none: it waits in
+// the temporary folder from one run to the next.
+std::string RecordedPatchFile();
+
 // Whether the offer can be stored safely: versions of letters, digits and
 // "._-" (no ".."), an extension from the short list of patch kinds.
 bool IsSafeUpdateEntry( const UpdateFileEntry& entry );

@@ -5,11 +5,12 @@
 #include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/quillomanagertask.h"
+#include "quillo_full/updatedownloadertask.h"
 #include "quillo_full/utils/md5hex.h"
 #include "quillo_full/utils/webapi.h"
 #include "quillo_full/utils/webfilecache.h"
 #include "vorn/consolequote.h"
-#include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/tasks/fakethread.h"
 #include "vorn/utils/cipher/stringcipher.h"
@@ -25,7 +26,6 @@ namespace {
 
 const char* const USER_INFO_FILE = "updates/userinfo.xml";
 const char* const PASSWORD_ELEMENT = "Password";
-const char* const UPDATE_TASK = "UpdateDownloader";
 const unsigned int DOWNLOAD_TIMEOUT = 20000;
 const unsigned int POLL_INTERVAL = 10;
 
@@ -101,6 +101,8 @@ CWebInterface::CWebInterface() :
 	myRegisteredUser( GameOptions().registeredUser ),
 	myOpenedSoftly( false ),
 	myDownloadStart( 0 ),
+	myDownloadRequest( 0 ),
+	myDownloadTimeout( DOWNLOAD_TIMEOUT ),
 	myLineRunner( ExecuteConsoleCommand )
 {
 	myPoller = new CUpdateWebInterface( this );
@@ -223,7 +225,9 @@ void CWebInterface::UploadLevel( const std::string& levelFile, const std::string
 	if( !CWebApiData::GetSingleton()->GetResult().loggedIn )
 		return;
 	myRequest = REQUEST_UPLOAD;
-	Run( PopUpLine( "popup_connecting", { Localize( "LOL_UPLOADING_LEVEL..." ), levelFile } ) );
+	// The player knows the level by the name just typed; the file is one
+	// the editor made in the temporary folder.
+	Run( PopUpLine( "popup_connecting", { Localize( "LOL_UPLOADING_LEVEL..." ), name } ) );
 	CWebApiData::GetSingleton()->Upload( levelFile, name, description, tags );
 }
 
@@ -269,7 +273,9 @@ void CWebInterface::DownloadAndPlayLevel( const std::string& levelId )
 	WebFileCache* cache = WebFileCache::GetSingleton();
 	if( cache->Contains( key ) )
 	{
-		Run( "Game::DragNDropFile(" + Quote( cache->Get( key ) ) + ")" );
+		const std::string file = cache->Get( key );
+		if( IsPlayableDownload( file ) )
+			Run( "Game::DragNDropFile(" + Quote( file ) + ")" );
 		return;
 	}
 	const std::string file = cache->NewFileName( key, "png" );
@@ -285,10 +291,33 @@ void CWebInterface::OpenRegisterPopUp()
 
 void CWebInterface::StartDownload( const std::string& url, const std::string& line, const std::string& file )
 {
-	CWebApiData::GetSingleton()->Download( url, file );
+	// The client answers the newest request only: an earlier download is
+	// over for good.
+	myPendingDownloads.clear();
+	myDownloadRequest = CWebApiData::GetSingleton()->Download( url, file );
 	myPendingDownloads.insert( std::make_pair( file, line ) );
 	myRequest = REQUEST_DOWNLOAD;
 	myDownloadStart = vorn::GetGlobalTime();
+}
+
+bool CWebInterface::IsPlayableDownload( const std::string& file )
+{
+	const int kind = GetDroppedFileKind( file );
+	if( kind == 1 || kind == 2 )
+		return true;
+	// A picture that only names a shared level (its own, say) would ask for
+	// that level again and again. The file goes, so that a later try asks
+	// the service anew.
+	vorn::CLog::GetSingleton()->Warning() << "CWebInterface - the downloaded file is neither a level nor a solution, "
+		"it is not opened" << std::endl;
+	vorn::userfolders::RemoveFile( file );
+	DownloadFailed();
+	return false;
+}
+
+void CWebInterface::SetDownloadTimeout( unsigned int ms )
+{
+	myDownloadTimeout = ms;
 }
 
 void CWebInterface::Update()
@@ -299,9 +328,10 @@ void CWebInterface::Update()
 	if( !client->Poll() )
 	{
 		// A download that never answers must not leave the connecting
-		// window up for ever.
-		if( myRequest == REQUEST_DOWNLOAD && vorn::GetGlobalTime() - myDownloadStart > DOWNLOAD_TIMEOUT )
+		// window up for ever; should its answer still come, it is dropped.
+		if( myRequest == REQUEST_DOWNLOAD && vorn::GetGlobalTime() - myDownloadStart > myDownloadTimeout )
 		{
+			client->Cancel( myDownloadRequest );
 			myRequest = REQUEST_NONE;
 			myPendingDownloads.clear();
 			DownloadFailed();
@@ -346,21 +376,13 @@ void CWebInterface::Update()
 		break;
 	case REQUEST_DOWNLOAD:
 	{
+		// The answer is this download's own: its file came, or it failed.
 		const std::vector< std::string > files = client->TakeFinishedDownloads();
-		const std::vector< std::string > failed = client->TakeFailedDownloads();
-		for( const std::string& file : failed )
-			myPendingDownloads.erase( file );
+		client->TakeFailedDownloads();
 		if( files.empty() )
 		{
-			if( !failed.empty() || vorn::GetGlobalTime() - myDownloadStart > DOWNLOAD_TIMEOUT )
-			{
-				myPendingDownloads.clear();
-				DownloadFailed();
-			}
-			else
-			{
-				myRequest = REQUEST_DOWNLOAD;
-			}
+			myPendingDownloads.clear();
+			DownloadFailed();
 			break;
 		}
 		for( const std::string& file : files )
@@ -384,7 +406,7 @@ void CWebInterface::OnDownloadFinished( const std::string& file )
 	}
 	const std::string line = entry->second;
 	myPendingDownloads.erase( entry );
-	if( !line.empty() )
+	if( !line.empty() && IsPlayableDownload( file ) )
 		Run( line );
 }
 
@@ -392,10 +414,9 @@ void CWebInterface::LoginSuccessful()
 {
 	vorn::CLog::GetSingleton()->Debug() << "Login successful!" << std::endl;
 	Run( "Game::ClosePopUp();Game::RefreshLogin()" );
-	// The update task checks once per run and stays for the rest of it: a
-	// second one is never started.
-	const bool running = vorn::CKernel::HasSingleton() && vorn::CKernel::GetSingleton()->FindTask( UPDATE_TASK );
-	if( GameOptions().automaticUpdates && !running )
+	// The check runs once per run, after the first login: the task that the
+	// game options started before anyone was logged in checked nothing.
+	if( GameOptions().automaticUpdates && !CUpdateDownloaderTask::HasCheckStarted() )
 		Run( "StartTask( \"updatedownloader\", \"UpdateDownloader\" )" );
 	Run( "Game::RefreshLogin()" );
 	if( !myPendingLine.empty() )

@@ -80,6 +80,9 @@ public:
 	void Update();
 
 	int GetRequest() const { return myRequest; }
+	// How long a download may take before it is reported failed (20 s);
+	// tests shorten it.
+	void SetDownloadTimeout( unsigned int ms );
 	const std::string& GetPendingLine() const { return myPendingLine; }
 
 	// Where the lines go: the main console, or a recorder in tests.
@@ -97,6 +100,8 @@ private:
 	void Offline( const char* request );
 	void StartDownload( const std::string& url, const std::string& line, const std::string& file );
 	void OnDownloadFinished( const std::string& file );
+	// True for a level or a solution; anything else ends in the failure box.
+	bool IsPlayableDownload( const std::string& file );
 	void LoginSuccessful();
 	void LoginFailed( const std::string& text );
 	void RegisterSuccessful();
@@ -114,6 +119,8 @@ private:
 	bool myOpenedSoftly;
 	std::map< std::string, std::string > myPendingDownloads;
 	unsigned int myDownloadStart;
+	unsigned int myDownloadRequest;
+	unsigned int myDownloadTimeout;
 	std::string myNewAccountEmail;
 	std::string myNewAccountPassword;
 	std::function< void( const std::string& ) > myLineRunner;

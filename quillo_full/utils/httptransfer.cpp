@@ -75,6 +75,17 @@ public:
 	bool IsValid() const { return myHandle != nullptr; }
 	CURL* Handle() const { return myHandle; }
 
+	// The transfer asks stop now and then and ends when it says so.
+	void StopWhen( const TransferStop& stop )
+	{
+		if( !stop )
+			return;
+		myStop = &stop;
+		curl_easy_setopt( myHandle, CURLOPT_XFERINFOFUNCTION, AskStop );
+		curl_easy_setopt( myHandle, CURLOPT_XFERINFODATA, this );
+		curl_easy_setopt( myHandle, CURLOPT_NOPROGRESS, 0L );
+	}
+
 	void FollowRedirects()
 	{
 		curl_easy_setopt( myHandle, CURLOPT_HEADER, 0L );
@@ -108,6 +119,12 @@ public:
 		const CURLcode code = curl_easy_perform( myHandle );
 		if( code == CURLE_OK )
 			return true;
+		// The caller stopped it and says so itself.
+		if( myStopped )
+		{
+			WebApiSetTransferError( int( code ), error, "The transfer was stopped" );
+			return false;
+		}
 		std::string text = myErrorText[ 0 ] ? std::string( myErrorText ) : std::string( curl_easy_strerror( code ) );
 		if( myBody.tooLong )
 			text = "the answer is larger than the game accepts";
@@ -126,6 +143,15 @@ public:
 	std::string& Body() { return myBody.text; }
 
 private:
+	static int AskStop( void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t )
+	{
+		CTransfer* transfer = static_cast< CTransfer* >( data );
+		if( !( *transfer->myStop )() )
+			return 0;
+		transfer->myStopped = true;
+		return 1;
+	}
+
 	curl_mime* Form()
 	{
 		if( !myForm )
@@ -137,6 +163,8 @@ private:
 	curl_mime* myForm;
 	CBody myBody;
 	char myErrorText[ CURL_ERROR_SIZE ];
+	const TransferStop* myStop = nullptr;
+	bool myStopped = false;
 };
 
 bool IsSuccessStatus( long status )
@@ -191,12 +219,14 @@ void WebApiSetTransferError( int code, WebApiError* error, const std::string& er
 	error->text = code == int( CURLE_COULDNT_RESOLVE_HOST ) ? std::string( FIREWALL_TEXT ) : errorText;
 }
 
-bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebApiError* error )
+bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebApiError* error,
+	const TransferStop& stop )
 {
 	CTransfer transfer( url );
 	if( !transfer.IsValid() )
 		return false;
 	transfer.FollowRedirects();
+	transfer.StopWhen( stop );
 	if( !transfer.Perform( error ) )
 		return false;
 

@@ -1,6 +1,7 @@
 #ifndef QUILLO_UTILS_HTTPTRANSFER_H
 #define QUILLO_UTILS_HTTPTRANSFER_H
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,10 +47,17 @@ size_t WebApiWriteToString( char* data, size_t size, size_t count, void* text );
 // transfer's own error text. Does nothing without an error record.
 void WebApiSetTransferError( int code, WebApiError* error, const std::string& errorText );
 
+// Asked about once a second while a transfer runs, and whenever data come:
+// true stops the transfer, which then fails without a log line of its own
+// (the caller knows why it stopped it).
+typedef std::function< bool() > TransferStop;
+
 // GET with redirects, into a file. True only when the transfer succeeded
 // with a success status (2xx); the body is written beside the file and
-// renamed over it, so a failed download leaves the file as it was.
-bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebApiError* error = nullptr );
+// renamed over it, so a failed or stopped download leaves the file as it
+// was.
+bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebApiError* error = nullptr,
+	const TransferStop& stop = TransferStop() );
 
 // GET with redirects; the body, "" on failure.
 std::string WebApiGetText( const std::string& url );

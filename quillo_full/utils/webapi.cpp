@@ -1,5 +1,7 @@
 #include "quillo_full/utils/webapi.h"
 
+#include <atomic>
+
 #include <SDL/SDL_mutex.h>
 
 #include "quillo_full/levelpng.h"
@@ -9,6 +11,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/cipher/stringcipher.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -82,7 +85,8 @@ public:
 			vorn::CLog::GetSingleton()->Error() << "Thread fail: SDL_mutexV failed" << std::endl;
 	}
 
-	// Guarded by the lock.
+	// Guarded by the lock. The two lists hold the files of the pending
+	// request's download: no other request's answer is ever taken for it.
 	WebApiLoginResult login;
 	WebApiStatus status;
 	WebApiError error;
@@ -90,9 +94,10 @@ public:
 	std::vector< std::string > failed;
 	bool ready = false;
 	std::string serviceAddress;
-	// The request whose result the main thread waits for; a worker of an
-	// older request stores nothing but its download.
-	unsigned int pendingRequest = 0;
+	// The request whose answer the main thread waits for, 0 when none. The
+	// answer of any other is dropped. Written under the lock; a download
+	// reads it without, to stop a transfer that nobody waits for any more.
+	std::atomic< unsigned int > pendingRequest{ 0 };
 
 private:
 	SDL_mutex* myMutex;
@@ -126,6 +131,9 @@ struct UploadJob : CJob
 	std::string description;
 	std::string tags;
 	std::string thumbnailFile;
+	// The per-user temporary folder: the upload's pictures that lie there go
+	// when it ends.
+	std::string tempFolder;
 };
 
 struct DownloadJob : CJob
@@ -155,18 +163,31 @@ bool CheckAddress( const std::string& address, WebApiError& error )
 	return false;
 }
 
-// Stores a worker's result when its request is still the one waited for.
+// Stores a worker's result when its request is still the one waited for;
+// a newer request or the main thread's giving up leaves it unwanted.
 template< class Store >
-void StoreResult( const CJob& job, Store store )
+void StoreResult( const CJob& job, const char* request, Store store )
 {
 	if( !job.shared->Lock() )
 		return;
-	if( job.request == job.shared->pendingRequest )
+	const bool wanted = job.request == job.shared->pendingRequest;
+	if( wanted )
 	{
 		store( *job.shared );
 		job.shared->ready = true;
 	}
 	job.shared->Unlock();
+	if( !wanted )
+		vorn::CLog::GetSingleton()->Print( std::string( "The answer of a web request (" ) + request +
+			") that nothing waits for any more is dropped\n" );
+}
+
+// A file the upload made for itself in the temporary folder; the level
+// picture may also be one the player chose, which stays.
+void RemoveUploadPicture( const std::string& file, const std::string& tempFolder )
+{
+	if( !tempFolder.empty() && vorn::CFileSystemUtils::GetDirectory( file ) == tempFolder )
+		vorn::userfolders::RemoveFile( file );
 }
 
 int LoginThread( void* data )
@@ -177,9 +198,12 @@ int LoginThread( void* data )
 	WebApiError error;
 	WebApiLoginResult login;
 	if( CheckAddress( address, error ) )
-		login = ParseLoginReply( WebApiPostForm( address + API_SCRIPT, fields, &error ) );
+	{
+		const std::string body = WebApiPostForm( address + API_SCRIPT, fields, &error );
+		login = ParseLoginReply( body, &error );
+	}
 
-	StoreResult( *job, [ & ]( WebApiResult& shared ) {
+	StoreResult( *job, "log in", [ & ]( WebApiResult& shared ) {
 		shared.login = login;
 		shared.error = error;
 	} );
@@ -200,7 +224,7 @@ int RegisterThread( void* data )
 			status = ParseStatusReply( body, error );
 	}
 
-	StoreResult( *job, [ & ]( WebApiResult& shared ) {
+	StoreResult( *job, "create an account", [ & ]( WebApiResult& shared ) {
 		shared.status = status;
 		shared.error = error;
 	} );
@@ -226,6 +250,7 @@ int UploadThread( void* data )
 	if( !loggedIn )
 	{
 		vorn::CLog::GetSingleton()->Error() << "You have to be logged in to upload levels" << std::endl;
+		RemoveUploadPicture( job->levelFile, job->tempFolder );
 		delete job;
 		return 0;
 	}
@@ -238,7 +263,12 @@ int UploadThread( void* data )
 		FormFieldList first = { { "id", id }, { "session", session }, { "levelname", job->levelName },
 			{ "description", job->description }, { "tags", job->tags }, { "subupload_part1", "1" } };
 		const UploadPart1Reply reply = ParseUploadPart1Reply( WebApiPostForm( address + API_SCRIPT, first, &error ) );
-		if( !( reply.failed && error.flag ) )
+		// The id goes into the player's level picture and its thumbnail.
+		const bool usableId = reply.uploadId.empty() || IsValidWebId( reply.uploadId );
+		if( !usableId )
+			vorn::CLog::GetSingleton()->Error() << "The level-sharing service gave the upload an id the game does not "
+				"accept; the level is not shared" << std::endl;
+		if( usableId && !( reply.failed && error.flag ) )
 		{
 			WriteLevelPngShareInfo( job->levelFile, reply.uploadId, job->thumbnailFile, job->levelName, job->description );
 			FormFieldList second = { { "id", id }, { "session", session }, { "upload_id", reply.uploadId },
@@ -248,7 +278,9 @@ int UploadThread( void* data )
 		}
 	}
 
-	StoreResult( *job, [ & ]( WebApiResult& shared ) {
+	RemoveUploadPicture( job->thumbnailFile, job->tempFolder );
+	RemoveUploadPicture( job->levelFile, job->tempFolder );
+	StoreResult( *job, "upload", [ & ]( WebApiResult& shared ) {
 		shared.status = status;
 		shared.error = error;
 	} );
@@ -260,15 +292,16 @@ int DownloadThread( void* data )
 {
 	DownloadJob* job = static_cast< DownloadJob* >( data );
 	WebApiError error;
-	const bool done = WebApiDownloadToFile( job->url, job->file, &error );
-	if( job->shared && job->shared->Lock() )
+	TransferStop stop;
+	if( job->shared )
+		stop = [ job ]() { return job->shared->pendingRequest != job->request; };
+	const bool done = WebApiDownloadToFile( job->url, job->file, &error, stop );
+	if( job->shared )
 	{
-		WebApiResult& shared = *job->shared;
-		( done ? shared.finished : shared.failed ).push_back( job->file );
-		if( job->request == shared.pendingRequest )
+		StoreResult( *job, "download", [ & ]( WebApiResult& shared ) {
+			( done ? shared.finished : shared.failed ).push_back( job->file );
 			shared.error = error;
-		shared.ready = true;
-		shared.Unlock();
+		} );
 	}
 	delete job;
 	return 0;
@@ -335,7 +368,7 @@ std::string EncryptServerAddress( const std::string& address )
 	return vorn::CStringCipher::Encrypt( address, ServerKey() );
 }
 
-WebApiLoginResult ParseLoginReply( const std::string& body )
+WebApiLoginResult ParseLoginReply( const std::string& body, WebApiError* error )
 {
 	WebApiLoginResult result;
 	std::string loggedIn = "0";
@@ -351,7 +384,21 @@ WebApiLoginResult ParseLoginReply( const std::string& body )
 	if( loggedIn == "1" && !result.id.empty() && !result.session.empty() && !result.username.empty() &&
 		!result.email.empty() )
 	{
-		result.SetLoggedIn();
+		// Both go back to the service in later requests' URLs and forms.
+		if( IsValidWebId( result.id ) && IsValidWebId( result.session ) )
+		{
+			result.SetLoggedIn();
+		}
+		else
+		{
+			vorn::CLog::GetSingleton()->Warning() << "The level-sharing service answered the login with an id or a "
+				"session the game does not accept; the player stays logged out" << std::endl;
+			if( error )
+			{
+				error->flag = true;
+				error->text = "The level-sharing service sent an answer the game cannot use.";
+			}
+		}
 	}
 	return result;
 }
@@ -453,21 +500,32 @@ public:
 		}
 	}
 
-	// Every reported request but a download of an older one replaces what
-	// the main thread waits for: a late answer to an earlier request is
-	// dropped rather than taken for this one's.
+	// Every reported request replaces what the main thread waits for: a
+	// late answer to an earlier request, a download's too, is dropped
+	// rather than taken for this one's.
 	unsigned int BeginRequest()
 	{
 		const unsigned int request = ++myRequestCount;
 		if( myShared->Lock() )
 		{
+			const bool untaken = myShared->ready;
 			myShared->pendingRequest = request;
-			myShared->error = WebApiError();
-			myShared->status = WebApiStatus();
-			myShared->ready = !myShared->finished.empty() || !myShared->failed.empty();
+			Forget();
 			myShared->Unlock();
+			if( untaken )
+				vorn::CLog::GetSingleton()->Print( "The answer of an earlier web request that was never taken is dropped\n" );
 		}
 		return request;
+	}
+
+	// Under the lock: no answer waits.
+	void Forget()
+	{
+		myShared->error = WebApiError();
+		myShared->status = WebApiStatus();
+		myShared->finished.clear();
+		myShared->failed.clear();
+		myShared->ready = false;
 	}
 
 	template< class Job >
@@ -527,15 +585,31 @@ void CWebApiData::Upload( const std::string& levelFile, const std::string& level
 	job->description = description;
 	job->tags = tags;
 	job->thumbnailFile = vorn::CFileSystemUtils::GetTempPath( RandomString( 8 ) + "qv_th.png" );
+	job->tempFolder = vorn::CFileSystemUtils::GetDirectory( job->thumbnailFile );
 	StartWorker( UploadThread, job );
 }
 
-void CWebApiData::Download( const std::string& url, const std::string& file )
+unsigned int CWebApiData::Download( const std::string& url, const std::string& file )
 {
 	DownloadJob* job = myImpl->MakeJob< DownloadJob >();
+	const unsigned int request = job->request;
 	job->url = url;
 	job->file = file;
 	StartWorker( DownloadThread, job );
+	return request;
+}
+
+void CWebApiData::Cancel( unsigned int request )
+{
+	WebApiResult& shared = *myImpl->myShared;
+	if( request == 0 || !shared.Lock() )
+		return;
+	if( shared.pendingRequest == request )
+	{
+		shared.pendingRequest = 0;
+		myImpl->Forget();
+	}
+	shared.Unlock();
 }
 
 void CWebApiData::DownloadUnreported( const std::string& url, const std::string& file )

@@ -74,7 +74,10 @@ std::string EncryptServerAddress( const std::string& address );
 // line goes into value.
 bool TakeReplyValue( const std::string& line, const char* key, std::string& value );
 
-WebApiLoginResult ParseLoginReply( const std::string& body );
+// Logged in only when the reply says so with an id and a session that pass
+// IsValidWebId (and a user name and an e-mail); a reply that breaks the id
+// rule is refused with a log line and, when given, an error to show.
+WebApiLoginResult ParseLoginReply( const std::string& body, WebApiError* error = nullptr );
 WebApiStatus ParseStatusReply( const std::string& body, WebApiError& error );
 UploadPart1Reply ParseUploadPart1Reply( const std::string& body );
 WebApiStatus ParseUploadPart2Reply( const std::string& body );
@@ -100,14 +103,19 @@ public:
 	void Register( const std::string& email, const std::string& userName, const std::string& passwordHash );
 	void Upload( const std::string& levelFile, const std::string& levelName, const std::string& description,
 		const std::string& tags );
-	void Download( const std::string& url, const std::string& file );
+	// Answers the request's number, for Cancel.
+	unsigned int Download( const std::string& url, const std::string& file );
 	// Fetches the file and reports nothing.
 	void DownloadUnreported( const std::string& url, const std::string& file );
+	// Nothing waits for the request any more: its answer will be dropped
+	// and its download stopped. Does nothing once a newer request started.
+	void Cancel( unsigned int request );
 
-	// Takes the result that the newest request stored, if any, into the
-	// main-thread copies. True when there was one. Results of requests that
-	// a newer one replaced are dropped; finished and failed downloads are
-	// always handed over.
+	// Takes the answer of the newest request, if it came, into the
+	// main-thread copies; true when it did. Every request replaces the one
+	// before: an earlier one's answer, a download's too, is dropped (one
+	// log line) and never taken for a later one's. The finished and failed
+	// downloads handed over are the newest request's own.
 	bool Poll();
 
 	const WebApiLoginResult& GetResult() const;

@@ -331,6 +331,24 @@ TEST_F( ManagerTest, ASubTaskReplacedByItsOwnUpdateIsGoneAtOnce )
 	theManager = nullptr;
 }
 
+TEST_F( ManagerTest, StartEmptiesTheTemporaryFolderButForTheWaitingPatch )
+{
+	manager.reset();
+	const std::string stale = vorn::CFileSystemUtils::GetTempPath( "Ab3dEfGhzql.png" );
+	const std::string patch = vorn::CFileSystemUtils::GetTempPath( "Ab3dEfGhc1.0c1.1.tmp" );
+	WriteTextFile( stale, "an earlier run's upload" );
+	WriteTextFile( patch, "a patch" );
+	WriteTextFile( vorn::CFileSystemUtils::GetAppDataPath( "updates/update_info.xml" ),
+		"<UpdateInfo checksum_file=\"c\" filename=\"" + patch + "\" update_from_version=\"1.0\" update_version=\"1.1\" >\n</UpdateInfo>\n" );
+
+	manager.reset( new CQuilloManagerTask );
+	vorn::CConsoleArgs args;
+	args.AddString( "Probe" );
+	manager->Init( &args );
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( stale ) );
+	EXPECT_EQ( "a patch", ReadTextFile( patch ) );
+}
+
 TEST_F( ManagerTest, DroppedFiles )
 {
 	const std::string level = ScratchPath( "Dropped Level.XML" );

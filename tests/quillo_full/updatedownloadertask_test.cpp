@@ -191,5 +191,42 @@ TEST( UpdateDownloaderTask, ChecksOncePerRunAndOnlyWhenLoggedIn )
 	}
 	EXPECT_FALSE( FileExists( GetAppDataPath( "x" ) ) );
 	EXPECT_FALSE( FileExists( GetAppDataPath( "temp/a" ) ) );
+
+	// The damaged patch offered again is fetched under a new name, and the
+	// one recorded before goes: one patch waits at most.
+	EXPECT_EQ( record.filename, RecordedPatchFile() );
+	ASSERT_TRUE( server.Control( "update=" + Encode( "update_from:1.0\nupdate_to:1.1\nfile:" + server.GetAddress() +
+		"files/p\nchecksum:" + sum + "\n" ) ) );
+	CUpdateDownloaderTask::ResetCheckForTests();
+	CUpdateDownloaderTask refetch;
+	refetch.Init();
+	ASSERT_TRUE( CUpdateDownloaderTask::WaitForCheckForTests( 20000 ) );
+	const std::string patchFile = RecordedPatchFile();
+	EXPECT_NE( record.filename, patchFile );
+	EXPECT_EQ( "the patch bytes", ReadTextFile( patchFile ) );
+	EXPECT_FALSE( FileExists( record.filename ) );
+
+	// A reply of any length leaves one short line in the log.
+	const std::string flood( 30000, 'x' );
+	ASSERT_TRUE( server.Control( "update=" + Encode( flood ) ) );
+	WriteTextFile( patchFile, "damaged again" );
+	CUpdateDownloaderTask::ResetCheckForTests();
+	const size_t logged = log.Joined().size();
+	CUpdateDownloaderTask flooded;
+	flooded.Init();
+	ASSERT_TRUE( CUpdateDownloaderTask::WaitForCheckForTests( 20000 ) );
+	const std::string added = log.Joined().substr( logged );
+	EXPECT_LT( added.size(), 600u ) << added.size();
+	EXPECT_NE( std::string::npos, added.find( "Debug: xxxx" ) ) << added;
+	EXPECT_NE( std::string::npos, added.find( "... (30000 bytes)" ) ) << added;
 	CWebApiData::Delete();
+}
+
+TEST( UpdateReply, TheLogShowsOneShortLine )
+{
+	EXPECT_EQ( "update_from:1.0 update_to:1.1  ", ShownUpdateReply( "update_from:1.0\nupdate_to:1.1\r\n" ) );
+	EXPECT_EQ( "", ShownUpdateReply( "" ) );
+	const std::string shown = ShownUpdateReply( std::string( 201, 'a' ) );
+	EXPECT_EQ( std::string( 200, 'a' ) + "... (201 bytes)", shown );
+	EXPECT_EQ( std::string( 200, 'b' ), ShownUpdateReply( std::string( 200, 'b' ) ) );
 }

@@ -1,6 +1,7 @@
 #include "quillo_full/webinterface.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,15 +13,20 @@
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "quillo_full/levelpng.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/updatedownloadertask.h"
 #include "quillo_full/utils/md5hex.h"
 #include "quillo_full/utils/webapi.h"
 #include "quillo_full/utils/webfilecache.h"
 #include "tests/quillo_full/utils/webtestserver.h"
+#include "vorn/gfx/pngcodec.h"
 #include "vorn/log.h"
+#include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/cipher/stringcipher.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 
 using namespace quillo;
 using vorn::test::ReadTextFile;
@@ -47,6 +53,8 @@ protected:
 			return;
 		theServer->Control( "account=a@b.c,anna," + MD5HexString( "secret" ) );
 		SetWebApiTimeouts( 5000, 20000 );
+		// As at the game's start: nothing of an earlier run in temp/.
+		vorn::CFileSystemUtils::ClearTempFolder( {} );
 	}
 
 	static void TearDownTestSuite()
@@ -64,6 +72,12 @@ protected:
 		web->SetLineRunner( [ this ]( const std::string& line ) { lines.push_back( line ); } );
 	}
 
+	void TearDown() override
+	{
+		theServer->Control( "mode=normal" );
+		web->SetDownloadTimeout( 20000 );
+	}
+
 	// Steps the poller until the request is answered.
 	void Answer()
 	{
@@ -72,6 +86,71 @@ protected:
 			web->Update();
 			std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
 		}
+	}
+
+	// Steps the poller until the service has recorded more requests than
+	// given.
+	void WaitForRequests( int count )
+	{
+		for( int i = 0; i < 4000 && theServer->GetRequestCount() <= count; ++i )
+		{
+			web->Update();
+			std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+		}
+		ASSERT_LT( count, theServer->GetRequestCount() );
+	}
+
+	void LogIn()
+	{
+		if( CWebApiData::GetSingleton()->GetResult().loggedIn )
+			return;
+		web->Login( "a@b.c", "secret", false );
+		Answer();
+		ASSERT_TRUE( CWebApiData::GetSingleton()->GetResult().loggedIn );
+		lines.clear();
+	}
+
+	// A level picture as the editor saves one for an upload.
+	static void WriteLevel( const std::string& file )
+	{
+		vorn::CPngImage picture;
+		picture.width = 64;
+		picture.height = 48;
+		picture.rgba.assign( 64 * 48 * 4, 180 );
+		ASSERT_TRUE( WriteLevelPng( file, "<Level version=\"3\"></Level>", picture ) );
+	}
+
+	// Offers a level picture for download under the id; a copy that an
+	// earlier run of the tests left in the cache goes first.
+	static void OfferLevel( const std::string& id )
+	{
+		Uncache( id );
+		const std::string file = ScratchPath( "offered_" + id + ".png" );
+		WriteLevel( file );
+		ASSERT_TRUE( theServer->Control( "level=" + id + "," + file ) );
+	}
+
+	static void Uncache( const std::string& id )
+	{
+		const std::string cached = WebFileCache::GetSingleton()->Get( "zq://" + id );
+		if( !cached.empty() )
+			std::remove( cached.c_str() );
+	}
+
+	// Thumbnails are made for an upload and go with it.
+	static void ExpectNoThumbnails()
+	{
+		const std::string temp = vorn::CFileSystemUtils::GetDirectory( vorn::CFileSystemUtils::GetTempPath( "x" ) );
+		for( const std::string& name : vorn::userfolders::FilesIn( temp ) )
+			EXPECT_EQ( std::string::npos, name.find( "qv_th.png" ) ) << name;
+	}
+
+	size_t Count( const std::string& part ) const
+	{
+		size_t count = 0;
+		for( const std::string& line : lines )
+			count += line.find( part ) != std::string::npos ? 1 : 0;
+		return count;
 	}
 
 	static CWebTestServer* theServer;
@@ -153,7 +232,7 @@ TEST_F( WebInterfaceTest, LoginUploadAndDownload )
 
 	// A level in the cache opens without a request.
 	const std::string cached = vorn::CFileSystemUtils::GetAppDataPath( "cache/tempYcached.png" );
-	std::ofstream( cached.c_str() ) << "png";
+	WriteLevel( cached );
 	WebFileCache::GetSingleton()->Put( "zq://abc", cached );
 	lines.clear();
 	const int requests = theServer->GetRequestCount();
@@ -276,4 +355,202 @@ TEST_F( WebInterfaceTest, WithoutAServiceTheGamePlaysOffline )
 
 	CWebApiData::Delete();
 	ASSERT_EQ( 0, chdir( runFolder.c_str() ) );
+}
+
+TEST_F( WebInterfaceTest, ASlowDownloadsAnswerIsNotTakenForTheUploadThatFollows )
+{
+	LogIn();
+	OfferLevel( "slow1" );
+	const std::string level = vorn::CFileSystemUtils::GetTempPath( "upload_me.png" );
+	WriteLevel( level );
+
+	// The service keeps the download waiting; the player closes the
+	// connecting box and uploads, which the service answers slowly.
+	ASSERT_TRUE( theServer->Control( "mode=hold" ) );
+	int requests = theServer->GetRequestCount();
+	web->DownloadAndPlayLevel( "slow1" );
+	WaitForRequests( requests );
+	ASSERT_TRUE( theServer->Control( "mode=slow&delay=1" ) );
+	requests = theServer->GetRequestCount();
+	web->UploadLevel( level, "Slow ramp", "", "" );
+	// The download's answer comes while the upload's first step waits.
+	WaitForRequests( requests );
+	ASSERT_TRUE( theServer->Control( "release=1" ) );
+	Answer();
+
+	ASSERT_EQ( 3u, lines.size() ) << lines.back();
+	EXPECT_NE( std::string::npos, lines[ 0 ].find( Localize( "LOL_DOWNLOADING_LEVEL..." ) ) );
+	// The connecting box names the level, not the file made for it.
+	EXPECT_EQ( CWebInterface::PopUpLine( "popup_connecting", { Localize( "LOL_UPLOADING_LEVEL..." ), "Slow ramp" } ),
+		lines[ 1 ] );
+	// The shared box, with the id the service gave in its second step.
+	EXPECT_NE( std::string::npos, lines[ 2 ].find( Localize( "LOL_LEVEL_SHARED!" ) ) ) << lines[ 2 ];
+	const std::string link = "web/view.php?id=";
+	const size_t at = lines[ 2 ].find( link );
+	ASSERT_NE( std::string::npos, at ) << lines[ 2 ];
+	const std::string id = lines[ 2 ].substr( at + link.size(), lines[ 2 ].find( '"', at ) - at - link.size() );
+	EXPECT_TRUE( IsValidWebId( id ) ) << lines[ 2 ];
+	EXPECT_TRUE( vorn::CFileSystemUtils::FileExists( theServer->GetFolder() + "/levels/" + id + ".png" ) ) << id;
+	EXPECT_EQ( 0u, Count( "DragNDropFile" ) );
+
+	// The upload's pictures are gone with it.
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( level ) );
+	ExpectNoThumbnails();
+}
+
+TEST_F( WebInterfaceTest, ADownloadThatTimedOutSpoilsNotTheNext )
+{
+	LogIn();
+	OfferLevel( "late1" );
+	OfferLevel( "next1" );
+	web->SetDownloadTimeout( 4000 );
+
+	// The first answers after its time is up, while the second still runs.
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( theServer->Control( "mode=slow&delay=5.5" ) );
+	int requests = theServer->GetRequestCount();
+	web->DownloadAndPlayLevel( "late1" );
+	WaitForRequests( requests );
+	ASSERT_TRUE( theServer->Control( "delay=2" ) );
+	Answer();
+	ASSERT_EQ( 2u, lines.size() );
+	EXPECT_NE( std::string::npos, lines[ 1 ].find( Localize( "LOL_SORRY,_DOWNLOAD_FAILED" ) ) );
+
+	lines.clear();
+	web->DownloadAndPlayLevel( "next1" );
+	Answer();
+	const std::string file = WebFileCache::GetSingleton()->Get( "zq://next1" );
+	ASSERT_EQ( 2u, lines.size() ) << lines.back();
+	EXPECT_EQ( "Game::ClosePopUp();Game::DragNDropFile(\"" + file + "\")", lines[ 1 ] );
+	EXPECT_EQ( 0u, Count( Localize( "LOL_SORRY,_DOWNLOAD_FAILED" ) ) );
+
+	// The first download's late answer is dropped with one line.
+	for( int i = 0; i < 1000 && log.Joined().find( "nothing waits for any more" ) == std::string::npos; ++i )
+		std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+	const std::string text = log.Joined();
+	const std::string line = "The answer of a web request (download) that nothing waits for any more is dropped\n";
+	const size_t dropped = text.find( line );
+	ASSERT_NE( std::string::npos, dropped ) << text;
+	EXPECT_EQ( std::string::npos, text.find( "nothing waits for any more", dropped + line.size() ) ) << text;
+	EXPECT_EQ( std::string::npos, text.find( "Download failed, download a file" ) ) << text;
+}
+
+TEST_F( WebInterfaceTest, ADownloadedFileOpensOnlyAsALevelOrASolution )
+{
+	LogIn();
+	// A picture whose only text names itself.
+	vorn::CPngImage picture;
+	picture.width = 8;
+	picture.height = 8;
+	picture.rgba.assign( 8 * 8 * 4, 90 );
+	picture.texts.emplace_back( "WebId", "self1" );
+	const std::string self = ScratchPath( "self1.png" );
+	Uncache( "self1" );
+	ASSERT_TRUE( vorn::WritePngFile( self, picture ) );
+	ASSERT_TRUE( theServer->Control( "level=self1," + self ) );
+
+	vorn::test::CLogCapture log;
+	web->DownloadAndPlayLevel( "self1" );
+	Answer();
+	const std::string failed = "Game::OpenPopUp(\"popup_messagebox\", \"" + Localize( "LOL_SORRY,_DOWNLOAD_FAILED" ) +
+		"\", \"Game::ClosePopUp()\")";
+	ASSERT_EQ( 2u, lines.size() );
+	EXPECT_EQ( failed, lines[ 1 ] );
+	EXPECT_NE( std::string::npos, log.Joined().find( "neither a level nor a solution" ) );
+	// It is not kept: the next try asks the service again, and fails again.
+	EXPECT_FALSE( WebFileCache::GetSingleton()->Contains( "zq://self1" ) );
+	lines.clear();
+	const int requests = theServer->GetRequestCount();
+	web->DownloadAndPlayLevel( "self1" );
+	Answer();
+	EXPECT_EQ( requests + 1, theServer->GetRequestCount() );
+	EXPECT_EQ( ( std::vector< std::string >{ lines[ 0 ], failed } ), lines );
+
+	// Such a picture already in the cache opens no more than a downloaded one.
+	const std::string cached = vorn::CFileSystemUtils::GetAppDataPath( "cache/tempYself2.png" );
+	ASSERT_TRUE( vorn::WritePngFile( cached, picture ) );
+	WebFileCache::GetSingleton()->Put( "zq://self2", cached );
+	lines.clear();
+	web->DownloadAndPlayLevel( "self2" );
+	EXPECT_EQ( std::vector< std::string >{ failed }, lines );
+	EXPECT_EQ( CWebInterface::REQUEST_NONE, web->GetRequest() );
+}
+
+TEST_F( WebInterfaceTest, AnUploadIdOutsideTheRuleIsNotWrittenIntoTheLevel )
+{
+	LogIn();
+	// A level the player chose stays where it is after the upload.
+	const std::string level = ScratchPath( "chosen level.png" );
+	WriteLevel( level );
+	const std::string before = ReadTextFile( level );
+	ASSERT_TRUE( theServer->Control( "answer=subupload_part1," +
+		WebApiUrlEncode( "upload_id:../../x\";quit();\"\nupload_session:abc\n" ) ) );
+	const int requests = theServer->GetRequestCount();
+	vorn::test::CLogCapture log;
+	web->UploadLevel( level, "Ramp", "", "" );
+	Answer();
+	theServer->Control( "answer=subupload_part1," );
+	ASSERT_EQ( 2u, lines.size() );
+	EXPECT_EQ( "Game::OpenPopUp(\"popup_messagebox\", \"" + Localize( "LOL_SORRY,_UPLOAD_FAILED" ) +
+		"\", \"Game::ClosePopUp()\")", lines[ 1 ] );
+	// Only the first step went out, and the level is as it was.
+	EXPECT_EQ( requests + 1, theServer->GetRequestCount() );
+	EXPECT_EQ( before, ReadTextFile( level ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( "gave the upload an id the game does not accept" ) );
+	ExpectNoThumbnails();
+}
+
+TEST_F( WebInterfaceTest, ALoginWithAnIdOutsideTheRuleIsRefused )
+{
+	const std::string replies[] = {
+		"id:7;quit()\ngame_session:abc\nusername:u\nemail:e@x\nlogged_in:1\n",
+		"id:7\ngame_session:s\");quit();(\"\nusername:u\nemail:e@x\nlogged_in:1\n",
+	};
+	for( const std::string& reply : replies )
+	{
+		CWebApiData::Delete();
+		lines.clear();
+		ASSERT_TRUE( theServer->Control( "answer=sublogin," + WebApiUrlEncode( reply ) ) );
+		web->Login( "a@b.c", "secret", false );
+		Answer();
+		theServer->Control( "answer=sublogin," );
+		EXPECT_FALSE( CWebApiData::GetSingleton()->GetResult().loggedIn ) << reply;
+		ASSERT_EQ( 2u, lines.size() ) << reply;
+		EXPECT_EQ( "Game::OpenPopUp(\"popup_messagebox\", \"The level-sharing service sent an answer the game cannot use.\", "
+			"\"Game::OpenPopUp(popup_login)\")", lines[ 1 ] ) << reply;
+	}
+}
+
+TEST_F( WebInterfaceTest, TheUpdateCheckRunsOnceAfterTheFirstLogin )
+{
+	CWebApiData::Delete();
+	CUpdateDownloaderTask::ResetCheckForTests();
+	GameOptions().automaticUpdates = true;
+	// The start script's game options start the task before anyone is
+	// logged in: it checks nothing and stays, paused.
+	vorn::CTaskFactory* tasks = vorn::CTaskFactory::GetSingleton();
+	ASSERT_TRUE( tasks->StartTask( "updatedownloader", "UpdateDownloader", 100, nullptr ) );
+	EXPECT_FALSE( CUpdateDownloaderTask::HasCheckStarted() );
+
+	const std::string start = "StartTask( \"updatedownloader\", \"UpdateDownloader\" )";
+	for( int login = 0; login < 2; ++login )
+	{
+		lines.clear();
+		const int requests = theServer->GetRequestCount();
+		web->Login( "a@b.c", "secret", false );
+		Answer();
+		ASSERT_TRUE( CWebApiData::GetSingleton()->GetResult().loggedIn );
+		// The line as the console runs it.
+		EXPECT_EQ( login == 0 ? 1u : 0u, Count( start ) ) << "login " << login;
+		if( Count( start ) > 0 )
+			tasks->StartTask( "updatedownloader", "UpdateDownloader", 100, nullptr );
+		ASSERT_TRUE( CUpdateDownloaderTask::WaitForCheckForTests( 20000 ) );
+		// The login, and after the first the update check.
+		ASSERT_EQ( requests + ( login == 0 ? 2 : 1 ), theServer->GetRequestCount() ) << "login " << login;
+		if( login == 0 )
+		{
+			EXPECT_NE( std::string::npos, theServer->GetRequest( requests + 2 ).find( "POST /web/?v=" ) );
+		}
+	}
+	EXPECT_TRUE( CUpdateDownloaderTask::HasCheckStarted() );
 }

@@ -19,6 +19,7 @@
 #include "tests/quillo_full/utils/webtestserver.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/gfx/pngcodec.h"
 
 using namespace quillo;
@@ -83,18 +84,42 @@ TEST( WebApiReplies, Login )
 		// No e-mail: not logged in, whatever logged_in says.
 		{ "id:7\ngame_session:s\nusername:u\nlogged_in:1\n", false, "7" },
 		{ "id:7\ngame_session:s\nusername:u\nemail:e@x\nlogged_in:0\n", false, "7" },
-		// The value is everything after the colon, blanks included.
-		{ "id: 42\ngame_session:s\nusername:u\nemail:e@x\nlogged_in:1\n", true, " 42" },
+		// The value is everything after the colon, blanks included (and an
+		// id with a blank is no id the game accepts).
+		{ "id: 42\ngame_session:s\nusername:u\nemail:e@x\nlogged_in:0\n", false, " 42" },
 		// Carriage returns and leading blanks are trimmed away.
 		{ "  id:9\r\n\tgame_session:s\r\nusername:u\r\nemail:e\r\nlogged_in:1\r\n", true, "9" },
 		{ "", false, "" },
 	};
 	for( const Case& c : cases )
 	{
-		const WebApiLoginResult result = ParseLoginReply( c.reply );
+		WebApiError error;
+		const WebApiLoginResult result = ParseLoginReply( c.reply, &error );
 		EXPECT_EQ( c.loggedIn, result.loggedIn ) << c.reply;
 		EXPECT_EQ( !c.loggedIn, result.error ) << c.reply;
 		EXPECT_EQ( c.id, result.id ) << c.reply;
+		EXPECT_FALSE( error.flag ) << c.reply;
+	}
+}
+
+TEST( WebApiReplies, LoginIdsOutsideTheRuleAreRefused )
+{
+	// Both go back to the service in URLs and forms.
+	const char* const replies[] = {
+		"id:7;quit()\ngame_session:s\nusername:u\nemail:e@x\nlogged_in:1\n",
+		"id:7\ngame_session:s\");quit();(\"\nusername:u\nemail:e@x\nlogged_in:1\n",
+		"id:7\ngame_session:a&b=c\nusername:u\nemail:e@x\nlogged_in:1\n",
+		"id: 42\ngame_session:s\nusername:u\nemail:e@x\nlogged_in:1\n",
+	};
+	for( const char* reply : replies )
+	{
+		vorn::test::CLogCapture log;
+		WebApiError error;
+		const WebApiLoginResult result = ParseLoginReply( reply, &error );
+		EXPECT_FALSE( result.loggedIn ) << reply;
+		EXPECT_TRUE( result.error ) << reply;
+		EXPECT_TRUE( error.flag ) << reply;
+		EXPECT_NE( std::string::npos, log.Joined().find( "the player stays logged out" ) ) << reply;
 	}
 }
 
@@ -202,6 +227,8 @@ protected:
 	static void SetUpTestSuite()
 	{
 		theServer = new CWebTestServer( ScratchPath( "webapiserver" ) );
+		// As at the game's start: nothing of an earlier run in temp/.
+		vorn::CFileSystemUtils::ClearTempFolder( {} );
 	}
 
 	static void TearDownTestSuite()
@@ -314,8 +341,12 @@ TEST_F( WebApiServerTest, UploadInTwoStepsThenDownload )
 	EXPECT_TRUE( uploadSession < part2 && part2 < file && file < thumbnail ) << second.substr( 0, 2000 );
 	EXPECT_NE( std::string::npos, second.find( "filename=\"shared level.png\"" ) );
 
-	// The level now carries its web id.
+	// The level now carries its web id; the thumbnail made for the upload
+	// is gone with it, the level the player chose stays.
 	EXPECT_EQ( uploadId, ReadLevelPngWebId( level ) );
+	for( const std::string& entry : vorn::userfolders::FilesIn( vorn::CFileSystemUtils::GetDirectory(
+		vorn::CFileSystemUtils::GetTempPath( "x" ) ) ) )
+		EXPECT_EQ( std::string::npos, entry.find( "qv_th.png" ) ) << entry;
 	EXPECT_EQ( uploadId, ReadLevelPngWebId( myServer->GetFolder() + "/levels/" + uploadId + ".png" ) );
 
 	const std::string url = myClient->MakeDownloadUrl( uploadId );
@@ -380,35 +411,26 @@ TEST_F( WebApiServerTest, SilentServerTimesOut )
 	EXPECT_LT( waited, std::chrono::seconds( 15 ) );
 }
 
-TEST_F( WebApiServerTest, TwoDownloadsArriveInOrderAndStaleAnswersAreDropped )
+TEST_F( WebApiServerTest, OnlyTheNewestRequestIsAnswered )
 {
 	LogIn();
 	const std::string source = ScratchPath( "offered.bin" );
 	WriteTextFile( source, "bytes" );
 	ASSERT_TRUE( myServer->Control( "file=a," + source ) );
 
+	// A download whose answer was never taken is dropped when the next
+	// request starts: only the second one's file is handed over.
 	const std::string first = ScratchPath( "first.bin" );
 	const std::string second = ScratchPath( "second.bin" );
 	std::remove( first.c_str() );
 	std::remove( second.c_str() );
 	myClient->Download( myServer->GetAddress() + "files/a", first );
-	// Wait until the first is stored before the second starts, so their
-	// order is known; then poll both together.
 	for( int i = 0; i < 4000 && !vorn::CFileSystemUtils::FileExists( first ); ++i )
 		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
 	std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
 	myClient->Download( myServer->GetAddress() + "files/a", second );
-	for( int i = 0; i < 4000 && !vorn::CFileSystemUtils::FileExists( second ); ++i )
-		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
-	std::vector< std::string > files;
-	for( int i = 0; i < 4000 && files.size() < 2; ++i )
-	{
-		myClient->Poll();
-		const std::vector< std::string > more = myClient->TakeFinishedDownloads();
-		files.insert( files.end(), more.begin(), more.end() );
-		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
-	}
-	EXPECT_EQ( ( std::vector< std::string >{ first, second } ), files );
+	ASSERT_TRUE( WaitForResult( *myClient ) );
+	EXPECT_EQ( std::vector< std::string >{ second }, myClient->TakeFinishedDownloads() );
 
 	// A slow login is overtaken by a new request: its answer is not taken
 	// for the new one's.
@@ -428,6 +450,33 @@ TEST_F( WebApiServerTest, TwoDownloadsArriveInOrderAndStaleAnswersAreDropped )
 	std::this_thread::sleep_for( std::chrono::milliseconds( 2500 ) );
 	EXPECT_FALSE( myClient->Poll() );
 	EXPECT_TRUE( myClient->GetResult().loggedIn );
+}
+
+TEST_F( WebApiServerTest, ACancelledDownloadStopsAndWritesNothing )
+{
+	LogIn();
+	const std::string source = ScratchPath( "held.bin" );
+	WriteTextFile( source, "bytes" );
+	ASSERT_TRUE( myServer->Control( "file=held," + source ) );
+	const std::string target = ScratchPath( "held_target.bin" );
+	std::remove( target.c_str() );
+
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( myServer->Control( "mode=hold" ) );
+	const int before = myServer->GetRequestCount();
+	const unsigned int request = myClient->Download( myServer->GetAddress() + "files/held", target );
+	for( int i = 0; i < 4000 && myServer->GetRequestCount() == before; ++i )
+		std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+	myClient->Cancel( request );
+	// The transfer notices within about a second and says so once.
+	for( int i = 0; i < 1000 && log.Joined().find( "nothing waits for any more" ) == std::string::npos; ++i )
+		std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+	EXPECT_NE( std::string::npos, log.Joined().find(
+		"The answer of a web request (download) that nothing waits for any more is dropped" ) ) << log.Joined();
+	ASSERT_TRUE( myServer->Control( "release=1" ) );
+	EXPECT_FALSE( WaitForResult( *myClient, 500 ) );
+	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( target ) );
+	EXPECT_EQ( std::string::npos, log.Joined().find( "Error: [" ) ) << log.Joined();
 }
 
 TEST_F( WebApiServerTest, RefusedAndUnknownHosts )

@@ -15,9 +15,16 @@ keeps everything in FOLDER: every request it was sent as
 body), uploaded files in "levels/", accounts in memory.
 
 Tests steer it with GET "/__control?<name>=<value>":
-    mode=normal|slow|silent|cut|404|500   how the next requests are answered
-        (slow waits 1.5 s first; silent reads the request and never answers;
-        cut closes the connection without an answer)
+    mode=normal|slow|hold|silent|cut|404|500   how the next requests are
+        answered (slow waits first, 1.5 s or what delay says; hold waits
+        until release, at most 60 s; silent reads the request and never
+        answers; cut closes the connection without an answer)
+    delay=<seconds>   the wait of the slow mode
+    release=1   answers every request that the hold mode keeps waiting
+    answer=<request>,<reply text, URL-encoded>   answers the request
+        (sublogin, subjoin, subupload_part1 or subupload_part2) with the
+        text instead of its own reply, e.g. a hostile login; an empty text
+        puts its own reply back
     account=<email>,<user>,<md5 of the password>   adds an account
     level=<id>,<file>   offers the file (a path) for download under the id
     update=<reply text, URL-encoded>   the update check's reply
@@ -45,6 +52,9 @@ class State:
         self.lock = threading.Lock()
         self.count = 0
         self.mode = "normal"
+        self.delay = 1.5
+        self.release = threading.Event()
+        self.answers = {}   # request -> reply text
         self.accounts = {}  # email -> (user, md5, id)
         self.sessions = {}  # session -> user id
         self.uploads = {}   # upload_id -> (upload_session, user id)
@@ -61,6 +71,8 @@ class State:
             # A request is answered in the mode it arrived in, so that a
             # test may change the mode once it has seen the request counted.
             handler.arrival_mode = self.mode
+            handler.arrival_delay = self.delay
+            handler.arrival_release = self.release
         path = os.path.join(self.folder, "requests", "%04d.txt" % number)
         with open(path + ".part", "wb") as out:
             out.write(("%s\n" % handler.requestline).encode("latin-1"))
@@ -97,17 +109,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(length) if length > 0 else b""
 
     def answer(self, status, body, content_type="text/plain"):
-        self.send_response(status)
-        self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+        # A client that gave up waiting has closed the connection.
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
 
     def misbehave(self):
         """True when the mode answered (or refused to answer) already."""
         mode = getattr(self, "arrival_mode", self.state.mode)
         if mode == "slow":
-            time.sleep(1.5)
+            time.sleep(getattr(self, "arrival_delay", self.state.delay))
+            return False
+        if mode == "hold":
+            getattr(self, "arrival_release", self.state.release).wait(60)
             return False
         if mode == "silent":
             # Hold the connection without a word until the client gives up.
@@ -176,6 +195,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parts = parse_form(self, body)
         fields = {name: data.decode("utf-8", "replace") for name, filename, data in parts if filename is None}
         files = {name: data for name, filename, data in parts if filename is not None}
+        for request, reply in self.state.answers.items():
+            if fields.get(request) == "1":
+                self.answer(200, reply.encode())
+                return
         if fields.get("sublogin") == "1":
             self.answer(200, self.login(fields).encode())
         elif fields.get("subjoin") == "1":
@@ -239,6 +262,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with state.lock:
             if "mode" in query:
                 state.mode = query["mode"][0]
+            if "delay" in query:
+                state.delay = float(query["delay"][0])
+            if "release" in query:
+                state.release.set()
+                state.release = threading.Event()
+            if "answer" in query:
+                request, reply = query["answer"][0].split(",", 1)
+                if reply:
+                    state.answers[request] = reply
+                else:
+                    state.answers.pop(request, None)
             if "account" in query:
                 email_address, user, password = query["account"][0].split(",", 2)
                 state.accounts[email_address] = (user, password, str(100 + len(state.accounts)))
