@@ -3,22 +3,35 @@
 # (tests/quillo_full/utils/webtestserver.py on a loopback port, named by the
 # working folder's "updates/server.xml"), the player is xdotool at a
 # person's pace on a virtual display, with a fake "xdg-open" first on PATH.
-# The game starts in the level editor on a level whose start script hides a
-# recording command and a quit inside the arguments of level commands.
+# The game starts as it ships, from the repository's start script with the
+# test's keys appended: F1 and F3 open the login and registration boxes, F2
+# drops a level on the window (as the desktop does), F8 to F11 ask for
+# shared levels by id, F12 quits.
 #
-# - Login box: a wrong password gives the message box, whose button brings
+# - Main menu: with a service and no remembered account the login box comes
+#   by itself. A wrong password gives the message box, whose button brings
 #   the box back; the right one with remember-me logs in; the per-user
 #   "updates/userinfo.xml" is readable by the player alone and holds
 #   remember-me, the address and the password hash, both scrambled; log.txt
 #   holds neither the address nor the hash.
 # - Registration box: a new account is created and logs in by itself, and
 #   the box announcing it comes.
+# - A level whose start script hides a recording command and a quit inside
+#   the arguments of level commands is dropped on the window and opens in
+#   the level editor.
 # - Upload from the editor's pause menu: the upload box names the level, the
-#   service receives it (with its script) and the shared box comes.
+#   uploading box the name typed, the service receives it (with its script)
+#   and the shared box comes.
 # - Download and play by id: the level comes from the service, opens in the
 #   editor and is played; its script is refused where it hides other
 #   commands and the program plays on. Again: it opens from the cache with
 #   no request.
+# - A download the service keeps waiting, given up (Escape), then an upload
+#   that the service answers slowly: the shared box comes only once the
+#   service has the level, the download's answer is dropped and opens
+#   nothing.
+# - A shared picture whose only text is its own id: one failure box, nothing
+#   opens, and the frames keep coming.
 # - A stopped service: a download ends in the failure box within the time-out.
 # - Second run with no service in the server file: the login ends in the
 #   offline box at once.
@@ -35,8 +48,16 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup online_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$work/bin" "$work/server" "$user_folder/data/dev" "$run_dir/updates"
+shipped_game \
+  'Keyboard::Bind("f1", "Game::OpenPopUp(popup_login)", 4)' \
+  'Keyboard::Bind("f2", "Game::DragNDropFile(data/levels/online/shared.xml)", 4)' \
+  'Keyboard::Bind("f3", "Game::OpenPopUp(popup_register)", 4)' \
+  'Keyboard::Bind("f8", "Game::DownloadAndPlayLevel(L1)", 4)' \
+  'Keyboard::Bind("f9", "Game::DownloadAndPlayLevel(L9)", 4)' \
+  'Keyboard::Bind("f10", "Game::DownloadAndPlayLevel(L5)", 4)' \
+  'Keyboard::Bind("f11", "Game::DownloadAndPlayLevel(L7)", 4)' \
+  'Keyboard::Bind("f12", "quit()", 4)'
+mkdir -p "$work/bin" "$work/server" "$run_dir/updates"
 
 server_pid=""
 # Whatever was snapshotted is kept as pictures, also when a step fails; the
@@ -77,8 +98,19 @@ done
 port="$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$work/server_out")"
 [ -n "$port" ] || fail "the test service did not start: $(cat "$work/server_out")"
 service="http://127.0.0.1:$port/"
-control() { python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1]).read()" "${service}__control?$1" || fail "the service refused $1"; }
-requests() { python3 -c "import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())" "${service}__count"; }
+# The service is steered over bash's own connections: a Python started for
+# each question takes seconds on a loaded machine, and some steps race the
+# game's own 20 s.
+service_get() {
+  local reply
+  exec 9<> "/dev/tcp/127.0.0.1/$port" || return 1
+  printf 'GET /%s HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' "$1" >&9
+  reply="$(cat <&9)"
+  exec 9<&-
+  printf '%s' "${reply#*$'\r\n\r\n'}"
+}
+control() { [ "$(service_get "__control?$1")" = "ok" ] || fail "the service refused $1"; }
+requests() { service_get "__count"; }
 
 email="ada@example.com"
 password="secret words"
@@ -92,9 +124,7 @@ server_file() {
 server_file "$service" "${service}web/"
 
 # A window, no welcome offer, no automatic update.
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen><showWelcomeMessage>0</showWelcomeMessage><automaticUpdates>0</automaticUpdates></GameOptions>
-XML
+game_options fullscreen=0 showWelcomeMessage=0 automaticUpdates=0
 
 # The level to share: the first island's first level, editable, with a start
 # script of one line: the level's own movie bars, then a recording command
@@ -114,38 +144,14 @@ text = text.replace("<LevelName>", "<LevelName>Shared ", 1)
 open(sys.argv[2], "w", encoding="utf-8").write(text)
 LEVEL
 
-caption=QuillomatOnline
-write_start_script() {
-  {
-    echo 'setfocuslose(0)'
-    play_task_lines "$caption"
-    cat <<'SCRIPT'
-starttask(ui, UI, 40)
-Keys::Bind(escape, "Game::EscPressed()", 5)
-Keys::Bind(return, "Game::EnterPressed()", 5)
-Keys::Bind(f1, "Game::OpenPopUp(popup_login)", 4)
-Keys::Bind(f3, "Game::OpenPopUp(popup_register)", 4)
-Keys::Bind(f6, "Game::SwapToBetweenEditorAndGame()", 4)
-Keys::Bind(f8, "Game::DownloadAndPlayLevel(L1)", 4)
-Keys::Bind(f9, "Game::DownloadAndPlayLevel(L9)", 4)
-Keys::Bind(f12, "quit()", 4)
-starttask(quillo, Game, 35, Editor, "data/levels/online/shared.xml")
-Game::ApplyGameOptions()
-SCRIPT
-  } > "$run_dir/autoexec.txt"
-}
-
 last_box() { grep -F "Message box: " "$log" | tail -n 1; }
 # Where the test is, with the seconds since it began.
 step() { echo "[$SECONDS s] $*"; }
 
+# The game as it ships, up to its main menu.
 start() {
-  start_program 500
-  wait_window "$caption" > /dev/null || fail "the window did not appear"
-  wait_log "Profiler UpdateUndoState()" || fail "the editor did not load the level"
-  sleep 1.5
-  window="$(wait_window "$caption")"
-  [ -n "$window" ] || fail "no window to send input to"
+  start_game 600
+  to_main_menu "${1:-menu}"
 }
 
 stop() {
@@ -171,13 +177,11 @@ register_terms="359 491"
 # The editor's pause menu: Upload Level is its red row at y 369 to 419.
 menu_upload="511 391"
 
-write_start_script
-start
-snapshot editor
-
-# --- Login: a wrong password, then the right one -----------------------------
+# --- Login: the box the main menu opens by itself ---------------------------
 step "login"
-next_box hand_key F1
+start menu_login
+wait_log "Pop-up in place" || fail "the main menu opened no login box"
+sleep 0.8
 snapshot login_box
 # shellcheck disable=SC2086
 hand_click $login_email
@@ -253,6 +257,14 @@ grep -qF "nina@example.com" "$log" && fail "log.txt holds the new address"
 hand_click $message_button
 sleep 1.5
 
+# --- The level is dropped on the window: it opens in the editor --------------
+step "editor"
+loads="$(log_count "Profiler UpdateUndoState()")"
+hand_key F2
+wait_more "Profiler UpdateUndoState()" "$loads" 900 || fail "the dropped level did not open in the editor"
+sleep 2
+snapshot editor
+
 # --- Upload from the editor --------------------------------------------------
 step "upload"
 hand_key Escape
@@ -267,8 +279,12 @@ hand_type "Gate of words"
 hand_key Tab
 hand_type "A level with a script"
 boxes="$(log_count "Message box: ")"
+# While the service takes its time the connecting box names the level.
+control "mode=slow&delay=3"
 # shellcheck disable=SC2086
-hand_click $upload_button
+next_box hand_click $upload_button
+snapshot uploading
+control "mode=normal"
 wait_until 600 test -f "$work/server/levels/L1.png" || fail "the service received no level"
 wait_more "Message box: " "$boxes" 600 || fail "no box said the level was shared"
 sleep 1.5
@@ -312,6 +328,89 @@ sleep 1
 [ "$(requests)" -eq "$before" ] || fail "the cached level was asked for again"
 snapshot from_cache
 
+# --- A download kept waiting, given up, then an upload -------------------------
+step "slow download, then an upload"
+cp "$work/server/levels/L1.png" "$work/offered_L5.png"
+control "level=L5,$work/offered_L5.png"
+control "mode=hold"
+before="$(requests)"
+loads="$(log_count "Profiler UpdateUndoState()")"
+failed="$(log_count "Download failed :(")"
+dropped="$(log_count "that nothing waits for any more is dropped")"
+# In the editor's pause menu the player asks for a level, gives up waiting
+# and shares the open level instead, well before the download's 20 s are
+# over.
+hand_key Escape
+sleep 2
+asked=$SECONDS
+next_box hand_key F10
+wait_until 300 test "$(requests)" -gt "$before" || fail "the service was not asked for L5"
+closed="$(log_count "Pop-ups closed")"
+hand_key Escape
+wait_more "Pop-ups closed" "$closed" 300 || fail "Escape did not close the downloading box"
+# shellcheck disable=SC2086
+next_box hand_click $menu_upload
+control "mode=slow&delay=3"
+boxes="$(log_count "Message box: ")"
+before="$(requests)"
+[ $((SECONDS - asked)) -lt 19 ] || fail "the upload would start only $((SECONDS - asked)) s after the download, past its time-out"
+# shellcheck disable=SC2086
+hand_click $upload_button
+# The download's answer comes while the service still works on the upload's
+# first step.
+wait_until 300 test "$(requests)" -gt "$before" || fail "the service was not asked for the upload"
+control "release=1"
+wait_more "Message box: " "$boxes" 600 || fail "no box came for the upload"
+[ -f "$work/server/levels/L2.png" ] || fail "a box came before the service had the level: $(last_box)"
+control "mode=normal"
+sleep 1.5
+snapshot shared_after_download
+last_box | grep -qF "Level shared! - Your level has been shared." || fail "the upload gave another box: $(last_box)"
+[ "$(log_count "that nothing waits for any more is dropped")" -eq "$((dropped + 1))" ] ||
+  fail "the download's answer was not dropped with one line"
+[ "$(log_count "Download failed :(")" -eq "$failed" ] || fail "the given-up download showed a failure box"
+[ "$(log_count "Profiler UpdateUndoState()")" -eq "$loads" ] || fail "the given-up download opened a level"
+# shellcheck disable=SC2086
+hand_click $message_button
+sleep 1.5
+
+# --- A shared picture whose only text is its own id --------------------------
+step "self-referencing picture"
+python3 - "$work/self_L7.png" <<'PICTURE'
+import struct, sys, zlib
+size = 4096
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+rows = (b"\0" + b"\x8c\xb4\xd2" * size) * size
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n")
+    out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)))
+    out.write(chunk(b"tEXt", b"WebId\0L7"))
+    out.write(chunk(b"IDAT", zlib.compress(rows, 6)))
+    out.write(chunk(b"IEND", b""))
+PICTURE
+control "level=L7,$work/self_L7.png"
+before="$(requests)"
+failed="$(log_count "Download failed :(")"
+dropped_files="$(log_count "Drag-n-dropped: ")"
+hand_key F11
+wait_more "Download failed :(" "$failed" 600 || fail "the picture did not end in the failure box"
+# The game is still there for the player: its next frames come at once.
+asked=$SECONDS
+snapshot self_reference
+sleep 1
+snapshot self_reference_later
+[ $((SECONDS - asked)) -le 20 ] || fail "the frames stalled after the picture: $((SECONDS - asked)) s for two"
+sleep 2
+[ "$(log_count "Download failed :(")" -eq "$((failed + 1))" ] || fail "the picture gave more than one failure box"
+[ "$(log_count "Drag-n-dropped: ")" -eq "$dropped_files" ] || fail "the picture was opened"
+[ "$(requests)" -eq "$((before + 1))" ] || fail "the picture was asked for $(( $(requests) - before )) times"
+grep -qF "the downloaded file is neither a level nor a solution" "$log" || fail "no line said why the picture was refused"
+last_box | grep -qF "Sorry, the download failed." || fail "the picture gave another box: $(last_box)"
+# shellcheck disable=SC2086
+hand_click $message_button
+sleep 1
+
 # --- A stopped service -------------------------------------------------------
 step "stopped service"
 # It takes the connection and never answers: the download gives up after its
@@ -335,7 +434,8 @@ kill -CONT "$server_pid"
 # --- No service: the offline box ---------------------------------------------
 step "no service"
 server_file "" ""
-start
+start menu_offline
+grep -qF "CWebInterface::AutoLogin - no level-sharing service is configured" "$log" || fail "the menu did not say it plays offline"
 next_box hand_key F1
 # The remembered address is there, the cursor in the password input.
 hand_type "$password"
