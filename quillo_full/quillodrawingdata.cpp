@@ -459,8 +459,11 @@ void CQuilloDrawingDataCollection::Rotate( float angle, const Vec2f& pivot )
 
 void CQuilloDrawingDataCollection::EraseAt( const Vec2f& point, float radius )
 {
+	// The members' points lie from the collection's MoveBy origin, which
+	// the picture adds.
+	const Vec2f local( point.x - static_cast< float >( myMoveBy.x ), point.y - static_cast< float >( myMoveBy.y ) );
 	for( CQuilloDrawingData* drawing : myDrawings )
-		drawing->EraseAt( point, radius );
+		drawing->EraseAt( local, radius );
 }
 
 void CQuilloDrawingDataCollection::AddDrawing( CQuilloDrawingData* drawing )

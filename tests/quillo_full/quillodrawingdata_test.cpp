@@ -259,6 +259,22 @@ TEST(DrawingCollection, AddDrawingGuardsAgainstCorruptedLevels)
 	}
 }
 
+// A collection's members lie from its MoveBy origin, as its picture shows
+// them: the eraser, at a point of the scene, finds them there.
+TEST(DrawingCollection, ErasingFindsTheMembersFromTheMoveByOrigin)
+{
+	CQuilloDrawingDataCollection collection;
+	collection.SetMoveByOffset( Vec2i( 1024, 0 ) );
+	CQuilloDrawingData* drawing = Stroke( { Vec2f( 0, 0 ), Vec2f( 100, 0 ) } );
+	drawing->GetDensePoints() = { Vec2f( 0, 0 ), Vec2f( 50, 0 ), Vec2f( 100, 0 ) };
+	collection.AddDrawing( drawing );
+	const CQuilloDrawingData* member = collection.GetDrawings().at( 0 );
+	collection.EraseAt( Vec2f( 50, 0 ), 3 );
+	EXPECT_EQ( Vec2f( 50, 0 ), member->GetDensePoints()[ 1 ] ) << "nothing is drawn at the scene's (50, 0)";
+	collection.EraseAt( Vec2f( 1074, 0 ), 3 );
+	EXPECT_EQ( Vec2f( 0, 0 ), member->GetDensePoints()[ 1 ] ) << "the middle stamp, shown at (1074, 0), is erased";
+}
+
 TEST(DrawingCollection, AddDrawingTakesCopiesOfACollectionsMembers)
 {
 	CQuilloDrawingDataCollection collection;

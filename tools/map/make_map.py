@@ -53,6 +53,8 @@ ISLAND2_HARBOUR = (2115, 1750)
 # from the harbour on its south-western beach up to the hills in the north.
 ISLAND2_LEVELS = [("data/levels/island2/level%d.xml" % i, name) for i, name in enumerate([
     "Back Kick", "Rocket Road", "Rope Down", "Up and Away", "Magic Gate"], start=11)]
+# Where the second island's scenery drawing has its origin.
+ISLAND2_DRAWING_ORIGIN = (1024, 0)
 ISLAND2_POSITIONS = [(2280, 1660), (2500, 1600), (2660, 1440), (2460, 1300), (2320, 1120)]
 
 
@@ -150,7 +152,10 @@ def colours():
     write(os.path.join(MAP, "map_colors.xml"), "\n".join(lines) + "\n")
 
 
-def drawing_element(points, colour, brush="data/gfx/quillo_brush.xml"):
+def drawing_element(points, colour, brush="data/gfx/quillo_brush.xml", origin=(0, 0)):
+    """A stroke through the map points, written relative to the origin of
+    its collection (the collection's MoveBy)."""
+    points = [(x - origin[0], y - origin[1]) for x, y in points]
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     centre = (int((min(xs) + max(xs)) / 2), int((min(ys) + max(ys)) / 2))
@@ -201,7 +206,11 @@ def scenery2():
     """The second island's scenery: palms, rocks of the reef and waves,
     drawn in the player's ink around its levels."""
     rng = random.Random(22)
-    text = "<DrawingData>\n\t<MoveBy x=\"0\" y=\"0\"/>\n"
+    # The second island lies right of x = 2048, beyond which the drawing
+    # reader takes a drawing for damaged: its strokes are written from an
+    # origin that the collection's MoveBy adds back.
+    origin = ISLAND2_DRAWING_ORIGIN
+    text = "<DrawingData>\n\t<MoveBy x=\"%d\" y=\"%d\"/>\n" % origin
     green = (58, 110, 60, 255)
     brown = (110, 76, 46, 255)
     stone = (96, 92, 88, 230)
@@ -209,19 +218,19 @@ def scenery2():
     for x, y in [(2080, 1480), (2760, 1620), (2240, 880), (2680, 1060), (2150, 1260), (2560, 760)]:
         # A palm: a bent trunk and four fronds.
         trunk = [(x + 6 * math.sin(i / 6.0 * 1.4), y - i * 9.0) for i in range(7)]
-        text += drawing_element(wobbly(trunk, rng, 0.8, 4.0), brown)
+        text += drawing_element(wobbly(trunk, rng, 0.8, 4.0), brown, origin=origin)
         top = trunk[-1]
         for angle in (-150, -110, -70, -30):
             a = math.radians(angle)
             frond = [(top[0] + 28 * t * math.cos(a), top[1] + 28 * t * math.sin(a) + 10 * t * t) for t in (k / 8.0 for k in range(9))]
-            text += drawing_element(wobbly(frond, rng, 0.6, 4.0), green)
+            text += drawing_element(wobbly(frond, rng, 0.6, 4.0), green, origin=origin)
     for x, y, r in [(2400, 1460, 26), (2780, 1300, 20), (2380, 960, 18), (2600, 1200, 14)]:
         rock = [(x + r * math.cos(a / 9.0 * 2 * math.pi) * (1.0 + 0.15 * math.sin(3 * a)), y + 0.6 * r * math.sin(a / 9.0 * 2 * math.pi))
                 for a in range(10)]
-        text += drawing_element(wobbly(rock, rng, 1.0, 5.0), stone)
+        text += drawing_element(wobbly(rock, rng, 1.0, 5.0), stone, origin=origin)
     for x, y in [(1960, 1820), (2460, 1850), (2840, 1780), (2880, 700), (1950, 680), (2880, 1200)]:
         wave = [(x + i * 6.0, y + 5 * math.sin(i * 0.9)) for i in range(10)]
-        text += drawing_element(wobbly(wave, rng, 0.6, 4.0), blue)
+        text += drawing_element(wobbly(wave, rng, 0.6, 4.0), blue, origin=origin)
     text += "</DrawingData>\n"
     write(os.path.join(MAP, "island02_drawing.xml"), text)
 

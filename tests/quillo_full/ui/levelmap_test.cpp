@@ -23,6 +23,7 @@
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/fakethread.h"
@@ -374,6 +375,61 @@ TEST_F(LevelMapTest, AStrokeOnAnIslandWithoutADrawingFileGivesANewDrawingFileWhe
 	OpenMap( LEVEL_A );
 	ASSERT_NE( nullptr, Widget()->GetIslandDrawing() );
 	EXPECT_EQ( 1u, Widget()->GetIslandDrawing()->GetDrawings().size() );
+}
+
+// An island drawing written from a MoveBy origin: a new stroke is kept from
+// the same origin, so the picture, which adds it, shows the stroke where it
+// was drawn, and the file keeps points the drawing reader accepts.
+TEST_F(LevelMapTest, AStrokeOnAnIslandDrawnFromAnOriginIsKeptFromThatOrigin)
+{
+	WriteFile( "data/map/island01_drawing.xml", "<DrawingData><MoveBy x=\"1024\" y=\"0\"/><DrawData version=\"1.3.1\">"
+		"<Color r=\"10\" g=\"20\" b=\"30\" a=\"255\"/><CenterPoint x=\"-700\" y=\"300\"/><Points><DrawData>-724,300;-676,300;</DrawData></Points>"
+		"</DrawData></DrawingData>" );
+	OpenMap( LEVEL_A );
+	PointAt( 300, 600 );
+	Impl()->OnMouseButtonDown( 1 );
+	for( int i = 1; i <= 20; ++i )
+		PointAt( 300 + 10 * i, 600 + 3 * i );
+	Impl()->OnMouseButtonUp( 1 );
+	const CQuilloDrawingDataCollection* drawing = Widget()->GetIslandDrawing();
+	ASSERT_NE( nullptr, drawing );
+	ASSERT_EQ( 2u, drawing->GetDrawings().size() );
+	EXPECT_EQ( 1024, drawing->GetMoveByOffset().x );
+	const std::vector< Vec2f >& points = drawing->GetDrawings()[ 1 ]->GetPoints();
+	ASSERT_FALSE( points.empty() );
+	for( const Vec2f& p : points )
+	{
+		EXPECT_GE( p.x, 300.0f - 1024.0f - 1.0f ) << "a point kept where the picture shows it 1024 pixels to the right";
+		EXPECT_LE( p.x, 500.0f - 1024.0f + 1.0f );
+	}
+}
+
+// An island right of x = 2048 (the second island lies there): its routes
+// draw without a line about a damaged drawing, where its levels are.
+TEST_F(LevelMapTest, TheRoutesOfAnIslandFarRightDrawWhereItsLevelsAre)
+{
+	std::string data = "<MapData>";
+	const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C };
+	for( int i = 0; i < 3; ++i )
+	{
+		data += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"1\"><LevelFilename>" + files[ i ]
+			+ "</LevelFilename><GfxPosition x=\"" + std::to_string( 2200 + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
+	}
+	data += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/></MapData>";
+	WriteFile( "data/map/map_data.xml", data );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	vorn::test::CLogCapture log;
+	OpenMap( LEVEL_B );
+	Run( 3000 );
+	for( const auto& line : log.Lines() )
+		EXPECT_EQ( std::string::npos, line.first.find( "corrupted" ) ) << line.first;
+	ASSERT_TRUE( Widget()->GetRouteSprite().IsValid() );
+	const vorn::CSprite* routes = Widget()->GetRouteSprite().Get();
+	// The routes run from level a's box (x 2200) to level c's (x 2800).
+	EXPECT_GE( routes->GetX(), 2200.0f );
+	EXPECT_LT( routes->GetX(), 2260.0f );
+	EXPECT_GT( routes->GetX() + routes->GetRect().w, 2740.0f );
+	EXPECT_LE( routes->GetX() + routes->GetRect().w, 2800.0f );
 }
 
 // The points of every drawing of a collection.
@@ -1010,6 +1066,39 @@ TEST_F(MapEditingTest, TheEditedMapGoesBesideTheDataFileInASourceCheckoutOnly)
 		routes.emplace_back( connection.myFirst, connection.mySecond );
 	EXPECT_EQ( ( std::vector< std::pair< int, int > >{ { 2, 0 }, { 1, 2 }, { 2, 3 }, { 3, 4 } } ), routes )
 		<< "the route under the pointer (0 - 1) went, the last one took its place";
+}
+
+// The shipped islands' drawings read without a line about damage, and each
+// stroke starts on its island's part of the map.
+TEST(ShippedMap, TheIslandDrawingsLieWithinTheReadersRangeOnTheirIslands)
+{
+	const std::string root = std::string( QUILLO_SOURCE_DIR ) + "/";
+	struct Island { const char* file; float left; float right; };
+	for( const Island& island : { Island{ "data/map/island01_drawing.xml", 0.0f, 1024.0f }, Island{ "data/map/island02_drawing.xml", 1900.0f, 2924.0f } } )
+	{
+		SCOPED_TRACE( island.file );
+		vorn::test::CLogCapture log;
+		vorn::CXmlNode* tree = vorn::LoadXmlTree( root + island.file );
+		ASSERT_NE( nullptr, tree );
+		CQuilloDrawingDataCollection collection;
+		{
+			vorn::CXmlSerializer xml( tree, vorn::CXmlSerializer::MODE_READ );
+			collection.Serialize( xml );
+		}
+		vorn::ReleaseXmlNode( tree );
+		// (The brush is the data folder's; this test runs elsewhere.)
+		for( const auto& line : log.Lines() )
+			EXPECT_EQ( std::string::npos, line.first.find( "corrupted" ) ) << line.first;
+		ASSERT_GT( collection.GetDrawings().size(), 5u );
+		const Vec2i origin = collection.GetMoveByOffset();
+		for( const CQuilloDrawingData* drawing : collection.GetDrawings() )
+		{
+			ASSERT_FALSE( drawing->GetPoints().empty() );
+			const float start = drawing->GetPoints().front().x + origin.x;
+			EXPECT_GE( start, island.left );
+			EXPECT_LE( start, island.right );
+		}
+	}
 }
 
 // The shipped map: the second island is locked for a new player and opens
