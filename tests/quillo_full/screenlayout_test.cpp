@@ -224,7 +224,8 @@ TEST_F(ScreenLayoutTest, TheMainMenusButtonsStayApartOnTheScreen)
 
 TEST_F(ScreenLayoutTest, EveryPauseMenusRowsLieOnItsSheetApart)
 {
-	// A player with a star gets every row.
+	// A player with a star of a listed level gets every row.
+	CQuilloLevelList::GetSingleton()->AddLevel( "data/levels/a.xml" );
 	CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( "data/levels/a.xml", 0 );
 	typedef void ( CMainMenuWidget::*Builder )();
 	const std::vector< std::pair< const char*, Builder > > menus = { { "level", &CMainMenuWidget::BuildGamePauseMenu },
