@@ -26,15 +26,7 @@ play_setup quit_order_play "$probe" "$@"
 fail() { save_shots; e2e_fail quit_order_play "$*"; }
 shipped_game
 game_options showWelcomeMessage=0
-first_level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*\bposition="1"[^>]*>', text)
-print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
-LIST
-)"
-python3 "$e2e_dir/player_progress.py" "$run_dir/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
-  --done "$first_level" --last "$first_level" --stars "$first_level" || fail "no progress file"
+first_level_played || fail "no progress file"
 
 # Opens the map with Continue and the in-game menu over it.
 to_menu_over_map() {
