@@ -191,8 +191,9 @@ hand_key F6
 wait_log "CLevelEditorTask - Game::StartSubTask( Game, \"$saved\", 1 )" || fail "F6 did not hand the loaded level to the game"
 wait_log "Loaded level: $saved" || fail "the game did not load the saved level"
 snapshot game_start
-# The ball rolls down the ramp to the star: the player's progress, written
-# when the level is done, holds the level's star as collected.
+# The ball rolls down the ramp to the star, which ends the level: its
+# solution is saved. A level of the player's own is no progress: the
+# player's progress, written as the level ends, does not hold its star.
 progress="$user_folder/data/player_level_list.xml"
 star_collected() {
   python3 - "$progress" "${saved,,}_s" <<'STAR'
@@ -206,7 +207,9 @@ sys.exit(0 if any(s.get("id", "").startswith(sys.argv[2]) and s.get("value") == 
 STAR
 }
 snapshot game_rolling
-wait_until 900 star_collected || fail "the ball did not collect the level's star"
+wait_log "Saving solution to: $HOME/Documents/Quillomat/My Solutions/my ramp - " || fail "the ball did not collect the level's star"
+wait_log "my ramp.png is not on the map" || fail "the map did not come after the level"
+! star_collected || fail "the star of a level of the player's own counted as progress"
 snapshot game_done
 cp "$saved" "$artefacts/my_ramp.png"
 
