@@ -41,6 +41,10 @@ namespace {
 using test::ReadFile;
 using test::WriteFile;
 
+// The map data of three levels A, B and C in a row on island 1, 300 pixels
+// apart from firstX, joined A-B and B-C.
+void WriteThreeLevelMap( int firstX );
+
 // Remembers what the map asked its owner for.
 class CCallbackRecorder : public IQuilloLevelCallback
 {
@@ -74,15 +78,7 @@ protected:
 			"<Level filename=\"data/levels/b.xml\" level_name=\"Level B\" position=\"2\"/>"
 			"<Level filename=\"data/levels/c.xml\" level_name=\"Level C\" position=\"3\"/>"
 			"<StarManager/></LevelList>" );
-		std::string map = "<MapData>";
-		const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C };
-		for( int i = 0; i < 3; ++i )
-		{
-			map += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"1\"><LevelFilename>" + files[ i ]
-				+ "</LevelFilename><GfxPosition x=\"" + std::to_string( 200 + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
-		}
-		map += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/></MapData>";
-		WriteFile( "data/map/map_data.xml", map );
+		WriteThreeLevelMap( 200 );
 		WriteFile( "data/map/map_colors.xml",
 			"<ColorScheme><CurrentColor>0</CurrentColor><Color r=\"10\" g=\"20\" b=\"30\" a=\"255\"/>"
 			"<Color r=\"200\" g=\"100\" b=\"50\" a=\"255\"/></ColorScheme>" );
@@ -163,6 +159,19 @@ protected:
 	std::unique_ptr< CQuilloLevelMap > map;
 	CCallbackRecorder callback;
 };
+
+void WriteThreeLevelMap( int firstX )
+{
+	std::string data = "<MapData>";
+	const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C };
+	for( int i = 0; i < 3; ++i )
+	{
+		data += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"1\"><LevelFilename>" + files[ i ]
+			+ "</LevelFilename><GfxPosition x=\"" + std::to_string( firstX + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
+	}
+	data += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/></MapData>";
+	WriteFile( "data/map/map_data.xml", data );
+}
 
 TEST_F(LevelMapTest, EachStarOfACreditedLevelIsRecordedOnce_ReplaysAndUncreditedLevelsRecordNothing)
 {
@@ -408,15 +417,7 @@ TEST_F(LevelMapTest, AStrokeOnAnIslandDrawnFromAnOriginIsKeptFromThatOrigin)
 // draw without a line about a damaged drawing, where its levels are.
 TEST_F(LevelMapTest, TheRoutesOfAnIslandFarRightDrawWhereItsLevelsAre)
 {
-	std::string data = "<MapData>";
-	const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C };
-	for( int i = 0; i < 3; ++i )
-	{
-		data += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"1\"><LevelFilename>" + files[ i ]
-			+ "</LevelFilename><GfxPosition x=\"" + std::to_string( 2200 + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
-	}
-	data += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/></MapData>";
-	WriteFile( "data/map/map_data.xml", data );
+	WriteThreeLevelMap( 2200 );
 	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
 	vorn::test::CLogCapture log;
 	OpenMap( LEVEL_B );
