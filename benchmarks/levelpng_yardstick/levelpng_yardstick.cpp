@@ -6,11 +6,15 @@
 // (tests/quillo_full/data/levels/current.xml, so run it from the source
 // folder), the game's shipped levels (data/levels/island1/level1..10.xml,
 // 40-48 KB of text: the size players meet) and the test level's three bodies
-// repeated to 90 and to 3,000. Each is saved as the game saves a level PNG
-// (the level written compact, its checksum and versions, a drawing's
-// picture). For each it prints, best of the runs, the time of one read for
-// both and their ratio; the rounds of the two alternate, so that a busy
-// moment of the machine weighs on both alike.
+// repeated to 90, 300, 1,000 and 3,000, to show how a read grows with the
+// file. Each is saved as the game saves a level PNG (the level written
+// compact, its checksum and versions, a drawing's picture). For each it
+// prints the time of one read for both, as the processor time of the
+// reading thread (median of rounds that alternate the side going first, so
+// that a busy moment of the machine weighs on both alike), the median and
+// the range of the rounds' own ratios, and the ratio of the whole process's
+// processor time too: a long level's checksum is computed on a second thread
+// while the text is parsed.
 //
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
@@ -19,6 +23,8 @@
 // count it also prints where one read of ours spends its time (best of the
 // runs for each part): the PNG's texts read, the level text checked against
 // its checksum, parsed, and the tree released.
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,10 +35,13 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <png.h>
 #include <pugixml.hpp>
+
+#include "benchmarks/yardstickrounds.h"
 
 #include "quillo_full/levelpng.h"
 #include "vorn/log.h"
@@ -229,13 +238,24 @@ void TimeParts(const std::string& file, int reads, CParts& parts, size_t& sink)
 	parts.release = std::min( parts.release, release / reads );
 }
 
-template< typename Read >
-double RoundMilliseconds(Read read, const std::string& file, int reads, size_t& sink)
+// The milliseconds of one read, of the thread and of the process.
+struct CReadTime
 {
-	const CClock::time_point start = CClock::now();
+	double thread = 0;
+	double process = 0;
+};
+
+template< typename Read >
+CReadTime RoundMilliseconds(Read read, const std::string& file, int reads, size_t& sink)
+{
+	const double thread = yardstick::ThreadMilliseconds();
+	const double process = yardstick::ProcessMilliseconds();
 	for( int i = 0; i < reads; ++i )
 		sink += read( file );
-	return MillisecondsSince( start ) / reads;
+	CReadTime time;
+	time.thread = ( yardstick::ThreadMilliseconds() - thread ) / reads;
+	time.process = ( yardstick::ProcessMilliseconds() - process ) / reads;
+	return time;
 }
 
 struct CCase
@@ -253,6 +273,12 @@ int main(int argc, char** argv)
 	const int runs = argc > 1 ? std::max( 1, std::atoi( argv[ 1 ] ) ) : 15;
 	const bool showParts = argc > 2 && std::strcmp( argv[ 2 ], "parts" ) == 0;
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
+	// Freed memory stays in the heap's pools instead of going back to the
+	// system between reads: otherwise whichever side's large blocks the heap
+	// happens to return pays for faulting them in again, and the ratios of
+	// the rounds swing by four times and more.
+	mallopt( M_TRIM_THRESHOLD, 256 * 1024 * 1024 );
+	mallopt( M_MMAP_THRESHOLD, 256 * 1024 * 1024 );
 	const char* folder = std::getenv( "TMPDIR" );
 	const std::string prefix = std::string( folder ? folder : "/tmp" ) + "/quillo_levelpng_yardstick_";
 
@@ -262,14 +288,18 @@ int main(int argc, char** argv)
 	for( int level = 1; level <= 10; ++level )
 		cases.push_back( { "island1 " + std::to_string( level ), "data/levels/island1/level" + std::to_string( level ) + ".xml", 1, 50 } );
 	cases.push_back( { "90 bodies", testLevel, 30, 50 } );
+	cases.push_back( { "300 bodies", testLevel, 100, 20 } );
+	cases.push_back( { "1,000 bodies", testLevel, 333, 10 } );
 	cases.push_back( { "3,000 bodies", testLevel, 1000, 10 } );
 
 	size_t sink = 0;
-	double shippedOurs = 0, shippedYardstick = 0;
-	std::printf( "%-14s %10s %12s %12s %7s", "level", "text bytes", "ours ms", "libpng+pugi", "ratio" );
+	yardstick::CRounds shipped, shippedProcess;
+	yardstick::PrintLoad();
+	std::printf( "%-14s %10s %9s %11s %6s %11s %7s", "level", "text bytes", "ours ms", "libpng+pugi", "ratio", "range", "process" );
 	if( showParts )
 		std::printf( " | %9s %9s %9s %9s", "texts", "checksum", "parse", "release" );
 	std::printf( "\n" );
+	std::vector< std::pair< CReadTime, CReadTime > > shippedRounds( static_cast< size_t >( runs ) );
 	for( size_t c = 0; c < cases.size(); ++c )
 	{
 		const CCase& level = cases[ c ];
@@ -285,27 +315,52 @@ int main(int argc, char** argv)
 			std::fprintf( stderr, "the level PNG of %s does not read back\n", level.name.c_str() );
 			return 1;
 		}
-		double ours = 1e30, yardstick = 1e30;
+		yardstick::CRounds thread, process;
 		CParts parts;
+		const bool isShipped = level.name.compare( 0, 7, "island1" ) == 0;
 		for( int run = 0; run < runs; ++run )
 		{
-			ours = std::min( ours, RoundMilliseconds( OurRead, file, level.reads, sink ) );
-			yardstick = std::min( yardstick, RoundMilliseconds( YardstickRead, file, level.reads, sink ) );
+			CReadTime ours, theirs;
+			if( run % 2 == 0 )
+			{
+				ours = RoundMilliseconds( OurRead, file, level.reads, sink );
+				theirs = RoundMilliseconds( YardstickRead, file, level.reads, sink );
+			}
+			else
+			{
+				theirs = RoundMilliseconds( YardstickRead, file, level.reads, sink );
+				ours = RoundMilliseconds( OurRead, file, level.reads, sink );
+			}
+			thread.Add( ours.thread, theirs.thread );
+			process.Add( ours.process, theirs.process );
+			if( isShipped )
+			{
+				CReadTime& all = shippedRounds[ static_cast< size_t >( run ) ].first;
+				CReadTime& allTheirs = shippedRounds[ static_cast< size_t >( run ) ].second;
+				all.thread += ours.thread;
+				all.process += ours.process;
+				allTheirs.thread += theirs.thread;
+				allTheirs.process += theirs.process;
+			}
 			if( showParts )
 				TimeParts( file, level.reads, parts, sink );
 		}
-		std::printf( "%-14s %10zu %12.3f %12.3f %7.2f", level.name.c_str(), text.size(), ours, yardstick, ours / yardstick );
+		std::printf( "%-14s %10zu %9.3f %11.3f %6.2f %5.2f-%5.2f %7.2f", level.name.c_str(), text.size(), thread.Ours(), thread.Theirs(),
+					 thread.Ratio(), thread.LowestRatio(), thread.HighestRatio(), process.Ratio() );
 		if( showParts )
 			std::printf( " | %9.3f %9.3f %9.3f %9.3f", parts.texts, parts.checksum, parts.parse, parts.release );
 		std::printf( "\n" );
-		if( level.name.compare( 0, 7, "island1" ) == 0 )
-		{
-			shippedOurs += ours;
-			shippedYardstick += yardstick;
-		}
 		std::remove( file.c_str() );
 	}
-	std::printf( "%-14s %10s %12.3f %12.3f %7.2f\n", "island1 all", "", shippedOurs, shippedYardstick,
-		shippedOurs / shippedYardstick );
+	for( const auto& round : shippedRounds )
+	{
+		shipped.Add( round.first.thread, round.second.thread );
+		shippedProcess.Add( round.first.process, round.second.process );
+	}
+	std::printf( "%-14s %10s %9.3f %11.3f %6.2f %5.2f-%5.2f %7.2f\n", "island1 all", "", shipped.Ours(), shipped.Theirs(), shipped.Ratio(),
+				 shipped.LowestRatio(), shipped.HighestRatio(), shippedProcess.Ratio() );
+	std::printf( "thread processor time of one read, median of %d alternating rounds; ratio is the median of the rounds' ratios of ours "
+				 "to the yardstick's, range their lowest and highest, process the same of the process's processor time\n", runs );
+	yardstick::PrintLoad();
 	return sink == 0 ? 1 : 0;
 }

@@ -3,15 +3,18 @@
 // in-memory graphics back end. Drawings are not part of the levels here; their
 // rasterisation is timed by quillo_drawing_benchmark.
 //
-// Levels timed: every file in data/levels/ (the game's own levels), a small
+// Levels timed: every file in data/levels/ and its folders (the game's own
+// levels, and the solutions shipped beside them), a small
 // level of the tests, and a busy level made up here: the ball, 8 stars, 45
 // bodies from drawn outlines of 20 to 60 points (about 1500 triangles), 6
 // wall pins, 2 rockets and 2 ropes. Run it from the source folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quillo_full/forceobject.h"
@@ -117,16 +120,22 @@ int main(int argc, char** argv)
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
 	vorn::Gfx::SetGfxFactory( new vorn::test::CGfxFactoryMemory );
 
-	std::vector< std::string > files;
-	if( std::filesystem::is_directory( "data/levels" ) )
-		for( const auto& entry : std::filesystem::directory_iterator( "data/levels" ) )
-			if( entry.path().extension() == ".xml" )
-				files.push_back( entry.path().string() );
-	files.push_back( "tests/quillo_full/data/levels/current.xml" );
-	files.push_back( quillo::MakeBusyLevel() );
-	for( const std::string& file : files )
-		benchmark::RegisterBenchmark( ( "LoadLevel/" + std::filesystem::path( file ).filename().string() ).c_str(),
-			[ file ]( benchmark::State& state ) { quillo::LoadLevel( state, file ); } )->Unit( benchmark::kMillisecond );
+	// Named by their path under data/levels, or by their file name.
+	std::vector< std::pair< std::string, std::string > > files;
+	const std::filesystem::path levels( "data/levels" );
+	if( std::filesystem::is_directory( levels ) )
+		for( const auto& entry : std::filesystem::recursive_directory_iterator( levels ) )
+			if( entry.is_regular_file() && entry.path().extension() == ".xml" )
+				files.emplace_back( std::filesystem::relative( entry.path(), levels ).generic_string(), entry.path().string() );
+	std::sort( files.begin(), files.end() );
+	files.emplace_back( "current.xml", "tests/quillo_full/data/levels/current.xml" );
+	files.emplace_back( "quillo_busy_level.xml", quillo::MakeBusyLevel() );
+	for( const auto& file : files )
+	{
+		const std::string path = file.second;
+		benchmark::RegisterBenchmark( ( "LoadLevel/" + file.first ).c_str(),
+			[ path ]( benchmark::State& state ) { quillo::LoadLevel( state, path ); } )->Unit( benchmark::kMillisecond );
+	}
 
 	benchmark::Initialize( &argc, argv );
 	benchmark::RunSpecifiedBenchmarks();

@@ -1,21 +1,22 @@
 // Our XML reader and writer side by side with pugixml on the same files of
 // about 1 MB each: a level-like tree (objects with attributes, point lists
 // and notes), 40 chains of 1,000 nested elements, one long text full of
-// escaped characters, and the level-like tree again on one line. For each it prints, best of the runs,
-// the time to parse the file, to free the tree and to write it back, and
-// the heap the parsed tree holds (what malloc counts as in use, read before
-// and after the parse), and the ratios of ours to pugixml's.
+// escaped characters, and the level-like tree again on one line. For each it
+// prints the time to parse the file, to free the tree and to write it back
+// (processor time of the thread, median of alternating rounds), the median
+// and the range of the rounds' own ratios of ours to pugixml's, and the heap
+// the parsed tree holds (what malloc counts as in use, read before and after
+// the parse).
 //
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
 // -DVORN_BENCHMARKS=ON -DVORN_XML_YARDSTICK=ON and run it with an optional
-// run count (default 15), or with "--write FOLDER" to leave the files there
+// round count (default 15), or with "--write FOLDER" to leave the files there
 // for profiling.
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,8 @@
 
 #include <pugixml.hpp>
 
+#include "benchmarks/yardstickrounds.h"
+
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
@@ -32,13 +35,6 @@
 using namespace vorn;
 
 namespace {
-
-typedef std::chrono::steady_clock CClock;
-
-double MillisecondsSince(CClock::time_point start)
-{
-	return std::chrono::duration< double, std::milli >( CClock::now() - start ).count();
-}
 
 size_t HeapInUse()
 {
@@ -151,55 +147,57 @@ void WriteEscapedText(const std::string& path)
 	ReleaseXmlNode( root );
 }
 
-struct CFigures
+// One side's times of one round.
+struct CRound
 {
-	double parse = 1e30, release = 1e30, write = 1e30;
-	size_t heap = 0;
+	double parse = 0, release = 0, write = 0;
 };
 
-void Keep(double& best, double ms) { best = std::min( best, ms ); }
-
-// One round of ours, kept into figures.
-void MeasureOurs(const std::string& path, CFigures& figures)
+// One round of ours; heap keeps the most the tree held.
+CRound MeasureOurs(const std::string& path, size_t& heap)
 {
 	// The node pool keeps blocks of earlier trees, which the new tree
 	// would fill unseen: emptied first (no node lives here), the heap
 	// figure holds every block this tree takes.
 	CMemoryPoolObject< CXmlNode, 5000 >::GetPool().Clear();
+	CRound round;
 	const size_t before = HeapInUse();
-	CClock::time_point start = CClock::now();
+	double start = yardstick::ThreadMilliseconds();
 	CXmlNode* root = LoadXmlTree( path );
-	Keep( figures.parse, MillisecondsSince( start ) );
-	figures.heap = std::max( figures.heap, HeapInUse() - before );
+	round.parse = yardstick::ThreadMilliseconds() - start;
+	heap = std::max( heap, HeapInUse() - before );
 
-	start = CClock::now();
+	start = yardstick::ThreadMilliseconds();
 	SaveXmlTree( root, path + ".ours" );
-	Keep( figures.write, MillisecondsSince( start ) );
+	round.write = yardstick::ThreadMilliseconds() - start;
 
-	start = CClock::now();
+	start = yardstick::ThreadMilliseconds();
 	ReleaseXmlNode( root );
-	Keep( figures.release, MillisecondsSince( start ) );
+	round.release = yardstick::ThreadMilliseconds() - start;
 	std::remove( ( path + ".ours" ).c_str() );
+	return round;
 }
 
-// One round of pugixml, kept into figures.
-void MeasurePugixml(const std::string& path, CFigures& figures)
+// One round of pugixml; heap keeps the most the tree held.
+CRound MeasurePugixml(const std::string& path, size_t& heap)
 {
+	CRound round;
 	const size_t before = HeapInUse();
-	CClock::time_point start = CClock::now();
+	double start = yardstick::ThreadMilliseconds();
 	pugi::xml_document* document = new pugi::xml_document;
 	document->load_file( path.c_str() );
-	Keep( figures.parse, MillisecondsSince( start ) );
-	figures.heap = std::max( figures.heap, HeapInUse() - before );
+	round.parse = yardstick::ThreadMilliseconds() - start;
+	heap = std::max( heap, HeapInUse() - before );
 
-	start = CClock::now();
+	start = yardstick::ThreadMilliseconds();
 	document->save_file( ( path + ".pugixml" ).c_str() );
-	Keep( figures.write, MillisecondsSince( start ) );
+	round.write = yardstick::ThreadMilliseconds() - start;
 
-	start = CClock::now();
+	start = yardstick::ThreadMilliseconds();
 	delete document;
-	Keep( figures.release, MillisecondsSince( start ) );
+	round.release = yardstick::ThreadMilliseconds() - start;
 	std::remove( ( path + ".pugixml" ).c_str() );
+	return round;
 }
 
 } // namespace
@@ -238,31 +236,44 @@ int main(int argc, char** argv)
 		{ "level-line", WriteLevelLine },
 	};
 
-	std::printf( "%-13s %8s | %9s %9s %6s | %9s %9s %6s | %9s %9s %6s | %8s %8s %6s\n", "file", "KB", "parse ms", "pugixml", "ratio",
-				 "free ms", "pugixml", "ratio", "write ms", "pugixml", "ratio", "heap MB", "pugixml", "ratio" );
+	yardstick::PrintLoad();
+	std::printf( "%-13s %6s | %8s %8s %5s %11s | %8s %8s %6s | %8s %8s %5s | %7s %7s %5s\n", "file", "KB", "parse ms", "pugixml",
+				 "ratio", "range", "free ms", "pugixml", "ratio", "write ms", "pugixml", "ratio", "heap MB", "pugixml", "ratio" );
 	for( const CFile& file : files )
 	{
 		const std::string path = folder + "/" + file.name + ".xml";
 		file.write( path );
 		std::ifstream in( path, std::ios::binary | std::ios::ate );
 		const double kilobytes = static_cast< double >( in.tellg() ) / 1024.0;
-		// Rounds alternate, so that both sides meet the same moments of a
-		// busy machine.
-		CFigures ours;
-		CFigures yardstick;
+		yardstick::CRounds parse, release, write;
+		size_t oursHeap = 0, theirHeap = 0;
 		for( int i = 0; i < runs; ++i )
 		{
-			MeasureOurs( path, ours );
-			MeasurePugixml( path, yardstick );
+			CRound ours, theirs;
+			if( i % 2 == 0 )
+			{
+				ours = MeasureOurs( path, oursHeap );
+				theirs = MeasurePugixml( path, theirHeap );
+			}
+			else
+			{
+				theirs = MeasurePugixml( path, theirHeap );
+				ours = MeasureOurs( path, oursHeap );
+			}
+			parse.Add( ours.parse, theirs.parse );
+			release.Add( ours.release, theirs.release );
+			write.Add( ours.write, theirs.write );
 		}
 		const double mb = 1024.0 * 1024.0;
-		std::printf( "%-13s %8.0f | %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f | %8.2f %8.2f %6.2f\n", file.name, kilobytes,
-					 ours.parse, yardstick.parse, ours.parse / yardstick.parse, ours.release, yardstick.release,
-					 ours.release / yardstick.release, ours.write, yardstick.write, ours.write / yardstick.write, ours.heap / mb,
-					 yardstick.heap / mb, static_cast< double >( ours.heap ) / static_cast< double >( yardstick.heap ) );
+		std::printf( "%-13s %6.0f | %8.2f %8.2f %5.2f %5.2f-%5.2f | %8.2f %8.2f %6.1f | %8.2f %8.2f %5.2f | %7.2f %7.2f %5.2f\n", file.name,
+					 kilobytes, parse.Ours(), parse.Theirs(), parse.Ratio(), parse.LowestRatio(), parse.HighestRatio(), release.Ours(),
+					 release.Theirs(), release.Ratio(), write.Ours(), write.Theirs(), write.Ratio(), oursHeap / mb, theirHeap / mb,
+					 static_cast< double >( oursHeap ) / static_cast< double >( theirHeap ) );
 		std::remove( path.c_str() );
 	}
-	std::printf( "best of %d alternating runs each; ratio is ours / pugixml\n", runs );
+	std::printf( "thread processor time, median of %d alternating rounds; ratio is the median of the rounds' ratios of ours to "
+				 "pugixml's, range their lowest and highest\n", runs );
+	yardstick::PrintLoad();
 	const std::string rmdir = "rm -rf " + folder;
 	return std::system( rmdir.c_str() ) == 0 ? 0 : 1;
 }
