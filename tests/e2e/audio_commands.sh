@@ -53,8 +53,10 @@ expect_calls "OpenAudio 44100 0x8010 1 2048 -> 0" \
   "PauseMusic" "Pause -1" "Resume -1" "ResumeMusic" \
   "PlayChannel data/sfx/menu_click.wav 0 -> [0-9]+" \
   "HaltMusic" "FreeMusic data/sfx/quillo07.ogg" \
-  "HaltChannel -1" "FreeChunk data/sfx/menu_click.wav" \
-  "CloseAudio"
+  "HaltChannel -1" "CloseAudio"
+# The click is freed once it has played or at the shut-down, whichever comes
+# first: a slow machine may take longer than the click to reach the shut-down.
+expect_calls "PlayChannel data/sfx/menu_click.wav 0 -> [0-9]+" "FreeChunk data/sfx/menu_click.wav" "CloseAudio"
 # The toggle-paused track stays paused through pausetask and resumetask:
 # pauses nest, and only the second toggle resumes it.
 [ "$(cut -d' ' -f2 "$trace" | grep -c '^ResumeMusic$')" -eq 1 ] || fail "the music was resumed more than once"
