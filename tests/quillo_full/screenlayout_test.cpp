@@ -3,6 +3,7 @@
 // them: every button lies inside its box and the screen, no two buttons
 // overlap, and nothing covers what a player must read.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/camera.h"
+#include "quillo_full/cameraanimator.h"
 #include "quillo_full/ingamefiledialogs.h"
 #include "quillo_full/mainmenuwidget.h"
 #include "quillo_full/options/globaloptions.h"
@@ -345,6 +348,93 @@ TEST_F(ScreenLayoutTest, TheSolutionsTablesTextsFitTheirColumns)
 	const int left = time->GetX() + field.x + ( field.w - width ) / 2;
 	EXPECT_GE( left, grid.x + 3 ) << "the time starts on the grid's left edge " << grid.x;
 	EXPECT_LE( left + width, columnEnd - 2 ) << "the time runs into the next column at " << columnEnd;
+}
+
+// A sprite file's place in the scene, its depth and its picture, read from
+// the repository.
+struct SPlacedPicture
+{
+	float rect[ 4 ] = { 0, 0, 0, 0 };
+	int z = 0;
+	vorn::CPngImage image;
+};
+
+SPlacedPicture PlacedPicture( const std::filesystem::path& repository, const std::string& spriteFile )
+{
+	SPlacedPicture placed;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( ( repository / spriteFile ).string() );
+	const vorn::CXmlNode* rect = Child( root, "ImageRect" );
+	const int values[ 4 ] = { Number( rect, "x" ), Number( rect, "y" ), Number( rect, "w" ), Number( rect, "h" ) };
+	for( int i = 0; i < 4; ++i )
+		placed.rect[ i ] = static_cast< float >( values[ i ] );
+	if( const vorn::CXmlNode* z = Child( root, "Z" ) )
+		placed.z = std::stoi( z->GetContent() );
+	if( const vorn::CXmlNode* image = Child( root, "ImageFilename" ) )
+		vorn::ReadPngFile( ( repository / image->GetContent() ).string(), placed.image );
+	vorn::ReleaseXmlNode( root );
+	return placed;
+}
+
+// In the editor the level lies on a desk: where the camera's zoomed-out view
+// shows no paper, the desk's wood covers every pixel (no black bars, and
+// nothing the level draws past its paper, its hills and ground, shows), and
+// the paper itself is clear of it; in test play's view no desk shows at all.
+TEST_F(ScreenLayoutTest, TheEditorsDeskFillsTheScreenAroundTheLevelsPaper)
+{
+	const std::filesystem::path repository = folders.StartFolder();
+	const SPlacedPicture desk = PlacedPicture( repository, "data/gfx/editor/editor_background.xml" );
+	const SPlacedPicture paper = PlacedPicture( repository, "data/gfx/paper_01.xml" );
+	ASSERT_GT( desk.image.width, 0 );
+	ASSERT_EQ( 4u * desk.image.width * desk.image.height, desk.image.rgba.size() );
+
+	// In front of the level (its paper, its ball and stars, its drawings at
+	// depth 105 and more), behind the toolbars lying on it.
+	for( const char* level : { "data/gfx/paper_01.xml", "data/gfx/the_ball.xml", "data/gfx/collectable.xml", "data/gfx/forcearrow.xml" } )
+		EXPECT_LT( desk.z, PlacedPicture( repository, level ).z ) << level;
+	EXPECT_LT( desk.z, 105 );
+	for( const char* toolbar : { "data/gfx/editor/editor_basic_background.xml", "data/gfx/editor/editor_drawing_background.xml",
+		     "data/gfx/editor/editor_advanced_background.xml", "data/gfx/editor/editor_play_background.xml" } )
+		EXPECT_GT( desk.z, PlacedPicture( repository, toolbar ).z ) << toolbar;
+
+	CCamera* camera = CCamera::GetSingleton();
+	for( const char* view : { "data/editor/camera_editor.xml", "data/editor/camera_playable.xml" } )
+	{
+		SCOPED_TRACE( view );
+		CCameraTarget target;
+		ASSERT_TRUE( LoadCameraTargetFile( target, ( repository / view ).string(), "CameraTarget" ) );
+		camera->SetAngle( target.angle );
+		camera->SetScale( target.zoom );
+		camera->SetOffset( target.offset );
+		const vorn::STransformedRect onDesk = camera->GetTransformer()->TransformRect( desk.rect, 0.0f );
+		const vorn::STransformedRect onPaper = camera->GetTransformer()->TransformRect( paper.rect, 0.0f );
+		const bool editing = target.zoom < 1.0f;
+		int bare = 0, covered = 0, deskShown = 0;
+		std::string first;
+		for( int y = 0; y < SCREEN.h; ++y )
+		{
+			for( int x = 0; x < SCREEN.w; ++x )
+			{
+				const float cx = x + 0.5f, cy = y + 0.5f;
+				const bool onThePaper = cx >= onPaper.x && cx < onPaper.x + onPaper.w && cy >= onPaper.y && cy < onPaper.y + onPaper.h;
+				const int px = static_cast< int >( std::floor( ( cx - onDesk.x ) / onDesk.w * desk.image.width ) );
+				const int py = static_cast< int >( std::floor( ( cy - onDesk.y ) / onDesk.h * desk.image.height ) );
+				int alpha = 0;
+				if( px >= 0 && py >= 0 && px < desk.image.width && py < desk.image.height )
+					alpha = desk.image.rgba[ ( static_cast< size_t >( py ) * desk.image.width + px ) * 4 + 3 ];
+				deskShown += alpha > 0;
+				if( !onThePaper && alpha < 255 && bare++ == 0 )
+					first = "(" + std::to_string( x ) + ", " + std::to_string( y ) + ")";
+				covered += onThePaper && alpha > 0;
+			}
+		}
+		EXPECT_EQ( 0, bare ) << "pixels beside the paper without the desk, the first at " << first;
+		EXPECT_EQ( 0, covered ) << "pixels of the paper under the desk";
+		if( editing )
+			EXPECT_GT( deskShown, 0 );
+		else
+			EXPECT_EQ( 0, deskShown ) << "desk pixels over the level in test play";
+	}
+	ResetCameraView();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 test play's stop window, and writes their sprite files.
 
 Writes into data/gfx/editor/ (relative to the repository root):
-  editor_background.png/.xml      the desk under the level, where the
+  editor_background.png/.xml      the desk the level's paper lies on, where the
                                   toolbars lie (scene coordinates)
   editor_blackhole.png/.xml       a black square the editor keeps hidden
   editor_basic_background         the basic toolbar: wall pins, ball, star
@@ -53,9 +53,9 @@ OUT = os.path.join(ROOT, "data", "gfx", "editor")
 DATA = "data/gfx/editor/"
 SMALL_FONT = "data/fonts/quillo_font_small.ogf"
 
-# Depths: the desk behind the level's paper, toolbars in front of the level,
-# buttons on them, the hover text in front of all.
-DESK_Z = 1100
+# Depths: the desk in front of the level (whose paper lies in its hole),
+# toolbars on the desk, buttons on them, the hover text in front of all.
+DESK_Z = 60
 TOOLBAR_Z = 40
 BUTTON_Z = 30
 TOOLTIP_Z = 20
@@ -81,6 +81,11 @@ ROPE_BROWN = (150, 104, 58)
 PLAY_GREEN = (72, 160, 72)
 STOP_RED = (206, 56, 46)
 
+# The level's paper in the scene (the levels' background picture), and the
+# desk around it: x, y, width, height. The editor's camera shows the scene
+# from x -77 to 1101 and from y 0 to 883.
+PAPER = (0, 0, 1024, 768)
+DESK = (-100, -16, 1224, 906)
 # Toolbar places in the scene: x, y, width, height.
 BASIC = (0, 772, 254, 100)
 DRAWING = (262, 772, 154, 100)
@@ -129,19 +134,36 @@ def panel(picture, w, h, seed, top=PAPER_TOP, bottom=PAPER_BOTTOM, y0=0, left=0,
 # --- the desk and the toolbars ---------------------------------------------
 
 def make_desk():
-    """A wooden desk edge under the level with a pencil line along the top,
-    where the level's paper ends."""
-    w, h = 1224, 130
+    """The wooden desk the level's paper lies on: it frames the paper on
+    every side the editor's zoomed-out view shows (the toolbars lie on its
+    bottom edge), with a pencil line and a faint shadow where the paper
+    ends. It lies in front of the level, so that nothing the level draws
+    past its paper (hills, ground) shows on the desk, and leaves the paper
+    itself clear."""
+    w, h = DESK[2], DESK[3]
+    left, top = PAPER[0] - DESK[0], PAPER[1] - DESK[1]
+    right, bottom = left + PAPER[2], top + PAPER[3]
     sheet = Picture(w, h)
+    line = scaled(WOOD_BOTTOM, 0.55)
     for y in range(h):
-        base = mix(WOOD_TOP, WOOD_BOTTOM, y / float(h))
+        base = mix(WOOD_TOP, WOOD_BOTTOM, max(0.0, y - bottom) / float(h - bottom))
         for x in range(w):
+            if left <= x < right and top <= y < bottom:
+                continue
+            # How far the pixel lies from the paper's edge.
+            dx = max(left - x - 1, 0, x - right)
+            dy = max(top - y - 1, 0, y - bottom)
+            d = math.hypot(dx, dy)
             streak = 6.0 * math.sin(0.021 * x + 0.9 * math.sin(0.05 * y + 0.003 * x)) + 3.0 * handdrawn.grain(x, y, 11)
-            sheet.pixels[y * w + x] = [base[0] + streak, base[1] + streak * 0.8, base[2] + streak * 0.6, 1.0]
-    edge = [(float(x), 8.0 + 0.8 * math.sin(x * 0.05)) for x in range(0, w + 1, 16)]
-    sheet.paint(stroke_of(edge, [2.0] * len(edge)), scaled(WOOD_BOTTOM, 0.55), top=0, bottom=16)
+            colour = [base[0] + streak, base[1] + streak * 0.8, base[2] + streak * 0.6]
+            shade = 0.82 + 0.18 * min(1.0, d / 9.0)
+            colour = [c * shade for c in colour]
+            pen = 1.6 + 0.5 * math.sin((x + y) * 0.05)
+            if d < pen:
+                colour = mix(colour, line, min(1.0, pen - d))
+            sheet.pixels[y * w + x] = [colour[0], colour[1], colour[2], 1.0]
     sheet.save(os.path.join(OUT, "editor_background.png"))
-    write_text("editor_background.xml", placed(plain_sprite(DATA + "editor_background.png", w, h, z=DESK_Z), -100, 760))
+    write_text("editor_background.xml", placed(plain_sprite(DATA + "editor_background.png", w, h, z=DESK_Z), DESK[0], DESK[1]))
 
 
 def make_black_hole():
