@@ -10,6 +10,8 @@
 // solution's last move alone does not win. Level time runs faster than the
 // wall clock. Run from the repository, so that the data folder is the
 // game's.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -384,11 +386,12 @@ const std::vector< SSolution >& Solutions()
 			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( 4.4f, -0.9f ) ); }, SHAPE_NONE },
 			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( -5.4f, -3.5f ), CFloatPoint( 4.4f, -0.9f ) } ); }, SHAPE_NONE },
 			{ 2 * NEXT, KickTheBall, SHAPE_NONE } } },
-		// A pin on the ground, a ramp from it leaning on the cliff; then a
-		// kick down the hill.
+		// As a person goes at it: a ramp from the floor's pin leaning on the
+		// cliff, then a second later a pin scribbled on its foot (the
+		// floor's pin holds it already); then a kick down the hill.
 		{ "data/levels/island2/level14.xml", {
-			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( 2.4f, 2.25f ) ); }, SHAPE_NONE },
-			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( 2.4f, 2.25f ), CFloatPoint( 11.8f, -3.2f ) } ); }, SHAPE_LINE },
+			{ FIRST, []( CLevelPlayer& p, CPhysicsTask& ) { return p.Stroke( { CFloatPoint( 2.4f, 2.25f ), CFloatPoint( 11.8f, -3.2f ) } ); }, SHAPE_LINE },
+			{ NEXT, []( CLevelPlayer& p, CPhysicsTask& ) { return Pin( p, CFloatPoint( 2.7f, 2.0f ) ); }, SHAPE_NONE },
 			{ NEXT, KickTheBall, SHAPE_NONE } } },
 		// Any drawing opens the gate (a box out of the way, past the star);
 		// then a kick.
@@ -513,6 +516,34 @@ TEST_F(GameLevelsTest, TheTrapDoorLeavesNoPinInTheAir)
 	EXPECT_EQ( 0, redPins() );
 	// The door fell: the ring would have been left in the air.
 	EXPECT_GT( Task().FindBody( "trapdoor" )->GetCenterPosition().y, at.y + 1.0f );
+}
+
+// Up and Away's ramp stands while the player looks at it only where it is
+// drawn from the pin in the floor: the same ramp drawn a little further on
+// slips down the cliff and lies flat before a second pin could come.
+TEST_F(GameLevelsTest, UpAndAwaysRampStandsOnlyFromThePinInTheFloor)
+{
+	const std::string level = "data/levels/island2/level14.xml";
+	for( const float shift : { 0.0f, 1.5f } )
+	{
+		SCOPED_TRACE( shift == 0.0f ? "from the pin" : "beside the pin" );
+		ASSERT_TRUE( Start( level ) );
+		Run( FIRST_ACTION_FRAMES );
+		const std::vector< b2PhysBody* > before = Task().GetBodies();
+		ASSERT_EQ( SHAPE_LINE, Player().Stroke( { CFloatPoint( 2.4f + shift, 2.25f - 0.05f * shift ), CFloatPoint( 11.8f, -3.2f ) } ) );
+		b2PhysBody* ramp = nullptr;
+		for( b2PhysBody* body : Task().GetBodies() )
+			if( std::find( before.begin(), before.end(), body ) == before.end() )
+				ramp = body;
+		ASSERT_NE( nullptr, ramp );
+		const float drawn = ramp->GetRotation();
+		Run( 2 * PAUSE_FRAMES );
+		const float turned = std::fabs( ramp->GetRotation() - drawn ) * 180.0f / 3.14159265f;
+		if( shift == 0.0f )
+			EXPECT_LT( turned, 5.0f ) << "the ramp on the pin fell";
+		else
+			EXPECT_GT( turned, 15.0f ) << "a ramp beside the pin stood by itself";
+	}
 }
 
 // The saved solution shipped beside a level: level1.xml has

@@ -727,10 +727,14 @@ def level13():
 
 
 def level14():
-    lv = island2(14, "Up and Away", "The star hangs by the cliff. Lean a ramp against the cliff, pin its foot to the ground with a tiny scribble so that it cannot slip, then click the ball.", 1414)
+    lv = island2(14, "Up and Away", "The star hangs by the cliff. Lean a ramp against the cliff from the pin in the ground, so that it cannot slip, then click the ball.", 1414)
     lv.sky()
     # The valley floor falls away from the cliff: an unpinned ramp slips.
     lv.profile([(-17, -6.0), (-12.0, -6.0), (-4.0, 2.5), (12.0, 1.7), (17.0, 1.7)])
+    # The pin in the floor holds a ramp drawn from it the moment it is
+    # drawn: a pin scribbled on a ramp already lying there holds nothing, as
+    # it lies in no second body.
+    lv.user_pin(2.4, 2.25, False)
     # The cliff is a rock of its own: a ramp pinned to the ground still
     # leans on it.
     cliff = Body("cliff", (14.5, -3.65), True, 14141, kind=2)
