@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/vorn/tasks/logcapture.h"
@@ -501,6 +502,66 @@ TEST( XmlParser, EndlesslyRepeatedAttributesKeepTheFirstValues )
 	parser.SetHandler( &recorder );
 	parser.ParseString( tag );
 	EXPECT_EQ( "(doc <a w=last x=0 y=0> </a> doc)", recorder.myEvents );
+}
+
+// Short values that repeat share their containers between nodes; every
+// attribute still reads back as written, of any length, after other values
+// have taken the same room, after another document, and after the builder
+// is gone.
+TEST( XmlParser, AttributeValuesReadBackAsWrittenWhateverTheyShare )
+{
+	std::vector< std::string > values = { "", "0", "00", "-0.25", "&amp;", "a&lt;b", std::string( 15, 'f' ), std::string( 16, 's' ),
+		std::string( 15, 'f' ) + "g" };
+	for( int i = 0; i < 300; ++i )
+		values.push_back( std::to_string( i * 37 % 1000 ) + ( i % 3 == 0 ? ".5" : "" ) );
+	// What a value as written reads back as.
+	const auto decoded = []( std::string value ) {
+		for( const auto& entity : { std::make_pair( std::string( "&amp;" ), std::string( "&" ) ), std::make_pair( std::string( "&lt;" ), std::string( "<" ) ) } )
+			for( std::string::size_type at; ( at = value.find( entity.first ) ) != std::string::npos; )
+				value.replace( at, entity.first.size(), entity.second );
+		return value;
+	};
+	const auto document = [ & ]( int shift ) {
+		std::string text = "<r>\n";
+		for( size_t e = 0; e < 2000; ++e )
+			text += "<e a=\"" + values[ ( e * 7 + shift ) % values.size() ] + "\" b=\"" + values[ ( e * 13 + 5 + shift ) % values.size() ] +
+				"\"/>\n";
+		return text + "</r>\n";
+	};
+	const auto check = [ & ]( const CXmlNode* root, int shift, const char* when ) {
+		ASSERT_NE( nullptr, root ) << when;
+		ASSERT_EQ( 2000, root->GetChildCount() ) << when;
+		for( int e = 0; e < 2000; ++e )
+		{
+			const CXmlNode* node = root->GetChild( e );
+			const std::string a = decoded( values[ ( e * 7 + shift ) % values.size() ] );
+			const std::string b = decoded( values[ ( e * 13 + 5 + shift ) % values.size() ] );
+			const std::string* heldA = node->GetAttribute( "a" ).Get< std::string >();
+			ASSERT_NE( nullptr, heldA ) << when << ", element " << e;
+			EXPECT_EQ( a, *heldA ) << when << ", element " << e;
+			EXPECT_EQ( b, AnyToString( node->GetAttribute( "b" ) ) ) << when << ", element " << e;
+		}
+	};
+
+	CXmlNode* first = nullptr;
+	CXmlNode* second = nullptr;
+	{
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseString( document( 0 ) );
+		first = handler.GetRootNode();
+		check( first, 0, "the first document" );
+		parser.ParseString( document( 11 ) );
+		second = handler.GetRootNode();
+		check( first, 0, "the first document after the second" );
+		check( second, 11, "the second document" );
+	}
+	check( first, 0, "the first document without its builder" );
+	check( second, 11, "the second document without its builder" );
+	ReleaseXmlNode( first );
+	check( second, 11, "the second document alone" );
+	ReleaseXmlNode( second );
 }
 
 // A parsed node goes on taking children and attributes as any other.
