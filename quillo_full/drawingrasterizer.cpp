@@ -174,8 +174,9 @@ CSprite* CreateDrawingCanvas( const PointList& points, vorn::CBrush& brush, cons
 	const int width = static_cast< int >( w );
 	const int height = static_cast< int >( h );
 
-	// New buffers are transparent: no clean on top.
-	vorn::IPixel* surface = vorn::Gfx::NewBuffer( width, height );
+	// New buffers are transparent: no clean on top. Small ones share their
+	// texture with the other drawings, so that they draw together.
+	vorn::IPixel* surface = vorn::Gfx::NewSharedBuffer( width, height );
 	brush.SetColor( color );
 
 	CSprite* sprite = new CSprite( surface );

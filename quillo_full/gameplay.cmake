@@ -38,6 +38,23 @@ vorn_benchmark(quillo_gameplay_benchmark
   DEPS quillo_gameplay vorn_sdl
 )
 
+# The floor for the level frame: the quads of the benchmark's last frame
+# drawn with bare SDL and OpenGL. `cmake --build . --target
+# quillo_level_frame_compare` runs both in turns on one virtual display.
+if(VORN_BENCHMARKS AND TARGET quillo_gameplay_benchmark AND TARGET vorn_display_probe)
+  vorn_pkg_config(SDL sdl)
+  vorn_pkg_config(GL gl)
+  add_executable(quillo_level_frame_floor ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/level_frame_floor.cpp)
+  target_compile_options(quillo_level_frame_floor PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(quillo_level_frame_floor PRIVATE benchmark::benchmark PkgConfig::SDL PkgConfig::GL)
+  add_custom_target(quillo_level_frame_compare
+    COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/level_frame_compare.sh
+            $<TARGET_FILE:quillo_gameplay_benchmark> $<TARGET_FILE:quillo_level_frame_floor> $<TARGET_FILE:vorn_display_probe>
+    DEPENDS quillo_gameplay_benchmark quillo_level_frame_floor vorn_display_probe
+    USES_TERMINAL
+    COMMENT "Timing the first level's frame with drawn bodies against its floor")
+endif()
+
 # End to end: a copy of the program with a task that owns a gameplay object
 # plays a level of the test's own on a virtual display, driven by xdotool
 # with the real pointer; the snapshots are kept under artefacts/gameplay/ in

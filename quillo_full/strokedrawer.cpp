@@ -100,7 +100,7 @@ public:
 		CSmartPtr< CSprite > taken;
 		if( myStrokeBegun && myStroke.w > 0 && myStroke.h > 0 )
 		{
-			vorn::IPixel* surface = vorn::Gfx::NewBuffer( myStroke.w, myStroke.h );
+			vorn::IPixel* surface = vorn::Gfx::NewSharedBuffer( myStroke.w, myStroke.h );
 			const CRect< int > source( myStroke.x + CANVAS_SPARE, myStroke.y + CANVAS_SPARE, myStroke.w, myStroke.h );
 			mySurface->BlitTo( surface, source, CRect< int >( 0, 0, myStroke.w, myStroke.h ) );
 			CSprite* sprite = new CSprite;

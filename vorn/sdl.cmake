@@ -41,6 +41,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureapi.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/picturereader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureatlas.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/framedamage.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/quadbatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/windowpresenter.cpp
@@ -74,6 +75,7 @@ vorn_test(vorn_sdl_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/texture_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/picturereader_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/pixelopengl_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/textureatlas_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/taskeventopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/taskwindowopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp

@@ -9,15 +9,25 @@
 // with the upload of its new pictures. Run from the repository's root on a
 // display, e.g.
 //   tests/e2e/with_display.sh build/vorn_display_probe build/quillo_gameplay_benchmark
-// The CPU column is the main thread's CPU time per frame (or per load).
+// The CPU column is the main thread's CPU time per frame (or per load); the
+// counter process_ms is the whole process's per frame, the software
+// rasteriser's threads with it.
+//
+// With QUILLO_FRAME_QUADS set to a file name, the level rows write their
+// last frame's quads there (each texture's size, then each quad's texture,
+// colour and corners) for level_frame_floor, which draws the same quads
+// with bare SDL and OpenGL: level_frame_compare.sh runs both in turns.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +48,43 @@
 
 namespace quillo {
 namespace {
+
+// The whole process's CPU time so far, in milliseconds.
+double ProcessCpuMs()
+{
+	rusage usage{};
+	getrusage( RUSAGE_SELF, &usage );
+	return ( static_cast< double >( usage.ru_utime.tv_sec + usage.ru_stime.tv_sec ) * 1000.0 +
+			 static_cast< double >( usage.ru_utime.tv_usec + usage.ru_stime.tv_usec ) / 1000.0 );
+}
+
+// The last frame's quads, for the floor program (see the top of the file).
+void WriteFrameQuads(const std::string& file)
+{
+	const vorn::SQuadList quads = vorn::GetQuadBatch().GetLastFrameQuads();
+	std::map< unsigned int, std::pair< int, int > > sizes;
+	if( vorn::CAutoList< vorn::COpenGLTexture >::HasList() )
+		for( const vorn::COpenGLTexture* texture : vorn::CAutoList< vorn::COpenGLTexture >::GetList() )
+			sizes[ texture->name ] = std::make_pair( texture->width, texture->height );
+	std::map< unsigned int, std::pair< int, int > > used;
+	for( size_t q = 0; q < quads.count; ++q )
+		used[ quads.looks[ q ].texture ] = sizes.count( quads.looks[ q ].texture ) ? sizes[ quads.looks[ q ].texture ] : std::make_pair( 1, 1 );
+	std::ofstream out( file );
+	out << "textures " << used.size() << "\n";
+	for( const auto& texture : used )
+		out << texture.first << " " << texture.second.first << " " << texture.second.second << "\n";
+	out << "quads " << quads.count << "\n";
+	for( size_t q = 0; q < quads.count; ++q )
+	{
+		const vorn::SQuadLook& look = quads.looks[ q ];
+		out << look.texture;
+		for( float c : look.color )
+			out << " " << c;
+		for( int i = 0; i < 16; ++i )
+			out << " " << quads.vertices[ q * 16 + i ];
+		out << "\n";
+	}
+}
 
 const char* const levelFile = "data/levels/drawing_test.xml";
 const char* const paperFile = "data/gfx/drawing_test_paper.xml";
@@ -150,11 +197,12 @@ int CountDrawn(CQuilloGameplay& gameplay)
 // The level with count bodies drawn in rows of ten from the first place,
 // 60 pixels apart across and rowSpacing down; they fall and settle before
 // the frames are timed.
-void RunLevelWithDrawnBodies(benchmark::State& state, const char* level, float left, float top, float rowSpacing)
+void RunLevelWithDrawnBodies(benchmark::State& state, const char* level, float left, float top, float rowSpacing, bool whole = false)
 {
 	CScene scene( state );
 	if( !scene.IsReady() )
 		return;
+	vorn::GetQuadBatch().SetChangesOnly( !whole );
 	{
 		CQuilloGameplay gameplay;
 		gameplay.LoadLevel( level );
@@ -172,14 +220,21 @@ void RunLevelWithDrawnBodies(benchmark::State& state, const char* level, float l
 			gameplay.Update();
 		}
 		const int callsBefore = vorn::GetQuadBatch().GetDrawCalls();
+		const double processBefore = ProcessCpuMs();
 		for( auto _ : state )
 		{
 			scene.Frame();
 			gameplay.Update();
 		}
+		const double frames = std::max< double >( 1, static_cast< double >( state.iterations() ) );
+		state.counters[ "process_ms" ] = ( ProcessCpuMs() - processBefore ) / frames;
 		state.counters[ "kept" ] = CountDrawn( gameplay );
-		state.counters[ "draw_calls" ] = static_cast< double >( vorn::GetQuadBatch().GetDrawCalls() - callsBefore ) / std::max< double >( 1, state.iterations() );
+		state.counters[ "draw_calls" ] = static_cast< double >( vorn::GetQuadBatch().GetDrawCalls() - callsBefore ) / frames;
+		state.counters[ "quads" ] = static_cast< double >( vorn::GetQuadBatch().GetLastFrameQuads().count );
+		if( const char* file = std::getenv( "QUILLO_FRAME_QUADS" ) )
+			WriteFrameQuads( file );
 	}
+	vorn::GetQuadBatch().SetChangesOnly( true );
 	if( CMouseCursor::HasSingleton() )
 		delete CMouseCursor::GetSingleton();
 }
@@ -193,6 +248,13 @@ void BM_LevelWithDrawnBodies(benchmark::State& state)
 void BM_Level1WithDrawnBodies(benchmark::State& state)
 {
 	RunLevelWithDrawnBodies( state, "data/levels/island1/level1.xml", 300.0f, 40.0f, 45.0f );
+}
+
+// The same, every frame drawn whole as if everything had changed: the
+// pixels the floor program draws.
+void BM_Level1WholeFrames(benchmark::State& state)
+{
+	RunLevelWithDrawnBodies( state, "data/levels/island1/level1.xml", 300.0f, 40.0f, 45.0f, true );
 }
 
 void BM_PaperOnly(benchmark::State& state)
@@ -229,6 +291,7 @@ void LoadShippedLevel(benchmark::State& state, const std::string& file)
 BENCHMARK(BM_PaperOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelWithDrawnBodies)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1WithDrawnBodies)->Arg(0)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1WholeFrames)->Arg(0)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillo

@@ -12,6 +12,9 @@
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/strokedrawer.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "vorn/gfx/opengl/pixelopengl.h"
+#include "vorn/gfx/opengl/quadbatch.h"
+#include "vorn/gfx/opengl/texture.h"
 
 namespace quillo {
 namespace {
@@ -125,6 +128,58 @@ TEST_F(DrawingDisplayTest, StrokesShowWhereTheCameraPutsThemInTheirColours)
 	EXPECT_TRUE( IsPaper( Darkest( Shown( 380, 512, zoom, offset.x ), y - 12, y + 12 ) ) );
 	EXPECT_FALSE( IsPaper( Darkest( Shown( 410, 512, zoom, offset.x ), y - 12, y + 12 ) ) );
 	EXPECT_TRUE( IsPaper( Darkest( Shown( 520, 512, zoom, offset.x ), y - 12, y + 12 ) ) );
+}
+
+// Drawings the size of drawn bodies share one texture, so that a frame
+// draws them together; each still shows its own ink at its own place, and
+// none of its neighbours'.
+TEST_F(DrawingDisplayTest, ManyDrawingsShareATextureAndEachShowsItsOwn)
+{
+	CCamera* camera = CCamera::GetSingleton();
+	camera->SetScale( 1 );
+	camera->SetOffset( CFloatPoint( 512, 384 ) );
+	const Color colors[] = { Color( 255, 0, 0, 255 ), Color( 0, 0, 255, 255 ) };
+	const int columns = 8, rows = 5;
+	for( int row = 0; row < rows; ++row )
+		for( int column = 0; column < columns; ++column )
+		{
+			const float x = 120.0f + 100.0f * column, y = 150.0f + 100.0f * row;
+			AddStroke( { Vec2f( x, y ), Vec2f( x + 20, y + 4 ), Vec2f( x + 40, y ) }, colors[ ( row + column ) % 2 ] );
+		}
+	ShowFrames();
+	SaveArtefact( "drawing_shared_texture.png" );
+
+	std::set< unsigned int > textures;
+	for( const CSmartPtr< CSprite >& sprite : sprites )
+	{
+		const auto* surface = dynamic_cast< const vorn::CPixelOpenGL* >( sprite->GetImageOf( sprite.Get() ) );
+		ASSERT_NE( nullptr, surface );
+		textures.insert( surface->GetTexture()->name );
+	}
+	EXPECT_EQ( 1u, textures.size() );
+
+	// A frame drawn whole sends the forty drawings in a run or two, not one
+	// call each.
+	vorn::GetQuadBatch().SetChangesOnly( false );
+	const int callsBefore = vorn::GetQuadBatch().GetDrawCalls();
+	ShowFrames();
+	const int calls = vorn::GetQuadBatch().GetDrawCalls() - callsBefore;
+	vorn::GetQuadBatch().SetChangesOnly( true );
+	EXPECT_LT( calls, columns * rows );
+
+	for( int row = 0; row < rows; ++row )
+		for( int column = 0; column < columns; ++column )
+		{
+			const int x = 140 + 100 * column, y = 154 + 100 * row;
+			const SRgb ink = Darkest( x, y - 10, y + 10 );
+			const bool red = ( row + column ) % 2 == 0;
+			EXPECT_GT( red ? ink.r : ink.b, 180 ) << column << "," << row;
+			EXPECT_LT( red ? ink.b : ink.r, 110 ) << column << "," << row;
+			EXPECT_LT( ink.g, 110 ) << column << "," << row;
+			// Half way to the next drawing there is only paper.
+			EXPECT_TRUE( IsPaper( Darkest( x + 50, y - 30, y + 30 ) ) ) << column << "," << row;
+			EXPECT_TRUE( IsPaper( Darkest( x, y + 35, y + 65 ) ) ) << column << "," << row;
+		}
 }
 
 TEST_F(DrawingDisplayTest, TheBrushGivesAWaxyEdgeNotAFlatBand)

@@ -60,6 +60,16 @@ IPixel* NewBuffer(int w, int h, const CColor< unsigned char >& fill)
 	return ourFactory->NewBuffer( w, h, CColor< unsigned char >( fill ) );
 }
 
+IPixel* NewSharedBuffer(int w, int h)
+{
+	if( ourFactory == nullptr )
+	{
+		Warn( "Gfx::NewSharedBuffer() - no GFXFactory given, cannot create graphics surface." );
+		return CPixelNull::GetSingleton();
+	}
+	return ourFactory->NewSharedBuffer( w, h );
+}
+
 IPixel* NewBuffer(const IPixel* source)
 {
 	if( ourFactory == nullptr )

@@ -27,6 +27,8 @@ void DeleteGfxFactory();
 IPixel* NewBuffer(int w, int h);
 IPixel* NewBuffer(int w, int h, const CColor< unsigned char >& fill);
 IPixel* NewBuffer(const IPixel* source);
+// See CGfxFactory::NewSharedBuffer.
+IPixel* NewSharedBuffer(int w, int h);
 IPixel* LoadImage(const std::string& file, const CColor< unsigned char >& colorKey);
 void PreloadImage(const std::string& file);
 void UnloadImage(const std::string& file);

@@ -19,6 +19,10 @@ public:
 
 	virtual IPixel* NewBuffer(int w, int h, const CColor< unsigned char >& fill) = 0;
 	virtual IPixel* NewBuffer(int w, int h) = 0;
+	// A blank, transparent surface like NewBuffer's, for the many small
+	// pictures of one kind (the player's drawings): a back end may put them
+	// side by side in shared textures, so that they draw together.
+	virtual IPixel* NewSharedBuffer(int w, int h) { return NewBuffer( w, h ); }
 	// An empty name or an unreadable file gives the null surface.
 	virtual IPixel* LoadImage(const std::string& file, const CColor< unsigned char >& colorKey) = 0;
 	// A new surface for a copy of source.

@@ -14,6 +14,11 @@ IPixel* CTextureGfxFactory::NewBuffer(int w, int h, const CColor< unsigned char 
 
 IPixel* CTextureGfxFactory::NewBuffer(int w, int h) { return myMaker.newBuffer( w, h ); }
 
+IPixel* CTextureGfxFactory::NewSharedBuffer(int w, int h)
+{
+	return myMaker.newSharedBuffer ? myMaker.newSharedBuffer( w, h ) : myMaker.newBuffer( w, h );
+}
+
 IPixel* CTextureGfxFactory::LoadImage(const std::string& file, const CColor< unsigned char >& colorKey)
 {
 	return myMaker.loadImage( file, colorKey );

@@ -20,6 +20,9 @@ struct CTextureSurfaceMaker
 	IPixel* (*newEmptySurface)();
 	void (*preloadImage)(const std::string& file);
 	void (*unloadImage)(const std::string& file);
+	// A blank surface that may share its texture; null where the back end
+	// gives each its own (newBuffer).
+	IPixel* (*newSharedBuffer)(int w, int h);
 };
 
 // The factory both back ends install: it hands the sprite code surfaces over
@@ -32,6 +35,7 @@ public:
 
 	IPixel* NewBuffer(int w, int h, const CColor< unsigned char >& fill) override;
 	IPixel* NewBuffer(int w, int h) override;
+	IPixel* NewSharedBuffer(int w, int h) override;
 	IPixel* LoadImage(const std::string& file, const CColor< unsigned char >& colorKey) override;
 	// The source is not used.
 	IPixel* NewBuffer(const IPixel* source) override;

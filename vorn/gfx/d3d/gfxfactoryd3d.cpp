@@ -17,7 +17,7 @@ IPixel* NewEmptySurface() { return new CPixelD3D; }
 } // namespace
 
 CGfxFactoryD3D::CGfxFactoryD3D()
-	: CTextureGfxFactory( { &D3D_NewBuffer, nullptr, &LoadPicture, &NewEmptySurface, &D3D_PreloadImage, &D3D_UnloadImage } )
+	: CTextureGfxFactory( { &D3D_NewBuffer, nullptr, &LoadPicture, &NewEmptySurface, &D3D_PreloadImage, &D3D_UnloadImage, nullptr } )
 {
 }
 

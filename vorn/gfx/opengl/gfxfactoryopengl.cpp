@@ -4,6 +4,7 @@
 
 #include "vorn/gfx/opengl/pixelopengl.h"
 #include "vorn/gfx/opengl/texture.h"
+#include "vorn/gfx/opengl/textureatlas.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/log.h"
 
@@ -34,6 +35,14 @@ IPixel* NewTextureBuffer(int w, int h)
 		return CPixelNull::GetSingleton();
 	// Blank already, as the texture was made.
 	return new CPixelOpenGL( texture );
+}
+
+// Small ones go side by side on the atlas's pages.
+IPixel* NewSharedTextureBuffer(int w, int h)
+{
+	if( CPixelOpenGL* surface = GetTextureAtlas().NewSurface( w, h ) )
+		return surface;
+	return NewTextureBuffer( w, h );
 }
 
 IPixel* LoadPicture(const std::string& file, const CColor< unsigned char >&)
@@ -79,7 +88,7 @@ void UnloadPicture(const std::string& file)
 } // namespace
 
 CGfxFactoryOpenGL::CGfxFactoryOpenGL()
-	: CTextureGfxFactory( { &NewTextureBuffer, &FillBuffer, &LoadPicture, &NewEmptySurface, &PreloadPicture, &UnloadPicture } )
+	: CTextureGfxFactory( { &NewTextureBuffer, &FillBuffer, &LoadPicture, &NewEmptySurface, &PreloadPicture, &UnloadPicture, &NewSharedTextureBuffer } )
 {
 }
 

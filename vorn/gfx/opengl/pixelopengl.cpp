@@ -331,6 +331,11 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 	if( target == nullptr || target->GetTexture() == nullptr || target->GetTexture()->name == 0 )
 		return;
 
+	// Positions are the surface's own; a surface over a part of its
+	// texture (a place on a shared page) lies at its rectangle's corner.
+	const int rectX = surface->GetRectX(), rectY = surface->GetRectY();
+	if( rectX < 0 || rectY < 0 )
+		return;
 	const int left = position.x - static_cast< int >( brush->width * 0.5f + 0.5f );
 	const int top = position.y - static_cast< int >( brush->height * 0.5f + 0.5f );
 	int srcX = 0, srcY = 0;
@@ -338,8 +343,8 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 	if( x0 < 0 ) { srcX = -x0; x0 = 0; }
 	if( y0 < 0 ) { srcY = -y0; y0 = 0; }
 	COpenGLTexture* texture = target->GetTexture();
-	const int right = std::min( { left + brush->width, surface->GetWidth(), texture->width } );
-	const int bottom = std::min( { top + brush->height, surface->GetHeight(), texture->height } );
+	const int right = std::min( { left + brush->width, surface->GetWidth(), texture->width - rectX } );
+	const int bottom = std::min( { top + brush->height, surface->GetHeight(), texture->height - rectY } );
 	if( right <= x0 || bottom <= y0 )
 		return;
 
@@ -352,7 +357,7 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 	for( int row = 0; row < rows; ++row )
 	{
 		const CImageBuffer::word_type* values = &brush->pixels[ brush->Index( srcX, srcY + row ) ];
-		CImageBuffer::word_type* pixels = &cache->pixels.Ref( x0, y0 + row );
+		CImageBuffer::word_type* pixels = &cache->pixels.Ref( rectX + x0, rectY + y0 + row );
 		for( int column = 0; column < columns; ++column )
 		{
 			const CImageBuffer::word_type value = values[ column ];
@@ -362,7 +367,7 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::Blit(IPixel* surface, const CI
 			pixels[ column ] = PackColor( mixer->Mix( source, UnpackColor( pixels[ column ] ), alphaLimit ) );
 		}
 	}
-	cache->AddDirtyRect( CRect< int >( x0, y0, right - x0, bottom - y0 ) );
+	cache->AddDirtyRect( CRect< int >( rectX + x0, rectY + y0, right - x0, bottom - y0 ) );
 }
 
 //.............................................................................

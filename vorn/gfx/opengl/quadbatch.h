@@ -72,6 +72,8 @@ public:
 	int GetDrawCalls() const { return myDrawCalls; }
 	// The frame's quads so far.
 	SQuadList GetQuads() const { return SQuadList{ myLooks.data(), myVertices.data(), myQuads }; }
+	// The quads of the last frame presented.
+	SQuadList GetLastFrameQuads() const { return myBefore.List(); }
 	// How the last frame was drawn, for checks and benchmarks: whole, only
 	// where it changed, or not at all.
 	enum EComposition { COMPOSED_NONE, COMPOSED_WHOLE, COMPOSED_CHANGES, COMPOSED_UNCHANGED };
