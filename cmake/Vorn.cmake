@@ -41,14 +41,34 @@ function(vorn_test_environment test_name)
     "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# vorn_e2e_test_properties(test seconds): marks a test that plays the real
-# program on a virtual display. Such a test keeps about one and a half cores
-# busy (the program with its software rasterizer, the X server, the input
-# tool), so it claims two of ctest's job slots: `ctest -j N` then runs at
-# most N/2 of them side by side and never buries the machine in programs
-# that each miss their frames.
+# vorn_test_timeout(test seconds): the test's time-out. Under the sanitizers
+# every program runs a few times slower than in the normal build, so there it
+# is three times as long.
+set(VORN_TIMEOUT_FACTOR 1)
+if(VORN_SANITIZE OR VORN_FUZZ)
+  set(VORN_TIMEOUT_FACTOR 3)
+endif()
+function(vorn_test_timeout test_name seconds)
+  math(EXPR scaled "${seconds} * ${VORN_TIMEOUT_FACTOR}")
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${scaled})
+endfunction()
+
+# vorn_e2e_test_properties(test seconds [MAIN_PATH]): marks a test that
+# plays the real program on a virtual display. Such a test keeps about one
+# and a half cores busy (the program with its software rasterizer, the X
+# server, the input tool), so it claims two of ctest's job slots: `ctest -j
+# N` then runs at most N/2 of them side by side and never buries the machine
+# in programs that each miss their frames. Its label is "e2e"; a test that
+# plays one of the game's main paths (the main menu, a level, the map, the
+# editor, online) is labelled "e2e_main_path" instead, and the test run runs
+# it in the sanitizer build too (`ctest -LE '^e2e$'` there).
 function(vorn_e2e_test_properties test_name seconds)
-  set_tests_properties(${test_name} PROPERTIES LABELS e2e TIMEOUT ${seconds} PROCESSORS 2)
+  set(label e2e)
+  if("MAIN_PATH" IN_LIST ARGN)
+    set(label e2e_main_path)
+  endif()
+  set_tests_properties(${test_name} PROPERTIES LABELS ${label} PROCESSORS 2)
+  vorn_test_timeout(${test_name} ${seconds})
 endfunction()
 
 # vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] SOURCES ... [DEPS ...]):
@@ -56,7 +76,8 @@ endfunction()
 # virtual X display of its own (tests/e2e/with_display.sh, awaited with the
 # display probe), keeps Mesa's OpenGL driver loaded from its start to its end
 # (tests/vorn/gfx/opengl/gldriverkeeper.cpp), so that LeakSanitizer can name
-# the driver's frames, and reads the OpenGL leak suppressions.
+# the driver's frames, and runs with the sanitizer options of every program
+# on a virtual display (tests/e2e/sanitizer_options.sh).
 function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
@@ -84,15 +105,6 @@ function(vorn_test name)
     add_test(NAME ${name} COMMAND ${command})
   endif()
   vorn_test_environment(${name})
-  if(ARG_DISPLAY)
-    # The sanitizer's tracking of dynamically loaded thread-local storage
-    # sometimes records a bogus block for the GL driver's libraries, and the
-    # leak check at exit then crashes reading it ("Tracer caught signal 11").
-    # Without that tracking the leak check itself stays as it is.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/lsan_suppressions.txt"
-      "ASAN_OPTIONS=intercept_tls_get_addr=0")
-  endif()
 endfunction()
 
 # vorn_pkg_config(PREFIX module): the pkg-config module as the imported target
@@ -119,15 +131,51 @@ function(vorn_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()
 
-# vorn_fuzz_target(name SOURCES ... DEPS ...): one libFuzzer program that links
-# its modules whole; built only with VORN_FUZZ.
+# vorn_fuzz_target(name RUN kind SOURCES ... DEPS ... [SEEDS program]): one
+# libFuzzer program that links its modules whole; built only with VORN_FUZZ.
+# With the tests it is also the test fuzz_<kind>, which runs it on its seeds
+# for 20 s (tests/fuzz/run_fuzz.sh knows each kind's seeds; SEEDS names the
+# program of this build that writes some of them): a program that does not
+# build, or a crash, leak or hang on a seed, fails the test run.
 function(vorn_fuzz_target name)
   if(NOT VORN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RUN;SEEDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(${name} ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT TARGET vorn_fuzz_programs)
+    add_custom_target(vorn_fuzz_programs)
+  endif()
+  add_dependencies(vorn_fuzz_programs ${name})
+  if(ARG_SEEDS)
+    add_dependencies(vorn_fuzz_programs ${ARG_SEEDS})
+  endif()
+  if(VORN_TESTS)
+    set(seed_program)
+    if(ARG_SEEDS)
+      set(seed_program $<TARGET_FILE:${ARG_SEEDS}>)
+    endif()
+    add_test(NAME fuzz_${ARG_RUN}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${ARG_RUN} 20 ${CMAKE_BINARY_DIR}/fuzz/${ARG_RUN}
+        $<TARGET_FILE:${name}> ${seed_program}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(fuzz_${ARG_RUN} PROPERTIES LABELS fuzz)
+    vorn_test_environment(fuzz_${ARG_RUN})
+  endif()
+endfunction()
+
+# vorn_preload_library(name SOURCES ... [LIBS ...]): a shared library that
+# tests put in LD_PRELOAD to watch the program's calls into a system
+# library. It is built without the sanitizers whatever the build: it is
+# loaded before the program's own runtime, and into the plain programs that
+# start it (timeout, env), where an instrumented library could not load.
+function(vorn_preload_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${CMAKE_DL_LIBS})
 endfunction()

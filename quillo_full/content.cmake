@@ -18,7 +18,7 @@ if(VORN_TESTS)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gfx/make_contact_sheet.py
       ${CMAKE_BINARY_DIR}/artefacts/contact_sheet.png ${PROJECT_SOURCE_DIR}/data)
   # Pure Python over every picture: slow on a crowded machine.
-  set_tests_properties(content_contact_sheet PROPERTIES TIMEOUT 600)
+  vorn_test_timeout(content_contact_sheet 600)
 endif()
 
 # The game's levels (data/levels): each loads without a complaint in the

@@ -38,21 +38,23 @@ if(TARGET quillo_levelpngsave_test)
   target_compile_definitions(quillo_levelpngsave_test PRIVATE QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
 endif()
 
-# The level PNG readers under libFuzzer (opt-in; scripts/fuzz.sh runs them
-# with the seeds the second program writes).
-vorn_fuzz_target(quillo_levelpng_fuzz
+# The level PNG readers under libFuzzer, with the program that writes its
+# seeds from level files.
+if(VORN_FUZZ)
+  find_package(ZLIB REQUIRED)
+  add_executable(quillo_levelpng_fuzz_seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/levelpng_fuzz_seeds.cpp)
+  target_include_directories(quillo_levelpng_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_link_whole(quillo_levelpng_fuzz_seeds quillo_sharing)
+  target_link_libraries(quillo_levelpng_fuzz_seeds PRIVATE ZLIB::ZLIB)
+endif()
+vorn_fuzz_target(quillo_levelpng_fuzz RUN levelpng SEEDS quillo_levelpng_fuzz_seeds
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/fuzz/levelpng_fuzz.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
   DEPS quillo_sharing
 )
-if(VORN_FUZZ)
-  find_package(ZLIB REQUIRED)
+if(TARGET quillo_levelpng_fuzz)
   target_link_libraries(quillo_levelpng_fuzz PRIVATE ZLIB::ZLIB)
-  add_executable(quillo_levelpng_fuzz_seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/levelpng_fuzz_seeds.cpp)
-  target_include_directories(quillo_levelpng_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR})
-  vorn_link_whole(quillo_levelpng_fuzz_seeds quillo_sharing)
-  target_link_libraries(quillo_levelpng_fuzz_seeds PRIVATE ZLIB::ZLIB)
 endif()
 
 # Reading a level PNG side by side with plain libpng and pugixml (opt-in,

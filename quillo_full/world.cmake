@@ -142,8 +142,8 @@ vorn_test(quillo_levelfile_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DEPS quillo_world
 )
 
-# The level reader under libFuzzer (opt-in; scripts/fuzz.sh runs it).
-vorn_fuzz_target(quillo_level_fuzz
+# The level reader under libFuzzer.
+vorn_fuzz_target(quillo_level_fuzz RUN level
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/fuzz/level_fuzz.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp

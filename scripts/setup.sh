@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libpng-dev zlib1g-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base libxml2-utils xdotool python3 imagemagick
+  clang libclang-rt-dev
 )
 
 missing=()

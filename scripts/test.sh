@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and end-to-end tests, then the
-# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the unit and end-to-end tests, then in
+# the sanitizer build (clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, scripts/sanitize_build.sh) the unit tests, each
+# fuzz target on its seeds and the end-to-end tests of the game's main paths.
+# Both stages run however the first ends; the script fails when either did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -26,15 +29,14 @@ else
   echo "Not a git checkout: the check that the tests leave the repository's files as they were is skipped"
 fi
 
-bash scripts/setup.sh build
 failed=0
+bash scripts/setup.sh build
 (cd build && ctest --output-on-failure -j "$jobs") || failed=1
 tree_unchanged || failed=1
-[ "$failed" = 0 ] || exit 1
 
 if [ "${VORN_SKIP_SANITIZE:-0}" != "1" ]; then
-  bash scripts/setup.sh build-sanitize -DVORN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE e2e) || failed=1
+  bash scripts/sanitize_build.sh build-sanitize
+  (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE '^e2e$') || failed=1
   tree_unchanged || failed=1
-  [ "$failed" = 0 ] || exit 1
 fi
+exit "$failed"

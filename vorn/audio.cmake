@@ -30,14 +30,16 @@ vorn_test(vorn_audio_test
 )
 if(TARGET vorn_audio_test)
   set_property(TEST vorn_audio_test APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/vorn/audio/lsan_suppressions.txt")
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt")
 endif()
 
 # End-to-end tests: the real program plays through the audio task on the
 # dummy driver, with a preloaded library recording its calls into SDL_mixer.
 if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
-  add_library(vorn_audio_mixer_trace SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/audio_mixer_trace.cpp)
-  target_link_libraries(vorn_audio_mixer_trace PRIVATE PkgConfig::SDL_MIXER ${CMAKE_DL_LIBS})
+  vorn_preload_library(vorn_audio_mixer_trace
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/audio_mixer_trace.cpp
+    LIBS PkgConfig::SDL_MIXER
+  )
   foreach(audio_case playlist fades commands missing_files device_failure second_task)
     set(test_name e2e_audio_${audio_case})
     add_test(NAME ${test_name}

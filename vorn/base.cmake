@@ -28,7 +28,7 @@ vorn_test(vorn_base_test
 if(TARGET vorn_base_test)
   # Splitting and replacing long hostile texts would hang rather than fail if
   # they turned quadratic again.
-  set_tests_properties(vorn_base_test PROPERTIES TIMEOUT 120)
+  vorn_test_timeout(vorn_base_test 120)
 endif()
 
 # The log in a program of its own: its tests check the log's own file from the

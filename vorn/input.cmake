@@ -47,6 +47,4 @@ if(VORN_TESTS AND TARGET vorn_sdl AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/input_recording.sh $<TARGET_FILE:quillo_inputprobe> $<TARGET_FILE:vorn_display_probe>)
   vorn_e2e_test_properties(e2e_input_recording 180)
   vorn_test_environment(e2e_input_recording)
-  set_property(TEST e2e_input_recording APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/e2e/input_lsan_suppressions.txt")
 endif()

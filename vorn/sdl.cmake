@@ -91,20 +91,20 @@ vorn_test(vorn_hostile_pictures_test
 )
 
 # Fuzz targets of the picture readers, and the program that writes their
-# first inputs (scripts/fuzz.sh runs them).
-vorn_fuzz_target(vorn_picture_fuzz
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/picture_fuzz.cpp
-  DEPS vorn_sdl
-)
-vorn_fuzz_target(vorn_png_fuzz
-  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/png_fuzz.cpp
-  DEPS vorn_sdl
-)
+# first inputs.
 if(VORN_FUZZ)
   add_executable(vorn_fuzz_seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_seeds.cpp)
   target_include_directories(vorn_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(vorn_fuzz_seeds PRIVATE PkgConfig::ZLIB)
 endif()
+vorn_fuzz_target(vorn_picture_fuzz RUN picture SEEDS vorn_fuzz_seeds
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/picture_fuzz.cpp
+  DEPS vorn_sdl
+)
+vorn_fuzz_target(vorn_png_fuzz RUN png SEEDS vorn_fuzz_seeds
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/png_fuzz.cpp
+  DEPS vorn_sdl
+)
 
 # Answers once a virtual display can be opened; the tests and the OpenGL
 # benchmark wait for their display with it.
@@ -122,8 +122,10 @@ vorn_test(vorn_sdl_display_test DISPLAY WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 # End-to-end tests: the real program draws under a virtual display with
 # software OpenGL; a preloaded library takes snapshots of finished frames.
 if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
-  add_library(vorn_opengl_snapshot SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_preload.cpp)
-  target_link_libraries(vorn_opengl_snapshot PRIVATE PkgConfig::SDL PkgConfig::GL PkgConfig::X11 ${CMAKE_DL_LIBS})
+  vorn_preload_library(vorn_opengl_snapshot
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_preload.cpp
+    LIBS PkgConfig::SDL PkgConfig::GL PkgConfig::X11
+  )
   add_executable(vorn_opengl_snapshot_check ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_snapshot_check.cpp)
   target_compile_options(vorn_opengl_snapshot_check PRIVATE ${VORN_WARNINGS})
   target_link_libraries(vorn_opengl_snapshot_check PRIVATE vorn_sdl PkgConfig::X11)

@@ -24,7 +24,7 @@ vorn_test(vorn_xml_test
 if(TARGET vorn_xml_test)
   # Hostile-input cases would hang rather than fail if parsing turned
   # quadratic again.
-  set_tests_properties(vorn_xml_test PROPERTIES TIMEOUT 120)
+  vorn_test_timeout(vorn_xml_test 120)
   # The writer's files must satisfy a standard XML parser; the test skips
   # itself when xmllint is not installed.
   find_program(VORN_XMLLINT xmllint)

@@ -9,7 +9,11 @@
 #       on_exit function, when it defines one), holding the program's home
 #       with its data and documents folders, and the working folder
 #       "$run_dir"; the dummy audio driver; "$user_folder" and "$log" are
-#       where the program keeps its files and writes its log
+#       where the program keeps its files and writes its log. Under the
+#       sanitizer build every program the script starts writes its reports
+#       into "$work/sanitizer" (sanitizer_options.sh gives the other
+#       options): the script fails at exit when one came, whatever it
+#       checked, and prints them
 #   first_missing_line <file> <line>...
 #       answers 0 when the file holds the lines, each after the previous one;
 #       otherwise prints the first line not found in its place and answers 1
@@ -142,6 +146,7 @@
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
+source "$e2e_dir/sanitizer_options.sh"
 
 on_own_display() {
   local probe="$1"
@@ -162,6 +167,9 @@ e2e_home() {
   mkdir -p "$HOME" "$run_dir"
   user_folder="$XDG_DATA_HOME/Quillomat"
   log="$user_folder/log.txt"
+  mkdir -p "$work/sanitizer"
+  export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$work/sanitizer/asan"
+  export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$work/sanitizer/ubsan"
 }
 
 e2e_cleanup() {
@@ -175,6 +183,17 @@ e2e_cleanup() {
   fi
   if declare -F on_exit > /dev/null; then
     on_exit || true
+  fi
+  local reports
+  reports="$(find "$work/sanitizer" -type f 2> /dev/null)"
+  if [ -n "$reports" ]; then
+    echo "FAIL: the sanitizers reported:"
+    while IFS= read -r report; do
+      echo "--- $report ---"
+      cat "$report"
+    done <<< "$reports"
+    rm -rf "$work"
+    exit 1
   fi
   rm -rf "$work"
 }

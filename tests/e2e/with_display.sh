@@ -15,7 +15,10 @@
 # pictures are the same with any number of threads). Its exit code is the
 # script's. A hang-up, interrupt or termination of the script terminates the
 # command. The server is stopped by its process id however the script ends.
+# Programs built with the sanitizers run with the options of
+# sanitizer_options.sh, the probe too.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_options.sh"
 
 if [ $# -lt 2 ]; then
   echo "usage: with_display.sh <display probe> <command> [arguments...]" >&2
