@@ -42,3 +42,11 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/online)
   vorn_e2e_test_properties(e2e_online_play 900)
 endif()
+
+# What the online side reads from the player's folder and from the service
+# (the account, the web cache's index, the user id, the replies, the update
+# records, the server file) under libFuzzer; the target writes its own seeds.
+vorn_fuzz_target(quillo_onlinefiles_fuzz RUN onlinefiles SEEDS quillo_onlinefiles_fuzz
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/onlinefiles_fuzz.cpp
+  DEPS quillo_gameflow
+)

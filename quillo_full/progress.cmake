@@ -49,3 +49,12 @@ quillo_display_test(quillo_levelcache_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/levelcache_display_test.cpp
   DEPS quillo_progress
 )
+
+# The player's files (options, progress, solutions, map drawings and
+# colours, locales) under libFuzzer; the target writes its own seeds.
+vorn_fuzz_target(quillo_playerfiles_fuzz RUN playerfiles SEEDS quillo_playerfiles_fuzz
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/fuzz/playerfiles_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS quillo_progress quillo_levelmap
+)
