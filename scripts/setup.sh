@@ -3,6 +3,8 @@
 # then configures and builds into build/ (or the folder given as $1).
 # Extra CMake arguments may follow the folder. BUILD_TARGET names the one
 # target to build (with what it needs); without it every target is built.
+# VORN_JOBS caps the compile jobs (every core by default), on a shared
+# machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +15,9 @@ packages=(
   libcurl4-openssl-dev libpng-dev zlib1g-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base libxml2-utils xdotool python3 imagemagick
-  clang libclang-rt-dev
+  # The sanitizer build: clang with its sanitizer and fuzzer runtimes, and
+  # llvm-symbolizer, which names the functions in the sanitizers' reports.
+  clang libclang-rt-dev llvm
 )
 
 missing=()
@@ -31,4 +35,4 @@ fi
 build_dir="${1:-build}"
 shift || true
 cmake -S . -B "$build_dir" "$@"
-cmake --build "$build_dir" -j "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+cmake --build "$build_dir" -j "${VORN_JOBS:-$(nproc)}" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
