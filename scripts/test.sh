@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test: the unit and end-to-end tests, then in
 # the sanitizer build (clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer, scripts/sanitize_build.sh) the unit tests, each
-# fuzz target on its seeds and the end-to-end tests of the game's main paths.
+# fuzz target on its seeds and the end-to-end tests labelled e2e_main_path.
 # Both stages run however the first ends; the script fails when either did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
