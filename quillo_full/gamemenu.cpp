@@ -7,6 +7,7 @@
 #include "quillo_full/mainmenuwidget.h"
 #include "quillo_full/mousecursor.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/signalslot/slotconnection.h"
@@ -80,6 +81,7 @@ CGameMenu::CGameMenu( int type ) :
 	ConnectButtons( type );
 
 	CMouseCursor::GetSingleton()->PushCursor( CMouseCursor::CURSOR_SYSTEM );
+	vorn::CLog::GetSingleton()->Debug() << "CGameMenu - open" << std::endl;
 }
 
 CGameMenu::~CGameMenu()
@@ -152,6 +154,7 @@ void CGameMenu::Close()
 		return;
 	myIsClosing = true;
 	myCloseTime = myClock.GetTime();
+	vorn::CLog::GetSingleton()->Debug() << "CGameMenu - closing" << std::endl;
 	for( int& target : myFaderTargets )
 		target = 0;
 	if( myWindow )

@@ -65,7 +65,10 @@ public:
 			return std::string();
 		int kind = POPUP_LOGIN;
 		if( args->Count() > 0 && args->IsType( 0, vorn::CVariable::TYPE_STRING ) )
+		{
 			kind = PopUpKindFromName( args->GetString( 0 ) );
+			vorn::CLog::GetSingleton()->Debug() << "Pop-up asked for: " << args->GetString( 0 ) << std::endl;
+		}
 		myOwner->OpenPopUp( kind, TextsAfterFirst( args ), myPauseSubTask );
 		return std::string();
 	}

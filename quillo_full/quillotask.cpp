@@ -375,6 +375,7 @@ void CQuilloTask::CQuilloTaskImpl::OpenMap( const std::string& levelFile, int st
 	const bool shown = IsMapShown();
 	myLevelMap->SetCurrentLevel( level );
 	myLevelMap->CreateMap( startMode );
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloTask - island map at: " << level << std::endl;
 	if( !shown )
 		Pause();
 }
