@@ -2,7 +2,9 @@
 
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
+#include "quillo_full/popuphandler.h"
 #include "quillo_full/quillotaskimpl.h"
+#include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/utils/quillolevellist.h"
 
 namespace quillo {
@@ -50,6 +52,14 @@ bool CQuilloTaskCommands::Handle( const std::string& line )
 	}
 	else if( line == "EscPressed()" )
 	{
+		// Escape closes a box over the map, such as a level's solutions,
+		// as it closes every other box, before it opens the menu.
+		CPopUpHandler* box = GetMapPopUpHandler();
+		if( box && !box->IsFinished() )
+		{
+			box->ClosePopUp();
+			return true;
+		}
 		task.ToggleMenu();
 		if( ITutorialRunner* runner = task.GetTutorialRunner() )
 			runner->OnAccessMenu();

@@ -183,7 +183,10 @@ void CQuilloLevelMap::Update()
 	if( ourMapPopUpHandler )
 	{
 		if( ourMapPopUpHandler->IsFinished() )
+		{
 			SetMapPopUpHandler( nullptr );
+			vorn::CLog::GetSingleton()->Debug() << "Map pop-up closed" << std::endl;
+		}
 		else
 			ourMapPopUpHandler->Update();
 	}
