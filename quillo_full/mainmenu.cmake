@@ -32,6 +32,15 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mainmenu)
   vorn_e2e_test_properties(e2e_main_menu_play 1200)
+  # The tour of every control a player reaches, in two parts run side by
+  # side: the menus, boxes, a level and the map; the level editor.
+  foreach(part menus editor)
+    add_test(NAME e2e_tour_${part}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/tour_play.sh
+        $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+        ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/tour_${part} ${part})
+    vorn_e2e_test_properties(e2e_tour_${part} 1200)
+  endforeach()
 endif()
 
 # The main menu scene's cost under software OpenGL beside the idle window;
