@@ -33,11 +33,7 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup main_menu_play "$probe" "$@"
-# What the game reads from the repository's folder when scripts/play.sh
-# starts it there.
-cp -R "$repo/data" "$run_dir/data"
-cp -R "$repo/cache" "$run_dir/cache"
-cp "$repo/autoexec.txt" "$run_dir/autoexec.txt"
+shipped_game
 
 fail() { save_shots; e2e_fail main_menu_play "$*"; }
 
