@@ -271,6 +271,29 @@ print(sum(1 for c in pixels(shot, x, y, w, h) if max(c) < 110))
 INK
 }
 
+# The red ball on the island map in snapshot $1: the middle of its red below
+# the top bar, as "x y" (the median, so that the small red marks of the map
+# move it little).
+map_ball() {
+  python3 - "$run_dir/shot_$1.rgba" <<'BALL'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+xs, ys = [], []
+for y in range(80, shot[1], 2):
+    for x in range(0, shot[0], 2):
+        r, g, b = pixel(shot, x, y)
+        if r > 170 and g < 90 and b < 90:
+            xs.append(x)
+            ys.append(y)
+if len(xs) < 100:
+    sys.exit("no ball in the picture")
+xs.sort()
+ys.sort()
+print(xs[len(xs) // 2], ys[len(ys) // 2])
+BALL
+}
+
 element_text() {
   python3 - "$1" "$2" <<'XML'
 import sys

@@ -88,29 +88,7 @@ fresh="$(find "$solutions" -name '*.xml' ! -name 'Rocket Cart - earlier.xml' | h
 grep -qF "data/levels/island1/level7.xml" "$fresh" && grep -qF 'erased_objects="1"' "$fresh" \
   || fail "the new solution file does not hold level 7 with its rubbed-out chock"
 
-
-# The ball stands on level 7's box: the middle of its red in snapshot $1, as
-# "x y" (the median, so that the small red marks of the map move it little).
-ball_at() {
-  python3 - "$run_dir/shot_$1.rgba" <<'BALL'
-import sys
-from snapshots import pixel, read_snapshot
-shot = read_snapshot(sys.argv[1])
-xs, ys = [], []
-for y in range(80, shot[1], 2):
-    for x in range(0, shot[0], 2):
-        r, g, b = pixel(shot, x, y)
-        if r > 170 and g < 90 and b < 90:
-            xs.append(x)
-            ys.append(y)
-if len(xs) < 100:
-    sys.exit("no ball in the picture")
-xs.sort()
-ys.sort()
-print(xs[len(xs) // 2], ys[len(ys) // 2])
-BALL
-}
-read -r bx by < <(ball_at map_level7_done) || fail "no map ball after the level"
+read -r bx by < <(map_ball map_level7_done) || fail "no map ball after the level"
 
 # A click on the finished level opens its solutions window; the window logs
 # the kinds of solution the level has: the new one rubbed one object out and

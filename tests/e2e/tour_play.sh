@@ -114,27 +114,6 @@ print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
 LIST
 }
 
-# The red ball on the island map: "x y" of its middle.
-map_ball() {
-  python3 - "$run_dir/shot_$1.rgba" <<'BALL'
-import sys
-from snapshots import pixel, read_snapshot
-shot = read_snapshot(sys.argv[1])
-xs, ys = [], []
-for y in range(80, shot[1], 2):
-    for x in range(0, shot[0], 2):
-        r, g, b = pixel(shot, x, y)
-        if r > 170 and g < 90 and b < 90:
-            xs.append(x)
-            ys.append(y)
-if len(xs) < 100:
-    sys.exit("no ball in the picture")
-xs.sort()
-ys.sort()
-print(xs[len(xs) // 2], ys[len(ys) // 2])
-BALL
-}
-
 # No error line but the empty editor's own.
 check_errors() {
   python3 - "$log" <<'ERRORS' || fail "the run logged error lines"
