@@ -85,10 +85,19 @@ expect_changed() {
   n="$(changed "$1" "$2" "$3" "$4" "$5" "$6")" || fail "no comparison of $1 and $2"
   [ "$n" -gt "$7" ] || fail "$8 ($n samples of $1 and $2 differ)"
 }
+# expect_same takes snapshot $2 again, for up to 15 s, while the rectangle
+# still differs: a toolbar sliding back or a strip scrolling back comes to
+# rest at its own pace on a busy machine.
 expect_same() {
   local n
-  n="$(changed "$1" "$2" "$3" "$4" "$5" "$6")" || fail "no comparison of $1 and $2"
-  [ "$n" -lt "$7" ] || fail "$8 ($n samples of $1 and $2 differ)"
+  for _ in $(seq 1 30); do
+    n="$(changed "$1" "$2" "$3" "$4" "$5" "$6")" || fail "no comparison of $1 and $2"
+    [ "$n" -lt "$7" ] && return 0
+    sleep 0.5
+    rm -f "$run_dir/shot_$2.rgba"
+    snapshot "$2"
+  done
+  fail "$8 ($n samples of $1 and $2 differ)"
 }
 
 # The main menu's buttons (their middles), as a person finds them.
