@@ -67,7 +67,9 @@ function(vorn_e2e_test_properties test_name seconds)
   if("MAIN_PATH" IN_LIST ARGN)
     set(label e2e_main_path)
   endif()
-  set_tests_properties(${test_name} PROPERTIES LABELS ${label} PROCESSORS 2)
+  # Its time-out also stands for its length: ctest starts the longest
+  # first, so that no long test starts last and holds up the end of the run.
+  set_tests_properties(${test_name} PROPERTIES LABELS ${label} PROCESSORS 2 COST ${seconds})
   vorn_test_timeout(${test_name} ${seconds})
 endfunction()
 
