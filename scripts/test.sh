@@ -4,7 +4,6 @@
 # UndefinedBehaviorSanitizer, scripts/sanitize_build.sh) the unit tests, each
 # fuzz target on its seeds and the end-to-end tests labelled e2e_main_path.
 # Both stages run however the first ends; the script fails when either did.
-# The sanitizer build is made while the first stage's tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -31,31 +30,17 @@ else
 fi
 
 failed=0
-bash scripts/setup.sh build
-
-# The sanitizer build goes on beside the first stage's tests, at the lowest
-# priority: the end-to-end tests leave cores idle while their programs wait
-# for the next frame, and the build takes only what they leave.
-sanitize=0
-[ "${VORN_SKIP_SANITIZE:-0}" != "1" ] && sanitize=1
-if [ "$sanitize" = 1 ]; then
-  mkdir -p build-sanitize
-  nice -n 19 bash scripts/sanitize_build.sh build-sanitize > build-sanitize/build.log 2>&1 &
-  sanitize_build=$!
-fi
-
+# The test run builds without debug information, which no test reads: the
+# build then takes less time and disk. The flags stay in build/'s cache; a
+# build folder of one's own keeps the debug information.
+bash scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 (cd build && ctest --output-on-failure -j "$jobs") || failed=1
 tree_unchanged || failed=1
 
-if [ "$sanitize" = 1 ]; then
-  echo "Waiting for the sanitizer build (build-sanitize/build.log)"
-  if wait "$sanitize_build"; then
-    (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE '^e2e$') || failed=1
-    tree_unchanged || failed=1
-  else
-    echo "FAIL: the sanitizer build failed; the end of build-sanitize/build.log:"
-    tail -n 60 build-sanitize/build.log
-    failed=1
-  fi
+if [ "${VORN_SKIP_SANITIZE:-0}" != "1" ]; then
+  bash scripts/sanitize_build.sh build-sanitize
+  (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE '^e2e$') || failed=1
+  tree_unchanged || failed=1
 fi
 exit "$failed"
