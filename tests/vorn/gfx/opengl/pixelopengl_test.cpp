@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/gfx/opengl/faketextureapi.h"
+#include "tests/vorn/gfx/opengl/paintedtexels.h"
 #include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/brush/colormixer.h"
@@ -16,6 +17,7 @@
 namespace vorn {
 namespace {
 
+using test::CCopyMixer;
 using test::CFakeTextureApi;
 using test::ScratchPath;
 using Bytes = std::vector< unsigned char >;
@@ -30,16 +32,6 @@ std::string WriteBmp(const std::string& name, int w, int h)
 	return file;
 }
 
-// Paints the brush colour with the brush value as alpha, whatever was there.
-class CCopyMixer : public IColorMixer
-{
-public:
-	CColor< unsigned char > Mix(const CColor< unsigned char >& source, const CColor< unsigned char >&, unsigned char) const override
-	{
-		return source;
-	}
-};
-
 class PixelOpenGLTest : public ::testing::Test
 {
 protected:
@@ -53,18 +45,6 @@ protected:
 	}
 
 	CPixelOpenGL* NewSurface(int w, int h) { return static_cast< CPixelOpenGL* >( factory.NewBuffer( w, h ) ); }
-
-	// Which cache pixels are not zero, as "x,y" texts.
-	static std::vector< std::string > Painted(const CPixelOpenGL* surface)
-	{
-		std::vector< std::string > painted;
-		const CImageBuffer& pixels = surface->GetTexture()->cache->pixels;
-		for( int y = 0; y < pixels.height; ++y )
-			for( int x = 0; x < pixels.width; ++x )
-				if( pixels.At( x, y ) != 0 )
-					painted.push_back( std::to_string( x ) + "," + std::to_string( y ) );
-		return painted;
-	}
 
 	CFakeTextureApi gl;
 	CGfxFactoryOpenGL factory;
@@ -176,7 +156,7 @@ TEST_F(PixelOpenGLTest, SetPixelDataCopiesOnlyTheOverlap)
 	CPixelData big( 10, 2 );
 	big.Fill( CColor< unsigned char >( 9, 9, 9, 9 ) );
 	surface->SetPixelData( &big );
-	EXPECT_EQ( 8u, Painted( surface ).size() );
+	EXPECT_EQ( 8u, test::PaintedTexels( surface ).size() );
 	factory.FreeImage( surface );
 }
 
@@ -188,14 +168,14 @@ TEST_F(PixelOpenGLTest, CleanClearsOnlyItsPartOfTheSurface)
 	surface->SetPixelData( &full );
 
 	surface->Clean( CRect< int >( 10, 10, 5, 5 ) );
-	std::vector< std::string > painted = Painted( surface );
+	std::vector< std::string > painted = test::PaintedTexels( surface );
 	EXPECT_EQ( 100u * 100u - 25u, painted.size() );
 	EXPECT_EQ( 0u, surface->GetTexture()->cache->pixels.At( 14, 14 ) );
 	EXPECT_NE( 0u, surface->GetTexture()->cache->pixels.At( 15, 14 ) );
 
 	surface->Clean( CRect< int >( 200, 200, 5, 5 ) );
 	surface->Clean( CRect< int >( -50, -50, 10, 10 ) );
-	EXPECT_EQ( painted, Painted( surface ) );
+	EXPECT_EQ( painted, test::PaintedTexels( surface ) );
 	factory.FreeImage( surface );
 }
 
@@ -221,11 +201,11 @@ TEST_F(PixelOpenGLTest, BrushIsCentredOnThePositionAndClipped)
 													CColor< unsigned char >( 255, 0, 0, 255 ), &mixer, 255 );
 		if( c.count == 0 )
 		{
-			EXPECT_TRUE( surface->GetTexture()->cache == nullptr || Painted( surface ).empty() ) << c.x << "," << c.y;
+			EXPECT_TRUE( surface->GetTexture()->cache == nullptr || test::PaintedTexels( surface ).empty() ) << c.x << "," << c.y;
 			factory.FreeImage( surface );
 			continue;
 		}
-		const std::vector< std::string > painted = Painted( surface );
+		const std::vector< std::string > painted = test::PaintedTexels( surface );
 		ASSERT_EQ( c.count, painted.size() ) << c.x << "," << c.y;
 		EXPECT_EQ( c.first[ 0 ], painted.front() );
 		EXPECT_EQ( c.last[ 0 ], painted.back() );
@@ -358,7 +338,7 @@ TEST_F(PixelOpenGLTest, CopyBetweenTexturesStaysInsideBoth)
 	{
 		to->Clean( CRect< int >( 0, 0, 4, 4 ) );
 		EXPECT_TRUE( from->BlitTo( to, c.src, c.dst ) );
-		EXPECT_EQ( c.painted, Painted( to ).size() ) << c.dst.x << "," << c.dst.y;
+		EXPECT_EQ( c.painted, test::PaintedTexels( to ).size() ) << c.dst.x << "," << c.dst.y;
 	}
 	factory.FreeImage( from );
 	factory.FreeImage( to );

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/vorn/gfx/opengl/faketextureapi.h"
+#include "tests/vorn/gfx/opengl/paintedtexels.h"
 #include "vorn/gfx/brush/colormixer.h"
 #include "vorn/gfx/opengl/gfxfactoryopengl.h"
 #include "vorn/gfx/opengl/texturemanager.h"
@@ -14,18 +15,9 @@
 namespace vorn {
 namespace {
 
+using test::CCopyMixer;
 using test::CFakeTextureApi;
 using Bytes = std::vector< unsigned char >;
-
-// Paints the brush colour with the brush value as alpha, whatever was there.
-class CCopyMixer : public IColorMixer
-{
-public:
-	CColor< unsigned char > Mix(const CColor< unsigned char >& source, const CColor< unsigned char >&, unsigned char) const override
-	{
-		return source;
-	}
-};
 
 class TextureAtlasTest : public ::testing::Test
 {
@@ -51,18 +43,6 @@ protected:
 	static bool Overlap(const CRect< int >& a, const CRect< int >& b)
 	{
 		return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-	}
-
-	// The page's cache pixels that are not zero, as "x,y" texts.
-	static std::vector< std::string > Painted(const CPixelOpenGL* surface)
-	{
-		std::vector< std::string > painted;
-		const CImageBuffer& pixels = surface->GetTexture()->cache->pixels;
-		for( int y = 0; y < pixels.height; ++y )
-			for( int x = 0; x < pixels.width; ++x )
-				if( pixels.At( x, y ) != 0 )
-					painted.push_back( std::to_string( x ) + "," + std::to_string( y ) );
-		return painted;
 	}
 
 	CFakeTextureApi gl;
@@ -153,7 +133,7 @@ TEST_F(TextureAtlasTest, DrawingStaysInsideThePlace)
 	CCopyMixer mixer;
 	surface->GetBrushBlittingInterface()->Blit( surface, &brush, math::CVector2< int >( 0, 0 ), CColor< unsigned char >( 255, 0, 0, 255 ), &mixer, 255 );
 	surface->GetBrushBlittingInterface()->Blit( surface, &brush, math::CVector2< int >( 11, 9 ), CColor< unsigned char >( 0, 0, 255, 255 ), &mixer, 255 );
-	const std::vector< std::string > painted = Painted( surface );
+	const std::vector< std::string > painted = test::PaintedTexels( surface );
 	// The first stamp's lower right 2 x 2 pixels, the second's upper left
 	// 4 x 4.
 	ASSERT_EQ( 4u + 16u, painted.size() );
@@ -177,15 +157,15 @@ TEST_F(TextureAtlasTest, DrawingStaysInsideThePlace)
 	source->BlitTo( surface, CRect< int >( 0, 0, 40, 40 ), CRect< int >( 6, 5, 40, 40 ) );
 	EXPECT_EQ( 255, surface->GetPixel( 11, 9 ).g );
 	EXPECT_EQ( 255, surface->GetPixel( 0, 0 ).r );
-	EXPECT_EQ( 4u + 6u * 5u, Painted( surface ).size() );
+	EXPECT_EQ( 4u + 6u * 5u, test::PaintedTexels( surface ).size() );
 	factory.FreeImage( source );
 
 	surface->Clean( CRect< int >( 0, 0, 100, 100 ) );
-	EXPECT_TRUE( Painted( surface ).empty() );
+	EXPECT_TRUE( test::PaintedTexels( surface ).empty() );
 	CPixelData full( 50, 50 );
 	full.Fill( CColor< unsigned char >( 1, 2, 3, 4 ) );
 	surface->SetPixelData( &full );
-	EXPECT_EQ( 120u, Painted( surface ).size() );
+	EXPECT_EQ( 120u, test::PaintedTexels( surface ).size() );
 
 	// Up it goes with the rest of the page's changes, and a new surface in
 	// the same place finds it blank.
@@ -196,7 +176,7 @@ TEST_F(TextureAtlasTest, DrawingStaysInsideThePlace)
 	CPixelOpenGL* again = NewShared( 12, 10 );
 	EXPECT_EQ( x, again->GetRectX() );
 	EXPECT_EQ( y, again->GetRectY() );
-	EXPECT_TRUE( Painted( again ).empty() );
+	EXPECT_TRUE( test::PaintedTexels( again ).empty() );
 	OpenGL_UploadAllTextures();
 	EXPECT_EQ( ( Bytes{ 0, 0, 0, 0 } ), gl.Texel( again->GetTexture()->name, x + 11, y + 9 ) );
 	factory.FreeImage( again );
