@@ -54,3 +54,20 @@ if(VORN_BENCHMARKS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vor
     USES_TERMINAL
     COMMENT "Measuring the main menu scene against the idle window")
 endif()
+
+# The game's peak memory from its start to the main menu beside a program of
+# bare SDL and OpenGL opening the same window; `cmake --build . --target
+# quillo_startup_memory_compare` runs both in turns on one virtual display.
+if(VORN_BENCHMARKS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_display_probe)
+  vorn_pkg_config(SDL sdl)
+  vorn_pkg_config(GL gl)
+  add_executable(quillo_startup_memory_floor ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/startup_memory_floor.cpp)
+  target_compile_options(quillo_startup_memory_floor PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(quillo_startup_memory_floor PRIVATE PkgConfig::SDL PkgConfig::GL)
+  add_custom_target(quillo_startup_memory_compare
+    COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/startup_memory_compare.sh
+            $<TARGET_FILE:quillo> $<TARGET_FILE:quillo_startup_memory_floor> $<TARGET_FILE:vorn_display_probe>
+    DEPENDS quillo quillo_startup_memory_floor vorn_display_probe
+    USES_TERMINAL
+    COMMENT "Measuring the game's start-up memory against a bare SDL and OpenGL start")
+endif()
