@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The in-game menu and the tabs in the real program: the start script starts
-# the manager "quillo" with the sub-task "Game" on the first island's first
-# level, music playing, in a home of its own whose options ask for the menu
-# tab (mouseOnlyMenu 1). xdotool plays the person: the menu tab shows at the
-# top right; Escape opens the pause menu over the level (the sheet slid in,
-# the faders and the dark overlay over the level); Restart loads the level
-# again and the menu goes; a click on the tab opens the menu again; Quit to
-# menu fades the music out over a second and switches the sub-task. Then a
-# solution of the level is dropped on the main menu: the replay shows the
-# stop tab at the bottom right, and a click on it ends the replay.
+# The in-game menu and the tabs in the game as it ships: the repository's own
+# start script and data, in a home of its own whose options ask for the menu
+# tab (mouseOnlyMenu 1) and play offline. xdotool plays the person: Escape
+# ends the logo, Load Level and the strip's second button start the first
+# island's first level with its music; the menu tab shows at the top right;
+# Escape opens the pause menu over the level (the sheet slid in, the faders
+# and the dark overlay over the level); Restart loads the level again and the
+# menu goes; a click on the tab opens the menu again; Quit to menu fades the
+# music out over a second and switches the sub-task. Then a solution of the
+# level is dropped on the main menu (a key the test adds to the start script
+# drops it, as no pointer of xdotool can): the replay shows the stop tab at
+# the bottom right, and a click on it ends the replay. Quit ends the game.
 # Snapshots are kept as PNG pictures in the artefact folder.
 #
 #   game_menu_play.sh <program> <snapshot preload> <mixer trace> <display probe> <repo> <artefact folder>
@@ -23,32 +25,29 @@ artefacts="$6"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup game_menu_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$user_folder/data/dev" "$run_dir/data/levels/e2e"
+shipped_game 'Keyboard::Bind("f8", "Game::DragNDropFile(data/levels/e2e/level1_slow.solution.xml)", 5)'
+mkdir -p "$run_dir/data/levels/e2e"
 
-# Always offline: the main menu that Quit to menu leads to would otherwise
-# offer the login, whose text input takes the keys.
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline></GameOptions>
-XML
+# Always offline: the main menu would otherwise offer the login, whose text
+# input takes the keys.
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>
 XML
 
-if [ ! -f "$run_dir/data/level_list.xml" ]; then
-  {
-    echo '<LevelList version="2" show_map="0"><LastPlayedLevel></LastPlayedLevel><Level position="0" filename=""/>'
-    for i in $(seq 1 10); do
-      echo "<Level position=\"$i\" filename=\"data/levels/island1/level$i.xml\" island_id=\"1\"/>"
-    done
-    echo '</LevelList>'
-  } > "$run_dir/data/level_list.xml"
-fi
+# The level list's second entry, the first island's first level.
+level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*\bposition="2"[^>]*>', text)
+print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
+LIST
+)" || fail "no second level in the level list"
 
-# Level 1's solution with its only stroke ten minutes into the replay (the
+# The level's solution with its only stroke ten minutes into the replay (the
 # checksum no longer fits, which the replay only logs): the replay cannot end
 # by itself while the test runs, only by the stop tab.
-python3 - "$run_dir/data/levels/island1/level1.solution.xml" "$run_dir/data/levels/e2e/level1_slow.solution.xml" <<'SLOW' || fail "no slow solution"
+python3 - "$run_dir/${level%.xml}.solution.xml" "$run_dir/data/levels/e2e/level1_slow.solution.xml" <<'SLOW' || fail "no slow solution"
 import re
 import sys
 text = open(sys.argv[1]).read()
@@ -57,24 +56,8 @@ assert count == 1
 open(sys.argv[2], "w").write(slow)
 SLOW
 
-# The menu's buttons are widgets: the ui task hands them the pointer. As in
-# the game's own start script, the game runs (priority 35) before the ui
-# task, so that at exit it lets go of its windows before the desktop goes.
-{
-  play_task_lines QuillomatGameMenu
-  cat <<'SCRIPT'
-starttask(ui, UI, 40)
-Audio::PlayMusic( "data/sfx/quillo07.ogg" );
-starttask(quillo, Game, 35, Game, "data/levels/island1/level1.xml")
-Keys::Bind(escape, "Game::EscPressed()")
-Keys::Bind(p, "Game::DragNDropFile(data/levels/e2e/level1_slow.solution.xml)")
-Keys::Bind(q, "quit()")
-SCRIPT
-} > "$run_dir/autoexec.txt"
-
 export AUDIO_TRACE="$work/trace.txt"
-start_program 560 "$trace_lib"
-wait_window QuillomatGameMenu > /dev/null || fail "the window did not appear"
+start_game 560 "$trace_lib"
 
 count_at_least() { test "$(log_count "$1")" -ge "$2"; }
 # The log is counted anew at every try.
@@ -143,10 +126,15 @@ click_at() {
   xdotool mouseup 1
 }
 
-level="data/levels/island1/level1.xml"
-wait_log "Loaded level: $level" || fail "level 1 did not load"
-window="$(wait_window QuillomatGameMenu)"
-[ -n "$window" ] || fail "no window to send input to"
+# Load Level, then the strip's second button, as a person finds them.
+to_main_menu
+step "Load Level"
+click_at 535 633
+wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open its menu"
+settled_snapshot load_level
+step "the strip's second level"
+click_at 269 662
+wait_log "Loaded level: $level" || fail "the strip's second button did not load $level"
 xdotool mousemove --window "$window" 500 400
 
 # The menu tab slides in at the top right.
@@ -177,15 +165,19 @@ grep -qE "^[0-9]+ FadeOutMusic 1000$" "$AUDIO_TRACE" || fail "the music was not 
 
 # A replay of the dropped solution: the stop tab, and a click on it ends it.
 step "the replay"
-xdotool key --window "$window" p
+xdotool key --window "$window" F8
 wait_log "Drag-n-dropped: data/levels/e2e/level1_slow.solution.xml, 2" || fail "the solution was not taken"
 shot_until replay_with_stop_tab stop
 step "the stop tab"
 click_at 902 745
 wait_count "CQuilloTask - Game::StartSubTask( Menu )" 2 || fail "the stop tab did not end the replay"
 
-xdotool key --window "$window" q
-program_end
+step "Quit"
+wait_more "CQuilloMainMenuTask - menu" 2 || fail "the main menu did not come back after the replay"
+settled_snapshot menu_after_replay
+click_at 535 695
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit did not end the game"
+program_end "Quit"
 
 python3 - "$run_dir" "$artefacts" <<'KEEP' || fail "the snapshots could not be kept"
 import sys
