@@ -307,9 +307,13 @@ int DownloadThread( void* data )
 	return 0;
 }
 
+// libcurl is made ready here, before the first transfer, rather than when
+// the client is made: the main menu makes the client, and readying the TLS
+// libraries costs memory that a player who never goes online does not need.
 template< class Job >
 void StartWorker( int ( *worker )( void* ), Job* job )
 {
+	WebApiGlobalInit();
 	if( !StartDetachedWorker( worker, job ) )
 	{
 		vorn::CLog::GetSingleton()->Error() << "Thread fail: could not start a web request" << std::endl;
@@ -492,7 +496,6 @@ public:
 		myServer( LoadServerConfig( serverFile ) ),
 		myRequestCount( 0 )
 	{
-		WebApiGlobalInit();
 		if( myShared->Lock() )
 		{
 			myShared->serviceAddress = myServer.serverAddress;
