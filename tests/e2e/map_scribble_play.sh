@@ -107,7 +107,66 @@ start_to_map() {
   wait_hint "map_hint_$1" shown || fail "the map's first-visit hint did not come"
   wait_hint "map_hint_gone_$1" gone || fail "the map's first-visit hint did not go"
   sleep 1.5
-  keep_shot "map_$1"
+  if [ "$1" = first ]; then
+    settled_map first
+  else
+    map_like_first second
+  fi
+}
+
+# Whether the map in snapshot $2 shows what snapshot $1 shows, the scribble's
+# strip aside: the star counter, the next level's box and the rest of the
+# map within 2 % of their samples. Prints the differing counts.
+same_map() {
+  python3 - "$run_dir/shot_$1.rgba" "$run_dir/shot_$2.rgba" <<'SAME'
+import sys
+from snapshots import pixel, read_snapshot
+a, b = read_snapshot(sys.argv[1]), read_snapshot(sys.argv[2])
+
+def changed(box, step):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step)
+               if sum(abs(p - q) for p, q in zip(pixel(a, x, y), pixel(b, x, y))) > 60)
+
+def samples(box, step):
+    x0, y0, x1, y1 = box
+    return len(range(y0, y1, step)) * len(range(x0, x1, step))
+
+counter, box, whole, strip = (0, 0, 145, 55), (358, 533, 405, 583), (0, 0, 1024, 768), (440, 390, 740, 470)
+counts = (changed(counter, 1), changed(box, 1), changed(whole, 4) - changed(strip, 4))
+limits = (0.02 * samples(counter, 1), 0.02 * samples(box, 1), 0.02 * samples(whole, 4))
+print(*counts)
+sys.exit(0 if all(n < limit for n, limit in zip(counts, limits)) else 1)
+SAME
+}
+
+# The map's picture as "map_first" once two snapshots a second apart agree:
+# the star counter fades in and the hint fades out at the pace of a busy
+# machine's frames.
+settled_map() {
+  local _
+  rm -f "$run_dir/shot_map_$1.rgba"
+  snapshot "map_$1"
+  for _ in $(seq 1 30); do
+    sleep 1
+    mv "$run_dir/shot_map_$1.rgba" "$run_dir/shot_map_before_$1.rgba"
+    snapshot "map_$1"
+    same_map "map_before_$1" "map_$1" > /dev/null && break
+  done
+  keep "map_$1"
+}
+
+# The map's picture as "map_$1" once it shows what the first start showed,
+# for up to half a minute; the check below judges the last one taken.
+map_like_first() {
+  local _
+  for _ in $(seq 1 30); do
+    rm -f "$run_dir/shot_map_$1.rgba"
+    snapshot "map_$1"
+    same_map map_first "map_$1" > /dev/null && break
+    sleep 1
+  done
+  keep "map_$1"
 }
 
 # Ends the game from the map as a player does: Escape, Quit to menu, and
