@@ -101,6 +101,12 @@ quillo_play_test(solutions_play solutions 1800)
 # build tree.
 quillo_play_test(map_scribble_play mapscribble 1500)
 
+# A stroke cut short by the in-game menu in the real program (the shipped
+# start script): it ends where Escape opened the menu, and the pointer moved
+# after the menu closes draws nothing; snapshots under artefacts/gesturepause/
+# in the build tree.
+quillo_play_test(gesture_pause_play gesturepause 900)
+
 # The map's editing mode in the real program (the shipped start script with a
 # line that switches it on): a level dragged with the right button, two
 # levels joined, and the edited map data written beside the map's file;
