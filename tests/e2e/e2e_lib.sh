@@ -498,16 +498,22 @@ start_game() {
   window="$(wait_window '^Quillomat$')" || fail "the window did not appear"
 }
 
+# The file of the game's level list entry at position $1 (1 is the first).
+level_file() {
+  python3 - "$run_dir/data/level_list.xml" "$1" <<'LIST'
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*\bposition="%s"[^>]*>' % re.escape(sys.argv[2]), text)
+if entry is None:
+    sys.exit(f"no level at position {sys.argv[2]} in {sys.argv[1]}")
+print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
+LIST
+}
+
 # A player who has played the level list's first level, won it and taken its
 # star: sets first_level and writes the player's progress file.
 first_level_played() {
-  first_level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*\bposition="1"[^>]*>', text)
-print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
-LIST
-)" || return 1
+  first_level="$(level_file 1)" || return 1
   python3 "$e2e_dir/player_progress.py" "$run_dir/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
     --done "$first_level" --last "$first_level" --stars "$first_level"
 }

@@ -24,13 +24,7 @@ shipped_game
 game_options fullscreen=0 showWelcomeMessage=0
 fail() { save_shots; e2e_fail gesture_pause_play "$*"; }
 
-first="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*\bposition="1"[^>]*>', text)
-print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
-LIST
-)" || fail "no first level in the level list"
+first="$(level_file 1)" || fail "no first level in the level list"
 
 start_game 900
 to_main_menu menu

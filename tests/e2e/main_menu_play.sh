@@ -128,13 +128,7 @@ menu_settles menu_second
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
 snapshot new_game_message
-first_level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*\bposition="1"[^>]*>', text)
-print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
-LIST
-)"
+first_level="$(level_file 1)" || fail "no first level in the level list"
 wait_log "Loaded level: $first_level" || fail "New Game did not load the first level $first_level"
 # A person reads the tutorial's page, then draws a box over the ball, a
 # little to its left: it falls and pushes the ball down to the star.

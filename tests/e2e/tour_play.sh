@@ -114,15 +114,6 @@ pause_x=511
 close_x=656
 close_y=592
 
-level_file() {
-  python3 - "$run_dir/data/level_list.xml" "$1" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*\bposition="%s"[^>]*>' % sys.argv[2], text)
-print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
-LIST
-}
-
 # No error line but the empty editor's own.
 check_errors() {
   python3 - "$log" <<'ERRORS' || fail "the run logged error lines"
