@@ -31,12 +31,19 @@ bool BoolAttribute( const vorn::CXmlNode* node, const char* name, bool fallback 
 	return node->HasAttribute( name ) ? vorn::CAnyContainerToBool( node->GetAttribute( name ) ) : fallback;
 }
 
+// What growing the list to a later position puts in between.
+bool IsBlank( const LevelListEntry& entry )
+{
+	return entry.filename.empty() && entry.level_name.empty() && !entry.completed && entry.island_id == 0;
+}
+
 } // end of anonymous namespace
 
 CQuilloLevelList::CQuilloLevelList() :
 	myStarManager( this )
 {
 	Load( DEFAULT_LEVEL_LIST_FILE );
+	myDefaultCount = GetLevelCount();
 	// A first start has no list of the player's yet: nothing to read, and
 	// nothing to report.
 	const std::string player = vorn::CFileSystemUtils::GetAppDataFileIfExists( PLAYER_LEVEL_LIST_FILE );
@@ -235,6 +242,8 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 		for( int i = 0; i < GetLevelCount(); ++i )
 		{
 			const LevelListEntry& entry = myLevels[ i ];
+			if( i >= myDefaultCount && i < GetLevelCount() - 1 && IsBlank( entry ) )
+				continue;
 			xml.StartNode( "Level" );
 			xml.WriteAttribute( "completed", vorn::CAnyContainer( entry.completed ) );
 			xml.WriteAttribute( "filename", vorn::CAnyContainer( entry.filename ) );

@@ -121,7 +121,10 @@ public:
 
 	// The root's attributes "show_map" and "version", then the children
 	// "LastPlayedLevel", one "Level" per entry from index 0 and
-	// "StarManager".
+	// "StarManager". Past the entries of the installation's list, an entry
+	// with nothing in it is left out (the last one excepted): reading the
+	// file makes it again, and a player's list naming position 9999 is
+	// written as a few entries, not ten thousand.
 	void Serialize( vorn::CXmlSerializer& xml );
 
 	// The file or solution last started; the game task sets it directly.
@@ -134,6 +137,8 @@ private:
 	static constexpr int NO_CURRENT_LEVEL = -1;
 
 	std::vector< LevelListEntry > myLevels;
+	// The entries of the installation's list, each written as it stands.
+	int myDefaultCount = 0;
 	int myCurrentLevel = 0;
 	// The entries' file names as star ids have them, made when first asked
 	// after the entries changed.

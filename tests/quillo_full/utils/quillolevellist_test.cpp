@@ -166,6 +166,66 @@ TEST_F(LevelListTest, ReadingAPlayersListOverTheDefaultList)
 	}
 }
 
+// The positions of the "Level" entries of a list file, in file order.
+std::vector< int > WrittenPositions( const std::string& file )
+{
+	std::vector< int > positions;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	for( int i = 0; root && i < root->GetChildCount(); ++i )
+	{
+		const vorn::CXmlNode* child = root->GetChild( i );
+		if( child->GetName() == "Level" )
+			positions.push_back( vorn::CAnyContainerToInt( child->GetAttribute( "position" ) ) );
+	}
+	vorn::ReleaseXmlNode( root );
+	return positions;
+}
+
+// A player's list may name any position up to 9999; the entries it leaves
+// blank on the way are not written, so one short line cannot make every
+// save of the list write ten thousand entries. What was written reads back
+// as the same list.
+TEST_F(LevelListTest, TheBlankEntriesUpToAFarPositionAreNotWrittenAndComeBackWhenRead)
+{
+	struct SCase
+	{
+		const char* what;
+		const char* playerFile;
+		std::vector< int > written;
+	};
+	const std::vector< SCase > cases = {
+		{ "a level at 9999, a blanked default level and an island without a level",
+			"<LevelList version=\"2\"><Level position=\"9999\" filename=\"levels/far.xml\" completed=\"1\"/>"
+			"<Level position=\"1\" filename=\"\"/><Level position=\"6\" filename=\"\" island_id=\"3\"/></LevelList>",
+			{ 0, 1, 2, 3, 6, 9999 } },
+		{ "a blank last entry at 9999 keeps the list's length",
+			"<LevelList version=\"2\"><Level position=\"9999\" filename=\"\"/></LevelList>",
+			{ 0, 1, 2, 3, 9999 } },
+	};
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+		WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ), c.playerFile );
+		std::vector< LevelListEntry > read;
+		{
+			CQuilloLevelList list;
+			ASSERT_EQ( 10000, list.GetLevelCount() );
+			read = list.GetLevels();
+		}
+		EXPECT_EQ( c.written, WrittenPositions( UserFile( PLAYER_LEVEL_LIST_FILE ) ) );
+
+		CQuilloLevelList again;
+		ASSERT_EQ( read.size(), again.GetLevels().size() );
+		for( std::size_t i = 0; i < read.size(); ++i )
+		{
+			const LevelListEntry& entry = again.GetLevels()[ i ];
+			EXPECT_TRUE( entry.filename == read[ i ].filename && entry.level_name == read[ i ].level_name
+				&& entry.completed == read[ i ].completed && entry.island_id == read[ i ].island_id ) << "entry " << i;
+		}
+	}
+}
+
 TEST_F(LevelListTest, AnOlderPlayersListCopiesIslandsKeepsTheDefaultNamesAndIsWrittenInItsVersion)
 {
 	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
