@@ -1,6 +1,7 @@
 #include "quillo_full/brushfile.h"
 
 #include <map>
+#include <set>
 
 #include "vorn/gfx/brush/brush.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -21,12 +22,19 @@ std::map< std::string, vorn::CBrush >& BrushCache()
 	return cache;
 }
 
+// A file that is no brush is not read again either: a shared level may name
+// one in each of its thousand drawings.
+std::set< std::string >& UnreadableFiles()
+{
+	static std::set< std::string > files;
+	return files;
+}
+
 // Only a brush whose every picture could be read is kept; one read while
-// pictures could not be loaded is read again next time.
+// pictures could not be loaded is read again next time. A brush naming no
+// picture is kept as it is: reading it again would give no more.
 bool IsWhole( const vorn::CBrush& brush )
 {
-	if( brush.IsEmpty() )
-		return false;
 	for( const vorn::CBrush::ImagePtr& image : brush.GetImages() )
 		if( !image.IsValid() || image->GetSource() == nullptr )
 			return false;
@@ -40,9 +48,14 @@ bool LoadBrushFromFile( vorn::CBrush& brush, const std::string& file )
 	std::map< std::string, vorn::CBrush >::const_iterator cached = BrushCache().find( file );
 	if( cached == BrushCache().end() )
 	{
+		if( UnreadableFiles().count( file ) != 0 )
+			return false;
 		vorn::CBrush read;
 		if( !vorn::LoadObjectFromXmlFile( read, file, "Brush" ) )
+		{
+			UnreadableFiles().insert( file );
 			return false;
+		}
 		if( !IsWhole( read ) )
 		{
 			read.SetColor( brush.GetColor() );
@@ -61,6 +74,7 @@ bool LoadBrushFromFile( vorn::CBrush& brush, const std::string& file )
 void ClearBrushCache()
 {
 	BrushCache().clear();
+	UnreadableFiles().clear();
 }
 
 } // end of namespace quillo

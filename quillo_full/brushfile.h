@@ -14,8 +14,9 @@ extern const char* const DEFAULT_BRUSH_FILE;
 
 // The brush of the file (its root element "Brush"), in the brush's colour.
 // A file that cannot be read leaves the brush as it was (the XML layer logs
-// it) and answers false. Each file is read once; later loads share the
-// pictures read then.
+// it) and answers false. Each file is read once, one that cannot be read
+// too; later loads share the pictures read then. Only a brush whose
+// pictures could not all be loaded is read again at the next load.
 bool LoadBrushFromFile( vorn::CBrush& brush, const std::string& file );
 
 // Forgets the brushes read so far, so that the next load reads the files

@@ -27,6 +27,7 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/backgroundhandler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/blackfader_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/brushfile_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawingrasterizer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillodrawingdata_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/slowdrawer_test.cpp
