@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "quillo_full/options/globaloptions.h"
@@ -253,6 +254,28 @@ void WriteSeeds( const std::filesystem::path& folder )
 		WriteSeedFile( folder, READER_LOCALE, file.path() );
 }
 
+// The game's pictures, each as large as its file says, so that a brush
+// reads whole as in the game and its file is read once, not once per
+// drawing of a map.
+vorn::test::CGfxFactoryMemory* GameGfx()
+{
+	auto* gfx = new vorn::test::CGfxFactoryMemory;
+	for( const auto& file : std::filesystem::recursive_directory_iterator( "data" ) )
+	{
+		if( file.path().extension() != ".png" )
+			continue;
+		const std::string bytes = vorn::fuzz::ReadWholeFile( file.path() ).substr( 0, 24 );
+		if( bytes.size() < 24 )
+			continue;
+		const auto number = [&bytes]( std::size_t at ) {
+			return static_cast< int >( static_cast< unsigned char >( bytes[ at ] ) << 24 | static_cast< unsigned char >( bytes[ at + 1 ] ) << 16
+				| static_cast< unsigned char >( bytes[ at + 2 ] ) << 8 | static_cast< unsigned char >( bytes[ at + 3 ] ) );
+		};
+		gfx->AddImage( file.path().string(), number( 16 ), number( 20 ) );
+	}
+	return gfx;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize( int*, char*** )
@@ -264,7 +287,7 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
 		WriteSeeds( seeds );
 		std::exit( 0 );
 	}
-	vorn::Gfx::SetGfxFactory( new vorn::test::CGfxFactoryMemory );
+	vorn::Gfx::SetGfxFactory( GameGfx() );
 	home = new CFuzzHome( "quillo_playerfiles_fuzz" );
 	return 0;
 }
