@@ -66,9 +66,10 @@ endfunction()
 # are kept under artefacts/gametask/ in the build tree.
 quillo_play_test(game_task_play gametask 300)
 
-# End to end: a new player on the island map plays the first level (its
-# tutorial page, a drawn box, the star), comes back to the map with the star
-# counted and starts level 1 from its card; snapshots under
+# End to end: the game as it ships, a new player's New Game plays the first
+# level (its tutorial page, a drawn box, the star), the map follows with the
+# star counted and level 1 starts from its card; the main menu's Continue
+# opens the map at level 1, whose box plays it; snapshots under
 # artefacts/gamemap/ in the build tree.
 quillo_play_test(game_map_play gamemap 1200)
 

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The game task and the island map as one game, in the real program: a new
-# player starts the sub-task "Game" on the map ("?open_map?"); the map opens
-# at the first level of a new game (the draw-a-box level) with the ball on
-# it. A click on its box plays it; its tutorial page comes up after 2 s and
-# a box drawn with xdotool sends it away; the box rolls the ball to the star,
-# and once the level ends the map shows again at that level, the big star
-# rising and the star counted. Level 1's card shows its thumbnail under the
-# pointer, and a click on it rolls the ball there and starts level 1. The
-# player's level list holds the first level completed with its star.
-# Snapshots are kept as PNG pictures in the artefact folder and checked.
+# The game task and the island map as one game, in the game as it ships (the
+# repository's own start script and data): a new player clicks New Game on
+# the main menu, which plays the first level (the draw-a-box level); its
+# tutorial page comes up after 2 s and a box drawn with xdotool sends it
+# away; the box rolls the ball to the star, and once the level ends the map
+# shows at that level, the big star rising and the star counted. Level 1's
+# card shows its thumbnail under the pointer, and a click on it rolls the
+# ball there and starts level 1. Escape and Quit to Menu lead back to the
+# main menu, whose Continue opens the map at level 1 with the ball on it; a
+# click on its box plays it again. Escape, Quit to Menu and the menu's Quit
+# end the game; the player's level list holds the first level completed
+# with its star. Snapshots are kept as PNG pictures in the artefact folder
+# and checked.
 #
 #   game_map_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -21,35 +24,32 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup game_map_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-[ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
-mkdir -p "$user_folder/data/dev"
+fail() { save_shots; e2e_fail game_map_play "$*"; }
+shipped_game
 
-# The player's options: a window, and the map after a finished level.
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen></GameOptions>
-XML
+# The player's options: a window, the welcome offer declined before, and the
+# map after a finished level with the star counter.
+game_options fullscreen=0 showWelcomeMessage=0
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>1</showMapAfterLevelFinish><showStarCounter>1</showStarCounter></GameplayOptions>
 XML
 
-cat > "$run_dir/autoexec.txt" <<'SCRIPT'
-taskload(opengl)
-taskload(sdl_mixer)
-starttask(window, Window, 1000, 1024, 768, 0, 0, 0, "QuillomatGameMap")
-starttask(event, Event, 10)
-starttask(keyboard, Keys, 20)
-starttask(mouse, Mouse, 30)
-starttask(audio, Audio, 80)
-starttask(gfx, Gfx, 900)
-starttask(quillo, Game, 50, Game, "?open_map?")
-Keys::Bind(escape, "quit()")
-SCRIPT
+# The main menu's buttons and the pause menu's Quit to Menu (their middles).
+menu_x=535
+continue_y=378
+new_game_y=443
+quit_y=695
+pause_x=511
+quit_to_menu_y=494
+first_level="data/levels/tutorial_draw_a_box.xml"
+second_level="data/levels/island1/level1.xml"
 
-start_program 900
-
-window="$(wait_window QuillomatGameMap)" || fail "the window did not appear"
-
+echo "[$SECONDS s] start"
+start_game 900
+to_main_menu menu
+echo "[$SECONDS s] new game"
+hand_click "$menu_x" "$new_game_y"
+wait_log "Loaded level: $first_level" || fail "New Game did not play the first level"
 
 # The map ball's place in snapshot $1 while it stands on the first level
 # (x 200 on the map, and on the display: the island's camera keeps x): the
@@ -76,16 +76,6 @@ BALL
 
 # The pointer glides to a point from the bottom middle, as a hand moves it.
 glide() { hand_glide 512 700 "$1" "$2"; }
-
-# The map at the first level of a new game; the camera settles on the ball.
-sleep 4
-keep_shot map_start
-read -r bx by < <(ball_at map_start) || fail "no map ball on the opened map"
-# The ball stands on its level's box: a click just below its middle.
-glide "$bx" "$((by + 12))"
-sleep 0.5
-xdotool click 1
-wait_log "Loaded level: data/levels/tutorial_draw_a_box.xml" || fail "the click on the first level did not play it"
 
 # The dark pixels of the hand-lettered text in the page's place at the top of
 # snapshot $1, and whether the level's paper shows (not the fade to black).
@@ -124,6 +114,7 @@ wait_page() {
 # time runs in fixed steps of 15 ms a frame, so on a slow display later) and
 # fades in.
 sleep 3
+echo "[$SECONDS s] tutorial page"
 wait_page tutorial_page up || fail "the draw-a-box page did not come up"
 sleep 1
 # A box over the ball, a little to its left: it falls and pushes the ball
@@ -133,6 +124,7 @@ wait_page tutorial_page_gone gone || fail "the drawn box did not send the page a
 
 wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not come back after the level"
 sleep 0.6
+echo "[$SECONDS s] star rising"
 keep_shot map_star_rising
 sleep 3
 keep_shot map_after_win
@@ -143,12 +135,55 @@ glide "$((bx + 180))" "$((by + 12 - 60))"
 sleep 1.5
 keep_shot hover_level1
 xdotool click 1
-wait_log "Loaded level: data/levels/island1/level1.xml" || fail "the click on level 1 did not play it"
+wait_log "Loaded level: $second_level" || fail "the click on level 1 did not play it"
 sleep 4
+echo "[$SECONDS s] level 1"
 keep_shot level1
 
-xdotool key --window "$window" Escape
-program_end
+# Escape and Quit to Menu lead to the main menu ($1 says from where; the
+# pause menu's picture is kept as $2, the main menu's as $3).
+quit_to_menu() {
+  local menus opened
+  menus="$(log_count "CQuilloMainMenuTask - menu")"
+  opened="$(log_count "CGameMenu - open")"
+  hand_key Escape
+  wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the in-game menu $1"
+  # The menu slides in (its shades flicker on, so the picture never rests).
+  sleep 1.5
+  keep_shot "$2"
+  hand_click "$pause_x" "$quit_to_menu_y"
+  wait_more "CQuilloMainMenuTask - menu" "$menus" || fail "Quit to Menu did not show the main menu $1"
+  settled_snapshot "$3"
+}
+
+echo "[$SECONDS s] quit to menu"
+quit_to_menu "in level 1" level1_menu menu_with_continue
+# Continue opens the map at the level last played; the camera settles on the
+# ball.
+echo "[$SECONDS s] continue"
+hand_click "$menu_x" "$continue_y"
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
+wait_log "CQuilloTask - island map at: $second_level" || fail "Continue did not open the map at level 1"
+sleep 4
+settled_snapshot map_start
+keep map_start
+read -r mx my < <(map_ball map_start) || fail "no map ball on the opened map"
+# The ball stands on its level's box: a click just below its middle.
+loads="$(log_count "Loaded level: $second_level")"
+glide "$mx" "$((my + 12))"
+sleep 0.5
+xdotool click 1
+wait_more "Loaded level: $second_level" "$loads" || fail "the click on the ball's level did not play it"
+sleep 4
+echo "[$SECONDS s] level 1 again"
+keep_shot level1_again
+
+# The game ends as a player ends it: Escape, Quit to Menu, the menu's Quit.
+quit_to_menu "in level 1 again" level1_again_menu menu_after
+echo "[$SECONDS s] quit"
+hand_click "$menu_x" "$quit_y"
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end "Quit"
 
 python3 - "$user_folder/data/player_level_list.xml" <<'LIST' || fail "the first level is not completed with its star in the player's list"
 import re, sys
@@ -181,11 +216,11 @@ def count(shot, box, test):
     return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(pixel(shot, x, y)))
 
 shots = {}
-for name in ("map_start", "tutorial_page", "tutorial_page_gone", "map_star_rising", "map_after_win", "hover_level1", "level1"):
+for name in ("map_start", "tutorial_page", "tutorial_page_gone", "map_star_rising", "map_after_win", "hover_level1", "level1", "level1_again"):
     shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
 
 # The levels are drawn on paper; the map is not.
-for name in ("tutorial_page", "level1"):
+for name in ("tutorial_page", "level1", "level1_again"):
     expect(distance(pixel(shots[name], 900, 300), PAPER) < 45, f"{name}: paper at 900,300: {pixel(shots[name], 900, 300)}")
 for name in ("map_start", "map_after_win"):
     expect(distance(pixel(shots[name], 900, 300), PAPER) >= 45, f"{name}: the map, not a level: {pixel(shots[name], 900, 300)}")
