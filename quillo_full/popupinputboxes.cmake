@@ -38,5 +38,5 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/input_boxes.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_audio_mixer_trace>
       $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/inputboxes)
-  vorn_e2e_test_properties(e2e_input_boxes 600)
+  vorn_e2e_test_properties(e2e_input_boxes 1200)
 endif()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The pop-up boxes with inputs in the real program, on a virtual display
-# driven by xdotool at a person's pace. Keys of the test's start script open
-# the login (F1), options (F2) and registration (F3) boxes and the upload box
-# (F4); a fake "xdg-open" first on PATH notes what it is asked to open, and
-# the mixer trace (audio_mixer_trace.cpp) notes the volumes the program sets.
+# The pop-up boxes with inputs in the game as it ships: the repository's own
+# start script and data, on a virtual display driven by xdotool at a
+# person's pace. The main menu's Log in opens the login box, whose Register
+# opens the registration box; its Options opens the options box. The upload
+# box, which an offline game never opens (Upload Level says the game plays
+# offline), comes from a key (F4) the test appends to the start script. A
+# fake "xdg-open" first on PATH notes what it is asked to open, and the
+# mixer trace (audio_mixer_trace.cpp) notes the volumes the program sets.
 #
 # - Login: an address and a password typed, remember-me ticked, Escape: the
 #   per-user "updates/userinfo.xml" is readable by the player alone and
@@ -16,7 +19,8 @@
 #   options file keeps, and after a restart the box opens ticked.
 # - Registration: different passwords give the error message, whose button
 #   brings the box back with everything typed still there.
-# Snapshots of each box are kept as PNG pictures in the artefact folder.
+# Each run ends with the main menu's Quit. Snapshots of each box are kept as
+# PNG pictures in the artefact folder.
 #
 #   input_boxes.sh <quillo> <snapshot preload> <mixer trace> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -30,7 +34,7 @@ artefacts="$6"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup input_boxes "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
+shipped_game 'Keyboard::Bind("f4", "Game::OpenPopUp(popup_upload, levels/mine.png)", 5)'
 mkdir -p "$work/bin"
 
 fail() {
@@ -47,46 +51,43 @@ FAKE
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-{
-  echo 'setfocuslose(0)'
-  play_task_lines QuillomatInputBoxes
-  cat <<'SCRIPT'
-starttask(ui, UI, 40)
-starttask(quillo, Game, 100)
-Game::ApplyGameOptions()
-Keys::Bind(f1, "Game::OpenPopUp(popup_login)", 4)
-Keys::Bind(f2, "Game::OpenPopUp(popup_options)", 4)
-Keys::Bind(f3, "Game::OpenPopUp(popup_register)", 4)
-Keys::Bind(f4, "Game::OpenPopUp(popup_upload, levels/mine.png)", 4)
-Keys::Bind(escape, "Game::EscPressed()", 4)
-Keys::Bind(return, "Game::EnterPressed()", 4)
-Keys::Bind(f12, "quit()", 4)
-SCRIPT
-} > "$run_dir/autoexec.txt"
-
 export AUDIO_TRACE="$work/trace.txt"
 user_info="$user_folder/updates/userinfo.xml"
 options_file="$user_folder/data/dev/gameoptions.xml"
 
 start() {
-  cd "$run_dir"
   rm -f "$work/trace.txt"
-  LD_PRELOAD="$preload $trace_lib" timeout 400 "$program" > "$work/output" 2>&1 &
-  runner=$!
+  start_game 560 "$trace_lib"
   # The start script sets the window's mode again from the options, and
-  # the music volume last: the window is looked up once that is done, as it
-  # may be replaced until then.
+  # the music volume last: the window is looked up again once the menu has
+  # come, as it may be replaced until then.
   wait_until 600 grep -qs "VolumeMusic" "$work/trace.txt" || fail "the options were never applied"
-  sleep 1
-  window="$(wait_window QuillomatInputBoxes)" || fail "the window did not appear"
+  to_main_menu
+  window="$(wait_window '^Quillomat$')" || fail "the window is gone"
 }
 
+# Clicks the point of the virtual 1024 x 768 screen, letterboxed into the
+# window at 4:3 (the window fills the display in fullscreen).
+screen_click() {
+  local x y
+  read -r x y < <(python3 - "$1" "$2" "$(xdotool getwindowgeometry --shell "$window")" <<'AT'
+import sys
+geometry = dict(line.split("=", 1) for line in sys.argv[3].split())
+w, h = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+scale = min(w / 1024.0, h / 768.0)
+left, top = (w - 1024 * scale) / 2.0, (h - 768 * scale) / 2.0
+print(int(left + int(sys.argv[1]) * scale), int(top + int(sys.argv[2]) * scale))
+AT
+) || fail "no window geometry"
+  hand_click "$x" "$y"
+}
+
+# The main menu's Quit.
 stop() {
-  xdotool key --window "$window" F12
-  wait "$runner"
-  local code=$?
-  runner=""
-  [ "$code" -eq 0 ] || fail "the program ended with $code"
+  settled_snapshot before_quit
+  screen_click 535 695
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit did not end the game"
+  program_end "Quit"
 }
 
 # A box slides out for about 18 steps of 17 ms; under load the frames come
@@ -94,13 +95,12 @@ stop() {
 settle() { sleep 2; }
 
 # A window, not the whole screen, to begin with.
-mkdir -p "$user_folder/data/dev"
-printf '<GameOptions>\n  <fullscreen>0</fullscreen>\n</GameOptions>\n' > "$options_file"
+game_options fullscreen=0 showWelcomeMessage=0
 
 start
 
 # --- login ---------------------------------------------------------------
-next_box hand_key F1
+next_box hand_click 840 45
 keep_shot login_box
 # The cursor is in the e-mail input.
 hand_type "anna@example.com"
@@ -123,7 +123,7 @@ grep -q "anna@example.com\|secret words" "$log" && fail "log.txt holds the addre
 
 # Opened again: the address is there; the trouble link opens nothing
 # without a service address; Escape writes the same address again.
-next_box hand_key F1
+next_box hand_click 840 45
 keep_shot login_again
 [ "$(ink_in login_again 351 367 146 24)" -gt 20 ] || fail "the e-mail input is empty when the box opens again"
 # The trouble link: (276 + 64, 250 + 186), 341 x 21.
@@ -138,7 +138,10 @@ settle
 [ "$(element_text "$user_info" Password | wc -c)" = "$(printf '%s\n' "$password" | wc -c)" ] || fail "the remembered password changed when none was typed"
 
 # --- registration ----------------------------------------------------------
-next_box hand_key F3
+# The login box's Register.
+next_box hand_click 840 45
+next_box hand_click 540 487
+grep -qF "Pop-up asked for: popup_register" "$log" || fail "Register opened no registration box"
 keep_shot register_box
 hand_type "anna@example.com"
 hand_key Tab
@@ -164,7 +167,7 @@ hand_key Escape
 settle
 
 # --- options ---------------------------------------------------------------
-next_box hand_key F2
+next_box hand_click 535 570
 keep_shot options_box
 before=$(grep -c "VolumeMusic" "$work/trace.txt" 2>/dev/null || true)
 # Drag the music slider from its right end to its middle: the slider at
@@ -192,7 +195,7 @@ python3 -c "import sys; v = float(sys.argv[1]); sys.exit(0 if 0.2 < v < 0.8 else
 
 # After a restart the box opens ticked.
 start
-next_box hand_key F2
+next_box screen_click 535 570
 keep_shot options_after_restart
 python3 - "$run_dir/shot_options_after_restart.rgba" <<'TICK' || fail "the fullscreen box does not open ticked after the restart"
 import sys
