@@ -34,6 +34,7 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
+#include "vorn/gfx/spritefactory.h"
 #include "vorn/mouse.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
 #include "vorn/gfx/animation/animationupdator.h"
@@ -61,7 +62,7 @@ protected:
 		const std::filesystem::path repository = folders.StartFolder();
 		std::filesystem::create_directories( "data/levels" );
 		std::filesystem::create_directories( "data/gfx/editor" );
-		for( const char* linked : { "data/gfx/ui", "data/fonts", "data/locales", "data/sfx" } )
+		for( const char* linked : { "data/gfx/ui", "data/fonts", "data/locales", "data/sfx", "data/tutorials" } )
 			std::filesystem::create_directory_symlink( repository / linked, linked );
 		for( const char* tab : { "editor_play_background", "editor_stop_button" } )
 		{
@@ -695,6 +696,34 @@ TEST_F(GameMenuTest, TheStarCounterShownOverALevelLiesBehindTheMenusDarkening)
 			EXPECT_GT( sprite->GetZ(), Menu()->GetFader( i )->GetZ() ) << sprite->GetName();
 		EXPECT_LT( sprite->GetZ(), 40 ) << sprite->GetName() << " behind the map's pictures";
 	}
+}
+
+TEST_F(GameMenuTest, TheTutorialPagesLieBehindTheMenusDarkeningAndInFrontOfTheLevel)
+{
+	Start( LEVEL_A );
+	Frame();
+	Line( "EscPressed()" );
+	ASSERT_NE( nullptr, Menu() );
+	const vorn::CSprite* overlay = Menu()->GetOverlay();
+	ASSERT_NE( nullptr, overlay );
+	int pages = 0;
+	for( const auto& entry : std::filesystem::directory_iterator( "data/tutorials" ) )
+	{
+		const std::string file = "data/tutorials/" + entry.path().filename().string();
+		if( entry.path().extension() != ".xml" || file.find( "/text_" ) == std::string::npos )
+			continue;
+		vorn::CSmartPtr< vorn::CSprite > page( vorn::CSpriteFactory::GetSingleton()->LoadSprite( file ) );
+		ASSERT_TRUE( page.IsValid() ) << file;
+		++pages;
+		// Lower depths are drawn later, in front: a page shown when the
+		// player opens the menu is darkened with the level, not laid over
+		// the menu's title.
+		EXPECT_GT( page->GetZ(), overlay->GetZ() ) << file << " in front of the darkening";
+		for( int i = 0; i < CGameMenu::FADER_COUNT; ++i )
+			EXPECT_GT( page->GetZ(), Menu()->GetFader( i )->GetZ() ) << file;
+		EXPECT_LT( page->GetZ(), 80 ) << file << " behind the level's pieces";
+	}
+	EXPECT_GE( pages, 7 );
 }
 
 // ---------------------------------------------------------------------------

@@ -39,9 +39,11 @@ PAGE_H = 150
 # Centred in the upper part of the 1024 x 768 screen.
 PAGE_X = (1024 - PAGE_W) // 2
 PAGE_Y = 70
-# Lower is nearer: in front of the level (its pieces lie at 90 and above,
-# the kick bar at 20), behind the fade to black (-55) and the pointer.
-PAGE_Z = -50
+# Lower is nearer: in front of the level's pieces and drawings (80 and
+# above), behind the in-game menu's darkening (26 and 27), so that a page
+# shown when the menu opens is darkened with the level instead of lying over
+# the menu, and behind the kick bar, the fade to black and the pointer.
+PAGE_Z = 28
 
 CARD_TOP = (252, 249, 238)
 CARD_BOTTOM = (238, 229, 206)
