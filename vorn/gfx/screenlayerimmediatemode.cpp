@@ -4,8 +4,18 @@
 
 namespace vorn {
 
+namespace {
+
+// How many sprites ahead of the one drawing their objects and pictures are
+// fetched: far enough for a fetch from memory to arrive in time.
+const size_t SPRITE_FETCH_AHEAD = 8;
+const size_t PICTURE_FETCH_AHEAD = 4;
+
+} // namespace
+
 CScreenLayerImmediateMode::CScreenLayerImmediateMode() :
 	myRedrawNeeded( false ),
+	myDrawOrderStale( true ),
 	myScreen( Gfx::GetScreen() ),
 	myScreenSprite( new CScreenSprite( Gfx::GetScreen() ) )
 {
@@ -34,6 +44,7 @@ void CScreenLayerImmediateMode::Insert(CSprite* sprite)
 	while( i != mySprites.end() && ( *i )->GetZ() < sprite->GetZ() )
 		++i;
 	myPlaces[ sprite ] = mySprites.insert( i, sprite );
+	myDrawOrderStale = true;
 }
 
 void CScreenLayerImmediateMode::AddSprite(CSprite* sprite)
@@ -49,6 +60,7 @@ void CScreenLayerImmediateMode::AddSprite(CSprite* sprite)
 void CScreenLayerImmediateMode::RemoveSprite(CSprite* sprite)
 {
 	myRedrawNeeded = true;
+	myDrawOrderStale = true;
 	Take( sprite, mySprites, myPlaces );
 	// A destroyed hidden sprite must not stay behind in the hidden list.
 	Take( sprite, myHiddenSprites, myHiddenPlaces );
@@ -57,6 +69,7 @@ void CScreenLayerImmediateMode::RemoveSprite(CSprite* sprite)
 void CScreenLayerImmediateMode::SortSprites()
 {
 	myRedrawNeeded = true;
+	myDrawOrderStale = true;
 	// Sorting moves the list's nodes, so the places stay valid.
 	mySprites.sort( []( const CSprite* a, const CSprite* b ) { return a->GetZ() < b->GetZ(); } );
 }
@@ -64,6 +77,7 @@ void CScreenLayerImmediateMode::SortSprites()
 void CScreenLayerImmediateMode::HideSprite(CSprite* sprite)
 {
 	myRedrawNeeded = true;
+	myDrawOrderStale = true;
 	Take( sprite, mySprites, myPlaces );
 	if( myHiddenPlaces.count( sprite ) == 0 )
 		myHiddenPlaces[ sprite ] = myHiddenSprites.insert( myHiddenSprites.end(), sprite );
@@ -80,8 +94,23 @@ bool CScreenLayerImmediateMode::DrawAll(CSprite* target)
 {
 	if( mySprites.empty() )
 		return false;
-	for( std::list< CSprite* >::reverse_iterator i = mySprites.rbegin(); i != mySprites.rend(); ++i )
-		( *i )->Draw( target );
+	if( myDrawOrderStale )
+	{
+		myDrawOrder.assign( mySprites.rbegin(), mySprites.rend() );
+		myDrawOrderStale = false;
+	}
+	const size_t count = myDrawOrder.size();
+	for( size_t i = 0; i < count; ++i )
+	{
+		if( i + SPRITE_FETCH_AHEAD < count )
+			__builtin_prefetch( myDrawOrder[ i + SPRITE_FETCH_AHEAD ] );
+		if( i + PICTURE_FETCH_AHEAD < count )
+		{
+			CSprite* ahead = myDrawOrder[ i + PICTURE_FETCH_AHEAD ];
+			__builtin_prefetch( ahead->GetImageOf( ahead ) );
+		}
+		myDrawOrder[ i ]->Draw( target );
+	}
 	myScreen->AddDirtyRect( myScreen->GetRect() );
 	return true;
 }
@@ -104,6 +133,7 @@ void CScreenLayerImmediateMode::DetachSprites(CSpriteLayer* layer)
 	SpriteList sprites;
 	sprites.swap( mySprites );
 	myPlaces.clear();
+	myDrawOrderStale = true;
 	for( CSprite* sprite : sprites )
 		sprite->SetParent( nullptr );
 	SpriteList hidden;

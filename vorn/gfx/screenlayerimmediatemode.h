@@ -3,6 +3,7 @@
 
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/screensprite.h"
@@ -50,6 +51,12 @@ private:
 	void Insert(CSprite* sprite);
 
 	bool myRedrawNeeded;
+	// The shown sprites in the order they are drawn, taken from mySprites
+	// again after a change: walking an array instead of the list's nodes
+	// spares a cache miss per sprite every frame, and the sprites ahead can
+	// be fetched while one draws.
+	std::vector< CSprite* > myDrawOrder;
+	bool myDrawOrderStale;
 	IPixel* myScreen;
 	SpriteList myHiddenSprites;
 	SpriteList mySprites;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "vorn/gfx/screenlayerdirtyrects.h"
 #include "vorn/gfx/screenlayerimmediatemode.h"
@@ -85,6 +87,43 @@ TEST_F(ScreenLayerTest, HiddenSpritesAreNotDrawnAndComeBackBeforeTheirEquals)
 	delete a;
 	delete b;
 	delete c;
+}
+
+// Every change to the scene between two frames shows in the next one, after
+// frames that drew the sprites as they were.
+TEST_F(ScreenLayerTest, EveryChangeBetweenFramesShowsInTheNextFrame)
+{
+	UseImmediateMode();
+	CSprite* a = Add( "a.png", 100 );
+	CSprite* b = Add( "b.png", 100 );
+	CSprite* c = Add( "c.png", 100 );
+	CSprite* d = nullptr;
+	DrawFrame();
+	ASSERT_EQ( Names( { "a.png", "b.png", "c.png" } ), DrawnNames() );
+
+	const struct
+	{
+		const char* change;
+		std::function< void() > make;
+		Names drawn;
+	} steps[] = {
+		{ "the middle one deleted", [ & ] { delete b; b = nullptr; }, { "a.png", "c.png" } },
+		{ "a new one", [ & ] { d = Add( "d.png", 150 ); }, { "d.png", "a.png", "c.png" } },
+		{ "one hidden", [ & ] { a->SetInLayer( false ); }, { "d.png", "c.png" } },
+		{ "shown again", [ & ] { a->SetInLayer( true ); }, { "d.png", "c.png", "a.png" } },
+		{ "moved to the front", [ & ] { d->SetZ( 10 ); }, { "c.png", "a.png", "d.png" } },
+		{ "the first one deleted", [ & ] { delete c; c = nullptr; }, { "a.png", "d.png" } },
+	};
+	for( const auto& step : steps )
+	{
+		step.make();
+		DrawFrame();
+		EXPECT_EQ( step.drawn, DrawnNames() ) << step.change;
+		DrawFrame();
+		EXPECT_EQ( step.drawn, DrawnNames() ) << step.change << ", the frame after";
+	}
+	delete a;
+	delete d;
 }
 
 TEST_F(ScreenLayerTest, ImmediateModeDrawsNothingUntilTheFirstSpriteThenEveryFrame)
