@@ -36,13 +36,7 @@ cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 XML
 
 # The level list's second entry, the first island's first level.
-level="$(python3 - "$run_dir/data/level_list.xml" <<'LIST'
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*\bposition="2"[^>]*>', text)
-print(re.search(r'filename="([^"]*)"', entry.group(0)).group(1))
-LIST
-)" || fail "no second level in the level list"
+level="$(level_file 2)" || fail "no second level in the level list"
 
 # The level's solution with its only stroke ten minutes into the replay (the
 # checksum no longer fits, which the replay only logs): the replay cannot end
