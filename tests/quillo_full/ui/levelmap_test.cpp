@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/brushfile.h"
 #include "quillo_full/camera.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
@@ -71,6 +72,9 @@ protected:
 	{
 		vorn::test::CGfxTest::SetUp();
 		folders.Enter();
+		// Each test has a data folder of its own: the brushes (and the files
+		// that were no brush) an earlier test read are not this one's.
+		ClearBrushCache();
 		time.reset( new vorn::test::CFakeTime( 1000 ) );
 		WriteFile( "data/level_list.xml",
 			"<LevelList show_map=\"1\" version=\"2\"><LastPlayedLevel></LastPlayedLevel>"
