@@ -146,6 +146,12 @@
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
+# The interpreter is found once: a version manager's shim in PATH costs half
+# a second per start on a quiet machine and seconds on a busy one, and the
+# checks start Python hundreds of times (a settled snapshot twice a round).
+if e2e_python="$(command python3 -c 'import sys; print(sys.executable)' 2>/dev/null)" && [ -x "$e2e_python" ]; then
+  python3() { "$e2e_python" "$@"; }
+fi
 source "$e2e_dir/sanitizer_options.sh"
 
 on_own_display() {
