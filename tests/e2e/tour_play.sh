@@ -401,8 +401,12 @@ tour_editor() {
   sleep 1.5
   keep_shot save_box
   hand_type "tour level"
+  gone="$(log_count "CLevelEditorTask - the menu is gone")"
   hand_key Return
   wait_until 300 test -s "$saved" || fail "the save box did not save $saved"
+  # The menu that held the save box slides away before the editor takes
+  # Escape again.
+  wait_more "CLevelEditorTask - the menu is gone" "$gone" 1200 || fail "the save box's menu did not go"
   level_xml "$saved" > "$work/saved.xml" || fail "no level in $saved"
   cp "$work/saved.xml" "$artefacts/saved_level.xml"
   python3 - "$work/saved.xml" "$run_dir/data/editor/empty_level.xml" <<'SAVED' || fail "the saved level lacks what the keys made"
@@ -436,8 +440,10 @@ SAVED
   [ "$(log_count "SaveFileDialog")" = "$dialogs" ] || fail "Ctrl+S asked for a name again"
 
   # --- the editor's menu ----------------------------------------------------
+  menus="$(log_count "CEditorMenu - in place")"
   hand_key Escape
-  sleep 1.5
+  wait_more "CEditorMenu - in place" "$menus" 1200 || fail "Escape did not open the editor's menu"
+  sleep 0.5
   keep_shot editor_menu
   expect_box "the editor's Options" popup_options hand_click "$pause_x" 494
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
