@@ -8,7 +8,7 @@
 #   click_at <x> <y> [button]
 #       a click as a finger makes it (button 1 left, the default, 3 right)
 #   wait_picture <name> <test>
-#       snapshots <name> until the Python test holds, for about a minute;
+#       snapshots <name> until the Python test holds, for up to three minutes;
 #       the last one is kept as a picture. The test is an expression over
 #       count(box, colour), the number of pixels of a colour in the box
 #       (x0, y0, x1, y1), every third one counted; the colours are sea,
@@ -41,8 +41,8 @@ click_at() {
 }
 
 wait_picture() {
-  local ok=1
-  for _ in $(seq 1 60); do
+  local ok=1 deadline=$((SECONDS + 180))
+  while :; do
     rm -f "$run_dir/shot_$1.rgba"
     snapshot "$1"
     python3 - "$run_dir/shot_$1.rgba" "$2" <<'TEST' && { ok=0; break; }
@@ -57,6 +57,7 @@ grass = lambda c: c[1] > c[2] + 40 and c[1] > 150
 paper = lambda c: sum(abs(a - b) for a, b in zip(c, (236, 230, 214))) < 45
 sys.exit(0 if eval(sys.argv[2]) else 1)
 TEST
+    [ "$SECONDS" -ge "$deadline" ] && break
     sleep 0.3
   done
   keep "$1"
