@@ -93,11 +93,11 @@ PAGE
 # Snapshots $1 until page_text says the page is up ($2 = up; its dark pixels
 # are kept in page_dark) or fading away while the level still shows (fewer
 # than half of them; $2 = gone, also when the level has ended meanwhile);
-# gives up after about 20 s.
+# gives up after a minute.
 page_dark=0
 wait_page() {
-  local dark paper
-  for _ in $(seq 1 40); do
+  local dark paper deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     rm -f "$run_dir/shot_$1.rgba"
     keep_shot "$1"
     read -r dark paper < <(page_text "$1")

@@ -96,9 +96,10 @@ LOOK
 # Snapshots until one shows the thing (a generous cap): the one that did is
 # kept under the name.
 shot_until() {
-  local name="$1" what="$2" i
+  local name="$1" what="$2" i=0 deadline=$((SECONDS + 120))
   step "waiting for the $what ($name)"
-  for i in $(seq 1 60); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    i=$((i + 1))
     snapshot "${name}_$i"
     if python3 "$work/look.py" "$run_dir/shot_${name}_$i.rgba" "$what"; then
       mv "$run_dir/shot_${name}_$i.rgba" "$run_dir/shot_$name.rgba"

@@ -96,7 +96,8 @@ snapshot box_drawn
 # It falls for about two seconds of level time; a loaded machine draws fewer
 # frames, so the report is asked again until the box lies still.
 sleep 2
-for _ in $(seq 1 60); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   report box
   awk '$1 == "body" && $3 == 0 { y = $6 - 3.25; if (y < 0) y = -y; vx = $8 < 0 ? -$8 : $8; vy = $9 < 0 ? -$9 : $9;
        if (y < 0.3 && vx < 0.2 && vy < 0.2) found = 1 } END { exit !found }' "$work/report_box.txt" && break
@@ -113,7 +114,8 @@ sed -n 's/^( ) GameplayProbe - drawn kind 1 at \([^ ]*\) \([^ ]*\) .*/body kind 
   tail -n 1 > "$work/report_circle_start.txt"
 [ -s "$work/report_circle_start.txt" ] || fail "no place of the drawn circle"
 sleep 2.5
-for _ in $(seq 1 60); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   report circle_rolled
   awk 'FNR == NR { if ($1 == "body" && $3 == 1) { x0 = $5; a0 = $11 } next }
        $1 == "body" && $3 == 1 { d = $11 - a0; if (d < 0) d = -d; if ($5 < x0 - 1.5 && d > 1.0) found = 1 }

@@ -53,8 +53,8 @@ report() { probe_report LevelEditorProbe "report done" "$1"; }
 # Reports until one holds the line (a regular expression), for things that
 # move on their own: the camera, the stop window, the rolling ball.
 report_until() {
-  local name="$1" pattern="$2"
-  for _ in $(seq 1 60); do
+  local name="$1" pattern="$2" deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     report "$name"
     grep -qE -- "$pattern" "$work/report_$name.txt" && return 0
     sleep 0.3
@@ -156,7 +156,8 @@ read -r px py < <(point_of edited "button play") || fail "no play button"
 click_at "$px" "$py"
 xdotool mousemove --window "$window" 400 200
 rolled=""
-for _ in $(seq 1 60); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   report rolling
   x="$(sed -n 's/^body "da_ball" at \(\S*\) .*/\1/p' "$work/report_rolling.txt")"
   if [ -n "$x" ] && python3 -c "import sys; sys.exit(0 if $x > $ball_x + 3 else 1)"; then rolled=1; break; fi

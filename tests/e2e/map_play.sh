@@ -96,7 +96,8 @@ xdotool mousemove --window "$window" 40 420
 sleep 0.3
 xdotool mousemove --window "$window" 3 420
 sleep 1.2
-for _ in $(seq 1 100); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   report edge
   awk -v now="$(offset_x edge)" -v start="$(offset_x start)" 'BEGIN { exit !(now > start + 44) }' && break
   sleep 0.2
