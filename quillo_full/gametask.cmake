@@ -61,9 +61,11 @@ function(quillo_play_test script folder seconds)
   endif()
 endfunction()
 
-# End to end: the real program plays the first island's first level with the
-# real pointer, replays its solution and shows the movie bars; the snapshots
-# are kept under artefacts/gametask/ in the build tree.
+# End to end: the game as it ships, the first island's first level from the
+# main menu's Load Level strip, played with the real pointer; a level of the
+# test's own shows the movie bars, and the level's dropped solution replays
+# and ends in the main menu; the snapshots are kept under
+# artefacts/gametask/ in the build tree.
 quillo_play_test(game_task_play gametask 300)
 
 # End to end: the game as it ships, a new player's New Game plays the first

@@ -137,6 +137,16 @@
 #       from a start without the welcome offer: waits for the logo, looks at
 #       it for a moment, presses Escape, and waits until the main menu has
 #       come and stopped fading in (snapshot "menu", or the name)
+#   main_menu_after <count> <message>
+#       waits until the main menu has come more than <count> times (its log
+#       line) and leaves the person the first two seconds of its four-second
+#       fade-in to find a button (its buttons take clicks from the start);
+#       fails with the message when it does not come
+#   main_menu_from_logo
+#       from a start without the welcome offer: waits for the logo, looks at
+#       it for a moment, presses Escape and waits for the main menu as
+#       main_menu_after does; quicker than to_main_menu, which waits until
+#       the fade-in has ended for a picture of the menu
 #   sprite_centre <sprite file>
 #       prints "x y", the middle of the screen rectangle that the sprite
 #       file (relative to "$repo") places its picture at: where a person
@@ -530,6 +540,18 @@ to_main_menu() {
   hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
   settled_snapshot "${1:-menu}"
+}
+
+main_menu_after() {
+  wait_more "CQuilloMainMenuTask - menu" "$1" || fail "$2"
+  sleep 2
+}
+
+main_menu_from_logo() {
+  wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
+  sleep 1
+  hand_key Escape
+  main_menu_after 0 "Escape did not end the logo in the main menu"
 }
 
 sprite_centre() {

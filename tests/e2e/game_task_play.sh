@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The game task in the real program: the start script starts the manager
-# "quillo" with the sub-task "Game" on the first island's first level, in a
-# home of its own whose options say windowed and no map after a level.
-# xdotool draws the level's solution (a box that falls on the ball) at a
-# person's pace; the level ends, the screen fades to black and level 2
-# loads, and the player's level list holds level 1 completed. Then the
-# level's saved solution is dropped on the game ("Game::DragNDropFile"): it
-# replays, credits nothing and ends with the switch to the main menu. Last,
-# a level of the test's own opens the movie bars from its start-up script.
-# Snapshots are kept as PNG pictures in the artefact folder and checked.
+# The game task in the game as it ships: the repository's own start script
+# and data, in a home of its own whose options say windowed, offline and no
+# map after a level. xdotool plays the person: Escape ends the logo, Load
+# Level and the strip's second button start the first island's first level,
+# whose solution (a box that falls on the ball) is drawn at a person's pace;
+# the level ends, the screen fades to black and level 2 loads, and the
+# player's level list holds level 1 completed. Then a level of the test's
+# own, which no menu lists (a key the test adds to the start script starts
+# it), opens the movie bars from its start-up script. Then the level's saved
+# solution is dropped on the game (another added key drops it, as no
+# pointer of xdotool can): it replays, credits nothing and ends with the
+# switch to the main menu, whose Quit ends the game. Snapshots are kept as
+# PNG pictures in the artefact folder and checked.
 #
 #   game_task_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -21,32 +24,25 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup game_task_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$run_dir/data/levels/e2e" "$user_folder/data/dev"
+shipped_game \
+  'Keyboard::Bind("f8", "Game::DragNDropFile(data/levels/island1/level1.solution.xml)", 5)' \
+  'Keyboard::Bind("f9", "Game::StartSubTask(Game, data/levels/e2e/moviebars.xml)", 5)'
+mkdir -p "$run_dir/data/levels/e2e"
 
-# The player's options: a window, always offline (the main menu the
-# playback ends in would otherwise offer the login), and the next level
-# after a finished one.
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline></GameOptions>
-XML
+# The player's options: a window, always offline (the main menu would
+# otherwise offer the login), and the next level after a finished one.
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish></GameplayOptions>
 XML
 
-# The first island in order, when the installation has no level list yet.
-if [ ! -f "$run_dir/data/level_list.xml" ]; then
-  {
-    echo '<LevelList version="2" show_map="0"><LastPlayedLevel></LastPlayedLevel><Level position="0" filename=""/>'
-    for i in $(seq 1 10); do
-      echo "<Level position=\"$i\" filename=\"data/levels/island1/level$i.xml\" island_id=\"1\"/>"
-    done
-    echo '</LevelList>'
-  } > "$run_dir/data/level_list.xml"
-fi
+# The level list's second and third entries: the first island's first two
+# levels.
+level1="$(level_file 2)" || fail "no second level in the level list"
+level2="$(level_file 3)" || fail "no third level in the level list"
 
 # A level that opens the movie bars as it starts.
-python3 - "$run_dir/data/levels/island1/level1.xml" "$run_dir/data/levels/e2e/moviebars.xml" <<'LEVEL' || fail "no movie-bar level"
+python3 - "$run_dir/$level1" "$run_dir/data/levels/e2e/moviebars.xml" <<'LEVEL' || fail "no movie-bar level"
 import sys
 text = open(sys.argv[1]).read()
 events = '<Events><OnEvent event="event_startup"><ExecuteScript>Game::MovieBarsOpen()</ExecuteScript></OnEvent></Events>'
@@ -54,70 +50,89 @@ assert "<Events/>" in text
 open(sys.argv[2], "w").write(text.replace("<Events/>", events, 1))
 LEVEL
 
-{
-  play_task_lines QuillomatGameTask
-  cat <<'SCRIPT'
-starttask(quillo, Game, 50, Game, "data/levels/island1/level1.xml")
-Keys::Bind(p, "Game::DragNDropFile(data/levels/island1/level1.solution.xml)")
-Keys::Bind(m, "Game::StartSubTask(Game, data/levels/e2e/moviebars.xml)")
-Keys::Bind(escape, "quit()")
-SCRIPT
-} > "$run_dir/autoexec.txt"
-
-start_program 300
-
-wait_window QuillomatGameTask > /dev/null || fail "the window did not appear"
-
-wait_log "Loaded level: data/levels/island1/level1.xml" || fail "level 1 did not load"
-window="$(wait_window QuillomatGameTask)"
-[ -n "$window" ] || fail "no window to send input to"
-# A person looks at the level before drawing.
-sleep 3
-snapshot level1
-# A box over the ball, a little to its left: it falls and pushes the ball
-# down the slope to the star.
-hand_stroke 246 443 291 443 291 488 246 488 246 446
-wait_log "Loaded level: data/levels/island1/level2.xml" || fail "level 2 did not follow level 1"
-snapshot level2_fading_in
-sleep 4
-snapshot level2
-grep -qF 'filename="data/levels/island1/level1.xml"' "$user_folder/data/player_level_list.xml" 2>/dev/null \
-  || fail "the player's level list was not saved"
-python3 - "$user_folder/data/player_level_list.xml" <<'LIST' || fail "level 1 is not completed in the player's list"
-import re, sys
-text = open(sys.argv[1]).read()
-entry = re.search(r'<Level\b[^>]*filename="data/levels/island1/level1.xml"[^>]*>', text)
-assert entry and re.search(r'completed="1"', entry.group(0)), text
-LIST
-cp "$user_folder/data/player_level_list.xml" "$work/list_before_playback.xml"
-
-# The saved solution dropped on the game: it replays, then the main menu.
-xdotool key --window "$window" p
-wait_log "Drag-n-dropped: data/levels/island1/level1.solution.xml, 2" || fail "the solution was not taken"
-sleep 2
-snapshot playback
-wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "the playback did not end in the main menu"
-
-# The movie-bar level.
-xdotool key --window "$window" m
-wait_log "Loaded level: data/levels/e2e/moviebars.xml" || fail "the movie-bar level did not load"
-# The level fades in from black (longer on a loaded machine): snapshots
-# until the paper between the bars shows.
-sleep 3
-for _ in $(seq 1 40); do
-  rm -f "$run_dir/shot_moviebars.rgba"
-  snapshot moviebars
-  python3 - "$run_dir/shot_moviebars.rgba" <<'PAPER' && break
+# Snapshots $1 until the level's paper shows at both points (it fades in
+# from black, longer on a loaded machine), for a minute at most; the checks
+# below judge the last one.
+paper_at() {
+  python3 - "$run_dir/shot_$1.rgba" "${@:2}" <<'PAPER'
 import sys
 from snapshots import pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
-sys.exit(0 if sum(abs(a - b) for a, b in zip(pixel(shot, 220, 260), (236, 230, 214))) < 45 else 1)
+points = [int(v) for v in sys.argv[2:]]
+sys.exit(0 if all(sum(abs(a - b) for a, b in zip(pixel(shot, x, y), (236, 230, 214))) < 45
+                  for x, y in zip(points[::2], points[1::2])) else 1)
 PAPER
-  sleep 0.5
-done
+}
+wait_paper() {
+  local name="$1" deadline=$((SECONDS + 60))
+  shift
+  while :; do
+    rm -f "$run_dir/shot_$name.rgba"
+    snapshot "$name"
+    paper_at "$name" "$@" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.5
+  done
+}
 
-xdotool key --window "$window" Escape
-program_end
+echo "[$SECONDS s] start"
+start_game 300
+main_menu_from_logo
+# Load Level, then the strip's second button, as a person finds them.
+echo "[$SECONDS s] load level"
+hand_click 535 633
+wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open the strip"
+# The strip is there; a person looks at it while it fades in.
+sleep 1.5
+echo "[$SECONDS s] the strip's second level"
+hand_click 269 662
+wait_log "Loaded level: $level1" || fail "the strip's second button did not load $level1"
+xdotool mousemove --window "$window" 900 700
+# A person looks at the level before drawing.
+wait_paper level1 220 260 900 300
+sleep 1
+# A box over the ball, a little to its left: it falls and pushes the ball
+# down the slope to the star.
+echo "[$SECONDS s] the box"
+hand_stroke 246 443 291 443 291 488 246 488 246 446
+wait_log "Loaded level: $level2" || fail "level 2 did not follow level 1"
+snapshot level2_fading_in
+sleep 4
+snapshot level2
+grep -qF "filename=\"$level1\"" "$user_folder/data/player_level_list.xml" 2>/dev/null \
+  || fail "the player's level list was not saved"
+python3 - "$user_folder/data/player_level_list.xml" "$level1" <<'LIST' || fail "level 1 is not completed in the player's list"
+import re, sys
+text = open(sys.argv[1]).read()
+entry = re.search(r'<Level\b[^>]*filename="%s"[^>]*>' % re.escape(sys.argv[2]), text)
+assert entry and re.search(r'completed="1"', entry.group(0)), text
+LIST
+
+# The movie-bar level.
+echo "[$SECONDS s] the movie-bar level"
+hand_key F9
+wait_log "Loaded level: data/levels/e2e/moviebars.xml" || fail "the movie-bar level did not load"
+sleep 3
+wait_paper moviebars 220 260
+cp "$user_folder/data/player_level_list.xml" "$work/list_before_playback.xml"
+
+# The saved solution dropped on the game: it replays, then the main menu.
+menus="$(log_count "CQuilloMainMenuTask - menu")"
+switches="$(log_count "CQuilloTask - Game::StartSubTask( Menu )")"
+echo "[$SECONDS s] the solution dropped"
+hand_key F8
+wait_log "Drag-n-dropped: ${level1%.xml}.solution.xml, 2" || fail "the solution was not taken"
+sleep 2
+snapshot playback
+wait_more "CQuilloTask - Game::StartSubTask( Menu )" "$switches" || fail "the playback did not end in the main menu"
+
+# The game ends as a player ends it: the main menu's Quit.
+main_menu_after "$menus" "the main menu did not come after the playback"
+echo "[$SECONDS s] quit"
+hand_click 535 695
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end "Quit"
+echo "[$SECONDS s] ended"
 
 # No star was credited by the replay.
 python3 - "$work/list_before_playback.xml" "$user_folder/data/player_level_list.xml" <<'STARS' || fail "the replay credited stars"
