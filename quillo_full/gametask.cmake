@@ -93,9 +93,10 @@ endif()
 # lock opening after it; snapshots under artefacts/gamesea/ in the build tree.
 quillo_play_test(game_sea_play gamesea 1800)
 
-# A level's solutions window in the real program: a finished level saves its
-# solution, the map opens the window, which sorts, marks a solution awesome
-# and replays it; snapshots under artefacts/solutions/ in the build tree.
+# A level's solutions window in the game as it ships, from the main menu's
+# Continue: a finished level saves its solution, the map opens the window,
+# which sorts, marks a solution awesome and replays it; snapshots under
+# artefacts/solutions/ in the build tree.
 quillo_play_test(solutions_play solutions 1800)
 
 # The player's scribble on the island map in the real program (its own start

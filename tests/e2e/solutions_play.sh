@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# A level's solutions window in the real program. The test writes the
-# player's progress into its throw-away home: every level of the first
-# island done but level 7 (the rocket cart), no stars, the map last at level
-# 10, and an earlier solution of level 7 in the player's solution folder
-# (quick, but with two pins). Level 7 is played from the map (the chock
-# rubbed out with the right button): finishing it saves its solution as a
-# new file of the folder. Back on the map a click on the finished level
-# opens its solutions window, which logs the level's kinds of solution; its
-# tab shows the table, a click on the pins header sorts it so that the new
-# solution comes first, its row is selected and marked awesome, and the
-# view-level button replays it (the game logs which solution it plays)
-# before the map comes back. At the end the solution store holds both
-# solutions, only the new one marked. Snapshots at each step are kept as PNG
-# pictures in the artefact folder and checked.
+# A level's solutions window in the game as it ships (the repository's own
+# start script and data). The test writes the player's progress into its
+# throw-away home: every level of the first island done but level 7 (the
+# rocket cart), no stars, the map last at level 10, and an earlier solution
+# of level 7 in the player's solution folder (quick, but with two pins).
+# Escape ends the logo and the main menu's Continue opens the map there.
+# Level 7 is played from the map (the chock rubbed out with the right
+# button): finishing it saves its solution as a new file of the folder. Back
+# on the map a click on the finished level opens its solutions window, which
+# logs the level's kinds of solution; its tab shows the table, a click on
+# the pins header sorts it so that the new solution comes first, its row is
+# selected and marked awesome, and the view-level button replays it (the
+# game logs which solution it plays) before the map comes back. Escape, Quit
+# to Menu and the menu's Quit end the game; the solution store then holds
+# both solutions, only the new one marked. Snapshots at each step are kept
+# as PNG pictures in the artefact folder and checked.
 #
 #   solutions_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -25,15 +27,14 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup solutions_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-[ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
-mkdir -p "$user_folder/data/dev"
+shipped_game
 solutions="$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 mkdir -p "$solutions"
 
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen></GameOptions>
-XML
+# The player's options: a window, the welcome offer declined before, always
+# offline (the main menu would otherwise offer the login), and the map after
+# a finished level with the star counter.
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>1</showMapAfterLevelFinish><showStarCounter>1</showStarCounter></GameplayOptions>
 XML
@@ -51,18 +52,13 @@ sed -e 's/drawn_pins="0"/drawn_pins="2"/' -e 's/time="[0-9]*"/time="2000"/' \
   "$repo/data/levels/island1/level7.solution.xml" > "$earlier"
 grep -qF 'drawn_pins="2"' "$earlier" || fail "no earlier solution written"
 
-# The game runs before the user-interface task, which takes the pop-up's
-# clicks, as in the game's own start script; Escape ends the program.
-{
-  play_task_lines QuillomatSolutions
-  echo 'starttask(ui, UI, 40)'
-  echo 'starttask(quillo, Game, 35, Game, "?open_map?")'
-  echo 'Keys::Bind(escape, "quit()")'
-} > "$run_dir/autoexec.txt"
-
-start_program 1500
-window="$(wait_window QuillomatSolutions)" || fail "the window did not appear"
+start_game 1500
 source "$repo/tests/e2e/map_pictures.sh"
+main_menu_from_logo
+# Continue opens the map at the level last played.
+hand_click 535 378
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
+wait_log "CQuilloTask - island map at: data/levels/island1/level10.xml" || fail "Continue did not open the map at level 10"
 
 # The first island's top, the ball on level 10.
 wait_picture map_start "count((600, 0, 1024, 40), sea) > 1400 and count((300, 250, 900, 700), grass) > 2000" \
@@ -136,8 +132,18 @@ wait_until 1800 back || fail "the map did not come back after the replay"
 wait_picture map_after_replay "count((600, 200, 1000, 500), paper) < 300 and count((100, 250, 900, 700), grass) > 2000" \
   || fail "no island map after the replay"
 
-# Escape ends the program; the solution store is written at its end.
-xdotool key --window "$window" Escape
+# The game ends as a player ends it: Escape opens the map's menu, Quit to
+# Menu shows the main menu and its Quit ends the game, which writes the
+# solution store.
+menus="$(log_count "CQuilloMainMenuTask - menu")"
+opened="$(log_count "CGameMenu - open")"
+hand_key Escape
+wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the map's menu"
+sleep 1.5
+hand_click 511 494
+main_menu_after "$menus" "Quit to Menu did not show the main menu"
+hand_click 535 695
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 program_end "the program after the replay"
 
 # A replay saves no solution of its own.
