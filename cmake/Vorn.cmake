@@ -174,9 +174,11 @@ endfunction()
 # library. It is built without the sanitizers whatever the build: it is
 # loaded before the program's own runtime, and into the plain programs that
 # start it (timeout, env), where an instrumented library could not load.
+# Each also keeps the OpenGL driver loaded until the program ends
+# (tests/e2e/gl_driver_keeper.cpp), so that LeakSanitizer can name its frames.
 function(vorn_preload_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/e2e/gl_driver_keeper.cpp)
   set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${CMAKE_DL_LIBS})
