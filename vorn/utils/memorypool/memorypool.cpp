@@ -24,6 +24,7 @@ CMemoryPool::CMemoryPool( size_t slotSize, int slotsPerBlock ) :
 	myCurrent( nullptr ),
 	myFreeCounter( 0 ),
 	mySlotSize( slotSize ),
+	mySlotStride( SlotStride( slotSize ) ),
 	mySlotsPerBlock( slotsPerBlock > 0 ? slotsPerBlock : 1 )
 {
 	myCurrent = CreateBlock();
@@ -40,20 +41,14 @@ CMemoryPool::CBlock* CMemoryPool::CreateBlock()
 	CBlock* block = new CBlock;
 	block->slotSize = mySlotSize;
 
-	const size_t stride = SlotStride( mySlotSize );
-	block->memory = static_cast< char* >( std::malloc( stride * static_cast< size_t >( mySlotsPerBlock ) ) );
+	block->memory = static_cast< char* >( std::malloc( mySlotStride * static_cast< size_t >( mySlotsPerBlock ) ) );
 	if( block->memory == nullptr )
-		return block;
-
-	block->byteSize = stride * static_cast< size_t >( mySlotsPerBlock );
-
-	// Linked back to front, so the first slot of the block is handed out first.
-	for( int i = mySlotsPerBlock - 1; i >= 0; --i )
 	{
-		CSlot* slot = reinterpret_cast< CSlot* >( block->memory + stride * static_cast< size_t >( i ) );
-		slot->next = block->free;
-		block->free = slot;
+		// Nothing to carve: every request goes to the heap.
+		block->carvedCount = mySlotsPerBlock;
+		return block;
 	}
+	block->byteSize = mySlotStride * static_cast< size_t >( mySlotsPerBlock );
 	return block;
 }
 
@@ -98,12 +93,10 @@ void* CMemoryPool::AllocateElsewhere( size_t size )
 		FindRoom();
 
 	CBlock* block = myCurrent;
-	if( block->memory != nullptr && block->slotSize >= size && block->free != nullptr )
+	if( block->memory != nullptr && block->slotSize >= size )
 	{
-		CSlot* slot = block->free;
-		block->free = slot->next;
-		++block->usedCount;
-		return slot;
+		if( void* const slot = TakeSlot( block ) )
+			return slot;
 	}
 
 	return std::malloc( size );

@@ -26,12 +26,10 @@ public:
 	{
 		// Inline while the current block has room, as it mostly has.
 		CBlock* const block = myCurrent;
-		if( block != nullptr && block->usedCount < mySlotsPerBlock && block->free != nullptr && size <= block->slotSize )
+		if( block != nullptr && size <= block->slotSize )
 		{
-			CSlot* const slot = block->free;
-			block->free = slot->next;
-			++block->usedCount;
-			return slot;
+			if( void* const slot = TakeSlot( block ) )
+				return slot;
 		}
 		return AllocateElsewhere( size );
 	}
@@ -61,6 +59,10 @@ private:
 		CSlot* next;
 	};
 
+	// Slots past the carved ones have never been handed out: they are taken
+	// in order once the free list is empty, so a new block is not walked
+	// whole (and paged in) before its first object, and each slot is first
+	// touched by the object that gets it.
 	struct CBlock
 	{
 		char* memory = nullptr;
@@ -68,7 +70,25 @@ private:
 		size_t slotSize = 0;
 		size_t byteSize = 0;
 		int usedCount = 0;
+		int carvedCount = 0;
 	};
+
+	// A slot of the block, null when it has none left.
+	void* TakeSlot( CBlock* block )
+	{
+		if( CSlot* const slot = block->free )
+		{
+			block->free = slot->next;
+			++block->usedCount;
+			return slot;
+		}
+		if( block->carvedCount < mySlotsPerBlock )
+		{
+			++block->usedCount;
+			return block->memory + mySlotStride * static_cast< size_t >( block->carvedCount++ );
+		}
+		return nullptr;
+	}
 
 	// Allocate when the current block has no room: from another block, a
 	// new one, or the general heap.
@@ -86,6 +106,7 @@ private:
 	CBlock* myCurrent;
 	int myFreeCounter;
 	size_t mySlotSize;
+	size_t mySlotStride;
 	int mySlotsPerBlock;
 };
 

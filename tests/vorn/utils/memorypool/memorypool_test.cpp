@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,41 @@ TEST( MemoryPool, FreedSlotIsReused )
 	pool.Free( first );
 	EXPECT_EQ( first, pool.Allocate( 16 ) );
 	EXPECT_EQ( 2, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, FreedSlotsAndUntouchedOnesFillTheBlockEachOnce )
+{
+	// Slots given back are handed out again before the block's unused
+	// ones, and every slot of the block is handed out once before a second
+	// block is made.
+	const int n = 6;
+	CMemoryPool pool( 24, n );
+	std::vector< void* > objects;
+	for( int i = 0; i < 3; ++i )
+		objects.push_back( pool.Allocate( 24 ) );
+	pool.Free( objects[ 1 ] );
+	pool.Free( objects[ 0 ] );
+	EXPECT_EQ( objects[ 0 ], pool.Allocate( 24 ) );
+	EXPECT_EQ( objects[ 1 ], pool.Allocate( 24 ) );
+	for( int i = 3; i < n; ++i )
+		objects.push_back( pool.Allocate( 24 ) );
+	EXPECT_EQ( 1, pool.GetBlockCount() );
+	EXPECT_EQ( n, pool.GetUsedCount() );
+	std::vector< void* > sorted = objects;
+	std::sort( sorted.begin(), sorted.end() );
+	EXPECT_EQ( sorted.end(), std::adjacent_find( sorted.begin(), sorted.end() ) );
+	for( size_t i = 0; i < objects.size(); ++i )
+		std::memset( objects[ i ], static_cast< int >( i + 1 ), 24 );
+	for( size_t i = 0; i < objects.size(); ++i )
+		EXPECT_EQ( static_cast< char >( i + 1 ), static_cast< char* >( objects[ i ] )[ 0 ] );
+
+	void* further = pool.Allocate( 24 );
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+	EXPECT_EQ( objects.end(), std::find( objects.begin(), objects.end(), further ) );
+	pool.Free( further );
+	for( void* object : objects )
+		pool.Free( object );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
 }
 
 TEST( MemoryPool, LargerObjectsComeFromTheHeap )
