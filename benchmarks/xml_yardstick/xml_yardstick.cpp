@@ -1,7 +1,9 @@
 // Our XML reader and writer side by side with pugixml on the same files of
 // about 1 MB each: a level-like tree (objects with attributes, point lists
 // and notes), 40 chains of 1,000 nested elements, one long text full of
-// escaped characters, and the level-like tree again on one line. For each it
+// escaped characters, and the level-like tree again on one line; and, run
+// from the source folder, on the game's shipped levels and solutions
+// (data/levels/island1 and island2, each file read once a round). For each it
 // prints the time to parse the file, to free the tree and to write it back
 // (processor time of the thread, median of alternating rounds), the median
 // and the range of the rounds' own ratios of ours to pugixml's, and the heap
@@ -23,6 +25,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -153,6 +156,14 @@ struct CRound
 	double parse = 0, release = 0, write = 0;
 };
 
+// Both sides' rounds add up the times of several files.
+void operator+=(CRound& sum, const CRound& round)
+{
+	sum.parse += round.parse;
+	sum.release += round.release;
+	sum.write += round.write;
+}
+
 // One round of ours; heap keeps the most the tree held.
 CRound MeasureOurs(const std::string& path, size_t& heap)
 {
@@ -200,6 +211,67 @@ CRound MeasurePugixml(const std::string& path, size_t& heap)
 	return round;
 }
 
+// The files of the game's levels and solutions under data/levels, when
+// run from the source folder: copied into folder, as the measures write
+// beside the file they read. Empty when there are none.
+std::vector< std::string > CopyShippedLevels(const std::string& folder)
+{
+	std::vector< std::string > copies;
+	for( const char* island : { "island1", "island2" } )
+	{
+		for( int level = 1; level <= 20; ++level )
+		{
+			for( const char* kind : { "", ".solution" } )
+			{
+				const std::string name = "level" + std::to_string( level ) + kind + ".xml";
+				std::ifstream in( std::string( "data/levels/" ) + island + "/" + name, std::ios::binary );
+				if( !in )
+					continue;
+				const std::string copy = folder + "/" + island + "-" + name;
+				std::ofstream( copy, std::ios::binary ) << in.rdbuf();
+				copies.push_back( copy );
+			}
+		}
+	}
+	return copies;
+}
+
+// Times the files, each read once a round by both sides, and prints their
+// row.
+void MeasureFiles(const char* name, const std::vector< std::string >& paths, int runs)
+{
+	double bytes = 0;
+	for( const std::string& path : paths )
+		bytes += static_cast< double >( std::ifstream( path, std::ios::binary | std::ios::ate ).tellg() );
+	yardstick::CRounds parse, release, write;
+	size_t oursHeap = 0, theirHeap = 0;
+	for( int i = 0; i < runs; ++i )
+	{
+		CRound ours, theirs;
+		for( const std::string& path : paths )
+		{
+			if( i % 2 == 0 )
+			{
+				ours += MeasureOurs( path, oursHeap );
+				theirs += MeasurePugixml( path, theirHeap );
+			}
+			else
+			{
+				theirs += MeasurePugixml( path, theirHeap );
+				ours += MeasureOurs( path, oursHeap );
+			}
+		}
+		parse.Add( ours.parse, theirs.parse );
+		release.Add( ours.release, theirs.release );
+		write.Add( ours.write, theirs.write );
+	}
+	const double mb = 1024.0 * 1024.0;
+	std::printf( "%-13s %6.0f | %8.2f %8.2f %5.2f %5.2f-%5.2f | %8.2f %8.2f %6.1f | %8.2f %8.2f %5.2f | %7.2f %7.2f %5.2f\n", name,
+				 bytes / 1024.0, parse.Ours(), parse.Theirs(), parse.Ratio(), parse.LowestRatio(), parse.HighestRatio(), release.Ours(),
+				 release.Theirs(), release.Ratio(), write.Ours(), write.Theirs(), write.Ratio(), oursHeap / mb, theirHeap / mb,
+				 static_cast< double >( oursHeap ) / static_cast< double >( theirHeap ) );
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,34 +315,14 @@ int main(int argc, char** argv)
 	{
 		const std::string path = folder + "/" + file.name + ".xml";
 		file.write( path );
-		std::ifstream in( path, std::ios::binary | std::ios::ate );
-		const double kilobytes = static_cast< double >( in.tellg() ) / 1024.0;
-		yardstick::CRounds parse, release, write;
-		size_t oursHeap = 0, theirHeap = 0;
-		for( int i = 0; i < runs; ++i )
-		{
-			CRound ours, theirs;
-			if( i % 2 == 0 )
-			{
-				ours = MeasureOurs( path, oursHeap );
-				theirs = MeasurePugixml( path, theirHeap );
-			}
-			else
-			{
-				theirs = MeasurePugixml( path, theirHeap );
-				ours = MeasureOurs( path, oursHeap );
-			}
-			parse.Add( ours.parse, theirs.parse );
-			release.Add( ours.release, theirs.release );
-			write.Add( ours.write, theirs.write );
-		}
-		const double mb = 1024.0 * 1024.0;
-		std::printf( "%-13s %6.0f | %8.2f %8.2f %5.2f %5.2f-%5.2f | %8.2f %8.2f %6.1f | %8.2f %8.2f %5.2f | %7.2f %7.2f %5.2f\n", file.name,
-					 kilobytes, parse.Ours(), parse.Theirs(), parse.Ratio(), parse.LowestRatio(), parse.HighestRatio(), release.Ours(),
-					 release.Theirs(), release.Ratio(), write.Ours(), write.Theirs(), write.Ratio(), oursHeap / mb, theirHeap / mb,
-					 static_cast< double >( oursHeap ) / static_cast< double >( theirHeap ) );
+		MeasureFiles( file.name, { path }, runs );
 		std::remove( path.c_str() );
 	}
+	const std::vector< std::string > shipped = CopyShippedLevels( folder );
+	if( !shipped.empty() )
+		MeasureFiles( "shipped", shipped, runs );
+	else
+		std::printf( "(no shipped levels: run it from the source folder to time them too)\n" );
 	std::printf( "thread processor time, median of %d alternating rounds; ratio is the median of the rounds' ratios of ours to "
 				 "pugixml's, range their lowest and highest\n", runs );
 	yardstick::PrintLoad();
