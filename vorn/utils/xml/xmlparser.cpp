@@ -117,7 +117,7 @@ inline const char* FindInTwoWords( const char* begin, const char* end, char c )
 
 // The first such character in the range, or end when there is none: for
 // the short distances that are the most, without a call.
-inline const char* FindOrEnd( const char* begin, const char* end, char c )
+__attribute__(( always_inline )) inline const char* FindOrEnd( const char* begin, const char* end, char c )
 {
 	const ptrdiff_t length = end - begin;
 #if defined( __SSE2__ )
