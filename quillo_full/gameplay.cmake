@@ -74,12 +74,4 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo_gameplay_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gameplay)
   vorn_e2e_test_properties(e2e_gameplay_play 480)
-  # Shipped levels played by hand at a person's pace by the same copy; the
-  # snapshots of each at its start and end are kept under
-  # artefacts/levels/played/ in the build tree.
-  add_test(NAME e2e_levels_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/levels_play.sh
-      $<TARGET_FILE:quillo_gameplay_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/levels/played)
-  vorn_e2e_test_properties(e2e_levels_play 480)
 endif()

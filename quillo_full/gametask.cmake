@@ -111,6 +111,11 @@ quillo_play_test(map_scribble_play mapscribble 1500)
 # in the build tree.
 quillo_play_test(gesture_pause_play gesturepause 900)
 
+# Shipped levels played by hand at a person's pace in the game as it ships,
+# each opened from the main menu's Load Level strip; the snapshots of each at
+# its start and end are kept under artefacts/levels/played/ in the build tree.
+quillo_play_test(levels_play levels/played 480)
+
 # The map's editing mode in the real program (the shipped start script with a
 # line that switches it on): a level dragged with the right button, two
 # levels joined, and the edited map data written beside the map's file;

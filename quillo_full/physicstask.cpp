@@ -231,9 +231,15 @@ void CPhysicsTask::KickBall(const b2PhysVec2& force, float spin)
 	if( myImpl->IsEditorMode() )
 		return;
 	if( force.x > 0 )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "CPhysicsTask - ball kicked to the right" << std::endl;
 		myImpl->Tell( &IPhysicsTaskListener::OnBallClickLeft );
+	}
 	else if( force.x < 0 )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "CPhysicsTask - ball kicked to the left" << std::endl;
 		myImpl->Tell( &IPhysicsTaskListener::OnBallClickRight );
+	}
 }
 
 void CPhysicsTask::EraseObjectAt(const CFloatPoint& world)

@@ -465,6 +465,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ClearWallPins()
 
 void CPhysicsTask::CPhysicsTaskImpl::NotifyObjectDrawn(int kind, const CFloatPoint& position)
 {
+	vorn::CLog::GetSingleton()->Debug() << "CPhysicsTask - drawn object of kind " << kind << std::endl;
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnObjectDrawn( kind, position );
 	myBallTracker.AddDrawnObject( kind, position );
@@ -599,6 +600,7 @@ void CPhysicsTask::CPhysicsTaskImpl::CheckLevelEnd()
 {
 	if( myLevelEndSet )
 		return;
+	const bool wasEnd = myLevelEnd;
 	myLevelEnd = false;
 	if( myStars.empty() )
 		return;
@@ -606,6 +608,8 @@ void CPhysicsTask::CPhysicsTaskImpl::CheckLevelEnd()
 		if( !star.collected )
 			return;
 	myLevelEnd = true;
+	if( !wasEnd )
+		vorn::CLog::GetSingleton()->Debug() << "CPhysicsTask - level end: every star collected" << std::endl;
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnLevelEnd();
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Levels of the first island played by hand: a copy of the program whose task
-# "gameplayprobe" owns a gameplay object (tests/e2e/gameplay_probe.cpp) loads
-# a shipped level on a virtual display, and xdotool plays it at a person's
-# pace with the real pointer: the first stroke three seconds after the level
+# Levels of the first island played by hand in the game as it ships (the
+# repository's own start script and data): the player opens each level from
+# the main menu's Load Level strip and xdotool plays it at a person's pace
+# with the real pointer: the first stroke three seconds after the level
 # appeared, each stroke over more than a second of pointer moves at 60 a
 # second, a second or more between strokes. Played: the gap bridged and the
 # ball kicked over it (level 5), the trap door opened by a drawing (level 8),
-# the hole filled and the chock rubbed out (level 10). Each must end won; a
-# snapshot of each level at its start and at its end is kept in the artefact
-# folder and checked: the level's paper shows, the ball is where the level
-# puts it, and no pin mark is left in the air where the trap door hung.
+# the hole filled and the chock rubbed out (level 10). Each must end won;
+# Escape and Quit to Menu lead back to the main menu between them, and its
+# Quit ends the game. A snapshot of each level at its start and at its end is
+# kept in the artefact folder and checked: the level's paper shows, the ball
+# is where the level puts it, and no pin mark is left in the air where the
+# trap door hung.
 #
 #   levels_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -22,7 +24,24 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup levels_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
+fail() { save_shots; e2e_fail levels_play "$*"; }
+shipped_game
+# Offline, so that the main menu offers no login. A won level waits four
+# seconds before it fades, so that its end is seen.
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
+<GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish><waitBeforeLoadingNextLevel>4000</waitBeforeLoadingNextLevel></GameplayOptions>
+XML
+
+# The main menu's Load Level and Quit, the pause menu's Quit to Menu, and the
+# strip's Next (their middles).
+menu_x=535
+load_level_y=633
+quit_y=695
+pause_x=511
+quit_to_menu_y=494
+next_x=974
+next_y=539
 
 # The screen pixel of a world point of the levels.
 screen() { python3 -c "print(round(512 + 32 * $1), round(584 + 32 * $2))"; }
@@ -46,62 +65,104 @@ click() {
   xdotool mousemove --window "$window" $at sleep 0.5 mousedown "$button" sleep 0.08 mouseup "$button"
 }
 
-# Starts the program on the level and waits until it is shown.
-start_level() {
-  rm -f "$log"
-  {
-    play_task_lines QuillomatLevelsPlay
-    cat <<SCRIPT
-starttask(gameplayprobe, Game, 50)
-Keys::Bind(escape, "quit()")
-Game::LoadLevel("data/levels/island1/$1.xml")
-SCRIPT
-  } > "$run_dir/autoexec.txt"
-  start_program 200
-  wait_window QuillomatLevelsPlay > /dev/null || fail "$1: the window did not appear"
-  wait_log "GameplayProbe - level loaded" || fail "$1: the level did not load"
-  # The window the program shows now (setting the video mode may have made
-  # it anew).
-  window="$(wait_window QuillomatLevelsPlay)"
-  [ -n "$window" ] || fail "$1: no window to send input to"
-  sleep 0.3
-  snapshot "$1_start"
-  # A person looks at the level for three seconds before drawing.
-  sleep 2.7
+# Whether the log has the text since the level was chosen (after its line
+# $level_lines), and a wait for it of up to a minute and a half.
+level_log() {
+  tail -n +"$((level_lines + 1))" "$log" | grep -qF -- "$1"
+}
+wait_level_log() {
+  local deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    level_log "$1" && return 0
+    kill -0 "$runner" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
-# Waits for the level's end, keeps the last picture and quits.
+# Opens the level at the list position $2 from the main menu's Load Level
+# strip, whose first seven buttons show (Next moves it one button to the
+# left), and waits until it is shown.
+start_level() {
+  local name="$1" position="$2" file steps=0 x
+  file="$(level_file "$position")" || fail "$name: $file"
+  [ "$file" = "data/levels/island1/$name.xml" ] || fail "$name: the list's position $position holds $file"
+  echo "[$SECONDS s] $name"
+  level_lines="$(wc -l < "$log")"
+  hand_click "$menu_x" "$load_level_y"
+  wait_level_log "CQuilloMainMenuTask - load-level menu" || fail "$name: Load Level did not open the strip"
+  # The strip fades in.
+  sleep 1
+  while [ "$position" -gt "$((7 + steps))" ]; do
+    hand_click "$next_x" "$next_y"
+    steps=$((steps + 1))
+  done
+  x=$((148 + 122 * (position - 1 - steps)))
+  hand_click "$x" 665
+  wait_level_log "Loaded level: $file" || fail "$name: the strip's button $position did not load it"
+  echo "[$SECONDS s] $name loaded"
+  # The level fades in from black for three seconds, which a person takes
+  # to look at it before drawing; the screen may stay black a moment first.
+  local deadline=$((SECONDS + 60)) light
+  while :; do
+    settled_snapshot "${name}_start"
+    light="$(python3 "$e2e_dir/snapshots.py" brightness "$run_dir/shot_${name}_start.rgba")" || fail "$name: no brightness"
+    python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 120 else 1)' "$light" && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name: the level stayed dark (brightness $light)"
+    sleep 0.5
+  done
+}
+
+# Waits for the level's end, keeps the last picture, and goes back to the
+# main menu by Escape and Quit to Menu.
 end_level() {
-  wait_log "GameplayProbe - level end" || fail "$1: the level was not won"
+  local menus
+  wait_level_log "CPhysicsTask - level end" || fail "$1: the level was not won"
+  echo "[$SECONDS s] $1 won"
   sleep 1.5
   snapshot "$1_end"
-  xdotool key --window "$window" Escape
-  program_end "$1"
+  menus="$(log_count "CGameMenu - open")"
+  hand_key Escape
+  wait_more "CGameMenu - open" "$menus" || fail "$1: Escape did not open the in-game menu"
+  # The menu slides in from above.
+  sleep 1.5
+  menus="$(log_count "CQuilloMainMenuTask - menu")"
+  hand_click "$pause_x" "$quit_to_menu_y"
+  main_menu_after "$menus" "$1: Quit to Menu did not show the main menu"
   grep -q "^<!> " "$log" && fail "$1: the log has error lines"
-  cp "$log" "$work/log_$1.txt"
 }
 
+start_game 900
+main_menu_from_logo
+echo "[$SECONDS s] main menu"
+
 # Level 5: a bridge over the gap, a second's pause, a kick.
-start_level level5
+start_level level5 6
 stroke -5.0 -2.75 2.0 -2.5
-wait_log "GameplayProbe - drawn kind" || fail "level5: the bridge was not made"
+wait_level_log "CPhysicsTask - drawn object" || fail "level5: the bridge was not made"
 sleep 1.2
 click 1 -14.5 -4.95
-wait_log "GameplayProbe - ball kicked to the right" || fail "level5: the click did not kick the ball"
+wait_level_log "CPhysicsTask - ball kicked to the right" || fail "level5: the click did not kick the ball"
 end_level level5
 
 # Level 8: any drawing opens the trap door.
-start_level level8
+start_level level8 9
 stroke -14.5 -7.0 -13.3 -7.0 -13.3 -5.8 -14.5 -5.8 -14.5 -6.9
 end_level level8
 
 # Level 10: the hole filled, a second's pause, the chock rubbed out.
-start_level level10
+start_level level10 11
 stroke -2.9 0.4 -0.1 0.4 -0.1 2.9 -2.9 2.9 -2.9 0.5
-wait_log "GameplayProbe - drawn kind" || fail "level10: the block was not made"
+wait_level_log "CPhysicsTask - drawn object" || fail "level10: the block was not made"
 sleep 1.2
 click 3 -12.1 -1.5
 end_level level10
+
+hand_click "$menu_x" "$quit_y"
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end "Quit"
+grep -q "^<!> " "$log" && fail "the log has error lines"
+cp "$log" "$work/log_levels.txt"
 
 python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the levels did not look as expected"
 import sys
@@ -138,7 +199,8 @@ for level in ("level5", "level8", "level10"):
         name = f"{level}_{moment}"
         shot = read_snapshot(f"{folder}/shot_{name}.rgba")
         save_png(shot, f"{artefacts}/{name}.png")
-        for corner in ((60, 40), (964, 40)):
+        # The star counter takes the top left corner.
+        for corner in ((60, 220), (964, 40)):
             expect(distance(pixel(shot, *corner), PAPER) < 45, f"{name}: paper at {corner}: {pixel(shot, *corner)}")
         w, h, _ = shot
         magenta = sum(c[0] > 200 and c[2] > 200 and c[1] < 90 for c in (pixel(shot, x, y) for y in range(0, h, 2) for x in range(0, w, 2)))
