@@ -1,5 +1,7 @@
 #include "vorn/tasks/taskfactory.h"
 
+#include <algorithm>
+
 #include "vorn/applicationfactory.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
@@ -22,6 +24,9 @@ CTaskFactory::~CTaskFactory()
 	for (auto& entry : myInstances)
 		delete entry.second;
 	myInstances.clear();
+	for (CTask* task : myUnnamed)
+		delete task;
+	myUnnamed.clear();
 }
 
 // The kernel and the log are fetched on every use rather than through the
@@ -40,7 +45,8 @@ bool CTaskFactory::StartTask(const std::string& type, const std::string& name, i
 	task->SetPriority(priority);
 	task->SetName(name);
 	// A name that is taken keeps reaching the earlier task.
-	myInstances.insert(std::make_pair(name, task));
+	if (!myInstances.insert(std::make_pair(name, task)).second)
+		myUnnamed.push_back(task);
 	CKernel::GetSingleton()->AddTask(task, args);
 	return true;
 }
@@ -98,6 +104,18 @@ void CTaskFactory::RemoveDeadTasks()
 			++i;
 		}
 	}
+	for (std::vector<CTask*>::iterator i = myUnnamed.begin(); i != myUnnamed.end();)
+	{
+		if ((*i)->IsDead())
+		{
+			delete *i;
+			i = myUnnamed.erase(i);
+		}
+		else
+		{
+			++i;
+		}
+	}
 }
 
 void CTaskFactory::RemoveTask(CTask* task)
@@ -109,6 +127,12 @@ void CTaskFactory::RemoveTask(CTask* task)
 			myInstances.erase(i);
 			return;
 		}
+	}
+	std::vector<CTask*>::iterator unnamed = std::find(myUnnamed.begin(), myUnnamed.end(), task);
+	if (unnamed != myUnnamed.end())
+	{
+		myUnnamed.erase(unnamed);
+		return;
 	}
 	CLog::GetSingleton()->Printf("[ERROR] You tried to remove a task that doesn't exist.\n");
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "vorn/designpatterns/factory/factory.h"
 #include "vorn/designpatterns/singleton/singleton.h"
@@ -40,6 +41,8 @@ private:
 	CKernel* myKernel;
 	CLog* myLog;
 	std::map<std::string, CTask*> myInstances;
+	// Started under a name that was taken: still ours to delete.
+	std::vector<CTask*> myUnnamed;
 };
 
 // The registration of one task type, as a global object: registers the type

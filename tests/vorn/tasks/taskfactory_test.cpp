@@ -14,11 +14,13 @@ using Journal = std::vector<std::string>;
 
 Journal ourJournal;
 int ourProbesBuilt = 0;
+int ourProbesDeleted = 0;
 
 class CProbeTask : public CTask
 {
 public:
 	CProbeTask() { ++ourProbesBuilt; }
+	~CProbeTask() override { ++ourProbesDeleted; }
 	using CTask::Init;
 	bool Init(const CConsoleArgs* args) override
 	{
@@ -117,6 +119,8 @@ TEST_F(TaskFactoryTest, TypeNamesAreCaseSensitive)
 
 TEST_F(TaskFactoryTest, DuplicateInstanceNameRunsBothButNameReachesTheFirst)
 {
+	const int built = ourProbesBuilt;
+	const int deleted = ourProbesDeleted;
 	ASSERT_TRUE(myFactory->StartTask("probe", "Twin", 1, nullptr));
 	CTask* first = myFactory->FindTask("Twin");
 	ASSERT_TRUE(myFactory->StartTask("probe", "Twin", 2, nullptr));
@@ -132,7 +136,10 @@ TEST_F(TaskFactoryTest, DuplicateInstanceNameRunsBothButNameReachesTheFirst)
 	myFactory->StopTask("Twin"); // the paused first one; quitting passes it by
 	myKernel->Quit();
 	myKernel->Run();
-	delete second; // nothing owns a task started under a taken name
+	// The factory deletes both, the one started under a taken name too.
+	myFactory->RemoveDeadTasks();
+	EXPECT_EQ(2, ourProbesBuilt - built);
+	EXPECT_EQ(2, ourProbesDeleted - deleted);
 }
 
 TEST_F(TaskFactoryTest, StoppingTwiceKillsOnce)
