@@ -88,9 +88,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   vorn_e2e_test_properties(e2e_game_menu_play 600)
 endif()
 
-# The sea view and the second island's lock in the real program: the harbour,
-# the locked island's message, the level that earns the eighth star and the
-# lock opening after it; snapshots under artefacts/gamesea/ in the build tree.
+# The sea view and the second island's lock in the game as it ships, from the
+# main menu's Continue: the harbour, the locked island's message, the level
+# that earns the eighth star and the lock opening after it; snapshots under
+# artefacts/gamesea/ in the build tree.
 quillo_play_test(game_sea_play gamesea 1800)
 
 # A level's solutions window in the game as it ships, from the main menu's

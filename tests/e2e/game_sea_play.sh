@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The sea view and the second island's star lock in the real program. The
-# test writes the player's progress into its throw-away home: every level of
-# the first island done but level 7 (the rocket cart), seven stars, one short
-# of the eight the second island needs, the map last at level 10. On the map
-# a click on the harbour rolls the ball there and turns the map to the sea
-# with both islands; a click on the second island answers with the message
-# box's exact text. Back on the first island, level 7 is played (the chock
-# rubbed out with the right button): its star is the eighth, and the map
-# comes back with the second island's lock opening (the sea at once, then
-# the first island again). Then the map scrolls up to the harbour, the boat
-# sails to the second island and its first level is played. Snapshots at
-# each step are kept as PNG pictures in the artefact folder and checked.
+# The sea view and the second island's star lock in the game as it ships
+# (the repository's own start script and data). The test writes the
+# player's progress into its throw-away home: every level of the first
+# island done but level 7 (the rocket cart), seven stars, one short of the
+# eight the second island needs, the map last at level 10. Escape ends the
+# logo and the main menu's Continue opens the map there. On the map a click
+# on the harbour rolls the ball there and turns the map to the sea with both
+# islands; a click on the second island answers with the message box's
+# exact text. Back on the first island, level 7 is played (the chock rubbed
+# out with the right button): its star is the eighth, and the map comes back
+# with the second island's lock opening (the sea at once, then the first
+# island again). Then the map scrolls up to the harbour, the boat sails to
+# the second island and its first level is played. Snapshots at each step
+# are kept as PNG pictures in the artefact folder and checked.
 #
 #   game_sea_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -23,13 +25,12 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup game_sea_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-[ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
-mkdir -p "$user_folder/data/dev"
+shipped_game
 
-cat > "$user_folder/data/dev/gameoptions.xml" <<'XML'
-<GameOptions><fullscreen>0</fullscreen></GameOptions>
-XML
+# The player's options: a window, the welcome offer declined before, always
+# offline (the main menu would otherwise offer the login), and the map after
+# a finished level with the star counter.
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
 <GameplayOptions><showMapAfterLevelFinish>1</showMapAfterLevelFinish><showStarCounter>1</showStarCounter></GameplayOptions>
 XML
@@ -40,17 +41,13 @@ python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_
   --island 1 --except data/levels/island1/level7.xml --last data/levels/island1/level10.xml \
   --stars data/levels/tutorial_draw_a_box.xml data/levels/island1/level{1,2,3,4,5,6}.xml || fail "no progress file"
 
-# The game runs before the user-interface task, which takes the pop-up
-# box's clicks, as in the game's own start script.
-{
-  play_task_lines QuillomatGameSea
-  echo 'starttask(ui, UI, 40)'
-  echo 'starttask(quillo, Game, 35, Game, "?open_map?")'
-} > "$run_dir/autoexec.txt"
-
-start_program 1500
-window="$(wait_window QuillomatGameSea)" || fail "the window did not appear"
+start_game 1500
 source "$repo/tests/e2e/map_pictures.sh"
+main_menu_from_logo
+# Continue opens the map at the level last played.
+hand_click 535 378
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
+wait_log "CQuilloTask - island map at: data/levels/island1/level10.xml" || fail "Continue did not open the map at level 10"
 
 # The first island's top: the ball on level 10, the harbour near the top
 # edge (the island's camera shows the top of its map as it is).
@@ -111,6 +108,9 @@ LIST
 glide 590 20
 wait_picture island1_top_again "count((600, 0, 1024, 40), sea) > 1400 and count((300, 250, 900, 700), grass) > 2000" \
   || fail "the map did not scroll up to the harbour"
+# The camera comes to rest at the top before the person clicks the harbour
+# (a click beside it would draw a dot on the grass).
+wait_still island1_top_still || fail "the map did not come to rest at its top"
 click_at 590 175
 wait_picture sea_unlocked "count((40, 100, 380, 480), grass) > 1500 and count((660, 320, 920, 640), grass) > 1500 and count((380, 0, 660, 768), sea) > 8000" \
   || fail "the harbour did not turn the map to the sea after the unlock"

@@ -14,6 +14,11 @@
 #       (x0, y0, x1, y1), every third one counted; the colours are sea,
 #       grass and paper (a level's background), and pixel(shot, x, y) is at
 #       hand
+#   wait_still <name>
+#       snapshots <name> until two in a row are alike (the camera has come
+#       to rest: a picture judged while it still moved may show the map a
+#       little short of where it goes), for up to a minute; the last one is
+#       kept as a picture
 
 glide() {
   local chain
@@ -59,6 +64,32 @@ sys.exit(0 if eval(sys.argv[2]) else 1)
 TEST
     [ "$SECONDS" -ge "$deadline" ] && break
     sleep 0.3
+  done
+  keep "$1"
+  return "$ok"
+}
+
+wait_still() {
+  local ok=1 deadline=$((SECONDS + 60))
+  rm -f "$run_dir/shot_$1_before.rgba"
+  snapshot "$1_before"
+  while :; do
+    sleep 0.3
+    rm -f "$run_dir/shot_$1.rgba"
+    snapshot "$1"
+    python3 - "$run_dir/shot_$1_before.rgba" "$run_dir/shot_$1.rgba" <<'STILL' && { ok=0; break; }
+import sys
+from snapshots import pixel, read_snapshot
+a, b = read_snapshot(sys.argv[1]), read_snapshot(sys.argv[2])
+# Every fourth pixel but the top left corner, whose star counter may still
+# count; the map's hints bob a little (about a hundred of these pixels),
+# while a camera that moved by one pixel changes some six hundred.
+moved = sum(1 for y in range(0, a[1], 4) for x in range(0, a[0], 4)
+            if (x >= 200 or y >= 100) and sum(abs(p - q) for p, q in zip(pixel(a, x, y), pixel(b, x, y))) > 60)
+sys.exit(0 if moved < 300 else 1)
+STILL
+    [ "$SECONDS" -ge "$deadline" ] && break
+    mv "$run_dir/shot_$1.rgba" "$run_dir/shot_$1_before.rgba"
   done
   keep "$1"
   return "$ok"
