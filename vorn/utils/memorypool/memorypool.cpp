@@ -22,6 +22,7 @@ size_t SlotStride( size_t size )
 
 CMemoryPool::CMemoryPool( size_t slotSize, int slotsPerBlock ) :
 	myCurrent( nullptr ),
+	myLastFreedInto( nullptr ),
 	myFreeCounter( 0 ),
 	mySlotSize( slotSize ),
 	mySlotStride( SlotStride( slotSize ) ),
@@ -118,6 +119,8 @@ void CMemoryPool::Compact()
 	{
 		if( *i != myCurrent && ( *i )->usedCount == 0 )
 		{
+			if( *i == myLastFreedInto )
+				myLastFreedInto = nullptr;
 			DestroyBlock( *i );
 			i = myBlocks.erase( i );
 		}
@@ -152,6 +155,14 @@ void CMemoryPool::Free( void* pointer )
 		GiveBack( myCurrent, pointer );
 		return;
 	}
+	// A tree is mostly freed in the order its nodes were made, so the block
+	// of the last free mostly holds the next one too: without this look,
+	// freeing a tree of many blocks walked the block list for each node.
+	if( myLastFreedInto && Holds( myLastFreedInto, pointer ) )
+	{
+		GiveBack( myLastFreedInto, pointer );
+		return;
+	}
 
 	for( std::vector< CBlock* >::iterator i = myBlocks.begin(); i != myBlocks.end(); )
 	{
@@ -159,11 +170,14 @@ void CMemoryPool::Free( void* pointer )
 		if( Holds( block, pointer ) )
 		{
 			GiveBack( block, pointer );
+			myLastFreedInto = block;
 			return;
 		}
 
 		if( block != myCurrent && block->usedCount == 0 )
 		{
+			if( block == myLastFreedInto )
+				myLastFreedInto = nullptr;
 			DestroyBlock( block );
 			i = myBlocks.erase( i );
 		}
@@ -182,6 +196,7 @@ void CMemoryPool::Clear()
 		DestroyBlock( block );
 	myBlocks.clear();
 	myCurrent = nullptr;
+	myLastFreedInto = nullptr;
 	myFreeCounter = 0;
 }
 

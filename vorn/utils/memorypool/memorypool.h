@@ -104,6 +104,9 @@ private:
 
 	std::vector< CBlock* > myBlocks;
 	CBlock* myCurrent;
+	// The block that took the last free found by walking myBlocks; null
+	// for none.
+	CBlock* myLastFreedInto;
 	int myFreeCounter;
 	size_t mySlotSize;
 	size_t mySlotStride;

@@ -184,6 +184,55 @@ TEST( MemoryPool, FreeDropsTheEmptyBlocksItPassesOnItsWay )
 	EXPECT_EQ( 0, pool.GetUsedCount() );
 }
 
+TEST( MemoryPool, FreesFindTheirBlockAfterTheBlockOfTheLastFreeWentAway )
+{
+	// The block that took the last frees goes away, by a compaction or by
+	// a free that walks past it, and the frees after that still go back to
+	// their own blocks (the sanitizers see a look into the block gone).
+	const int n = 4;
+	{
+		CMemoryPool pool( 8, n );
+		std::vector< void* > objects;
+		for( int i = 0; i < 3 * n; ++i )
+			objects.push_back( pool.Allocate( 8 ) );
+		for( int i = 0; i < n; ++i )
+			pool.Free( objects[ i ] );
+		// The fifth free compacts and drops the empty first block.
+		pool.Free( objects[ n ] );
+		ASSERT_EQ( 2, pool.GetBlockCount() );
+		for( int i = n + 1; i < 3 * n; ++i )
+			pool.Free( objects[ i ] );
+		EXPECT_EQ( 0, pool.GetUsedCount() );
+	}
+	{
+		CMemoryPool pool( 8, n );
+		std::vector< void* > objects;
+		for( int i = 0; i < 3 * n; ++i )
+			objects.push_back( pool.Allocate( 8 ) );
+		void* large = pool.Allocate( 64 );
+		// Empties the current block; the fifth free compacts and keeps it.
+		for( int i = 2 * n; i < 3 * n; ++i )
+			pool.Free( objects[ i ] );
+		for( int i = 0; i < n; ++i )
+			pool.Free( objects[ i ] );
+		ASSERT_EQ( 3, pool.GetBlockCount() );
+		// Freeing what no block holds walks past the empty first block and
+		// drops it.
+		pool.Free( large );
+		ASSERT_EQ( 2, pool.GetBlockCount() );
+		for( int i = n; i < 2 * n; ++i )
+			pool.Free( objects[ i ] );
+		EXPECT_EQ( 0, pool.GetUsedCount() );
+		std::vector< void* > more;
+		for( int i = 0; i < 2 * n; ++i )
+			more.push_back( pool.Allocate( 8 ) );
+		EXPECT_EQ( 2 * n, pool.GetUsedCount() );
+		for( void* object : more )
+			pool.Free( object );
+		EXPECT_EQ( 0, pool.GetUsedCount() );
+	}
+}
+
 struct CLogCapture : public ILogListener
 {
 	void OnLine( const std::string& line, int type ) override
