@@ -53,9 +53,10 @@ inline std::vector< std::uint32_t > TextureTexels(const d3d9::IDirect3DTexture9*
 
 inline std::uint32_t TextureTexel(const d3d9::IDirect3DTexture9* texture, int x, int y)
 {
-	const std::vector< std::uint32_t > texels = TextureTexels( texture );
 	const d3d9::CTexture* ours = dynamic_cast< const d3d9::CTexture* >( texture );
-	return texels.empty() ? 0 : texels[ static_cast< size_t >( y ) * ours->GetWidth() + x ];
+	if( ours == nullptr || ours->GetTexels() == nullptr )
+		return 0;
+	return ours->GetTexels()[ static_cast< size_t >( y ) * ours->GetWidth() + x ];
 }
 
 // A recording device in the back end's device record, as the graphics task
