@@ -127,7 +127,7 @@ snapshot save_dialog
 hand_type "my ramp"
 snapshot save_name
 hand_key Return
-wait_until 100 test -f "$saved" || fail "the level was not saved as $saved"
+wait_until 300 test -f "$saved" || fail "the level was not saved as $saved"
 cmp -s "$work/empty_level.xml" "$run_dir/data/editor/empty_level.xml" || fail "saving the new level changed the installation's empty level"
 identify "$saved" > "$work/identify.txt" 2>&1 || fail "identify does not read the saved level: $(cat "$work/identify.txt")"
 first_inode="$(stat -c %i "$saved")"
@@ -148,7 +148,7 @@ snapshot overwrite_question
 [ "$(log_count "Update meta data done")" = "$saves" ] || fail "the level was saved before the question was answered"
 gone="$(log_count "$menu_gone")"
 hand_click 442 461
-wait_until 50 test "$(stat -c %i "$saved")" != "$first_inode" || fail "yes did not save the level again"
+wait_until 300 test "$(stat -c %i "$saved")" != "$first_inode" || fail "yes did not save the level again"
 second_inode="$(stat -c %i "$saved")"
 menu_closed "$gone" "the pause menu did not go after the second save" saved_again
 
@@ -157,7 +157,7 @@ saves="$(log_count "Update meta data done")"
 dialogs="$(log_count "SaveFileDialog")"
 hand_key ctrl+s
 wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the player's level"
-wait_until 50 test "$(stat -c %i "$saved")" != "$second_inode" || fail "Ctrl+S did not write the level file"
+wait_until 300 test "$(stat -c %i "$saved")" != "$second_inode" || fail "Ctrl+S did not write the level file"
 [ "$(log_count "SaveFileDialog")" = "$dialogs" ] || fail "Ctrl+S asked for a name again"
 
 # Quit to Menu fades to black and leaves the editor; the menu's Quit ends

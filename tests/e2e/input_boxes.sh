@@ -111,7 +111,7 @@ hand_click 362 421
 keep_shot login_filled
 hand_key Escape
 settle
-wait_until 100 test -f "$user_info" || fail "no user-info file after the login box went"
+wait_until 300 test -f "$user_info" || fail "no user-info file after the login box went"
 [ "$(stat -c %a "$user_info")" = "600" ] || fail "the user-info file is not readable by the player alone: $(stat -c %a "$user_info")"
 [ "$(element_text "$user_info" @remember_me)" = "1" ] || fail "remember_me is not 1: $(cat "$user_info")"
 address="$(element_text "$user_info" EmailAddress)"

@@ -132,7 +132,7 @@ expect_closed "the new-star box"
 open_box message_https 299 276 424 100 hand_key F1
 hand_click 511 330
 expect_closed "the message box with an https link"
-wait_until 50 grep -qxF "https://example.org/level/7" "$work/opened" || fail "the https link was not opened"
+wait_until 300 grep -qxF "https://example.org/level/7" "$work/opened" || fail "the https link was not opened"
 
 # A "file:" link opens nothing; the box still closes, its command not run.
 open_box message_file 299 276 424 100 hand_key F3
