@@ -12,41 +12,16 @@
 // own library's name (tests/lsan_suppressions.txt). The leak check of the
 // program's own code is untouched, and in the normal build only the unloading
 // at exit is skipped.
-#include <dlfcn.h>
-#include <link.h>
-
-#include <string>
-#include <vector>
-
 #include <X11/Xlib.h>
 
-namespace {
+#include <dlfcn.h>
 
-int CollectLibrary(dl_phdr_info* info, size_t, void* data)
-{
-	// The program itself has no name.
-	if( info->dlpi_name != nullptr && info->dlpi_name[ 0 ] != '\0' )
-		static_cast< std::vector< std::string >* >( data )->push_back( info->dlpi_name );
-	return 0;
-}
-
-// Opened outside the walk over the libraries, which holds the loader's lock.
-// The kernel's virtual library cannot be opened; the call then only answers
-// null.
-void KeepLoadedLibraries()
-{
-	std::vector< std::string > names;
-	dl_iterate_phdr( &CollectLibrary, &names );
-	for( const std::string& name : names )
-		dlopen( name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
-}
-
-} // namespace
+#include "tests/vorn/gfx/opengl/keeploadedlibraries.h"
 
 extern "C" int XCloseDisplay(Display* display)
 {
 	typedef int (*CloseFunction)(Display*);
 	static const CloseFunction real = reinterpret_cast< CloseFunction >( dlsym( RTLD_NEXT, "XCloseDisplay" ) );
-	KeepLoadedLibraries();
+	vorn::test::KeepLoadedLibraries();
 	return real( display );
 }

@@ -9,11 +9,7 @@
 // driver's globals in place: what it keeps stays reachable, and anything it
 // does leak shows under its own library's name. Leak checking of the
 // program's own code is untouched.
-#include <dlfcn.h>
-#include <link.h>
-
-#include <string>
-#include <vector>
+#include "tests/vorn/gfx/opengl/keeploadedlibraries.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -25,22 +21,6 @@
 namespace vorn {
 namespace test {
 namespace {
-
-int CollectLibrary(dl_phdr_info* info, size_t, void* data)
-{
-	if( info->dlpi_name != nullptr && info->dlpi_name[ 0 ] != '\0' )
-		static_cast< std::vector< std::string >* >( data )->push_back( info->dlpi_name );
-	return 0;
-}
-
-// Every library loaded now stays loaded until the process ends.
-void KeepLoadedLibraries()
-{
-	std::vector< std::string > names;
-	dl_iterate_phdr( &CollectLibrary, &names );
-	for( const std::string& name : names )
-		dlopen( name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
-}
 
 class CGLDriverKeeper : public ::testing::Environment
 {
