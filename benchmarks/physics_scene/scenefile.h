@@ -201,17 +201,30 @@ bool RunScene(const std::string& name, const std::string& path, int runs, RunOnc
     return true;
 }
 
-// Runs every benchmark scene of the folder five times with RunScene, in a
-// fixed order; true when all of them ran.
+// Runs the named scenes of the folder five times each with RunScene, in the
+// order given; no names runs every benchmark scene in a fixed order. True when
+// all of them ran.
 template <class RunOnce>
-bool RunAllScenes(const std::string& folder, RunOnce runOnce)
+bool RunAllScenes(const std::string& folder, const std::vector<std::string>& names, RunOnce runOnce)
 {
     const int runs = 5;
+    std::vector<std::string> all = names;
+    if (all.empty())
+        all = {"pyramid", "rain",   "rope",  "drawn",   "pile",    "landing", "row50",   "row100",
+               "row200",  "row400", "stacks", "settled", "rest100", "rest200", "rest400", "rain400"};
     bool ok = true;
-    for (const char* name : {"pyramid", "rain", "rope", "drawn", "pile", "landing", "row50", "row100", "row200",
-                             "row400", "stacks", "settled"})
+    for (const std::string& name : all)
         ok = RunScene(name, folder + "/" + name + ".scene", runs, runOnce) && ok;
     return ok;
+}
+
+// The programs' command line: [scene folder [scene name...]].
+template <class RunOnce>
+int RunFromCommandLine(int argc, char** argv, const char* defaultFolder, RunOnce runOnce)
+{
+    const std::string folder = argc > 1 ? argv[1] : defaultFolder;
+    const std::vector<std::string> names(argv + std::min(argc, 2), argv + argc);
+    return RunAllScenes(folder, names, runOnce) ? 0 : 1;
 }
 
 } // namespace physics_scene

@@ -6,13 +6,21 @@
 # ratios of each round, and the machine's load before and after. Taking turns
 # keeps a busy or shared machine from favouring either side.
 #
-#   compare.sh OURS_PROGRAM YARDSTICK_PROGRAM [SCENE_FOLDER] [ROUNDS]
+#   compare.sh OURS_PROGRAM YARDSTICK_PROGRAM [SCENE_FOLDER] [ROUNDS] [SCENE...]
+#
+# With scene names, only those scenes of the folder are run.
 set -euo pipefail
 
-ours=${1:?usage: compare.sh OURS_PROGRAM YARDSTICK_PROGRAM [SCENE_FOLDER] [ROUNDS]}
-yard=${2:?usage: compare.sh OURS_PROGRAM YARDSTICK_PROGRAM [SCENE_FOLDER] [ROUNDS]}
+usage="usage: compare.sh OURS_PROGRAM YARDSTICK_PROGRAM [SCENE_FOLDER] [ROUNDS] [SCENE...]"
+ours=${1:?$usage}
+yard=${2:?$usage}
 scenes=${3:-}
 rounds=${4:-7}
+shift $(($# < 4 ? $# : 4))
+if (($# > 0)); then
+    [ -n "$scenes" ] || { echo "$usage (scene names need the folder)" >&2; exit 2; }
+    scenes="$scenes $*"
+fi
 
 times=$(mktemp)
 trap 'rm -f "$times"' EXIT

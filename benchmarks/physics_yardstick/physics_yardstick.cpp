@@ -240,5 +240,5 @@ int main(int argc, char** argv)
 {
     // Debian's Box2D 2.4.1 reports itself as 2.4.0 here.
     std::printf("Box2D yardstick (b2_version %d.%d.%d)\n", b2_version.major, b2_version.minor, b2_version.revision);
-    return physics_scene::RunAllScenes(argc > 1 ? argv[1] : VORN_PHYSICS_SCENES, RunOnce) ? 0 : 1;
+    return physics_scene::RunFromCommandLine(argc, argv, VORN_PHYSICS_SCENES, RunOnce);
 }

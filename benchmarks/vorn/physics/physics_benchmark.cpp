@@ -201,5 +201,5 @@ bool RunOnce(const Scene& scene, double* msPerStep, Facts* facts, std::string* e
 
 int main(int argc, char** argv)
 {
-    return physics_scene::RunAllScenes(argc > 1 ? argv[1] : VORN_PHYSICS_SCENES, RunOnce) ? 0 : 1;
+    return physics_scene::RunFromCommandLine(argc, argv, VORN_PHYSICS_SCENES, RunOnce);
 }

@@ -168,6 +168,57 @@ def settled():
                           % (x, y, rng.uniform(0.3, 0.5), rng.uniform(0.3, 0.5), rng.uniform(0, 3.1)))
 
 
+# Piles with sleep on, timed in steps 401-500: by then a pile that follows the
+# sleep rules has come to rest and should be asleep.
+REST_UNTIMED = 400
+REST_TIMED = 100
+
+
+def rest(count):
+    """A pile of circles and boxes (three to one) dropped into a container of
+    ten (100 bodies) or twenty bodies a row, sleep on."""
+    rng = random.Random(count)
+    per_row = 10 if count <= 100 else 20
+    half = 0.55 * per_row + 1.0
+    rows = count // per_row
+    floor = 15.5
+    wall = 0.5 * (1.1 * rows + 3.0)
+    with open("rest%d.scene" % count, "w") as out:
+        header(out, "A pile of %d circles and boxes in a container, sleep on "
+               "(steps %d to %d timed)" % (count, REST_UNTIMED + 1, REST_UNTIMED + REST_TIMED),
+               REST_TIMED, untimed=REST_UNTIMED)
+        out.write("box 0 %.1f %.2f 0.5 0 0 0.5 0\n" % (floor, half + 1.0))
+        out.write("box %.2f %.2f 0.5 %.2f 0 0 0.5 0\n" % (-half - 0.5, floor - wall, wall))
+        out.write("box %.2f %.2f 0.5 %.2f 0 0 0.5 0\n" % (half + 0.5, floor - wall, wall))
+        for i in range(count):
+            x = -0.55 * (per_row - 1) + (i % per_row) * 1.1 + rng.uniform(-0.05, 0.05)
+            y = floor - 1.1 - (i // per_row) * 1.1
+            if i % 4 != 3:
+                out.write("circle %.4f %.4f %.3f 1 0.6 0\n" % (x, y, rng.uniform(0.3, 0.5)))
+            else:
+                out.write("box %.4f %.4f %.3f %.3f %.3f 1 0.6 0\n"
+                          % (x, y, rng.uniform(0.3, 0.5), rng.uniform(0.3, 0.5), rng.uniform(0, 3.1)))
+
+
+def rain400():
+    """400 circles and boxes raining into a container, sleep on, timed from the
+    first step on; by the last step the heap has come to rest and sleeps."""
+    rng = random.Random(401)
+    with open("rain400.scene", "w") as out:
+        header(out, "400 circles and boxes raining into a container, sleep on (the whole run)", 700)
+        out.write("box 0 20.5 15 0.5 0 0 0.5 0\n")
+        out.write("box -15.5 8 0.5 13 0 0 0.5 0\n")
+        out.write("box 15.5 8 0.5 13 0 0 0.5 0\n")
+        for i in range(400):
+            x = -13.0 + (i % 20) * 1.35 + rng.uniform(-0.1, 0.1)
+            y = 15.0 - (i // 20) * 1.6
+            if i % 2 == 0:
+                out.write("circle %.4f %.4f %.3f 1 0.4 0.2\n" % (x, y, rng.uniform(0.3, 0.55)))
+            else:
+                out.write("box %.4f %.4f %.3f %.3f %.3f 1 0.4 0.1\n"
+                          % (x, y, rng.uniform(0.25, 0.5), rng.uniform(0.25, 0.5), rng.uniform(0, 3.1)))
+
+
 pyramid()
 rain()
 rope()
@@ -178,3 +229,6 @@ for n in ROW_COUNTS:
     row(n)
 stacks()
 settled()
+for n in (100, 200, 400):
+    rest(n)
+rain400()
