@@ -76,23 +76,15 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   vorn_e2e_test_properties(e2e_editor_play 480)
 endif()
 
-# End to end: a copy of the program whose task owns the level editor on a
-# virtual display, driven by xdotool with the real pointer: objects dragged
-# out of the toolbars, a ramp drawn, test play stopped from the stop window,
-# the level saved as XML and as a picture and opened again; the snapshots
-# are kept under artefacts/leveleditor/ in the build tree.
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: objects dragged
+# out of the toolbars, a ramp drawn, the level saved under a typed name,
+# test play stopped from the stop window and the picture opened again; the
+# snapshots are kept under artefacts/leveleditor/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_executable(quillo_leveleditor_play ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/leveleditor_probe.cpp)
-  target_compile_options(quillo_leveleditor_play PRIVATE ${VORN_WARNINGS})
-  target_include_directories(quillo_leveleditor_play PRIVATE ${PROJECT_SOURCE_DIR})
-  function(quillo_leveleditor_play_link)
-    get_property(all_libraries GLOBAL PROPERTY VORN_LIBRARIES)
-    vorn_link_whole(quillo_leveleditor_play ${all_libraries})
-  endfunction()
-  cmake_language(DEFER CALL quillo_leveleditor_play_link)
   add_test(NAME e2e_leveleditor_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/leveleditor_play.sh
-      $<TARGET_FILE:quillo_leveleditor_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/leveleditor)
   vorn_e2e_test_properties(e2e_leveleditor_play 480)
 endif()

@@ -25,6 +25,10 @@
 #   wait_until <tries> <command>...
 #       runs the command every tenth of a second until it succeeds (answers
 #       0), the program "$runner" has ended or the tries are used (answers 1)
+#   wait_for <seconds> <command>...
+#       runs the command every tenth of a second until it succeeds (answers
+#       0), the program "$runner" has ended or the seconds have passed
+#       (answers 1)
 #   snapshot <name>
 #       asks the program "$runner", started with the snapshot preload
 #       (opengl_snapshot_preload.cpp) and VORN_SNAPSHOT_PREFIX="$run_dir/shot_",
@@ -250,6 +254,17 @@ wait_until() {
     sleep 0.1
   done
   return 1
+}
+
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    kill -0 "$runner" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 snapshot() {

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Building a level in the level editor with the real pointer: a copy of the
-# program whose task "leveleditorprobe" (tests/e2e/leveleditor_probe.cpp)
-# owns the editor on the new level, on a virtual display, and xdotool at a
-# person's pace: drags the ball and a star out of the toolbars, draws a ramp,
-# presses play and watches the ball roll, raises the stop window and stops,
-# finds the level as it was, saves it as level XML and as a level picture
-# (which an image viewer's tool reads) and opens the picture again in a new
-# editor with the same objects. Snapshots of finished frames are kept as PNG
-# pictures in the artefact folder with the probe's reports, and checked.
+# Building a level in the level editor of the game as it ships (the
+# repository's own start script and data), played with xdotool at a
+# person's pace: the main menu's Level Editor opens the editor on a new
+# level, whose camera shows the level zoomed out above the toolbars. The
+# ball button shows its hover text; the ball and a star are dragged out of
+# the toolbar, F makes strokes fixed and a ramp is drawn; Ctrl+S saves the
+# level as a picture under a typed name. The toolbar's play button starts
+# a test run, zoomed in, where the ball rolls down the ramp; the stop window
+# rises when the pointer comes to the bottom, and its button stops the run
+# with the level as it was (Ctrl+S saves it again: the same objects). The
+# pause menu's Load Level opens the picture again with the same objects.
+# Snapshots of finished frames are kept as PNG pictures in the artefact
+# folder, with the level the saved picture carries, and checked.
 #
 #   leveleditor_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -21,190 +25,177 @@ artefacts="$5"
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup leveleditor_play "$probe" "$@"
 need_tools identify
-# The snapshots and reports taken so far are kept when a check fails.
-fail() {
-  cp "$work"/report_*.txt "$artefacts"/ 2>/dev/null
+# Whatever was snapshotted is kept as pictures, also when a step fails.
+on_exit() {
   save_shots
-  e2e_fail leveleditor_play "$*"
-}
-cp -R "$repo/data" "$run_dir/data"
-
-{
-  play_task_lines QuillomatLevelEditorPlay
-  cat <<'SCRIPT'
-starttask(ui, UI, 40)
-starttask(leveleditorprobe, Editor, 50)
-Keys::Bind(r, "Editor::Report()")
-Keys::Bind(t, "Editor::Static(1)")
-Keys::Bind(x, "Editor::SaveXml()")
-Keys::Bind(p, "Editor::SavePng()")
-Keys::Bind(o, "Editor::ReopenPng()")
-Keys::Bind(escape, "quit()")
-SCRIPT
-} > "$run_dir/autoexec.txt"
-
-start_program 420
-
-wait_window QuillomatLevelEditorPlay > /dev/null || fail "the window did not appear"
-
-# The probe's report, as lines of the log after this call.
-report() { probe_report LevelEditorProbe "report done" "$1"; }
-
-# Reports until one holds the line (a regular expression), for things that
-# move on their own: the camera, the stop window, the rolling ball.
-report_until() {
-  local name="$1" pattern="$2" deadline=$((SECONDS + 60))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    report "$name"
-    grep -qE -- "$pattern" "$work/report_$name.txt" && return 0
-    sleep 0.3
-  done
-  fail "no report $name with $pattern"
 }
 
-# "x y" of a line of the last report: the display point after "shows at".
-point_of() {
-  python3 - "$work/report_$1.txt" "$2" <<'FIND'
-import re, sys
-report, start = sys.argv[1:3]
-for line in open(report):
-    if line.startswith(start):
-        m = re.search(r"shows at (\S+) (\S+)", line)
-        if m:
-            print(round(float(m[1])), round(float(m[2])))
-            sys.exit(0)
-sys.exit(1)
-FIND
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+saved="$HOME/Documents/Quillomat/My Levels/ramp.png"
+undo_line="Profiler UpdateUndoState()"
+menu_placed="CEditorMenu - in place"
+menu_gone="CLevelEditorTask - the menu is gone"
+
+# The objects of the saved level picture, kept as "$work/level_<name>.txt".
+keep_level() {
+  python3 "$e2e_dir/level_picture.py" objects "$saved" > "$work/level_$1.txt" || fail "the saved picture holds no level"
+  cp "$work/level_$1.txt" "$artefacts/"
 }
 
-# The pointer walks through the points in steps of a few pixels with the
-# left button held, as a hand drags or draws.
-drag() {
-  local points
-  points="$(python3 - "$@" <<'PATH'
-import math, sys
-v = list(map(float, sys.argv[1:]))
-pts = list(zip(v[0::2], v[1::2]))
-out = [pts[0]]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    n = max(1, int(math.hypot(bx - ax, by - ay) / 6))
-    out += [(ax + (bx - ax) * i / n, ay + (by - ay) * i / n) for i in range(1, n + 1)]
-print(" ".join(f"{round(x)},{round(y)}" for x, y in out))
-PATH
-)"
-  local list=($points) chain=()
-  local first="${list[0]}"
-  chain+=(mousemove --window "$window" "${first%,*}" "${first#*,}" sleep 0.25 mousedown 1 sleep 0.15)
-  for p in "${list[@]:1}"; do
-    chain+=(mousemove --window "$window" "${p%,*}" "${p#*,}" sleep 0.025)
-  done
-  chain+=(sleep 0.2 mouseup 1)
-  xdotool "${chain[@]}"
-  sleep 0.5
+# Ctrl+S on the player's own level writes it in place.
+save_in_place() {
+  local saves inode
+  saves="$(log_count "Update meta data done")"
+  inode="$(stat -c %i "$saved")"
+  hand_key ctrl+s
+  wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the level"
+  wait_for 30 test "$(stat -c %i "$saved")" != "$inode" || fail "Ctrl+S did not write $saved"
+  keep_level "$1"
 }
 
-click_at() {
-  xdotool mousemove --window "$window" "$1" "$2" sleep 0.3 click 1
-  sleep 0.5
-}
-
-wait_log "LevelEditorProbe - editor ready" || fail "the editor did not open"
-window="$(wait_window QuillomatLevelEditorPlay)"
-[ -n "$window" ] || fail "no window to send input to"
+# --- The editor on a new level. ---------------------------------------------
+start_game
+main_menu_from_logo
+hand_click 522 503
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
+  || fail "Level Editor did not leave the menu"
+wait_more "$undo_line" 0 || fail "the editor did not load its level"
 xdotool mousemove --window "$window" 500 300
-sleep 0.5
-# The editor's camera zooms out to show the toolbars below the level.
-report_until start "editing 1 camera still scale 0.87"
-snapshot editor
+settled_snapshot editor
 
-# The ball and a star, dragged out of their buttons into the level; the
-# ball button shows its hover text first.
-read -r bx by < <(point_of start "button ball") || fail "no ball button"
-xdotool mousemove --window "$window" "$bx" "$((by + 5))" sleep 0.2 mousemove --window "$window" "$bx" "$by"
-sleep 0.5
-snapshot hover
-drag "$bx" "$by" "$bx" "$((by - 60))" 250 260
-read -r sx sy < <(point_of start "button star") || fail "no star button"
-drag "$sx" "$sy" "$sx" "$((sy - 60))" 700 490
-xdotool mousemove --window "$window" 500 120
-report_until added '^star at'
-grep -q '^body "da_ball"' "$work/report_added.txt" || fail "no ball was added"
-grep -q '^star at' "$work/report_added.txt" || fail "no star was added"
-
-# A ramp from under the ball down to the star, standing still in the level.
-xdotool key --window "$window" t
-sleep 0.3
-drag 200 300 330 350 460 400 590 450 690 530
-xdotool mousemove --window "$window" 500 120
-sleep 0.4
-report edited
-snapshot edited
-
-# Play: the ball rolls down the ramp (to the star, and on off the level's
-# end, where a finished level lets it go).
-python3 - "$work/report_edited.txt" <<'BALL' > "$work/ball_x" || fail "no ball in the report"
-import re, sys
-for line in open(sys.argv[1]):
-    m = re.match(r'body "da_ball" at (\S+) (\S+)', line)
-    if m:
-        print(m[1])
-        sys.exit(0)
-sys.exit(1)
-BALL
-ball_x="$(cat "$work/ball_x")"
-read -r px py < <(point_of edited "button play") || fail "no play button"
-click_at "$px" "$py"
-xdotool mousemove --window "$window" 400 200
-rolled=""
-deadline=$((SECONDS + 60))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  report rolling
-  x="$(sed -n 's/^body "da_ball" at \(\S*\) .*/\1/p' "$work/report_rolling.txt")"
-  if [ -n "$x" ] && python3 -c "import sys; sys.exit(0 if $x > $ball_x + 3 else 1)"; then rolled=1; break; fi
-  # Or it reached the star already, which ends the level.
-  grep -q "^level end 1" "$work/report_rolling.txt" && { rolled=1; break; }
-  sleep 0.2
+# The ball button's hover text shows above the toolbars while the pointer
+# rests on it.
+dark_row() {
+  python3 - "$run_dir/shot_$1.rgba" <<'INK'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+print(sum(sum(pixel(shot, x, y)) < 300 for y in range(632, 656, 2) for x in range(300, 720, 2)))
+INK
+}
+before="$(dark_row editor)"
+hand_glide 500 300 188 719
+xdotool mousemove --window "$window" 188 714
+hover_shows() {
+  rm -f "$run_dir/shot_hover.rgba"
+  snapshot hover
+  [ "$(dark_row hover)" -gt "$((before + 50))" ]
+}
+deadline=$((SECONDS + 20))
+until hover_shows; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the ball button's hover text did not show ($before dark pixels before, $(dark_row hover) now)"
+  sleep 0.3
 done
-[ -n "$rolled" ] || fail "the ball did not roll down the ramp"
-snapshot rolling
-report_until playing "editing 0 camera still scale 1.00"
-grep -q "stop window at 750 718" "$work/report_playing.txt" || fail "the stop window does not peek in"
-snapshot playing
 
-# The stop window rises when the pointer comes to the bottom; its button
-# stops.
-xdotool mousemove --window "$window" 860 700 sleep 0.2 mousemove --window "$window" 860 758
-report_until raised "stop window at 750 662"
-snapshot stop_raised
-click_at 828 718
-report_until stopped "editing 1 camera still scale 0.87"
-snapshot stopped
+# The ball and a star out of the basic toolbar, and a fixed ramp from under
+# the ball down to the star.
+edits="$(log_count "$undo_line")"
+hand_drag 188 714 188 654 250 260
+wait_log "AddBallOnDrag(" || fail "no ball was dragged out of the toolbar"
+wait_more "$undo_line" "$edits" || fail "the ball was not put down"
+edits="$(log_count "$undo_line")"
+hand_drag 250 714 250 654 700 490
+wait_more "$undo_line" "$edits" || fail "the star was not put down"
+hand_glide 700 490 500 120
+hand_key f
+edits="$(log_count "$undo_line")"
+hand_stroke 200 300 330 350 460 400 590 450 690 530
+wait_more "$undo_line" "$edits" || fail "the ramp was not drawn"
+hand_glide 690 530 500 120
+settled_snapshot edited
 
-# Saved as level XML and as a level picture, and the picture opened again.
-xdotool key --window "$window" x
-wait_log "LevelEditorProbe - saved xml 1" || fail "the level XML was not saved"
-xdotool key --window "$window" p
-wait_log "LevelEditorProbe - saved png 1" || fail "the level picture was not saved"
-identify "$run_dir/edited_level.png" > "$work/identify.txt" 2>&1 || fail "the level picture does not open: $(cat "$work/identify.txt")"
-cp "$run_dir/edited_level.png" "$artefacts/edited_level.png"
-xdotool key --window "$window" o
-wait_log "LevelEditorProbe - reopened" || fail "the picture was not opened again"
-report_until reopened "editing 1 camera still"
-snapshot reopened
+# Ctrl+S on the new level asks for a name in the pause menu's save dialog.
+dialogs="$(log_count "SaveFileDialog")"
+menus="$(log_count "$menu_placed")"
+gone="$(log_count "$menu_gone")"
+hand_key ctrl+s
+wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
+wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
+hand_type "ramp"
+hand_key Return
+wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+identify "$saved" > "$work/identify.txt" 2>&1 || fail "identify does not read the saved level: $(cat "$work/identify.txt")"
+cp "$saved" "$artefacts/ramp.png"
+keep_level edited
 
-xdotool key --window "$window" Escape
+# Test play from the toolbar's button: the camera zooms in and the ball
+# rolls down the ramp; the stop window peeks in at the bottom right.
+resets="$(log_count "Resetting reset positions")"
+hand_click 695 713
+wait_more "Resetting reset positions" "$resets" || fail "the play button did not start a test run"
+hand_glide 695 713 400 200
+settled_snapshot playing
+
+# The stop window rises when the pointer comes to the bottom.
+raised() {
+  rm -f "$run_dir/shot_stop_raised.rgba"
+  snapshot stop_raised
+  python3 - "$run_dir/shot_playing.rgba" "$run_dir/shot_stop_raised.rgba" <<'RAISED'
+import sys
+from snapshots import pixel, read_snapshot
+playing, raised = (read_snapshot(p) for p in sys.argv[1:3])
+changed = sum(sum(abs(a - b) for a, b in zip(pixel(raised, x, y), pixel(playing, x, y))) > 60
+              for y in range(670, 715, 3) for x in range(760, 900, 3))
+sys.exit(0 if changed > 100 else 1)
+RAISED
+}
+hand_glide 400 200 860 700
+xdotool mousemove --window "$window" 860 758
+deadline=$((SECONDS + 20))
+until raised; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the stop window did not rise above where it peeked"
+  sleep 0.3
+done
+# Its button stops the run: the camera zooms out to the level as it was.
+hand_click 828 718
+hand_glide 828 718 500 120
+settled_snapshot stopped
+save_in_place stopped
+
+# The pause menu's Load Level opens the saved picture again.
+menus="$(log_count "$menu_placed")"
+hand_key Escape
+wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
+hand_click 511 291
+wait_log "OpenFileDialog" || fail "Load Level did not open the dialog"
+snapshot load_dialog
+loads="$(log_count "$undo_line")"
+gone="$(log_count "$menu_gone")"
+hand_click 511 216
+wait_more "$undo_line" "$loads" || fail "the level was not loaded from the dialog"
+hand_glide 511 216 500 120
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the level was loaded"
+settled_snapshot reopened
+save_in_place reopened
+
+# Quit to Menu, and the main menu's Quit.
+menus="$(log_count "$menu_placed")"
+hand_key Escape
+wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu before quitting"
+hand_click 511 541
+wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
+main_menu_after 1 "the main menu did not come back"
+hand_click 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 program_end
 # A level without a ball says so when it is read: the new level has none.
 grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
-cp "$work"/report_*.txt "$work/identify.txt" "$artefacts"/
 
-python3 - "$run_dir" "$work" "$artefacts" <<'CHECK' || fail "the editing did not go as expected"
-import re
+cp "$work/identify.txt" "$artefacts/"
+taken=0
+grep -qF "CPhysicsTask - level end: every star collected" "$log" && taken=1
+
+python3 - "$work" "$run_dir" "$taken" <<'CHECK' || fail "the editing did not go as expected"
+import math
 import sys
 
-from snapshots import pixel, read_snapshot, save_png
+from level_picture import editor_display, played_display
+from snapshots import pixel, read_snapshot
 
-folder, work, artefacts = sys.argv[1:4]
+work, folder = sys.argv[1:3]
+star_taken = sys.argv[3] == "1"
 errors = []
 
 
@@ -214,47 +205,63 @@ def expect(ok, what):
 
 
 def objects(name):
-    bodies, stars = [], []
-    for line in open(f"{work}/report_{name}.txt"):
-        m = re.match(r'body "([^"]*)" at (\S+) (\S+) turned (\S+)', line)
-        if m:
-            bodies.append((m[1],) + tuple(round(float(v), 1) for v in m.groups()[1:]))
-        m = re.match(r"star at (\S+) (\S+)", line)
-        if m:
-            stars.append((round(float(m[1]), 1), round(float(m[2]), 1)))
-    return sorted(bodies), sorted(stars)
+    return [line.split() for line in open(f"{work}/level_{name}.txt")]
 
 
-for name in ["editor", "hover", "edited", "rolling", "playing", "stop_raised", "stopped", "reopened"]:
-    save_png(read_snapshot(f"{folder}/shot_{name}.rgba"), f"{artefacts}/{name}.png")
+COLOURS = {
+    "ball": lambda r, g, b: r > 150 and g < 90 and b < 90,
+    "star": lambda r, g, b: r > 200 and g > 160 and b < 120,
+}
+
+
+def shown(name, what, around, within=45):
+    """The middle of the ball's red or the star's yellow in the snapshot
+    near a point, or None."""
+    shot = read_snapshot(f"{folder}/shot_{name}.rgba")
+    xs, ys = [], []
+    for y in range(max(0, round(around[1]) - within), min(shot[1], round(around[1]) + within)):
+        for x in range(max(0, round(around[0]) - within), min(shot[0], round(around[0]) + within)):
+            if COLOURS[what](*pixel(shot, x, y)):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 20:
+        return None
+    xs.sort()
+    ys.sort()
+    return xs[len(xs) // 2], ys[len(ys) // 2]
+
 
 edited = objects("edited")
-expect(len([b for b in edited[0] if b[0] == "da_ball"]) == 1, f"one ball: {edited[0]}")
-expect(len(edited[1]) == 1, f"one star: {edited[1]}")
-expect(len(edited[0]) >= 3, f"the ground, the ball and the ramp: {edited[0]}")
+balls = [o for o in edited if o[0] == "body" and o[1] == "da_ball"]
+stars = [o for o in edited if o[0] == "star"]
+bodies = [o for o in edited if o[0] == "body"]
+expect(len(balls) == 1, f"one ball: {edited}")
+expect(len(stars) == 1, f"one star: {edited}")
+expect(len(bodies) >= 3, f"the ground, the ball and the ramp: {edited}")
+expect(any(o[-1].startswith("drawing") and o[1] != "ground" for o in bodies), f"a drawn ramp: {edited}")
 expect(objects("stopped") == edited, f"after test play the level is as before:\n  {edited}\n  {objects('stopped')}")
 expect(objects("reopened") == edited, f"the picture holds the level:\n  {edited}\n  {objects('reopened')}")
-
-text = open(f"{folder}/edited_level.xml").read()
-expect(text.startswith("<Level"), "the XML file is a level")
-expect("da_ball" in text, "the XML level has its ball")
 identified = open(f"{work}/identify.txt").read()
 expect(" PNG 256x192 " in identified, f"the level picture is a 256 x 192 PNG: {identified}")
 
-# The hover text shows above the toolbars while the pointer is on a button,
-# and is gone without it.
-hover = read_snapshot(f"{folder}/shot_hover.rgba")
-editor = read_snapshot(f"{folder}/shot_editor.rgba")
-ink = sum(sum(pixel(hover, x, y)) < 300 for y in range(632, 656, 2) for x in range(300, 720, 2))
-before = sum(sum(pixel(editor, x, y)) < 300 for y in range(632, 656, 2) for x in range(300, 720, 2))
-expect(ink > before + 50, f"the ball button's hover text shows: {before} -> {ink} dark pixels")
 
-# The stop window shows at the bottom right while it is raised.
-raised = read_snapshot(f"{folder}/shot_stop_raised.rgba")
-playing = read_snapshot(f"{folder}/shot_playing.rgba")
-changed = sum(sum(abs(a - b) for a, b in zip(pixel(raised, x, y), pixel(playing, x, y))) > 60
-              for y in range(670, 715, 3) for x in range(760, 900, 3))
-expect(changed > 100, f"the raised stop window shows above where it peeked: {changed}")
+def near(a, b, within):
+    return a is not None and math.hypot(a[0] - b[0], a[1] - b[1]) < within
+
+
+if balls and stars:
+    ball = float(balls[0][2]), float(balls[0][3])
+    star = float(stars[0][1]), float(stars[0][2])
+    # Editing shows the level zoomed out; the test run zoomed in.
+    for name in ("edited", "stopped", "reopened"):
+        for what, at in (("ball", ball), ("star", star)):
+            where = editor_display(*at)
+            expect(near(shown(name, what, where), where, 10), f"{name}: the {what} shows at {shown(name, what, where)}, not at {where}")
+    where = played_display(*star)
+    expect(near(shown("playing", "star", where), where, 10) or star_taken,
+           f"playing: the star shows at {shown('playing', 'star', where)}, not at {where}, and was not taken")
+    for where in (played_display(*ball), editor_display(*ball)):
+        expect(shown("playing", "ball", where, 30) is None, f"playing: the ball did not roll away from {where}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))
