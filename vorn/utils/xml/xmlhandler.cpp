@@ -75,24 +75,6 @@ void CXmlHandler::HandOverAllWaitingChildren()
 		HandOverWaitingChildren();
 }
 
-CAnyContainer CXmlHandler::ValueOf( std::string_view value )
-{
-	if( value.size() > SHARED_VALUE_LENGTH )
-		return CAnyContainer( std::string( value ) );
-	if( !myRecentValues )
-		myRecentValues.reset( new CRecentValue[ RECENT_VALUES ] );
-	size_t hash = 2166136261u;
-	for( const char c : value )
-		hash = ( hash ^ static_cast< unsigned char >( c ) ) * 16777619u;
-	CRecentValue& recent = myRecentValues[ ( hash ^ ( hash >> 7 ) ) % RECENT_VALUES ];
-	if( recent.myValue.IsEmpty() || recent.myText != value )
-	{
-		recent.myText.assign( value.data(), value.size() );
-		recent.myValue = CAnyContainer( recent.myText );
-	}
-	return recent.myValue;
-}
-
 CXmlNode* CXmlHandler::GetRootNode()
 {
 	HandOverAllWaitingChildren();

@@ -112,12 +112,8 @@ private:
 	// each name once, as the parser hands them over.
 	void AddParsedAttribute( CXmlNode* node, std::string_view name, std::string_view value )
 	{
-		node->myAttributes->Append( std::string( name ), ValueOf( value ) );
+		node->myAttributes->Append( name, value );
 	}
-	// A container holding the value. The few short values that make up most
-	// attributes of a file ("0", "255", a version) share one container each:
-	// a container's value never changes, so nodes can share it as copies do.
-	CAnyContainer ValueOf( std::string_view value );
 	// Characters. Of text interrupted by child elements only the last run
 	// stays.
 	void SetText( const char* text, size_t length )
@@ -149,18 +145,8 @@ private:
 		size_t myFirstChild;
 	};
 
-	// The containers of short values read last, by a hash of the value.
-	struct CRecentValue
-	{
-		std::string myText;
-		CAnyContainer myValue;
-	};
-	static const size_t RECENT_VALUES = 64;
-	static const size_t SHARED_VALUE_LENGTH = 15;
-
 	CXmlNode* myRoot;
 	CXmlNode* myCurrent;
-	std::unique_ptr< CRecentValue[] > myRecentValues;
 	// An open element keeps its first child itself; the others wait here
 	// until it ends, after those of the elements around it, and then go to
 	// it in one array of the right size instead of one grown child by child.

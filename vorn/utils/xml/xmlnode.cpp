@@ -16,6 +16,40 @@ const CAnyContainer& EmptyAttribute()
 
 } // end of anonymous namespace
 
+void CXmlNode::CAttribute::MakeValue() const
+{
+	// The short values that make up most of a file ("0", "255", a version)
+	// share one container each among the values read on this thread: a
+	// container's value never changes, so values can share it as copies do.
+	struct CRecentValue
+	{
+		std::string myText;
+		CAnyContainer myValue;
+	};
+	static const size_t RECENT_VALUES = 64;
+	static const size_t SHARED_VALUE_LENGTH = 15;
+	static thread_local CRecentValue recentValues[ RECENT_VALUES ];
+
+	if( myText.size() > SHARED_VALUE_LENGTH )
+	{
+		myValue = CAnyContainer( myText );
+	}
+	else
+	{
+		size_t hash = 2166136261u;
+		for( const char c : myText )
+			hash = ( hash ^ static_cast< unsigned char >( c ) ) * 16777619u;
+		CRecentValue& recent = recentValues[ ( hash ^ ( hash >> 7 ) ) % RECENT_VALUES ];
+		if( recent.myValue.IsEmpty() || recent.myText != myText )
+		{
+			recent.myText = myText;
+			recent.myValue = CAnyContainer( myText );
+		}
+		myValue = recent.myValue;
+	}
+	myTextOnly = false;
+}
+
 CXmlNode* CXmlNode::Create()
 {
 	return new CXmlNode;
@@ -207,7 +241,7 @@ bool CXmlNode::HasAttribute( const std::string& name ) const
 const CAnyContainer& CXmlNode::GetAttribute( const std::string& name ) const
 {
 	const CAttribute* attribute = FindAttribute( name );
-	return attribute ? attribute->myValue : EmptyAttribute();
+	return attribute ? attribute->Value() : EmptyAttribute();
 }
 
 int CXmlNode::GetAttributeCount() const
@@ -226,7 +260,7 @@ const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return EmptyAttribute();
-	return myAttributes->begin()[ index ].myValue;
+	return myAttributes->begin()[ index ].Value();
 }
 
 std::map< std::string, int > CXmlNode::GetAttributeIndex() const

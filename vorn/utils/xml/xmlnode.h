@@ -8,6 +8,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,14 +80,35 @@ private:
 	friend class CXmlHandler;
 	friend class CXmlStreamHandler;
 
+	// A value read from a file is kept as its text, and becomes a container
+	// only when somebody asks for it: most of a file's values are read once
+	// as a number or written back as they are, and a container per value
+	// would cost far more than the reading itself.
 	struct CAttribute
 	{
-		CAttribute( const std::string& name, const CAnyContainer& value ) : myName( name ), myValue( value ) { }
-		CAttribute( const std::string& name, CAnyContainer&& value ) : myName( name ), myValue( std::move( value ) ) { }
-		CAttribute( std::string&& name, CAnyContainer&& value ) : myName( std::move( name ) ), myValue( std::move( value ) ) { }
+		CAttribute( const std::string& name, const CAnyContainer& value ) : myName( name ), myValue( value ), myTextOnly( false ) { }
+		CAttribute( const std::string& name, CAnyContainer&& value ) : myName( name ), myValue( std::move( value ) ), myTextOnly( false ) { }
+		// A value read from a file, entities already decoded.
+		CAttribute( std::string_view name, std::string_view text ) : myName( name ), myText( text ), myTextOnly( true ) { }
+
+		// The value as a container holding its text, made on the first ask.
+		const CAnyContainer& Value() const
+		{
+			if( myTextOnly )
+				MakeValue();
+			return myValue;
+		}
+		// The value's text when it has no container yet, else null.
+		const std::string* Text() const { return myTextOnly ? &myText : nullptr; }
 
 		std::string myName;
-		CAnyContainer myValue;
+
+	private:
+		__attribute__(( noinline )) void MakeValue() const;
+
+		std::string myText;
+		mutable CAnyContainer myValue;
+		mutable bool myTextOnly;
 	};
 
 	// The attributes in the order of adding. Most elements have none, so the

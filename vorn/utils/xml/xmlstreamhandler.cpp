@@ -197,13 +197,18 @@ void CXmlStreamHandler::AppendLineEnd( CText& out ) const
 
 void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value )
 {
-	out.Append( name );
-	out.Append( "=\"", 2 );
 	// A held text is escaped where it is; any other value through its text.
 	if( const std::string* text = value.Get< std::string >() )
-		out.AppendEscaped( *text, true );
+		AppendAttribute( out, name, *text );
 	else
-		out.AppendEscaped( AnyToString( value ), true );
+		AppendAttribute( out, name, AnyToString( value ) );
+}
+
+void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, const std::string& text )
+{
+	out.Append( name );
+	out.Append( "=\"", 2 );
+	out.AppendEscaped( text, true );
 	out.Append( "\" ", 2 );
 }
 
@@ -217,7 +222,14 @@ void CXmlStreamHandler::AppendStartElement( CText& out, const CXmlNode& node )
 	{
 		out.Append( ' ' );
 		for( const CXmlNode::CAttribute* attribute : myAttributes )
-			AppendAttribute( out, attribute->myName, attribute->myValue );
+		{
+			// A value read from a file is written from its text, without
+			// making it a container.
+			if( const std::string* text = attribute->Text() )
+				AppendAttribute( out, attribute->myName, *text );
+			else
+				AppendAttribute( out, attribute->myName, attribute->Value() );
+		}
 	}
 	out.Append( '>' );
 	AppendLineEnd( out );

@@ -82,6 +82,7 @@ private:
 	void AppendLineStart( CText& out ) const;
 	void AppendLineEnd( CText& out ) const;
 	static void AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value );
+	static void AppendAttribute( CText& out, const std::string& name, const std::string& text );
 	void AppendStartElement( CText& out, const CXmlNode& node );
 	void AppendCharacters( CText& out, const std::string& text ) const;
 	void AppendEndElement( CText& out, const std::string& name );

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -562,6 +563,69 @@ TEST( XmlParser, AttributeValuesReadBackAsWrittenWhateverTheyShare )
 	ReleaseXmlNode( first );
 	check( second, 11, "the second document alone" );
 	ReleaseXmlNode( second );
+}
+
+// A value as it stands in a file and what it reads back as.
+struct CReadValueCase
+{
+	const char* written;
+	std::string read;
+};
+
+// A parsed value reads the same however often and in whatever order it is
+// read, whether or not it was read before the tree is written, and a copy of
+// it outlives its tree.
+TEST( XmlParser, ParsedValuesReadTheSameBeforeAndAfterTheTreeIsWritten )
+{
+	const CReadValueCase cases[] = {
+		{ "", "" },
+		{ "7", "7" },
+		{ "&amp;lt;", "&lt;" },
+		{ "a&amp;b &quot;c&quot;", "a&b \"c\"" },
+		{ "x&#65;y", "x&#65;y" },
+		{ "0123456789abcdef&gt;", "0123456789abcdef>" },
+		{ "a long value that no short text could hold, &apos;quoted&apos;", "a long value that no short text could hold, 'quoted'" },
+		{ "a long value that names an entity: &amp;amp;", "a long value that names an entity: &amp;" },
+	};
+	std::string text = "<r>\n";
+	for( const CReadValueCase& value : cases )
+		text += std::string( "<e v=\"" ) + value.written + "\" w=\"" + value.written + "\"/>\n";
+	text += "</r>\n";
+	const std::string path = test::ScratchPath( "values.xml" );
+	test::WriteTextFile( path, text );
+
+	CXmlNode* root = LoadXmlTree( path );
+	ASSERT_NE( nullptr, root );
+	ASSERT_EQ( static_cast< int >( std::size( cases ) ), root->GetChildCount() );
+	const std::string unreadPath = test::ScratchPath( "unread.xml" );
+	ASSERT_TRUE( SaveXmlTree( root, unreadPath ) );
+
+	std::vector< CAnyContainer > copies;
+	for( int i = 0; i < root->GetChildCount(); ++i )
+	{
+		const CXmlNode* node = root->GetChild( i );
+		const CReadValueCase& value = cases[ i ];
+		// Held across the reading of the other value.
+		const CAnyContainer& first = node->GetAttribute( "v" );
+		EXPECT_EQ( value.read, AnyToString( node->GetAttribute( "w" ) ) ) << value.written;
+		EXPECT_EQ( value.read, AnyToString( first ) ) << value.written;
+		EXPECT_EQ( &first, &node->GetAttribute( "v" ) ) << value.written;
+		const std::string* held = node->GetAttribute( "v" ).Get< std::string >();
+		ASSERT_NE( nullptr, held ) << value.written;
+		EXPECT_EQ( value.read, *held ) << value.written;
+		EXPECT_EQ( value.read, AnyToString( node->GetAttributeValue( 0 ) ) ) << value.written;
+		copies.push_back( node->GetAttribute( "w" ) );
+	}
+	const std::string readPath = test::ScratchPath( "read.xml" );
+	ASSERT_TRUE( SaveXmlTree( root, readPath ) );
+	EXPECT_EQ( test::ReadTextFile( unreadPath ), test::ReadTextFile( readPath ) );
+
+	CXmlNode* again = LoadXmlTree( readPath );
+	EXPECT_EQ( test::DescribeXmlTree( root ), test::DescribeXmlTree( again ) );
+	ReleaseXmlNode( again );
+	ReleaseXmlNode( root );
+	for( size_t i = 0; i < copies.size(); ++i )
+		EXPECT_EQ( cases[ i ].read, AnyToString( copies[ i ] ) ) << cases[ i ].written;
 }
 
 // A parsed node goes on taking children and attributes as any other.
