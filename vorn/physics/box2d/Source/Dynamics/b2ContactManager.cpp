@@ -58,7 +58,7 @@ void HoldAtFraction(b2PhysBody* body, uint32* changes)
 class ImpactRounds
 {
 public:
-    ImpactRounds(b2FrameStack& frameStack, int32 capacity) : m_frameStack(frameStack), m_count(0)
+    ImpactRounds(b2FrameStack& frameStack, int32 capacity) : m_frameStack(frameStack), m_count(0), m_treeBuilt(false)
     {
         m_size = 1;
         while (m_size < capacity)
@@ -70,8 +70,6 @@ public:
         m_tree = static_cast<int32*>(Allocate(2 * m_size * static_cast<int32>(sizeof(int32))));
         m_now = static_cast<uint32*>(Allocate(2 * m_words * static_cast<int32>(sizeof(uint32))));
         m_next = m_now + m_words;
-        for (int32 i = 0; i < 2 * m_size; ++i)
-            m_tree[i] = -1;
         for (int32 i = 0; i < 2 * m_words; ++i)
             m_now[i] = 0;
     }
@@ -104,13 +102,40 @@ public:
 
     // Keeps the contact's result. Only a result inside the step can be the
     // earliest, so a later one, and one that is not a number, counts as 1.
+    // The first round's results wait for BuildTree.
     void SetTime(int32 index, float toi)
     {
         m_times[index] = toi < 1.0f ? toi : 1.0f;
+        if (!m_treeBuilt)
+            return;
         int32 node = m_size + index;
         m_tree[node] = index;
         for (node /= 2; node > 0; node /= 2)
             m_tree[node] = Earlier(m_tree[2 * node], m_tree[2 * node + 1]);
+    }
+
+    // Makes the tree over the results of the first round, in which every
+    // contact taking part got one: each node is made once, from the leaves
+    // up, where one result after the other would each walk up to the root.
+    // Nodes above no contact are not made, except the right neighbour of the
+    // last one made on each level, which its parent reads.
+    void BuildTree()
+    {
+        m_treeBuilt = true;
+        for (int32 i = 0; i < m_count; ++i)
+            m_tree[m_size + i] = i;
+        int32 first = m_size, end = m_size + m_count;
+        while (first > 1)
+        {
+            if (end < 2 * first)
+                m_tree[end] = -1;
+            first /= 2;
+            end = (end + 1) / 2;
+            for (int32 node = first; node < end; ++node)
+                m_tree[node] = Earlier(m_tree[2 * node], m_tree[2 * node + 1]);
+        }
+        if (m_count == 0)
+            m_tree[1] = -1;
     }
 
     // The contact with the earliest impact inside the step, the first in the
@@ -177,6 +202,7 @@ private:
 
     b2FrameStack& m_frameStack;
     int32 m_count;
+    bool m_treeBuilt;
     int32 m_size;
     int32 m_words;
     b2Contact** m_contacts;
@@ -355,6 +381,7 @@ void b2ContactManager::Collide(const b2PhysTimeStep& step)
                 const int32 index = rounds.Add(c);
                 Search(c, &changes, &rounds, index);
             }
+            rounds.BuildTree();
 
             while (b2Contact* earliest = rounds.Earliest())
             {
