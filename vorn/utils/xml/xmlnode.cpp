@@ -14,6 +14,34 @@ const CAnyContainer& EmptyAttribute()
 	return empty;
 }
 
+// Attribute lists of up to eight entries, as good as all of them, come from
+// a pool for each of these room sizes: a file's tags mostly have a handful
+// of attributes, and the heap is slow at handing out that many small blocks.
+// The pool for a list with room for so many, which it rounds up to the
+// pool's room, given the bytes of the list's figures and of an entry; null
+// for a list too long for any, which comes from the heap. The pools are
+// never destroyed, as the node pool.
+CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
+{
+	static const size_t POOLED = 4;
+	static CMemoryPool* const pools[ POOLED ] = {
+		new CMemoryPool( listBytes + 1 * entryBytes, 256 ),
+		new CMemoryPool( listBytes + 2 * entryBytes, 256 ),
+		new CMemoryPool( listBytes + 4 * entryBytes, 256 ),
+		new CMemoryPool( listBytes + 8 * entryBytes, 256 ),
+	};
+	size_t room = 1;
+	for( size_t i = 0; i < POOLED; ++i, room *= 2 )
+	{
+		if( capacity <= room )
+		{
+			capacity = room;
+			return pools[ i ];
+		}
+	}
+	return nullptr;
+}
+
 } // end of anonymous namespace
 
 void CXmlNode::CAttribute::MakeValue() const
@@ -146,7 +174,11 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
 {
 	static_assert( sizeof( CAttributeList ) % alignof( CAttribute ) == 0, "the entries follow the figures" );
-	void* block = ::operator new( sizeof( CAttributeList ) + capacity * sizeof( CAttribute ) );
+	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ) );
+	const size_t bytes = sizeof( CAttributeList ) + capacity * sizeof( CAttribute );
+	void* block = pool ? pool->Allocate( bytes ) : ::operator new( bytes );
+	if( !block )
+		throw std::bad_alloc();
 	return ::new( block ) CAttributeList( capacity );
 }
 
@@ -169,8 +201,13 @@ void CXmlNode::CAttributeList::Free( CAttributeList* list )
 		return;
 	for( CAttribute& attribute : *list )
 		attribute.~CAttribute();
+	size_t capacity = list->myCapacity;
+	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ) );
 	list->~CAttributeList();
-	::operator delete( list );
+	if( pool )
+		pool->Free( list );
+	else
+		::operator delete( list );
 }
 
 void CXmlNode::MakeAttributeRoom( size_t count )

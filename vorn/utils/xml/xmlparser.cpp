@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -189,6 +190,15 @@ inline bool IsNameStop( char c )
 	}
 }
 
+// Whether name a sorts before name b, as their comparison does: names mostly
+// differ in their first character, which settles it without a call.
+inline bool NameBefore( std::string_view a, std::string_view b )
+{
+	if( !a.empty() && !b.empty() && a[ 0 ] != b[ 0 ] )
+		return static_cast< unsigned char >( a[ 0 ] ) < static_cast< unsigned char >( b[ 0 ] );
+	return a < b;
+}
+
 inline const char* Find( const char* begin, const char* end, char c )
 {
 	// memchr costs more than a look at a handful of characters.
@@ -260,17 +270,19 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		// long, only its unfinished piece, as a long line is fed in pieces as
 		// they end. So memory stays bounded by the block and the longest short
 		// line or piece.
-		std::vector< char > block( READ_BLOCK );
+		// Left uninitialised: only what is read into it is ever looked at,
+		// and clearing it would cost a small file more than its parse.
+		const std::unique_ptr< char[] > block( new char[ READ_BLOCK ] );
 		std::string carried;
 		bool longLine = false;
 		for( ;; )
 		{
 			KeepPendingText();
-			file.read( block.data(), static_cast< std::streamsize >( block.size() ) );
+			file.read( block.get(), static_cast< std::streamsize >( READ_BLOCK ) );
 			const std::streamsize got = file.gcount();
 			if( got <= 0 )
 				break;
-			const char* at = block.data();
+			const char* at = block.get();
 			const char* const end = at + got;
 			while( at < end )
 			{
@@ -913,14 +925,14 @@ void CXmlParser::OrderAttributes()
 	for( size_t i = 0; i < myTagAttributeCount; ++i )
 	{
 		myAttributeOrder.push_back( &myTagAttributes[ i ] );
-		if( i > 0 && !( myTagAttributes[ i - 1 ].Name() < myTagAttributes[ i ].Name() ) )
+		if( i > 0 && !NameBefore( myTagAttributes[ i - 1 ].Name(), myTagAttributes[ i ].Name() ) )
 			ascending = false;
 	}
 	// As the writer writes them.
 	if( ascending )
 		return;
 
-	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return a->Name() < b->Name(); };
+	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return NameBefore( a->Name(), b->Name() ); };
 	if( myAttributeOrder.size() <= 16 )
 	{
 		for( size_t i = 1; i < myAttributeOrder.size(); ++i )

@@ -628,6 +628,43 @@ TEST( XmlParser, ParsedValuesReadTheSameBeforeAndAfterTheTreeIsWritten )
 		EXPECT_EQ( cases[ i ].read, AnyToString( copies[ i ] ) ) << cases[ i ].written;
 }
 
+// Tags of every attribute count, each node then given as many again one by
+// one: every value reads back at every size its list is made or grown to.
+TEST( XmlParser, NodesOfEveryAttributeCountKeepTheirValues )
+{
+	const int MOST = 20;
+	const auto nameOf = []( int i ) { return "a" + std::string( i < 10 ? "0" : "" ) + std::to_string( i ); };
+	std::string text = "<r>\n";
+	for( int count = 0; count <= MOST; ++count )
+	{
+		text += "<e";
+		for( int i = 0; i < count; ++i )
+			text += " " + nameOf( i ) + "=\"" + std::to_string( count * 100 + i ) + "\"";
+		text += "/>\n";
+	}
+	text += "</r>\n";
+	const std::string path = test::ScratchPath( "counts.xml" );
+	test::WriteTextFile( path, text );
+
+	CXmlNode* root = LoadXmlTree( path );
+	ASSERT_NE( nullptr, root );
+	ASSERT_EQ( MOST + 1, root->GetChildCount() );
+	for( int count = 0; count <= MOST; ++count )
+	{
+		CXmlNode* node = root->GetChild( count );
+		ASSERT_EQ( count, node->GetAttributeCount() );
+		for( int i = 0; i < count; ++i )
+			node->AddAttribute( "b" + nameOf( i ), CAnyContainer( -i ) );
+		ASSERT_EQ( 2 * count, node->GetAttributeCount() ) << count;
+		for( int i = 0; i < count; ++i )
+		{
+			EXPECT_EQ( std::to_string( count * 100 + i ), AnyToString( node->GetAttribute( nameOf( i ) ) ) ) << count << " / " << i;
+			EXPECT_EQ( -i, CAnyContainerToInt( node->GetAttribute( "b" + nameOf( i ) ) ) ) << count << " / " << i;
+		}
+	}
+	ReleaseXmlNode( root );
+}
+
 // A parsed node goes on taking children and attributes as any other.
 TEST( XmlParser, ParsedNodesTakeMoreChildrenAndAttributes )
 {
