@@ -55,23 +55,16 @@ vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DEPS quillo_leveleditor
 )
 
-# End to end: a copy of the program whose task edits a level with the
-# editor's mouse controller on a virtual display, driven by xdotool with the
-# real pointer; the snapshots are kept under artefacts/editor/ in the build
-# tree. The copy links every library, the last of which are known only once
-# every concern is read.
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: a box drawn,
+# moved with the moving tool and turned with the wheel and the selection's
+# handle, the ball dropped off the level, a background stroke drawn and
+# erased, each step read back from the level saved with Ctrl+S; the
+# snapshots are kept under artefacts/editor/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_executable(quillo_editor_play ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/editor_probe.cpp)
-  target_compile_options(quillo_editor_play PRIVATE ${VORN_WARNINGS})
-  target_include_directories(quillo_editor_play PRIVATE ${PROJECT_SOURCE_DIR})
-  function(quillo_editor_play_link)
-    get_property(all_libraries GLOBAL PROPERTY VORN_LIBRARIES)
-    vorn_link_whole(quillo_editor_play ${all_libraries})
-  endfunction()
-  cmake_language(DEFER CALL quillo_editor_play_link)
   add_test(NAME e2e_editor_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_play.sh
-      $<TARGET_FILE:quillo_editor_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor)
   vorn_e2e_test_properties(e2e_editor_play 480)
 endif()

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Editing a level with the real pointer: a copy of the program whose task
-# "editorprobe" (tests/e2e/editor_probe.cpp) edits the gameplay test's level
-# (tests/e2e/make_gameplay_level.py) with the editor's mouse controller, on a
-# virtual display, and xdotool at a person's pace: draws a box, drags it with
-# the moving tool and turns it with the wheel on the way, gathers it and the
-# star with shift and turns both by the selection's rotation handle, drops
-# the ball below the screen, draws a stroke on the background and erases it
-# again with the right button. The probe reports where everything is (with
-# the display points to aim at); snapshots of finished frames are kept as PNG
-# pictures in the artefact folder with the reports, and checked.
+# Editing a level with the real pointer in the level editor of the game as
+# it ships (the repository's own start script and data), played with
+# xdotool at a person's pace: the main menu's Level Editor opens the editor
+# on a new level; the ball and a star are dragged out of the toolbar and
+# the level is saved under a typed name (Ctrl+S). A box is drawn; the
+# drawing toolbar's moving tool drags it down towards the star and the
+# wheel turns it on the way; the star is gathered to it (the test's own
+# keys set the editor's "movingShiftDown", which no control of the game
+# sets) and the selection's rotation handle turns both a quarter round the
+# box. With the drawing tool the ball is dropped below the level's screen
+# (it is deleted); B draws a stroke on the background, and a right stroke
+# across it erases it there. Ctrl+S saves the level after each step; the
+# test reads the level the picture carries back, and checks it and the
+# snapshots it keeps as PNG pictures in the artefact folder.
 #
 #   editor_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -21,179 +25,201 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup editor_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$run_dir/data/levels"
-python3 "$repo/tests/e2e/make_gameplay_level.py" "$run_dir/data/levels/editing_test.xml" \
-  "$run_dir/data/gfx/drawing_test_paper.png" "data/gfx/drawing_test_paper.png"
+# Whatever was snapshotted is kept as pictures, also when a step fails.
+on_exit() {
+  save_shots
+}
 
+shipped_game 'Keyboard::Bind("f11", "Game::movingShiftDown = 1", 5)' 'Keyboard::Bind("f12", "Game::movingShiftDown = 0", 5)'
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+saved="$HOME/Documents/Quillomat/My Levels/editing.png"
+undo_line="Profiler UpdateUndoState()"
+menu_placed="CEditorMenu - in place"
+menu_gone="CLevelEditorTask - the menu is gone"
 
-{
-  play_task_lines QuillomatEditorPlay
-  cat <<'SCRIPT'
-starttask(editorprobe, Editor, 50)
-Keys::Bind(r, "Editor::Report()")
-Keys::Bind(m, "Editor::MovingTool(1)")
-Keys::Bind(n, "Editor::MovingTool(0)")
-Keys::Bind(s, "Editor::Shift(1)")
-Keys::Bind(d, "Editor::Shift(0)")
-Keys::Bind(b, "Editor::Background(1)")
-Keys::Bind(escape, "quit()")
-Editor::LoadLevel("data/levels/editing_test.xml")
-SCRIPT
-} > "$run_dir/autoexec.txt"
+# The objects of the saved level picture, kept as "$work/level_<name>.txt".
+keep_level() {
+  python3 "$e2e_dir/level_picture.py" objects "$saved" > "$work/level_$1.txt" || fail "the saved picture holds no level"
+  cp "$work/level_$1.txt" "$artefacts/"
+}
 
+# Ctrl+S on the player's own level writes it in place.
+save_in_place() {
+  local saves inode
+  saves="$(log_count "Update meta data done")"
+  inode="$(stat -c %i "$saved")"
+  hand_key ctrl+s
+  wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the level"
+  wait_for 30 test "$(stat -c %i "$saved")" != "$inode" || fail "Ctrl+S did not write $saved"
+  keep_level "$1"
+}
 
-start_program 420
+# Waits until the editor has taken one more snapshot of its level after an
+# action: the action is done.
+wait_edit() {
+  wait_more "$undo_line" "$1" || fail "$2"
+}
 
-wait_window QuillomatEditorPlay > /dev/null || fail "the window did not appear"
-
-# The probe's report, as lines of the log after this call.
-report() { probe_report EditorProbe "report done" "$1"; }
-
-# A display point from the last report: the line's "shows at" or the
-# selection's "centre at"/"handle at" point.
+# "x y" of the display point where the editor shows a point of the saved
+# level <name>: "body <name>" at the body's middle, "drawn" at the drawn
+# body's, "handle" at the rotation handle of the drawn body, "star".
 point_of() {
-  python3 - "$work/report_$1.txt" "$2" "$3" <<'FIND'
-import re, sys
-report, start, key = sys.argv[1:4]
-for line in open(report):
-    if line.startswith(start):
-        m = re.search(re.escape(key) + r" (\S+) (\S+)", line)
-        if m:
-            print(round(float(m[1])), round(float(m[2])))
-            sys.exit(0)
+  python3 - "$saved" "$work/level_$1.txt" "$2" "${3:-}" <<'FIND'
+import math, sys
+import xml.etree.ElementTree as ET
+from level_picture import editor_display, level_text
+
+picture, objects, what, name = sys.argv[1:5]
+for line in open(objects):
+    words = line.split()
+    if what == "body" and words[:2] == ["body", name] or what == "drawn" and words[0] == "body" and words[1] != "ground" \
+            and words[-1].startswith("drawing") or what == "star" and words[0] == "star":
+        at = (float(words[2]), float(words[3])) if words[0] == "body" else (float(words[1]), float(words[2]))
+        print(*(round(v) for v in editor_display(*at)))
+        sys.exit(0)
+if what == "handle":
+    # The handle lies just beyond the body's corner nearest a point far up
+    # and right of it in the body's own turn.
+    level = ET.fromstring(level_text(picture))
+    for body in level.iter("Body"):
+        gfx = body.find("Gfx")
+        if gfx is None or not gfx.get("type", "").startswith("drawing") or (gfx.findtext("GameSpecificData") or "").strip() == "ground":
+            continue
+        at = body.find("Position")
+        x, y, turn = float(at.get("x")), float(at.get("y")), float(body.findtext("Rotation") or "0")
+        corners = []
+        for shape in body.iter("Shape"):
+            local = shape.find("LocalPosition")
+            lx, ly = float(local.get("x")), float(local.get("y"))
+            lt = float(shape.findtext("LocalRotation") or "0")
+            for v in shape.iter("Vertex"):
+                vx, vy = float(v.get("x")), float(v.get("y"))
+                corners.append((lx + vx * math.cos(lt) - vy * math.sin(lt), ly + vx * math.sin(lt) + vy * math.cos(lt)))
+        cx, cy = max(corners, key=lambda c: c[0] - c[1])
+        cx, cy = cx + 0.25, cy - 0.25
+        world = (x + cx * math.cos(turn) - cy * math.sin(turn), y + cx * math.sin(turn) + cy * math.cos(turn))
+        print(*(round(v) for v in editor_display(*world)))
+        sys.exit(0)
 sys.exit(1)
 FIND
 }
 
-# The pointer walks through the points in steps of a few pixels with the
-# button held: a drag or a stroke as a hand makes it. Extra xdotool commands
-# after "--" run at the middle of the way (the wheel during a drag).
-drag() {
-  local button="$1"
-  shift
-  local coords=() middle=()
-  while [ $# -gt 0 ] && [ "$1" != "--" ]; do coords+=("$1"); shift; done
-  [ $# -gt 0 ] && { shift; middle=("$@"); }
-  local points
-  points="$(python3 - "${coords[@]}" <<'PATH'
-import math, sys
-v = list(map(float, sys.argv[1:]))
-pts = list(zip(v[0::2], v[1::2]))
-out = [pts[0]]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    n = max(1, int(math.hypot(bx - ax, by - ay) / 6))
-    out += [(ax + (bx - ax) * i / n, ay + (by - ay) * i / n) for i in range(1, n + 1)]
-print(" ".join(f"{round(x)},{round(y)}" for x, y in out))
-PATH
-)"
-  local list=($points) chain=() i=0 half
-  half=$(( ${#list[@]} / 2 ))
-  local first="${list[0]}"
-  chain+=(mousemove --window "$window" "${first%,*}" "${first#*,}" sleep 0.15 mousedown "$button" sleep 0.1)
-  for p in "${list[@]:1}"; do
-    chain+=(mousemove --window "$window" "${p%,*}" "${p#*,}" sleep 0.02)
-    i=$((i + 1))
-    if [ "$i" -eq "$half" ] && [ ${#middle[@]} -gt 0 ]; then
-      chain+=(sleep 0.2 "${middle[@]}" sleep 0.2)
-    fi
-  done
-  chain+=(sleep 0.15 mouseup "$button")
-  xdotool "${chain[@]}"
-  sleep 0.4
-}
-
-click_at() {
-  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click 1
-  sleep 0.4
-}
-
-key() {
-  xdotool key --window "$window" "$1"
-  sleep 0.3
-}
-
-wait_log "EditorProbe - level loaded" || fail "the level did not load"
-window="$(wait_window QuillomatEditorPlay)"
-[ -n "$window" ] || fail "no window to send input to"
-sleep 1
+# --- The editor on a new level, with a ball and a star. --------------------
+start_game
+main_menu_from_logo
+hand_click 522 503
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
+  || fail "Level Editor did not leave the menu"
+wait_edit 0 "the editor did not load its level"
+edits="$(log_count "$undo_line")"
+hand_drag 188 714 188 654 560 300
+wait_edit "$edits" "the ball was not put down"
+edits="$(log_count "$undo_line")"
+hand_drag 250 714 250 654 300 560
+wait_edit "$edits" "the star was not put down"
+hand_glide 300 560 900 160
+dialogs="$(log_count "SaveFileDialog")"
+menus="$(log_count "$menu_placed")"
+gone="$(log_count "$menu_gone")"
+hand_key ctrl+s
+wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
+wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
+hand_type "editing"
+hand_key Return
+wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+keep_level start
 snapshot level
-report start
 
 # A box drawn in the air: a body of the level that stays where it is drawn.
-drag 1 560 150 680 150 680 220 560 220 560 154
-report box
-# The level's bodies have names; the one drawn here has none.
-[ "$(grep -c '^body ""' "$work/report_box.txt")" -eq 1 ] || fail "the box was not made"
-box='body ""'
+edits="$(log_count "$undo_line")"
+hand_stroke 560 150 680 150 680 220 560 220 560 154
+wait_edit "$edits" "the box was not drawn"
+hand_glide 560 154 900 160
+save_in_place box
 snapshot box_drawn
 
-# The moving tool: the box is dragged down towards the star, 150 pixels
-# left and 320 down, and turned by three notches of the wheel on the way.
-key m
-read -r bx by < <(point_of box "$box" "shows at") || fail "no box point"
-turns="$(log_count "EditorProbe - turned by the wheel")"
-drag 1 "$bx" "$by" "$((bx - 75))" "$((by + 160))" "$((bx - 150))" "$((by + 320))" -- click 4 sleep 0.3 click 4 sleep 0.3 click 4
-wait_more "EditorProbe - turned by the wheel" "$((turns + 2))" || fail "the wheel did not turn the box"
-report moved
+# The moving tool: the box is dragged 150 pixels left and 320 down, and
+# turned by three notches of the wheel on the way (each turn is an edit).
+hand_click 361 714
+read -r bx by < <(point_of box drawn) || fail "no drawn box in the level"
+edits="$(log_count "$undo_line")"
+hand_drag "$bx" "$by" "$((bx - 75))" "$((by + 160))" "$((bx - 150))" "$((by + 320))" -- click 4 sleep 0.3 click 4 sleep 0.3 click 4
+wait_edit "$((edits + 2))" "the wheel did not turn the box three times"
+hand_glide "$((bx - 150))" "$((by + 320))" 900 160
+save_in_place moved
 snapshot box_moved
 
-# Shift gathers the star to the box; the selection turns by its handle a
-# quarter turn round its centre.
-read -r bx by < <(point_of moved "$box" "shows at") || fail "no box point"
-click_at "$bx" "$by"
-key s
-read -r sx sy < <(point_of moved "star" "shows at") || fail "no star point"
-click_at "$sx" "$sy"
-key d
-report gathered
+# The box, and with the editor's add-to-selection setting the star: the
+# selection turns by its handle a quarter turn round the box.
+read -r bx by < <(point_of moved drawn) || fail "no moved box in the level"
+hand_click "$bx" "$by"
+hand_key F11
+read -r sx sy < <(point_of moved star) || fail "no star in the level"
+hand_click "$sx" "$sy"
+hand_key F12
+hand_glide "$sx" "$sy" 900 160
 snapshot gathered
-read -r cx cy < <(point_of gathered "selection" "centre at") || fail "no selection"
-read -r hx hy < <(point_of gathered "selection" "handle at") || fail "no handle"
+read -r hx hy < <(point_of moved handle) || fail "no rotation handle of the box"
 arc="$(python3 -c "
 import math
-cx, cy, hx, hy = $cx, $cy, $hx, $hy
+cx, cy, hx, hy = $bx, $by, $hx, $hy
 r = math.hypot(hx - cx, hy - cy)
 a0 = math.atan2(hy - cy, hx - cx)
 print(' '.join(f'{cx + r * math.cos(a0 + math.pi / 2 * i / 12):.0f} {cy + r * math.sin(a0 + math.pi / 2 * i / 12):.0f}' for i in range(13)))")"
-drag 1 $arc
-report turned
+edits="$(log_count "$undo_line")"
+# shellcheck disable=SC2086
+hand_stroke $arc
+wait_edit "$edits" "the rotation handle turned nothing"
+read -r ax ay <<< "$(echo "$arc" | awk '{print $(NF - 1), $NF}')"
+hand_glide "$ax" "$ay" 900 160
+save_in_place turned
 snapshot turned
 
-# Without the moving tool the ball is grabbed and dropped below the bottom
-# of the level's screen: it is deleted.
-key n
-read -r ballx bally < <(point_of turned 'body "da_ball"' "shows at") || fail "no ball point"
-drag 1 "$ballx" "$bally" "$ballx" 700 "$ballx" 766
-report dropped
+# The drawing tool: the ball is grabbed and dropped below the bottom of the
+# level's screen, and is deleted.
+hand_click 320 714
+read -r ballx bally < <(point_of turned body da_ball) || fail "no ball in the level"
+hand_drag "$ballx" "$bally" "$ballx" 700 "$ballx" 766
+hand_glide "$ballx" 766 900 160
 snapshot dropped
 
 # A stroke on the background, then a right stroke across it erases it there.
-key b
-drag 1 520 430 600 410 680 430 760 410
-report drawn
+hand_key b
+edits="$(log_count "$undo_line")"
+hand_stroke 520 430 600 410 680 430 760 410
+hand_glide 760 410 900 160
+save_in_place drawn
 snapshot background_drawn
-drag 3 640 370 640 470
-xdotool mousemove --window "$window" 900 160
-sleep 0.4
-report erased
+hand_rub 640 370 640 470
+hand_glide 640 470 900 160
+save_in_place erased
+cp "$saved" "$work/erased.png"
+cp "$saved" "$artefacts/editing.png"
 snapshot background_erased
 
-xdotool key --window "$window" Escape
+# Quit to Menu, and the main menu's Quit.
+menus="$(log_count "$menu_placed")"
+hand_key Escape
+wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
+hand_click 511 541
+wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
+main_menu_after 1 "the main menu did not come back"
+hand_click 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 program_end
-grep -q "^<!> " "$log" && fail "the log has error lines"
-cp "$work"/report_*.txt "$artefacts"/
+# A level without a ball says so when it is read: the new level has none.
+grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
 
-python3 - "$run_dir" "$work" "$artefacts" <<'CHECK' || fail "the editing did not go as expected"
+python3 - "$run_dir" "$work" <<'CHECK' || fail "the editing did not go as expected"
 import math
-import re
 import sys
+import xml.etree.ElementTree as ET
 
-from snapshots import pixel, read_snapshot, save_png
+from level_picture import level_text
+from snapshots import pixel, read_snapshot
 
-folder, work, artefacts = sys.argv[1:4]
-box = ""
-PAPER = (236, 230, 214)
+folder, work = sys.argv[1:3]
 errors = []
 
 
@@ -202,74 +228,80 @@ def expect(ok, what):
         errors.append(what)
 
 
-def report(name):
-    bodies, stars, selection, drawings, undo = {}, [], None, [], None
-    for line in open(f"{work}/report_{name}.txt"):
-        m = re.match(r'body "([^"]*)" at (\S+) (\S+) turned (\S+) shows at (\S+) (\S+)', line)
-        if m:
-            bodies[m[1]] = tuple(float(v) for v in m.groups()[1:])
-        m = re.match(r"star at (\S+) (\S+)", line)
-        if m:
-            stars.append((float(m[1]), float(m[2])))
-        m = re.match(r"selection of (\d+) centre at (\S+) (\S+) handle at (\S+) (\S+) handle sprite (\d)", line)
-        if m:
-            selection = (int(m[1]),) + tuple(float(v) for v in m.groups()[1:5]) + (int(m[6]),)
-        m = re.match(r"background drawing of (\d+) points, (\d+) stamps at (\d+) places", line)
-        if m:
-            drawings.append(tuple(int(v) for v in m.groups()))
-    return bodies, stars, selection, drawings
+def level(name):
+    bodies, stars, drawings = {}, [], []
+    for line in open(f"{work}/level_{name}.txt"):
+        words = line.split()
+        if words[0] == "body":
+            key = "drawn" if words[-1].startswith("drawing") and words[1] != "ground" else words[1]
+            bodies.setdefault(key, []).append(tuple(float(v) for v in words[2:5]))
+        elif words[0] == "star":
+            stars.append((float(words[1]), float(words[2])))
+        elif words[0] == "drawing":
+            drawings.append(tuple(int(v) for v in words[1:4]))
+    return bodies, stars, drawings
 
 
-shots = ["level", "box_drawn", "box_moved", "gathered", "turned", "dropped", "background_drawn", "background_erased"]
-loaded = {}
-for name in shots:
-    loaded[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
-    save_png(loaded[name], f"{artefacts}/{name}.png")
-
-start = report("start")[0]
-drawn = report("box")[0]
-expect(box in drawn and box not in start, "the box is a new body")
+start, start_stars, start_drawings = level("start")
+drawn = level("box")[0]
+expect("drawn" not in start and len(drawn.get("drawn", [])) == 1, f"the box is one new body: {drawn}")
+expect("da_ball" in start and len(start_stars) == 1, f"the ball and a star out of the toolbar: {start} {start_stars}")
 expect(not any("removeable" in name for name in drawn), "bodies drawn in the editor are the level's")
 
-moved = report("moved")[0]
-if box in drawn and box in moved:
-    x0, y0, a0 = drawn[box][:3]
-    x1, y1, a1 = moved[box][:3]
+moved = level("moved")[0]
+if len(drawn.get("drawn", [])) == 1 and len(moved.get("drawn", [])) == 1:
+    x0, y0, a0 = drawn["drawn"][0]
+    x1, y1, a1 = moved["drawn"][0]
     # The display pixels at the editor's zoom, 32 screen pixels a unit.
-    expect(abs((x1 - x0) + 150 / 0.85 / 32) < 0.6, f"the box moved left by about 5.5 units: {x0} -> {x1}")
-    expect(abs((y1 - y0) - 320 / 0.85 / 32) < 0.6, f"the box moved down by about 11.8 units: {y0} -> {y1}")
+    expect(abs((x1 - x0) + 150 / 0.87 / 32) < 0.6, f"the box moved left by about 5.4 units: {x0} -> {x1}")
+    expect(abs((y1 - y0) - 320 / 0.87 / 32) < 0.6, f"the box moved down by about 11.5 units: {y0} -> {y1}")
     expect(abs((a1 - a0) - 0.3) < 0.02, f"three notches turned the box by 0.3: {a0} -> {a1}")
 
-bodies, stars, selection, _ = report("gathered")
-expect(selection is not None and selection[0] == 2, f"the box and the star are selected: {selection}")
-expect(selection is not None and selection[5] == 1, "the selection shows its rotation handle")
+turned, turned_stars, _ = level("turned")
+moved_stars = level("moved")[1]
+if len(moved.get("drawn", [])) == 1 and len(turned.get("drawn", [])) == 1:
+    expect(abs((turned["drawn"][0][2] - moved["drawn"][0][2]) - math.pi / 2) < 0.25,
+           f"the handle turned the box a quarter: {moved['drawn'][0][2]} -> {turned['drawn'][0][2]}")
+    if moved_stars and turned_stars:
+        # The star went round the box's middle with it.
+        bx, by = moved["drawn"][0][:2]
+        (sx, sy), (tx, ty) = moved_stars[0], turned_stars[0]
+        expect(abs(math.hypot(sx - bx, sy - by) - math.hypot(tx - bx, ty - by)) < 0.5 and math.hypot(tx - sx, ty - sy) > 2,
+               f"the star went round with the box: {moved_stars} -> {turned_stars}")
 
-turned_bodies, turned_stars, _, _ = report("turned")
-if box in bodies and box in turned_bodies:
-    expect(abs((turned_bodies[box][2] - bodies[box][2]) - math.pi / 2) < 0.25,
-           f"the handle turned the box a quarter: {bodies[box][2]} -> {turned_bodies[box][2]}")
-expect(stars != turned_stars, f"the star went round with the box: {stars} -> {turned_stars}")
+dropped = level("drawn")[0]
+expect("da_ball" in turned and "da_ball" not in dropped, "the ball dropped below the screen is gone")
 
-dropped = report("dropped")[0]
-expect("da_ball" in report("turned")[0] and "da_ball" not in dropped, "the ball dropped below the screen is gone")
+_, _, before = level("drawn")
+_, _, after = level("erased")
+expect(len(before) == len(start_drawings) + 1 and len(after) == len(before), f"one background drawing more: {start_drawings} {before} {after}")
+# The saved drawing's stamps (made at the first erase) leave a gap where the
+# right stroke went down the display's x = 640.
+level = ET.fromstring(level_text(f"{work}/erased.png"))
+erasable = [d for d in level.find("Background").iter("DrawData") if d.get("is_erasable") == "1"]
+expect(len(erasable) == 1, f"one drawing of the player's on the background: {len(erasable)}")
+if erasable:
+    stamps = [tuple(map(float, pair.split(",")[:2])) for pair in (erasable[0].findtext("UncompressedPoints/Vertices") or "").split(";") if "," in pair]
+    eraser = (640 - 512) / 0.87 + 512
+    expect(len(stamps) > 20 and not any(abs(x - eraser) < 4 for x, _ in stamps)
+           and any(x < eraser - 8 for x, _ in stamps) and any(x > eraser + 8 for x, _ in stamps),
+           f"erasing took the stamps off the drawing at x = {eraser:.0f}: {sorted(x for x, _ in stamps)}")
 
-_, _, _, before = report("drawn")
-_, _, _, after = report("erased")
-expect(len(before) == 1 and len(after) == 1, f"one background drawing: {before} {after}")
-if before and after:
-    points, stamps, places = after[0]
-    expect(places < stamps, f"erasing took stamps off the drawing: {after[0]}")
+shots = {name: read_snapshot(f"{folder}/shot_{name}.rgba") for name in ("dropped", "background_drawn", "background_erased")}
 
-    def inked(shot, left, top, width, height):
-        return sum(sum(abs(a - b) for a, b in zip(pixel(shot, x, y), PAPER)) > 150
-                   for y in range(top, top + height) for x in range(left, left + width))
 
-    drawn_ink = inked(loaded["background_drawn"], 636, 395, 8, 50)
-    erased_ink = inked(loaded["background_erased"], 636, 395, 8, 50)
-    kept_ink = inked(loaded["background_erased"], 540, 400, 40, 40)
-    expect(drawn_ink > 20, f"the stroke shows where it was drawn: {drawn_ink}")
-    expect(erased_ink < drawn_ink / 4, f"the right stroke erased it there: {drawn_ink} -> {erased_ink}")
-    expect(kept_ink > 40, f"away from the eraser the stroke stays: {kept_ink}")
+def inked(shot, left, top, width, height):
+    """Pixels that differ from the picture before the stroke."""
+    return sum(sum(abs(a - b) for a, b in zip(pixel(shots[shot], x, y), pixel(shots["dropped"], x, y))) > 150
+               for y in range(top, top + height) for x in range(left, left + width))
+
+
+drawn_ink = inked("background_drawn", 636, 395, 8, 50)
+erased_ink = inked("background_erased", 636, 395, 8, 50)
+kept_ink = inked("background_erased", 540, 400, 40, 40)
+expect(drawn_ink > 20, f"the stroke shows where it was drawn: {drawn_ink}")
+expect(erased_ink < drawn_ink / 4, f"the right stroke erased it there: {drawn_ink} -> {erased_ink}")
+expect(kept_ink > 40, f"away from the eraser the stroke stays: {kept_ink}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))

@@ -13,6 +13,9 @@
         rests there, as a hand does (a loaded program samples the pointer
         once a frame, and a toolbar button starts its drag only with a move
         that ends on the button)
+    hand_moves.py drag <window> <x> <y> <x> <y> ... -- <xdotool command>...
+        the same drag, with the commands (the wheel, for example) at the
+        middle of the way, a pause before and after them
     hand_moves.py glide <window> <from x> <from y> <x> <y>
         the pointer glides from one point to another in 20 moves a 50th of a
         second apart, as a hand moves it
@@ -24,7 +27,7 @@ import math
 import sys
 
 
-def stroke(window, points, button=1, hold=False):
+def stroke(window, points, button=1, hold=False, middle=()):
     along = [0.0]
     for (ax, ay), (bx, by) in zip(points, points[1:]):
         along.append(along[-1] + math.hypot(bx - ax, by - ay))
@@ -37,6 +40,8 @@ def stroke(window, points, button=1, hold=False):
                 "sleep 0.4"]
     piece = 1
     for k in range(1, count + 1):
+        if middle and k == count // 2:
+            out += ["sleep 0.3", " ".join(middle), "sleep 0.3"]
         at = along[-1] * k / count
         while piece + 1 < len(points) and along[piece] < at:
             piece += 1
@@ -62,6 +67,12 @@ def main(args):
     if len(args) < 2 or args[0] not in ("stroke", "rub", "drag", "glide"):
         sys.exit(__doc__)
     window = args[1]
+    middle = []
+    if "--" in args:
+        middle = args[args.index("--") + 1:]
+        args = args[:args.index("--")]
+        if args[0] != "drag" or not middle:
+            sys.exit(__doc__)
     numbers = [float(a) for a in args[2:]]
     points = list(zip(numbers[0::2], numbers[1::2]))
     if len(numbers) % 2 or len(points) < 2 or (args[0] == "glide" and len(points) != 2):
@@ -69,7 +80,7 @@ def main(args):
     if args[0] == "glide":
         out = glide(window, points[0], points[1])
     else:
-        out = stroke(window, points, 3 if args[0] == "rub" else 1, args[0] == "drag")
+        out = stroke(window, points, 3 if args[0] == "rub" else 1, args[0] == "drag", middle)
     print(" ".join(out))
 
 
