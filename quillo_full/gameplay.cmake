@@ -55,23 +55,17 @@ if(VORN_BENCHMARKS AND TARGET quillo_gameplay_benchmark AND TARGET vorn_display_
     COMMENT "Timing the first level's frame with drawn bodies against its floor")
 endif()
 
-# End to end: a copy of the program with a task that owns a gameplay object
-# plays a level of the test's own on a virtual display, driven by xdotool
-# with the real pointer; the snapshots are kept under artefacts/gameplay/ in
-# the build tree. The copy links every library, the last of which are known
-# only once every concern is read.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_executable(quillo_gameplay_play ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/gameplay_probe.cpp)
-  target_compile_options(quillo_gameplay_play PRIVATE ${VORN_WARNINGS})
-  target_include_directories(quillo_gameplay_play PRIVATE ${PROJECT_SOURCE_DIR})
-  function(quillo_gameplay_play_link)
+# The benchmark's baseline beside the game task (quillo_game_task_frame): a
+# copy of the program whose one task owns a gameplay object and nothing else.
+# The copy links every library, the last of which are known only once every
+# concern is read.
+if(VORN_BENCHMARKS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  add_executable(quillo_gameplay_alone ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/gameplay_alone.cpp)
+  target_compile_options(quillo_gameplay_alone PRIVATE ${VORN_WARNINGS})
+  target_include_directories(quillo_gameplay_alone PRIVATE ${PROJECT_SOURCE_DIR})
+  function(quillo_gameplay_alone_link)
     get_property(all_libraries GLOBAL PROPERTY VORN_LIBRARIES)
-    vorn_link_whole(quillo_gameplay_play ${all_libraries})
+    vorn_link_whole(quillo_gameplay_alone ${all_libraries})
   endfunction()
-  cmake_language(DEFER CALL quillo_gameplay_play_link)
-  add_test(NAME e2e_gameplay_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/gameplay_play.sh
-      $<TARGET_FILE:quillo_gameplay_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gameplay)
-  vorn_e2e_test_properties(e2e_gameplay_play 480)
+  cmake_language(DEFER CALL quillo_gameplay_alone_link)
 endif()

@@ -112,6 +112,12 @@ quillo_play_test(map_scribble_play mapscribble 1500)
 # in the build tree.
 quillo_play_test(gesture_pause_play gesturepause 900)
 
+# A level of the test's own in the game as it ships, opened from the main
+# menu by a key the test adds: a box, a circle, a pinned plank and a rope
+# drawn by hand, and a click that kicks the ball into the star; snapshots
+# under artefacts/gameplay/ in the build tree.
+quillo_play_test(gameplay_play gameplay 480)
+
 # Shipped levels played by hand at a person's pace in the game as it ships,
 # each opened from the main menu's Load Level strip; the snapshots of each at
 # its start and end are kept under artefacts/levels/played/ in the build tree.

@@ -9,6 +9,7 @@
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/strokedrawer.h"
+#include "vorn/log.h"
 #include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -188,6 +189,8 @@ void CMouseController::DropGesture()
 void CMouseController::SetDrawColor(const Color& color)
 {
 	myStrokeDrawer->SetColor( color );
+	vorn::CLog::GetSingleton()->Debug() << "CMouseController - drawing colour " << int( color.r ) << " " << int( color.g ) << " "
+		<< int( color.b ) << std::endl;
 	if( CustomCursors() )
 		Cursor()->SetCursorColor( color );
 }

@@ -173,6 +173,7 @@ bool CPhysicsTask::AddGamePin(const CFloatPoint& world, int unused, const vorn::
 	const bool placed = myImpl->AddUserPinOnBody( world, GAME_PIN_SPRITE, tint );
 	if( placed )
 	{
+		vorn::CLog::GetSingleton()->Debug() << "CPhysicsTask - pin drawn" << std::endl;
 		myImpl->GetBackgroundHandler().OnUserPinPlaced();
 		myImpl->Tell( &IPhysicsTaskListener::OnDrawPin );
 	}
@@ -204,7 +205,10 @@ int CPhysicsTask::AddRope(const b2PhysVec2& position, float angle, const std::ve
 		return 0;
 	// The drawing is counted before the rope exists.
 	if( !myImpl->IsEditorMode() )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "CPhysicsTask - rope drawn" << std::endl;
 		myImpl->Tell( &IPhysicsTaskListener::OnDrawRope );
+	}
 	if( angle == 0.0f )
 	{
 		myImpl->AddNamedRope( position, points, removeable, color );

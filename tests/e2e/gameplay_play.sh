@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Playing a level with the real pointer: a copy of the program whose task
-# "gameplayprobe" owns a gameplay object (tests/e2e/gameplay_probe.cpp) loads a
-# level of the test's own (tests/e2e/make_gameplay_level.py: a ground, a
-# shelf, a ramp, the ball and a star on paper) on a virtual display, and
-# xdotool draws in it: a box that falls and lands, a circle that rolls down
+# Playing a level with the real pointer, in the game as it ships (the
+# repository's own start script and data): Escape ends the logo, and from the
+# main menu a key the test adds to the start script opens a level of the
+# test's own, which no menu lists (tests/e2e/make_gameplay_level.py: a
+# ground, a shelf, a ramp, the ball and a star on paper). xdotool draws in it
+# at a person's pace: a box that falls and lands, a circle that rolls down
 # the ramp, a pin on the shelf with a plank drawn over it that then hangs
 # from it, two pins with a rope between them, and a click on the ball that
-# kicks it into the star, which ends the level. The probe logs what was made
-# and where the bodies are; snapshots of finished frames are kept as PNG
-# pictures in the artefact folder with the probe's reports, and checked: the drawings show in the
-# colour they were drawn with, where the bodies are.
+# kicks it into the star, which ends the level. The game's debug log tells
+# what was made, in which colour, and when the ball is kicked and the level
+# won. Before each drawing the player turns the mouse wheel until the
+# drawing colour is far from the level's ink and from every earlier
+# drawing's. Snapshots of finished frames are kept as PNG pictures in the
+# artefact folder and checked: each drawing shows in the colour it was drawn
+# with, where its body went (the box still on the ground, the circle down the
+# ramp, the plank swung down from its pin by the shelf, the rope sagging
+# between its pins), and the ball on its way right, past the star.
 #
 #   gameplay_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -22,56 +28,21 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup gameplay_play "$probe" "$@"
-cp -R "$repo/data" "$run_dir/data"
-mkdir -p "$run_dir/data/levels"
-python3 "$repo/tests/e2e/make_gameplay_level.py" "$run_dir/data/levels/drawing_test.xml" \
-  "$run_dir/data/gfx/drawing_test_paper.png" "data/gfx/drawing_test_paper.png"
+fail() { save_shots; e2e_fail gameplay_play "$*"; }
+level="data/levels/e2e/drawing_test.xml"
+# The ink of the level's own outlines (make_gameplay_level.py).
+ink="70 58 48"
+shipped_game "Keyboard::Bind(\"f9\", \"Game::StartSubTask(Game, $level)\", 5)"
+mkdir -p "$run_dir/data/levels/e2e"
+python3 "$repo/tests/e2e/make_gameplay_level.py" "$run_dir/$level" \
+  "$run_dir/data/levels/e2e/drawing_test_paper.png" "data/levels/e2e/drawing_test_paper.png" || fail "no level of the test"
 
-
-{
-  play_task_lines QuillomatGameplayPlay
-  cat <<'SCRIPT'
-starttask(gameplayprobe, Game, 50)
-Keys::Bind(r, "Game::Report()")
-Keys::Bind(escape, "quit()")
-Game::LoadLevel("data/levels/drawing_test.xml")
-SCRIPT
-} > "$run_dir/autoexec.txt"
-
-
-start_program 200
-
-wait_window QuillomatGameplayPlay > /dev/null || fail "the window did not appear"
-
-# The probe's report of the bodies, as lines of the log after this call.
-report() { probe_report GameplayProbe "pins " "$1"; }
-
-# Presses the left button at the first point, moves through the others in
-# steps of a few pixels, and lets go: a stroke as a hand draws it.
-stroke() {
-  local points
-  points="$(python3 - "$@" <<'PATH'
-import math, sys
-v = list(map(float, sys.argv[1:]))
-pts = list(zip(v[0::2], v[1::2]))
-out = [pts[0]]
-for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-    n = max(1, int(math.hypot(bx - ax, by - ay) / 7))
-    out += [(ax + (bx - ax) * i / n, ay + (by - ay) * i / n) for i in range(1, n + 1)]
-print(" ".join(f"{round(x)},{round(y)}" for x, y in out))
-PATH
-)"
-  # One xdotool run for the whole stroke: starting a program for every move
-  # takes long on a busy machine.
-  local first="${points%% *}" chain=() p
-  chain+=(mousemove --window "$window" "${first%,*}" "${first#*,}" sleep 0.1 mousedown 1 sleep 0.05)
-  for p in ${points#* }; do
-    chain+=(mousemove --window "$window" "${p%,*}" "${p#*,}" sleep 0.012)
-  done
-  chain+=(sleep 0.1 mouseup 1)
-  xdotool "${chain[@]}"
-  sleep 0.3
-}
+# The player's options: a window, offline (the main menu would otherwise
+# offer the login), and a won level that stays four seconds before it fades.
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+cat > "$user_folder/data/dev/gameplayoptions.xml" <<'XML'
+<GameplayOptions><showMapAfterLevelFinish>0</showMapAfterLevelFinish><waitBeforeLoadingNextLevel>4000</waitBeforeLoadingNextLevel></GameplayOptions>
+XML
 
 # Points round a circle, as a hand goes round it once and a little more.
 circle() {
@@ -81,100 +52,231 @@ cx, cy, r = $1, $2, $3
 print(' '.join(f'{cx + r * math.cos(a / 24 * 2 * math.pi):.0f} {cy + r * math.sin(a / 24 * 2 * math.pi):.0f}' for a in range(27)))"
 }
 
-wait_log "GameplayProbe - level loaded" || fail "the level did not load"
-# The window the program shows now (setting the video mode may have made it
-# anew, and a window found before then is gone).
-window="$(wait_window QuillomatGameplayPlay)"
-[ -n "$window" ] || fail "no window to send input to"
+# After a stroke the pointer glides from its end ($1 $2) to the top right
+# corner, out of the way of the drawings: the pencil there shows the next
+# drawing colour, which may be any drawing's. The checks leave that corner out.
+rest() {
+  hand_glide "$1" "$2" 1000 40
+  sleep 0.3
+}
+
+# The drawing colour now, as "r,g,b" (the log's last word on it).
+current_colour() {
+  grep -F "CMouseController - drawing colour " "$log" | tail -n 1 | sed 's/.*drawing colour //' | tr ' ' ','
+}
+
+# A colour of its own for the next drawing, so that the pictures tell the
+# drawings apart: while the drawing colour is near one of those given
+# ("r g b" each), the mouse wheel turns it to the next one, as a player does.
+own_colour() {
+  local lines turns=0
+  while python3 - "$(current_colour)" "$@" <<'NEAR'
+import sys
+now = [int(v) for v in sys.argv[1].split(",")] if sys.argv[1] else None
+taken = [[int(v) for v in colour.split()] for colour in sys.argv[2:]]
+sys.exit(0 if now and any(sum(abs(a - b) for a, b in zip(now, c)) < 90 for c in taken) else 1)
+NEAR
+  do
+    [ "$turns" -lt 12 ] || fail "no colour of its own after $turns turns of the wheel"
+    lines="$(log_count "CMouseController - drawing colour")"
+    echo "[$SECONDS s] the wheel turns the drawing colour on from $(current_colour)"
+    xdotool click 4
+    wait_more "CMouseController - drawing colour" "$lines" 300 || fail "the wheel did not change the drawing colour"
+    sleep 0.3
+    turns=$((turns + 1))
+  done
+}
+
+# The colour the last drawing (the log's last line with $1) was drawn in: the
+# drawing colour the log named last before it, as "r g b".
+stroke_colour() {
+  python3 - "$log" "$1" <<'COLOUR'
+import sys
+colour = None
+found = None
+for line in open(sys.argv[1], errors="replace"):
+    if "CMouseController - drawing colour " in line:
+        colour = line.split("drawing colour ")[1].split()[:3]
+    elif sys.argv[2] in line and colour:
+        found = colour
+print(" ".join(found or []))
+COLOUR
+}
+
+# The ink of colour "r g b" ($3) in snapshot $1 that snapshot $2 did not show
+# there, within the box x0 y0 x1 y1 ($4, whole screen when not given) but for
+# the top right corner, where the pointer rests:
+# prints "<pixels> <middle x> <middle y> <left> <top> <right> <bottom>" (every
+# second pixel counted), or "0" when there is none.
+new_ink() {
+  python3 - "$run_dir/shot_$1.rgba" "$run_dir/shot_$2.rgba" "$3" "${4:-0 0 1024 768}" <<'INK'
+import sys
+from snapshots import pixel, read_snapshot
+shot, before = read_snapshot(sys.argv[1]), read_snapshot(sys.argv[2])
+want = tuple(map(int, sys.argv[3].split()))
+x0, y0, x1, y1 = map(int, sys.argv[4].split())
+near = lambda c: sum(abs(a - b) for a, b in zip(c, want)) <= 60
+found = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+         if (x < 900 or y > 140) and near(pixel(shot, x, y)) and not near(pixel(before, x, y))]
+if not found:
+    print(0)
+else:
+    xs, ys = [p[0] for p in found], [p[1] for p in found]
+    print(len(found), round(sum(xs) / len(xs)), round(sum(ys) / len(ys)), min(xs), min(ys), max(xs), max(ys))
+INK
+}
+
+start_game 600
+main_menu_from_logo
+echo "[$SECONDS s] the test's level"
+hand_key F9
+wait_log "Loaded level: $level" || fail "F9 did not open the test's level"
+xdotool mousemove --window "$window" 1000 40
+# The level fades in from black, which a person takes to look at it.
+deadline=$((SECONDS + 60))
+while :; do
+  settled_snapshot level
+  light="$(python3 "$e2e_dir/snapshots.py" brightness "$run_dir/shot_level.rgba")" || fail "no brightness"
+  python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 150 else 1)' "$light" && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "the level stayed dark (brightness $light)"
+  sleep 0.5
+done
 sleep 1
-snapshot level
 
 # A box in the air over the ground: it falls and lands.
-stroke 560 120 680 120 680 200 560 200 560 124
-wait_log "GameplayProbe - drawn kind 0" || fail "the box was not made"
+echo "[$SECONDS s] the box"
+own_colour "$ink"
+hand_stroke 560 120 680 120 680 200 560 200 560 124
+rest 560 124
+wait_log "CPhysicsTask - drawn object of kind 0" || fail "the box was not made"
+read -r -a box_colour < <(stroke_colour "drawn object of kind 0")
+[ "${#box_colour[@]}" -eq 3 ] || fail "no colour logged before the box"
 snapshot box_drawn
-# It falls for about two seconds of level time; a loaded machine draws fewer
-# frames, so the report is asked again until the box lies still.
+# It falls for about two seconds of level time (longer on a loaded machine):
+# pictures a second apart until its ink lies on the ground and holds still.
 sleep 2
 deadline=$((SECONDS + 60))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  report box
-  awk '$1 == "body" && $3 == 0 { y = $6 - 3.25; if (y < 0) y = -y; vx = $8 < 0 ? -$8 : $8; vy = $9 < 0 ? -$9 : $9;
-       if (y < 0.3 && vx < 0.2 && vy < 0.2) found = 1 } END { exit !found }' "$work/report_box.txt" && break
-  sleep 0.5
-done
+rm -f "$run_dir/shot_box_landed.rgba"
 snapshot box_landed
+while :; do
+  sleep 1
+  rm -f "$run_dir/shot_box_still.rgba"
+  snapshot box_still
+  read -r -a landed < <(new_ink box_landed level "${box_colour[*]}")
+  read -r -a still < <(new_ink box_still level "${box_colour[*]}")
+  if [ "${landed[0]}" -gt 80 ] && [ "${still[0]}" -gt 80 ] && [ "${still[6]}" -gt 700 ] \
+    && [ "$(( (landed[1] - still[1]) ** 2 + (landed[2] - still[2]) ** 2 ))" -le 2 ]; then
+    break
+  fi
+  [ "$SECONDS" -lt "$deadline" ] || fail "the box did not come to rest on the ground: ${landed[*]} / ${still[*]}"
+  mv "$run_dir/shot_box_still.rgba" "$run_dir/shot_box_landed.rgba"
+done
 
 # A circle over the ramp's upper end: it rolls down.
-stroke $(circle 900 470 36)
-wait_log "GameplayProbe - drawn kind 1" || fail "the circle was not made"
-# Where it was made, unturned and still: on a loaded machine the report asked
-# for now may come only once it has rolled.
-sed -n 's/^( ) GameplayProbe - drawn kind 1 at \([^ ]*\) \([^ ]*\) .*/body kind 1 at \1 \2 speed 0 0 turned 0/p' "$log" |
-  tail -n 1 > "$work/report_circle_start.txt"
-[ -s "$work/report_circle_start.txt" ] || fail "no place of the drawn circle"
+echo "[$SECONDS s] the circle"
+own_colour "$ink" "${box_colour[*]}"
+# shellcheck disable=SC2046
+hand_stroke $(circle 900 470 36)
+rest 936 470
+wait_log "CPhysicsTask - drawn object of kind 1" || fail "the circle was not made"
+read -r -a circle_colour < <(stroke_colour "drawn object of kind 1")
+[ "${#circle_colour[@]}" -eq 3 ] || fail "no colour logged before the circle"
+snapshot circle_drawn
+read -r -a circle_start < <(new_ink circle_drawn box_still "${circle_colour[*]}")
+[ "${circle_start[0]}" -gt 40 ] || fail "the drawn circle does not show in ${circle_colour[*]}: ${circle_start[*]}"
 sleep 2.5
 deadline=$((SECONDS + 60))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  report circle_rolled
-  awk 'FNR == NR { if ($1 == "body" && $3 == 1) { x0 = $5; a0 = $11 } next }
-       $1 == "body" && $3 == 1 { d = $11 - a0; if (d < 0) d = -d; if ($5 < x0 - 1.5 && d > 1.0) found = 1 }
-       END { exit !found }' "$work/report_circle_start.txt" "$work/report_circle_rolled.txt" && break
+while :; do
+  rm -f "$run_dir/shot_circle_rolled.rgba"
+  snapshot circle_rolled
+  read -r -a rolled < <(new_ink circle_rolled box_still "${circle_colour[*]}")
+  [ "${rolled[0]}" -gt 40 ] && [ "${rolled[1]}" -lt 852 ] && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "the circle drawn about 900,470 did not roll down the ramp: ${rolled[*]}"
   sleep 0.5
 done
-snapshot circle_rolled
 
 # A pin on the shelf's right end, then a plank over it: it hangs from the pin.
-stroke $(circle 360 296 5)
-wait_log "GameplayProbe - pin drawn" || fail "the pin was not made"
-stroke 345 286 520 286 520 306 345 306 345 288
-sleep 3
-report plank
-snapshot pinned_plank
+# (The pointer's glide to the corner and back is the pause between strokes.)
+echo "[$SECONDS s] the pin and the plank"
+# shellcheck disable=SC2046
+hand_stroke $(circle 360 296 5)
+rest 364 297
+wait_log "CPhysicsTask - pin drawn" || fail "the pin was not made"
+kinds="$(log_count "CPhysicsTask - drawn object of kind")"
+own_colour "$ink" "${box_colour[*]}" "${circle_colour[*]}"
+hand_stroke 345 286 520 286 520 306 345 306 345 288
+rest 345 288
+wait_more "CPhysicsTask - drawn object of kind" "$kinds" || fail "the plank was not made"
+read -r -a plank_colour < <(stroke_colour "CPhysicsTask - drawn object of kind")
+# It swings down about the pin: pictures until its ink reaches well below the
+# shelf (the swing may carry it up again for a moment).
+sleep 2
+deadline=$((SECONDS + 30))
+while :; do
+  rm -f "$run_dir/shot_pinned_plank.rgba"
+  snapshot pinned_plank
+  read -r -a plank < <(new_ink pinned_plank circle_rolled "${plank_colour[*]}" "150 100 560 500")
+  [ "${plank[0]}" -gt 50 ] && [ "${plank[6]}" -gt 360 ] && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "the plank did not swing down from its pin: ${plank[*]}"
+  sleep 0.3
+done
 
 # Two pins on the shelf's left part and a sagging line from one to the other:
 # a rope that hangs between them.
-stroke $(circle 110 296 5)
-stroke $(circle 240 296 5)
-stroke 112 298 150 340 176 352 204 340 238 298
-wait_log "GameplayProbe - rope drawn" || fail "the rope was not made"
-sleep 2
-report rope
+echo "[$SECONDS s] the rope"
+# shellcheck disable=SC2046
+hand_stroke $(circle 110 296 5)
+rest 114 297
+# shellcheck disable=SC2046
+hand_stroke $(circle 240 296 5)
+rest 244 297
+wait_more "CPhysicsTask - pin drawn" 2 || fail "the two pins of the rope were not made"
+own_colour "$ink" "${box_colour[*]}" "${circle_colour[*]}" "${plank_colour[*]}"
+hand_stroke 112 298 150 340 176 352 204 340 238 298
+rest 238 298
+wait_log "CPhysicsTask - rope drawn" || fail "the rope was not made"
+read -r -a rope_colour < <(stroke_colour "CPhysicsTask - rope drawn")
+sleep 1
 snapshot rope
 
 # A click on the ball kicks it to the right, into the star.
-xdotool mousemove --window "$window" 120 704
+echo "[$SECONDS s] the kick"
+hand_glide 1000 40 120 704
 sleep 0.5
 snapshot ball_cursor
 xdotool click 1
-wait_log "GameplayProbe - ball kicked to the right" || fail "the click did not kick the ball"
+wait_log "CPhysicsTask - ball kicked to the right" || fail "the click did not kick the ball"
 sleep 0.3
 snapshot ball_kicked
-wait_log "GameplayProbe - level end" || fail "the ball did not reach the star"
-report end
+# The pencil, in the drawing colour (which may be red), goes out of the way.
+rest 120 704
+wait_log "CPhysicsTask - level end: every star collected" || fail "the ball did not reach the star"
+snapshot level_end
+echo "[$SECONDS s] won"
 
-xdotool key --window "$window" Escape
-program_end
+# The won level fades into the main menu, whose Quit ends the game.
+main_menu_after 1 "the main menu did not come after the won level"
+hand_click 535 695
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end "Quit"
 grep -q "^<!> " "$log" && fail "the log has error lines"
-cp "$work"/report_*.txt "$artefacts"/
+pins="$(log_count "CPhysicsTask - pin drawn")"
+[ "$pins" -eq 3 ] || fail "three pins drawn, not $pins"
 
-python3 - "$run_dir" "$work" "$artefacts" "$log" <<'CHECK' || fail "the play did not go as expected"
-import re
+python3 - "$run_dir" "$artefacts" "${box_colour[*]}" "${circle_colour[*]}" "${plank_colour[*]}" "${rope_colour[*]}" <<'CHECK' || fail "the play did not go as expected"
+import math
 import sys
 
 from snapshots import pixel, read_snapshot, save_png
 
-folder, work, artefacts, log = sys.argv[1:5]
+folder, artefacts = sys.argv[1:3]
+box_colour, circle_colour, plank_colour, rope_colour = (tuple(map(int, v.split())) for v in sys.argv[3:7])
 errors = []
 
 
 def expect(ok, what):
     if not ok:
         errors.append(what)
-
-
-def load(name):
-    return read_snapshot(f"{folder}/shot_{name}.rgba")
 
 
 def near(c, want, tolerance=60):
@@ -187,86 +289,99 @@ def count(shot, want, left, top, width, height):
                for x in range(max(0, left), min(1024, left + width)))
 
 
-def screen(x, y):
-    return round(512 + 32 * x), round(584 + 32 * y)
+def new_ink(shot, before, colour, box=(0, 0, 1024, 768)):
+    """The pixels of the colour in the shot that the shot before had not,
+    but for the top right corner, where the pointer rests."""
+    x0, y0, x1, y1 = box
+    return [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+            if (x < 900 or y > 140) and near(pixel(shot, x, y), colour) and not near(pixel(before, x, y), colour)]
 
 
-def report(name):
-    bodies, ball, pins, pieces = [], None, 0, 0
-    for line in open(f"{work}/report_{name}.txt"):
-        m = re.match(r"body kind (\d) at (\S+) (\S+) speed (\S+) (\S+) turned (\S+)", line)
-        if m:
-            bodies.append((int(m[1]),) + tuple(float(v) for v in m.groups()[1:]))
-        m = re.match(r"ball at (\S+) (\S+)", line)
-        if m:
-            ball = (float(m[1]), float(m[2]))
-        m = re.match(r"pins (\d+), rope pieces (\d+)", line)
-        if m:
-            pins, pieces = int(m[1]), int(m[2])
-    return bodies, ball, pins, pieces
+def middle(points):
+    return sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points)
 
 
-# The colour each drawing was made in, as the probe logged it.
-colours = [tuple(map(int, m.groups())) for m in
-           re.finditer(r"drawn kind \d at \S+ \S+ colour (\d+) (\d+) (\d+)", open(log).read())]
-expect(len(colours) >= 3, f"three drawings logged with their colours, not {len(colours)}")
-
-shots = ["level", "box_drawn", "box_landed", "circle_rolled", "pinned_plank", "rope", "ball_cursor", "ball_kicked"]
+shots = ["level", "box_drawn", "box_landed", "box_still", "circle_drawn", "circle_rolled", "pinned_plank", "rope",
+         "ball_cursor", "ball_kicked", "level_end"]
 loaded = {}
 for name in shots:
-    loaded[name] = load(name)
-    save_png(loaded[name], f"{artefacts}/{name}.png")
-    w, h, _ = loaded[name]
-    magenta = sum(c[0] > 200 and c[2] > 200 and c[1] < 90 for c in (pixel(loaded[name], x, y) for y in range(0, h, 2) for x in range(0, w, 2)))
+    loaded[name] = load = read_snapshot(f"{folder}/shot_{name}.rgba")
+    save_png(load, f"{artefacts}/{name}.png")
+    w, h, _ = load
+    magenta = sum(c[0] > 200 and c[2] > 200 and c[1] < 90 for c in (pixel(load, x, y) for y in range(0, h, 2) for x in range(0, w, 2)))
     expect(magenta == 0, f"{name}: {magenta} magenta pixels")
 
 level = loaded["level"]
 expect(near(pixel(level, 800, 100), (236, 230, 214), 40), f"the paper shows: {pixel(level, 800, 100)}")
 expect(count(level, (70, 58, 48), 0, 722, 1024, 14) > 300, "the ground's outline shows")
 
-# The box: drawn where the pointer went, in its colour, then on the ground.
-box_colour = colours[0] if colours else (0, 0, 0)
-# The snapshot comes a few frames after the stroke, more on a loaded machine:
-# the box may be anywhere on its way down by then, so its whole column counts.
-expect(count(loaded["box_drawn"], box_colour, 550, 110, 140, 620) > 150, f"the drawn box shows in {box_colour}")
-bodies, ball, pins, pieces = report("box")
-boxes = [b for b in bodies if b[0] == 0]
-expect(len(boxes) == 1, f"one box body: {bodies}")
-if boxes:
-    kind, x, y, vx, vy, turned = boxes[0]
-    expect(abs(y - 3.25) < 0.3 and abs(vx) < 0.2 and abs(vy) < 0.2, f"the box lies still on the ground: {boxes[0]}")
-    sx, sy = screen(x, y)
-    expect(count(loaded["box_landed"], box_colour, sx - 70, sy - 50, 140, 100) > 150, "the landed box shows where its body is")
-    # Below the pointer, which rests at the stroke's end in the next colour.
-    expect(count(loaded["box_landed"], box_colour, 550, 130, 140, 80) == 0, "nothing of the box is left in the air")
+# The box: drawn where the pointer went, in its colour, then still on the
+# ground below, and nothing of it left in the air.
+drawn = new_ink(loaded["box_drawn"], level, box_colour, (540, 100, 700, 740))
+expect(len(drawn) > 300, f"the drawn box shows in {box_colour}: {len(drawn)} pixels")
+landed = new_ink(loaded["box_still"], level, box_colour, (400, 100, 900, 768))
+expect(len(landed) > 300, f"the landed box shows in {box_colour}: {len(landed)} pixels")
+if landed:
+    bottom = max(p[1] for p in landed)
+    top = min(p[1] for p in landed)
+    expect(715 <= bottom <= 740 and top > 620, f"the box lies on the ground (its ink from y {top} to {bottom})")
+    expect(all(540 <= p[0] <= 700 for p in landed), "the box fell straight down")
+    expect(not new_ink(loaded["box_still"], level, box_colour, (540, 100, 700, 600)), "nothing of the box is left in the air")
+    moved = abs(middle(landed)[1] - middle(new_ink(loaded["box_landed"], level, box_colour, (400, 100, 900, 768)))[1])
+    expect(moved < 2, f"the box lies still: it moved {moved:.1f} pixels in a second")
 
-# The circle rolled down the ramp: it moved left and turned.
-start = [b for b in report("circle_start")[0] if b[0] == 1]
-rolled = [b for b in report("circle_rolled")[0] if b[0] == 1]
-expect(len(start) == 1 and len(rolled) == 1, "one circle body")
-if start and rolled:
-    expect(rolled[0][1] < start[0][1] - 1.5, f"the circle rolled left: {start[0]} -> {rolled[0]}")
-    expect(abs(rolled[0][5] - start[0][5]) > 1.0, f"the circle turned as it rolled: {start[0]} -> {rolled[0]}")
-    sx, sy = screen(rolled[0][1], rolled[0][2])
-    circle_colour = colours[1] if len(colours) > 1 else (0, 0, 0)
-    expect(count(loaded["circle_rolled"], circle_colour, sx - 45, sy - 45, 90, 90) > 100,
-           f"the circle shows where its body is, in {circle_colour}")
+# The circle, drawn about 900,470 (on a loaded machine the first picture
+# may come only once it has rolled), rolled down the ramp: left and down.
+start = new_ink(loaded["circle_drawn"], loaded["box_still"], circle_colour, (500, 300, 1024, 768))
+rolled = new_ink(loaded["circle_rolled"], loaded["box_still"], circle_colour, (500, 300, 1024, 768))
+expect(len(start) > 150 and len(rolled) > 150, f"the circle shows in {circle_colour}: {len(start)}, {len(rolled)} pixels")
+if len(start) > 150 and len(rolled) > 150:
+    (x0, y0), (x1, y1) = (900, 470), middle(rolled)
+    expect(x1 < x0 - 48 and y1 > y0 + 20, f"the circle rolled down to the left: {x0:.0f},{y0:.0f} -> {x1:.0f},{y1:.0f}")
+    # Still as wide as high as it was drawn (72 pixels and the brush), with
+    # no ink in its middle; a few pixels of other drawings it touched may
+    # come near its colour, so the outer fiftieths do not count.
+    def extent(values):
+        values = sorted(values)
+        return values[len(values) * 49 // 50] - values[len(values) // 50]
+    width, height = extent(p[0] for p in rolled), extent(p[1] for p in rolled)
+    inside = sum(1 for x, y in rolled if math.hypot(x - x1, y - y1) < 15)
+    expect(65 < width < 95 and 65 < height < 95 and inside < 10,
+           f"the rolled circle is still a ring: {width} by {height} pixels, {inside} in its middle")
 
-# The plank hangs from its pin: it did not fall to the ground.
-bodies, ball, pins, pieces = report("plank")
-expect(pins >= 1, "the pin is there")
-planks = [b for b in bodies if b[2] < 0]
-expect(len(planks) == 1, f"a body stays up by the shelf: {bodies}")
+# The plank hangs from its pin, by the shelf: none of it fell to the ground.
+# (Its colour may be another drawing's: only its own part of the screen counts.)
+plank = new_ink(loaded["pinned_plank"], loaded["circle_rolled"], plank_colour, (150, 100, 560, 500))
+expect(len(plank) > 200, f"the plank shows up by the shelf in {plank_colour}: {len(plank)} pixels")
+fallen = new_ink(loaded["pinned_plank"], loaded["circle_rolled"], plank_colour, (300, 600, 540, 740))
+expect(not fallen, f"the plank stays up by the shelf: {len(fallen)} of its pixels on the ground")
+# Drawn level over the shelf's end, it swung down about its pin (360, 296),
+# its drawing turned with it: ink far below the shelf, none farther from the
+# pin than the plank is long.
+if plank:
+    expect(max(p[1] for p in plank) > 360, f"the plank swung down from its pin: its ink ends at y {max(p[1] for p in plank)}")
+    reach = max(math.hypot(x - 360, y - 296) for x, y in plank)
+    expect(reach < 190, f"the plank hangs at its pin: ink {reach:.0f} pixels from it")
 
-# The rope hangs between two pins.
-bodies, ball, pins, pieces = report("rope")
-expect(pins >= 3, f"three pins: {pins}")
-expect(pieces >= 3, f"a rope of pieces: {pieces}")
+# The rope sags between its two pins, its ink over the whole span.
+rope = new_ink(loaded["rope"], loaded["pinned_plank"], rope_colour, (100, 290, 250, 420))
+columns = {p[0] for p in rope if p[1] > 300}
+expect(sum(1 for x in range(125, 226) if x in columns) > 80, f"the rope spans its pins in {rope_colour}: {len(columns)} columns")
+expect(any(p[1] > 320 for p in rope), "the rope sags below its pins")
 
-# The ball was kicked to the star.
-bodies, ball, pins, pieces = report("end")
-expect(ball is not None and ball[0] > -10, f"the ball moved right: {ball}")
+# The ball: red where the level puts it, then on its way right.
+def red(shot, left, top, width, height):
+    return sum(c[0] > c[1] + 60 and c[0] > c[2] + 60 for c in (pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)))
 
+
+expect(red(loaded["ball_cursor"], 100, 680, 50, 50) > 400, "the ball waits at its place")
+expect(red(loaded["level_end"], 100, 680, 50, 50) < 100, "the ball left its place")
+# It went right, past where the star was (the picture may come a moment
+# after the star was taken, the ball rolling on towards the box).
+expect(red(loaded["level_end"], 170, 640, 386, 90) > 400, "the ball went right to the star")
+
+print(f"ink pixels: box drawn {len(drawn)}, landed {len(landed)}; circle {len(start)}, rolled {len(rolled)}; "
+      f"plank {len(plank)}; rope columns {len(columns)}")
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))
     sys.exit(1)

@@ -1,9 +1,10 @@
-// Task type "gameplayprobe" for the end-to-end test of playing a level: built
-// into a copy of the program, it stands in for the game task that will own a
-// gameplay object. It makes one, hands it every pointer event of the mouse,
-// updates it once per frame and runs on it the lines of its namespace that
-// it does not know itself (so a level's "Game::" lines reach the gameplay's
-// console when the task is started under the name Game). Its own lines:
+// Task type "gameplayprobe", the baseline of the game task's frame benchmark
+// (game_task_frame.sh): built into a copy of the program, it owns a gameplay
+// object and nothing else of the game. It hands it every pointer event of
+// the mouse, updates it once per frame and runs on it the lines of its
+// namespace that it does not know itself (so a level's "Game::" lines reach
+// the gameplay's console when the task is started under the name Game). Its
+// own lines:
 //   LoadLevel(file)  loads the level
 //   Report()         logs the drawn bodies, pins, rope pieces and the ball
 // and it logs what the player makes (with the drawing colour), kicks and
