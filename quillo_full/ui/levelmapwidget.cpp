@@ -853,12 +853,26 @@ void CLevelMapWidget::OnLevelClicked( int index )
 		myRefusalLine = MakeCannotAccessLine();
 		return;
 	}
+	bool route = false;
 	if( myBall.Get() )
+	{
+		const bool held = myBall->IsHeld();
 		myBall->SetHold( false );
+		route = myBall->MoveTo( index );
+		LogRoute( level, route );
+		if( !route && level.myType == CLevelEntry::TYPE_LEVEL )
+		{
+			// No way there past the levels not done yet: the ball stays where
+			// it is, and nothing is selected that it would start on arrival.
+			myBall->SetHold( held );
+			myRefusalLine = MakeCannotAccessLine();
+			return;
+		}
+	}
 	mySelected = level.myLevelFilename;
 	if( myBall.Get() )
 	{
-		if( myBall->MoveTo( index ) && !level.IsOpen() )
+		if( route && !level.IsOpen() )
 			myBall->SetArrived( true );
 		if( level.myType == CLevelEntry::TYPE_HARBOUR || level.myType == CLevelEntry::TYPE_SEA_EXIT )
 		{
@@ -881,6 +895,19 @@ void CLevelMapWidget::OnLevelClicked( int index )
 		mySelected = GetLevelBoxKind( level ) == CLevelEntry::TYPE_SEA_EXIT ? OPEN_SEA_MAP_EXIT : OPEN_SEA_MAP;
 	else if( level.myType == CLevelEntry::TYPE_SEA_EXIT )
 		mySelected = OPEN_SEA_MAP_EXIT;
+}
+
+void CLevelMapWidget::LogRoute( const CLevelEntry& level, bool found ) const
+{
+	if( !found )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - no route to " << level.myLevelFilename << std::endl;
+		return;
+	}
+	std::string route;
+	for( int step : myBall->GetRoute() )
+		route += " " + ( IsLevel( step ) ? myLevels[ step ].myLevelFilename : std::to_string( step ) );
+	vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - the ball rolls to " << level.myLevelFilename << " via" << route << std::endl;
 }
 
 void CLevelMapWidget::HandOverBoat( int index )

@@ -196,6 +196,8 @@ private:
 	// The level of the first draggable edit button under the point, or -1.
 	int FindEditButtonAt( const vorn::ui::CPoint& point ) const;
 	void ShowHover( const CMapLevelBox* box, bool shown );
+	// Where a click sent the ball, in the debug log.
+	void LogRoute( const CLevelEntry& level, bool found ) const;
 	// The harbour's boat goes to the sea view, which sails it.
 	void HandOverBoat( int index );
 	const CMapLevelBox* FindBox( int level ) const;

@@ -667,6 +667,26 @@ TEST_F(LevelMapTest, ALevelOutOfReachOrALockedBoxIsNotEntered)
 	EXPECT_NE( "", Widget()->GetRefusalLine() ) << "a second click while the map leaves";
 }
 
+TEST_F(LevelMapTest, AClickOnALevelOutOfReachLeavesTheBallWaitingWhereItRolled)
+{
+	// The ball rolls from b to done level a and waits there; c lies behind
+	// b, not done yet.
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	OpenMap( LEVEL_B );
+	Widget()->OnLevelClicked( 0 );
+	Run( 3000 );
+	ASSERT_FALSE( Widget()->IsLeaving() );
+	ASSERT_TRUE( Impl()->GetBall()->IsHeld() );
+
+	Widget()->OnLevelClicked( 2 );
+	Run( 3000 );
+	EXPECT_FALSE( Widget()->IsLeaving() ) << "no route to c";
+	EXPECT_TRUE( callback.calls.empty() );
+	EXPECT_NE( LEVEL_C, Widget()->GetSelected() );
+	EXPECT_TRUE( Impl()->GetBall()->IsHeld() ) << "the ball still waits on a";
+	EXPECT_NE( "", Widget()->GetRefusalLine() );
+}
+
 TEST_F(LevelMapTest, LeftAndRightPressedTogetherStartOneStroke)
 {
 	OpenMap( LEVEL_A );
