@@ -112,6 +112,13 @@ quillo_play_test(map_scribble_play mapscribble 1500)
 # in the build tree.
 quillo_play_test(gesture_pause_play gesturepause 900)
 
+# The first island's map in the game as it ships, from the main menu's
+# Continue: its first-visit hint, the view scrolled at its edges, the ball
+# rolled along a route, no route past a level not done, and a level next to
+# a done one played from its box; snapshots under artefacts/map/ in the build
+# tree.
+quillo_play_test(map_play map 600)
+
 # A level of the test's own in the game as it ships, opened from the main
 # menu by a key the test adds: a box, a circle, a pinned plank and a rope
 # drawn by hand, and a click that kicks the ball into the star; snapshots

@@ -21,24 +21,3 @@ vorn_test(quillo_mappieces_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/ui/mousemovecamera_test.cpp
   DEPS quillo_mappieces
 )
-
-# End to end: a copy of the program with a task that lays out the map's
-# pieces (tests/e2e/map_probe.cpp) runs on a virtual display, driven by
-# xdotool with the real pointer; the snapshots are kept under
-# artefacts/map/ in the build tree. The copy links every library, the last
-# of which are known only once every concern is read.
-if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_executable(quillo_map_play ${PROJECT_SOURCE_DIR}/vorn/main.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/map_probe.cpp)
-  target_compile_options(quillo_map_play PRIVATE ${VORN_WARNINGS})
-  target_include_directories(quillo_map_play PRIVATE ${PROJECT_SOURCE_DIR})
-  function(quillo_map_play_link)
-    get_property(all_libraries GLOBAL PROPERTY VORN_LIBRARIES)
-    vorn_link_whole(quillo_map_play ${all_libraries})
-  endfunction()
-  cmake_language(DEFER CALL quillo_map_play_link)
-  add_test(NAME e2e_map_play
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/map_play.sh
-      $<TARGET_FILE:quillo_map_play> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
-      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/map)
-  vorn_e2e_test_properties(e2e_map_play 240)
-endif()

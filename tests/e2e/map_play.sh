@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The island map's moving parts with the real pointer: a copy of the program
-# whose task "mapprobe" (tests/e2e/map_probe.cpp) shows a picture twice the
-# screen each way through the mouse-move camera, levels joined by hand-drawn
-# lines (wandering between open levels, hatched towards closed ones), the map
-# ball and a map hint (tests/e2e/make_map_probe_data.py writes them all), on
-# a virtual display driven by xdotool. The hint page comes up and ends on its
-# event; the pointer rests at the left edge and the view scrolls; clicks on
-# levels roll the ball along its routes, to a closed level next to an open
-# one, and find no route to a level behind closed ones. Snapshots of
-# finished frames are kept as PNG pictures in the artefact folder with the
-# probe's reports, and checked.
+# The island map's moving parts in the game as it ships (the repository's own
+# start script and data). The test writes the player's progress into its
+# throw-away home: the first island's first three levels done (the draw-a-box
+# level, levels 1 and 2), the map last at the first. Escape ends the logo and
+# the main menu's Continue opens the map there. The map's first-visit hint
+# page comes up and goes; the pointer rests at the top edge and the view
+# scrolls up, and at the bottom edge back down; a click on level 2 rolls the
+# ball there along the route through level 1; a click on level 4, behind
+# level 3 that is not done yet, finds no route; a click on level 3, next to
+# done level 2, rolls the ball there and plays it. Escape, Quit to Menu and
+# the main menu's Quit end the game. The game's debug log tells where a click
+# sent the ball; snapshots are kept as PNG pictures in the artefact folder
+# and checked.
 #
 #   map_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -22,125 +24,135 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup map_play "$probe" "$@"
-mkdir -p "$run_dir/data"
-cp -R "$repo/data/gfx" "$run_dir/data/gfx"
-python3 "$repo/tests/e2e/make_map_probe_data.py" "$run_dir/data"
+fail() { save_shots; e2e_fail map_play "$*"; }
+shipped_game
 
+# The player's options: a window, the welcome offer declined before, and
+# offline (the main menu would otherwise offer the login).
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+levels=data/levels/island1
+python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
+  --done data/levels/tutorial_draw_a_box.xml "$levels/level1.xml" "$levels/level2.xml" \
+  --last data/levels/tutorial_draw_a_box.xml || fail "no progress file"
 
-{
-  play_task_lines QuillomatMapPlay
-  cat <<'SCRIPT'
-starttask(mapprobe, Game, 50)
-Keys::Bind(r, "Game::Report()")
-Keys::Bind(h, "Game::HintEvent(1)")
-Keys::Bind(escape, "quit()")
-SCRIPT
-} > "$run_dir/autoexec.txt"
+start_game 600
+source "$repo/tests/e2e/map_pictures.sh"
+main_menu_from_logo
+# Continue opens the map at the level last played.
+hand_click 535 378
+wait_log "CQuilloTask - island map at: data/levels/tutorial_draw_a_box.xml" || fail "Continue did not open the map at the first level"
 
-
-start_program 200
-
-wait_window QuillomatMapPlay > /dev/null || fail "the window did not appear"
-
-# The probe's report (camera, ball, levels on the display) as report_<name>.txt.
-report() { probe_report MapProbe "report done" "$1"; }
-
-# Where level $2 shows on the display in report $1, as "x y".
-level_at() {
-  sed -n "s/^level $2 shown at \([-0-9.]*\) \([-0-9.]*\).*/\1 \2/p" "$work/report_$1.txt" | head -n 1
+# The view's vertical shift from snapshot $1 to snapshot $2 in pixels (up to
+# 600; positive when the picture moved down, the view up): the shift at which
+# the rows' colours, right of the star counter and below the top bar, match
+# best.
+map_shift() {
+  python3 - "$run_dir/shot_$1.rgba" "$run_dir/shot_$2.rgba" <<'SHIFT'
+import sys
+from snapshots import pixel, read_snapshot
+a, b = read_snapshot(sys.argv[1]), read_snapshot(sys.argv[2])
+def rows(shot):
+    return [tuple(sum(pixel(shot, x, y)[c] for x in range(200, 1024, 8)) for c in range(3)) for y in range(768)]
+ra, rb = rows(a), rows(b)
+def mismatch(d):
+    ys = range(max(80, 80 + d), min(768, 768 + d))
+    return sum(sum(abs(p - q) for p, q in zip(ra[y - d], rb[y])) for y in ys) / len(ys)
+print(min(range(-600, 601), key=lambda d: mismatch(d) if 768 - abs(d) - 80 >= 120 else float("inf")))
+SHIFT
 }
 
-# Moves the pointer onto level $2 of report $1, as a hand does, and clicks.
-click_level() {
-  local at x y
-  at="$(level_at "$1" "$2")"
-  [ -n "$at" ] || fail "level $2 is not in report $1"
-  x="$(printf '%.0f' "${at% *}")"
-  y="$(printf '%.0f' "${at#* }")"
-  xdotool mousemove --window "$window" "$((x - 30))" "$((y + 20))"
-  sleep 0.2
-  xdotool mousemove --window "$window" "$x" "$y"
-  sleep 0.3
-  xdotool click 1
-}
+# The map's first-visit hint comes 2 s of map time after the map opens at
+# the first level and goes after 6 s: its paper over the island at the top
+# left, then the island's grass all over a strip of its place.
+wait_picture map_hint "sum(1 for x in range(160, 340, 6) for y in (80, 95) if min(pixel(shot, x, y)) > 190) > 40" \
+  || fail "the map's first-visit hint did not come"
+wait_picture map_hint_gone "sum(1 for x in range(280, 341, 4) for y in (85, 92, 99) if grass(pixel(shot, x, y))) >= 46" \
+  || fail "the map's first-visit hint did not go"
 
-wait_log "MapProbe - ready" || fail "the probe did not start"
-# The window is set up anew while the video mode is set: the one to talk to
-# is the one shown now.
-window="$(wait_window QuillomatMapPlay)" || fail "the window is not shown"
-[ -n "$window" ] || fail "no shown window to send input to"
-xdotool mousemove --window "$window" 512 384
-sleep 0.5
-
-# The hint's page: its picture fades in 2 s into the page; its event ends it.
-wait_log "MapProbe - hint picture shown" || fail "the hint picture did not come up"
-sleep 1.8
-snapshot hint
-report start
-xdotool key --window "$window" h
-wait_log "MapProbe - hint page ended" || fail "the hint page did not end on its event"
-sleep 1.8
-snapshot after_hint
-
-# The horizontal camera offset in report $1.
-offset_x() {
-  sed -n 's/^camera offset \([-0-9.]*\) .*/\1/p' "$work/report_$1.txt" | head -n 1
-}
-
-# The pointer rests at the left edge: the view scrolls left (the picture
-# moves right); back in the middle it comes to rest. The camera moves a
-# step per frame, so the pointer stays until the view has gone far enough
-# (a slow machine draws fewer frames in the same time).
-snapshot before_scroll
-xdotool mousemove --window "$window" 40 420
-sleep 0.3
-xdotool mousemove --window "$window" 3 420
-sleep 1.2
+# The pointer rests in the middle, then at the top edge: the view scrolls up
+# (the picture moves down); in the middle again it comes to rest. The camera
+# moves a step per frame, so the pointer goes back to the edge until the view
+# has gone far enough (a slow machine draws fewer frames in the same time).
+glide 512 420
+wait_still before_scroll || fail "the map did not come to rest at its start"
 deadline=$((SECONDS + 60))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  report edge
-  awk -v now="$(offset_x edge)" -v start="$(offset_x start)" 'BEGIN { exit !(now > start + 44) }' && break
-  sleep 0.2
+while :; do
+  glide 512 15
+  glide 512 420
+  wait_still scrolled || fail "the map did not come to rest after the top edge"
+  shift="$(map_shift before_scroll scrolled)" || fail "no shift of the view"
+  echo "[$SECONDS s] the view moved by $shift"
+  [ "$shift" -gt 44 ] && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "resting at the top edge did not scroll the view: $shift pixels"
 done
-xdotool mousemove --window "$window" 512 420
-sleep 0.8
-report scrolled
-snapshot scrolled
+# At the bottom edge it goes back down to where it started, the island's
+# bottom, and no farther.
+glide 512 755
+deadline=$((SECONDS + 60))
+while :; do
+  rm -f "$run_dir/shot_scrolling_back.rgba"
+  snapshot scrolling_back
+  back="$(map_shift before_scroll scrolling_back)" || fail "no shift of the view"
+  [ "$back" -eq 0 ] && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "resting at the bottom edge did not bring the view back: $back pixels"
+  sleep 0.3
+done
+sleep 1
+glide 512 420
+wait_still scrolled_back || fail "the map did not come to rest after the bottom edge"
+back="$(map_shift before_scroll scrolled_back)"
+[ "$back" -eq 0 ] || fail "the view went past the island's bottom: $back pixels"
 
-# A click on level 2 rolls the ball there from level 0, past level 1.
-click_level scrolled 2
-wait_log "MapProbe - rolling to 2 via 1 2" || fail "the click on level 2 did not start the ball"
-sleep 0.8
-snapshot rolling
-wait_log "MapProbe - arrived at 2" || fail "the ball did not arrive at level 2"
-sleep 0.3
-report at_2
-snapshot at_2
+# A click on done level 2 rolls the ball there from the first level, along
+# the route through level 1; the level's window opens over the map, and its
+# Close shows the map with the ball on level 2.
+click_at 570 612
+wait_log "CLevelMapWidget - the ball rolls to $levels/level2.xml via $levels/level1.xml $levels/level2.xml" \
+  || fail "the click on level 2 did not send the ball along the route through level 1"
+wait_picture level2_window "count((300, 150, 700, 550), lambda c: min(c) > 200) > 8000" || fail "the window of level 2 did not open"
+click_at 520 646
+wait_picture level2_closed "count((300, 150, 700, 550), grass) > 5000" || fail "Close did not close the window of level 2"
+glide 512 420
+wait_still at_level2 || fail "the map did not come to rest with the ball on level 2"
 
-# Level 3 is closed but next to level 2: the ball may roll there.
-click_level at_2 3
-wait_log "MapProbe - rolling to 3" || fail "the click on level 3 did not start the ball"
-wait_log "MapProbe - arrived at 3" || fail "the ball did not arrive at level 3"
-sleep 0.3
-report at_3
-snapshot at_3
+# Level 4 lies behind level 3, which is not done: no route, and the ball
+# stays.
+click_at 820 362
+wait_log "CLevelMapWidget - no route to $levels/level4.xml" || fail "the ball found a way to level 4 past level 3"
+glide 512 420
+sleep 1.5
+keep_shot after_level4
 
-# Level 4 lies behind closed level 3: no route.
-click_level at_3 4
-wait_log "MapProbe - no route to 4" || fail "the ball found a way through a closed level"
+# Level 3 is not done but next to done level 2: the ball may roll there, and
+# its level starts.
+click_at 770 522
+wait_log "CLevelMapWidget - the ball rolls to $levels/level3.xml via " || fail "the click on level 3 did not send the ball there"
+grep -F "CLevelMapWidget - the ball rolls to $levels/level3.xml via " "$log" | grep -qE " via( $levels/level[23]\.xml)+\$" \
+  || fail "the ball went to level 3 by a way other than level 2's: $(grep -F "rolls to $levels/level3.xml" "$log")"
+wait_log "Loaded level: $levels/level3.xml" || fail "the click on level 3 did not play it"
+wait_picture level3 "count((600, 200, 1000, 500), paper) > 3000" || fail "level 3 did not show"
+grep -qF "Loaded level: $levels/level4.xml" "$log" && fail "the click on level 4 played it"
 
-xdotool key --window "$window" Escape
-program_end
+# The game ends as a player ends it: Escape, Quit to Menu, the menu's Quit.
+menus="$(log_count "CQuilloMainMenuTask - menu")"
+opened="$(log_count "CGameMenu - open")"
+sleep 1
+hand_key Escape
+wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the in-game menu"
+sleep 1.5
+hand_click 511 494
+main_menu_after "$menus" "Quit to Menu did not show the main menu"
+hand_click 535 695
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end "Quit"
 grep -q "^<!> " "$log" && fail "the log has error lines"
-cp "$work"/report_*.txt "$artefacts"/
 
-python3 - "$run_dir" "$work" "$artefacts" <<'CHECK' || fail "the map did not show as expected"
-import re
+python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the map did not show as expected"
 import sys
 
-from snapshots import pixel, read_snapshot, save_png
+from snapshots import pixel, read_snapshot
 
-folder, work, artefacts = sys.argv[1:4]
+folder, artefacts = sys.argv[1:3]
 errors = []
 
 
@@ -149,82 +161,61 @@ def expect(ok, what):
         errors.append(what)
 
 
-def near(c, want, tolerance=60):
-    return sum(abs(a - b) for a, b in zip(c, want)) <= tolerance
+def ball(shot):
+    """The red map ball's middle below the top bar (the median of its red)."""
+    xs, ys = [], []
+    for y in range(80, 768, 2):
+        for x in range(0, 1024, 2):
+            r, g, b = pixel(shot, x, y)
+            if r > 170 and g < 90 and b < 90:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 40:
+        return None
+    xs.sort()
+    ys.sort()
+    return xs[len(xs) // 2], ys[len(ys) // 2]
 
 
-def count(shot, want, left, top, width, height, tolerance=60):
-    return sum(near(pixel(shot, x, y), want, tolerance)
-               for y in range(max(0, int(top)), min(768, int(top + height)))
-               for x in range(max(0, int(left)), min(1024, int(left + width))))
+def near(point, want, distance):
+    return point is not None and abs(point[0] - want[0]) <= distance and abs(point[1] - want[1]) <= distance
 
 
-def report(name):
-    text = open(f"{work}/report_{name}.txt").read()
-    offset = tuple(map(float, re.search(r"camera offset (\S+) (\S+)", text).groups()))
-    ball = re.search(r"ball at (\S+) (\S+) shown at (\S+) (\S+) level (\d+)", text)
-    levels = {int(m[1]): (float(m[2]), float(m[3]), m[4]) for m in re.finditer(r"level (\d+) shown at (\S+) (\S+) (\w+)", text)}
-    return offset, (float(ball[3]), float(ball[4]), int(ball[5])), levels
+def count(shot, box, test):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(pixel(shot, x, y)))
 
 
-def picture_red(map_x):
-    return map_x * 255 // 2047
-
-
-shots = {}
-for name in ["hint", "after_hint", "before_scroll", "scrolled", "rolling", "at_2", "at_3"]:
-    shots[name] = read_snapshot(f"{folder}/shot_{name}.rgba")
-    save_png(shots[name], f"{artefacts}/{name}.png")
-    w, h, _ = shots[name]
-    magenta = sum(c[0] > 200 and c[2] > 200 and c[1] < 90 for c in (pixel(shots[name], x, y) for y in range(0, h, 2) for x in range(0, w, 2)))
+shots = {name: read_snapshot(f"{folder}/shot_{name}.rgba")
+         for name in ("before_scroll", "scrolled", "scrolled_back", "at_level2", "after_level4")}
+for name, shot in shots.items():
+    magenta = count(shot, (0, 0, 1024, 768), lambda c: c[0] > 200 and c[2] > 200 and c[1] < 90)
     expect(magenta == 0, f"{name}: {magenta} magenta pixels")
 
-# The hint's blue panel is up, then gone.
-panel = (40, 80, 200)
-expect(count(shots["hint"], panel, 330, 300, 360, 160, 30) > 40000, "the hint page shows its panel")
-expect(count(shots["after_hint"], panel, 330, 300, 360, 160, 30) < 500, "the hint page is gone")
+# The ball stands on the first level's box at the start, on level 2's after
+# the roll, and stayed there after the click on level 4.
+start = ball(shots["before_scroll"])
+expect(near(start, (200, 603), 15), f"the ball on the first level at the start: {start}")
+at2 = ball(shots["at_level2"])
+expect(near(at2, (570, 593), 15), f"the ball on level 2 after the roll: {at2}")
+expect(near(ball(shots["after_level4"]), (570, 593), 15), f"the ball stayed on level 2: {ball(shots['after_level4'])}")
 
-# The picture through the camera: a pixel's red tells its place in the
-# picture (checked in the top rows, above the map's levels). Before scrolling the camera is on level 0 (offset -76); after
-# resting at the left edge the offset grew, and the picture moved right.
-start_offset, start_ball, start_levels = report("start")
-scrolled_offset, _, scrolled_levels = report("scrolled")
-expect(abs(start_offset[0] + 76) < 0.5 and abs(start_offset[1] + 32) < 0.5, f"the camera starts on level 0: {start_offset}")
-expect(scrolled_offset[0] > start_offset[0] + 40, f"the view scrolled left: {start_offset} -> {scrolled_offset}")
-expect(abs(scrolled_offset[1] - start_offset[1]) < 20, f"the pointer in the middle of the left edge scrolls across: {scrolled_offset}")
-for name, offset in (("before_scroll", start_offset), ("scrolled", scrolled_offset)):
-    for x in (150, 700, 1000):
-        map_x = x - offset[0] + 512
-        if map_x % 128 < 6 or map_x % 128 > 124:
-            continue
-        red = pixel(shots[name], x, 60)[0]
-        expect(abs(red - picture_red(map_x)) <= 6, f"{name}: the picture at display x {x} shows picture x {map_x:.0f} (red {red})")
+# The route between done levels 0 and 1 is inked dark; level 3, next to be
+# played, shows its red dot, and level 4 its grey lock.
+shot = shots["before_scroll"]
+dark = count(shot, (250, 560, 330, 610), lambda c: c[1] < 140 and c[1] > c[2] + 20)
+expect(dark > 60, f"the route from the first level to level 1 is inked: {dark} dark green pixels")
+dot = count(shot, (755, 503, 785, 533), lambda c: c[0] > 170 and c[1] < 90)
+expect(dot > 15, f"level 3 shows its red dot: {dot} pixels")
+lock = count(shot, (800, 338, 840, 378), lambda c: c[0] > 170 and c[1] < 90)
+grey = count(shot, (800, 338, 840, 378), lambda c: max(c) - min(c) < 20 and 150 < c[0] < 235)
+expect(lock == 0 and grey > 100, f"level 4 shows its lock: {lock} red, {grey} grey pixels")
 
-# The ball stands on level 0 at the start, in orange, with the lines drawn:
-# the wandering line from level 0 to 1 in brown.
-ball_colour = (235, 120, 20)
-bx, by, level = start_ball
-expect(level == 0 and abs(bx - 512) < 2 and abs(by - 384) < 2, f"the ball is on level 0 in the middle: {start_ball}")
-expect(count(shots["before_scroll"], ball_colour, bx - 20, by - 20, 40, 40) > 400, "the ball shows on level 0")
-l0, l1 = start_levels[0], start_levels[1]
-mx, my = (l0[0] + l1[0]) / 2, (l0[1] + l1[1]) / 2
-expect(count(shots["before_scroll"], (96, 62, 34), mx - 30, my - 20, 60, 40) > 30, "the line from level 0 to 1 is drawn")
-
-# The hatching towards closed level 3, in green, after scrolling (3 is on the screen).
-l2, l3 = scrolled_levels[2], scrolled_levels[3]
-expect(l3[2] == "closed" and scrolled_levels[4][2] == "closed", "levels 3 and 4 are closed")
-mx, my = (l2[0] + l3[0]) / 2, (l2[1] + l3[1]) / 2
-expect(count(shots["scrolled"], (10, 140, 10), mx - 40, my - 30, 80, 60) > 20, "the hatching from level 2 to 3 is drawn")
-
-# Rolling: the ball has left level 0; then it stands on level 2, then on 3.
-_, at2_ball, at2_levels = report("at_2")
-expect(at2_ball[2] == 2, f"the ball's level is 2: {at2_ball}")
-expect(abs(at2_ball[0] - at2_levels[2][0]) < 6 and abs(at2_ball[1] - at2_levels[2][1]) < 6, f"the ball is on level 2: {at2_ball} {at2_levels[2]}")
-expect(count(shots["at_2"], ball_colour, at2_ball[0] - 20, at2_ball[1] - 20, 40, 40) > 400, "the ball shows on level 2")
-expect(count(shots["at_2"], ball_colour, scrolled_levels[0][0] - 20, scrolled_levels[0][1] - 20, 40, 40) < 50, "the ball has left level 0")
-_, at3_ball, at3_levels = report("at_3")
-expect(at3_ball[2] == 3 and abs(at3_ball[0] - at3_levels[3][0]) < 6, f"the ball is on level 3: {at3_ball}")
-expect(count(shots["at_3"], ball_colour, at3_ball[0] - 20, at3_ball[1] - 20, 40, 40) > 400, "the ball shows on level 3")
+# The view scrolled up: the ball went down the screen by the view's shift,
+# or out of it.
+scrolled = ball(shots["scrolled"])
+expect(scrolled is None or scrolled[1] > start[1] + 40, f"the ball moved down with the view: {start} -> {scrolled}")
+expect(near(ball(shots["scrolled_back"]), start, 3), f"the ball is back in its place: {ball(shots['scrolled_back'])}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))
