@@ -106,7 +106,8 @@ back="$(map_shift before_scroll scrolled_back)"
 # A click on done level 2 rolls the ball there from the first level, along
 # the route through level 1; the level's window opens over the map, and its
 # Close shows the map with the ball on level 2.
-click_at 570 612
+# (next_box: the window slides in; its buttons are clicked once it is in place.)
+next_box click_at 570 612
 wait_log "CLevelMapWidget - the ball rolls to $levels/level2.xml via $levels/level1.xml $levels/level2.xml" \
   || fail "the click on level 2 did not send the ball along the route through level 1"
 wait_picture level2_window "count((300, 150, 700, 550), lambda c: min(c) > 200) > 8000" || fail "the window of level 2 did not open"
