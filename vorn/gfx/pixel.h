@@ -108,6 +108,9 @@ public:
 
 	// On the screen surface: presents the frame when anything was drawn.
 	virtual void EndFrame() {}
+	// On the screen surface: what was drawn so far this frame are the
+	// layers that stay put, whose picture a back end may keep.
+	virtual void EndStaticLayers() {}
 	virtual void AddDirtyRect(const CRect< int >& rect) {}
 };
 

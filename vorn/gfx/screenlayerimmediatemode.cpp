@@ -100,8 +100,16 @@ bool CScreenLayerImmediateMode::DrawAll(CSprite* target)
 		myDrawOrderStale = false;
 	}
 	const size_t count = myDrawOrder.size();
+	// The first sprites that stay put are marked to the screen as such.
+	bool staying = target == myScreenSprite;
 	for( size_t i = 0; i < count; ++i )
 	{
+		if( staying && !myDrawOrder[ i ]->StaysPut() )
+		{
+			staying = false;
+			if( i > 0 )
+				myScreen->EndStaticLayers();
+		}
 		if( i + SPRITE_FETCH_AHEAD < count )
 			__builtin_prefetch( myDrawOrder[ i + SPRITE_FETCH_AHEAD ] );
 		if( i + PICTURE_FETCH_AHEAD < count )
@@ -111,6 +119,8 @@ bool CScreenLayerImmediateMode::DrawAll(CSprite* target)
 		}
 		myDrawOrder[ i ]->Draw( target );
 	}
+	if( staying )
+		myScreen->EndStaticLayers();
 	myScreen->AddDirtyRect( myScreen->GetRect() );
 	return true;
 }

@@ -85,6 +85,11 @@ public:
 	virtual int GetX() const { return myRect.x; }
 	virtual int GetY() const { return myRect.y; }
 	virtual int GetZ() const { return myZ; }
+	// A sprite that stays put (the paper, the ground) and lies under every
+	// sprite that does not: the screen may keep the picture of those drawn
+	// first.
+	void SetStaysPut(bool staysPut) { myStaysPut = staysPut; }
+	bool StaysPut() const { return myStaysPut; }
 	virtual CRect< int > GetRect() const { return myRect; }
 
 	// The part of the image the sprite shows; the sprite takes its size.
@@ -187,6 +192,7 @@ protected:
 	CRect< int > myRect;
 	CRect< int >* myScrollRect;
 	int myZ;
+	bool myStaysPut = false;
 	float myScaleX;
 	float myScaleY;
 	unsigned char myAlpha;

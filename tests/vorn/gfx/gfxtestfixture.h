@@ -69,6 +69,7 @@ protected:
 	void DrawFrame()
 	{
 		screen->draws.clear();
+		screen->staticEnds.clear();
 		CScreenLayer::GetSingleton()->Update();
 	}
 

@@ -79,6 +79,7 @@ public:
 	std::vector< float > GetColor() const override { return myColor; }
 	void SetColor(const std::vector< float >& color) override;
 	void AddDirtyRect(const CRect< int >& rect) override { myDirtyRects.push_back( rect ); }
+	void EndStaticLayers() override { staticEnds.push_back( draws.size() ); }
 
 	void SetFileName(const std::string& name) { myName = name; }
 	float GetAngle() const { return myAngle; }
@@ -87,6 +88,8 @@ public:
 
 	// Screen only.
 	std::vector< SDrawCall > draws;
+	// How many blits had been drawn at each mark of the layers that stay put.
+	std::vector< size_t > staticEnds;
 	std::vector< CRect< int > > myDirtyRects;
 
 private:

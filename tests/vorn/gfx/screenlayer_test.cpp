@@ -126,6 +126,45 @@ TEST_F(ScreenLayerTest, EveryChangeBetweenFramesShowsInTheNextFrame)
 	delete d;
 }
 
+// Only the sprites that stay put and are drawn before every other are the
+// layers a back end may keep.
+TEST_F(ScreenLayerTest, TheFirstSpritesThatStayPutAreMarkedToTheScreen)
+{
+	UseImmediateMode();
+	CSprite* paper = Add( "a.png", 1000 );
+	CSprite* ground = Add( "b.png", 500 );
+	CSprite* body = Add( "c.png", 110 );
+	CSprite* frame = Add( "d.png", 50 );
+	const struct
+	{
+		bool paper, ground, body, frame;
+		std::vector< size_t > marks;
+	} cases[] = {
+		{ false, false, false, false, {} },
+		{ true, false, false, false, { 1 } },
+		{ true, true, false, false, { 2 } },
+		// One that stays put in front of one that does not is not kept.
+		{ true, true, false, true, { 2 } },
+		{ false, true, false, true, {} },
+		{ true, true, true, true, { 4 } },
+	};
+	for( const auto& c : cases )
+	{
+		paper->SetStaysPut( c.paper );
+		ground->SetStaysPut( c.ground );
+		body->SetStaysPut( c.body );
+		frame->SetStaysPut( c.frame );
+		CScreenLayer::GetSingleton()->MakeDirty();
+		DrawFrame();
+		ASSERT_EQ( Names( { "a.png", "b.png", "c.png", "d.png" } ), DrawnNames() );
+		EXPECT_EQ( c.marks, screen->staticEnds ) << c.paper << c.ground << c.body << c.frame;
+	}
+	delete paper;
+	delete ground;
+	delete body;
+	delete frame;
+}
+
 TEST_F(ScreenLayerTest, ImmediateModeDrawsNothingUntilTheFirstSpriteThenEveryFrame)
 {
 	UseImmediateMode();

@@ -393,6 +393,11 @@ void CPixelScreenOpenGL::BeginFrame()
 	myFrameBegun = true;
 }
 
+void CPixelScreenOpenGL::EndStaticLayers()
+{
+	GetQuadBatch().MarkStaticEnd();
+}
+
 void CPixelScreenOpenGL::EndFrame()
 {
 	if( !myFrameBegun )

@@ -73,6 +73,7 @@ public:
 	CImageBuffer* GetPixelBuffer(bool) override { return nullptr; }
 	void SetPixelData(const CPixelData*) override {}
 	void EndFrame() override;
+	void EndStaticLayers() override;
 
 	// Marks the frame begun at its first drawing.
 	void BeginFrame();

@@ -45,7 +45,20 @@ COpenGLQuadBatch::COpenGLQuadBatch()
 	, myPresentBox{ 0, 0, 0, 0 }
 	, myLastComposition( COMPOSED_NONE )
 	, myDrawCalls( 0 )
+	, myStaticEnd( 0 )
+	, myKeptValid( false )
+	, myKeptTexture( 0 )
+	, myKeptSize{ 0, 0 }
+	, myKeptViewport{ 0, 0, 0, 0 }
+	, myStaticComposes( 0 )
+	, myStaticShown( 0 )
 {
+}
+
+void COpenGLQuadBatch::MarkStaticEnd()
+{
+	if( myStaticEnd == 0 )
+		myStaticEnd = myQuads;
 }
 
 void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ])
@@ -156,14 +169,15 @@ void COpenGLQuadBatch::GrowIndices(size_t quads)
 	}
 }
 
-void COpenGLQuadBatch::Send(size_t from, const SScreenBox* within)
+void COpenGLQuadBatch::Send(size_t from, const SScreenBox* within, size_t last)
 {
-	if( from >= myQuads )
+	const size_t quads = std::min( last, myQuads );
+	if( from >= quads )
 		return;
 	GrowIndices( myLooks.size() );
 	StateOn();
 	size_t q = from;
-	while( q < myQuads )
+	while( q < quads )
 	{
 		const SQuadLook& first = myLooks[ q ];
 		if( within && !first.box.Meets( *within ) )
@@ -179,7 +193,7 @@ void COpenGLQuadBatch::Send(size_t from, const SScreenBox* within)
 		size_t end = q + 1;
 		if( within )
 			myPassIndices.assign( indices, indices + 6 );
-		for( ; end < myQuads; ++end )
+		for( ; end < quads; ++end )
 		{
 			const SQuadLook& look = myLooks[ end ];
 			if( within && !look.box.Meets( *within ) )
@@ -237,12 +251,21 @@ void COpenGLQuadBatch::ComposeFrame()
 		few = myDamage.Compare( myBefore.List(), GetQuads(), myTextureChanges, mostArea );
 	else
 		myDamage.Clear();
+	// Layers that stay put but changed are drawn whole once, to be kept
+	// again.
+	if( few && !myDamage.GetBoxes().empty() && myStaticEnd > 0 && !KeptMatches( viewport ) )
+		few = false;
 	myTextureChanges.clear();
 
 	// The whole frame: from a clear window, all the quads.
 	if( !few )
 	{
 		myDamage.Clear();
+		if( !myDirect && myEnabled && myStaticEnd > 0 )
+		{
+			BeginDirect();
+			mySent = SendStatic( viewport );
+		}
 		BeginDirect();
 		Flush();
 		StateOff();
@@ -254,6 +277,7 @@ void COpenGLQuadBatch::ComposeFrame()
 	}
 
 	mySent = myQuads;
+	const bool kept = myStaticEnd > 0 && KeptMatches( viewport );
 	if( myDamage.GetBoxes().empty() )
 	{
 		myPresentBox[ 2 ] = myPresentBox[ 3 ] = 0;
@@ -279,7 +303,9 @@ void COpenGLQuadBatch::ComposeFrame()
 		glScissor( viewport[ 0 ] + left, viewport[ 1 ] + viewport[ 3 ] - bottom, right - left, bottom - top );
 		glClear( GL_COLOR_BUFFER_BIT );
 		const SScreenBox pass{ left / scaleX - 1.0f, top / scaleY - 1.0f, right / scaleX + 1.0f, bottom / scaleY + 1.0f };
-		Send( 0, &pass );
+		if( kept )
+			DrawKept();
+		Send( kept ? myStaticEnd : 0, &pass );
 		presentLeft = std::min( presentLeft, left );
 		presentTop = std::min( presentTop, top );
 		presentRight = std::max( presentRight, right );
@@ -287,6 +313,8 @@ void COpenGLQuadBatch::ComposeFrame()
 	}
 	glDisable( GL_SCISSOR_TEST );
 	StateOff();
+	if( kept )
+		++myStaticShown;
 	if( presentRight > presentLeft && presentBottom > presentTop )
 	{
 		myPresentBox[ 0 ] = viewport[ 0 ] + presentLeft;
@@ -330,6 +358,100 @@ void COpenGLQuadBatch::PresentFrame()
 	mySent = 0;
 	myDirect = false;
 	myComposed = false;
+	myStaticEnd = 0;
+}
+
+bool COpenGLQuadBatch::KeptMatches(const int viewport[ 4 ]) const
+{
+	if( !myKeptValid || myKept.quads != myStaticEnd || !std::equal( viewport, viewport + 4, myKeptViewport ) )
+		return false;
+	for( size_t q = 0; q < myStaticEnd; ++q )
+		if( !SameQuad( myKept.looks[ q ], myKept.vertices.data() + q * VERTEX_FLOATS, myLooks[ q ], myVertices.data() + q * VERTEX_FLOATS ) )
+			return false;
+	return true;
+}
+
+void COpenGLQuadBatch::DrawKept()
+{
+	// The copy is pixel for pixel the viewport: each pixel's centre falls
+	// on its texel's centre, taken as it is, unblended.
+	StateOff();
+	const CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+	const float w = static_cast< float >( transform.internalWidth ), h = static_cast< float >( transform.internalHeight );
+	glBindTexture( GL_TEXTURE_2D, myKeptTexture );
+	glEnable( GL_TEXTURE_2D );
+	glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE );
+	glBegin( GL_TRIANGLE_STRIP );
+	glTexCoord2f( 0.0f, 1.0f );
+	glVertex2f( 0.0f, 0.0f );
+	glTexCoord2f( 0.0f, 0.0f );
+	glVertex2f( 0.0f, h );
+	glTexCoord2f( 1.0f, 1.0f );
+	glVertex2f( w, 0.0f );
+	glTexCoord2f( 1.0f, 0.0f );
+	glVertex2f( w, h );
+	glEnd();
+	glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE );
+	glDisable( GL_TEXTURE_2D );
+	++myDrawCalls;
+}
+
+void COpenGLQuadBatch::KeepStatic(const int viewport[ 4 ])
+{
+	myKeptValid = false;
+	if( viewport[ 2 ] <= 0 || viewport[ 3 ] <= 0 )
+		return;
+	StateOff();
+	if( myKeptTexture == 0 || myKeptSize[ 0 ] != viewport[ 2 ] || myKeptSize[ 1 ] != viewport[ 3 ] )
+	{
+		if( myKeptTexture == 0 )
+			glGenTextures( 1, &myKeptTexture );
+		glBindTexture( GL_TEXTURE_2D, myKeptTexture );
+		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
+		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
+		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE );
+		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE );
+		glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA8, viewport[ 2 ], viewport[ 3 ], 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr );
+		myKeptSize[ 0 ] = viewport[ 2 ];
+		myKeptSize[ 1 ] = viewport[ 3 ];
+	}
+	else
+		glBindTexture( GL_TEXTURE_2D, myKeptTexture );
+	glCopyTexSubImage2D( GL_TEXTURE_2D, 0, 0, 0, viewport[ 0 ], viewport[ 1 ], viewport[ 2 ], viewport[ 3 ] );
+	myKept.looks.assign( myLooks.begin(), myLooks.begin() + static_cast< std::ptrdiff_t >( myStaticEnd ) );
+	myKept.vertices.assign( myVertices.begin(), myVertices.begin() + static_cast< std::ptrdiff_t >( myStaticEnd * VERTEX_FLOATS ) );
+	myKept.quads = myStaticEnd;
+	std::copy( viewport, viewport + 4, myKeptViewport );
+	myKeptValid = true;
+	++myStaticComposes;
+}
+
+size_t COpenGLQuadBatch::SendStatic(const int viewport[ 4 ])
+{
+	const size_t end = std::min( myStaticEnd, myQuads );
+	if( end == 0 )
+		return 0;
+	if( KeptMatches( viewport ) )
+	{
+		DrawKept();
+		++myStaticShown;
+		return end;
+	}
+	Send( 0, nullptr, end );
+	KeepStatic( viewport );
+	return end;
+}
+
+void COpenGLQuadBatch::ForgetKeptTexture(unsigned int texture)
+{
+	if( !myKeptValid )
+		return;
+	for( size_t q = 0; q < myKept.quads; ++q )
+		if( myKept.looks[ q ].texture == texture )
+		{
+			myKeptValid = false;
+			return;
+		}
 }
 
 void COpenGLQuadBatch::OnTextureMade(unsigned int texture, int width, int height)
@@ -343,6 +465,7 @@ void COpenGLQuadBatch::OnTexturePixels(unsigned int texture, int x, int y, int w
 	// Quads collected before the change show the texture as it was.
 	if( IsPending( texture ) )
 		Flush();
+	ForgetKeptTexture( texture );
 	StateOff();
 	if( myTextureChanges.size() >= MOST_TEXTURE_CHANGES )
 	{
@@ -368,6 +491,7 @@ void COpenGLQuadBatch::OnTextureGone(unsigned int texture)
 {
 	if( IsPending( texture ) )
 		Flush();
+	ForgetKeptTexture( texture );
 	StateOff();
 	myTextureSizes.erase( texture );
 	myTextureChanges.push_back( STextureChange{ texture, 0.0f, 0.0f, 1.0f, 1.0f } );
@@ -377,6 +501,9 @@ void COpenGLQuadBatch::OnContextLost()
 {
 	myBackHolds = false;
 	myStateSet = false;
+	// The kept copy's texture went with the context.
+	myKeptValid = false;
+	myKeptTexture = 0;
 	myTextureSizes.clear();
 	myTextureChanges.clear();
 }

@@ -23,6 +23,13 @@ namespace vorn {
 // drawn whole, as is one in which a texture that collected quads show
 // changes before the frame ends: those quads are sent at once (Flush), with
 // the texture as it was, and the rest follow.
+//
+// The layers that stay put (the paper, the ground) can be marked as the
+// frame's first quads (MarkStaticEnd): a frame drawn whole keeps a copy of
+// the window after them, and later frames, whole or in changed boxes, show
+// that copy with one unblended quad instead of blending every layer again,
+// until one of those quads or its texture's pixels change, the viewport
+// changes or the context goes.
 class COpenGLQuadBatch
 {
 public:
@@ -31,6 +38,10 @@ public:
 	// corners and texCoords: top left, bottom left, top right, bottom right,
 	// each an x and a y.
 	void Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
+
+	// The quads added so far this frame are the layers that stay put; once
+	// a frame, later calls are ignored.
+	void MarkStaticEnd();
 
 	// Sends the quads collected and not yet sent straight into the window,
 	// whose frame is then drawn there whole; the state stays set for more.
@@ -78,6 +89,10 @@ public:
 	// where it changed, or not at all.
 	enum EComposition { COMPOSED_NONE, COMPOSED_WHOLE, COMPOSED_CHANGES, COMPOSED_UNCHANGED };
 	EComposition GetLastComposition() const { return myLastComposition; }
+	// How often the kept copy of the layers that stay put was made anew,
+	// and how many frames showed it.
+	int GetStaticComposes() const { return myStaticComposes; }
+	int GetStaticShown() const { return myStaticShown; }
 	// The boxes the last frame drew again.
 	const std::vector< SScreenBox >& GetLastDamage() const { return myDamage.GetBoxes(); }
 
@@ -96,9 +111,21 @@ private:
 	void BeginDirect();
 	void StateOn();
 	void StateOff();
-	// Sends the frame's quads from the first given on; with a box, only
-	// those that meet it.
-	void Send(size_t from, const SScreenBox* within);
+	// Sends the frame's quads from the first given to the end given (all
+	// of them by default); with a box, only those that meet it.
+	void Send(size_t from, const SScreenBox* within, size_t end = static_cast< size_t >( -1 ));
+	// Whether the kept copy shows this frame's first quads at this viewport.
+	bool KeptMatches(const int viewport[ 4 ]) const;
+	// Draws the kept copy over the viewport (within the scissor box).
+	void DrawKept();
+	// Copies the viewport after the marked quads into the kept copy.
+	void KeepStatic(const int viewport[ 4 ]);
+	// In a frame drawn whole from a clear window: the marked quads, from
+	// the kept copy or drawn and kept; returns the first quad still to go.
+	size_t SendStatic(const int viewport[ 4 ]);
+	// The kept copy no longer shows the quads it was made of when it shows
+	// this texture.
+	void ForgetKeptTexture(unsigned int texture);
 	void GrowIndices(size_t quads);
 	// Whether a quad not yet sent shows the texture.
 	bool IsPending(unsigned int texture) const;
@@ -141,6 +168,18 @@ private:
 	std::unordered_map< unsigned int, std::pair< int, int > > myTextureSizes;
 	EComposition myLastComposition;
 	int myDrawCalls;
+
+	// The layers that stay put: how many of this frame's first quads they
+	// are (none when 0), and the kept copy of the window after them, with
+	// the quads it was made of and the viewport it covers.
+	size_t myStaticEnd;
+	bool myKeptValid;
+	unsigned int myKeptTexture;
+	int myKeptSize[ 2 ];
+	int myKeptViewport[ 4 ];
+	SFrame myKept;
+	int myStaticComposes;
+	int myStaticShown;
 };
 
 // The back end's one batch.

@@ -790,6 +790,121 @@ TEST_F(GraphicsTaskTest, FramesDrawnWhereTheyChangedShowTheSamePixelsAsFramesDra
 	Gfx::FreeImage( picture );
 }
 
+// A frame whose first quads are layers that stay put, marked as such when
+// marked is set: a large picture that shifts at step 3 (as under a camera
+// move), the canvas, which gets one more dab of paint at step 2, and the
+// picture again, tinted; over them pictures of which one moves with the
+// step. Returns the composed picture, read before it is presented.
+Bytes DrawLayeredStep(IPixel* picture, IPixel* canvas, int step, bool marked)
+{
+	IPixel* screen = Gfx::GetScreen();
+	if( step == 2 )
+		PaintDab( canvas, 30, 20, 230 );
+	OpenGL_UploadAllTextures();
+	picture->Rotate( 0.0f );
+	picture->SetAlpha( 255 );
+	picture->SetProperty( PIXEL_PROPERTY_USE_CAMERA, CAnyContainer( false ) );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 255, 255, 255, 255 ) ) );
+	picture->SetScale( 6.0f, 5.0f );
+	const CRect< int > whole( 0, 0, picture->GetWidth(), picture->GetHeight() );
+	picture->BlitTo( screen, whole, CRect< int >( step >= 3 ? -40 : 10, 20, whole.w, whole.h ) );
+	canvas->SetScale( 8.0f, 8.0f );
+	canvas->BlitTo( screen, CRect< int >( 0, 0, 64, 64 ), CRect< int >( 400, 200, 64, 64 ) );
+	picture->SetScale( 3.0f, 3.0f );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 120, 255, 200, 255 ) ) );
+	picture->BlitTo( screen, whole, CRect< int >( 600, 400, whole.w, whole.h ) );
+	if( marked )
+		screen->EndStaticLayers();
+	picture->SetScale( 1.0f, 1.0f );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 255, 255, 255, 255 ) ) );
+	for( int i = 0; i < 5; ++i )
+	{
+		picture->Rotate( static_cast< float >( 20 + i * 31 ) );
+		const int x = ( i == 0 ) ? 100 + 29 * std::min( step, 2 ) : 150 + i * 160;
+		picture->BlitTo( screen, whole, CRect< int >( x, 300 + ( i * 53 ) % 200, whole.w, whole.h ) );
+	}
+	GetQuadBatch().ComposeFrame();
+	Bytes pixels( 1024u * 768u * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	screen->EndFrame();
+	return pixels;
+}
+
+// The layers that stay put are drawn once into a kept picture and shown from
+// it, with every pixel as when they are drawn each frame: frames drawn whole
+// and frames drawn where they changed, after a change of the layers'
+// texture pixels and a move of one of them, and in a frame that changed
+// nothing. A frame drawn whole over the kept picture sends none of the
+// layers' quads again.
+TEST_F(GraphicsTaskTest, LayersThatStayPutAreKeptWithTheSamePixels)
+{
+	StartGraphics();
+	ASSERT_TRUE( COpenGLWindowPresenter::CanPresentParts() ) << "the test display copies no part of a back buffer";
+	COpenGLQuadBatch& batch = GetQuadBatch();
+	IPixel* picture = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	const int steps[] = { 0, 1, 2, 3, 4 };
+
+	for( bool changesOnly : { false, true } )
+	{
+		batch.SetChangesOnly( changesOnly );
+		std::vector< Bytes > plain;
+		std::vector< int > plainCalls;
+		IPixel* canvas = NewPaintedCanvas();
+		for( int step : steps )
+		{
+			const int callsBefore = batch.GetDrawCalls();
+			plain.push_back( DrawLayeredStep( picture, canvas, step, false ) );
+			plainCalls.push_back( batch.GetDrawCalls() - callsBefore );
+		}
+		Gfx::FreeImage( canvas );
+
+		canvas = NewPaintedCanvas();
+		// The first frame again from a clear window.
+		batch.SetChangesOnly( changesOnly );
+		for( int step : steps )
+		{
+			const int composesBefore = batch.GetStaticComposes(), shownBefore = batch.GetStaticShown();
+			const int callsBefore = batch.GetDrawCalls();
+			const Bytes shown = DrawLayeredStep( picture, canvas, step, true );
+			const int calls = batch.GetDrawCalls() - callsBefore;
+			const int composes = batch.GetStaticComposes() - composesBefore, kept = batch.GetStaticShown() - shownBefore;
+			size_t differing = 0;
+			for( size_t i = 0; i < shown.size(); ++i )
+				differing += shown[ i ] != plain[ step ][ i ];
+			EXPECT_EQ( 0u, differing ) << "changes only " << changesOnly << ", step " << step;
+			if( differing != 0 )
+			{
+				const std::string name = std::to_string( changesOnly ) + "_" + std::to_string( step ) + ".png";
+				SaveSnapshot( plain[ step ], ScratchPath( "layers_plain_" + name ) );
+				SaveSnapshot( shown, ScratchPath( "layers_kept_" + name ) );
+			}
+			if( changesOnly )
+			{
+				// A frame in which the layers changed is drawn whole and
+				// kept; the moved picture is drawn again over the kept
+				// layers; the last frame changed nothing.
+				const bool layersChanged = step == 0 || step == 2 || step == 3;
+				EXPECT_EQ( layersChanged ? 1 : 0, composes ) << "step " << step;
+				EXPECT_EQ( step == 1 ? 1 : 0, kept ) << "step " << step;
+				EXPECT_EQ( layersChanged ? COpenGLQuadBatch::COMPOSED_WHOLE
+						   : step == 1 ? COpenGLQuadBatch::COMPOSED_CHANGES : COpenGLQuadBatch::COMPOSED_UNCHANGED,
+					batch.GetLastComposition() ) << "step " << step;
+				continue;
+			}
+			// Drawn whole: the layers are kept anew where they changed, and
+			// shown with one call where they did not, in place of their three.
+			const bool layersChanged = step == 0 || step == 2 || step == 3;
+			EXPECT_EQ( layersChanged ? 1 : 0, composes ) << "step " << step;
+			EXPECT_EQ( layersChanged ? 0 : 1, kept ) << "step " << step;
+			EXPECT_EQ( layersChanged ? plainCalls[ step ] : plainCalls[ step ] - 2, calls ) << "step " << step;
+		}
+		Gfx::FreeImage( canvas );
+	}
+	batch.SetChangesOnly( true );
+	Gfx::FreeImage( picture );
+}
+
 TEST_F(OpenGLDisplayTest, EventTaskWaitsForTheKernelAndWakesOnInput)
 {
 	OpenWindow( nullptr );
