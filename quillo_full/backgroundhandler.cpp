@@ -67,8 +67,12 @@ void CBackgroundHandler::Serialize( vorn::CXmlSerializer& xml )
 	xml.ReadChildObject( *myElements, "BackgroundHandler" );
 
 	myBackgroundSprite = LoadLevelSprite( file, "CBackgroundHandler::Serialize" );
+	if( myBackgroundSprite.IsValid() )
+		myBackgroundSprite->SetStaysPut( true );
 	if( !myDrawings->GetDrawings().empty() )
 		myDrawnBackgroundSprite = CreateDrawing( myDrawings, 1 );
+	if( myDrawnBackgroundSprite.IsValid() )
+		myDrawnBackgroundSprite->SetStaysPut( true );
 }
 
 void CBackgroundHandler::AddBackgroundDrawing( CQuilloDrawingData* drawing, const vorn::CSmartPtr< vorn::CSprite >& sprite )
@@ -84,6 +88,7 @@ void CBackgroundHandler::AddBackgroundDrawing( CQuilloDrawingData* drawing, cons
 		surface->SetParent( vorn::CScreenLayer::GetSingleton() );
 		surface->MoveTo( 0, 0 );
 		surface->SetZ( DRAWN_BACKGROUND_DEPTH );
+		surface->SetStaysPut( true );
 		myDrawnBackgroundSprite = surface;
 	}
 	if( drawing != nullptr )
