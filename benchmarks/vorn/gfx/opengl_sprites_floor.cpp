@@ -120,10 +120,8 @@ void RunFloor(benchmark::State& state, bool immediate)
 		glTexCoordPointer( 2, GL_FLOAT, 4 * sizeof( float ), vertices.data() + 2 );
 	}
 
-	float angle = 0.0f;
-	for( auto _ : state )
+	const auto drawFrame = [ & ]( float angle )
 	{
-		angle += 0.05f;
 		const float cosine = std::cos( angle ), sine = std::sin( angle );
 		float* out = vertices.data();
 		for( int i = 0; i < count; ++i )
@@ -158,6 +156,16 @@ void RunFloor(benchmark::State& state, bool immediate)
 		else
 			glDrawElements( GL_TRIANGLES, static_cast< GLsizei >( indices.size() ), GL_UNSIGNED_INT, indices.data() );
 		SDL_GL_SwapBuffers();
+	};
+
+	// The first frame, before the timing, compiles the driver's shaders;
+	// the benchmark draws one too.
+	float angle = 0.0f;
+	drawFrame( angle );
+	for( auto _ : state )
+	{
+		angle += 0.05f;
+		drawFrame( angle );
 	}
 }
 

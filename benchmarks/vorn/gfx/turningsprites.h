@@ -1,8 +1,9 @@
 // The scene of the sprite benchmarks of both back ends: the window at
 // 1024 x 768, then `count` sprites over one texture shared by file name (as
 // a level's pieces share their images; the floor program puts its quads at
-// the same places), turning a little every 16 ms frame. setUp runs once the
-// graphics task is up, tearDown before it goes.
+// the same places), turning a little every 16 ms frame, after one frame
+// drawn before the timing. setUp runs once the graphics task is up, tearDown
+// before it goes.
 #ifndef BENCHMARKS_VORN_GFX_TURNINGSPRITES_H
 #define BENCHMARKS_VORN_GFX_TURNINGSPRITES_H
 
@@ -46,6 +47,12 @@ void RunTurningSprites(benchmark::State& state, const char* noWindow, SetUp setU
 		sprites.push_back( sprite );
 	}
 
+	// One frame before the timing, as the floor draws one: the driver
+	// compiles its shaders and the batch grows its buffers there.
+	time.Advance( 16 );
+	gfx.Update();
+	const int framesBefore = gfx.GetFramesDrawn();
+
 	float angle = 0.0f;
 	for( auto _ : state )
 	{
@@ -55,7 +62,7 @@ void RunTurningSprites(benchmark::State& state, const char* noWindow, SetUp setU
 		time.Advance( 16 );
 		gfx.Update();
 	}
-	state.counters[ "frames" ] = gfx.GetFramesDrawn();
+	state.counters[ "frames" ] = gfx.GetFramesDrawn() - framesBefore;
 
 	for( CSprite* sprite : sprites )
 		delete sprite;
