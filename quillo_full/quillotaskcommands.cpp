@@ -18,7 +18,7 @@ bool IsKeyLineOfElsewhere( const std::string& line )
 {
 	static const char* const LINES[] = { "EnterPressed()", "ToggleSimulation()", "AddAWallPin()", "AddCollectable()", "AddTheBall()",
 		"RandomDrawingColor()", "SaveToFileWithoutDialog()", "ToggleDrawingToBackground()", "ToggleDrawingStatic()", "Undo()",
-		"Redo()" };
+		"Redo()", "movingShiftDown = 1", "movingShiftDown = 0" };
 	for( const char* each : LINES )
 		if( line == each )
 			return true;

@@ -5,10 +5,8 @@
 # on a new level; the ball and a star are dragged out of the toolbar and
 # the level is saved under a typed name (Ctrl+S). A box is drawn; the
 # drawing toolbar's moving tool drags it down towards the star and the
-# wheel turns it on the way; the star is gathered to it (the test's own
-# keys set the editor's "movingShiftDown", which no control of the game
-# sets) and the selection's rotation handle turns both a quarter round the
-# box. With the drawing tool the ball is dropped below the level's screen
+# wheel turns it on the way; the star is gathered to it with Shift held
+# and the selection's rotation handle turns both a quarter round the box. With the drawing tool the ball is dropped below the level's screen
 # (it is deleted); B draws a stroke on the background, and a right stroke
 # across it erases it there. Ctrl+S saves the level after each step; the
 # test reads the level the picture carries back, and checks it and the
@@ -30,7 +28,7 @@ on_exit() {
   save_shots
 }
 
-shipped_game 'Keyboard::Bind("f11", "Game::movingShiftDown = 1", 5)' 'Keyboard::Bind("f12", "Game::movingShiftDown = 0", 5)'
+shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 saved="$HOME/Documents/Quillomat/My Levels/editing.png"
 undo_line="Profiler UpdateUndoState()"
@@ -111,6 +109,8 @@ hand_click 522 503
 wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
   || fail "Level Editor did not leave the menu"
 wait_edit 0 "the editor did not load its level"
+# The toolbar takes the drag once the editor has faded in and come to rest.
+settled_snapshot editor_open
 edits="$(log_count "$undo_line")"
 hand_drag 188 714 188 654 560 300
 wait_edit "$edits" "the ball was not put down"
@@ -150,14 +150,16 @@ hand_glide "$((bx - 150))" "$((by + 320))" 900 160
 save_in_place moved
 snapshot box_moved
 
-# The box, and with the editor's add-to-selection setting the star: the
-# selection turns by its handle a quarter turn round the box.
+# The box, and with Shift held the star: the selection turns by its handle
+# a quarter turn round the box.
 read -r bx by < <(point_of moved drawn) || fail "no moved box in the level"
 hand_click "$bx" "$by"
-hand_key F11
 read -r sx sy < <(point_of moved star) || fail "no star in the level"
+xdotool keydown --window "$window" shift
+sleep 0.4
 hand_click "$sx" "$sy"
-hand_key F12
+xdotool keyup --window "$window" shift
+sleep 0.4
 hand_glide "$sx" "$sy" 900 160
 snapshot gathered
 read -r hx hy < <(point_of moved handle) || fail "no rotation handle of the box"

@@ -522,7 +522,9 @@ TEST_F(GameTaskTest, LinesThatAreNotExactlyACommandGoToTheLevelsConsole)
 }
 
 // Every key of the shipped start script, the editor's too, reaches the game
-// while a level is played: none may end in the level's console.
+// while a level is played: none may end in the level's console, neither as an
+// unknown command nor as a line its script runs (Shift's setting of the
+// editor would become a variable of the level).
 TEST_F(GameTaskTest, TheShippedKeysLeaveNoErrorInALevel)
 {
 	const std::vector< std::string > lines = test::ShippedGameKeyLines( folders.StartFolder() );
@@ -533,6 +535,7 @@ TEST_F(GameTaskTest, TheShippedKeysLeaveNoErrorInALevel)
 		CLogCapture log;
 		Line( line );
 		EXPECT_FALSE( log.Contains( "Unknown command - " + line ) ) << line;
+		EXPECT_EQ( std::string::npos, log.Joined().find( "Script returned" ) ) << line;
 	}
 }
 

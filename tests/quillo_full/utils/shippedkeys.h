@@ -12,12 +12,12 @@ namespace quillo {
 namespace test {
 
 // The lines that the keys of the repository's start script send to "Game",
-// without the "Game::" ("Undo()", "EscPressed()", ...), once each, in the
-// order of the script.
+// on a press or a release, without the "Game::" ("Undo()", "EscPressed()",
+// "movingShiftDown = 1", ...), once each, in the order of the script.
 inline std::vector< std::string > ShippedGameKeyLines( const std::filesystem::path& repository )
 {
 	std::ifstream script( repository / "autoexec.txt" );
-	const std::regex binding( "^Keyboard::Bind\\(\"[^\"]*\", \"Game::([A-Za-z]+\\(\\))\"" );
+	const std::regex binding( "^Keyboard::Bind(?:OnDown|OnUp)?\\(\"[^\"]*\", \"Game::([^\"]+)\"" );
 	std::vector< std::string > lines;
 	std::string text;
 	while( std::getline( script, text ) )
