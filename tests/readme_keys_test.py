@@ -9,8 +9,9 @@ import re
 import sys
 
 # Key names of the bindings as the table writes them; a letter or F-key is
-# written in capitals, both Ctrl keys are one.
-NAMES = {"left_ctrl": "Ctrl", "right_ctrl": "Ctrl", "escape": "Escape", "return": "Return", "space": "Space"}
+# written in capitals, both Ctrl keys are one, and so are both Shift keys.
+NAMES = {"left_ctrl": "Ctrl", "right_ctrl": "Ctrl", "left_shift": "Shift", "right_shift": "Shift", "escape": "Escape",
+         "return": "Return", "space": "Space"}
 
 
 def table_name(binding):
@@ -23,9 +24,9 @@ def bound_keys(path):
     keys = {}
     for number, line in enumerate(open(path, encoding="utf-8"), 1):
         line = line.strip()
-        if line.startswith("//") or "Bind(" not in line:
+        if line.startswith("//") or not re.search(r"::Bind(OnDown|OnUp)?\(", line):
             continue
-        found = re.match(r'\w+::Bind\(\s*"([^"]+)"', line)
+        found = re.match(r'\w+::Bind(?:OnDown|OnUp)?\(\s*"([^"]+)"', line)
         if not found:
             raise SystemExit("%s:%d: a binding whose key cannot be read: %s" % (path, number, line))
         keys.setdefault(table_name(found.group(1)), []).append(number)
