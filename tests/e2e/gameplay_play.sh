@@ -340,12 +340,16 @@ if len(start) > 150 and len(rolled) > 150:
     expect(x1 < x0 - 48 and y1 > y0 + 20, f"the circle rolled down to the left: {x0:.0f},{y0:.0f} -> {x1:.0f},{y1:.0f}")
     # Still as wide as high as it was drawn (72 pixels and the brush), with
     # no ink in its middle; a few pixels of other drawings it touched may
-    # come near its colour, so the outer fiftieths do not count.
+    # come near its colour, so the outer fiftieths do not count. The middle
+    # is that of the ring's box, not the mean of its pixels: where a drawing
+    # it rests against covers part of the ring, the mean leans away from it.
     def extent(values):
         values = sorted(values)
-        return values[len(values) * 49 // 50] - values[len(values) // 50]
-    width, height = extent(p[0] for p in rolled), extent(p[1] for p in rolled)
-    inside = sum(1 for x, y in rolled if math.hypot(x - x1, y - y1) < 15)
+        return values[len(values) // 50], values[len(values) * 49 // 50]
+    (left, right), (top, bottom) = extent(p[0] for p in rolled), extent(p[1] for p in rolled)
+    width, height = right - left, bottom - top
+    cx, cy = (left + right) / 2, (top + bottom) / 2
+    inside = sum(1 for x, y in rolled if math.hypot(x - cx, y - cy) < 15)
     expect(65 < width < 95 and 65 < height < 95 and inside < 10,
            f"the rolled circle is still a ring: {width} by {height} pixels, {inside} in its middle")
 
