@@ -23,6 +23,7 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup editor_play "$probe" "$@"
+source "$repo/tests/e2e/editor_lib.sh"
 # Whatever was snapshotted is kept as pictures, also when a step fails.
 on_exit() {
   save_shots
@@ -31,32 +32,6 @@ on_exit() {
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 saved="$HOME/Documents/Quillomat/My Levels/editing.png"
-undo_line="Profiler UpdateUndoState()"
-menu_placed="CEditorMenu - in place"
-menu_gone="CLevelEditorTask - the menu is gone"
-
-# The objects of the saved level picture, kept as "$work/level_<name>.txt".
-keep_level() {
-  python3 "$e2e_dir/level_picture.py" objects "$saved" > "$work/level_$1.txt" || fail "the saved picture holds no level"
-  cp "$work/level_$1.txt" "$artefacts/"
-}
-
-# Ctrl+S on the player's own level writes it in place.
-save_in_place() {
-  local saves inode
-  saves="$(log_count "Update meta data done")"
-  inode="$(stat -c %i "$saved")"
-  hand_key ctrl+s
-  wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the level"
-  wait_for 30 test "$(stat -c %i "$saved")" != "$inode" || fail "Ctrl+S did not write $saved"
-  keep_level "$1"
-}
-
-# Waits until the editor has taken one more snapshot of its level after an
-# action: the action is done.
-wait_edit() {
-  wait_more "$undo_line" "$1" || fail "$2"
-}
 
 # "x y" of the display point where the editor shows a point of the saved
 # level <name>: "body <name>" at the body's middle, "drawn" at the drawn
@@ -105,36 +80,18 @@ FIND
 # --- The editor on a new level, with a ball and a star. --------------------
 start_game
 main_menu_from_logo
-hand_click 522 503
-wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
-  || fail "Level Editor did not leave the menu"
-wait_edit 0 "the editor did not load its level"
+open_editor
 # The toolbar takes the drag once the editor has faded in and come to rest.
 settled_snapshot editor_open
-edits="$(log_count "$undo_line")"
-hand_drag 188 714 188 654 560 300
-wait_edit "$edits" "the ball was not put down"
-edits="$(log_count "$undo_line")"
-hand_drag 250 714 250 654 300 560
-wait_edit "$edits" "the star was not put down"
+edit_step "the ball was not put down" hand_drag 188 714 188 654 560 300
+edit_step "the star was not put down" hand_drag 250 714 250 654 300 560
 hand_glide 300 560 900 160
-dialogs="$(log_count "SaveFileDialog")"
-menus="$(log_count "$menu_placed")"
-gone="$(log_count "$menu_gone")"
-hand_key ctrl+s
-wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
-wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
-hand_type "editing"
-hand_key Return
-wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
-wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+save_new_level editing
 keep_level start
 snapshot level
 
 # A box drawn in the air: a body of the level that stays where it is drawn.
-edits="$(log_count "$undo_line")"
-hand_stroke 560 150 680 150 680 220 560 220 560 154
-wait_edit "$edits" "the box was not drawn"
+edit_step "the box was not drawn" hand_stroke 560 150 680 150 680 220 560 220 560 154
 hand_glide 560 154 900 160
 save_in_place box
 snapshot box_drawn
@@ -169,10 +126,8 @@ cx, cy, hx, hy = $bx, $by, $hx, $hy
 r = math.hypot(hx - cx, hy - cy)
 a0 = math.atan2(hy - cy, hx - cx)
 print(' '.join(f'{cx + r * math.cos(a0 + math.pi / 2 * i / 12):.0f} {cy + r * math.sin(a0 + math.pi / 2 * i / 12):.0f}' for i in range(13)))")"
-edits="$(log_count "$undo_line")"
 # shellcheck disable=SC2086
-hand_stroke $arc
-wait_edit "$edits" "the rotation handle turned nothing"
+edit_step "the rotation handle turned nothing" hand_stroke $arc
 read -r ax ay <<< "$(echo "$arc" | awk '{print $(NF - 1), $NF}')"
 hand_glide "$ax" "$ay" 900 160
 save_in_place turned
@@ -201,12 +156,8 @@ cp "$saved" "$artefacts/editing.png"
 snapshot background_erased
 
 # Quit to Menu, and the main menu's Quit.
-menus="$(log_count "$menu_placed")"
-hand_key Escape
-wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
-hand_click 511 541
-wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
-main_menu_after 1 "the main menu did not come back"
+pause_menu
+quit_to_menu
 hand_click 522 690
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 program_end

@@ -27,6 +27,7 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup editor_task_play "$probe" "$@"
+source "$repo/tests/e2e/editor_lib.sh"
 need_tools identify
 # Whatever was snapshotted is kept as pictures, also when a step fails.
 on_exit() {
@@ -37,73 +38,28 @@ shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 levels="$HOME/Documents/Quillomat/My Levels"
 saved="$levels/my ramp.png"
-undo_line="Profiler UpdateUndoState()"
-
-# Waits until the editor has taken one more snapshot of its level after an
-# action: the action is done.
-wait_edit() {
-  wait_more "$undo_line" "$1" || fail "$2"
-}
-
-# The main menu's Level Editor, and the editor on the new level.
-open_editor() {
-  local loads
-  loads="$(log_count "$undo_line")"
-  hand_click 522 503
-  wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
-    || fail "Level Editor did not leave the menu"
-  wait_edit "$loads" "the editor did not load its level"
-  settled_snapshot "$1"
-}
-
-# The pause menu's shades never hold still: a picture of it is taken once
-# the editor says that the menu has slid into its place.
-menu_placed="CEditorMenu - in place"
-menu_gone="CLevelEditorTask - the menu is gone"
-
-# Escape, and the pause menu in its place.
-pause_menu() {
-  local menus
-  menus="$(log_count "$menu_placed")"
-  hand_key Escape
-  wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
-  snapshot "$1"
-}
-
-# The pause menu has slid away after what was chosen in it.
-menu_closed() {
-  wait_more "$menu_gone" "$1" || fail "$2"
-  settled_snapshot "$3"
-}
 
 # --- First start: build the level and save it. -----------------------------
 start_game
 to_main_menu main_menu
-open_editor editor
+open_editor
+settled_snapshot editor
 
 # The ball and a star out of the basic toolbar.
 edits="$(log_count "$undo_line")"
 hand_drag 188 714 260 620 300 300 300 190
 wait_log "AddBallOnDrag(" || fail "no ball was dragged out of the toolbar"
 wait_edit "$edits" "the ball was not put down"
-edits="$(log_count "$undo_line")"
-hand_drag 250 714 600 640 840 600 845 590
-wait_edit "$edits" "the star was not put down"
+edit_step "the star was not put down" hand_drag 250 714 600 640 840 600 845 590
 # A pin at the pointer, and a rope hung from it with the rope tool.
 hand_glide 845 590 140 200
-edits="$(log_count "$undo_line")"
-hand_key p
-wait_edit "$edits" "P put no pin in"
+edit_step "P put no pin in" hand_key p
 hand_click 402 714
-edits="$(log_count "$undo_line")"
-hand_stroke 140 200 145 280 150 380
-wait_edit "$edits" "the rope was not drawn"
+edit_step "the rope was not drawn" hand_stroke 140 200 145 280 150 380
 hand_click 320 714
 # Fixed strokes, and a ramp from below the ball down to the star.
 hand_key f
-edits="$(log_count "$undo_line")"
-hand_stroke 240 250 420 330 600 420 780 520
-wait_edit "$edits" "the ramp was not drawn"
+edit_step "the ramp was not drawn" hand_stroke 240 250 420 330 600 420 780 520
 hand_glide 780 520 600 150
 settled_snapshot built
 
@@ -117,22 +73,12 @@ settled_snapshot stopped
 
 # Ctrl+S on the new level: the pause menu's save dialog asks for a name.
 cp "$run_dir/data/editor/empty_level.xml" "$work/empty_level.xml"
-dialogs="$(log_count "SaveFileDialog")"
-menus="$(log_count "$menu_placed")"
-gone="$(log_count "$menu_gone")"
-hand_key ctrl+s
-wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
-wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
-snapshot save_dialog
-hand_type "my ramp"
-snapshot save_name
-hand_key Return
-wait_until 300 test -f "$saved" || fail "the level was not saved as $saved"
+save_new_level "my ramp" save_
 cmp -s "$work/empty_level.xml" "$run_dir/data/editor/empty_level.xml" || fail "saving the new level changed the installation's empty level"
 identify "$saved" > "$work/identify.txt" 2>&1 || fail "identify does not read the saved level: $(cat "$work/identify.txt")"
 first_inode="$(stat -c %i "$saved")"
 saves="$(log_count "Update meta data done")"
-menu_closed "$gone" "the pause menu did not go after the save" saved
+settled_snapshot saved
 
 # Again under the same name through the menu: the question, answered yes.
 pause_menu menu
@@ -149,23 +95,18 @@ snapshot overwrite_question
 gone="$(log_count "$menu_gone")"
 hand_click 442 461
 wait_until 300 test "$(stat -c %i "$saved")" != "$first_inode" || fail "yes did not save the level again"
-second_inode="$(stat -c %i "$saved")"
-menu_closed "$gone" "the pause menu did not go after the second save" saved_again
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the second save"
+settled_snapshot saved_again
 
 # Now the level is the player's: Ctrl+S writes it in place, asking nothing.
-saves="$(log_count "Update meta data done")"
 dialogs="$(log_count "SaveFileDialog")"
-hand_key ctrl+s
-wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the player's level"
-wait_until 300 test "$(stat -c %i "$saved")" != "$second_inode" || fail "Ctrl+S did not write the level file"
+save_in_place in_place
 [ "$(log_count "SaveFileDialog")" = "$dialogs" ] || fail "Ctrl+S asked for a name again"
 
 # Quit to Menu fades to black and leaves the editor; the menu's Quit ends
 # the program.
 pause_menu menu_before_quit
-hand_click 511 541
-wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
-wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "the main menu did not come back"
+quit_to_menu
 settled_snapshot back_in_menu
 hand_click 522 690
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
@@ -176,17 +117,11 @@ cp "$log" "$work/first_log.txt"
 # --- Second start: open the level from the load dialog and play it. --------
 start_game
 to_main_menu main_menu_again
-open_editor editor_again
+open_editor
+settled_snapshot editor_again
 pause_menu menu_again
-hand_click 511 291
-wait_log "OpenFileDialog" || fail "Load Level did not open the dialog"
-snapshot load_dialog
-loads="$(log_count "$undo_line")"
-gone="$(log_count "$menu_gone")"
-hand_click 511 216
-wait_edit "$loads" "the level was not loaded from the dialog"
-hand_glide 511 216 600 150
-menu_closed "$gone" "the pause menu did not go after the level was loaded" loaded
+load_first_level 600 150
+settled_snapshot loaded
 hand_key F6
 wait_log "CLevelEditorTask - Game::StartSubTask( Game, \"$saved\", 1 )" || fail "F6 did not hand the loaded level to the game"
 wait_log "Loaded level: $saved" || fail "the game did not load the saved level"
@@ -217,10 +152,10 @@ grep -qF "SaveFileDialog" "$work/first_log.txt" || fail "no SaveFileDialog line"
 grep -qF "my documents: $levels/" "$work/first_log.txt" || fail "no my documents line"
 
 python3 - "$run_dir" "$artefacts" "$saved" <<'CHECK' || fail "the screens or the saved level did not look as expected"
-import struct
 import sys
 import xml.etree.ElementTree as ET
 
+from level_picture import level_text
 from snapshots import pixel, pixels, read_snapshot, save_png
 
 folder, artefacts, saved = sys.argv[1:4]
@@ -274,19 +209,6 @@ if count(shots["game_start"], yellow, 864, 652, 60, 60) < 100:
 
 # The saved picture carries the level as built: the ball, the star, a rope
 # hanging from a pin of the game, and a fixed drawn ramp.
-def level_text(path):
-    data = open(path, "rb").read()
-    at = 8
-    while at + 12 <= len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"tEXt":
-            key, _, text = body.partition(b"\0")
-            if key == b"QuilloLevel":
-                return text.decode("latin-1")
-        at += 12 + length
-    return None
-
 text = level_text(saved)
 if text is None:
     errors.append("the saved picture carries no level")

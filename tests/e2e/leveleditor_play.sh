@@ -24,6 +24,7 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup leveleditor_play "$probe" "$@"
+source "$repo/tests/e2e/editor_lib.sh"
 need_tools identify
 # Whatever was snapshotted is kept as pictures, also when a step fails.
 on_exit() {
@@ -33,34 +34,11 @@ on_exit() {
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 saved="$HOME/Documents/Quillomat/My Levels/ramp.png"
-undo_line="Profiler UpdateUndoState()"
-menu_placed="CEditorMenu - in place"
-menu_gone="CLevelEditorTask - the menu is gone"
-
-# The objects of the saved level picture, kept as "$work/level_<name>.txt".
-keep_level() {
-  python3 "$e2e_dir/level_picture.py" objects "$saved" > "$work/level_$1.txt" || fail "the saved picture holds no level"
-  cp "$work/level_$1.txt" "$artefacts/"
-}
-
-# Ctrl+S on the player's own level writes it in place.
-save_in_place() {
-  local saves inode
-  saves="$(log_count "Update meta data done")"
-  inode="$(stat -c %i "$saved")"
-  hand_key ctrl+s
-  wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the level"
-  wait_for 30 test "$(stat -c %i "$saved")" != "$inode" || fail "Ctrl+S did not write $saved"
-  keep_level "$1"
-}
 
 # --- The editor on a new level. ---------------------------------------------
 start_game
 main_menu_from_logo
-hand_click 522 503
-wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
-  || fail "Level Editor did not leave the menu"
-wait_more "$undo_line" 0 || fail "the editor did not load its level"
+open_editor
 xdotool mousemove --window "$window" 500 300
 settled_snapshot editor
 
@@ -93,29 +71,16 @@ done
 edits="$(log_count "$undo_line")"
 hand_drag 188 714 188 654 250 260
 wait_log "AddBallOnDrag(" || fail "no ball was dragged out of the toolbar"
-wait_more "$undo_line" "$edits" || fail "the ball was not put down"
-edits="$(log_count "$undo_line")"
-hand_drag 250 714 250 654 700 490
-wait_more "$undo_line" "$edits" || fail "the star was not put down"
+wait_edit "$edits" "the ball was not put down"
+edit_step "the star was not put down" hand_drag 250 714 250 654 700 490
 hand_glide 700 490 500 120
 hand_key f
-edits="$(log_count "$undo_line")"
-hand_stroke 200 300 330 350 460 400 590 450 690 530
-wait_more "$undo_line" "$edits" || fail "the ramp was not drawn"
+edit_step "the ramp was not drawn" hand_stroke 200 300 330 350 460 400 590 450 690 530
 hand_glide 690 530 500 120
 settled_snapshot edited
 
 # Ctrl+S on the new level asks for a name in the pause menu's save dialog.
-dialogs="$(log_count "SaveFileDialog")"
-menus="$(log_count "$menu_placed")"
-gone="$(log_count "$menu_gone")"
-hand_key ctrl+s
-wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
-wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
-hand_type "ramp"
-hand_key Return
-wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
-wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+save_new_level ramp
 identify "$saved" > "$work/identify.txt" 2>&1 || fail "identify does not read the saved level: $(cat "$work/identify.txt")"
 cp "$saved" "$artefacts/ramp.png"
 keep_level edited
@@ -155,28 +120,14 @@ settled_snapshot stopped
 save_in_place stopped
 
 # The pause menu's Load Level opens the saved picture again.
-menus="$(log_count "$menu_placed")"
-hand_key Escape
-wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
-hand_click 511 291
-wait_log "OpenFileDialog" || fail "Load Level did not open the dialog"
-snapshot load_dialog
-loads="$(log_count "$undo_line")"
-gone="$(log_count "$menu_gone")"
-hand_click 511 216
-wait_more "$undo_line" "$loads" || fail "the level was not loaded from the dialog"
-hand_glide 511 216 500 120
-wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the level was loaded"
+pause_menu
+load_first_level 500 120
 settled_snapshot reopened
 save_in_place reopened
 
 # Quit to Menu, and the main menu's Quit.
-menus="$(log_count "$menu_placed")"
-hand_key Escape
-wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu before quitting"
-hand_click 511 541
-wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
-main_menu_after 1 "the main menu did not come back"
+pause_menu
+quit_to_menu
 hand_click 522 690
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 program_end

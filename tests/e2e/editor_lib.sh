@@ -1,0 +1,128 @@
+# Steps of the end-to-end scripts that play the level editor of the game as
+# it ships. Sourced after e2e_lib.sh and play_setup; the steps run with
+# "$window" set (start_game) and "$saved", the picture file the level is
+# saved as in the player's "My Levels" folder.
+#
+#   undo_line, menu_placed, menu_gone
+#       the log lines of the editor taking a snapshot of its level after
+#       each edit, of its pause menu come into its place and of the menu
+#       slid away
+#   wait_edit <count> <message>
+#       waits until the log holds more than <count> edit snapshots (the
+#       action is done); fails with the message when none comes
+#   edit_step <message> <command>...
+#       runs the command (a player's action in the editor) and waits until
+#       the editor has taken one more snapshot of its level (wait_edit)
+#   open_editor
+#       the main menu's Level Editor, and waits until the editor has loaded
+#       its new level
+#   keep_level <name>
+#       keeps the objects of the level the picture "$saved" carries
+#       (level_picture.py objects) as "$work/level_<name>.txt" and in the
+#       artefact folder; fails when the picture carries no level
+#   save_new_level <level name> [snapshot prefix]
+#       Ctrl+S on a level that has no file yet: the pause menu comes with
+#       its save dialog, the name is typed and Return saves the level as
+#       "$saved"; waits until the file is there and the menu has slid away.
+#       With a prefix it snapshots the dialog as "<prefix>dialog" and the
+#       typed name as "<prefix>name"
+#   save_in_place <name>
+#       Ctrl+S on the player's own level: waits until the editor has saved
+#       it and the file "$saved" is written anew, and keeps its level
+#       (keep_level <name>)
+#   pause_menu [snapshot name]
+#       Escape, and waits until the pause menu is in its place; snapshots it
+#       when a name is given (its shades never hold still: a settled
+#       snapshot would wait for ever)
+#   load_first_level <x> <y>
+#       from the pause menu in its place: Load Level opens the load dialog
+#       (snapshot "load_dialog") and a click on its first entry loads that
+#       level; the pointer glides away to the point, and the step waits until
+#       the menu has slid away
+#   quit_to_menu
+#       from the pause menu in its place: Quit to Menu leaves the editor and
+#       waits until the main menu has come back (the second time in the run)
+
+undo_line="Profiler UpdateUndoState()"
+menu_placed="CEditorMenu - in place"
+menu_gone="CLevelEditorTask - the menu is gone"
+
+wait_edit() {
+  wait_more "$undo_line" "$1" || fail "$2"
+}
+
+edit_step() {
+  local message="$1" edits
+  shift
+  edits="$(log_count "$undo_line")"
+  "$@"
+  wait_edit "$edits" "$message"
+}
+
+open_editor() {
+  local loads
+  loads="$(log_count "$undo_line")"
+  hand_click 522 503
+  wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Editor, "data/editor/empty_level.xml" );' \
+    || fail "Level Editor did not leave the menu"
+  wait_edit "$loads" "the editor did not load its level"
+}
+
+keep_level() {
+  python3 "$e2e_dir/level_picture.py" objects "$saved" > "$work/level_$1.txt" || fail "the saved picture holds no level"
+  cp "$work/level_$1.txt" "$artefacts/"
+}
+
+save_new_level() {
+  local prefix="${2:-}" dialogs menus gone
+  dialogs="$(log_count "SaveFileDialog")"
+  menus="$(log_count "$menu_placed")"
+  gone="$(log_count "$menu_gone")"
+  hand_key ctrl+s
+  wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
+  wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
+  [ -z "$prefix" ] || snapshot "${prefix}dialog"
+  hand_type "$1"
+  [ -z "$prefix" ] || snapshot "${prefix}name"
+  hand_key Return
+  wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+  wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+}
+
+save_in_place() {
+  local saves inode
+  saves="$(log_count "Update meta data done")"
+  inode="$(stat -c %i "$saved")"
+  hand_key ctrl+s
+  wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the level"
+  wait_for 30 test "$(stat -c %i "$saved")" != "$inode" || fail "Ctrl+S did not write $saved"
+  keep_level "$1"
+}
+
+pause_menu() {
+  local menus
+  menus="$(log_count "$menu_placed")"
+  hand_key Escape
+  wait_more "$menu_placed" "$menus" || fail "Escape did not bring the pause menu"
+  [ -z "${1:-}" ] || snapshot "$1"
+}
+
+load_first_level() {
+  local dialogs loads gone
+  dialogs="$(log_count "OpenFileDialog")"
+  hand_click 511 291
+  wait_more "OpenFileDialog" "$dialogs" || fail "Load Level did not open the dialog"
+  snapshot load_dialog
+  loads="$(log_count "$undo_line")"
+  gone="$(log_count "$menu_gone")"
+  hand_click 511 216
+  wait_edit "$loads" "the level was not loaded from the dialog"
+  hand_glide 511 216 "$1" "$2"
+  wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the level was loaded"
+}
+
+quit_to_menu() {
+  hand_click 511 541
+  wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
+  main_menu_after 1 "the main menu did not come back"
+}
