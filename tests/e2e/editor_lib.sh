@@ -89,13 +89,20 @@ save_new_level() {
   wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 }
 
+# Whether the file is there under another inode than the one given: the
+# editor writes a level to a new file and renames it over the old one.
+file_replaced() {
+  local now
+  now="$(stat -c %i "$1" 2>/dev/null)" && [ "$now" != "$2" ]
+}
+
 save_in_place() {
   local saves inode
   saves="$(log_count "Update meta data done")"
   inode="$(stat -c %i "$saved")"
   hand_key ctrl+s
   wait_more "Update meta data done" "$saves" || fail "Ctrl+S did not save the level"
-  wait_for 30 test "$(stat -c %i "$saved")" != "$inode" || fail "Ctrl+S did not write $saved"
+  wait_for 30 file_replaced "$saved" "$inode" || fail "Ctrl+S did not write $saved"
   keep_level "$1"
 }
 
