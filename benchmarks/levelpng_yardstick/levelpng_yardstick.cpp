@@ -22,7 +22,8 @@
 // run it with an optional run count (default 15). With "parts" after the
 // count it also prints where one read of ours spends its time (best of the
 // runs for each part): the PNG's texts read, the level text checked against
-// its checksum, parsed, and the tree released.
+// its checksum, parsed, and the tree released. With "only NAME" after the
+// count it reads that level alone (e.g. "only '3,000 bodies'").
 
 #include <malloc.h>
 
@@ -272,6 +273,9 @@ int main(int argc, char** argv)
 {
 	const int runs = argc > 1 ? std::max( 1, std::atoi( argv[ 1 ] ) ) : 15;
 	const bool showParts = argc > 2 && std::strcmp( argv[ 2 ], "parts" ) == 0;
+	// "only NAME" after the count: that level alone, as for counting
+	// instructions under callgrind.
+	const char* only = argc > 3 && std::strcmp( argv[ 2 ], "only" ) == 0 ? argv[ 3 ] : nullptr;
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
 	// Freed memory stays in the heap's pools instead of going back to the
 	// system between reads: otherwise whichever side's large blocks the heap
@@ -303,6 +307,8 @@ int main(int argc, char** argv)
 	for( size_t c = 0; c < cases.size(); ++c )
 	{
 		const CCase& level = cases[ c ];
+		if( only && level.name != only )
+			continue;
 		const std::string text = LevelText( level.source, level.repeats );
 		if( text.empty() )
 		{
@@ -357,7 +363,8 @@ int main(int argc, char** argv)
 		shipped.Add( round.first.thread, round.second.thread );
 		shippedProcess.Add( round.first.process, round.second.process );
 	}
-	std::printf( "%-14s %10s %9.3f %11.3f %6.2f %5.2f-%5.2f %7.2f\n", "island1 all", "", shipped.Ours(), shipped.Theirs(), shipped.Ratio(),
+	if( !only )
+		std::printf( "%-14s %10s %9.3f %11.3f %6.2f %5.2f-%5.2f %7.2f\n", "island1 all", "", shipped.Ours(), shipped.Theirs(), shipped.Ratio(),
 				 shipped.LowestRatio(), shipped.HighestRatio(), shippedProcess.Ratio() );
 	std::printf( "thread processor time of one read, median of %d alternating rounds; ratio is the median of the rounds' ratios of ours "
 				 "to the yardstick's, range their lowest and highest, process the same of the process's processor time\n", runs );

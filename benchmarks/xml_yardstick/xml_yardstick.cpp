@@ -14,7 +14,9 @@
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
 // -DVORN_BENCHMARKS=ON -DVORN_XML_YARDSTICK=ON and run it with an optional
 // round count (default 15), or with "--write FOLDER" to leave the files there
-// for profiling.
+// for profiling. "--parse ours|pugixml FILE..." only reads each file once
+// with one side and frees the tree, for counting instructions under
+// callgrind, e.g. with --toggle-collect=ParseOnce*.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -272,10 +274,46 @@ void MeasureFiles(const char* name, const std::vector< std::string >& paths, int
 				 static_cast< double >( oursHeap ) / static_cast< double >( theirHeap ) );
 }
 
+// One read of the file by one side, the tree freed; apart so that an
+// instruction counter can be limited to it. False when nothing was read.
+__attribute__(( noinline )) bool ParseOnceOurs(const std::string& path)
+{
+	CXmlNode* root = LoadXmlTree( path );
+	const bool read = root != nullptr;
+	ReleaseXmlNode( root );
+	return read;
+}
+
+__attribute__(( noinline )) bool ParseOncePugixml(const std::string& path)
+{
+	pugi::xml_document document;
+	return static_cast< bool >( document.load_file( path.c_str() ) );
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+	// "--parse ours|pugixml FILE...": each file read once by one side.
+	if( argc > 3 && std::string( argv[ 1 ] ) == "--parse" )
+	{
+		const bool ours = std::string( argv[ 2 ] ) == "ours";
+		if( !ours && std::string( argv[ 2 ] ) != "pugixml" )
+		{
+			std::fprintf( stderr, "usage: %s --parse ours|pugixml FILE...\n", argv[ 0 ] );
+			return 1;
+		}
+		int failed = 0;
+		for( int i = 3; i < argc; ++i )
+		{
+			if( !( ours ? ParseOnceOurs( argv[ i ] ) : ParseOncePugixml( argv[ i ] ) ) )
+			{
+				std::fprintf( stderr, "not read: %s\n", argv[ i ] );
+				++failed;
+			}
+		}
+		return failed == 0 ? 0 : 1;
+	}
 	// "--write FOLDER": only writes the files there, for profiling.
 	if( argc > 2 && std::string( argv[ 1 ] ) == "--write" )
 	{

@@ -178,16 +178,22 @@ inline void CleanEnd( const char* begin, const char*& end )
 	TrimEnd( begin, end );
 }
 
-// Characters that end a name in a tag or make it more than a plain name.
+// Characters that end a name in a tag or make it more than a plain name,
+// marked in a table of all 256: a look at a name's character costs one load.
+struct CNameStops
+{
+	constexpr CNameStops() : isStop()
+	{
+		for( const char c : { ' ', '\t', '\r', '\n', '=', '"', '\'', '/', '<', '>', '&' } )
+			isStop[ static_cast< unsigned char >( c ) ] = true;
+	}
+	bool isStop[ 256 ];
+};
+constexpr CNameStops NAME_STOPS;
+
 inline bool IsNameStop( char c )
 {
-	switch( c )
-	{
-	case ' ': case '\t': case '\r': case '\n': case '=': case '"': case '\'': case '/': case '<': case '>': case '&':
-		return true;
-	default:
-		return false;
-	}
+	return NAME_STOPS.isStop[ static_cast< unsigned char >( c ) ];
 }
 
 // Whether name a sorts before name b, as their comparison does: names mostly
@@ -199,19 +205,11 @@ inline bool NameBefore( std::string_view a, std::string_view b )
 	return a < b;
 }
 
-inline const char* Find( const char* begin, const char* end, char c )
+// The first such character in the range, or null when there is none.
+__attribute__(( always_inline )) inline const char* Find( const char* begin, const char* end, char c )
 {
-	// memchr costs more than a look at a handful of characters.
-	if( end - begin <= 4 )
-	{
-		for( ; begin < end; ++begin )
-		{
-			if( *begin == c )
-				return begin;
-		}
-		return nullptr;
-	}
-	return static_cast< const char* >( std::memchr( begin, c, end - begin ) );
+	const char* const found = FindOrEnd( begin, end, c );
+	return found != end ? found : nullptr;
 }
 
 // The end of a name in a tag: of the characters up to the first that may
@@ -411,7 +409,7 @@ const char* CXmlParser::TakeSimpleLines( const char* at, const char* end )
 	return at;
 }
 
-inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end )
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end )
 {
 	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
 	// characters is long and is fed in pieces; scanning stops there.
@@ -505,7 +503,7 @@ void CXmlParser::FeedInPieces( const char* begin, const char* end )
 	}
 }
 
-inline const char* CXmlParser::TakeSimplePiece( const char* begin, const char* end )
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeSimplePiece( const char* begin, const char* end )
 {
 	// As Feed would take the piece, but each start is trimmed once: the end
 	// is all that FlushText and HandleTag would trim again.
