@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -226,6 +226,53 @@ bool IsQuote( char c )
 	return c == '"' || c == '\'';
 }
 
+struct CFileCloser
+{
+	void operator()( std::FILE* file ) const { std::fclose( file ); }
+};
+
+// The block a file is read into. Each thread keeps one for its reads, made
+// at its first, so that a read takes nothing from the heap; a read that
+// starts while another of the same thread holds it (a handler that reads a
+// file of its own) has one of its own.
+class CReadBlock
+{
+public:
+	CReadBlock()
+	{
+		if( !theHeld )
+		{
+			if( !theBlock )
+				theBlock.reset( new char[ READ_BLOCK ] );
+			theHeld = true;
+			myBlock = theBlock.get();
+		}
+		else
+		{
+			myOwn.reset( new char[ READ_BLOCK ] );
+			myBlock = myOwn.get();
+		}
+	}
+	~CReadBlock()
+	{
+		if( !myOwn )
+			theHeld = false;
+	}
+	CReadBlock( const CReadBlock& ) = delete;
+	CReadBlock& operator=( const CReadBlock& ) = delete;
+
+	char* get() const { return myBlock; }
+
+private:
+	static thread_local std::unique_ptr< char[] > theBlock;
+	static thread_local bool theHeld;
+	std::unique_ptr< char[] > myOwn;
+	char* myBlock;
+};
+
+thread_local std::unique_ptr< char[] > CReadBlock::theBlock;
+thread_local bool CReadBlock::theHeld = false;
+
 } // end of anonymous namespace
 
 CXmlParser::CXmlParser() :
@@ -253,10 +300,16 @@ void CXmlParser::ParseFile( const std::string& fileName )
 
 	// Only plain files: a file name may come from downloaded data, and a
 	// device or a pipe would never end or never answer.
-	std::ifstream file;
+	// Read through the C library without its buffer: the blocks go straight
+	// into ours, and neither the file nor its buffer takes a block of the
+	// heap large enough to make it sort its free lists anew, which the
+	// stream's buffer did at every file read after a tree was freed.
+	std::unique_ptr< std::FILE, CFileCloser > file;
 	if( userfolders::IsRegularFile( fileName ) )
-		file.open( fileName.c_str(), std::ios::in | std::ios::binary );
-	if( !file.is_open() )
+		file.reset( std::fopen( fileName.c_str(), "rb" ) );
+	if( file )
+		std::setvbuf( file.get(), nullptr, _IONBF, 0 );
+	if( !file )
 	{
 		CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
 	}
@@ -270,15 +323,14 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		// line or piece.
 		// Left uninitialised: only what is read into it is ever looked at,
 		// and clearing it would cost a small file more than its parse.
-		const std::unique_ptr< char[] > block( new char[ READ_BLOCK ] );
+		const CReadBlock block;
 		std::string carried;
 		bool longLine = false;
 		for( ;; )
 		{
 			KeepPendingText();
-			file.read( block.get(), static_cast< std::streamsize >( READ_BLOCK ) );
-			const std::streamsize got = file.gcount();
-			if( got <= 0 )
+			const size_t got = std::fread( block.get(), 1, READ_BLOCK, file.get() );
+			if( got == 0 )
 				break;
 			const char* at = block.get();
 			const char* const end = at + got;
@@ -336,7 +388,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 			FeedLine( carried.data(), carried.data() + carried.size() );
 		KeepPendingText();
 		// A read error part way, as of a failing disk.
-		if( file.bad() )
+		if( std::ferror( file.get() ) )
 			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
 	}
 
