@@ -998,8 +998,15 @@ void CXmlParser::OrderAttributes()
 	{
 		std::stable_sort( myAttributeOrder.begin(), myAttributeOrder.end(), byName );
 	}
-	myAttributeOrder.erase( std::unique( myAttributeOrder.begin(), myAttributeOrder.end(),
-		[]( const CTagAttribute* a, const CTagAttribute* b ) { return a->Name() == b->Name(); } ), myAttributeOrder.end() );
+	// In name order, a name that does not come after the one before it is
+	// the same name again; the first of them stays.
+	size_t kept = 1;
+	for( size_t i = 1; i < myAttributeOrder.size(); ++i )
+	{
+		if( byName( myAttributeOrder[ kept - 1 ], myAttributeOrder[ i ] ) )
+			myAttributeOrder[ kept++ ] = myAttributeOrder[ i ];
+	}
+	myAttributeOrder.resize( kept );
 }
 
 } // end of namespace vorn

@@ -117,6 +117,8 @@ const CParseCase TRICKY_STRING_CASES[] =
 		"<a v=\"&amp;lt;\" w=\"&amp;amp;amp;\" x=\"&quot;&apos;\">&amp;quot;&lt;&gt;</a>",
 		"a[v=&lt; w=&amp;amp; x=\"']'&quot;<>'" },
 	CParseCase{ "attributes in name order, the first of a name wins", "<a z=\"1\" b=\"2\" z=\"3\" a=\"4\"/>", "a[a=4 b=2 z=1]" },
+	CParseCase{ "names sharing their start, repeated out of order", "<a idx=\"1\" id=\"2\" x=\"3\" id=\"4\" i=\"5\" idx=\"6\"/>",
+		"a[i=5 id=2 idx=1 x=3]" },
 	CParseCase{ "tabs separate attributes", "<a\tx=\"1\"\ty=\"2\"/>", "a[x=1 y=2]" },
 	CParseCase{ "blanks around the equals sign", "<a x = \"1\" y= 2 />", "a[x=1 y=2]" },
 	CParseCase{ "values holding an equals sign", "<a x=\"p=q\" y=r=s/>", "a[x=p=q y=r=s]" },
