@@ -121,6 +121,13 @@ private:
 		if( myCurrent )
 			myCurrent->SetContent( text, length );
 	}
+	// The same, of the whole of text, which the node takes over; text is
+	// left with what the node held before.
+	void TakeText( std::string& text )
+	{
+		if( myCurrent )
+			myCurrent->TakeContent( text );
+	}
 	// EndElement: end tags close the open element whatever their name.
 	void CloseElement()
 	{

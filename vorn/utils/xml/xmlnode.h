@@ -189,6 +189,13 @@ private:
 		if( MayHoldXmlEntities( text, length ) )
 			DecodeXmlEntitiesInPlace( myContent );
 	}
+	// The same, of the whole of text, which is taken over: text is left with
+	// the content the node held before.
+	void TakeContent( std::string& text )
+	{
+		myContent.swap( text );
+		DecodeXmlEntitiesInPlace( myContent );
+	}
 	const std::string& Content() const { return myContent; }
 	// The attributes in ascending name order, into list (emptied first).
 	void GetAttributesInNameOrder( std::vector< const CAttribute* >& list ) const;

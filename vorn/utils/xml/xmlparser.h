@@ -95,6 +95,8 @@ private:
 	// The text run so far: the pending text when there is any, else what
 	// myTextBuffer holds. Empties both.
 	void FlushCollectedText();
+	// The text run gathered in myTextBuffer ends; empties it.
+	void FlushTextBuffer();
 	// Copies the pending text into myTextBuffer, before the line it lies in
 	// is gone or more text joins it.
 	void KeepPendingText();

@@ -251,6 +251,34 @@ TEST( XmlParser, LongTextLineReachesTheElementUnchanged )
 	EXPECT_EQ( "a'" + LONG_TEXT + "'{b}", DescribeParsedFile( "<a><b/>" + LONG_TEXT + "</a>" ) );
 }
 
+// Texts of thousands of characters gathered over many lines or pieces reach
+// their elements trimmed, joined and decoded, one after the other, and the
+// short texts after them are not touched by them.
+TEST( XmlParser, LongGatheredTextsReachTheirElements )
+{
+	std::string lines;
+	std::string joined;
+	for( int i = 0; i < 1000; ++i )
+	{
+		lines += "    &lt;w" + std::to_string( i ) + "&gt; &amp; \r\n";
+		joined += "<w" + std::to_string( i ) + "> &";
+	}
+	ASSERT_GT( joined.size(), 5000u );
+	const std::string file = "<r>\n<a>\n" + lines + "</a>\n<b>\nshort\n</b>\n<c>\n" + lines + "  <d/>\n" + lines + "</c>\n<e>\nend\n</e>\n</r>\n";
+	EXPECT_EQ( "r{a'" + joined + "',b'short',c'" + joined + "'{d},e'end'}", DescribeParsedFile( file ) );
+
+	// In a string the text is cut after every ">", and the blank after it
+	// goes.
+	std::string pieces;
+	std::string read;
+	for( int i = 0; i < 1000; ++i )
+	{
+		pieces += "x" + std::to_string( i ) + " &amp;> ";
+		read += "x" + std::to_string( i ) + " &>";
+	}
+	EXPECT_EQ( "r{a'" + read + "',b'short'}", DescribeParsedString( "<r><a>" + pieces + "</a><b>short</b></r>" ) );
+}
+
 // The tree of the text fed a line at a time, as a file's lines are cut: long
 // lines in pieces that end after a ">".
 CXmlNode* ParseLineByLine( const std::string& lines )
