@@ -20,7 +20,8 @@ const CAnyContainer& EmptyAttribute()
 // The pool for a list with room for so many, which it rounds up to the
 // pool's room, given the bytes of the list's figures and of an entry; null
 // for a list too long for any, which comes from the heap. The pools are
-// never destroyed, as the node pool.
+// never destroyed, as the node pool. Neither these pools nor the node pool
+// are locked: trees are made, changed and freed on one thread at a time.
 CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
 {
 	static const size_t POOLED = 4;

@@ -474,6 +474,37 @@ TEST( XmlParser, ReportsEventsInDocumentOrder )
 	EXPECT_EQ( "(doc <a k=v> 't' <b> </b> <c> 'u' </c> </a> doc)", recorder.myEvents );
 }
 
+// A handler that reads a file of its own at every "include" element while
+// its file is read.
+class CIncludingRecorder : public CEventRecorder
+{
+public:
+	void StartElement( const std::string& name, const CXmlAttributeMap& attributes ) override
+	{
+		CEventRecorder::StartElement( name, attributes );
+		if( name != "include" )
+			return;
+		CXmlNode* included = LoadXmlTree( myIncluded );
+		myEvents += "[" + test::DescribeXmlTree( included ) + "] ";
+		ReleaseXmlNode( included );
+	}
+
+	std::string myIncluded;
+};
+
+TEST( XmlParser, AFileReadWhileAnotherIsReadLeavesItsReadAlone )
+{
+	CIncludingRecorder recorder;
+	recorder.myIncluded = test::ScratchPath( "included.xml" );
+	test::WriteTextFile( recorder.myIncluded, "<in>\n  <x>\n    9\n  </x>\n  <y>\n    8\n  </y>\n</in>\n" );
+	const std::string path = test::ScratchPath( "including.xml" );
+	test::WriteTextFile( path, "<a>\n  one\n  <include/>\n  <b>\n    two\n  </b>\n  <c>\n    three\n  </c>\n</a>\n" );
+	CXmlParser parser;
+	parser.SetHandler( &recorder );
+	parser.ParseFile( path );
+	EXPECT_EQ( "(doc <a> 'one' <include> [in{x'9',y'8'}] </include> <b> 'two' </b> <c> 'three' </c> </a> doc)", recorder.myEvents );
+}
+
 TEST( XmlParser, ATagWithoutNameStartsNothing )
 {
 	CEventRecorder recorder;
