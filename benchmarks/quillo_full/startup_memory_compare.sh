@@ -10,7 +10,11 @@
 # logo; once the log says the menu came, and SETTLE seconds more (default 6:
 # the scene fades in over 4), the process's peak resident set (VmHWM in
 # /proc) and its resident set then are read and it is ended. The floor is
-# read alike SETTLE seconds after its first frame. The two take turns going
+# read alike SETTLE seconds after its first frame. The software OpenGL driver
+# keeps the code it compiles in a cache that all of a user's programs share
+# (whatever HOME says); each run gets an empty cache of its own instead, so
+# that both start as on a first start and neither from what the other, an
+# earlier round or another program left there. The two take turns going
 # first. Printed: each round's figures and ratio, the medians and the median
 # of the per-round ratios; the load before and after. With MAPS=1 what each
 # holds resident at that moment, per mapping (from /proc/<pid>/smaps: the
@@ -81,8 +85,9 @@ measure_game() {
   cat > "$home/.local/share/Quillomat/data/dev/gameoptions.xml" <<'XML'
 <GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline><showWelcomeMessage>0</showWelcomeMessage></GameOptions>
 XML
+  fresh_shader_cache
   (cd "$work/run" && HOME="$home" XDG_DATA_HOME="$home/.local/share" SDL_AUDIODRIVER=dummy \
-    exec "$quillo" > "$work/output" 2>&1) &
+    MESA_SHADER_CACHE_DIR="$work/shader_cache" exec "$quillo" > "$work/output" 2>&1) &
   pid=$!
   wait_for "$home/.local/share/Quillomat/log.txt" "CQuilloMainMenuTask - menu"
   sleep "$settle"
@@ -91,8 +96,15 @@ XML
   end_program
 }
 
+# An empty shader cache for the next run.
+fresh_shader_cache() {
+  rm -rf "$work/shader_cache"
+  mkdir -p "$work/shader_cache"
+}
+
 measure_floor() {
-  "$floor" > "$work/output" 2>&1 &
+  fresh_shader_cache
+  MESA_SHADER_CACHE_DIR="$work/shader_cache" "$floor" > "$work/output" 2>&1 &
   pid=$!
   wait_for "$work/output" "ready"
   sleep "$settle"
