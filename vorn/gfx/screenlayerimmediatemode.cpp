@@ -111,7 +111,12 @@ bool CScreenLayerImmediateMode::DrawAll(CSprite* target)
 				myScreen->EndStaticLayers();
 		}
 		if( i + SPRITE_FETCH_AHEAD < count )
-			__builtin_prefetch( myDrawOrder[ i + SPRITE_FETCH_AHEAD ] );
+		{
+			// What a draw reads of a sprite lies in its first two lines.
+			const char* ahead = reinterpret_cast< const char* >( myDrawOrder[ i + SPRITE_FETCH_AHEAD ] );
+			__builtin_prefetch( ahead );
+			__builtin_prefetch( ahead + 64 );
+		}
 		if( i + PICTURE_FETCH_AHEAD < count )
 		{
 			CSprite* ahead = myDrawOrder[ i + PICTURE_FETCH_AHEAD ];

@@ -147,24 +147,24 @@ void CSmartPtrDefaultDeletor< CSprite >::operator()(CSprite* sprite) const
 //=============================================================================
 
 CSprite::CSprite() :
-	myParent( nullptr ),
-	myHiddenFrom( nullptr ),
 	myImage( CPixelNull::GetSingleton() ),
 	mySourceImage( myImage ),
-	myBackground( nullptr ),
-	myBackgroundUsage( false ),
+	myParent( nullptr ),
+	myTransform( nullptr ),
 	myRect( 0, 0, 0, 0 ),
 	myScrollRect( nullptr ),
 	myZ( 100 ),
 	myScaleX( 1.0f ),
 	myScaleY( 1.0f ),
-	myAlpha( 255 ),
 	myRotationDegrees( 0.0f ),
-	myErased( false ),
-	mySavedRect( 0, 0, 0, 0 ),
+	myAlpha( 255 ),
 	myDirtyReported( false ),
+	myErased( false ),
+	myBackgroundUsage( false ),
 	myUseCamera( true ),
-	myTransform( nullptr )
+	myHiddenFrom( nullptr ),
+	myBackground( nullptr ),
+	mySavedRect( 0, 0, 0, 0 )
 {
 }
 
@@ -208,7 +208,6 @@ CSprite::~CSprite()
 	}
 
 	delete myScrollRect;
-	delete myTransform;
 }
 
 void CSprite::AddWatcher(ISpriteWatcher* watcher)
@@ -674,8 +673,7 @@ void CSprite::SetCenterPos(int x, int y)
 
 void CSprite::SetCenterPoint(float cx, float cy)
 {
-	if( myTransform == nullptr )
-		myTransform = new CSpriteTransform;
+	myTransform = &myTurn;
 	myTransform->centreX = cx;
 	myTransform->centreY = cy;
 	myTransform->posX = static_cast< float >( myRect.x );

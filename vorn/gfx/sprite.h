@@ -182,27 +182,32 @@ protected:
 	void ComputeDrawRects(const CSprite* target, const CRect< int >& rect, const CRect< int >* clip, CRect< int >& dst, CRect< int >& src) const;
 	bool BlitImage(CSprite* target, const CRect< int >& src, const CRect< int >& dst);
 
-	std::vector< ISpriteWatcher* > myWatchers;
-	CSpriteLayer* myParent;
-	CSpriteLayer* myHiddenFrom;
+	// What every frame reads and turns first, together at the front so
+	// that a sprite costs few cache lines to draw; the rest after it.
 	IPixel* myImage;
 	IPixel* mySourceImage;
-	IPixel* myBackground;
-	bool myBackgroundUsage;
+	CSpriteLayer* myParent;
+	// Null until the sprite gets a rotation centre; then it points at
+	// myTurn, kept inside the sprite rather than apart from it.
+	CSpriteTransform* myTransform;
 	CRect< int > myRect;
 	CRect< int >* myScrollRect;
+	CSpriteTransform myTurn;
 	int myZ;
-	bool myStaysPut = false;
 	float myScaleX;
 	float myScaleY;
-	unsigned char myAlpha;
 	float myRotationDegrees;
-	bool myErased;
-	CRect< int > mySavedRect;
+	unsigned char myAlpha;
 	bool myDirtyReported;
-	std::string myName;
+	bool myErased;
+	bool myBackgroundUsage;
 	bool myUseCamera;
-	CSpriteTransform* myTransform;
+	bool myStaysPut = false;
+	CSpriteLayer* myHiddenFrom;
+	IPixel* myBackground;
+	CRect< int > mySavedRect;
+	std::vector< ISpriteWatcher* > myWatchers;
+	std::string myName;
 
 private:
 	CSprite(const CSprite&) = delete;
