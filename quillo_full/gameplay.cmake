@@ -46,6 +46,7 @@ if(VORN_BENCHMARKS AND TARGET quillo_gameplay_benchmark AND TARGET vorn_display_
   vorn_pkg_config(GL gl)
   add_executable(quillo_level_frame_floor ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/level_frame_floor.cpp)
   target_compile_options(quillo_level_frame_floor PRIVATE ${VORN_WARNINGS})
+  target_include_directories(quillo_level_frame_floor PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(quillo_level_frame_floor PRIVATE benchmark::benchmark PkgConfig::SDL PkgConfig::GL)
   add_custom_target(quillo_level_frame_compare
     COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/level_frame_compare.sh

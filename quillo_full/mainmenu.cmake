@@ -63,6 +63,7 @@ if(VORN_BENCHMARKS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vor
   vorn_pkg_config(GL gl)
   add_executable(quillo_startup_memory_floor ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/startup_memory_floor.cpp)
   target_compile_options(quillo_startup_memory_floor PRIVATE ${VORN_WARNINGS})
+  target_include_directories(quillo_startup_memory_floor PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(quillo_startup_memory_floor PRIVATE PkgConfig::SDL PkgConfig::GL)
   add_custom_target(quillo_startup_memory_compare
     COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/startup_memory_compare.sh

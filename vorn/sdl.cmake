@@ -150,6 +150,7 @@ vorn_benchmark(vorn_opengl_benchmark
 if(VORN_BENCHMARKS)
   add_executable(vorn_opengl_sprites_floor ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_floor.cpp)
   target_compile_options(vorn_opengl_sprites_floor PRIVATE ${VORN_WARNINGS})
+  target_include_directories(vorn_opengl_sprites_floor PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(vorn_opengl_sprites_floor PRIVATE benchmark::benchmark PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL)
   add_custom_target(vorn_opengl_sprites_compare
     COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/vorn/gfx/opengl_sprites_compare.sh

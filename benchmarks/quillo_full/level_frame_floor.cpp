@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/floortexture.h"
+
 namespace {
 
 double ProcessCpuMs()
@@ -129,16 +131,7 @@ void BM_FloorLevelFrame(benchmark::State& state)
 	for( const auto& texture : frame.textures )
 	{
 		const std::vector< unsigned char > pixels( static_cast< size_t >( texture.second.first ) * texture.second.second * 4, 128 );
-		GLuint name = 0;
-		glGenTextures( 1, &name );
-		glBindTexture( GL_TEXTURE_2D, name );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE );
-		glPixelStorei( GL_UNPACK_ALIGNMENT, 1 );
-		glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, texture.second.first, texture.second.second, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-		names[ texture.first ] = name;
+		names[ texture.first ] = MakeFloorTexture( GL_LINEAR, GL_RGBA, texture.second.first, texture.second.second, pixels.data() );
 	}
 
 	std::vector< float > vertices;

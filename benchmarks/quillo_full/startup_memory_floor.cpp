@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "benchmarks/floortexture.h"
+
 namespace {
 
 volatile std::sig_atomic_t ended = 0;
@@ -34,16 +36,7 @@ const int textureSide = 64;
 
 GLuint MakeTexture(GLint filter, const unsigned char* pixels)
 {
-	GLuint name = 0;
-	glGenTextures( 1, &name );
-	glBindTexture( GL_TEXTURE_2D, name );
-	glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter );
-	glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter );
-	glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE );
-	glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE );
-	glPixelStorei( GL_UNPACK_ALIGNMENT, 1 );
-	glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA8, textureSide, textureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels );
-	return name;
+	return MakeFloorTexture( filter, GL_RGBA8, textureSide, textureSide, pixels );
 }
 
 void DrawFrame(GLuint picture, GLuint copy)

@@ -24,6 +24,8 @@
 #include <cmath>
 #include <vector>
 
+#include "benchmarks/floortexture.h"
+
 namespace {
 
 struct CWindow
@@ -53,14 +55,7 @@ struct CWindow
 		SDL_BlitSurface( image, nullptr, rgba, nullptr );
 		width = image->w;
 		height = image->h;
-		glGenTextures( 1, &texture );
-		glBindTexture( GL_TEXTURE_2D, texture );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE );
-		glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE );
-		glPixelStorei( GL_UNPACK_ALIGNMENT, 1 );
-		glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels );
+		texture = MakeFloorTexture( GL_LINEAR, GL_RGBA, width, height, rgba->pixels );
 		SDL_FreeSurface( rgba );
 		SDL_FreeSurface( image );
 
