@@ -116,7 +116,7 @@ TEST_F(MusicPlayerTest, StopFadeOutFadesAndTheNextPlayFadesInOverTheSameTime)
 TEST_F(MusicPlayerTest, SetFadeMakesTheNextPlayFade)
 {
 	myPlayer.Play(myLong);
-	myPlayer.SetFade(250);
+	myPlayer.SetFade(2500);
 	myPlayer.Play(myLong2);
 	EXPECT_EQ(MIX_FADING_IN, Mix_FadingMusic());
 	EXPECT_FALSE(myPlayer.IsFadeNext());

@@ -273,8 +273,8 @@ TEST_F(AudioTaskPlayingTest, PlayMusicFadesInTheFirstTime)
 TEST_F(AudioTaskPlayingTest, PlayMusicFadeInUsesTheTruncatedTime)
 {
 	Send("PlayMusic(\"" + myMusic + "\")");
-	Send("PlayMusicFadeIn( \"" + myMusic2 + "\", 250.9 );");
-	EXPECT_EQ(250, Music().GetFadeMs());
+	Send("PlayMusicFadeIn( \"" + myMusic2 + "\", 2500.9 );");
+	EXPECT_EQ(2500, Music().GetFadeMs());
 	EXPECT_EQ(MIX_FADING_IN, Mix_FadingMusic());
 	EXPECT_EQ(myMusic2, Music().GetCurrent()->GetFileName());
 	EXPECT_EQ(0, myLog.CountType(CLog::LINE_WARNING));
@@ -308,9 +308,9 @@ TEST_F(AudioTaskPlayingTest, StopMusicStopsWithOrWithoutArguments)
 TEST_F(AudioTaskPlayingTest, StopMusicFadeOutFadesOverTheGivenTime)
 {
 	Send("PlayMusic(\"" + myMusic + "\")");
-	Send("StopMusicFadeOut( 500.5 );");
+	Send("StopMusicFadeOut( 2500.5 );");
 	EXPECT_EQ(CMusicPlayer::STATE_STOPPED, Music().GetState());
-	EXPECT_EQ(500, Music().GetFadeMs());
+	EXPECT_EQ(2500, Music().GetFadeMs());
 	EXPECT_EQ(MIX_FADING_OUT, Mix_FadingMusic());
 }
 
