@@ -71,8 +71,11 @@ import sys
 from snapshots import pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
 if sys.argv[2] == "shown":
+    # The map itself first: the main menu's clouds, still there while the
+    # map loads on a busy machine, are as pale as the hint's paper.
+    island = all((lambda c: c[1] > c[0] + 20 and c[1] > c[2] + 50)(pixel(shot, x, y)) for x, y in ((600, 150), (560, 190), (250, 420)))
     paper = sum(1 for x in range(160, 340, 6) for y in (80, 95) if min(pixel(shot, x, y)) > 190)
-    sys.exit(0 if paper > 40 else 1)
+    sys.exit(0 if island and paper > 40 else 1)
 grass = sum(1 for x in range(280, 341, 4) for y in (85, 92, 99) if (lambda c: c[1] > c[0] + 30 and c[1] > c[2] + 60)(pixel(shot, x, y)))
 sys.exit(0 if grass >= 46 else 1)
 HINT
