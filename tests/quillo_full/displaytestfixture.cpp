@@ -10,6 +10,7 @@
 #include "vorn/gfx/opengl/texture.h"
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/screenlayer.h"
+#include "vorn/utils/random/random.h"
 
 namespace quillo {
 namespace test {
@@ -31,6 +32,11 @@ void EndTask( TTask*& task )
 void CDisplayTest::SetUp()
 {
 	time.reset( new vorn::test::CFakeTime( 1000 ) );
+	// The brush's grain and scatter come from both random generators, which
+	// start from the clock: seeded alike in every test, a picture and its
+	// checks repeat from run to run.
+	vorn::CRandomSeed( 20261 );
+	vorn::SeedRandomInt( 20261 );
 	vorn::CConsoleArgs size;
 	size.AddNumber( WIDTH );
 	size.AddNumber( HEIGHT );
