@@ -613,8 +613,13 @@ TEST_F(LevelEditorTest, ADrawnBodyShowsWhereItWasDrawnAfterItsLevelIsReadAgain)
 	ASSERT_TRUE( editor->SaveLevel( Scratch( "triangle.png" ) ) );
 	ASSERT_TRUE( editor->LoadLevel( Scratch( "triangle.png" ) ) );
 	const std::vector< int > read = inkOnScreen();
+	// The brush picks one of its grains for each stamp and scatters it by
+	// under a pixel, so the edge of the strong ink moves by up to 3 pixels
+	// between two rasterisations of one stroke; a picture placed by the
+	// middle of its box instead of the body's point would be 33 pixels off
+	// vertically and 67 across.
 	for( int side = 0; side < 4; ++side )
-		EXPECT_NEAR( drawn[ side ], read[ side ], 2 ) << "side " << side;
+		EXPECT_NEAR( drawn[ side ], read[ side ], 5 ) << "side " << side;
 }
 
 TEST_F(LevelEditorTest, TheUploadSavesAPictureInThePerUserTemporaryFolderAndAsksForALoginFirst)
