@@ -13,8 +13,14 @@ vorn_library(quillo_online
     ${CMAKE_CURRENT_LIST_DIR}/utils/webapi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/webfilecache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/updatedownloadertask.cpp
-  DEPS quillo_sharing quillo_helpers vorn_kernel vorn_xml vorn_utils PkgConfig::CURL PkgConfig::MD PkgConfig::SDL
+  DEPS quillo_sharing quillo_helpers vorn_kernel vorn_xml vorn_utils PkgConfig::MD PkgConfig::SDL
 )
+# libcurl's headers only: the transfers open the library with the first of
+# them (utils/httptransfer.cpp), so that starting the game loads neither it
+# nor the libraries it needs.
+target_include_directories(quillo_online PRIVATE $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(quillo_online PRIVATE $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_COMPILE_OPTIONS>)
+target_link_libraries(quillo_online PUBLIC ${CMAKE_DL_LIBS})
 
 # Against the tests' own service (tests/quillo_full/utils/webtestserver.py)
 # on a loopback port.
@@ -30,6 +36,12 @@ vorn_test(quillo_online_test
 )
 if(TARGET quillo_online_test)
   target_compile_definitions(quillo_online_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
+
+# Starting the game does not load libcurl, directly or through a library.
+if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  add_test(NAME quillo_startup_libraries
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/startup_libraries_test.sh $<TARGET_FILE:quillo>)
 endif()
 
 # End to end: the real program against the tests' own service, driven by

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -17,6 +18,84 @@ std::atomic< long > theConnectTimeoutMs( 15000 );
 std::atomic< long > theTotalTimeoutMs( 60000 );
 
 const char* const FIREWALL_TEXT = "Couldn't find host. Check that your firewall allows quillo.exe to connect to the internet";
+
+// libcurl is opened with the first transfer instead of with the program:
+// linked, it and the libraries it needs (TLS, Kerberos, LDAP, SSH, ...)
+// were loaded and relocated at every start, some 5 MB resident before the
+// main menu, for players who never go online as well. The name is the
+// library's binary interface, unchanged since 2006.
+const char* const CURL_LIBRARY = "libcurl.so.4";
+
+// The library's functions the transfers call; all null when it could not be
+// opened.
+struct CCurl
+{
+	decltype( &::curl_global_init ) global_init = nullptr;
+	decltype( &::curl_easy_init ) easy_init = nullptr;
+	decltype( &::curl_easy_setopt ) easy_setopt = nullptr;
+	decltype( &::curl_easy_perform ) easy_perform = nullptr;
+	decltype( &::curl_easy_getinfo ) easy_getinfo = nullptr;
+	decltype( &::curl_easy_cleanup ) easy_cleanup = nullptr;
+	decltype( &::curl_easy_strerror ) easy_strerror = nullptr;
+	decltype( &::curl_mime_init ) mime_init = nullptr;
+	decltype( &::curl_mime_addpart ) mime_addpart = nullptr;
+	decltype( &::curl_mime_name ) mime_name = nullptr;
+	decltype( &::curl_mime_data ) mime_data = nullptr;
+	decltype( &::curl_mime_filedata ) mime_filedata = nullptr;
+	decltype( &::curl_mime_free ) mime_free = nullptr;
+
+	bool IsLoaded() const { return easy_init != nullptr; }
+};
+
+template< class Function >
+bool Find( void* library, const char* name, Function& function )
+{
+	function = reinterpret_cast< Function >( dlsym( library, name ) );
+	if( function )
+		return true;
+	vorn::CLog::GetSingleton()->Error() << "The web library " << CURL_LIBRARY << " has no " << name << "; the game stays offline" << std::endl;
+	return false;
+}
+
+CCurl OpenCurl()
+{
+	CCurl curl;
+	void* library = dlopen( CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL );
+	if( !library )
+	{
+		const char* why = dlerror();
+		vorn::CLog::GetSingleton()->Error() << "The web library could not be loaded (" << ( why ? why : CURL_LIBRARY )
+											<< "); the game stays offline" << std::endl;
+		return curl;
+	}
+	CCurl found;
+	const bool all = Find( library, "curl_global_init", found.global_init ) && Find( library, "curl_easy_init", found.easy_init ) &&
+		Find( library, "curl_easy_setopt", found.easy_setopt ) && Find( library, "curl_easy_perform", found.easy_perform ) &&
+		Find( library, "curl_easy_getinfo", found.easy_getinfo ) && Find( library, "curl_easy_cleanup", found.easy_cleanup ) &&
+		Find( library, "curl_easy_strerror", found.easy_strerror ) && Find( library, "curl_mime_init", found.mime_init ) &&
+		Find( library, "curl_mime_addpart", found.mime_addpart ) && Find( library, "curl_mime_name", found.mime_name ) &&
+		Find( library, "curl_mime_data", found.mime_data ) && Find( library, "curl_mime_filedata", found.mime_filedata ) &&
+		Find( library, "curl_mime_free", found.mime_free );
+	if( !all )
+	{
+		dlclose( library );
+		return curl;
+	}
+	// The library stays open until the program ends: transfers on detached
+	// workers may still run while it ends.
+	found.global_init( CURL_GLOBAL_DEFAULT );
+	return found;
+}
+
+// The library, opened and made ready for threads on the first call, from
+// whichever thread makes it.
+const CCurl& Curl()
+{
+	static std::once_flag once;
+	static CCurl curl;
+	std::call_once( once, []() { curl = OpenCurl(); } );
+	return curl;
+}
 
 struct CBody
 {
@@ -44,29 +123,29 @@ class CTransfer
 {
 public:
 	explicit CTransfer( const std::string& url ) :
-		myHandle( curl_easy_init() ),
+		myHandle( Curl().IsLoaded() ? Curl().easy_init() : nullptr ),
 		myForm( nullptr )
 	{
 		myErrorText[ 0 ] = 0;
 		if( !myHandle )
 			return;
-		curl_easy_setopt( myHandle, CURLOPT_ERRORBUFFER, myErrorText );
-		curl_easy_setopt( myHandle, CURLOPT_URL, url.c_str() );
-		curl_easy_setopt( myHandle, CURLOPT_NOSIGNAL, 1L );
-		curl_easy_setopt( myHandle, CURLOPT_CONNECTTIMEOUT_MS, theConnectTimeoutMs.load() );
-		curl_easy_setopt( myHandle, CURLOPT_TIMEOUT_MS, theTotalTimeoutMs.load() );
-		curl_easy_setopt( myHandle, CURLOPT_PROTOCOLS_STR, "http,https" );
-		curl_easy_setopt( myHandle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https" );
-		curl_easy_setopt( myHandle, CURLOPT_WRITEFUNCTION, WriteBody );
-		curl_easy_setopt( myHandle, CURLOPT_WRITEDATA, &myBody );
+		Curl().easy_setopt( myHandle, CURLOPT_ERRORBUFFER, myErrorText );
+		Curl().easy_setopt( myHandle, CURLOPT_URL, url.c_str() );
+		Curl().easy_setopt( myHandle, CURLOPT_NOSIGNAL, 1L );
+		Curl().easy_setopt( myHandle, CURLOPT_CONNECTTIMEOUT_MS, theConnectTimeoutMs.load() );
+		Curl().easy_setopt( myHandle, CURLOPT_TIMEOUT_MS, theTotalTimeoutMs.load() );
+		Curl().easy_setopt( myHandle, CURLOPT_PROTOCOLS_STR, "http,https" );
+		Curl().easy_setopt( myHandle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https" );
+		Curl().easy_setopt( myHandle, CURLOPT_WRITEFUNCTION, WriteBody );
+		Curl().easy_setopt( myHandle, CURLOPT_WRITEDATA, &myBody );
 	}
 
 	~CTransfer()
 	{
 		if( myHandle )
-			curl_easy_cleanup( myHandle );
+			Curl().easy_cleanup( myHandle );
 		if( myForm )
-			curl_mime_free( myForm );
+			Curl().mime_free( myForm );
 	}
 
 	CTransfer( const CTransfer& ) = delete;
@@ -81,42 +160,42 @@ public:
 		if( !stop )
 			return;
 		myStop = &stop;
-		curl_easy_setopt( myHandle, CURLOPT_XFERINFOFUNCTION, AskStop );
-		curl_easy_setopt( myHandle, CURLOPT_XFERINFODATA, this );
-		curl_easy_setopt( myHandle, CURLOPT_NOPROGRESS, 0L );
+		Curl().easy_setopt( myHandle, CURLOPT_XFERINFOFUNCTION, AskStop );
+		Curl().easy_setopt( myHandle, CURLOPT_XFERINFODATA, this );
+		Curl().easy_setopt( myHandle, CURLOPT_NOPROGRESS, 0L );
 	}
 
 	void FollowRedirects()
 	{
-		curl_easy_setopt( myHandle, CURLOPT_HEADER, 0L );
-		curl_easy_setopt( myHandle, CURLOPT_FOLLOWLOCATION, 1L );
-		curl_easy_setopt( myHandle, CURLOPT_MAXREDIRS, 10L );
+		Curl().easy_setopt( myHandle, CURLOPT_HEADER, 0L );
+		Curl().easy_setopt( myHandle, CURLOPT_FOLLOWLOCATION, 1L );
+		Curl().easy_setopt( myHandle, CURLOPT_MAXREDIRS, 10L );
 	}
 
 	void AddText( const std::string& name, const std::string& value )
 	{
 		if( name.empty() || value.empty() )
 			return;
-		curl_mimepart* part = curl_mime_addpart( Form() );
-		curl_mime_name( part, name.c_str() );
-		curl_mime_data( part, value.data(), value.size() );
+		curl_mimepart* part = Curl().mime_addpart( Form() );
+		Curl().mime_name( part, name.c_str() );
+		Curl().mime_data( part, value.data(), value.size() );
 	}
 
 	void AddFile( const std::string& name, const std::string& path )
 	{
 		if( name.empty() || path.empty() )
 			return;
-		curl_mimepart* part = curl_mime_addpart( Form() );
-		curl_mime_name( part, name.c_str() );
-		curl_mime_filedata( part, path.c_str() );
+		curl_mimepart* part = Curl().mime_addpart( Form() );
+		Curl().mime_name( part, name.c_str() );
+		Curl().mime_filedata( part, path.c_str() );
 	}
 
 	// Runs the transfer; on failure logs it and fills the error record.
 	bool Perform( WebApiError* error )
 	{
 		if( myForm )
-			curl_easy_setopt( myHandle, CURLOPT_MIMEPOST, myForm );
-		const CURLcode code = curl_easy_perform( myHandle );
+			Curl().easy_setopt( myHandle, CURLOPT_MIMEPOST, myForm );
+		const CURLcode code = Curl().easy_perform( myHandle );
 		if( code == CURLE_OK )
 			return true;
 		// The caller stopped it and says so itself.
@@ -125,7 +204,7 @@ public:
 			WebApiSetTransferError( int( code ), error, "The transfer was stopped" );
 			return false;
 		}
-		std::string text = myErrorText[ 0 ] ? std::string( myErrorText ) : std::string( curl_easy_strerror( code ) );
+		std::string text = myErrorText[ 0 ] ? std::string( myErrorText ) : std::string( Curl().easy_strerror( code ) );
 		if( myBody.tooLong )
 			text = "the answer is larger than the game accepts";
 		vorn::CLog::GetSingleton()->Error() << "Error: [" << int( code ) << "] - " << text << std::endl;
@@ -136,7 +215,7 @@ public:
 	long Status() const
 	{
 		long status = 0;
-		curl_easy_getinfo( myHandle, CURLINFO_RESPONSE_CODE, &status );
+		Curl().easy_getinfo( myHandle, CURLINFO_RESPONSE_CODE, &status );
 		return status;
 	}
 
@@ -155,7 +234,7 @@ private:
 	curl_mime* Form()
 	{
 		if( !myForm )
-			myForm = curl_mime_init( myHandle );
+			myForm = Curl().mime_init( myHandle );
 		return myForm;
 	}
 
@@ -166,6 +245,20 @@ private:
 	const TransferStop* myStop = nullptr;
 	bool myStopped = false;
 };
+
+// Whether the transfer has its handle; when not, the error record says why
+// (the library's own log line came when it was opened).
+bool IsStarted( const CTransfer& transfer, WebApiError* error )
+{
+	if( transfer.IsValid() )
+		return true;
+	if( error )
+	{
+		error->flag = true;
+		error->text = Curl().IsLoaded() ? "The transfer could not be started" : "The web library could not be loaded";
+	}
+	return false;
+}
 
 bool IsSuccessStatus( long status )
 {
@@ -188,8 +281,7 @@ std::string FinishPost( CTransfer& transfer, WebApiError* error )
 
 void WebApiGlobalInit()
 {
-	static std::once_flag once;
-	std::call_once( once, []() { curl_global_init( CURL_GLOBAL_DEFAULT ); } );
+	Curl();
 }
 
 void SetWebApiTimeouts( long connectMs, long totalMs )
@@ -223,7 +315,7 @@ bool WebApiDownloadToFile( const std::string& url, const std::string& file, WebA
 	const TransferStop& stop )
 {
 	CTransfer transfer( url );
-	if( !transfer.IsValid() )
+	if( !IsStarted( transfer, error ) )
 		return false;
 	transfer.FollowRedirects();
 	transfer.StopWhen( stop );
@@ -262,11 +354,11 @@ std::string WebApiGetText( const std::string& url )
 std::string WebApiGetOrPost( const std::string& url, const std::string& body, WebApiError* error )
 {
 	CTransfer transfer( url );
-	if( !transfer.IsValid() )
+	if( !IsStarted( transfer, error ) )
 		return std::string();
 	transfer.FollowRedirects();
 	if( !body.empty() )
-		curl_easy_setopt( transfer.Handle(), CURLOPT_COPYPOSTFIELDS, body.c_str() );
+		Curl().easy_setopt( transfer.Handle(), CURLOPT_COPYPOSTFIELDS, body.c_str() );
 	if( !transfer.Perform( error ) )
 		return std::string();
 	return transfer.Body();
@@ -281,7 +373,7 @@ std::string WebApiPostFormWithFiles( const std::string& url, const FormFieldList
 	WebApiError* error )
 {
 	CTransfer transfer( url );
-	if( !transfer.IsValid() )
+	if( !IsStarted( transfer, error ) )
 		return std::string();
 	for( const auto& field : fields )
 		transfer.AddText( field.first, field.second );
@@ -294,7 +386,7 @@ std::string WebApiPostFile( const std::string& url, const std::string& file, con
 	WebApiError* error )
 {
 	CTransfer transfer( url );
-	if( !transfer.IsValid() )
+	if( !IsStarted( transfer, error ) )
 		return std::string();
 	transfer.AddText( "name", file );
 	transfer.AddText( "size", std::to_string( vorn::CFileSystemUtils::GetFileSize( file ) ) );

@@ -27,9 +27,11 @@ struct WebApiError
 // (name, value) pairs, one part of a multipart form each, in order.
 typedef std::vector< std::pair< std::string, std::string > > FormFieldList;
 
-// Makes libcurl ready for threads. Called once on the main thread before
-// the first worker starts (the web API client and the update task do);
-// later calls do nothing.
+// Opens libcurl and makes it ready for threads. Called on the main thread
+// before the first worker starts (the web API client and the update task
+// do); later calls do nothing. A transfer opens it itself when this was not
+// called. When the library cannot be opened, a log line says so and every
+// transfer fails.
 void WebApiGlobalInit();
 
 // The limits of every later transfer, in milliseconds. Tests shorten them.

@@ -307,9 +307,10 @@ int DownloadThread( void* data )
 	return 0;
 }
 
-// libcurl is made ready here, before the first transfer, rather than when
-// the client is made: the main menu makes the client, and readying the TLS
-// libraries costs memory that a player who never goes online does not need.
+// libcurl is opened and made ready here, before the first transfer, rather
+// than when the client is made: the main menu makes the client, and the
+// library with its TLS libraries costs memory that a player who never goes
+// online does not need.
 template< class Job >
 void StartWorker( int ( *worker )( void* ), Job* job )
 {
