@@ -7,6 +7,7 @@ vorn_pkg_config(SDL sdl)
 
 vorn_library(quillo_online
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/utils/curllibrary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/detachedworker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/httptransfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utils/md5hex.cpp
@@ -16,10 +17,10 @@ vorn_library(quillo_online
   DEPS quillo_sharing quillo_helpers vorn_kernel vorn_xml vorn_utils PkgConfig::MD PkgConfig::SDL
 )
 # libcurl's headers only: the transfers open the library with the first of
-# them (utils/httptransfer.cpp), so that starting the game loads neither it
+# them (utils/curllibrary.cpp), so that starting the game loads neither it
 # nor the libraries it needs.
-target_include_directories(quillo_online PRIVATE $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_INCLUDE_DIRECTORIES>)
-target_compile_options(quillo_online PRIVATE $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_COMPILE_OPTIONS>)
+target_include_directories(quillo_online PUBLIC $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(quillo_online PUBLIC $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_COMPILE_OPTIONS>)
 target_link_libraries(quillo_online PUBLIC ${CMAKE_DL_LIBS})
 
 # Against the tests' own service (tests/quillo_full/utils/webtestserver.py)
@@ -28,6 +29,7 @@ vorn_test(quillo_online_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webtestserver.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/curllibrary_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/httptransfer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webapi_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/webfilecache_test.cpp

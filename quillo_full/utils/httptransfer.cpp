@@ -3,9 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-#include <curl/curl.h>
-#include <dlfcn.h>
-
+#include "quillo_full/utils/curllibrary.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -19,81 +17,13 @@ std::atomic< long > theTotalTimeoutMs( 60000 );
 
 const char* const FIREWALL_TEXT = "Couldn't find host. Check that your firewall allows quillo.exe to connect to the internet";
 
-// libcurl is opened with the first transfer instead of with the program:
-// linked, it and the libraries it needs (TLS, Kerberos, LDAP, SSH, ...)
-// were loaded and relocated at every start, some 5 MB resident before the
-// main menu, for players who never go online as well. The name is the
-// library's binary interface, unchanged since 2006.
-const char* const CURL_LIBRARY = "libcurl.so.4";
-
-// The library's functions the transfers call; all null when it could not be
-// opened.
-struct CCurl
-{
-	decltype( &::curl_global_init ) global_init = nullptr;
-	decltype( &::curl_easy_init ) easy_init = nullptr;
-	decltype( &::curl_easy_setopt ) easy_setopt = nullptr;
-	decltype( &::curl_easy_perform ) easy_perform = nullptr;
-	decltype( &::curl_easy_getinfo ) easy_getinfo = nullptr;
-	decltype( &::curl_easy_cleanup ) easy_cleanup = nullptr;
-	decltype( &::curl_easy_strerror ) easy_strerror = nullptr;
-	decltype( &::curl_mime_init ) mime_init = nullptr;
-	decltype( &::curl_mime_addpart ) mime_addpart = nullptr;
-	decltype( &::curl_mime_name ) mime_name = nullptr;
-	decltype( &::curl_mime_data ) mime_data = nullptr;
-	decltype( &::curl_mime_filedata ) mime_filedata = nullptr;
-	decltype( &::curl_mime_free ) mime_free = nullptr;
-
-	bool IsLoaded() const { return easy_init != nullptr; }
-};
-
-template< class Function >
-bool Find( void* library, const char* name, Function& function )
-{
-	function = reinterpret_cast< Function >( dlsym( library, name ) );
-	if( function )
-		return true;
-	vorn::CLog::GetSingleton()->Error() << "The web library " << CURL_LIBRARY << " has no " << name << "; the game stays offline" << std::endl;
-	return false;
-}
-
-CCurl OpenCurl()
-{
-	CCurl curl;
-	void* library = dlopen( CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL );
-	if( !library )
-	{
-		const char* why = dlerror();
-		vorn::CLog::GetSingleton()->Error() << "The web library could not be loaded (" << ( why ? why : CURL_LIBRARY )
-											<< "); the game stays offline" << std::endl;
-		return curl;
-	}
-	CCurl found;
-	const bool all = Find( library, "curl_global_init", found.global_init ) && Find( library, "curl_easy_init", found.easy_init ) &&
-		Find( library, "curl_easy_setopt", found.easy_setopt ) && Find( library, "curl_easy_perform", found.easy_perform ) &&
-		Find( library, "curl_easy_getinfo", found.easy_getinfo ) && Find( library, "curl_easy_cleanup", found.easy_cleanup ) &&
-		Find( library, "curl_easy_strerror", found.easy_strerror ) && Find( library, "curl_mime_init", found.mime_init ) &&
-		Find( library, "curl_mime_addpart", found.mime_addpart ) && Find( library, "curl_mime_name", found.mime_name ) &&
-		Find( library, "curl_mime_data", found.mime_data ) && Find( library, "curl_mime_filedata", found.mime_filedata ) &&
-		Find( library, "curl_mime_free", found.mime_free );
-	if( !all )
-	{
-		dlclose( library );
-		return curl;
-	}
-	// The library stays open until the program ends: transfers on detached
-	// workers may still run while it ends.
-	found.global_init( CURL_GLOBAL_DEFAULT );
-	return found;
-}
-
 // The library, opened and made ready for threads on the first call, from
 // whichever thread makes it.
-const CCurl& Curl()
+const CCurlLibrary& Curl()
 {
 	static std::once_flag once;
-	static CCurl curl;
-	std::call_once( once, []() { curl = OpenCurl(); } );
+	static CCurlLibrary curl;
+	std::call_once( once, []() { curl = OpenCurlLibrary( CURL_LIBRARY ); } );
 	return curl;
 }
 

@@ -8,7 +8,8 @@
 
 // Blocking HTTP transfers, one per call, run to completion on the calling
 // thread: the web API's workers and the update check call them from threads
-// of their own. This is the only place that talks to libcurl.
+// of their own. This is the only place that talks to libcurl (opened
+// with the first of them, curllibrary.h).
 //
 // Every transfer is limited to http and https (redirects too), gives up
 // after a connect and a total time-out, and keeps certificate checks on.

@@ -9,7 +9,8 @@
 # program with status 0, and the options (the welcome offer now off, a
 # window), the level list, the solution store and the log are written.
 # Second start: no welcome offer; Escape ends the logo; the menu says the
-# game plays offline (no service is configured); New Game shows its message
+# game plays offline (no service is configured) and the program has not
+# loaded the web library; New Game shows its message
 # and starts the level
 # list's first level with its tutorial page, which a box drawn at a person's
 # pace wins; the map follows and the player's level list records the level and its
@@ -71,6 +72,13 @@ wait_exit() {
   runner=""
 }
 
+# The libraries the running program has mapped, one file a line.
+program_libraries() {
+  local pid
+  pid="$(pgrep -P "$runner" | head -n 1)"
+  [ -n "$pid" ] && awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sort -u
+}
+
 # Lines that tell of a file that could not be found or read.
 check_log() {
   python3 - "$log" "$1" <<'LOG' || fail "the log of $1 tells of missing files or failed loads"
@@ -125,6 +133,10 @@ sleep 1.5
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
 menu_settles menu_second
+# Nothing went online: the web library is not loaded.
+libraries="$(program_libraries)"
+grep -q 'libSDL' <<< "$libraries" || fail "no list of the running program's libraries: $libraries"
+grep 'libcurl' <<< "$libraries" && fail "the main menu loaded libcurl while the game plays offline"
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
 snapshot new_game_message
