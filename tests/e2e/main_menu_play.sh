@@ -185,7 +185,9 @@ menu_settles menu_continue
 # Continue stands above New Game once the first level is done.
 click_at 522 378
 wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu"
-# The map fades in.
+# The map fades in once it is made: on a busy machine the screen stays black
+# while it loads, long enough to pass for settled.
+wait_log "CQuilloTask - island map at: " || fail "Continue did not open the map"
 settled_snapshot continued
 kill -TERM "$runner" 2>/dev/null
 wait_exit
