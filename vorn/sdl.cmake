@@ -39,6 +39,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/pngcodec.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/globalopengl.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureapi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/bmpdecoder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/picturereader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/texture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/opengl/textureatlas.cpp
@@ -63,8 +64,14 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/texturesurface.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/testtaskgfx.cpp
   DEPS vorn_kernel vorn_gfx vorn_eventbridge
-    PkgConfig::SDL PkgConfig::SDL_IMAGE PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::ZLIB PkgConfig::X11
+    PkgConfig::SDL PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::ZLIB PkgConfig::X11
 )
+# SDL_image's headers only: BMP pictures open the library with the first of
+# them (gfx/opengl/bmpdecoder.cpp), so that starting the game loads neither
+# it nor the libraries it needs.
+target_include_directories(vorn_sdl PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL_IMAGE,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(vorn_sdl PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL_IMAGE,INTERFACE_COMPILE_OPTIONS>)
+target_link_libraries(vorn_sdl PUBLIC ${CMAKE_DL_LIBS})
 
 vorn_test(vorn_sdl_test
   SOURCES
@@ -73,6 +80,7 @@ vorn_test(vorn_sdl_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/framedamage_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/globalopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/texture_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/bmpdecoder_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/picturereader_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/pixelopengl_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/textureatlas_test.cpp

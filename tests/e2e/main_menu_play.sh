@@ -9,8 +9,8 @@
 # program with status 0, and the options (the welcome offer now off, a
 # window), the level list, the solution store and the log are written.
 # Second start: no welcome offer; Escape ends the logo; the menu says the
-# game plays offline (no service is configured) and the program has not
-# loaded the web library; New Game shows its message
+# game plays offline (no service is configured) and the program has loaded
+# neither the web library nor SDL_image; New Game shows its message
 # and starts the level
 # list's first level with its tutorial page, which a box drawn at a person's
 # pace wins; the map follows and the player's level list records the level and its
@@ -133,10 +133,12 @@ sleep 1.5
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
 menu_settles menu_second
-# Nothing went online: the web library is not loaded.
+# Nothing went online and no picture was a BMP: neither the web library nor
+# SDL_image is loaded.
 libraries="$(program_libraries)"
-grep -q 'libSDL' <<< "$libraries" || fail "no list of the running program's libraries: $libraries"
+grep -q 'libSDL-' <<< "$libraries" || fail "no list of the running program's libraries: $libraries"
 grep 'libcurl' <<< "$libraries" && fail "the main menu loaded libcurl while the game plays offline"
+grep 'libSDL_image' <<< "$libraries" && fail "the main menu loaded SDL_image, its pictures being PNG"
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
 snapshot new_game_message

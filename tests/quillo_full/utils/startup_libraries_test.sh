@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The game opens libcurl with its first web transfer, not when it starts:
-# loaded with the program, it and the libraries it needs (TLS, Kerberos,
-# LDAP, ...) cost every player memory before the main menu. Fails when the
-# program, or a library it is linked with, names libcurl.
+# The game opens libcurl with its first web transfer and SDL_image with the
+# first BMP picture, not when it starts: loaded with the program, they and
+# the libraries they need (TLS, Kerberos, LDAP, TIFF, JPEG, WebP, ...) cost
+# every player memory before the main menu. Fails when the program, or a
+# library it is linked with, names either.
 #
 #   startup_libraries_test.sh <quillo>
 set -euo pipefail
@@ -11,8 +12,12 @@ set -euo pipefail
 libraries="$(ldd "$1")" || { echo "ldd could not read $1" >&2; exit 1; }
 # A list without the C library is no program's list: nothing was checked.
 grep -q 'libc\.so' <<< "$libraries" || { echo "no list of libraries for $1:" >&2; echo "$libraries" >&2; exit 1; }
-if grep 'libcurl' <<< "$libraries"; then
-  echo "$1 loads libcurl when it starts" >&2
-  exit 1
-fi
-echo "$1 starts without libcurl ($(wc -l <<< "$libraries") libraries)"
+found=0
+for library in libcurl libSDL_image; do
+  if grep -F "$library" <<< "$libraries"; then
+    echo "$1 loads $library when it starts" >&2
+    found=1
+  fi
+done
+[ "$found" -eq 0 ] || exit 1
+echo "$1 starts without libcurl and SDL_image ($(wc -l <<< "$libraries") libraries)"

@@ -1,13 +1,14 @@
 #include "vorn/gfx/opengl/picturereader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
+#include "vorn/gfx/opengl/bmpdecoder.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
@@ -106,18 +107,31 @@ bool ReadBmpHeader(const unsigned char* data, std::size_t size, const std::strin
 	return true;
 }
 
+// SDL_image's decoder, opened with the first BMP picture, from whichever
+// thread reads it.
+BmpDecoder SystemBmpDecoder()
+{
+	static std::once_flag once;
+	static BmpDecoder decoder = nullptr;
+	std::call_once( once, []() { decoder = OpenBmpDecoder( SDL_IMAGE_LIBRARY ); } );
+	return decoder;
+}
+
 bool ReadBmp(const unsigned char* data, std::size_t size, const std::string& name, int maxSide, CPngImage& picture)
 {
 	CBmpHeader header;
 	if( !ReadBmpHeader( data, size, name, maxSide, header ) )
 		return false;
 
+	const BmpDecoder decoder = SystemBmpDecoder();
+	if( decoder == nullptr )
+		return RefuseBmp( name, "SDL_image could not be loaded" );
 	SDL_RWops* stream = SDL_RWFromConstMem( data, static_cast< int >( size ) );
-	SDL_Surface* surface = stream ? IMG_LoadBMP_RW( stream ) : nullptr;
+	SDL_Surface* surface = stream ? decoder( stream ) : nullptr;
 	if( stream )
 		SDL_RWclose( stream );
 	if( surface == nullptr )
-		return RefuseBmp( name, std::string( "SDL_image could not decode it: " ) + IMG_GetError() );
+		return RefuseBmp( name, std::string( "SDL_image could not decode it: " ) + SDL_GetError() );
 
 	const bool asClaimed = surface->w == header.width && surface->h == header.height;
 	std::vector< unsigned char > rgba;
