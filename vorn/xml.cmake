@@ -3,6 +3,7 @@
 vorn_library(vorn_xml
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlentities.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmltextarena.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlnode.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlhandler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlparser.cpp
@@ -15,6 +16,7 @@ vorn_test(vorn_xml_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlnode_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltextarena_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlparser_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlstreamhandler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlserializer_test.cpp

@@ -46,13 +46,12 @@ size_t MatchEntity( const char* text, size_t length, char& character )
 	}
 }
 
-// The decoding from the first "&" on.
-void DecodeFrom( std::string& text, size_t first )
+// The decoding of the text from its first "&" on, into out, which holds the
+// characters before it already; returns the length decoded. out may be the
+// text itself: it is written behind where it is read, never ahead, as each
+// entity is at least as long as its character.
+size_t DecodeFrom( const char* data, size_t size, char* out, size_t first )
 {
-	// Written behind where it is read, never ahead: each entity is at least
-	// as long as its character.
-	char* data = &text[ 0 ];
-	const size_t size = text.size();
 	size_t read = first;
 	size_t write = read;
 	while( read < size )
@@ -60,7 +59,7 @@ void DecodeFrom( std::string& text, size_t first )
 		// Here data[ read ] is an "&".
 		char character = '&';
 		const size_t length = MatchEntity( data + read, size - read, character );
-		data[ write++ ] = character;
+		out[ write++ ] = character;
 		read += length ? length : 1;
 
 #if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -76,14 +75,14 @@ void DecodeFrom( std::string& text, size_t first )
 			const uint64_t marks = impl::ZeroByteMarks( word ^ ampersands );
 			if( marks == 0 )
 			{
-				std::memcpy( data + write, &word, sizeof( word ) );
+				std::memcpy( out + write, &word, sizeof( word ) );
 				read += 8;
 				write += 8;
 				continue;
 			}
 			const int taken = __builtin_ctzll( marks ) / 8;
 			for( int i = 0; i < taken; ++i )
-				data[ write + i ] = static_cast< char >( word >> ( 8 * i ) );
+				out[ write + i ] = static_cast< char >( word >> ( 8 * i ) );
 			read += taken;
 			write += taken;
 			ended = true;
@@ -94,11 +93,11 @@ void DecodeFrom( std::string& text, size_t first )
 #endif
 		const char* next = read < size ? static_cast< const char* >( std::memchr( data + read, '&', size - read ) ) : nullptr;
 		const size_t runEnd = next ? static_cast< size_t >( next - data ) : size;
-		std::memmove( data + write, data + read, runEnd - read );
+		std::memmove( out + write, data + read, runEnd - read );
 		write += runEnd - read;
 		read = runEnd;
 	}
-	text.resize( write );
+	return write;
 }
 
 std::string Escape( const std::string& text, bool quotes )
@@ -137,7 +136,17 @@ void DecodeXmlEntitiesInPlace( std::string& text )
 {
 	if( !MayHoldXmlEntities( text.data(), text.size() ) )
 		return;
-	DecodeFrom( text, static_cast< const char* >( std::memchr( text.data(), '&', text.size() ) ) - text.data() );
+	const size_t first = static_cast< const char* >( std::memchr( text.data(), '&', text.size() ) ) - text.data();
+	text.resize( DecodeFrom( text.data(), text.size(), &text[ 0 ], first ) );
+}
+
+size_t DecodeXmlEntities( const char* text, size_t length, char* out )
+{
+	const void* const ampersand = length > 0 ? std::memchr( text, '&', length ) : nullptr;
+	const size_t first = ampersand ? static_cast< size_t >( static_cast< const char* >( ampersand ) - text ) : length;
+	if( first > 0 )
+		std::memcpy( out, text, first );
+	return first < length ? DecodeFrom( text, length, out, first ) : length;
 }
 
 } // end of namespace vorn

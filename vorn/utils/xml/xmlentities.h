@@ -66,6 +66,10 @@ std::string DecodeXmlEntities( const std::string& text );
 // The same, in the text itself: decoding only ever shortens it.
 void DecodeXmlEntitiesInPlace( std::string& text );
 
+// The same, of length characters at text into out, which has room for
+// length; returns the length of the decoded text. out may be text itself.
+size_t DecodeXmlEntities( const char* text, size_t length, char* out );
+
 // Whether the text holds an "&", with which every entity starts.
 namespace impl {
 

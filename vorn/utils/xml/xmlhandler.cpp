@@ -6,7 +6,8 @@ namespace vorn {
 
 CXmlHandler::CXmlHandler() :
 	myRoot( nullptr ),
-	myCurrent( nullptr )
+	myCurrent( nullptr ),
+	myArena( nullptr )
 {
 }
 
@@ -14,6 +15,7 @@ CXmlHandler::~CXmlHandler()
 {
 	HandOverAllWaitingChildren();
 	ReleaseXmlNode( myRoot );
+	LeaveArena();
 }
 
 void CXmlHandler::StartDocument()
@@ -22,6 +24,21 @@ void CXmlHandler::StartDocument()
 	ReleaseXmlNode( myRoot );
 	myRoot = nullptr;
 	myCurrent = nullptr;
+	// Each document's tree has an arena of its own, so that a tree taken
+	// over keeps no text of the documents after it alive.
+	LeaveArena();
+}
+
+void CXmlHandler::MakeArena()
+{
+	myArena = CXmlTextArena::Make();
+	myArena->AddUser();
+}
+
+void CXmlHandler::LeaveArena()
+{
+	CXmlTextArena::RemoveUser( myArena );
+	myArena = nullptr;
 }
 
 void CXmlHandler::EndDocument()

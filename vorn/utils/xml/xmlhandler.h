@@ -112,22 +112,26 @@ private:
 	// each name once, as the parser hands them over.
 	void AddParsedAttribute( CXmlNode* node, std::string_view name, std::string_view value )
 	{
-		node->myAttributes->Append( name, value );
+		node->AddParsedAttribute( Arena(), name, value );
 	}
 	// Characters. Of text interrupted by child elements only the last run
 	// stays.
 	void SetText( const char* text, size_t length )
 	{
 		if( myCurrent )
-			myCurrent->SetContent( text, length );
+			myCurrent->SetParsedContent( Arena(), text, length );
 	}
-	// The same, of the whole of text, which the node takes over; text is
-	// left with what the node held before.
-	void TakeText( std::string& text )
+	// The arena of the document being read, made on the first text.
+	CXmlTextArena& Arena()
 	{
-		if( myCurrent )
-			myCurrent->TakeContent( text );
+		if( !myArena )
+			MakeArena();
+		return *myArena;
 	}
+	__attribute__(( noinline )) void MakeArena();
+	// The handler stops adding to the arena, which lives on with the nodes
+	// that use it.
+	void LeaveArena();
 	// EndElement: end tags close the open element whatever their name.
 	void CloseElement()
 	{
@@ -154,6 +158,8 @@ private:
 
 	CXmlNode* myRoot;
 	CXmlNode* myCurrent;
+	// The texts of the document being read; the handler is one of its users.
+	CXmlTextArena* myArena;
 	// An open element keeps its first child itself; the others wait here
 	// until it ends, after those of the elements around it, and then go to
 	// it in one array of the right size instead of one grown child by child.

@@ -61,7 +61,7 @@ void CXmlNode::CAttribute::MakeValue() const
 
 	if( myText.size() > SHARED_VALUE_LENGTH )
 	{
-		myValue = CAnyContainer( myText );
+		myValue = CAnyContainer( std::string( myText ) );
 	}
 	else
 	{
@@ -71,8 +71,8 @@ void CXmlNode::CAttribute::MakeValue() const
 		CRecentValue& recent = recentValues[ ( hash ^ ( hash >> 7 ) ) % RECENT_VALUES ];
 		if( recent.myValue.IsEmpty() || recent.myText != myText )
 		{
-			recent.myText = myText;
-			recent.myValue = CAnyContainer( myText );
+			recent.myText.assign( myText.data(), myText.size() );
+			recent.myValue = CAnyContainer( recent.myText );
 		}
 		myValue = recent.myValue;
 	}
@@ -89,7 +89,9 @@ CXmlNode::CXmlNode() :
 	myChildren( &myOnlyChild ),
 	myChildCount( 0 ),
 	myChildCapacity( 1 ),
-	myOnlyChild( nullptr )
+	myOwnsContent( false ),
+	myOnlyChild( nullptr ),
+	myArena( nullptr )
 {
 }
 
@@ -122,8 +124,43 @@ void CXmlNode::Clear()
 
 	myParent = nullptr;
 	myName.clear();
-	myContent.clear();
+	FreeContent();
 	myAttributes.reset();
+	CXmlTextArena::RemoveUser( myArena );
+	myArena = nullptr;
+}
+
+void CXmlNode::SetContent( const std::string& text )
+{
+	char* const own = text.empty() ? nullptr : new char[ text.size() ];
+	if( own )
+		std::memcpy( own, text.data(), text.size() );
+	FreeContent();
+	myContent = std::string_view( own, text.size() );
+	myOwnsContent = own != nullptr;
+}
+
+void CXmlNode::FreeContent()
+{
+	if( myOwnsContent )
+		delete[] myContent.data();
+	myOwnsContent = false;
+	myContent = std::string_view();
+}
+
+void CXmlNode::MoveToArena( CXmlTextArena& arena )
+{
+	// The node stays a user of one arena only.
+	arena.AddUser();
+	if( !myOwnsContent )
+		myContent = arena.Copy( myContent.data(), myContent.size() );
+	if( myAttributes )
+	{
+		for( CAttribute& attribute : *myAttributes )
+			attribute.MoveText( arena );
+	}
+	CXmlTextArena::RemoveUser( myArena );
+	myArena = &arena;
 }
 
 void CXmlNode::FreeChildArray()

@@ -15,13 +15,16 @@
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/memorypool/memorypool.h"
 #include "vorn/utils/xml/xmlentities.h"
+#include "vorn/utils/xml/xmltextarena.h"
 
 namespace vorn {
 
 // One XML element: name, text content, attributes and ordered children.
 // Nodes come from a shared pool because levels, drawings and map data build
 // and free trees of thousands of them. Whoever creates a root owns the whole
-// tree and frees it with ReleaseXmlNode; a node owns its children.
+// tree and frees it with ReleaseXmlNode; a node owns its children. The text
+// of a node read from a file lies in its tree's arena, which the node keeps
+// alive (see CXmlTextArena); text given through SetContent is the node's own.
 class CXmlNode : public CMemoryPoolObject< CXmlNode, 5000 >
 {
 public:
@@ -37,12 +40,12 @@ public:
 	const std::string& GetName() const { return myName; }
 	void SetName( const std::string& name ) { myName = name; }
 
-	std::string GetContent() const { return myContent; }
+	std::string GetContent() const { return std::string( myContent ); }
 
 	// Stores the text as it is given: the writer escapes it and the reader
 	// decodes what it reads, so a text that holds entity names itself
 	// ("&amp;" typed by a player) reads back as it was given.
-	void SetContent( const std::string& text ) { myContent = text; }
+	void SetContent( const std::string& text );
 
 	CXmlNode* GetParent() const { return myParent; }
 	// Only sets the pointer; AddChild is what links a child in.
@@ -88,7 +91,8 @@ private:
 	{
 		CAttribute( const std::string& name, const CAnyContainer& value ) : myName( name ), myValue( value ), myTextOnly( false ) { }
 		CAttribute( const std::string& name, CAnyContainer&& value ) : myName( name ), myValue( std::move( value ) ), myTextOnly( false ) { }
-		// A value read from a file, entities already decoded.
+		// A value read from a file, entities already decoded; the text lies
+		// in the node's arena.
 		CAttribute( std::string_view name, std::string_view text ) : myName( name ), myText( text ), myTextOnly( true ) { }
 
 		// The value as a container holding its text, made on the first ask.
@@ -98,15 +102,23 @@ private:
 				MakeValue();
 			return myValue;
 		}
-		// The value's text when it has no container yet, else null.
-		const std::string* Text() const { return myTextOnly ? &myText : nullptr; }
+		// Whether the value is still only its text, as read from a file.
+		bool IsTextOnly() const { return myTextOnly; }
+		// That text; empty once the value is a container.
+		std::string_view Text() const { return myTextOnly ? myText : std::string_view(); }
+		// The text, when the value is still only that, is copied to the arena.
+		void MoveText( CXmlTextArena& arena )
+		{
+			if( myTextOnly )
+				myText = arena.Copy( myText.data(), myText.size() );
+		}
 
 		std::string myName;
 
 	private:
 		__attribute__(( noinline )) void MakeValue() const;
 
-		std::string myText;
+		std::string_view myText;
 		mutable CAnyContainer myValue;
 		mutable bool myTextOnly;
 	};
@@ -163,7 +175,9 @@ private:
 		myChildren( &myOnlyChild ),
 		myChildCount( 0 ),
 		myChildCapacity( 1 ),
-		myOnlyChild( nullptr )
+		myOwnsContent( false ),
+		myOnlyChild( nullptr ),
+		myArena( nullptr )
 	{
 	}
 	CXmlNode( const CXmlNode& ) = delete;
@@ -179,38 +193,61 @@ private:
 	// Appends children whose parent is already set to this node.
 	void AdoptChildren( CXmlNode* const* children, int count );
 
-	// The text as it stands in a file, entities not yet decoded. Appended
-	// rather than assigned: for the short texts most elements hold, that is
-	// much the cheaper.
-	void SetContent( const char* text, size_t length )
+	// The text as it stands in a file, entities not yet decoded: decoded
+	// into the arena.
+	void SetParsedContent( CXmlTextArena& arena, const char* text, size_t length )
 	{
-		myContent.clear();
-		myContent.append( text, length );
-		if( MayHoldXmlEntities( text, length ) )
-			DecodeXmlEntitiesInPlace( myContent );
+		UseArena( arena );
+		if( myOwnsContent )
+			FreeContent();
+		myContent = MayHoldXmlEntities( text, length ) ? arena.CopyDecoded( text, length ) : arena.Copy( text, length );
 	}
-	// The same, of the whole of text, which is taken over: text is left with
-	// the content the node held before.
-	void TakeContent( std::string& text )
+	// An attribute read from a file, its value decoded already: its text
+	// goes to the arena. The list must have room for it, and the name must
+	// be new and come after the names before it.
+	void AddParsedAttribute( CXmlTextArena& arena, std::string_view name, std::string_view value )
 	{
-		myContent.swap( text );
-		DecodeXmlEntitiesInPlace( myContent );
+		UseArena( arena );
+		myAttributes->Append( name, arena.Copy( value.data(), value.size() ) );
 	}
-	const std::string& Content() const { return myContent; }
+	// Texts go to the arena; the node becomes one of its users.
+	void UseArena( CXmlTextArena& arena )
+	{
+		if( myArena == &arena )
+			return;
+		if( myArena )
+		{
+			MoveToArena( arena );
+			return;
+		}
+		arena.AddUser();
+		myArena = &arena;
+	}
+	// The same for a node that uses another arena, whose texts are then
+	// copied over.
+	__attribute__(( noinline )) void MoveToArena( CXmlTextArena& arena );
+	// Frees content of the node's own; the content is empty after.
+	void FreeContent();
+	std::string_view Content() const { return myContent; }
 	// The attributes in ascending name order, into list (emptied first).
 	void GetAttributesInNameOrder( std::vector< const CAttribute* >& list ) const;
 
 	CXmlNode* myParent;
 	std::string myName;
-	std::string myContent;
+	// In the arena, or in a block of the node's own when myOwnsContent.
+	std::string_view myContent;
 	// The children in order. A node with one child, the commonest parent of
 	// all, keeps it in myOnlyChild and needs no array from the heap:
 	// myChildren points there until a second child comes.
 	CXmlNode** myChildren;
 	int myChildCount;
 	int myChildCapacity;
+	bool myOwnsContent;
 	CXmlNode* myOnlyChild;
 	std::unique_ptr< CAttributeList, CAttributeListFree > myAttributes;
+	// Where the node's texts read from a file lie; the node is one of its
+	// users. Null for a node that holds no such text.
+	CXmlTextArena* myArena;
 };
 
 // Deletes the node with its whole subtree; null is ignored.

@@ -28,11 +28,6 @@ const std::string::size_type LONGEST_WHOLE_LINE = 256;
 // dropped as it is taken apart.
 const size_t SOME_ATTRIBUTES = 64;
 
-// A text run of this many characters or more, gathered over several lines
-// or pieces, is handed to its node whole rather than copied: a copy of a
-// long text costs more than the room the buffer has to grow anew.
-const ptrdiff_t LARGE_TEXT = 4096;
-
 // Bytes read from a file at a time.
 const size_t READ_BLOCK = 64 * 1024;
 
@@ -684,21 +679,6 @@ void CXmlParser::FlushText( const char* begin, const char* end )
 void CXmlParser::FlushTextBuffer()
 {
 	const char* const data = myTextBuffer.data();
-	const char* begin = data;
-	const char* end = data + myTextBuffer.size();
-	if( myTreeBuilder && end - begin >= LARGE_TEXT )
-	{
-		CleanRange( begin, end );
-		if( begin == data )
-		{
-			// The node takes the buffer's text over instead of a copy of it,
-			// and leaves the buffer its own old content, which is emptied.
-			myTextBuffer.resize( end - begin );
-			myTreeBuilder->TakeText( myTextBuffer );
-			myTextBuffer.clear();
-			return;
-		}
-	}
 	FlushText( data, data + myTextBuffer.size() );
 	myTextBuffer.clear();
 }

@@ -64,7 +64,7 @@ void CXmlStreamHandler::CText::AppendBeyondRoom( const char* text, size_t length
 	mySize += length;
 }
 
-void CXmlStreamHandler::CText::AppendEscaped( const std::string& text, bool quotes )
+void CXmlStreamHandler::CText::AppendEscaped( std::string_view text, bool quotes )
 {
 	EscapeXml( text.data(), text.size(), quotes, [ this ]( const char* piece, size_t length ) { Append( piece, length ); } );
 }
@@ -159,7 +159,7 @@ void CXmlStreamHandler::WriteTreeByOperations( const CXmlNode& root, std::ostrea
 {
 	std::vector< std::pair< const CXmlNode*, int > > open;
 	WriteStartElement( root.GetName(), MakeXmlAttributeMap( &root ), stream );
-	WriteCharacters( root.Content(), stream );
+	WriteCharacters( std::string( root.Content() ), stream );
 	open.emplace_back( &root, 0 );
 	while( !open.empty() )
 	{
@@ -177,7 +177,7 @@ void CXmlStreamHandler::WriteTreeByOperations( const CXmlNode& root, std::ostrea
 		if( !child )
 			continue;
 		WriteStartElement( child->GetName(), MakeXmlAttributeMap( child ), stream );
-		WriteCharacters( child->Content(), stream );
+		WriteCharacters( std::string( child->Content() ), stream );
 		open.emplace_back( child, 0 );
 	}
 }
@@ -199,12 +199,12 @@ void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, co
 {
 	// A held text is escaped where it is; any other value through its text.
 	if( const std::string* text = value.Get< std::string >() )
-		AppendAttribute( out, name, *text );
+		AppendAttributeText( out, name, *text );
 	else
-		AppendAttribute( out, name, AnyToString( value ) );
+		AppendAttributeText( out, name, AnyToString( value ) );
 }
 
-void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, const std::string& text )
+void CXmlStreamHandler::AppendAttributeText( CText& out, const std::string& name, std::string_view text )
 {
 	out.Append( name );
 	out.Append( "=\"", 2 );
@@ -225,8 +225,8 @@ void CXmlStreamHandler::AppendStartElement( CText& out, const CXmlNode& node )
 		{
 			// A value read from a file is written from its text, without
 			// making it a container.
-			if( const std::string* text = attribute->Text() )
-				AppendAttribute( out, attribute->myName, *text );
+			if( attribute->IsTextOnly() )
+				AppendAttributeText( out, attribute->myName, attribute->Text() );
 			else
 				AppendAttribute( out, attribute->myName, attribute->Value() );
 		}
@@ -236,7 +236,7 @@ void CXmlStreamHandler::AppendStartElement( CText& out, const CXmlNode& node )
 	++myDepth;
 }
 
-void CXmlStreamHandler::AppendCharacters( CText& out, const std::string& text ) const
+void CXmlStreamHandler::AppendCharacters( CText& out, std::string_view text ) const
 {
 	if( text.empty() )
 		return;

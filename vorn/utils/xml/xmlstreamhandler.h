@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vorn/utils/xml/xmlhandler.h"
@@ -50,6 +51,10 @@ private:
 
 		void Append( const char* text, size_t length )
 		{
+			// An empty text read from a file points nowhere, which memcpy
+			// must not be given even for nothing.
+			if( length == 0 )
+				return;
 			if( length <= myRoom.size() - mySize )
 			{
 				std::memcpy( &myRoom[ mySize ], text, length );
@@ -60,10 +65,10 @@ private:
 				AppendBeyondRoom( text, length );
 			}
 		}
-		void Append( const std::string& text ) { Append( text.data(), text.size() ); }
+		void Append( std::string_view text ) { Append( text.data(), text.size() ); }
 		void Append( char c ) { Append( &c, 1 ); }
 		// With quotes, as an attribute value; else as content.
-		void AppendEscaped( const std::string& text, bool quotes );
+		void AppendEscaped( std::string_view text, bool quotes );
 
 	private:
 		CText( const CText& ) = delete;
@@ -82,9 +87,9 @@ private:
 	void AppendLineStart( CText& out ) const;
 	void AppendLineEnd( CText& out ) const;
 	static void AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value );
-	static void AppendAttribute( CText& out, const std::string& name, const std::string& text );
+	static void AppendAttributeText( CText& out, const std::string& name, std::string_view text );
 	void AppendStartElement( CText& out, const CXmlNode& node );
-	void AppendCharacters( CText& out, const std::string& text ) const;
+	void AppendCharacters( CText& out, std::string_view text ) const;
 	void AppendEndElement( CText& out, const std::string& name );
 	// WriteNode of a plain stream handler: the whole tree into one text that
 	// goes to the stream in large blocks.

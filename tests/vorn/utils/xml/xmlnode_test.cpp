@@ -6,8 +6,11 @@
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlentities.h"
+#include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlparser.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace vorn {
 namespace {
@@ -91,6 +94,76 @@ TEST( XmlNode, ClearEmptiesTheNode )
 	EXPECT_FALSE( node->HasAttribute( "a" ) );
 	EXPECT_EQ( 0, node->GetChildCount() );
 	EXPECT_EQ( nullptr, node->GetParent() );
+}
+
+// The texts of a tree read from a file lie in memory its nodes share: they
+// must stay whole after the parser and handler are gone, after the handler
+// has read other documents, and wherever the tree is moved.
+TEST( XmlNode, ReadTextsLiveAsLongAsTheirNodes )
+{
+	CXmlNode* first = nullptr;
+	CXmlNode* second = nullptr;
+	{
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseString( "<a x=\"1 &amp; 2\" y=\"long value past the short string room\">text &lt;one&gt;<b>inner</b></a>" );
+		first = handler.GetRootNode();
+		// The same handler reads on: a root that a later top-level element
+		// replaces is freed while the document is read.
+		parser.ParseString( "<gone>old text</gone><c z=\"3\">kept text, long enough to need a heap block</c>" );
+		second = handler.GetRootNode();
+	}
+	ASSERT_NE( nullptr, first );
+	ASSERT_NE( nullptr, second );
+	EXPECT_EQ( "c[z=3]'kept text, long enough to need a heap block'", test::DescribeXmlTree( second ) );
+
+	// The first tree moves into a tree made by hand; the second is freed.
+	CNodeGuard made( CXmlNode::Create() );
+	made.myNode->SetName( "made" );
+	made.myNode->SetContent( "own text" );
+	made.myNode->AddChild( first );
+	ReleaseXmlNode( second );
+	EXPECT_EQ( "made'own text'{a[x=1 & 2 y=long value past the short string room]'text <one>'{b'inner'}}", test::DescribeXmlTree( made.myNode ) );
+	std::ostringstream written;
+	CXmlStreamHandler writer;
+	writer.SetCompact( true );
+	writer.WriteNode( made.myNode, written );
+	EXPECT_EQ( "<made>own text<a x=\"1 &amp; 2\" y=\"long value past the short string room\" >text &lt;one&gt;<b>inner</b></a></made>", written.str() );
+}
+
+// A node read from a file that is edited takes text of its own; its
+// neighbours keep theirs.
+TEST( XmlNode, EditingAReadNodeLeavesItsNeighboursText )
+{
+	CNodeGuard guard( test::ParseXmlString( "<a x=\"1\">first<b>second &amp; more</b><c>third</c></a>" ) );
+	CXmlNode* a = guard.myNode;
+	ASSERT_NE( nullptr, a );
+	ASSERT_EQ( 2, a->GetChildCount() );
+	CXmlNode* b = a->GetChild( 0 );
+	CXmlNode* c = a->GetChild( 1 );
+
+	const struct
+	{
+		const char* myContent;
+		const char* myTree;
+	} edits[] = {
+		{ "new text, longer than the text it replaces", "a[x=1]'new text, longer than the text it replaces'{b'second & more',c'third'}" },
+		{ "", "a[x=1]{b'second & more',c'third'}" },
+		{ "x", "a[x=1]'x'{b'second & more',c'third'}" },
+	};
+	for( const auto& edit : edits )
+	{
+		a->SetContent( edit.myContent );
+		EXPECT_EQ( edit.myTree, test::DescribeXmlTree( a ) ) << edit.myContent;
+	}
+	// Its own text given again, and a text of a neighbour.
+	a->SetContent( a->GetContent() );
+	b->SetContent( c->GetContent() );
+	c->Clear();
+	c->SetName( "c" );
+	a->AddAttribute( "y", CAnyContainer( 2 ) );
+	EXPECT_EQ( "a[x=1 y=2]'x'{b'third',c}", test::DescribeXmlTree( a ) );
 }
 
 TEST( XmlNode, ReleasingATreeReturnsEverySlotToThePool )
@@ -315,6 +388,10 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 			text.replace( at, 1, "&lt;" );
 			std::string decoded( length, 'x' );
 			decoded[ at ] = '<';
+			// Into other room as well as in place.
+			std::string copy( text.size(), '?' );
+			copy.resize( DecodeXmlEntities( text.data(), text.size(), &copy[ 0 ] ) );
+			EXPECT_EQ( decoded, copy ) << length << " " << at;
 			DecodeXmlEntitiesInPlace( text );
 			EXPECT_EQ( decoded, text ) << length << " " << at;
 		}
@@ -338,6 +415,9 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 		text += characters + entities[ run % 6 ][ 0 ];
 		decoded += characters + entities[ run % 6 ][ 1 ];
 	}
+	std::string copy( text.size(), '?' );
+	copy.resize( DecodeXmlEntities( text.data(), text.size(), &copy[ 0 ] ) );
+	EXPECT_EQ( decoded, copy );
 	DecodeXmlEntitiesInPlace( text );
 	EXPECT_EQ( decoded, text );
 }

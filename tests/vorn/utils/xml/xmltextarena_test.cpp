@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vorn/utils/xml/xmltextarena.h"
+
+namespace vorn {
+namespace {
+
+// Holds one user of a fresh arena for the test.
+struct CArenaGuard
+{
+	CArenaGuard() : myArena( CXmlTextArena::Make() ) { myArena->AddUser(); }
+	~CArenaGuard() { CXmlTextArena::RemoveUser( myArena ); }
+	CXmlTextArena* myArena;
+};
+
+// A text of the length whose characters tell where in it they stand and
+// which text they belong to.
+std::string Pattern( size_t length, size_t seed )
+{
+	std::string text( length, ' ' );
+	for( size_t i = 0; i < length; ++i )
+		text[ i ] = static_cast< char >( 'a' + ( i * 7 + seed ) % 26 );
+	return text;
+}
+
+TEST( XmlTextArena, CopiesStayIntactThroughBlocksOfEverySize )
+{
+	// Lengths around the first block's size, around the size from which a
+	// text gets a block of its own, and far beyond; in this order every
+	// copy after the first finds the block before it too full or too small.
+	const size_t lengths[] = { 1, 0, 255, 256, 257, 3, 16 * 1024, 16 * 1024 + 1, 64 * 1024, 1, 200 * 1024, 511, 512, 2 };
+	CArenaGuard guard;
+	std::vector< std::string > texts;
+	std::vector< std::string_view > copies;
+	// Enough rounds to reach the largest small blocks.
+	for( size_t round = 0; round < 12; ++round )
+	{
+		for( const size_t length : lengths )
+		{
+			texts.push_back( Pattern( length, texts.size() ) );
+			copies.push_back( guard.myArena->Copy( texts.back().data(), length ) );
+		}
+	}
+	size_t held = 0;
+	for( size_t i = 0; i < texts.size(); ++i )
+	{
+		EXPECT_EQ( texts[ i ], copies[ i ] ) << i;
+		EXPECT_NE( texts[ i ].data(), copies[ i ].data() ) << i;
+		held += texts[ i ].size();
+	}
+	// Small blocks double, so no more than about half of what the arena
+	// holds goes unused, with a margin for the blocks' heads.
+	EXPECT_GE( guard.myArena->GetHeapBytes(), held );
+	EXPECT_LE( guard.myArena->GetHeapBytes(), 2 * held + 64 * 1024 );
+}
+
+struct CDecodeCase
+{
+	const char* myText;
+	const char* myDecoded;
+};
+
+TEST( XmlTextArena, DecodedCopiesGiveBackTheRoomDecodingSaves )
+{
+	const CDecodeCase cases[] = {
+		{ "&lt;a&gt; &amp; &apos;b&apos; &quot;c&quot;", "<a> & 'b' \"c\"" },
+		{ "x &amp;amp; y", "x &amp; y" },
+		{ "R&D &unknown; &#60; &lt", "R&D &unknown; &#60; &lt" },
+		{ "no entity at all", "no entity at all" },
+		{ "&amp;", "&" },
+	};
+	CArenaGuard guard;
+	std::vector< std::string_view > copies;
+	for( const CDecodeCase& decode : cases )
+	{
+		const std::string text = decode.myText;
+		copies.push_back( guard.myArena->CopyDecoded( text.data(), text.size() ) );
+		// A copy right after takes the room the decoding freed, and must not
+		// overlap the decoded text.
+		copies.push_back( guard.myArena->Copy( "|after|", 7 ) );
+	}
+	for( size_t i = 0; i < std::size( cases ); ++i )
+	{
+		EXPECT_EQ( cases[ i ].myDecoded, copies[ 2 * i ] ) << cases[ i ].myText;
+		EXPECT_EQ( "|after|", copies[ 2 * i + 1 ] ) << cases[ i ].myText;
+		EXPECT_EQ( copies[ 2 * i ].data() + copies[ 2 * i ].size(), copies[ 2 * i + 1 ].data() ) << cases[ i ].myText;
+	}
+	EXPECT_TRUE( guard.myArena->CopyDecoded( "", 0 ).empty() );
+	EXPECT_TRUE( guard.myArena->Copy( "", 0 ).empty() );
+}
+
+} // end of anonymous namespace
+} // end of namespace vorn

@@ -1,0 +1,84 @@
+#ifndef VORN_UTILS_XML_XMLTEXTARENA_H
+#define VORN_UTILS_XML_XMLTEXTARENA_H
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace vorn {
+
+// The text of a tree read from a file: element contents and attribute values
+// lie one after another in a few large blocks instead of a string each, which
+// would cost a call into the string library per value and a heap block per
+// long one. Every node that holds text here is one of the arena's users; the
+// arena goes with its last user, so a node keeps its text wherever it goes
+// and however long it outlives the parser and the rest of its tree. Not
+// locked: as with the node pool, a tree is used on one thread at a time.
+class CXmlTextArena
+{
+public:
+	// A new arena without users.
+	static CXmlTextArena* Make() { return new CXmlTextArena; }
+
+	void AddUser() { ++myUsers; }
+	// Frees the arena when this was its last user; null is ignored.
+	static void RemoveUser( CXmlTextArena* arena )
+	{
+		if( arena && --arena->myUsers == 0 )
+			delete arena;
+	}
+
+	// A copy of the text that lives as long as the arena.
+	std::string_view Copy( const char* text, size_t length )
+	{
+		if( length == 0 )
+			return std::string_view();
+		char* const room = Allocate( length );
+		std::memcpy( room, text, length );
+		return std::string_view( room, length );
+	}
+	// The same, with its entities decoded.
+	std::string_view CopyDecoded( const char* text, size_t length );
+
+	// The bytes the arena holds from the heap, blocks and their heads.
+	size_t GetHeapBytes() const { return myHeapBytes; }
+
+private:
+	CXmlTextArena() = default;
+	~CXmlTextArena();
+	CXmlTextArena( const CXmlTextArena& ) = delete;
+	CXmlTextArena& operator=( const CXmlTextArena& ) = delete;
+
+	// Room for length characters.
+	char* Allocate( size_t length )
+	{
+		if( length <= static_cast< size_t >( myEnd - myAt ) )
+		{
+			char* const room = myAt;
+			myAt += length;
+			return room;
+		}
+		return AllocateInNewBlock( length );
+	}
+	__attribute__(( noinline )) char* AllocateInNewBlock( size_t length );
+
+	// A block's head; its characters follow it.
+	struct CBlock
+	{
+		CBlock* myNext;
+	};
+
+	CBlock* myBlocks = nullptr;
+	// The free room of the newest small block.
+	char* myAt = nullptr;
+	char* myEnd = nullptr;
+	// The size of the next small block: they double up to a limit, so that
+	// a small file takes little room and a large one few blocks.
+	size_t myNextBlockSize = 256;
+	size_t myHeapBytes = 0;
+	size_t myUsers = 0;
+};
+
+} // end of namespace vorn
+
+#endif
