@@ -1,5 +1,6 @@
 #include "vorn/utils/xml/xmltextarena.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,33 @@ namespace {
 // when a long text comes.
 const size_t LARGEST_BLOCK = 64 * 1024;
 
+// A block from the heap with room for so many characters after its head.
+template< class Block >
+Block* NewBlock( size_t size )
+{
+	void* const block = std::malloc( sizeof( Block ) + size );
+	if( !block )
+		throw std::bad_alloc();
+	return static_cast< Block* >( block );
+}
+
+// Links the block of a long text in behind the newest small block, whose
+// room stays in use.
+template< class Block >
+void KeepLargeBlock( Block*& blocks, Block* block )
+{
+	if( blocks )
+	{
+		block->myNext = blocks->myNext;
+		blocks->myNext = block;
+	}
+	else
+	{
+		block->myNext = nullptr;
+		blocks = block;
+	}
+}
+
 } // end of anonymous namespace
 
 CXmlTextArena::~CXmlTextArena()
@@ -21,7 +49,7 @@ CXmlTextArena::~CXmlTextArena()
 	while( myBlocks )
 	{
 		CBlock* const next = myBlocks->myNext;
-		::operator delete( myBlocks );
+		std::free( myBlocks );
 		myBlocks = next;
 	}
 }
@@ -30,19 +58,9 @@ char* CXmlTextArena::AllocateInNewBlock( size_t length )
 {
 	if( length > LARGEST_BLOCK / 4 )
 	{
-		// Behind the newest small block, whose room stays in use.
-		CBlock* const block = static_cast< CBlock* >( ::operator new( sizeof( CBlock ) + length ) );
+		CBlock* const block = NewBlock< CBlock >( length );
+		KeepLargeBlock( myBlocks, block );
 		myHeapBytes += sizeof( CBlock ) + length;
-		if( myBlocks )
-		{
-			block->myNext = myBlocks->myNext;
-			myBlocks->myNext = block;
-		}
-		else
-		{
-			block->myNext = nullptr;
-			myBlocks = block;
-		}
 		return reinterpret_cast< char* >( block + 1 );
 	}
 
@@ -51,7 +69,7 @@ char* CXmlTextArena::AllocateInNewBlock( size_t length )
 	const size_t size = myNextBlockSize;
 	if( myNextBlockSize < LARGEST_BLOCK )
 		myNextBlockSize *= 2;
-	CBlock* const block = static_cast< CBlock* >( ::operator new( sizeof( CBlock ) + size ) );
+	CBlock* const block = NewBlock< CBlock >( size );
 	myHeapBytes += sizeof( CBlock ) + size;
 	block->myNext = myBlocks;
 	myBlocks = block;
@@ -66,6 +84,21 @@ std::string_view CXmlTextArena::CopyDecoded( const char* text, size_t length )
 {
 	if( length == 0 )
 		return std::string_view();
+	if( length > LARGEST_BLOCK / 4 )
+	{
+		// A long text gets a block of its own, cut to its decoded size: a
+		// text full of entities shrinks by much.
+		CBlock* block = NewBlock< CBlock >( length );
+		const size_t decoded = DecodeXmlEntities( text, length, reinterpret_cast< char* >( block + 1 ) );
+		if( decoded < length )
+		{
+			if( CBlock* const shorter = static_cast< CBlock* >( std::realloc( block, sizeof( CBlock ) + decoded ) ) )
+				block = shorter;
+		}
+		KeepLargeBlock( myBlocks, block );
+		myHeapBytes += sizeof( CBlock ) + decoded;
+		return std::string_view( reinterpret_cast< char* >( block + 1 ), decoded );
+	}
 	char* const room = Allocate( length );
 	const size_t decoded = DecodeXmlEntities( text, length, room );
 	// Decoding only shortens: the rest of the room, when it is the last

@@ -90,6 +90,19 @@ TEST( XmlTextArena, DecodedCopiesGiveBackTheRoomDecodingSaves )
 		EXPECT_EQ( copies[ 2 * i ].data() + copies[ 2 * i ].size(), copies[ 2 * i + 1 ].data() ) << cases[ i ].myText;
 	}
 	EXPECT_TRUE( guard.myArena->CopyDecoded( "", 0 ).empty() );
+
+	// A long text full of entities takes only the room of its decoded form.
+	std::string text;
+	std::string decoded;
+	while( text.size() < 100 * 1024 )
+	{
+		text += "a &lt; b &amp;&amp; &quot;c&quot; ";
+		decoded += "a < b && \"c\" ";
+	}
+	const size_t heapBefore = guard.myArena->GetHeapBytes();
+	EXPECT_EQ( decoded, guard.myArena->CopyDecoded( text.data(), text.size() ) );
+	EXPECT_GE( guard.myArena->GetHeapBytes() - heapBefore, decoded.size() );
+	EXPECT_LE( guard.myArena->GetHeapBytes() - heapBefore, decoded.size() + 64 );
 	EXPECT_TRUE( guard.myArena->Copy( "", 0 ).empty() );
 }
 
