@@ -70,16 +70,17 @@ private:
 	CXmlHandler( const CXmlHandler& ) = delete;
 	CXmlHandler& operator=( const CXmlHandler& ) = delete;
 
-	// StartElement, with room for that many attributes; the new node is
-	// current and is returned, so that the attributes can be added to it.
-	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount )
+	// StartElement, with room for that many attributes, which come in
+	// ascending name order or not; the new node is current and is returned,
+	// so that the attributes can be added to it.
+	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount, bool inNameOrder = true )
 	{
 		// Made here rather than by CXmlNode::Create, to be named as it is made.
 		CXmlNode* node = new CXmlNode( name, length );
 		if( !node )
 			return nullptr;
 		if( attributeCount > 0 )
-			node->MakeAttributeRoom( attributeCount );
+			node->MakeAttributeRoom( attributeCount, inNameOrder );
 		if( !myCurrent )
 		{
 			SetRoot( node );
@@ -108,8 +109,8 @@ private:
 	}
 	// The node opened at the top level becomes the root and is current.
 	__attribute__(( noinline )) void SetRoot( CXmlNode* node );
-	// An attribute of the node just opened, in ascending name order and
-	// each name once, as the parser hands them over.
+	// An attribute of the node just opened, each name once, in the order
+	// OpenElement was told of, as the parser hands them over.
 	void AddParsedAttribute( CXmlNode* node, std::string_view name, std::string_view value )
 	{
 		node->AddParsedAttribute( Arena(), name, value );

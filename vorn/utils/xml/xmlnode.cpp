@@ -102,24 +102,8 @@ CXmlNode::~CXmlNode()
 
 void CXmlNode::Clear()
 {
-	// A file can nest elements hundreds of thousands deep, so the subtree is
-	// taken apart with a list of its own instead of recursive deletes: every
-	// node is emptied of its children before it is deleted.
 	if( myChildCount > 0 )
-	{
-		std::vector< CXmlNode* > pending( myChildren, myChildren + myChildCount );
-		myChildCount = 0;
-		while( !pending.empty() )
-		{
-			CXmlNode* node = pending.back();
-			pending.pop_back();
-			if( !node )
-				continue;
-			pending.insert( pending.end(), node->myChildren, node->myChildren + node->myChildCount );
-			node->myChildCount = 0;
-			delete node;
-		}
-	}
+		ReleaseChildren();
 	FreeChildArray();
 
 	myParent = nullptr;
@@ -128,6 +112,29 @@ void CXmlNode::Clear()
 	myAttributes.reset();
 	CXmlTextArena::RemoveUser( myArena );
 	myArena = nullptr;
+}
+
+void CXmlNode::ReleaseChildren()
+{
+	// A file can nest elements hundreds of thousands deep, so the subtree is
+	// taken apart with a list of its own instead of recursive deletes: every
+	// node is emptied of its children before it is deleted, and its
+	// deletion then only frees what the node holds itself.
+	std::vector< CXmlNode* > pending( myChildren, myChildren + myChildCount );
+	myChildCount = 0;
+	while( !pending.empty() )
+	{
+		CXmlNode* const node = pending.back();
+		pending.pop_back();
+		if( !node )
+			continue;
+		if( node->myChildCount == 1 )
+			pending.push_back( node->myChildren[ 0 ] );
+		else if( node->myChildCount > 1 )
+			pending.insert( pending.end(), node->myChildren, node->myChildren + node->myChildCount );
+		node->myChildCount = 0;
+		delete node;
+	}
 }
 
 void CXmlNode::SetContent( const std::string& text )
@@ -224,6 +231,7 @@ CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, 
 {
 	CAttributeList* grown = Make( capacity );
 	grown->myInNameOrder = list->myInNameOrder;
+	grown->myInReadOrder = list->myInReadOrder;
 	for( CAttribute& attribute : *list )
 	{
 		::new( static_cast< void* >( grown->end() ) ) CAttribute( std::move( attribute ) );
@@ -248,9 +256,24 @@ void CXmlNode::CAttributeList::Free( CAttributeList* list )
 		::operator delete( list );
 }
 
-void CXmlNode::MakeAttributeRoom( size_t count )
+void CXmlNode::CAttributeList::SortByName()
+{
+	// Few, and each name once.
+	CAttribute* const first = begin();
+	for( size_t i = 1; i < mySize; ++i )
+	{
+		for( size_t at = i; at > 0 && first[ at ].myName < first[ at - 1 ].myName; --at )
+			std::swap( first[ at ], first[ at - 1 ] );
+	}
+	myInReadOrder = false;
+	myInNameOrder = true;
+}
+
+void CXmlNode::MakeAttributeRoom( size_t count, bool inNameOrder )
 {
 	myAttributes.reset( CAttributeList::Make( count ) );
+	myAttributes->myInNameOrder = inNameOrder;
+	myAttributes->myInReadOrder = !inNameOrder;
 }
 
 const CXmlNode::CAttribute* CXmlNode::FindAttribute( const std::string& name ) const
@@ -282,6 +305,7 @@ bool CXmlNode::MayAdd( const std::string& name )
 	// Names that come in ascending order, as from the parser, are new
 	// without a search.
 	CAttributeList& entries = *myAttributes;
+	entries.OrderRead();
 	if( !( entries.myInNameOrder && ( entries.size() == 0 || entries.end()[ -1 ].myName < name ) ) )
 	{
 		if( FindAttribute( name ) )
@@ -328,6 +352,7 @@ std::string CXmlNode::GetAttributeName( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return std::string();
+	myAttributes->OrderRead();
 	return myAttributes->begin()[ index ].myName;
 }
 
@@ -335,12 +360,15 @@ const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const
 {
 	if( index < 0 || index >= GetAttributeCount() )
 		return EmptyAttribute();
+	myAttributes->OrderRead();
 	return myAttributes->begin()[ index ].Value();
 }
 
 std::map< std::string, int > CXmlNode::GetAttributeIndex() const
 {
 	std::map< std::string, int > index;
+	if( myAttributes )
+		myAttributes->OrderRead();
 	for( int i = 0; i < GetAttributeCount(); ++i )
 		index.emplace( myAttributes->begin()[ i ].myName, i );
 	return index;

@@ -25,7 +25,7 @@ namespace vorn {
 // tree and frees it with ReleaseXmlNode; a node owns its children. The text
 // of a node read from a file lies in its tree's arena, which the node keeps
 // alive (see CXmlTextArena); text given through SetContent is the node's own.
-class CXmlNode : public CMemoryPoolObject< CXmlNode, 5000 >
+class CXmlNode final : public CMemoryPoolObject< CXmlNode, 5000 >
 {
 public:
 	// Every node is made here, so that it comes from the node pool.
@@ -152,11 +152,25 @@ private:
 		}
 
 		// While the order of adding is also ascending name order, which is
-		// how the parser adds them, a name is found by halving.
+		// how the parser adds many, a name is found by halving.
 		bool myInNameOrder;
+		// The few attributes of a tag are added in the order read, and put
+		// in ascending name order, where the positions of a read node's
+		// attributes have always been, only when first asked for by
+		// position or added to: most are only ever looked up by name.
+		bool myInReadOrder;
+
+		// Puts the attributes read in name order, if they still wait for it.
+		void OrderRead()
+		{
+			if( myInReadOrder )
+				SortByName();
+		}
 
 	private:
-		explicit CAttributeList( size_t capacity ) : myInNameOrder( true ), mySize( 0 ), myCapacity( capacity ) { }
+		explicit CAttributeList( size_t capacity ) : myInNameOrder( true ), myInReadOrder( false ), mySize( 0 ), myCapacity( capacity ) { }
+
+		__attribute__(( noinline )) void SortByName();
 
 		size_t mySize;
 		size_t myCapacity;
@@ -183,13 +197,16 @@ private:
 	CXmlNode( const CXmlNode& ) = delete;
 	CXmlNode& operator=( const CXmlNode& ) = delete;
 
-	// An empty attribute list with room for so many.
-	__attribute__(( noinline )) void MakeAttributeRoom( size_t count );
+	// An empty attribute list with room for so many, to be added in
+	// ascending name order or in the order read.
+	__attribute__(( noinline )) void MakeAttributeRoom( size_t count, bool inNameOrder );
 	const CAttribute* FindAttribute( const std::string& name ) const;
 	// Whether the name is new, and whether it keeps the list in name order.
 	bool MayAdd( const std::string& name );
 	void GrowChildren();
 	void FreeChildArray();
+	// Deletes the children with their subtrees; the node has none after.
+	void ReleaseChildren();
 	// Appends children whose parent is already set to this node.
 	void AdoptChildren( CXmlNode* const* children, int count );
 
@@ -204,7 +221,8 @@ private:
 	}
 	// An attribute read from a file, its value decoded already: its text
 	// goes to the arena. The list must have room for it, and the name must
-	// be new and come after the names before it.
+	// be new and, when the list was made in name order, come after the
+	// names before it.
 	void AddParsedAttribute( CXmlTextArena& arena, std::string_view name, std::string_view value )
 	{
 		UseArena( arena );

@@ -28,6 +28,9 @@ const std::string::size_type LONGEST_WHOLE_LINE = 256;
 // dropped as it is taken apart.
 const size_t SOME_ATTRIBUTES = 64;
 
+// A start tag with up to so many attributes keeps them in the order read.
+const size_t FEW_ATTRIBUTES = 16;
+
 // Bytes read from a file at a time.
 const size_t READ_BLOCK = 64 * 1024;
 
@@ -282,7 +285,8 @@ CXmlParser::CXmlParser() :
 	myPendingText( nullptr ),
 	myPendingTextEnd( nullptr ),
 	myTagAttributeCount( 0 ),
-	myAttributesToDropRepeated( 0 )
+	myAttributesToDropRepeated( 0 ),
+	myAttributesInNameOrder( true )
 {
 }
 
@@ -751,7 +755,7 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 		ReportStartTag( name, nameEnd, empty );
 		return;
 	}
-	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size() );
+	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size(), myAttributesInNameOrder );
 	if( node && !myAttributeOrder.empty() )
 		GiveAttributes( node );
 	if( empty )
@@ -974,35 +978,41 @@ void CXmlParser::DropRepeatedAttributes()
 
 void CXmlParser::OrderAttributes()
 {
-	// Stable, so that of several attributes of one name the first stays.
+	// The first of each name stays, in the order read: a tag of a few
+	// attributes is only looked through for repeated names, and the node
+	// puts them in name order only when somebody asks for them by position.
 	myAttributeOrder.clear();
-	bool ascending = true;
+	myAttributesInNameOrder = true;
 	for( size_t i = 0; i < myTagAttributeCount; ++i )
 	{
 		myAttributeOrder.push_back( &myTagAttributes[ i ] );
 		if( i > 0 && !NameBefore( myTagAttributes[ i - 1 ].Name(), myTagAttributes[ i ].Name() ) )
-			ascending = false;
+			myAttributesInNameOrder = false;
 	}
 	// As the writer writes them.
-	if( ascending )
+	if( myAttributesInNameOrder )
 		return;
 
 	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return NameBefore( a->Name(), b->Name() ); };
-	if( myAttributeOrder.size() <= 16 )
+	if( myAttributeOrder.size() <= FEW_ATTRIBUTES )
 	{
+		size_t kept = 1;
 		for( size_t i = 1; i < myAttributeOrder.size(); ++i )
 		{
-			const CTagAttribute* attribute = myAttributeOrder[ i ];
-			size_t at = i;
-			for( ; at > 0 && byName( attribute, myAttributeOrder[ at - 1 ] ); --at )
-				myAttributeOrder[ at ] = myAttributeOrder[ at - 1 ];
-			myAttributeOrder[ at ] = attribute;
+			const std::string_view name = myAttributeOrder[ i ]->Name();
+			size_t before = 0;
+			while( before < kept && myAttributeOrder[ before ]->Name() != name )
+				++before;
+			if( before == kept )
+				myAttributeOrder[ kept++ ] = myAttributeOrder[ i ];
 		}
+		myAttributeOrder.resize( kept );
+		return;
 	}
-	else
-	{
-		std::stable_sort( myAttributeOrder.begin(), myAttributeOrder.end(), byName );
-	}
+
+	// Many are put in name order here, as a hostile tag of thousands would
+	// otherwise be looked through in quadratic time.
+	std::stable_sort( myAttributeOrder.begin(), myAttributeOrder.end(), byName );
 	// In name order, a name that does not come after the one before it is
 	// the same name again; the first of them stays.
 	size_t kept = 1;
@@ -1012,6 +1022,7 @@ void CXmlParser::OrderAttributes()
 			myAttributeOrder[ kept++ ] = myAttributeOrder[ i ];
 	}
 	myAttributeOrder.resize( kept );
+	myAttributesInNameOrder = true;
 }
 
 } // end of namespace vorn

@@ -124,8 +124,9 @@ private:
 	// Takes the attributes off a start tag into myTagAttributes, and the
 	// text that is left, the element name, into myElementName.
 	void TakeOffAttributes( const char* tag, const char* tagEnd );
-	// The attributes of the tag in ascending name order, the first of each
-	// name only, into myAttributeOrder.
+	// The attributes of the tag, the first of each name only, into
+	// myAttributeOrder: in the order read when there are few, else in
+	// ascending name order; myAttributesInNameOrder tells which.
 	void OrderAttributes();
 	// Drops the later ones of each name from myTagAttributes, so that a tag
 	// repeating one attribute endlessly takes no more room than its names.
@@ -163,6 +164,7 @@ private:
 	// When so many are in use, repeated names are dropped.
 	size_t myAttributesToDropRepeated;
 	std::vector< const CTagAttribute* > myAttributeOrder;
+	bool myAttributesInNameOrder;
 	std::string myElementName;
 	// Scratch of TakeOffAttributes.
 	std::string myHead;

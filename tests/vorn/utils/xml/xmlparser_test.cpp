@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlparser.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace vorn {
 namespace {
@@ -748,6 +751,104 @@ TEST( XmlParser, ParsedNodesTakeMoreChildrenAndAttributes )
 	EXPECT_FALSE( root->HasAttribute( "o" ) );
 	EXPECT_EQ( root, root->GetChild( 3 )->GetParent() );
 	ReleaseXmlNode( root );
+}
+
+// The attributes of a read node stand at their positions in ascending name
+// order, the first value of each name only, whatever order the tag gives
+// them in and whatever is first asked of the node: a lookup by name, a
+// position, the index, another attribute, or writing the tree.
+TEST( XmlParser, ReadAttributesStandInNameOrderHoweverFirstReached )
+{
+	struct CCase
+	{
+		std::string myTag;
+		std::string myPositions;
+	};
+	std::string reversed16, reversed17, positions16, positions17;
+	for( int i = 16; i >= 1; --i )
+		reversed16 += " n" + std::string( i < 10 ? "0" : "" ) + std::to_string( i ) + "=\"" + std::to_string( i ) + "\"";
+	for( int i = 1; i <= 16; ++i )
+		positions16 += std::string( i > 1 ? " " : "" ) + "n" + ( i < 10 ? "0" : "" ) + std::to_string( i ) + "=" + std::to_string( i );
+	reversed17 = " n17=\"17\"" + reversed16 + " n05=\"again\"";
+	positions17 = positions16 + " n17=17";
+	const CCase cases[] =
+	{
+		{ "<a x=\"1\" y=\"2\"/>", "x=1 y=2" },
+		{ "<a r=\"1\" g=\"2\" b=\"3\" a=\"4\" _hex=\"5\"/>", "_hex=5 a=4 b=3 g=2 r=1" },
+		{ "<a y=\"1\" x=\"2\" y=\"3\"/>", "x=2 y=1" },
+		{ "<a b=\"1\" a=\"2\" b=\"3\" a=\"4\" c=\"5\"/>", "a=2 b=1 c=5" },
+		{ "<a Bb=\"1\" B=\"2\" a=\"3\" A=\"4\" ab=\"5\"/>", "A=4 B=2 Bb=1 a=3 ab=5" },
+		{ "<a v=\"&lt;\" u=\"&amp;x\"/>", "u=&x v=<" },
+		{ "<a y=1 x='2' y=3/>", "x=2 y=1" },
+		{ "<a" + reversed16 + "/>", positions16 },
+		{ "<a" + reversed17 + "/>", positions17 },
+	};
+	enum EFirst { BY_NAME, BY_POSITION, BY_INDEX, BY_ADDING, BY_WRITING, FIRST_COUNT };
+	for( const CCase& c : cases )
+	{
+		for( int first = 0; first < FIRST_COUNT; ++first )
+		{
+			const std::string what = c.myTag + " / first " + std::to_string( first );
+			CXmlNode* node = test::ParseXmlString( c.myTag );
+			ASSERT_NE( nullptr, node ) << what;
+			const std::string firstName = c.myPositions.substr( 0, c.myPositions.find( '=' ) );
+			std::string expected = c.myPositions;
+			std::string written;
+			switch( first )
+			{
+			case BY_NAME:
+				EXPECT_TRUE( node->HasAttribute( firstName ) ) << what;
+				EXPECT_FALSE( node->HasAttribute( "0" ) ) << what;
+				break;
+			case BY_POSITION:
+				EXPECT_EQ( firstName, node->GetAttributeName( 0 ) ) << what;
+				break;
+			case BY_INDEX:
+				EXPECT_EQ( 0, node->GetAttributeIndex().at( firstName ) ) << what;
+				break;
+			case BY_ADDING:
+				// A new name goes after those read, whatever its place in
+				// name order; a name read already keeps its value.
+				node->AddAttribute( "0", CAnyContainer( std::string( "added" ) ) );
+				node->AddAttribute( firstName, CAnyContainer( std::string( "ignored" ) ) );
+				expected += " 0=added";
+				break;
+			case BY_WRITING:
+			{
+				std::ostringstream stream;
+				CXmlStreamHandler().WriteNode( node, stream );
+				written = stream.str();
+				break;
+			}
+			}
+
+			std::string positions;
+			const std::map< std::string, int > index = node->GetAttributeIndex();
+			EXPECT_EQ( static_cast< size_t >( node->GetAttributeCount() ), index.size() ) << what;
+			for( int i = 0; i < node->GetAttributeCount(); ++i )
+			{
+				const std::string name = node->GetAttributeName( i );
+				const std::string value = AnyToString( node->GetAttributeValue( i ) );
+				positions += ( i ? " " : "" ) + name + "=" + value;
+				EXPECT_EQ( value, AnyToString( node->GetAttribute( name ) ) ) << what << " / " << name;
+				EXPECT_EQ( i, index.count( name ) ? index.at( name ) : -1 ) << what << " / " << name;
+			}
+			EXPECT_EQ( expected, positions ) << what;
+			if( first == BY_WRITING )
+			{
+				// Written in name order, and read back the same.
+				CXmlNode* reread = test::ParseXmlString( written );
+				ASSERT_NE( nullptr, reread ) << what;
+				std::string rereadPositions;
+				for( int i = 0; i < reread->GetAttributeCount(); ++i )
+					rereadPositions += ( i ? " " : "" ) + reread->GetAttributeName( i ) + "=" + AnyToString( reread->GetAttributeValue( i ) );
+				EXPECT_EQ( expected, rereadPositions ) << what << " / " << written;
+				EXPECT_EQ( 0u, written.find( "<a " + firstName + "=" ) ) << what << " / " << written;
+				ReleaseXmlNode( reread );
+			}
+			ReleaseXmlNode( node );
+		}
+	}
 }
 
 TEST( XmlParser, WithoutHandlerNothingHappens )
