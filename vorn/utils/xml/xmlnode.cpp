@@ -97,7 +97,16 @@ CXmlNode::CXmlNode() :
 
 CXmlNode::~CXmlNode()
 {
-	Clear();
+	// Only what the node holds is freed; nothing is reset, as Clear would,
+	// for a node that is going. The name and the attributes go with their
+	// members.
+	if( myChildCount > 0 )
+		ReleaseChildren();
+	if( myChildren != &myOnlyChild )
+		delete[] myChildren;
+	if( myOwnsContent )
+		delete[] myContent.data();
+	CXmlTextArena::RemoveUser( myArena );
 }
 
 void CXmlNode::Clear()

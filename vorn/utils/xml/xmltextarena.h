@@ -34,7 +34,7 @@ public:
 		if( length == 0 )
 			return std::string_view();
 		char* const room = Allocate( length );
-		std::memcpy( room, text, length );
+		CopyBytes( room, text, length );
 		return std::string_view( room, length );
 	}
 	// The same, with its entities decoded.
@@ -48,6 +48,41 @@ private:
 	~CXmlTextArena();
 	CXmlTextArena( const CXmlTextArena& ) = delete;
 	CXmlTextArena& operator=( const CXmlTextArena& ) = delete;
+
+	// Most texts of a file are short numbers and names: those are copied
+	// here in two words that may overlap, instead of by a call.
+	static void CopyBytes( char* to, const char* from, size_t length )
+	{
+		if( length > 16 )
+		{
+			std::memcpy( to, from, length );
+		}
+		else if( length >= 8 )
+		{
+			CopyWords< 8 >( to, from, length );
+		}
+		else if( length >= 4 )
+		{
+			CopyWords< 4 >( to, from, length );
+		}
+		else
+		{
+			for( size_t i = 0; i < length; ++i )
+				to[ i ] = from[ i ];
+		}
+	}
+	// The first and the last WORD bytes, which cover the length, from
+	// WORD to 2 * WORD.
+	template< size_t WORD >
+	static void CopyWords( char* to, const char* from, size_t length )
+	{
+		char head[ WORD ];
+		char tail[ WORD ];
+		std::memcpy( head, from, WORD );
+		std::memcpy( tail, from + length - WORD, WORD );
+		std::memcpy( to, head, WORD );
+		std::memcpy( to + length - WORD, tail, WORD );
+	}
 
 	// Room for length characters.
 	char* Allocate( size_t length )

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,32 @@ TEST( XmlTextArena, CopiesStayIntactThroughBlocksOfEverySize )
 	// holds goes unused, with a margin for the blocks' heads.
 	EXPECT_GE( guard.myArena->GetHeapBytes(), held );
 	EXPECT_LE( guard.myArena->GetHeapBytes(), 2 * held + 64 * 1024 );
+}
+
+// Short texts are copied by words: every length up to past the longest so
+// copied, from every alignment, lands whole and leaves the copies before it
+// whole. Each source ends its block, and starts it at the first alignment,
+// so that a copy that read past either end would be caught by the sanitizer
+// build.
+TEST( XmlTextArena, ShortCopiesOfEveryLengthAndAlignmentStayIntact )
+{
+	CArenaGuard guard;
+	std::vector< std::string > texts;
+	std::vector< std::string_view > copies;
+	for( size_t length = 0; length <= 40; ++length )
+	{
+		for( size_t offset = 0; offset < 8; ++offset )
+		{
+			texts.push_back( Pattern( length, texts.size() ) );
+			// The text ends its block; at offset 0 it starts it too.
+			std::vector< char > source( offset + length );
+			std::copy( texts.back().begin(), texts.back().end(), source.begin() + offset );
+			copies.push_back( guard.myArena->Copy( source.data() + offset, length ) );
+			ASSERT_EQ( texts.back(), copies.back() ) << length << " / " << offset;
+		}
+	}
+	for( size_t i = 0; i < texts.size(); ++i )
+		EXPECT_EQ( texts[ i ], copies[ i ] ) << i;
 }
 
 struct CDecodeCase
