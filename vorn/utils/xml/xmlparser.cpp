@@ -57,7 +57,20 @@ inline const char* SkipBlanks( const char* begin, const char* end )
 {
 	if( begin == end || IsAboveBlank( *begin ) )
 		return begin;
-#if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined( __SSE2__ )
+	// Indentation is a good part of some files, in blanks or tabs: sixteen
+	// characters at a time, up to the first that is neither.
+	const __m128i blanks = _mm_set1_epi8( ' ' );
+	const __m128i tabs = _mm_set1_epi8( '\t' );
+	while( end - begin >= 16 )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
+		const int other = _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, blanks ), _mm_cmpeq_epi8( chunk, tabs ) ) ) ^ 0xffff;
+		if( other != 0 )
+			return begin + __builtin_ctz( other );
+		begin += 16;
+	}
+#elif defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 	// Indentation is a good part of some files: eight characters at a time,
 	// up to the first that is neither a blank nor a tab.
 	const uint64_t eightBlanks = 0x2020202020202020ull;
@@ -996,12 +1009,15 @@ void CXmlParser::OrderAttributes()
 	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return NameBefore( a->Name(), b->Name() ); };
 	if( myAttributeOrder.size() <= FEW_ATTRIBUTES )
 	{
+		// Names mostly differ in their length or first character, which
+		// settles it without a call.
+		const auto same = []( std::string_view a, std::string_view b ) { return a.size() == b.size() && ( a.empty() || ( a[ 0 ] == b[ 0 ] && a == b ) ); };
 		size_t kept = 1;
 		for( size_t i = 1; i < myAttributeOrder.size(); ++i )
 		{
 			const std::string_view name = myAttributeOrder[ i ]->Name();
 			size_t before = 0;
-			while( before < kept && myAttributeOrder[ before ]->Name() != name )
+			while( before < kept && !same( myAttributeOrder[ before ]->Name(), name ) )
 				++before;
 			if( before == kept )
 				myAttributeOrder[ kept++ ] = myAttributeOrder[ i ];

@@ -395,6 +395,28 @@ TEST( XmlParser, TextLinesAcrossTheReadBlocksReachTheirElements )
 	ReleaseXmlNode( root );
 }
 
+// Indentation of blanks and tabs in any mix, of every length up to well
+// past what is skipped at a time, is dropped before tags and texts, and the
+// characters just above a blank or a tab ("!", "\n" left aside) after it
+// are kept.
+TEST( XmlParser, IndentationOfEveryLengthAndMixIsDropped )
+{
+	std::string text = "<r>\n";
+	std::string expected = "r{";
+	for( size_t length = 0; length <= 40; ++length )
+	{
+		std::string indent;
+		for( size_t i = 0; i < length; ++i )
+			indent += ( i * 5 + length ) % 3 == 0 ? '\t' : ' ';
+		const std::string content = ( length % 2 ? "!" : "\x0b" ) + std::to_string( length );
+		text += indent + "<e" + std::to_string( length ) + ">\n" + indent + content + indent + "\n" + indent + "</e>\n";
+		expected += std::string( length ? "," : "" ) + "e" + std::to_string( length ) + "'" + content + "'";
+	}
+	text += "</r>\n";
+	expected += "}";
+	EXPECT_EQ( expected, DescribeParsedFile( text ) );
+}
+
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
 	// The file reader takes the commonest lines, a tag or a text alone, where
