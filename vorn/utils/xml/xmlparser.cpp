@@ -299,6 +299,8 @@ CXmlParser::CXmlParser() :
 	myPendingTextEnd( nullptr ),
 	myTagAttributeCount( 0 ),
 	myAttributesToDropRepeated( 0 ),
+	myGivenCount( 0 ),
+	myGivenFromTag( true ),
 	myAttributesInNameOrder( true )
 {
 }
@@ -768,30 +770,36 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end )
 		ReportStartTag( name, nameEnd, empty );
 		return;
 	}
-	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myAttributeOrder.size(), myAttributesInNameOrder );
-	if( node && !myAttributeOrder.empty() )
+	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myGivenCount, myAttributesInNameOrder );
+	if( node && myGivenCount > 0 )
 		GiveAttributes( node );
 	if( empty )
 		myTreeBuilder->CloseElement();
-	myAttributeOrder.clear();
+	myGivenCount = 0;
 }
 
 void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool empty )
 {
-	for( const CTagAttribute* attribute : myAttributeOrder )
-		myAttributes.emplace_hint( myAttributes.end(), std::string( attribute->Name() ), CAnyContainer( std::string( attribute->Value() ) ) );
+	for( size_t i = 0; i < myGivenCount; ++i )
+	{
+		const CTagAttribute& attribute = GivenAttribute( i );
+		myAttributes.emplace_hint( myAttributes.end(), std::string( attribute.Name() ), CAnyContainer( std::string( attribute.Value() ) ) );
+	}
 	myText.assign( name, nameEnd - name );
 	myHandler->StartElement( myText, myAttributes );
 	if( empty )
 		myHandler->EndElement( myText );
 	myAttributes.clear();
-	myAttributeOrder.clear();
+	myGivenCount = 0;
 }
 
 void CXmlParser::GiveAttributes( CXmlNode* node )
 {
-	for( const CTagAttribute* attribute : myAttributeOrder )
-		myTreeBuilder->AddParsedAttribute( node, attribute->Name(), attribute->Value() );
+	for( size_t i = 0; i < myGivenCount; ++i )
+	{
+		const CTagAttribute& attribute = GivenAttribute( i );
+		myTreeBuilder->AddParsedAttribute( node, attribute.Name(), attribute.Value() );
+	}
 }
 
 bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
@@ -994,24 +1002,49 @@ void CXmlParser::OrderAttributes()
 	// The first of each name stays, in the order read: a tag of a few
 	// attributes is only looked through for repeated names, and the node
 	// puts them in name order only when somebody asks for them by position.
-	myAttributeOrder.clear();
+	// As the writer writes them, in name order, or without a name twice,
+	// they are given as they stand in myTagAttributes.
+	const CTagAttribute* const tagAttributes = myTagAttributes.data();
+	myGivenCount = myTagAttributeCount;
+	myGivenFromTag = true;
 	myAttributesInNameOrder = true;
-	for( size_t i = 0; i < myTagAttributeCount; ++i )
+	for( size_t i = 1; i < myTagAttributeCount; ++i )
 	{
-		myAttributeOrder.push_back( &myTagAttributes[ i ] );
-		if( i > 0 && !NameBefore( myTagAttributes[ i - 1 ].Name(), myTagAttributes[ i ].Name() ) )
+		if( !NameBefore( tagAttributes[ i - 1 ].Name(), tagAttributes[ i ].Name() ) )
+		{
 			myAttributesInNameOrder = false;
+			break;
+		}
 	}
-	// As the writer writes them.
 	if( myAttributesInNameOrder )
 		return;
 
+	// Names mostly differ in their length or first character, which settles
+	// it without a call.
+	const auto same = []( std::string_view a, std::string_view b ) { return a.size() == b.size() && ( a.empty() || ( a[ 0 ] == b[ 0 ] && a == b ) ); };
+	if( myTagAttributeCount <= FEW_ATTRIBUTES )
+	{
+		size_t repeated = 1;
+		for( ; repeated < myTagAttributeCount; ++repeated )
+		{
+			const std::string_view name = tagAttributes[ repeated ].Name();
+			size_t before = 0;
+			while( before < repeated && !same( tagAttributes[ before ].Name(), name ) )
+				++before;
+			if( before < repeated )
+				break;
+		}
+		if( repeated == myTagAttributeCount )
+			return;
+	}
+
+	myGivenFromTag = false;
+	myAttributeOrder.clear();
+	for( size_t i = 0; i < myTagAttributeCount; ++i )
+		myAttributeOrder.push_back( &tagAttributes[ i ] );
 	const auto byName = []( const CTagAttribute* a, const CTagAttribute* b ) { return NameBefore( a->Name(), b->Name() ); };
 	if( myAttributeOrder.size() <= FEW_ATTRIBUTES )
 	{
-		// Names mostly differ in their length or first character, which
-		// settles it without a call.
-		const auto same = []( std::string_view a, std::string_view b ) { return a.size() == b.size() && ( a.empty() || ( a[ 0 ] == b[ 0 ] && a == b ) ); };
 		size_t kept = 1;
 		for( size_t i = 1; i < myAttributeOrder.size(); ++i )
 		{
@@ -1023,6 +1056,7 @@ void CXmlParser::OrderAttributes()
 				myAttributeOrder[ kept++ ] = myAttributeOrder[ i ];
 		}
 		myAttributeOrder.resize( kept );
+		myGivenCount = kept;
 		return;
 	}
 
@@ -1038,6 +1072,7 @@ void CXmlParser::OrderAttributes()
 			myAttributeOrder[ kept++ ] = myAttributeOrder[ i ];
 	}
 	myAttributeOrder.resize( kept );
+	myGivenCount = kept;
 	myAttributesInNameOrder = true;
 }
 

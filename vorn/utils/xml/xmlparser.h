@@ -108,10 +108,10 @@ private:
 	// The start tag, taken apart, goes to a handler other than a plain tree
 	// builder through its events.
 	__attribute__(( noinline )) void ReportStartTag( const char* name, const char* nameEnd, bool empty );
-	// The attributes in myAttributeOrder go to the node the tree builder
+	// The attributes given go to the node the tree builder
 	// has just opened. Apart, as most tags have none.
 	__attribute__(( noinline )) void GiveAttributes( CXmlNode* node );
-	// Takes the attributes off a start tag into myAttributeOrder, and moves
+	// Takes the attributes to give off a start tag, and moves
 	// name and nameEnd, the tag at first, to the element name. False for a
 	// tag without an element name, which starts nothing.
 	__attribute__(( noinline )) bool TakeAttributes( const char*& name, const char*& nameEnd, bool& empty );
@@ -124,10 +124,13 @@ private:
 	// Takes the attributes off a start tag into myTagAttributes, and the
 	// text that is left, the element name, into myElementName.
 	void TakeOffAttributes( const char* tag, const char* tagEnd );
-	// The attributes of the tag, the first of each name only, into
-	// myAttributeOrder: in the order read when there are few, else in
-	// ascending name order; myAttributesInNameOrder tells which.
+	// The attributes of the tag to give, the first of each name only: in
+	// the order read when there are few, else in ascending name order;
+	// myAttributesInNameOrder tells which. They are the first myGivenCount
+	// of myTagAttributes when none is dropped or moved, else in
+	// myAttributeOrder.
 	void OrderAttributes();
+	const CTagAttribute& GivenAttribute( size_t i ) const { return myGivenFromTag ? myTagAttributes[ i ] : *myAttributeOrder[ i ]; }
 	// Drops the later ones of each name from myTagAttributes, so that a tag
 	// repeating one attribute endlessly takes no more room than its names.
 	void DropRepeatedAttributes();
@@ -164,6 +167,9 @@ private:
 	// When so many are in use, repeated names are dropped.
 	size_t myAttributesToDropRepeated;
 	std::vector< const CTagAttribute* > myAttributeOrder;
+	// The attributes to give to the element, none between tags.
+	size_t myGivenCount;
+	bool myGivenFromTag;
 	bool myAttributesInNameOrder;
 	std::string myElementName;
 	// Scratch of TakeOffAttributes.
