@@ -388,6 +388,9 @@ void CXmlNode::GetAttributesInNameOrder( std::vector< const CAttribute* >& list 
 	list.clear();
 	if( !myAttributes )
 		return;
+	// Read attributes are put in name order once, for this and every later
+	// writing.
+	myAttributes->OrderRead();
 	for( const CAttribute& attribute : *myAttributes )
 		list.push_back( &attribute );
 	if( !myAttributes->myInNameOrder )
