@@ -1,13 +1,14 @@
 #include "quillo_full/triangulation.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "quillo_full/utils/glulibrary.h"
+
 namespace quillo {
 
-// The cutting itself is GLU's polygon tessellator; it needs no GL context.
+// The cutting itself is GLU's polygon tessellator (opened with the first
+// outline; without it no outline is cut); it needs no GL context.
 // The tessellator reports through callbacks, which collect the triangles
 // here. Any new vertex it would have to make (an outline that crosses or
 // touches itself) or any error fails the whole outline.
@@ -149,35 +150,38 @@ HGRD_TriangleData HGRD_Triangulate( const HGRD_VectorContainer& outline )
 	tess.cornerCount = 0;
 	tess.failed = false;
 
-	GLUtesselator* tessellator = gluNewTess();
+	const CGluLibrary& glu = GetGluLibrary();
+	if( !glu.IsLoaded() )
+		return HGRD_TriangleData();
+	GLUtesselator* tessellator = glu.newTess();
 	if( !tessellator )
 		return HGRD_TriangleData();
 
-	gluTessCallback( tessellator, GLU_TESS_BEGIN_DATA, reinterpret_cast< _GLUfuncptr >( &OnBegin ) );
-	gluTessCallback( tessellator, GLU_TESS_VERTEX_DATA, reinterpret_cast< _GLUfuncptr >( &OnVertex ) );
-	gluTessCallback( tessellator, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast< _GLUfuncptr >( &OnEdgeFlag ) );
-	gluTessCallback( tessellator, GLU_TESS_END_DATA, reinterpret_cast< _GLUfuncptr >( &OnEnd ) );
-	gluTessCallback( tessellator, GLU_TESS_COMBINE_DATA, reinterpret_cast< _GLUfuncptr >( &OnCombine ) );
-	gluTessCallback( tessellator, GLU_TESS_ERROR_DATA, reinterpret_cast< _GLUfuncptr >( &OnError ) );
-	gluTessProperty( tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD );
-	gluTessNormal( tessellator, 0.0, 0.0, 1.0 );
+	glu.tessCallback( tessellator, GLU_TESS_BEGIN_DATA, reinterpret_cast< _GLUfuncptr >( &OnBegin ) );
+	glu.tessCallback( tessellator, GLU_TESS_VERTEX_DATA, reinterpret_cast< _GLUfuncptr >( &OnVertex ) );
+	glu.tessCallback( tessellator, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast< _GLUfuncptr >( &OnEdgeFlag ) );
+	glu.tessCallback( tessellator, GLU_TESS_END_DATA, reinterpret_cast< _GLUfuncptr >( &OnEnd ) );
+	glu.tessCallback( tessellator, GLU_TESS_COMBINE_DATA, reinterpret_cast< _GLUfuncptr >( &OnCombine ) );
+	glu.tessCallback( tessellator, GLU_TESS_ERROR_DATA, reinterpret_cast< _GLUfuncptr >( &OnError ) );
+	glu.tessProperty( tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD );
+	glu.tessNormal( tessellator, 0.0, 0.0, 1.0 );
 
 	// The tessellator keeps pointers to the coordinates and the vertex data
 	// until the polygon ends.
 	GLdouble coordinates[ HGRD_MAX_POINTS ][ 3 ];
-	gluTessBeginPolygon( tessellator, &tess );
-	gluTessBeginContour( tessellator );
+	glu.tessBeginPolygon( tessellator, &tess );
+	glu.tessBeginContour( tessellator );
 	for( int i = 0; i < size; ++i )
 	{
 		const HGRD_VectorContainer::Point& p = outline.points[ ring[ i ] ];
 		coordinates[ i ][ 0 ] = p.x;
 		coordinates[ i ][ 1 ] = p.y;
 		coordinates[ i ][ 2 ] = 0.0;
-		gluTessVertex( tessellator, coordinates[ i ], &ring[ i ] );
+		glu.tessVertex( tessellator, coordinates[ i ], &ring[ i ] );
 	}
-	gluTessEndContour( tessellator );
-	gluTessEndPolygon( tessellator );
-	gluDeleteTess( tessellator );
+	glu.tessEndContour( tessellator );
+	glu.tessEndPolygon( tessellator );
+	glu.deleteTess( tessellator );
 
 	if( tess.failed || tess.cornerCount != 0 )
 		return HGRD_TriangleData();

@@ -28,7 +28,6 @@ endif()
 vorn_pkg_config(SDL sdl)
 vorn_pkg_config(SDL_IMAGE SDL_image)
 vorn_pkg_config(GL gl)
-vorn_pkg_config(GLU glu)
 vorn_pkg_config(GLEW glew)
 vorn_pkg_config(PNG libpng)
 vorn_pkg_config(ZLIB zlib)
@@ -64,7 +63,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/texturesurface.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/testtaskgfx.cpp
   DEPS vorn_kernel vorn_gfx vorn_eventbridge
-    PkgConfig::SDL PkgConfig::GL PkgConfig::GLU PkgConfig::GLEW PkgConfig::PNG PkgConfig::ZLIB PkgConfig::X11
+    PkgConfig::SDL PkgConfig::GL PkgConfig::GLEW PkgConfig::PNG PkgConfig::ZLIB PkgConfig::X11
 )
 # SDL_image's headers only: BMP pictures open the library with the first of
 # them (gfx/opengl/bmpdecoder.cpp), so that starting the game loads neither

@@ -10,7 +10,7 @@
 # window), the level list, the solution store and the log are written.
 # Second start: no welcome offer; Escape ends the logo; the menu says the
 # game plays offline (no service is configured) and the program has loaded
-# neither the web library nor SDL_image; New Game shows its message
+# neither the web library nor SDL_image nor GLU; New Game shows its message
 # and starts the level
 # list's first level with its tutorial page, which a box drawn at a person's
 # pace wins; the map follows and the player's level list records the level and its
@@ -133,12 +133,13 @@ sleep 1.5
 key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
 menu_settles menu_second
-# Nothing went online and no picture was a BMP: neither the web library nor
-# SDL_image is loaded.
+# Nothing went online, no picture was a BMP and no outline was cut into
+# triangles: neither the web library nor SDL_image nor GLU is loaded.
 libraries="$(program_libraries)"
 grep -q 'libSDL-' <<< "$libraries" || fail "no list of the running program's libraries: $libraries"
 grep 'libcurl' <<< "$libraries" && fail "the main menu loaded libcurl while the game plays offline"
 grep 'libSDL_image' <<< "$libraries" && fail "the main menu loaded SDL_image, its pictures being PNG"
+grep 'libGLU' <<< "$libraries" && fail "the main menu loaded GLU before any outline was cut into triangles"
 click_at 522 443
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, " || fail "New Game did not leave the menu"
 snapshot new_game_message

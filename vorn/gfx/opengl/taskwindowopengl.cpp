@@ -1,7 +1,6 @@
 #include "vorn/gfx/opengl/taskwindowopengl.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -151,7 +150,7 @@ void CTaskWindowOpenGL::SetVideoMode()
 	glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
 	glScalef( 1.0f, -1.0f, 1.0f );
 	CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
-	gluOrtho2D( 0, transform.internalWidth, 0, transform.internalHeight );
+	glOrtho( 0, transform.internalWidth, 0, transform.internalHeight, -1, 1 );
 	glMatrixMode( GL_MODELVIEW );
 	glLoadIdentity();
 
