@@ -1,5 +1,6 @@
 # The engine's base: singletons, strings, the log, user folders and file
-# helpers, smart pointers, memory pools and containers.
+# helpers, smart pointers, memory pools, containers and libraries opened when
+# first needed.
 vorn_library(vorn_base
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
@@ -10,6 +11,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/memorypool/memorypool.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/sharedlibrary/sharedlibrary.cpp
 )
 
 vorn_test(vorn_base_test

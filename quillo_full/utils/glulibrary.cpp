@@ -1,8 +1,6 @@
 #include "quillo_full/utils/glulibrary.h"
 
-#include <dlfcn.h>
-
-#include "vorn/log.h"
+#include "vorn/utils/sharedlibrary/sharedlibrary.h"
 
 namespace quillo {
 
@@ -10,46 +8,24 @@ const char* const GLU_LIBRARY = "libGLU.so.1";
 
 namespace {
 
-template< class Function >
-bool Find( void* library, const char* fileName, const char* name, Function& function )
+bool FindAll( vorn::CSharedLibrary& library, CGluLibrary& glu )
 {
-	function = reinterpret_cast< Function >( dlsym( library, name ) );
-	if( function )
-		return true;
-	vorn::CLog::GetSingleton()->Error() << "The polygon library " << fileName << " has no " << name << "; no outline is cut into triangles"
-										<< std::endl;
-	return false;
-}
-
-bool FindAll( void* library, const char* fileName, CGluLibrary& glu )
-{
-	return Find( library, fileName, "gluNewTess", glu.newTess ) && Find( library, fileName, "gluDeleteTess", glu.deleteTess ) &&
-		Find( library, fileName, "gluTessCallback", glu.tessCallback ) && Find( library, fileName, "gluTessProperty", glu.tessProperty ) &&
-		Find( library, fileName, "gluTessNormal", glu.tessNormal ) &&
-		Find( library, fileName, "gluTessBeginPolygon", glu.tessBeginPolygon ) &&
-		Find( library, fileName, "gluTessBeginContour", glu.tessBeginContour ) && Find( library, fileName, "gluTessVertex", glu.tessVertex ) &&
-		Find( library, fileName, "gluTessEndContour", glu.tessEndContour ) &&
-		Find( library, fileName, "gluTessEndPolygon", glu.tessEndPolygon );
+	return library.Find( "gluNewTess", glu.newTess ) && library.Find( "gluDeleteTess", glu.deleteTess ) &&
+		library.Find( "gluTessCallback", glu.tessCallback ) && library.Find( "gluTessProperty", glu.tessProperty ) &&
+		library.Find( "gluTessNormal", glu.tessNormal ) && library.Find( "gluTessBeginPolygon", glu.tessBeginPolygon ) &&
+		library.Find( "gluTessBeginContour", glu.tessBeginContour ) && library.Find( "gluTessVertex", glu.tessVertex ) &&
+		library.Find( "gluTessEndContour", glu.tessEndContour ) && library.Find( "gluTessEndPolygon", glu.tessEndPolygon );
 }
 
 } // namespace
 
 CGluLibrary OpenGluLibrary( const char* fileName )
 {
-	void* library = dlopen( fileName, RTLD_NOW | RTLD_LOCAL );
-	if( !library )
-	{
-		const char* why = dlerror();
-		vorn::CLog::GetSingleton()->Error() << "The polygon library could not be loaded (" << ( why ? why : fileName )
-											<< "); no outline is cut into triangles" << std::endl;
-		return CGluLibrary();
-	}
+	vorn::CSharedLibrary library( fileName, "polygon library", "no outline is cut into triangles" );
 	CGluLibrary found;
-	if( !FindAll( library, fileName, found ) )
-	{
-		dlclose( library );
+	if( !FindAll( library, found ) )
 		return CGluLibrary();
-	}
+	library.Keep();
 	return found;
 }
 

@@ -20,8 +20,8 @@ TEST(BmpDecoder, WhatCannotBeUsedGivesNoDecoder)
 		const char* logged;
 	};
 	const Case cases[] = {
-		{ "libvorn-no-such-picture-library.so.0", "BMP: the picture library could not be loaded (libvorn-no-such-picture-library.so.0" },
-		{ "libm.so.6", "BMP: the picture library libm.so.6 has no IMG_LoadBMP_RW" },
+		{ "libvorn-no-such-picture-library.so.0", "The picture library could not be loaded (libvorn-no-such-picture-library.so.0" },
+		{ "libm.so.6", "The picture library libm.so.6 has no IMG_LoadBMP_RW; BMP pictures are refused" },
 	};
 	for( const Case& c : cases )
 	{
