@@ -19,7 +19,11 @@
 # of the per-round ratios; the load before and after. With MAPS=1 what each
 # holds resident at that moment, per mapping (from /proc/<pid>/smaps: the
 # libraries, the heap, anonymous memory), is printed side by side as well,
-# from the last round.
+# from the last round. With TIMELINE=1 the game's resident memory is read
+# every few milliseconds from its start (startup_memory_timeline.py) and the
+# last round's readings are printed beside its log lines, with the moment
+# the peak was reached: the peak may pass during the start or be what stays
+# resident at the menu.
 set -euo pipefail
 
 if [ -z "${E2E_DISPLAY:-}" ]; then
@@ -27,6 +31,7 @@ if [ -z "${E2E_DISPLAY:-}" ]; then
   exec bash "$(dirname "$0")/../../tests/e2e/with_display.sh" "$3" bash "$0" "$@"
 fi
 
+timeline="$(dirname "$(realpath "$0")")/startup_memory_timeline.py"
 quillo="$(realpath "$1")"
 floor="$(realpath "$2")"
 rounds="${4:-5}"
@@ -34,9 +39,13 @@ settle="${SETTLE:-6}"
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 pid=""
+sampler=""
 cleanup() {
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
+  # The sampler ends with the process it reads, or on its own within a
+  # minute when none came.
+  [ -z "$sampler" ] || wait "$sampler" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -86,14 +95,30 @@ measure_game() {
 <GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline><showWelcomeMessage>0</showWelcomeMessage></GameOptions>
 XML
   fresh_shader_cache
+  if [ "${TIMELINE:-0}" = 1 ]; then
+    rm -rf "$work/sampler"
+    mkdir "$work/sampler"
+    python3 "$timeline" "$work/sampler" "$home/.local/share/Quillomat/log.txt" "$work/timeline" &
+    sampler=$!
+    for _ in $(seq 1 600); do
+      [ -e "$work/sampler/ready" ] && break
+      sleep 0.05
+    done
+  fi
   (cd "$work/run" && HOME="$home" XDG_DATA_HOME="$home/.local/share" SDL_AUDIODRIVER=dummy \
     MESA_SHADER_CACHE_DIR="$work/shader_cache" exec "$quillo" > "$work/output" 2>&1) &
   pid=$!
+  [ -z "$sampler" ] || echo "$pid" > "$work/sampler/pid"
   wait_for "$home/.local/share/Quillomat/log.txt" "CQuilloMainMenuTask - menu"
   sleep "$settle"
   echo "$1 game $(memory_of)" >> "$work/figures"
   [ "${MAPS:-0}" != 1 ] || mappings > "$work/maps_game"
+  [ -z "$sampler" ] || touch "$work/sampler/stop"
   end_program
+  if [ -n "$sampler" ]; then
+    wait "$sampler" || echo "the memory timeline of round $1 failed" >&2
+    sampler=""
+  fi
 }
 
 # An empty shader cache for the next run.
@@ -168,4 +193,8 @@ for n in names:
     print("%8.1f %8.1f %8.1f  %s" % (g / 1024, f / 1024, (g - f) / 1024, n))
 print("%8.1f %8.1f %8.1f  %s" % (rest[0] / 1024, rest[1] / 1024, (rest[0] - rest[1]) / 1024, "(the others, each below 0.5 MB)"))
 EOF
+fi
+if [ -s "$work/timeline" ]; then
+  echo "the game's resident memory from its start (last round; a line for each 0.25 MB or new log lines):"
+  cat "$work/timeline"
 fi
