@@ -64,12 +64,6 @@ bool CMemoryPool::HasFreeSlot( const CBlock* block, int slotsPerBlock )
 	return block->usedCount < slotsPerBlock;
 }
 
-bool CMemoryPool::Holds( const CBlock* block, const void* pointer )
-{
-	const char* address = static_cast< const char* >( pointer );
-	return block->memory != nullptr && address >= block->memory && address < block->memory + block->byteSize;
-}
-
 void CMemoryPool::FindRoom()
 {
 	myCurrent = nullptr;
@@ -103,16 +97,6 @@ void* CMemoryPool::AllocateElsewhere( size_t size )
 	return std::malloc( size );
 }
 
-void CMemoryPool::GiveBack( CBlock* block, void* pointer )
-{
-	CSlot* slot = static_cast< CSlot* >( pointer );
-	slot->next = block->free;
-	block->free = slot;
-
-	if( block->usedCount > 0 )
-		--block->usedCount;
-}
-
 void CMemoryPool::Compact()
 {
 	for( std::vector< CBlock* >::iterator i = myBlocks.begin(); i != myBlocks.end(); )
@@ -139,7 +123,7 @@ void CMemoryPool::Compact()
 	myCurrent = least;
 }
 
-void CMemoryPool::Free( void* pointer )
+void CMemoryPool::FreeElsewhere( void* pointer )
 {
 	if( pointer == nullptr )
 		return;
@@ -150,7 +134,7 @@ void CMemoryPool::Free( void* pointer )
 		Compact();
 	}
 
-	if( myCurrent && Holds( myCurrent, pointer ) )
+	if( Holds( myCurrent, pointer ) )
 	{
 		GiveBack( myCurrent, pointer );
 		return;
@@ -158,7 +142,7 @@ void CMemoryPool::Free( void* pointer )
 	// A tree is mostly freed in the order its nodes were made, so the block
 	// of the last free mostly holds the next one too: without this look,
 	// freeing a tree of many blocks walked the block list for each node.
-	if( myLastFreedInto && Holds( myLastFreedInto, pointer ) )
+	if( Holds( myLastFreedInto, pointer ) )
 	{
 		GiveBack( myLastFreedInto, pointer );
 		return;

@@ -1,6 +1,7 @@
 #ifndef VORN_UTILS_MEMORYPOOL_MEMORYPOOL_H
 #define VORN_UTILS_MEMORYPOOL_MEMORYPOOL_H
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -33,7 +34,23 @@ public:
 		}
 		return AllocateElsewhere( size );
 	}
-	void Free( void* pointer );
+	void Free( void* pointer )
+	{
+		// Inline when the slot lies in the current block or in that of the
+		// last free, as it mostly does while a tree is freed, and no
+		// compaction is due.
+		if( pointer != nullptr && myFreeCounter < mySlotsPerBlock )
+		{
+			CBlock* const block = Holds( myCurrent, pointer ) ? myCurrent : Holds( myLastFreedInto, pointer ) ? myLastFreedInto : nullptr;
+			if( block != nullptr )
+			{
+				++myFreeCounter;
+				GiveBack( block, pointer );
+				return;
+			}
+		}
+		FreeElsewhere( pointer );
+	}
 
 	// Frees every block; objects still in them are lost.
 	void Clear();
@@ -97,9 +114,23 @@ private:
 	void FindRoom();
 	CBlock* CreateBlock();
 	static void DestroyBlock( CBlock* block );
+	// Free when the slot is not found inline, or compaction is due.
+	void FreeElsewhere( void* pointer );
 	static bool HasFreeSlot( const CBlock* block, int slotsPerBlock );
-	static bool Holds( const CBlock* block, const void* pointer );
-	static void GiveBack( CBlock* block, void* pointer );
+	// Whether the block, which may be null, holds the pointer.
+	static bool Holds( const CBlock* block, const void* pointer )
+	{
+		const char* const address = static_cast< const char* >( pointer );
+		return block != nullptr && block->memory != nullptr && address >= block->memory && address < block->memory + block->byteSize;
+	}
+	static void GiveBack( CBlock* block, void* pointer )
+	{
+		CSlot* const slot = static_cast< CSlot* >( pointer );
+		slot->next = block->free;
+		block->free = slot;
+		if( block->usedCount > 0 )
+			--block->usedCount;
+	}
 	void Compact();
 
 	std::vector< CBlock* > myBlocks;
@@ -124,10 +155,12 @@ public:
 
 	// The pool is made on first use and never destroyed: objects of T may be
 	// deleted from exit routines, after every static destructor could run.
+	// Once made, it is reached by a plain load instead of the check of a
+	// guarded static at every new and delete.
 	static CMemoryPool& GetPool()
 	{
-		static CMemoryPool* pool = new CMemoryPool( sizeof( T ), N );
-		return *pool;
+		CMemoryPool* const pool = thePool.load( std::memory_order_acquire );
+		return pool != nullptr ? *pool : MakePool();
 	}
 
 	// Null when even the heap is exhausted; the new-expression then yields
@@ -137,6 +170,17 @@ public:
 
 	static void* operator new( size_t, void* where ) noexcept { return where; }
 	static void operator delete( void*, void* ) { }
+
+private:
+	__attribute__(( noinline )) static CMemoryPool& MakePool()
+	{
+		// Made once even when threads of their own first reach it at once.
+		static CMemoryPool* const pool = new CMemoryPool( sizeof( T ), N );
+		thePool.store( pool, std::memory_order_release );
+		return *pool;
+	}
+
+	static inline std::atomic< CMemoryPool* > thePool{ nullptr };
 };
 
 } // end of namespace vorn

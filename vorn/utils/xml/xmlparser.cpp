@@ -229,9 +229,38 @@ __attribute__(( always_inline )) inline const char* Find( const char* begin, con
 }
 
 // The end of a name in a tag: of the characters up to the first that may
-// end or split one in any way.
-inline const char* SkipName( const char* begin, const char* end )
+// end or split one in any way. The characters from floor to end may be
+// read, begin among them.
+inline const char* SkipName( const char* begin, const char* end, const char* floor )
 {
+#if defined( __SSE2__ )
+	// Every stop character lies at or below ">", and most characters of a
+	// name above it: sixteen at a time, and only those at or below looked
+	// up in the table. Near the end, the sixteen before it are read, as
+	// far back as floor allows, and those before begin left out.
+	const __m128i highestStop = _mm_set1_epi8( '>' );
+	for( ;; )
+	{
+		const char* base = begin;
+		if( end - begin < 16 )
+		{
+			if( begin == end || end - floor < 16 )
+				break;
+			base = end - 16;
+		}
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
+		unsigned low = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( _mm_min_epu8( chunk, highestStop ), chunk ) ) );
+		low &= ~0u << ( begin - base );
+		while( low != 0 )
+		{
+			const char* const at = base + __builtin_ctz( low );
+			if( IsNameStop( *at ) )
+				return at;
+			low &= low - 1;
+		}
+		begin = base + 16;
+	}
+#endif
 	while( begin < end && !IsNameStop( *begin ) )
 		++begin;
 	return begin;
@@ -835,7 +864,7 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 	// here in one pass: each value ends at its closing quote, which a blank,
 	// the "/" or the end follows, and after each pair the text left is the
 	// element name again. Anything else is left to TakeOffAttributes.
-	const char* at = SkipName( tag, tagEnd );
+	const char* at = SkipName( tag, tagEnd, tag );
 	if( at == tag || at == tagEnd || !IsBlank( *at ) )
 		return false;
 	nameEnd = at;
@@ -843,7 +872,7 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 	{
 		// Here *at is the blank before an attribute.
 		const char* const attributeName = at + 1;
-		const char* const equals = SkipName( attributeName, tagEnd );
+		const char* const equals = SkipName( attributeName, tagEnd, tag );
 		if( equals == attributeName || tagEnd - equals < 2 || equals[ 0 ] != '=' || equals[ 1 ] != '"' )
 			return false;
 		const char* const value = equals + 2;

@@ -417,6 +417,43 @@ TEST( XmlParser, IndentationOfEveryLengthAndMixIsDropped )
 	EXPECT_EQ( expected, DescribeParsedFile( text ) );
 }
 
+// Element and attribute names of every length up to 40, of letters and of
+// the characters below ">" that may stand in a name, in tags shorter and
+// longer than the sixteen characters that names are looked through at a
+// time; the attribute stands at every distance from the tag's end.
+TEST( XmlParser, NamesOfEveryLengthEndWhereTheyEnd )
+{
+	const std::string nameCharacters = "a0Z9_.-:;?@\x01zb";
+	const auto makeName = [ & ]( char first, size_t length, size_t seed )
+	{
+		std::string name( 1, first );
+		for( size_t i = 1; i < length; ++i )
+			name += nameCharacters[ ( i * seed + length ) % nameCharacters.size() ];
+		return name;
+	};
+	std::string text = "<r>\n";
+	std::string expected = "r{";
+	for( size_t elementLength = 1; elementLength <= 40; ++elementLength )
+	{
+		for( size_t attributeLength = 1; attributeLength <= 40; attributeLength += 1 + elementLength % 3 )
+		{
+			const std::string element = makeName( 'e', elementLength, 7 );
+			const std::string attribute = makeName( 'a', attributeLength, 3 );
+			const std::string value( ( elementLength + attributeLength ) % 5, 'v' );
+			const char* const blank = attributeLength % 4 == 0 ? "\t" : " ";
+			const std::string end = elementLength % 2 ? "/>" : "></" + element + ">";
+			text += "<" + element + blank + attribute + "=\"" + value + "\"" + end + "\n";
+			expected += std::string( expected.size() > 2 ? "," : "" ) + element + "[" + attribute + "=" + value + "]";
+		}
+	}
+	text += "</r>\n";
+	expected += "}";
+	EXPECT_EQ( expected, DescribeParsedFile( text ) );
+	// A text fed whole keeps its line breaks: they would be the root's text.
+	text.erase( std::remove( text.begin(), text.end(), '\n' ), text.end() );
+	EXPECT_EQ( expected, DescribeParsedString( text ) );
+}
+
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
 	// The file reader takes the commonest lines, a tag or a text alone, where
