@@ -20,8 +20,9 @@ const CAnyContainer& EmptyAttribute()
 // The pool for a list with room for so many, which it rounds up to the
 // pool's room, given the bytes of the list's figures and of an entry; null
 // for a list too long for any, which comes from the heap. The pools are
-// never destroyed, as the node pool. Neither these pools nor the node pool
-// are locked: trees are made, changed and freed on one thread at a time.
+// never destroyed, as the node pool. Neither these pools, those of the
+// child arrays nor the node pool are locked: trees are made, changed and
+// freed on one thread at a time.
 CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
 {
 	static const size_t POOLED = 4;
@@ -43,7 +44,48 @@ CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entry
 	return nullptr;
 }
 
+// The arrays of children of up to 32, as good as all of them, come from a
+// pool for each room size of a power of two, as the attribute lists do: the
+// pool for an array with room for so many, which it rounds up to the pool's
+// room; null for a longer one, which comes from the heap. A node moved to
+// another tree keeps its array: the pools serve every tree alike.
+CMemoryPool* ChildArrayPool( int& capacity )
+{
+	static const int POOLED = 5;
+	static CMemoryPool* const pools[ POOLED ] = {
+		new CMemoryPool( 2 * sizeof( CXmlNode* ), 256 ),
+		new CMemoryPool( 4 * sizeof( CXmlNode* ), 256 ),
+		new CMemoryPool( 8 * sizeof( CXmlNode* ), 256 ),
+		new CMemoryPool( 16 * sizeof( CXmlNode* ), 128 ),
+		new CMemoryPool( 32 * sizeof( CXmlNode* ), 128 ),
+	};
+	if( capacity > 2 << ( POOLED - 1 ) )
+		return nullptr;
+	// The room of 2 << i is the least power of two of at least capacity.
+	const int i = capacity <= 2 ? 0 : 31 - __builtin_clz( static_cast< unsigned >( capacity - 1 ) );
+	capacity = 2 << i;
+	return pools[ i ];
+}
+
 } // end of anonymous namespace
+
+CXmlNode** CXmlNode::NewChildArray( int& capacity )
+{
+	CMemoryPool* const pool = ChildArrayPool( capacity );
+	const size_t bytes = static_cast< size_t >( capacity ) * sizeof( CXmlNode* );
+	void* const array = pool ? pool->Allocate( bytes ) : ::operator new( bytes );
+	if( !array )
+		throw std::bad_alloc();
+	return static_cast< CXmlNode** >( array );
+}
+
+void CXmlNode::DeleteChildArray( CXmlNode** array, int capacity )
+{
+	if( CMemoryPool* const pool = ChildArrayPool( capacity ) )
+		pool->Free( array );
+	else
+		::operator delete( array );
+}
 
 void CXmlNode::CAttribute::MakeValue() const
 {
@@ -103,7 +145,7 @@ CXmlNode::~CXmlNode()
 	if( myChildCount > 0 )
 		ReleaseChildren();
 	if( myChildren != &myOnlyChild )
-		delete[] myChildren;
+		DeleteChildArray( myChildren, myChildCapacity );
 	if( myOwnsContent )
 		delete[] myContent.data();
 	CXmlTextArena::RemoveUser( myArena );
@@ -182,7 +224,7 @@ void CXmlNode::MoveToArena( CXmlTextArena& arena )
 void CXmlNode::FreeChildArray()
 {
 	if( myChildren != &myOnlyChild )
-		delete[] myChildren;
+		DeleteChildArray( myChildren, myChildCapacity );
 	myChildren = &myOnlyChild;
 	myChildCapacity = 1;
 	myChildCount = 0;
@@ -200,11 +242,11 @@ void CXmlNode::AddChild( CXmlNode* child )
 
 void CXmlNode::GrowChildren()
 {
-	const int capacity = myChildCapacity * 2;
-	CXmlNode** children = new CXmlNode*[ capacity ];
+	int capacity = myChildCapacity * 2;
+	CXmlNode** children = NewChildArray( capacity );
 	std::copy( myChildren, myChildren + myChildCount, children );
 	if( myChildren != &myOnlyChild )
-		delete[] myChildren;
+		DeleteChildArray( myChildren, myChildCapacity );
 	myChildren = children;
 	myChildCapacity = capacity;
 }
@@ -214,12 +256,13 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 	const int total = myChildCount + count;
 	if( total > myChildCapacity )
 	{
-		CXmlNode** array = new CXmlNode*[ total ];
+		int capacity = total;
+		CXmlNode** array = NewChildArray( capacity );
 		std::copy( myChildren, myChildren + myChildCount, array );
 		if( myChildren != &myOnlyChild )
-			delete[] myChildren;
+			DeleteChildArray( myChildren, myChildCapacity );
 		myChildren = array;
-		myChildCapacity = total;
+		myChildCapacity = capacity;
 	}
 	std::copy( children, children + count, myChildren + myChildCount );
 	myChildCount = total;

@@ -205,6 +205,10 @@ private:
 	bool MayAdd( const std::string& name );
 	void GrowChildren();
 	void FreeChildArray();
+	// An array for children with room for at least capacity, which becomes
+	// its room; given back with that room.
+	static CXmlNode** NewChildArray( int& capacity );
+	static void DeleteChildArray( CXmlNode** array, int capacity );
 	// Deletes the children with their subtrees; the node has none after.
 	void ReleaseChildren();
 	// Appends children whose parent is already set to this node.

@@ -812,6 +812,60 @@ TEST( XmlParser, ParsedNodesTakeMoreChildrenAndAttributes )
 	ReleaseXmlNode( root );
 }
 
+// Read nodes of every child count up to 70 (children are handed to their
+// parent in one array when it ends, with room rounded up to a size the
+// arrays are kept in) go on taking children; filling every array to its end
+// while a second tree is read and the first freed leaves each tree whole.
+TEST( XmlParser, ReadNodesOfEveryChildCountTakeMoreChildren )
+{
+	std::string text = "<r>\n";
+	std::string expected = "r{";
+	std::string grown = "r{";
+	for( int count = 0; count <= 70; ++count )
+	{
+		const std::string name = "p" + std::to_string( count );
+		text += "<" + name + ">\n";
+		std::string children;
+		for( int i = 0; i < count; ++i )
+		{
+			text += "<c>" + std::to_string( i ) + "</c>\n";
+			children += std::string( i ? "," : "" ) + "c'" + std::to_string( i ) + "'";
+		}
+		text += "</" + name + ">\n";
+		expected += std::string( count ? "," : "" ) + name + ( count ? "{" + children + "}" : "" );
+		grown += std::string( count ? "," : "" ) + name + "{" + children + ( count ? "," : "" ) + "m,m,m,m,m,m,m,m,m}";
+	}
+	text += "</r>\n";
+	expected += "}";
+	grown += "}";
+
+	const std::string path = test::ScratchPath( "children.xml" );
+	test::WriteTextFile( path, text );
+	CXmlNode* first = ParseFileTree( path );
+	ASSERT_NE( nullptr, first );
+	EXPECT_EQ( expected, test::DescribeXmlTree( first ) );
+	// A text fed whole keeps its line breaks: they would be texts.
+	text.erase( std::remove( text.begin(), text.end(), '\n' ), text.end() );
+	CXmlNode* second = test::ParseXmlString( text );
+	ASSERT_NE( nullptr, second );
+	for( CXmlNode* tree : { first, second } )
+	{
+		for( int i = 0; i < tree->GetChildCount(); ++i )
+		{
+			for( int more = 0; more < 9; ++more )
+			{
+				CXmlNode* child = CXmlNode::Create();
+				child->SetName( "m" );
+				tree->GetChild( i )->AddChild( child );
+			}
+		}
+	}
+	EXPECT_EQ( grown, test::DescribeXmlTree( first ) );
+	ReleaseXmlNode( first );
+	EXPECT_EQ( grown, test::DescribeXmlTree( second ) );
+	ReleaseXmlNode( second );
+}
+
 // The attributes of a read node stand at their positions in ascending name
 // order, the first value of each name only, whatever order the tag gives
 // them in and whatever is first asked of the node: a lookup by name, a
