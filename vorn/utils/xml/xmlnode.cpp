@@ -32,16 +32,12 @@ CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entry
 		new CMemoryPool( listBytes + 4 * entryBytes, 256 ),
 		new CMemoryPool( listBytes + 8 * entryBytes, 256 ),
 	};
-	size_t room = 1;
-	for( size_t i = 0; i < POOLED; ++i, room *= 2 )
-	{
-		if( capacity <= room )
-		{
-			capacity = room;
-			return pools[ i ];
-		}
-	}
-	return nullptr;
+	if( capacity > size_t( 1 ) << ( POOLED - 1 ) )
+		return nullptr;
+	// The room of 1 << i is the least power of two of at least capacity.
+	const size_t i = capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+	capacity = size_t( 1 ) << i;
+	return pools[ i ];
 }
 
 // The arrays of children of up to 32, as good as all of them, come from a
