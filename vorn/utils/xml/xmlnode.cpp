@@ -23,15 +23,25 @@ const CAnyContainer& EmptyAttribute()
 // never destroyed, as the node pool. Neither these pools, those of the
 // child arrays nor the node pool are locked: trees are made, changed and
 // freed on one thread at a time.
-CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
+const size_t POOLED_ATTRIBUTE_LISTS = 4;
+
+// The pools, made on the first call; apart, so that finding a pool takes
+// only a few instructions.
+__attribute__(( noinline )) CMemoryPool* const* MakeAttributeListPools( size_t listBytes, size_t entryBytes )
 {
-	static const size_t POOLED = 4;
-	static CMemoryPool* const pools[ POOLED ] = {
+	static CMemoryPool* const pools[ POOLED_ATTRIBUTE_LISTS ] = {
 		new CMemoryPool( listBytes + 1 * entryBytes, 256 ),
 		new CMemoryPool( listBytes + 2 * entryBytes, 256 ),
 		new CMemoryPool( listBytes + 4 * entryBytes, 256 ),
 		new CMemoryPool( listBytes + 8 * entryBytes, 256 ),
 	};
+	return pools;
+}
+
+inline CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
+{
+	const size_t POOLED = POOLED_ATTRIBUTE_LISTS;
+	static CMemoryPool* const* const pools = MakeAttributeListPools( listBytes, entryBytes );
 	if( capacity > size_t( 1 ) << ( POOLED - 1 ) )
 		return nullptr;
 	// The room of 1 << i is the least power of two of at least capacity.
@@ -45,16 +55,24 @@ CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entry
 // pool for an array with room for so many, which it rounds up to the pool's
 // room; null for a longer one, which comes from the heap. A node moved to
 // another tree keeps its array: the pools serve every tree alike.
-CMemoryPool* ChildArrayPool( int& capacity )
+const int POOLED_CHILD_ARRAYS = 5;
+
+__attribute__(( noinline )) CMemoryPool* const* MakeChildArrayPools()
 {
-	static const int POOLED = 5;
-	static CMemoryPool* const pools[ POOLED ] = {
+	static CMemoryPool* const pools[ POOLED_CHILD_ARRAYS ] = {
 		new CMemoryPool( 2 * sizeof( CXmlNode* ), 256 ),
 		new CMemoryPool( 4 * sizeof( CXmlNode* ), 256 ),
 		new CMemoryPool( 8 * sizeof( CXmlNode* ), 256 ),
 		new CMemoryPool( 16 * sizeof( CXmlNode* ), 128 ),
 		new CMemoryPool( 32 * sizeof( CXmlNode* ), 128 ),
 	};
+	return pools;
+}
+
+inline CMemoryPool* ChildArrayPool( int& capacity )
+{
+	const int POOLED = POOLED_CHILD_ARRAYS;
+	static CMemoryPool* const* const pools = MakeChildArrayPools();
 	if( capacity > 2 << ( POOLED - 1 ) )
 		return nullptr;
 	// The room of 2 << i is the least power of two of at least capacity.
