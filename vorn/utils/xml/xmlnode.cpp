@@ -328,7 +328,7 @@ void CXmlNode::CAttributeList::SortByName()
 	CAttribute* const first = begin();
 	for( size_t i = 1; i < mySize; ++i )
 	{
-		for( size_t at = i; at > 0 && first[ at ].myName < first[ at - 1 ].myName; --at )
+		for( size_t at = i; at > 0 && first[ at ].Name() < first[ at - 1 ].Name(); --at )
 			std::swap( first[ at ], first[ at - 1 ] );
 	}
 	myInReadOrder = false;
@@ -350,12 +350,12 @@ const CXmlNode::CAttribute* CXmlNode::FindAttribute( const std::string& name ) c
 	if( entries.myInNameOrder )
 	{
 		const CAttribute* found = std::lower_bound( entries.begin(), entries.end(), name,
-			[]( const CAttribute& attribute, const std::string& key ) { return attribute.myName < key; } );
-		return found != entries.end() && found->myName == name ? found : nullptr;
+			[]( const CAttribute& attribute, std::string_view key ) { return attribute.Name() < key; } );
+		return found != entries.end() && found->Name() == name ? found : nullptr;
 	}
 	for( const CAttribute& attribute : entries )
 	{
-		if( attribute.myName == name )
+		if( attribute.Name() == name )
 			return &attribute;
 	}
 	return nullptr;
@@ -372,7 +372,7 @@ bool CXmlNode::MayAdd( const std::string& name )
 	// without a search.
 	CAttributeList& entries = *myAttributes;
 	entries.OrderRead();
-	if( !( entries.myInNameOrder && ( entries.size() == 0 || entries.end()[ -1 ].myName < name ) ) )
+	if( !( entries.myInNameOrder && ( entries.size() == 0 || entries.end()[ -1 ].Name() < name ) ) )
 	{
 		if( FindAttribute( name ) )
 			return false;
@@ -419,7 +419,7 @@ std::string CXmlNode::GetAttributeName( int index ) const
 	if( index < 0 || index >= GetAttributeCount() )
 		return std::string();
 	myAttributes->OrderRead();
-	return myAttributes->begin()[ index ].myName;
+	return std::string( myAttributes->begin()[ index ].Name() );
 }
 
 const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const
@@ -436,7 +436,7 @@ std::map< std::string, int > CXmlNode::GetAttributeIndex() const
 	if( myAttributes )
 		myAttributes->OrderRead();
 	for( int i = 0; i < GetAttributeCount(); ++i )
-		index.emplace( myAttributes->begin()[ i ].myName, i );
+		index.emplace( myAttributes->begin()[ i ].Name(), i );
 	return index;
 }
 
@@ -451,7 +451,7 @@ void CXmlNode::GetAttributesInNameOrder( std::vector< const CAttribute* >& list 
 	for( const CAttribute& attribute : *myAttributes )
 		list.push_back( &attribute );
 	if( !myAttributes->myInNameOrder )
-		std::sort( list.begin(), list.end(), []( const CAttribute* a, const CAttribute* b ) { return a->myName < b->myName; } );
+		std::sort( list.begin(), list.end(), []( const CAttribute* a, const CAttribute* b ) { return a->Name() < b->Name(); } );
 }
 
 void ReleaseXmlNode( CXmlNode* node )

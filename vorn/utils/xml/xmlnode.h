@@ -87,13 +87,45 @@ private:
 	// only when somebody asks for it: most of a file's values are read once
 	// as a number or written back as they are, and a container per value
 	// would cost far more than the reading itself.
+	// The name of an attribute read from a file lies in the node's arena
+	// too, which saves making and freeing a string for each; the name of one
+	// added otherwise is the attribute's own.
 	struct CAttribute
 	{
-		CAttribute( const std::string& name, const CAnyContainer& value ) : myName( name ), myValue( value ), myTextOnly( false ) { }
-		CAttribute( const std::string& name, CAnyContainer&& value ) : myName( name ), myValue( std::move( value ) ), myTextOnly( false ) { }
-		// A value read from a file, entities already decoded; the text lies
-		// in the node's arena.
-		CAttribute( std::string_view name, std::string_view text ) : myName( name ), myText( text ), myTextOnly( true ) { }
+		CAttribute( const std::string& name, const CAnyContainer& value ) : myOwnName( name ), myValue( value ), myOwnsName( true ), myTextOnly( false ) { }
+		CAttribute( const std::string& name, CAnyContainer&& value ) : myOwnName( name ), myValue( std::move( value ) ), myOwnsName( true ), myTextOnly( false ) { }
+		// A value read from a file, entities already decoded; the name and
+		// the text lie in the node's arena.
+		CAttribute( std::string_view name, std::string_view text ) : myReadName( name ), myText( text ), myOwnsName( false ), myTextOnly( true ) { }
+		CAttribute( CAttribute&& other ) noexcept :
+			myText( other.myText ),
+			myValue( std::move( other.myValue ) ),
+			myOwnsName( other.myOwnsName ),
+			myTextOnly( other.myTextOnly )
+		{
+			if( myOwnsName )
+				::new( static_cast< void* >( &myOwnName ) ) std::string( std::move( other.myOwnName ) );
+			else
+				myReadName = other.myReadName;
+		}
+		CAttribute& operator=( CAttribute&& other ) noexcept
+		{
+			if( this != &other )
+			{
+				this->~CAttribute();
+				::new( static_cast< void* >( this ) ) CAttribute( std::move( other ) );
+			}
+			return *this;
+		}
+		CAttribute( const CAttribute& ) = delete;
+		CAttribute& operator=( const CAttribute& ) = delete;
+		~CAttribute()
+		{
+			if( myOwnsName )
+				myOwnName.~basic_string();
+		}
+
+		std::string_view Name() const { return myOwnsName ? std::string_view( myOwnName ) : myReadName; }
 
 		// The value as a container holding its text, made on the first ask.
 		const CAnyContainer& Value() const
@@ -106,20 +138,27 @@ private:
 		bool IsTextOnly() const { return myTextOnly; }
 		// That text; empty once the value is a container.
 		std::string_view Text() const { return myTextOnly ? myText : std::string_view(); }
-		// The text, when the value is still only that, is copied to the arena.
+		// What lies in the arena, the name read and the text while the
+		// value is still only that, is copied to the arena.
 		void MoveText( CXmlTextArena& arena )
 		{
+			if( !myOwnsName )
+				myReadName = arena.Copy( myReadName.data(), myReadName.size() );
 			if( myTextOnly )
 				myText = arena.Copy( myText.data(), myText.size() );
 		}
 
-		std::string myName;
-
 	private:
 		__attribute__(( noinline )) void MakeValue() const;
 
+		union
+		{
+			std::string myOwnName;
+			std::string_view myReadName;
+		};
 		std::string_view myText;
 		mutable CAnyContainer myValue;
+		bool myOwnsName;
 		mutable bool myTextOnly;
 	};
 
@@ -230,7 +269,7 @@ private:
 	void AddParsedAttribute( CXmlTextArena& arena, std::string_view name, std::string_view value )
 	{
 		UseArena( arena );
-		myAttributes->Append( name, arena.Copy( value.data(), value.size() ) );
+		myAttributes->Append( arena.Copy( name.data(), name.size() ), arena.Copy( value.data(), value.size() ) );
 	}
 	// Texts go to the arena; the node becomes one of its users.
 	void UseArena( CXmlTextArena& arena )

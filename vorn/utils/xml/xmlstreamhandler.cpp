@@ -195,7 +195,7 @@ void CXmlStreamHandler::AppendLineEnd( CText& out ) const
 		out.Append( '\n' );
 }
 
-void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value )
+void CXmlStreamHandler::AppendAttribute( CText& out, std::string_view name, const CAnyContainer& value )
 {
 	// A held text is escaped where it is; any other value through its text.
 	if( const std::string* text = value.Get< std::string >() )
@@ -204,9 +204,9 @@ void CXmlStreamHandler::AppendAttribute( CText& out, const std::string& name, co
 		AppendAttributeText( out, name, AnyToString( value ) );
 }
 
-void CXmlStreamHandler::AppendAttributeText( CText& out, const std::string& name, std::string_view text )
+void CXmlStreamHandler::AppendAttributeText( CText& out, std::string_view name, std::string_view text )
 {
-	out.Append( name );
+	out.Append( name.data(), name.size() );
 	out.Append( "=\"", 2 );
 	out.AppendEscaped( text, true );
 	out.Append( "\" ", 2 );
@@ -226,9 +226,9 @@ void CXmlStreamHandler::AppendStartElement( CText& out, const CXmlNode& node )
 			// A value read from a file is written from its text, without
 			// making it a container.
 			if( attribute->IsTextOnly() )
-				AppendAttributeText( out, attribute->myName, attribute->Text() );
+				AppendAttributeText( out, attribute->Name(), attribute->Text() );
 			else
-				AppendAttribute( out, attribute->myName, attribute->Value() );
+				AppendAttribute( out, attribute->Name(), attribute->Value() );
 		}
 	}
 	out.Append( '>' );

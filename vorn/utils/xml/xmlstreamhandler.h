@@ -86,8 +86,8 @@ private:
 
 	void AppendLineStart( CText& out ) const;
 	void AppendLineEnd( CText& out ) const;
-	static void AppendAttribute( CText& out, const std::string& name, const CAnyContainer& value );
-	static void AppendAttributeText( CText& out, const std::string& name, std::string_view text );
+	static void AppendAttribute( CText& out, std::string_view name, const CAnyContainer& value );
+	static void AppendAttributeText( CText& out, std::string_view name, std::string_view text );
 	void AppendStartElement( CText& out, const CXmlNode& node );
 	void AppendCharacters( CText& out, std::string_view text ) const;
 	void AppendEndElement( CText& out, const std::string& name );

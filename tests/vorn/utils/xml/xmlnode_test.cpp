@@ -132,6 +132,59 @@ TEST( XmlNode, ReadTextsLiveAsLongAsTheirNodes )
 	EXPECT_EQ( "<made>own text<a x=\"1 &amp; 2\" y=\"long value past the short string room\" >text &lt;one&gt;<b>inner</b></a></made>", written.str() );
 }
 
+// The attribute names of a read node, short and long, lie with its texts:
+// they stay whole after the parser and handler are gone and the handler has
+// read another document, and keep their place among names added later,
+// however the node's list grows and is put in order.
+TEST( XmlNode, ReadAttributeNamesLiveAsLongAsTheirNodes )
+{
+	CXmlNode* read = nullptr;
+	std::string expected = "r{";
+	std::string written = "<r>";
+	{
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		std::string text = "<r>";
+		for( size_t length = 1; length <= 40; length += 3 )
+		{
+			// "m..." read, then "a..." and "z..." added: before and after it.
+			const std::string name = "m" + std::string( length - 1, static_cast< char >( 'a' + length % 26 ) );
+			const std::string value = std::to_string( length );
+			text += "<e " + name + "=\"" + value + "\"/>";
+			expected += std::string( length > 1 ? "," : "" ) + "e[a=added " + name + "=" + value + " z=added]";
+			written += "<e a=\"added\" " + name + "=\"" + value + "\" z=\"added\" ></e>";
+		}
+		parser.ParseString( text + "</r>" );
+		read = handler.GetRootNode();
+		parser.ParseString( "<other long_attribute_name_of_another_document=\"1\"/>" );
+	}
+	ASSERT_NE( nullptr, read );
+	CNodeGuard guard( read );
+	for( int i = 0; i < read->GetChildCount(); ++i )
+	{
+		CXmlNode* const e = read->GetChild( i );
+		const std::string name = e->GetAttributeName( 0 );
+		e->AddAttribute( "z", CAnyContainer( std::string( "added" ) ) );
+		e->AddAttribute( "a", CAnyContainer( std::string( "added" ) ) );
+		e->AddAttribute( name, CAnyContainer( std::string( "again" ) ) );
+		// Added ones follow in the order of adding.
+		ASSERT_EQ( 3, e->GetAttributeCount() );
+		EXPECT_EQ( name, e->GetAttributeName( 0 ) );
+		EXPECT_EQ( "z", e->GetAttributeName( 1 ) );
+		EXPECT_EQ( "a", e->GetAttributeName( 2 ) );
+		EXPECT_TRUE( e->HasAttribute( name ) ) << name;
+	}
+	expected += "}";
+	written += "</r>";
+	EXPECT_EQ( expected, test::DescribeXmlTree( read ) );
+	std::ostringstream out;
+	CXmlStreamHandler writer;
+	writer.SetCompact( true );
+	writer.WriteNode( read, out );
+	EXPECT_EQ( written, out.str() );
+}
+
 // A node read from a file that is edited takes text of its own; its
 // neighbours keep theirs.
 TEST( XmlNode, EditingAReadNodeLeavesItsNeighboursText )
