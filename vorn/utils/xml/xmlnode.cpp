@@ -1,6 +1,7 @@
 #include "vorn/utils/xml/xmlnode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 
@@ -14,71 +15,67 @@ const CAnyContainer& EmptyAttribute()
 	return empty;
 }
 
-// Attribute lists of up to eight entries, as good as all of them, come from
-// a pool for each of these room sizes: a file's tags mostly have a handful
-// of attributes, and the heap is slow at handing out that many small blocks.
-// The pool for a list with room for so many, which it rounds up to the
-// pool's room, given the bytes of the list's figures and of an entry; null
-// for a list too long for any, which comes from the heap. The pools are
-// never destroyed, as the node pool. Neither these pools, those of the
-// child arrays nor the node pool are locked: trees are made, changed and
-// freed on one thread at a time.
-const size_t POOLED_ATTRIBUTE_LISTS = 4;
+// Attribute lists and arrays of children come from pools, one for each room
+// size of a power of two up to a limit: a file's tags mostly have a handful
+// of attributes and of children, and the heap is slow at handing out that
+// many small blocks. Each pool is made when a list or an array of its size
+// is first wanted, with blocks of 32 kB at most, so that a program that
+// reads little XML holds little for it. The pools are never destroyed, as
+// the node pool. Neither these pools nor the node pool are locked: trees are
+// made, changed and freed on one thread at a time; only their making is
+// safe from any thread.
+const size_t POOL_BLOCK_BYTES = 32 * 1024;
 
-// The pools, made on the first call; apart, so that finding a pool takes
-// only a few instructions.
-__attribute__(( noinline )) CMemoryPool* const* MakeAttributeListPools( size_t listBytes, size_t entryBytes )
+__attribute__(( noinline )) CMemoryPool* MakePool( std::atomic< CMemoryPool* >& pool, size_t slotBytes )
 {
-	static CMemoryPool* const pools[ POOLED_ATTRIBUTE_LISTS ] = {
-		new CMemoryPool( listBytes + 1 * entryBytes, 256 ),
-		new CMemoryPool( listBytes + 2 * entryBytes, 256 ),
-		new CMemoryPool( listBytes + 4 * entryBytes, 256 ),
-		new CMemoryPool( listBytes + 8 * entryBytes, 256 ),
-	};
-	return pools;
+	const size_t slots = std::min< size_t >( 256, std::max< size_t >( 32, POOL_BLOCK_BYTES / slotBytes ) );
+	CMemoryPool* const made = new CMemoryPool( slotBytes, static_cast< int >( slots ) );
+	CMemoryPool* already = nullptr;
+	if( pool.compare_exchange_strong( already, made, std::memory_order_acq_rel ) )
+		return made;
+	delete made;
+	return already;
 }
 
+// The pool of the room size 1 << i, made if need be.
+inline CMemoryPool* PoolOfRoom( std::atomic< CMemoryPool* >& pool, size_t slotBytes )
+{
+	CMemoryPool* const made = pool.load( std::memory_order_acquire );
+	return made != nullptr ? made : MakePool( pool, slotBytes );
+}
+
+// Attribute lists with room for 1, 2, 4 and 8 entries.
+const size_t POOLED_ATTRIBUTE_LISTS = 4;
+std::atomic< CMemoryPool* > theAttributeListPools[ POOLED_ATTRIBUTE_LISTS ] = {};
+
+// The pool for a list with room for so many, which it rounds up to the
+// pool's room, given the bytes of the list's figures and of an entry; null
+// for a list too long for any, which comes from the heap.
 inline CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
 {
-	const size_t POOLED = POOLED_ATTRIBUTE_LISTS;
-	static CMemoryPool* const* const pools = MakeAttributeListPools( listBytes, entryBytes );
-	if( capacity > size_t( 1 ) << ( POOLED - 1 ) )
+	if( capacity > size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 ) )
 		return nullptr;
 	// The room of 1 << i is the least power of two of at least capacity.
 	const size_t i = capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
 	capacity = size_t( 1 ) << i;
-	return pools[ i ];
+	return PoolOfRoom( theAttributeListPools[ i ], listBytes + capacity * entryBytes );
 }
 
-// The arrays of children of up to 32, as good as all of them, come from a
-// pool for each room size of a power of two, as the attribute lists do: the
-// pool for an array with room for so many, which it rounds up to the pool's
-// room; null for a longer one, which comes from the heap. A node moved to
+// Arrays of children with room for 2, 4, 8, 16 and 32. A node moved to
 // another tree keeps its array: the pools serve every tree alike.
 const int POOLED_CHILD_ARRAYS = 5;
+std::atomic< CMemoryPool* > theChildArrayPools[ POOLED_CHILD_ARRAYS ] = {};
 
-__attribute__(( noinline )) CMemoryPool* const* MakeChildArrayPools()
-{
-	static CMemoryPool* const pools[ POOLED_CHILD_ARRAYS ] = {
-		new CMemoryPool( 2 * sizeof( CXmlNode* ), 256 ),
-		new CMemoryPool( 4 * sizeof( CXmlNode* ), 256 ),
-		new CMemoryPool( 8 * sizeof( CXmlNode* ), 256 ),
-		new CMemoryPool( 16 * sizeof( CXmlNode* ), 128 ),
-		new CMemoryPool( 32 * sizeof( CXmlNode* ), 128 ),
-	};
-	return pools;
-}
-
+// The pool for an array with room for so many, which it rounds up to the
+// pool's room; null for a longer one, which comes from the heap.
 inline CMemoryPool* ChildArrayPool( int& capacity )
 {
-	const int POOLED = POOLED_CHILD_ARRAYS;
-	static CMemoryPool* const* const pools = MakeChildArrayPools();
-	if( capacity > 2 << ( POOLED - 1 ) )
+	if( capacity > 2 << ( POOLED_CHILD_ARRAYS - 1 ) )
 		return nullptr;
 	// The room of 2 << i is the least power of two of at least capacity.
 	const int i = capacity <= 2 ? 0 : 31 - __builtin_clz( static_cast< unsigned >( capacity - 1 ) );
 	capacity = 2 << i;
-	return pools[ i ];
+	return PoolOfRoom( theChildArrayPools[ i ], static_cast< size_t >( capacity ) * sizeof( CXmlNode* ) );
 }
 
 } // end of anonymous namespace
