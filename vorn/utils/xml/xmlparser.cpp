@@ -266,6 +266,37 @@ inline const char* SkipName( const char* begin, const char* end, const char* flo
 	return begin;
 }
 
+// The first double quote or "&" from begin to end, or end when there is
+// neither; the characters from floor to end may be read, begin among them.
+inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, const char* floor )
+{
+#if defined( __SSE2__ )
+	// As SkipName: sixteen at a time, and near the end the sixteen before
+	// it, as far back as floor allows.
+	const __m128i quotes = _mm_set1_epi8( '"' );
+	const __m128i ampersands = _mm_set1_epi8( '&' );
+	for( ;; )
+	{
+		const char* base = begin;
+		if( end - begin < 16 )
+		{
+			if( begin == end || end - floor < 16 )
+				break;
+			base = end - 16;
+		}
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
+		unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, quotes ), _mm_cmpeq_epi8( chunk, ampersands ) ) ) );
+		found &= ~0u << ( begin - base );
+		if( found != 0 )
+			return base + __builtin_ctz( found );
+		begin = base + 16;
+	}
+#endif
+	while( begin < end && *begin != '"' && *begin != '&' )
+		++begin;
+	return begin;
+}
+
 bool IsQuote( char c )
 {
 	return c == '"' || c == '\'';
@@ -876,7 +907,11 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		if( equals == attributeName || tagEnd - equals < 2 || equals[ 0 ] != '=' || equals[ 1 ] != '"' )
 			return false;
 		const char* const value = equals + 2;
-		const char* const quote = Find( value, tagEnd, '"' );
+		// The closing quote, and whether an entity comes before it, in one
+		// look; a value that holds one is looked through again.
+		const char* const stop = FindQuoteOrAmpersand( value, tagEnd, tag );
+		const bool plain = stop < tagEnd && *stop == '"';
+		const char* const quote = plain ? stop : Find( stop, tagEnd, '"' );
 		if( !quote || myTagAttributeCount + 1 >= SOME_ATTRIBUTES )
 			return false;
 
@@ -885,7 +920,7 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		CTagAttribute& attribute = myTagAttributes[ myTagAttributeCount++ ];
 		attribute.myNameInTag = attributeName;
 		attribute.myNameLength = equals - attributeName;
-		if( MayHoldXmlEntities( value, quote - value ) )
+		if( !plain )
 		{
 			attribute.myValue.assign( value, quote - value );
 			DecodeXmlEntitiesInPlace( attribute.myValue );

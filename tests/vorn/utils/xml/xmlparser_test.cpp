@@ -454,6 +454,49 @@ TEST( XmlParser, NamesOfEveryLengthEndWhereTheyEnd )
 	EXPECT_EQ( expected, DescribeParsedString( text ) );
 }
 
+// Attribute values of every length up to 40, plain or with an entity at
+// every place, and the tags' ends at every distance after them: each value
+// ends at its closing quote and is decoded when it holds an entity.
+TEST( XmlParser, AttributeValuesOfEveryLengthEndAtTheirQuote )
+{
+	std::string text = "<r>\n";
+	std::string expected = "r{";
+	for( size_t length = 0; length <= 40; ++length )
+	{
+		for( size_t entityAt = 0; entityAt <= length + 1; ++entityAt )
+		{
+			// entityAt past the value: a plain one.
+			std::string value;
+			std::string decoded;
+			for( size_t i = 0; i < length; ++i )
+			{
+				const char c = static_cast< char >( 'a' + ( i + length ) % 26 );
+				if( i == entityAt )
+				{
+					value += "&amp;";
+					decoded += '&';
+				}
+				value += c;
+				decoded += c;
+			}
+			if( entityAt == length )
+			{
+				value += "&lt;";
+				decoded += '<';
+			}
+			// Then another attribute, or the end of a tag that may be
+			// shorter than sixteen characters.
+			const std::string after( entityAt % 5, 'z' );
+			const bool second = entityAt % 3 != 0;
+			text += "<e a=\"" + value + "\"" + ( second ? " b=\"" + after + "\"" : "" ) + "/>\n";
+			expected += std::string( expected.size() > 2 ? "," : "" ) + "e[a=" + decoded + ( second ? " b=" + after : "" ) + "]";
+		}
+	}
+	text += "</r>\n";
+	expected += "}";
+	EXPECT_EQ( expected, DescribeParsedFile( text ) );
+}
+
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
 	// The file reader takes the commonest lines, a tag or a text alone, where
