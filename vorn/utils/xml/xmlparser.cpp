@@ -1088,6 +1088,21 @@ void CXmlParser::OrderAttributes()
 	const auto same = []( std::string_view a, std::string_view b ) { return a.size() == b.size() && ( a.empty() || ( a[ 0 ] == b[ 0 ] && a == b ) ); };
 	if( myTagAttributeCount <= FEW_ATTRIBUTES )
 	{
+		// Names that differ in their first character, as a tag's mostly
+		// do, are no name twice: one bit for each, where two characters
+		// may share a bit and then are looked at closer.
+		uint64_t firsts = 0;
+		size_t distinct = 0;
+		for( ; distinct < myTagAttributeCount; ++distinct )
+		{
+			const std::string_view name = tagAttributes[ distinct ].Name();
+			const uint64_t bit = name.empty() ? 1 : uint64_t( 1 ) << ( static_cast< unsigned char >( name[ 0 ] ) & 63 );
+			if( ( firsts & bit ) != 0 )
+				break;
+			firsts |= bit;
+		}
+		if( distinct == myTagAttributeCount )
+			return;
 		size_t repeated = 1;
 		for( ; repeated < myTagAttributeCount; ++repeated )
 		{

@@ -935,6 +935,9 @@ TEST( XmlParser, ReadAttributesStandInNameOrderHoweverFirstReached )
 		{ "<a b=\"1\" a=\"2\" b=\"3\" a=\"4\" c=\"5\"/>", "a=2 b=1 c=5" },
 		{ "<a Bb=\"1\" B=\"2\" a=\"3\" A=\"4\" ab=\"5\"/>", "A=4 B=2 Bb=1 a=3 ab=5" },
 		{ "<a v=\"&lt;\" u=\"&amp;x\"/>", "u=&x v=<" },
+		// First characters 64 apart, out of order, one name again.
+		{ "<a a=\"1\" !=\"2\" _=\"3\" \x1f=\"4\" a=\"5\"/>", "\x1f=4 !=2 _=3 a=1" },
+		{ "<a ab=\"1\" !b=\"2\" !a=\"3\"/>", "!a=3 !b=2 ab=1" },
 		{ "<a y=1 x='2' y=3/>", "x=2 y=1" },
 		{ "<a" + reversed16 + "/>", positions16 },
 		{ "<a" + reversed17 + "/>", positions17 },
