@@ -228,6 +228,39 @@ __attribute__(( always_inline )) inline const char* Find( const char* begin, con
 	return found != end ? found : nullptr;
 }
 
+#if defined( __SSE2__ )
+// Looks through the characters from begin to end sixteen at a time for the
+// first that marks (a mask of the sixteen from a chunk) and accept (of a
+// marked one) both take; end when none does, or where fewer than sixteen
+// are left and floor is too near to read the sixteen before end. Near the
+// end those sixteen are read, and the ones before begin left out. The
+// characters from floor to end may be read, begin among them.
+template< typename Marks, typename Accept >
+__attribute__(( always_inline )) inline const char* FindBySixteen( const char*& begin, const char* end, const char* floor, Marks marks, Accept accept )
+{
+	for( ;; )
+	{
+		const char* base = begin;
+		if( end - begin < 16 )
+		{
+			if( begin == end || end - floor < 16 )
+				return nullptr;
+			base = end - 16;
+		}
+		unsigned found = marks( _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) ) );
+		found &= ~0u << ( begin - base );
+		while( found != 0 )
+		{
+			const char* const at = base + __builtin_ctz( found );
+			if( accept( at ) )
+				return at;
+			found &= found - 1;
+		}
+		begin = base + 16;
+	}
+}
+#endif
+
 // The end of a name in a tag: of the characters up to the first that may
 // end or split one in any way. The characters from floor to end may be
 // read, begin among them.
@@ -235,31 +268,12 @@ inline const char* SkipName( const char* begin, const char* end, const char* flo
 {
 #if defined( __SSE2__ )
 	// Every stop character lies at or below ">", and most characters of a
-	// name above it: sixteen at a time, and only those at or below looked
-	// up in the table. Near the end, the sixteen before it are read, as
-	// far back as floor allows, and those before begin left out.
+	// name above it: only those at or below are looked up in the table.
 	const __m128i highestStop = _mm_set1_epi8( '>' );
-	for( ;; )
-	{
-		const char* base = begin;
-		if( end - begin < 16 )
-		{
-			if( begin == end || end - floor < 16 )
-				break;
-			base = end - 16;
-		}
-		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
-		unsigned low = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( _mm_min_epu8( chunk, highestStop ), chunk ) ) );
-		low &= ~0u << ( begin - base );
-		while( low != 0 )
-		{
-			const char* const at = base + __builtin_ctz( low );
-			if( IsNameStop( *at ) )
-				return at;
-			low &= low - 1;
-		}
-		begin = base + 16;
-	}
+	if( const char* const stop = FindBySixteen( begin, end, floor,
+			[ highestStop ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( _mm_min_epu8( chunk, highestStop ), chunk ) ) ); },
+			[]( const char* at ) { return IsNameStop( *at ); } ) )
+		return stop;
 #endif
 	while( begin < end && !IsNameStop( *begin ) )
 		++begin;
@@ -271,26 +285,12 @@ inline const char* SkipName( const char* begin, const char* end, const char* flo
 inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, const char* floor )
 {
 #if defined( __SSE2__ )
-	// As SkipName: sixteen at a time, and near the end the sixteen before
-	// it, as far back as floor allows.
 	const __m128i quotes = _mm_set1_epi8( '"' );
 	const __m128i ampersands = _mm_set1_epi8( '&' );
-	for( ;; )
-	{
-		const char* base = begin;
-		if( end - begin < 16 )
-		{
-			if( begin == end || end - floor < 16 )
-				break;
-			base = end - 16;
-		}
-		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
-		unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, quotes ), _mm_cmpeq_epi8( chunk, ampersands ) ) ) );
-		found &= ~0u << ( begin - base );
-		if( found != 0 )
-			return base + __builtin_ctz( found );
-		begin = base + 16;
-	}
+	if( const char* const found = FindBySixteen( begin, end, floor,
+			[ quotes, ampersands ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, quotes ), _mm_cmpeq_epi8( chunk, ampersands ) ) ) ); },
+			[]( const char* ) { return true; } ) )
+		return found;
 #endif
 	while( begin < end && *begin != '"' && *begin != '&' )
 		++begin;
