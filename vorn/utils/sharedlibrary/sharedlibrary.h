@@ -25,8 +25,6 @@ public:
 	CSharedLibrary( const CSharedLibrary& ) = delete;
 	CSharedLibrary& operator=( const CSharedLibrary& ) = delete;
 
-	bool IsOpen() const { return myHandle != nullptr; }
-
 	// Looks up the function by name into function (typed by the caller from
 	// the library's own header). When it is missing, the log says so, the
 	// library is closed and the answer is false; when the library is not open
