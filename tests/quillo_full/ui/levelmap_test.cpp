@@ -447,15 +447,22 @@ size_t PointCount( const CQuilloDrawingDataCollection* collection )
 }
 
 // Where the drawings of a collection leave ink within the rectangle: the
-// stamps an erased drawing keeps, or the points of one never erased.
+// stamps an erased drawing keeps, or the points of one never erased. An
+// erased stamp lies on the one before it and leaves no ink of its own, and
+// the file keeps no such repeat: a point equal to the one before is not
+// counted.
 size_t InkIn( const CQuilloDrawingDataCollection* collection, float left, float top, float right, float bottom )
 {
 	size_t count = 0;
 	for( const CQuilloDrawingData* drawing : collection->GetDrawings() )
 	{
 		const auto& points = drawing->GetDensePoints().empty() ? drawing->GetPoints() : drawing->GetDensePoints();
-		for( const auto& p : points )
-			count += p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+		for( size_t i = 0; i < points.size(); ++i )
+		{
+			const auto& p = points[ i ];
+			const bool repeat = i > 0 && p.x == points[ i - 1 ].x && p.y == points[ i - 1 ].y;
+			count += !repeat && p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+		}
 	}
 	return count;
 }
@@ -490,8 +497,11 @@ TEST_F(LevelMapTest, TheEraserTakesTheInkItCrossesOnly_AndTheMapRemembersTheRest
 	EXPECT_FALSE( Impl()->IsErasing() );
 
 	EXPECT_EQ( 0u, InkIn( drawing, 447, 590, 453, 622 ) ) << "nothing is left under the eraser";
-	const size_t left = InkIn( drawing, 290, 590, 430, 622 );
-	const size_t right = InkIn( drawing, 470, 590, 610, 622 );
+	// The halves are split where the eraser went and reach far beyond the
+	// scribble: the brush scatters its stamps at random, and the file keeps
+	// six digits, so a stamp by a narrower edge could cross it on reading.
+	const size_t left = InkIn( drawing, 200, 500, 450, 720 );
+	const size_t right = InkIn( drawing, 450, 500, 700, 720 );
 	EXPECT_GT( left, 0u ) << "the scribble's ends stay";
 	EXPECT_GT( right, 0u );
 
@@ -500,8 +510,8 @@ TEST_F(LevelMapTest, TheEraserTakesTheInkItCrossesOnly_AndTheMapRemembersTheRest
 	Impl()->OnMouseButtonDown( 4 );
 	PointAt( 400, 900 );
 	Impl()->OnMouseButtonUp( 4 );
-	EXPECT_EQ( left, InkIn( drawing, 290, 590, 430, 622 ) );
-	EXPECT_EQ( right, InkIn( drawing, 470, 590, 610, 622 ) );
+	EXPECT_EQ( left, InkIn( drawing, 200, 500, 450, 720 ) );
+	EXPECT_EQ( right, InkIn( drawing, 450, 500, 700, 720 ) );
 
 	// Written when the map goes; the next map shows what was left.
 	map.reset();
@@ -510,8 +520,8 @@ TEST_F(LevelMapTest, TheEraserTakesTheInkItCrossesOnly_AndTheMapRemembersTheRest
 	const CQuilloDrawingDataCollection* again = Widget()->GetIslandDrawing();
 	ASSERT_NE( nullptr, again );
 	EXPECT_EQ( 0u, InkIn( again, 447, 590, 453, 622 ) );
-	EXPECT_EQ( left, InkIn( again, 290, 590, 430, 622 ) );
-	EXPECT_EQ( right, InkIn( again, 470, 590, 610, 622 ) );
+	EXPECT_EQ( left, InkIn( again, 200, 500, 450, 720 ) );
+	EXPECT_EQ( right, InkIn( again, 450, 500, 700, 720 ) );
 }
 
 TEST_F(LevelMapTest, ReloadingSavesAndRebuilds_TheLastColourChosenStays)
