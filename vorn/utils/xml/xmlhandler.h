@@ -115,6 +115,19 @@ private:
 	{
 		node->AddParsedAttribute( Arena(), name, value );
 	}
+	// The same for attributes whose texts the parser has put in the arena
+	// itself: the node is made a user of the arena, which is returned, and
+	// AddArenaAttribute then only points the node at them.
+	CXmlTextArena& ArenaFor( CXmlNode* node )
+	{
+		CXmlTextArena& arena = Arena();
+		node->UseArena( arena );
+		return arena;
+	}
+	static void AddArenaAttribute( CXmlNode* node, std::string_view name, std::string_view value )
+	{
+		node->myAttributes->Append( name, value );
+	}
 	// Characters. Of text interrupted by child elements only the last run
 	// stays.
 	void SetText( const char* text, size_t length )

@@ -361,7 +361,9 @@ CXmlParser::CXmlParser() :
 	myAttributesToDropRepeated( 0 ),
 	myGivenCount( 0 ),
 	myGivenFromTag( true ),
-	myAttributesInNameOrder( true )
+	myAttributesInNameOrder( true ),
+	myPlainSpan( nullptr ),
+	myPlainSpanEnd( nullptr )
 {
 }
 
@@ -855,10 +857,28 @@ void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool emp
 
 void CXmlParser::GiveAttributes( CXmlNode* node )
 {
+	if( !myPlainSpan )
+	{
+		for( size_t i = 0; i < myGivenCount; ++i )
+		{
+			const CTagAttribute& attribute = GivenAttribute( i );
+			myTreeBuilder->AddParsedAttribute( node, attribute.Name(), attribute.Value() );
+		}
+		return;
+	}
+	// The names and plain values of a tag of the commonest form go to the
+	// arena in one copy of the part of the tag where they stand, blanks,
+	// "=" and quotes between them included, instead of a copy each.
+	CXmlTextArena& arena = myTreeBuilder->ArenaFor( node );
+	const char* const copy = arena.Copy( myPlainSpan, myPlainSpanEnd - myPlainSpan ).data();
 	for( size_t i = 0; i < myGivenCount; ++i )
 	{
 		const CTagAttribute& attribute = GivenAttribute( i );
-		myTreeBuilder->AddParsedAttribute( node, attribute.Name(), attribute.Value() );
+		const std::string_view name( copy + ( attribute.myNameInTag - myPlainSpan ), attribute.myNameLength );
+		const std::string_view value = attribute.myValueInTag
+			? std::string_view( copy + ( attribute.myValueInTag - myPlainSpan ), attribute.myValueLength )
+			: arena.Copy( attribute.myValue.data(), attribute.myValue.size() );
+		CXmlHandler::AddArenaAttribute( node, name, value );
 	}
 }
 
@@ -868,6 +888,7 @@ bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& 
 	myTagAttributeCount = 0;
 	if( !TakePlainAttributes( name, tagEnd, nameEnd, empty ) )
 	{
+		myPlainSpan = nullptr;
 		myTagAttributeCount = 0;
 		TakeOffAttributes( name, tagEnd );
 		name = myElementName.data();
@@ -936,12 +957,16 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		if( at == tagEnd )
 		{
 			empty = false;
+			myPlainSpan = nameEnd + 1;
+			myPlainSpanEnd = at;
 			return true;
 		}
 		const char* const next = SkipBlanks( at, tagEnd );
 		if( next < tagEnd && *next == '/' )
 		{
 			empty = true;
+			myPlainSpan = nameEnd + 1;
+			myPlainSpanEnd = at;
 			return next + 1 == tagEnd;
 		}
 		// Neither a blank nor the "/" after the value. A second blank fails

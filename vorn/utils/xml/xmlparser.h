@@ -171,6 +171,11 @@ private:
 	size_t myGivenCount;
 	bool myGivenFromTag;
 	bool myAttributesInNameOrder;
+	// When TakePlainAttributes took the tag apart, the characters from its
+	// first attribute name to its last closing quote: every name given lies
+	// there, and every value that needed no decoding. Null otherwise.
+	const char* myPlainSpan;
+	const char* myPlainSpanEnd;
 	std::string myElementName;
 	// Scratch of TakeOffAttributes.
 	std::string myHead;

@@ -731,6 +731,62 @@ TEST( XmlParser, AttributeValuesReadBackAsWrittenWhateverTheyShare )
 	ReleaseXmlNode( second );
 }
 
+// Tags of the form the writer writes, whose names and plain values go to
+// the arena together: each name and value reads back as written, those with
+// an entity decoded, a repeated name keeps its first value, and they stay so
+// while another file of the same length is read by the same parser into the
+// same read block and after that tree is gone.
+TEST( XmlParser, AttributesOfPlainTagsKeepTheirTextsAfterTheNextFile )
+{
+	const struct
+	{
+		const char* myTag;
+		const char* myTree;
+	} cases[] = {
+		{ "<e a=\"1\"/>", "e[a=1]" },
+		{ "<e a=\"\" b=\"22\"/>", "e[a= b=22]" },
+		{ "<e zz=\"3\" a=\"&amp;\" m=\"x&lt;y\"/>", "e[a=& m=x<y zz=3]" },
+		{ "<e a=\"first\" b=\"&quot;q&quot;\" a=\"second\"/>", "e[a=first b=\"q\"]" },
+		{ "<e long_attribute_name_here=\"a value longer than sixteen\" s=\"\" />", "e[long_attribute_name_here=a value longer than sixteen s=]" },
+		{ "<e a=\"1\" b=\"2\"></e>", "e[a=1 b=2]" },
+		{ "<e a=\"1\" b=\"2\">text</e>", "e[a=1 b=2]'text'" },
+	};
+	std::string text = "<r>\n";
+	std::string tree = "r{";
+	std::string other = "<r>\n";
+	for( const auto& c : cases )
+	{
+		text += std::string( c.myTag ) + "\n";
+		tree += std::string( tree.size() > 2 ? "," : "" ) + c.myTree;
+		// The same length, other characters everywhere.
+		std::string same( c.myTag );
+		std::replace_if( same.begin(), same.end(), []( char ch ) { return ch >= 'a' && ch <= 'z' && ch != 'e'; }, 'k' );
+		std::replace( same.begin(), same.end(), '&', 'k' );
+		other += same + "\n";
+	}
+	text += "</r>\n";
+	other += "</r>\n";
+	tree += "}";
+	const std::string firstPath = test::ScratchPath( "plain-first.xml" );
+	const std::string otherPath = test::ScratchPath( "plain-other.xml" );
+	test::WriteTextFile( firstPath, text );
+	test::WriteTextFile( otherPath, other );
+
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseFile( firstPath );
+	CXmlNode* const first = handler.GetRootNode();
+	EXPECT_EQ( tree, test::DescribeXmlTree( first ) );
+	parser.ParseFile( otherPath );
+	CXmlNode* const second = handler.GetRootNode();
+	ASSERT_NE( nullptr, second );
+	EXPECT_EQ( tree, test::DescribeXmlTree( first ) );
+	ReleaseXmlNode( second );
+	EXPECT_EQ( tree, test::DescribeXmlTree( first ) );
+	ReleaseXmlNode( first );
+}
+
 // A value as it stands in a file and what it reads back as.
 struct CReadValueCase
 {
