@@ -624,10 +624,16 @@ void CXmlParser::FeedInPieces( const char* begin, const char* end )
 {
 	while( begin < end )
 	{
-		if( const char* const next = TakeSimplePiece( begin, end ) )
+		// Taking a simple piece leaves the parser as it finds it, reading
+		// text with none collected: a run of them needs one look at that.
+		if( myState == STATE_TEXT && !myPendingText && myTextBuffer.empty() )
 		{
-			begin = next;
-			continue;
+			while( const char* const next = TakeSimplePiece( begin, end ) )
+			{
+				begin = next;
+				if( begin == end )
+					return;
+			}
 		}
 		const char* const close = FindOrEnd( begin, end, '>' );
 		const char* const pieceEnd = close < end ? close + 1 : end;
@@ -640,11 +646,10 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimplePiece(
 {
 	// As Feed would take the piece, but each start is trimmed once: the end
 	// is all that FlushText and HandleTag would trim again.
-	if( myState != STATE_TEXT || myPendingText || !myTextBuffer.empty() )
-		return nullptr;
 	const char* const text = SkipBlanks( begin, end );
-	// No ">" before the "<", so the tag's ">" ends the piece.
-	const char* const open = FindEither( text, end, '<', '>' );
+	// No ">" before the "<", so the tag's ">" ends the piece. Most pieces
+	// start with their tag.
+	const char* const open = text != end && *text == '<' ? text : FindEither( text, end, '<', '>' );
 	if( open == end || *open != '<' )
 		return nullptr;
 	const char* const close = FindOrEnd( open + 1, end, '>' );

@@ -73,7 +73,8 @@ private:
 	// line ends there, that one is fed too.
 	void FeedLongLine( std::string& piece, const char* begin, const char* end, bool lineEnds );
 	// The piece that starts at begin, when it is a tag alone or a text and a
-	// tag and ends before end: it is taken as Feed would take it. Returns
+	// tag and ends before end, while the parser reads text and has none
+	// collected: it is taken as Feed would take it. Returns
 	// where the next piece starts, or null, having done nothing, for any
 	// other.
 	const char* TakeSimplePiece( const char* begin, const char* end );
