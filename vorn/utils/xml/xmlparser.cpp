@@ -532,6 +532,9 @@ inline void CXmlParser::CollectText( const char* begin, const char* end )
 
 const char* CXmlParser::TakeSimpleLines( const char* at, const char* end )
 {
+	// Such lines leave the parser reading text, as they find it.
+	if( myState != STATE_TEXT )
+		return at;
 	while( at < end )
 	{
 		const char* const next = TakeSimpleLine( at, end );
@@ -546,8 +549,6 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 {
 	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
 	// characters is long and is fed in pieces; scanning stops there.
-	if( myState != STATE_TEXT )
-		return nullptr;
 	const char* const limit = static_cast< std::string::size_type >( end - line ) > LONGEST_WHOLE_LINE ? line + LONGEST_WHOLE_LINE + 1 : end;
 	const char* at = SkipBlanks( line, limit );
 	if( at == limit )

@@ -79,7 +79,8 @@ private:
 	// other.
 	const char* TakeSimplePiece( const char* begin, const char* end );
 	// A line of a file that starts at line and ends before end, when it is
-	// one of the commonest kinds, a tag or a text alone on a short line: it
+	// one of the commonest kinds, a tag or a text alone on a short line, and
+	// the parser reads text: it
 	// is taken as FeedLine would take it, without being looked for first.
 	// Returns where the next line starts, or null, having done nothing, for
 	// any other line.
