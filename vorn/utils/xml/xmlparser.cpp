@@ -501,11 +501,31 @@ inline void CXmlParser::FeedLine( const char* begin, const char* end )
 	begin = SkipBlanks( begin, end );
 	if( begin == end )
 		return;
-	if( myState == STATE_TEXT && *begin == '<' && end[ -1 ] == '>' && !Find( begin + 1, end - 1, '>' ) )
+	if( myState == STATE_TEXT && *begin == '<' )
 	{
-		FlushCollectedText();
-		HandleTag( SkipBlanks( begin + 1, end ), end - 1 );
-		return;
+		const char* const close = FindOrEnd( begin + 1, end, '>' );
+		if( close == end - 1 )
+		{
+			FlushCollectedText();
+			HandleTag( SkipBlanks( begin + 1, end ), close );
+			return;
+		}
+		// Many others hold a tag, a text and a tag, as "<x>0</x>": the
+		// text runs to the next "<", and the second tag to the ">" after
+		// it, which ends the line.
+		if( close != end )
+		{
+			const char* const text = close + 1;
+			const char* const secondOpen = FindOrEnd( text, end, '<' );
+			if( secondOpen != end && FindOrEnd( secondOpen + 1, end, '>' ) == end - 1 )
+			{
+				FlushCollectedText();
+				HandleTag( SkipBlanks( begin + 1, close ), close );
+				FlushText( SkipBlanks( text, secondOpen ), secondOpen );
+				HandleTag( SkipBlanks( secondOpen + 1, end - 1 ), end - 1 );
+				return;
+			}
+		}
 	}
 	// And most others hold text only.
 	if( myState == STATE_TEXT && !Find( begin, end, '<' ) )

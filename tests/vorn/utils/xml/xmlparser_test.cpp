@@ -499,8 +499,9 @@ TEST( XmlParser, AttributeValuesOfEveryLengthEndAtTheirQuote )
 
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
-	// The file reader takes the commonest lines, a tag or a text alone, where
-	// they stand; lines that only look like them, around the length where
+	// The file reader takes the commonest lines, a tag or a text alone, or
+	// a tag, a text and a tag, where they stand; lines that only look like
+	// them, around the length where
 	// lines are fed in pieces, and at every place in the read blocks, must
 	// read as the same lines fed one by one.
 	const std::string pad256( 250, ' ' );
@@ -509,6 +510,9 @@ TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 		"<v>", "  <v>", "\t<v k=\"1\">", "<v> ", "<v>\t\r", "<v>\r", "< v >", "<v>x", "<v>>", "<v><w/>", "<v", "v>",
 		"</v>", "  </v> ", "<!-- c -->", "<w/>", "<w />", "text", "  two words \r", "\r", "", "   ", "\t", "a < b", "a > b",
 		"&lt;x&gt;", pad256 + "<v>", pad256 + "</v>", pad256 + "12345", pad256 + "123456", pad256 + "1234567",
+		"<v>0</v>", "  <v k=\"1\">a b</v>  ", "<v>\rx</v>", "<v> \r </v>", "<v></v>", "<v>  </v>", "<v>x>y</v>", "<v>x</v>\r",
+		"<v>x</v><w/>", "<v>x<w>", "<!-- c -->x</v>", "<w/>text</v >", "< v >  two  words \t< / v >", "<v>x</v", "<v>x</", "<v>x<",
+		"<v>&amp;</v>", pad256 + "<v>1</v>", pad256.substr( 4 ) + "<v>1</v>",
 		pad256 + "<v/>\r", pad256 + "x >  y", pad256 + "xx >  y", pad256 + "xxx >  y", pad256 + "<ww/>", pad256 + "<www/>", std::string( 300, 'x' ), "<v>" + std::string( 300, 'y' ),
 	};
 	std::string lines = "<r>\n";
