@@ -24,14 +24,7 @@ probe_program="$(realpath "$2")"
 seconds="${4:-10}"
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 level="data/levels/island1/level1.xml"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/benchmarks/vorn/game_work.sh"
 source "$repo/benchmarks/vorn/process_cpu.sh"
 
 # measure <label> <program> <the start script's game lines>

@@ -33,14 +33,7 @@ seconds="${SECONDS_EACH:-6}"
 screens="${SCREENS:-idle menu map level paused}"
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 level="data/levels/island1/level1.xml"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/benchmarks/vorn/game_work.sh"
 source "$repo/benchmarks/vorn/process_cpu.sh"
 
 # The start script's lines for a screen, after the window's.

@@ -19,14 +19,7 @@ fi
 quillo="$(realpath "$1")"
 seconds="${3:-10}"
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/benchmarks/vorn/game_work.sh"
 
 mkdir -p "$work/home" "$work/run"
 cp -R "$repo/data" "$work/run/data"

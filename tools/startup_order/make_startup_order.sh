@@ -40,14 +40,7 @@ if [ -z "${E2E_DISPLAY:-}" ]; then
   exec bash "$repo/tests/e2e/with_display.sh" "$probe" bash "$0" "$@"
 fi
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/benchmarks/vorn/game_work.sh"
 
 mkdir -p "$work/run" "$work/home/.local/share/Quillomat/data/dev"
 for folder in data cache updates; do
