@@ -116,6 +116,29 @@ inline const char* FindEither( const char* begin, const char* end, char first, c
 	return begin;
 }
 
+// The first of the three characters in the range, or end when none is
+// there. Sixteen characters at a time where the processor can.
+inline const char* FindOneOfThree( const char* begin, const char* end, char first, char second, char third )
+{
+#if defined( __SSE2__ )
+	const __m128i firsts = _mm_set1_epi8( first );
+	const __m128i seconds = _mm_set1_epi8( second );
+	const __m128i thirds = _mm_set1_epi8( third );
+	while( end - begin >= 16 )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
+		const __m128i either = _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) );
+		const int found = _mm_movemask_epi8( _mm_or_si128( either, _mm_cmpeq_epi8( chunk, thirds ) ) );
+		if( found != 0 )
+			return begin + __builtin_ctz( found );
+		begin += 16;
+	}
+#endif
+	while( begin < end && *begin != first && *begin != second && *begin != third )
+		++begin;
+	return begin;
+}
+
 // The first such character among the four or more, up to fifteen, from
 // begin to end, in two words that overlap; end when there is none. The
 // lowest byte of a word comes first in memory.
@@ -578,8 +601,12 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 
 	if( *at == '<' )
 	{
-		// One tag, then nothing but what trimming removes.
-		const char* close = FindEither( at + 1, limit, '>', '\n' );
+		// One tag, then nothing but what trimming removes. Whether the tag
+		// holds a "=" is seen on the way to its ">".
+		const char* close = FindOneOfThree( at + 1, limit, '>', '\n', '=' );
+		const bool withEquals = close != limit && *close == '=';
+		if( withEquals )
+			close = FindEither( close + 1, limit, '>', '\n' );
 		if( close == limit || *close == '\n' )
 			return nullptr;
 		const char* after = close + 1;
@@ -594,7 +621,7 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		const char* const tag = SkipBlanks( at + 1, close + 1 );
 		const char* tagEnd = close;
 		TrimEnd( tag, tagEnd );
-		HandleCleanTag( tag, tagEnd );
+		HandleCleanTag( tag, tagEnd, withEquals );
 		return after + 1;
 	}
 
@@ -649,11 +676,20 @@ void CXmlParser::FeedInPieces( const char* begin, const char* end )
 		// text with none collected: a run of them needs one look at that.
 		if( myState == STATE_TEXT && !myPendingText && myTextBuffer.empty() )
 		{
-			while( const char* const next = TakeSimplePiece( begin, end ) )
+			if( myTreeBuilder )
 			{
-				begin = next;
+				begin = TakeTreePieces( begin, end );
 				if( begin == end )
 					return;
+			}
+			else
+			{
+				while( const char* const next = TakeSimplePiece( begin, end ) )
+				{
+					begin = next;
+					if( begin == end )
+						return;
+				}
 			}
 		}
 		const char* const close = FindOrEnd( begin, end, '>' );
@@ -687,6 +723,45 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimplePiece(
 	CleanEnd( tag, tagEnd );
 	HandleCleanTag( tag, tagEnd );
 	return close + 1;
+}
+
+const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
+{
+	// As TakeSimplePiece takes each, with the handler known: a text goes to
+	// the tree builder and a tag is taken apart here, and whether a tag
+	// holds a "=" is seen on the way to its ">".
+	for( ;; )
+	{
+		const char* const text = SkipBlanks( begin, end );
+		const char* const open = text != end && *text == '<' ? text : FindEither( text, end, '<', '>' );
+		if( open == end || *open != '<' )
+			return begin;
+		const char* close = FindEither( open + 1, end, '>', '=' );
+		const bool withEquals = close != end && *close == '=';
+		if( withEquals )
+			close = FindOrEnd( close + 1, end, '>' );
+		if( close == end )
+			return begin;
+		if( open != text )
+		{
+			const char* textEnd = open;
+			CleanEnd( text, textEnd );
+			myTreeBuilder->SetText( text, textEnd - text );
+		}
+		const char* const tag = SkipBlanks( open + 1, close + 1 );
+		const char* tagEnd = close;
+		CleanEnd( tag, tagEnd );
+		if( tag != tagEnd )
+		{
+			if( *tag == '/' )
+				myTreeBuilder->CloseElement();
+			else if( *tag != '!' )
+				OpenTreeElement( tag, tagEnd, withEquals );
+		}
+		begin = close + 1;
+		if( begin == end )
+			return begin;
+	}
 }
 
 void CXmlParser::Feed( const std::string& piece )
@@ -811,6 +886,11 @@ inline void CXmlParser::HandleTag( const char* begin, const char* end )
 
 inline void CXmlParser::HandleCleanTag( const char* begin, const char* end )
 {
+	HandleCleanTag( begin, end, begin != end && *begin != '/' && *begin != '!' && FindOrEnd( begin, end, '=' ) != end );
+}
+
+inline void CXmlParser::HandleCleanTag( const char* begin, const char* end, bool withEquals )
+{
 	if( begin == end || !myHandler )
 		return;
 
@@ -828,42 +908,51 @@ inline void CXmlParser::HandleCleanTag( const char* begin, const char* end )
 	}
 	else if( *begin != '!' )
 	{
-		HandleStartTag( begin, end );
+		HandleStartTag( begin, end, withEquals );
 	}
 }
 
-void CXmlParser::HandleStartTag( const char* begin, const char* end )
+void CXmlParser::HandleStartTag( const char* begin, const char* end, bool withEquals )
+{
+	if( myTreeBuilder )
+	{
+		OpenTreeElement( begin, end, withEquals );
+		return;
+	}
+	const char* name = begin;
+	const char* nameEnd = end;
+	bool empty;
+	if( TakeElementName( name, nameEnd, empty, withEquals ) )
+		ReportStartTag( name, nameEnd, empty );
+}
+
+__attribute__(( always_inline )) inline void CXmlParser::OpenTreeElement( const char* begin, const char* end, bool withEquals )
 {
 	const char* name = begin;
 	const char* nameEnd = end;
 	bool empty;
-	if( FindOrEnd( begin, end, '=' ) != end )
-	{
-		if( !TakeAttributes( name, nameEnd, empty ) )
-			return;
-	}
-	else
-	{
-		// The tag is not empty, and "/" alone is an end tag.
-		empty = nameEnd[ -1 ] == '/';
-		if( empty )
-		{
-			--nameEnd;
-			TrimRange( name, nameEnd );
-		}
-	}
-
-	if( !myTreeBuilder )
-	{
-		ReportStartTag( name, nameEnd, empty );
+	if( !TakeElementName( name, nameEnd, empty, withEquals ) )
 		return;
-	}
 	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myGivenCount, myAttributesInNameOrder );
 	if( node && myGivenCount > 0 )
 		GiveAttributes( node );
 	if( empty )
 		myTreeBuilder->CloseElement();
 	myGivenCount = 0;
+}
+
+__attribute__(( always_inline )) inline bool CXmlParser::TakeElementName( const char*& name, const char*& nameEnd, bool& empty, bool withEquals )
+{
+	if( withEquals )
+		return TakeAttributes( name, nameEnd, empty );
+	// The tag is not empty, and "/" alone is an end tag.
+	empty = nameEnd[ -1 ] == '/';
+	if( empty )
+	{
+		--nameEnd;
+		TrimRange( name, nameEnd );
+	}
+	return true;
 }
 
 void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool empty )

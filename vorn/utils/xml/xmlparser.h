@@ -78,6 +78,10 @@ private:
 	// where the next piece starts, or null, having done nothing, for any
 	// other.
 	const char* TakeSimplePiece( const char* begin, const char* end );
+	// Takes such pieces from begin on, for a plain tree builder, which is
+	// then given the text and tags straight; returns where the first other
+	// one, or end, starts.
+	const char* TakeTreePieces( const char* begin, const char* end );
 	// A line of a file that starts at line and ends before end, when it is
 	// one of the commonest kinds, a tag or a text alone on a short line, and
 	// the parser reads text: it
@@ -106,7 +110,17 @@ private:
 	void HandleTag( const char* begin, const char* end );
 	// The same, of a tag trimmed already.
 	void HandleCleanTag( const char* begin, const char* end );
-	void HandleStartTag( const char* begin, const char* end );
+	// The same, of a tag of which the caller knows whether it holds a "=",
+	// as where the search for its ">" looked for that too.
+	void HandleCleanTag( const char* begin, const char* end, bool withEquals );
+	void HandleStartTag( const char* begin, const char* end, bool withEquals );
+	// A start tag, trimmed, for a plain tree builder.
+	void OpenTreeElement( const char* begin, const char* end, bool withEquals );
+	// Moves name and nameEnd, a start tag at first, to its element name,
+	// taking its attributes to give off it when it holds a "=", and tells
+	// whether the tag ends the element too. False for a tag without an
+	// element name, which starts nothing.
+	bool TakeElementName( const char*& name, const char*& nameEnd, bool& empty, bool withEquals );
 	// The start tag, taken apart, goes to a handler other than a plain tree
 	// builder through its events.
 	__attribute__(( noinline )) void ReportStartTag( const char* name, const char* nameEnd, bool empty );
