@@ -73,7 +73,7 @@ private:
 	// StartElement, with room for that many attributes, which come in
 	// ascending name order or not; the new node is current and is returned,
 	// so that the attributes can be added to it.
-	CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount, bool inNameOrder = true )
+	__attribute__(( always_inline )) CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount, bool inNameOrder = true )
 	{
 		// Made here rather than by CXmlNode::Create, to be named as it is made.
 		CXmlNode* node = new CXmlNode( name, length );

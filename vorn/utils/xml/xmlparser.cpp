@@ -578,9 +578,15 @@ const char* CXmlParser::TakeSimpleLines( const char* at, const char* end )
 	// Such lines leave the parser reading text, as they find it.
 	if( myState != STATE_TEXT )
 		return at;
+	return myTreeBuilder ? TakeSimpleLinesFor< true >( at, end ) : TakeSimpleLinesFor< false >( at, end );
+}
+
+template< bool TREE >
+const char* CXmlParser::TakeSimpleLinesFor( const char* at, const char* end )
+{
 	while( at < end )
 	{
-		const char* const next = TakeSimpleLine( at, end );
+		const char* const next = TakeSimpleLine< TREE >( at, end );
 		if( !next )
 			break;
 		at = next;
@@ -588,6 +594,7 @@ const char* CXmlParser::TakeSimpleLines( const char* at, const char* end )
 	return at;
 }
 
+template< bool TREE >
 __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end )
 {
 	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
@@ -617,11 +624,27 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 			if( after == limit || *after != '\n' )
 				return nullptr;
 		}
-		FlushCollectedText();
 		const char* const tag = SkipBlanks( at + 1, close + 1 );
 		const char* tagEnd = close;
 		TrimEnd( tag, tagEnd );
-		HandleCleanTag( tag, tagEnd, withEquals );
+		if( TREE )
+		{
+			if( myPendingText )
+			{
+				myTreeBuilder->SetText( myPendingText, myPendingTextEnd - myPendingText );
+				myPendingText = nullptr;
+			}
+			else if( !myTextBuffer.empty() )
+			{
+				FlushTextBuffer();
+			}
+			HandleTreeTag( tag, tagEnd, withEquals );
+		}
+		else
+		{
+			FlushCollectedText();
+			HandleCleanTag( tag, tagEnd, withEquals );
+		}
 		return after + 1;
 	}
 
@@ -751,13 +774,7 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		const char* const tag = SkipBlanks( open + 1, close + 1 );
 		const char* tagEnd = close;
 		CleanEnd( tag, tagEnd );
-		if( tag != tagEnd )
-		{
-			if( *tag == '/' )
-				myTreeBuilder->CloseElement();
-			else if( *tag != '!' )
-				OpenTreeElement( tag, tagEnd, withEquals );
-		}
+		HandleTreeTag( tag, tagEnd, withEquals );
 		begin = close + 1;
 		if( begin == end )
 			return begin;
@@ -924,6 +941,16 @@ void CXmlParser::HandleStartTag( const char* begin, const char* end, bool withEq
 	bool empty;
 	if( TakeElementName( name, nameEnd, empty, withEquals ) )
 		ReportStartTag( name, nameEnd, empty );
+}
+
+__attribute__(( always_inline )) inline void CXmlParser::HandleTreeTag( const char* begin, const char* end, bool withEquals )
+{
+	if( begin == end )
+		return;
+	if( *begin == '/' )
+		myTreeBuilder->CloseElement();
+	else if( *begin != '!' )
+		OpenTreeElement( begin, end, withEquals );
 }
 
 __attribute__(( always_inline )) inline void CXmlParser::OpenTreeElement( const char* begin, const char* end, bool withEquals )

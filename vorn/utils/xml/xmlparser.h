@@ -88,10 +88,15 @@ private:
 	// is taken as FeedLine would take it, without being looked for first.
 	// Returns where the next line starts, or null, having done nothing, for
 	// any other line.
+	// TREE tells that the handler is a plain tree builder, which is then
+	// given the text and tags straight.
+	template< bool TREE >
 	const char* TakeSimpleLine( const char* line, const char* end );
 	// Takes such lines from at on; returns where the first other one, or
 	// the first that does not end before end, starts.
 	const char* TakeSimpleLines( const char* at, const char* end );
+	template< bool TREE >
+	const char* TakeSimpleLinesFor( const char* at, const char* end );
 	// A text-only part of a line joins the text run.
 	void CollectText( const char* begin, const char* end );
 	// A text run ends, of the characters between begin and end.
@@ -114,6 +119,8 @@ private:
 	// as where the search for its ">" looked for that too.
 	void HandleCleanTag( const char* begin, const char* end, bool withEquals );
 	void HandleStartTag( const char* begin, const char* end, bool withEquals );
+	// A tag, trimmed, for a plain tree builder.
+	void HandleTreeTag( const char* begin, const char* end, bool withEquals );
 	// A start tag, trimmed, for a plain tree builder.
 	void OpenTreeElement( const char* begin, const char* end, bool withEquals );
 	// Moves name and nameEnd, a start tag at first, to its element name,
