@@ -1028,7 +1028,8 @@ bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& 
 {
 	const char* const tagEnd = nameEnd;
 	myTagAttributeCount = 0;
-	if( !TakePlainAttributes( name, tagEnd, nameEnd, empty ) )
+	bool settled = false;
+	if( !TakePlainAttributes( name, tagEnd, nameEnd, empty, settled ) )
 	{
 		myPlainSpan = nullptr;
 		myTagAttributeCount = 0;
@@ -1045,12 +1046,12 @@ bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& 
 			TrimRange( name, nameEnd );
 		}
 	}
-	if( myTagAttributeCount > 0 )
+	if( myTagAttributeCount > 0 && !settled )
 		OrderAttributes();
 	return true;
 }
 
-bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty )
+bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled )
 {
 	// The form the writer writes: the element name, then name="value" pairs
 	// each after one blank or tab, and perhaps a "/" at the end, after
@@ -1062,6 +1063,14 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 	if( at == tag || at == tagEnd || !IsBlank( *at ) )
 		return false;
 	nameEnd = at;
+	// What OrderAttributes would look at first, gathered on the way: whether
+	// the names' first characters ascend, which puts the names in name
+	// order, and whether any two share a bit of those for their first
+	// characters, without which no name is there twice.
+	unsigned char lastFirst = 0;
+	bool ascending = true;
+	uint64_t firsts = 0;
+	uint64_t sharedFirsts = 0;
 	for( ;; )
 	{
 		// Here *at is the blank before an attribute.
@@ -1069,6 +1078,12 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		const char* const equals = SkipName( attributeName, tagEnd, tag );
 		if( equals == attributeName || tagEnd - equals < 2 || equals[ 0 ] != '=' || equals[ 1 ] != '"' )
 			return false;
+		const unsigned char first = static_cast< unsigned char >( *attributeName );
+		ascending = ascending && first > lastFirst;
+		lastFirst = first;
+		const uint64_t firstBit = uint64_t( 1 ) << ( first & 63 );
+		sharedFirsts |= firsts & firstBit;
+		firsts |= firstBit;
 		const char* const value = equals + 2;
 		// The closing quote, and whether an entity comes before it, in one
 		// look; a value that holds one is looked through again.
@@ -1099,23 +1114,39 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		if( at == tagEnd )
 		{
 			empty = false;
-			myPlainSpan = nameEnd + 1;
-			myPlainSpanEnd = at;
-			return true;
+			break;
 		}
+		// Mostly one blank and the next name follow.
+		if( IsBlank( *at ) && tagEnd - at >= 2 && IsAboveBlank( at[ 1 ] ) && at[ 1 ] != '/' )
+			continue;
 		const char* const next = SkipBlanks( at, tagEnd );
 		if( next < tagEnd && *next == '/' )
 		{
+			if( next + 1 != tagEnd )
+				return false;
 			empty = true;
-			myPlainSpan = nameEnd + 1;
-			myPlainSpanEnd = at;
-			return next + 1 == tagEnd;
+			break;
 		}
 		// Neither a blank nor the "/" after the value. A second blank fails
 		// as the next attribute's name.
 		if( next == at )
 			return false;
 	}
+	myPlainSpan = nameEnd + 1;
+	myPlainSpanEnd = at;
+
+	// The attributes go as they stand when the first characters of their
+	// names ascend, or, a few, when no two of them share a bit, which
+	// leaves them out of name order with no name twice. Names that share
+	// a first character are left to OrderAttributes.
+	if( ascending || ( sharedFirsts == 0 && myTagAttributeCount <= FEW_ATTRIBUTES ) )
+	{
+		myGivenCount = myTagAttributeCount;
+		myGivenFromTag = true;
+		myAttributesInNameOrder = ascending;
+		settled = true;
+	}
+	return true;
 }
 
 void CXmlParser::TakeOffAttributes( const char* tag, const char* tagEnd )

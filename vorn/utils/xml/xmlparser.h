@@ -142,8 +142,11 @@ private:
 	// myTagAttributes, as TakeOffAttributes would, and tells where the
 	// element name ends in the tag and whether the tag ends the element too.
 	// False for a tag of another form, whose attributes are then taken off
-	// by TakeOffAttributes anew.
-	bool TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty );
+	// by TakeOffAttributes anew. Where the first characters of the names
+	// settle which attributes to give and in which order, as they mostly
+	// do, those are set as OrderAttributes would set them, and settled
+	// tells so.
+	bool TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled );
 	// Takes the attributes off a start tag into myTagAttributes, and the
 	// text that is left, the element name, into myElementName.
 	void TakeOffAttributes( const char* tag, const char* tagEnd );
