@@ -135,6 +135,12 @@ private:
 		if( myCurrent )
 			myCurrent->SetParsedContent( Arena(), text, length );
 	}
+	// The same, of a text the parser has seen to hold no "&".
+	void SetPlainText( const char* text, size_t length )
+	{
+		if( myCurrent )
+			myCurrent->SetParsedPlainContent( Arena(), text, length );
+	}
 	// The arena of the document being read, made on the first text.
 	CXmlTextArena& Arena()
 	{

@@ -320,6 +320,35 @@ inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, con
 	return begin;
 }
 
+// FindEither, where the characters from floor to end may be read, begin
+// among them: the last fewer than sixteen are looked through with the
+// sixteen before end instead of one at a time.
+inline const char* FindEitherAbove( const char* begin, const char* end, const char* floor, char first, char second )
+{
+#if defined( __SSE2__ )
+	const __m128i firsts = _mm_set1_epi8( first );
+	const __m128i seconds = _mm_set1_epi8( second );
+	while( end - begin >= 16 )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
+		const int found = _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) ) );
+		if( found != 0 )
+			return begin + __builtin_ctz( found );
+		begin += 16;
+	}
+	if( begin < end && end - floor >= 16 )
+	{
+		const char* const base = end - 16;
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
+		const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) ) ) ) & ( ~0u << ( begin - base ) );
+		return found != 0 ? base + __builtin_ctz( found ) : end;
+	}
+#endif
+	while( begin < end && *begin != first && *begin != second )
+		++begin;
+	return begin;
+}
+
 bool IsQuote( char c )
 {
 	return c == '"' || c == '\'';
@@ -380,6 +409,7 @@ CXmlParser::CXmlParser() :
 	myTreeBuilder( nullptr ),
 	myPendingText( nullptr ),
 	myPendingTextEnd( nullptr ),
+	myPendingTextPlain( false ),
 	myTagAttributeCount( 0 ),
 	myAttributesToDropRepeated( 0 ),
 	myGivenCount( 0 ),
@@ -559,12 +589,13 @@ inline void CXmlParser::FeedLine( const char* begin, const char* end )
 	Feed( begin, end );
 }
 
-inline void CXmlParser::CollectText( const char* begin, const char* end )
+inline void CXmlParser::CollectText( const char* begin, const char* end, bool plain )
 {
 	if( !myPendingText && myTextBuffer.empty() )
 	{
 		myPendingText = begin;
 		myPendingTextEnd = end;
+		myPendingTextPlain = plain;
 	}
 	else
 	{
@@ -631,7 +662,10 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		{
 			if( myPendingText )
 			{
-				myTreeBuilder->SetText( myPendingText, myPendingTextEnd - myPendingText );
+				if( myPendingTextPlain )
+					myTreeBuilder->SetPlainText( myPendingText, myPendingTextEnd - myPendingText );
+				else
+					myTreeBuilder->SetText( myPendingText, myPendingTextEnd - myPendingText );
 				myPendingText = nullptr;
 			}
 			else if( !myTextBuffer.empty() )
@@ -648,14 +682,17 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		return after + 1;
 	}
 
-	// Text only.
-	const char* newline = FindEither( at, limit, '\n', '<' );
+	// Text only. Whether it holds an entity is seen on the way to its end.
+	const char* newline = FindOneOfThree( at, limit, '\n', '<', '&' );
+	const bool plain = newline == limit || *newline != '&';
+	if( !plain )
+		newline = FindEitherAbove( newline + 1, limit, line, '\n', '<' );
 	if( newline == limit || *newline == '<' )
 		return nullptr;
 	const char* textEnd = newline;
 	TrimEnd( at, textEnd );
 	if( at != textEnd )
-		CollectText( at, textEnd );
+		CollectText( at, textEnd, TREE && plain );
 	return newline + 1;
 }
 
@@ -756,7 +793,19 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 	for( ;; )
 	{
 		const char* const text = SkipBlanks( begin, end );
-		const char* const open = text != end && *text == '<' ? text : FindEither( text, end, '<', '>' );
+		// Whether a text before the tag holds an entity is seen on the
+		// way to the tag.
+		const char* open = text;
+		bool plain = true;
+		if( text == end || *text != '<' )
+		{
+			open = FindOneOfThree( text, end, '<', '>', '&' );
+			if( open != end && *open == '&' )
+			{
+				plain = false;
+				open = FindEitherAbove( open + 1, end, begin, '<', '>' );
+			}
+		}
 		if( open == end || *open != '<' )
 			return begin;
 		const char* close = FindEither( open + 1, end, '>', '=' );
@@ -769,7 +818,10 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		{
 			const char* textEnd = open;
 			CleanEnd( text, textEnd );
-			myTreeBuilder->SetText( text, textEnd - text );
+			if( plain )
+				myTreeBuilder->SetPlainText( text, textEnd - text );
+			else
+				myTreeBuilder->SetText( text, textEnd - text );
 		}
 		const char* const tag = SkipBlanks( open + 1, close + 1 );
 		const char* tagEnd = close;

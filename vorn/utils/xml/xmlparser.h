@@ -97,8 +97,9 @@ private:
 	const char* TakeSimpleLines( const char* at, const char* end );
 	template< bool TREE >
 	const char* TakeSimpleLinesFor( const char* at, const char* end );
-	// A text-only part of a line joins the text run.
-	void CollectText( const char* begin, const char* end );
+	// A text-only part of a line joins the text run; plain tells that it
+	// holds no "&".
+	void CollectText( const char* begin, const char* end, bool plain = false );
 	// A text run ends, of the characters between begin and end.
 	void FlushText( const char* begin, const char* end );
 	// Hands a text run over as it is.
@@ -180,6 +181,8 @@ private:
 	// run is all there, and ends with the next line's tag. Null for none.
 	const char* myPendingText;
 	const char* myPendingTextEnd;
+	// Whether the pending text was seen to hold no "&".
+	bool myPendingTextPlain;
 	// The text handed to the handler, kept to reuse its room.
 	std::string myText;
 	std::string myTagBuffer;

@@ -497,6 +497,66 @@ TEST( XmlParser, AttributeValuesOfEveryLengthEndAtTheirQuote )
 	EXPECT_EQ( expected, DescribeParsedFile( text ) );
 }
 
+TEST( XmlParser, TextsWithAnEntityAnywhereReadDecoded )
+{
+	// Element texts of every length up to 40 with an entity at every place
+	// or none, alone on their lines, between their tags on one line, and on
+	// one long line that is read in pieces: the reader looks for the "&" on
+	// its way to the text's end, and its search near the end of a line or
+	// of the pieces looks through the sixteen characters before it.
+	std::string alone = "<r>\n";
+	std::string tagged = "<r>\n";
+	std::string oneLine = "<r>";
+	std::string expected = "r{";
+	for( size_t length = 0; length <= 40; ++length )
+	{
+		for( size_t entityAt = 0; entityAt <= length + 1; ++entityAt )
+		{
+			// entityAt past the text: a plain one.
+			std::string text;
+			std::string decoded;
+			for( size_t i = 0; i < length; ++i )
+			{
+				if( i == entityAt )
+				{
+					text += "&amp;";
+					decoded += '&';
+				}
+				const char c = static_cast< char >( 'a' + ( i + length ) % 26 );
+				text += c;
+				decoded += c;
+			}
+			if( entityAt == length )
+			{
+				text += "&gt;";
+				decoded += '>';
+			}
+			alone += "<v>\n" + text + "\n</v>\n";
+			tagged += "<v>" + text + "</v>\n";
+			oneLine += "<v>" + text + "</v>";
+			expected += std::string( expected.size() > 2 ? "," : "" ) + "v" + ( decoded.empty() ? "" : "'" + decoded + "'" );
+		}
+	}
+	alone += "</r>\n";
+	tagged += "</r>\n";
+	oneLine += "</r>\n";
+	expected += "}";
+	EXPECT_EQ( expected, DescribeParsedFile( alone ) );
+	EXPECT_EQ( expected, DescribeParsedFile( tagged ) );
+	EXPECT_EQ( expected, DescribeParsedFile( oneLine ) );
+
+	// Files that end a few characters after the "&" of an indented text
+	// line, which the search reaches with fewer than sixteen characters
+	// left.
+	for( size_t after = 0; after <= 20; ++after )
+	{
+		const std::string text = "        x&amp;" + std::string( after, 'y' ) + "\n </v>";
+		const std::string decoded = "x&" + std::string( after, 'y' );
+		EXPECT_EQ( "r{v'" + decoded + "'}", DescribeParsedFile( "<r>\n<v>\n" + text ) ) << after;
+		EXPECT_EQ( "r{v'" + decoded + "',w}", DescribeParsedFile( "<r>\n<v>\n" + text + "\n<w/>\n" ) ) << after;
+	}
+}
+
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
 	// The file reader takes the commonest lines, a tag or a text alone, or
