@@ -652,8 +652,10 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		{
 			while( after < limit && IsTrailingBlank( *after ) )
 				++after;
-			if( after == limit || *after != '\n' )
+			if( after == limit )
 				return nullptr;
+			if( *after != '\n' )
+				return TREE ? TakeTreeTextLine( at, limit ) : nullptr;
 		}
 		const char* const tag = SkipBlanks( at + 1, close + 1 );
 		const char* tagEnd = close;
@@ -694,6 +696,55 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 	if( at != textEnd )
 		CollectText( at, textEnd, TREE && plain );
 	return newline + 1;
+}
+
+const char* CXmlParser::TakeTreeTextLine( const char* open, const char* limit )
+{
+	// As FeedLine takes such a line: the first tag runs to the first ">",
+	// the text to the next "<", and the second tag to the ">" after it,
+	// which only what trimming removes follows. Whether the first tag holds
+	// a "=" and the text an "&" is seen on the way.
+	const char* close = FindOneOfThree( open + 1, limit, '>', '\n', '=' );
+	const bool withEquals = close != limit && *close == '=';
+	if( withEquals )
+		close = FindEither( close + 1, limit, '>', '\n' );
+	if( close == limit || *close == '\n' )
+		return nullptr;
+	const char* secondOpen = FindOneOfThree( close + 1, limit, '<', '\n', '&' );
+	const bool plain = secondOpen == limit || *secondOpen != '&';
+	if( !plain )
+		secondOpen = FindEitherAbove( secondOpen + 1, limit, open, '<', '\n' );
+	if( secondOpen == limit || *secondOpen != '<' )
+		return nullptr;
+	const char* const secondClose = FindEither( secondOpen + 1, limit, '>', '\n' );
+	if( secondClose == limit || *secondClose != '>' )
+		return nullptr;
+	const char* after = secondClose + 1;
+	while( after < limit && IsTrailingBlank( *after ) )
+		++after;
+	if( after == limit || *after != '\n' )
+		return nullptr;
+
+	FlushCollectedText();
+	const char* const tag = SkipBlanks( open + 1, close + 1 );
+	const char* tagEnd = close;
+	TrimEnd( tag, tagEnd );
+	HandleCleanTag( tag, tagEnd, withEquals );
+	const char* const text = SkipBlanks( close + 1, secondOpen );
+	if( text != secondOpen )
+	{
+		const char* textEnd = secondOpen;
+		TrimEnd( text, textEnd );
+		if( plain )
+			myTreeBuilder->SetPlainText( text, textEnd - text );
+		else
+			myTreeBuilder->SetText( text, textEnd - text );
+	}
+	const char* const secondTag = SkipBlanks( secondOpen + 1, secondClose );
+	const char* secondTagEnd = secondClose;
+	TrimEnd( secondTag, secondTagEnd );
+	HandleCleanTag( secondTag, secondTagEnd );
+	return after + 1;
 }
 
 void CXmlParser::FeedLongLine( std::string& piece, const char* begin, const char* end, bool lineEnds )
