@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -117,11 +118,14 @@ private:
 	// Free when the slot is not found inline, or compaction is due.
 	void FreeElsewhere( void* pointer );
 	static bool HasFreeSlot( const CBlock* block, int slotsPerBlock );
-	// Whether the block, which may be null, holds the pointer.
+	// Whether the block, which may be null, holds the pointer: one unsigned
+	// comparison of the distance from the block's start, as an address
+	// before it wraps round to a large distance and a block without memory
+	// has no bytes.
 	static bool Holds( const CBlock* block, const void* pointer )
 	{
-		const char* const address = static_cast< const char* >( pointer );
-		return block != nullptr && block->memory != nullptr && address >= block->memory && address < block->memory + block->byteSize;
+		return block != nullptr &&
+			reinterpret_cast< std::uintptr_t >( pointer ) - reinterpret_cast< std::uintptr_t >( block->memory ) < block->byteSize;
 	}
 	static void GiveBack( CBlock* block, void* pointer )
 	{

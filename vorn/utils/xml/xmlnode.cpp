@@ -176,24 +176,33 @@ void CXmlNode::Clear()
 	myArena = nullptr;
 }
 
-void CXmlNode::ReleaseChildren()
+__attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 {
 	// A file can nest elements hundreds of thousands deep, so the subtree is
-	// taken apart with a list of its own instead of recursive deletes: every
-	// node is emptied of its children before it is deleted, and its
-	// deletion then only frees what the node holds itself.
-	std::vector< CXmlNode* > pending( myChildren, myChildren + myChildCount );
-	myChildCount = 0;
-	while( !pending.empty() )
+	// taken apart in one loop instead of recursive deletes. The nodes still
+	// to go wait in a list linked through their parent pointers, which
+	// nobody reads any more: no list from the heap, and nothing to do for
+	// the commonest node, one without children, but to take it off. Children
+	// go on in reverse, so that nodes go back to the pool in the order they
+	// came from it, which keeps the pool's frees in the block of the last.
+	CXmlNode* pending = nullptr;
+	for( int i = myChildCount; i-- > 0; )
 	{
-		CXmlNode* const node = pending.back();
-		pending.pop_back();
-		if( !node )
-			continue;
-		if( node->myChildCount == 1 )
-			pending.push_back( node->myChildren[ 0 ] );
-		else if( node->myChildCount > 1 )
-			pending.insert( pending.end(), node->myChildren, node->myChildren + node->myChildCount );
+		myChildren[ i ]->myParent = pending;
+		pending = myChildren[ i ];
+	}
+	myChildCount = 0;
+	while( pending )
+	{
+		CXmlNode* const node = pending;
+		pending = node->myParent;
+		for( int i = node->myChildCount; i-- > 0; )
+		{
+			CXmlNode* const child = node->myChildren[ i ];
+			child->myParent = pending;
+			pending = child;
+		}
+		// Its deletion then only frees what the node holds itself.
 		node->myChildCount = 0;
 		delete node;
 	}
@@ -287,7 +296,7 @@ CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
 	void* block = pool ? pool->Allocate( bytes ) : ::operator new( bytes );
 	if( !block )
 		throw std::bad_alloc();
-	return ::new( block ) CAttributeList( capacity );
+	return ::new( block ) CAttributeList( capacity, pool );
 }
 
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, size_t capacity )
@@ -295,6 +304,7 @@ CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, 
 	CAttributeList* grown = Make( capacity );
 	grown->myInNameOrder = list->myInNameOrder;
 	grown->myInReadOrder = list->myInReadOrder;
+	grown->myHoldsOwn = list->myHoldsOwn;
 	for( CAttribute& attribute : *list )
 	{
 		::new( static_cast< void* >( grown->end() ) ) CAttribute( std::move( attribute ) );
@@ -308,10 +318,12 @@ void CXmlNode::CAttributeList::Free( CAttributeList* list )
 {
 	if( !list )
 		return;
-	for( CAttribute& attribute : *list )
-		attribute.~CAttribute();
-	size_t capacity = list->myCapacity;
-	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ) );
+	if( list->myHoldsOwn )
+	{
+		for( CAttribute& attribute : *list )
+			attribute.~CAttribute();
+	}
+	CMemoryPool* const pool = list->myPool;
 	list->~CAttributeList();
 	if( pool )
 		pool->Free( list );
@@ -403,7 +415,7 @@ bool CXmlNode::HasAttribute( const std::string& name ) const
 const CAnyContainer& CXmlNode::GetAttribute( const std::string& name ) const
 {
 	const CAttribute* attribute = FindAttribute( name );
-	return attribute ? attribute->Value() : EmptyAttribute();
+	return attribute ? myAttributes->ValueOf( *attribute ) : EmptyAttribute();
 }
 
 int CXmlNode::GetAttributeCount() const
@@ -424,7 +436,7 @@ const CAnyContainer& CXmlNode::GetAttributeValue( int index ) const
 	if( index < 0 || index >= GetAttributeCount() )
 		return EmptyAttribute();
 	myAttributes->OrderRead();
-	return myAttributes->begin()[ index ].Value();
+	return myAttributes->ValueOf( myAttributes->begin()[ index ] );
 }
 
 std::map< std::string, int > CXmlNode::GetAttributeIndex() const

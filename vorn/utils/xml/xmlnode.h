@@ -127,7 +127,8 @@ private:
 
 		std::string_view Name() const { return myOwnsName ? std::string_view( myOwnName ) : myReadName; }
 
-		// The value as a container holding its text, made on the first ask.
+		// The value as a container holding its text, made on the first ask;
+		// the node asks through its list's ValueOf, which learns of it.
 		const CAnyContainer& Value() const
 		{
 			if( myTextOnly )
@@ -164,7 +165,7 @@ private:
 
 	// The attributes in the order of adding. Most elements have none, so the
 	// list lives apart from the node and only when there is one, in one
-	// block from the heap: its figures, then its entries.
+	// block from a pool or the heap: its figures, then its entries.
 	class CAttributeList
 	{
 	public:
@@ -182,12 +183,29 @@ private:
 		size_t size() const { return mySize; }
 		bool IsFull() const { return mySize == myCapacity; }
 
-		// There must be room for it.
-		template< class N, class V >
-		void Append( N&& name, V&& value )
+		// There must be room for it. An attribute read from a file, its name
+		// and text in the node's arena.
+		void Append( std::string_view name, std::string_view text )
 		{
-			::new( static_cast< void* >( end() ) ) CAttribute( std::forward< N >( name ), std::forward< V >( value ) );
+			::new( static_cast< void* >( end() ) ) CAttribute( name, text );
 			++mySize;
+		}
+		// One added otherwise, which holds a name and a value of its own.
+		template< class V >
+		void Append( const std::string& name, V&& value )
+		{
+			::new( static_cast< void* >( end() ) ) CAttribute( name, std::forward< V >( value ) );
+			++mySize;
+			myHoldsOwn = true;
+		}
+
+		// The value of an entry; one that is still only its text becomes a
+		// container, which the list then holds.
+		const CAnyContainer& ValueOf( const CAttribute& attribute ) const
+		{
+			if( attribute.IsTextOnly() )
+				myHoldsOwn = true;
+			return attribute.Value();
 		}
 
 		// While the order of adding is also ascending name order, which is
@@ -207,12 +225,20 @@ private:
 		}
 
 	private:
-		explicit CAttributeList( size_t capacity ) : myInNameOrder( true ), myInReadOrder( false ), mySize( 0 ), myCapacity( capacity ) { }
+		CAttributeList( size_t capacity, CMemoryPool* pool ) : myInNameOrder( true ), myInReadOrder( false ), myHoldsOwn( false ), mySize( 0 ), myCapacity( capacity ), myPool( pool ) { }
 
 		__attribute__(( noinline )) void SortByName();
 
+		// Whether an entry may hold something of its own, a name or a value
+		// container: entries read from a file only point into the arena
+		// until a value is made of their text, and a list of those alone is
+		// freed without a look at each. Never cleared.
+		mutable bool myHoldsOwn;
 		size_t mySize;
 		size_t myCapacity;
+		// The pool the block came from, null for the heap: kept, so that
+		// freeing a tree's lists needs no look for it.
+		CMemoryPool* myPool;
 	};
 
 	struct CAttributeListFree

@@ -263,6 +263,61 @@ TEST( XmlNode, ReleasesAVeryDeepTree )
 	EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << "every node goes back to the pool";
 }
 
+// A read tree is freed whole in one walk, and what its attribute lists came
+// to hold after reading goes with it: values made of read texts (short ones
+// shared with other values, long ones their own), names added to a read
+// list, lists grown by them. The sanitizer build finds what is left behind.
+TEST( XmlNode, ReleasingAReadTreeFreesWhatItsAttributesCameToHold )
+{
+	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
+	const int usedBefore = pool.GetUsedCount();
+	const std::string longValue = "a value longer than a short string holds";
+	const std::string text = "<r><e a=\"1\" b=\"" + longValue + "\"><c/><c x=\"2\"/></e><e a=\"3\"/></r>";
+	const struct
+	{
+		const char* myEdit;
+		const char* myTree;
+	} cases[] = {
+		// Describing the tree makes values of every text: this one is freed
+		// as read.
+		{ "none", nullptr },
+		{ "value by name", "r{e[a=1 b=a value longer than a short string holds]{c,c[x=2]},e[a=3]}" },
+		{ "value by position", "r{e[a=1 b=a value longer than a short string holds]{c,c[x=2]},e[a=3]}" },
+		{ "name added", "r{e[a=1 b=a value longer than a short string holds z=added name]{c,c[x=2]},e[a=3 z=added name]}" },
+	};
+	for( const auto& c : cases )
+	{
+		CXmlNode* root = test::ParseXmlString( text );
+		ASSERT_NE( nullptr, root );
+		ASSERT_EQ( 2, root->GetChildCount() );
+		for( int i = 0; i < root->GetChildCount(); ++i )
+		{
+			CXmlNode* const e = root->GetChild( i );
+			const std::string edit = c.myEdit;
+			if( edit == "value by name" )
+			{
+				EXPECT_FALSE( e->GetAttribute( "a" ).IsEmpty() );
+				EXPECT_EQ( i == 0, AnyToString( e->GetAttribute( "b" ) ) == longValue );
+			}
+			else if( edit == "value by position" )
+			{
+				for( int at = 0; at < e->GetAttributeCount(); ++at )
+					EXPECT_FALSE( e->GetAttributeValue( at ).IsEmpty() ) << at;
+			}
+			else if( edit == "name added" )
+			{
+				e->AddAttribute( "z", CAnyContainer( std::string( "added name" ) ) );
+			}
+		}
+		if( c.myTree )
+		{
+			EXPECT_EQ( c.myTree, test::DescribeXmlTree( root ) ) << c.myEdit;
+		}
+		ReleaseXmlNode( root );
+		EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << c.myEdit;
+	}
+}
+
 // Attributes keep the order in which they were added and the first value of
 // a name, whatever order the names come in; names never added are absent.
 TEST( XmlNode, AttributesKeepTheOrderOfAddingInAnyNameOrder )
