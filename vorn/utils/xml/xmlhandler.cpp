@@ -65,6 +65,11 @@ void CXmlHandler::EndElement( const std::string& name )
 	CloseElement();
 }
 
+CXmlNode* CXmlHandler::NewNodeWithSharedName( const char* name, size_t length )
+{
+	return new CXmlNode( Arena(), name, length );
+}
+
 void CXmlHandler::SetRoot( CXmlNode* node )
 {
 	// A later top-level element replaces the root.

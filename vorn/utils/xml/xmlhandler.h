@@ -75,8 +75,9 @@ private:
 	// so that the attributes can be added to it.
 	__attribute__(( always_inline )) CXmlNode* OpenElement( const char* name, size_t length, size_t attributeCount, bool inNameOrder = true )
 	{
-		// Made here rather than by CXmlNode::Create, to be named as it is made.
-		CXmlNode* node = new CXmlNode( name, length );
+		// Made here rather than by CXmlNode::Create, to be named as it is
+		// made; a long name is shared with the tree's other nodes so named.
+		CXmlNode* node = length < CXmlNode::SHARED_NAME_LENGTH ? new CXmlNode( name, length ) : NewNodeWithSharedName( name, length );
 		if( !node )
 			return nullptr;
 		if( attributeCount > 0 )
@@ -107,6 +108,9 @@ private:
 		myCurrent = node;
 		return node;
 	}
+	// A node whose long name is shared through the arena; apart, so that
+	// the opening of the commoner short-named node stays small.
+	__attribute__(( noinline )) CXmlNode* NewNodeWithSharedName( const char* name, size_t length );
 	// The node opened at the top level becomes the root and is current.
 	__attribute__(( noinline )) void SetRoot( CXmlNode* node );
 	// An attribute of the node just opened, each name once, in the order

@@ -139,9 +139,11 @@ CXmlNode* CXmlNode::Create()
 
 CXmlNode::CXmlNode() :
 	myParent( nullptr ),
+	myOwnName(),
 	myChildren( &myOnlyChild ),
 	myChildCount( 0 ),
 	myChildCapacity( 1 ),
+	myNameShared( false ),
 	myOwnsContent( false ),
 	myOnlyChild( nullptr ),
 	myArena( nullptr )
@@ -151,14 +153,15 @@ CXmlNode::CXmlNode() :
 CXmlNode::~CXmlNode()
 {
 	// Only what the node holds is freed; nothing is reset, as Clear would,
-	// for a node that is going. The name and the attributes go with their
-	// members.
+	// for a node that is going. The attributes go with their member.
 	if( myChildCount > 0 )
 		ReleaseChildren();
 	if( myChildren != &myOnlyChild )
 		DeleteChildArray( myChildren, myChildCapacity );
 	if( myOwnsContent )
 		delete[] myContent.data();
+	if( !myNameShared )
+		myOwnName.~basic_string();
 	CXmlTextArena::RemoveUser( myArena );
 }
 
@@ -169,7 +172,10 @@ void CXmlNode::Clear()
 	FreeChildArray();
 
 	myParent = nullptr;
-	myName.clear();
+	if( myNameShared )
+		TakeOwnName( std::string() );
+	else
+		myOwnName.clear();
 	FreeContent();
 	myAttributes.reset();
 	CXmlTextArena::RemoveUser( myArena );
@@ -226,10 +232,20 @@ void CXmlNode::FreeContent()
 	myContent = std::string_view();
 }
 
+void CXmlNode::TakeOwnName( const std::string& name )
+{
+	// The shared name, which the given one may be, stays whole while the
+	// node is a user of its arena.
+	::new( static_cast< void* >( &myOwnName ) ) std::string( name );
+	myNameShared = false;
+}
+
 void CXmlNode::MoveToArena( CXmlTextArena& arena )
 {
 	// The node stays a user of one arena only.
 	arena.AddUser();
+	if( myNameShared )
+		mySharedName = &arena.ShareName( mySharedName->data(), mySharedName->size() );
 	if( !myOwnsContent )
 		myContent = arena.Copy( myContent.data(), myContent.size() );
 	if( myAttributes )

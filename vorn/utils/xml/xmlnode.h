@@ -23,8 +23,9 @@ namespace vorn {
 // Nodes come from a shared pool because levels, drawings and map data build
 // and free trees of thousands of them. Whoever creates a root owns the whole
 // tree and frees it with ReleaseXmlNode; a node owns its children. The text
-// of a node read from a file lies in its tree's arena, which the node keeps
-// alive (see CXmlTextArena); text given through SetContent is the node's own.
+// of a node read from a file, and its name when that is long, lie in its
+// tree's arena, which the node keeps alive (see CXmlTextArena); text given
+// through SetContent and a name given through SetName are the node's own.
 class CXmlNode final : public CMemoryPoolObject< CXmlNode, 5000 >
 {
 public:
@@ -37,8 +38,15 @@ public:
 	// the parent pointer.
 	void Clear();
 
-	const std::string& GetName() const { return myName; }
-	void SetName( const std::string& name ) { myName = name; }
+	const std::string& GetName() const { return myNameShared ? *mySharedName : myOwnName; }
+	// The name becomes the node's own, whatever it was.
+	void SetName( const std::string& name )
+	{
+		if( myNameShared )
+			TakeOwnName( name );
+		else
+			myOwnName = name;
+	}
 
 	std::string GetContent() const { return std::string( myContent ); }
 
@@ -250,15 +258,35 @@ private:
 	// A node with its name, as the tree builder makes them.
 	CXmlNode( const char* name, size_t length ) :
 		myParent( nullptr ),
-		myName( name, length ),
+		myOwnName( name, length ),
 		myChildren( &myOnlyChild ),
 		myChildCount( 0 ),
 		myChildCapacity( 1 ),
+		myNameShared( false ),
 		myOwnsContent( false ),
 		myOnlyChild( nullptr ),
 		myArena( nullptr )
 	{
 	}
+	// The same for a name longer than a string holds without a heap block
+	// (SHARED_NAME_LENGTH on): the name is the one the arena keeps for
+	// every node so named, and the node becomes one of the arena's users.
+	CXmlNode( CXmlTextArena& arena, const char* name, size_t length ) :
+		myParent( nullptr ),
+		mySharedName( &arena.ShareName( name, length ) ),
+		myChildren( &myOnlyChild ),
+		myChildCount( 0 ),
+		myChildCapacity( 1 ),
+		myNameShared( true ),
+		myOwnsContent( false ),
+		myOnlyChild( nullptr ),
+		myArena( &arena )
+	{
+		arena.AddUser();
+	}
+	// The length from which the tree builder shares a name: shorter ones
+	// lie in the string itself (the standard library's inline room).
+	static const size_t SHARED_NAME_LENGTH = 16;
 	CXmlNode( const CXmlNode& ) = delete;
 	CXmlNode& operator=( const CXmlNode& ) = delete;
 
@@ -323,12 +351,22 @@ private:
 	__attribute__(( noinline )) void MoveToArena( CXmlTextArena& arena );
 	// Frees content of the node's own; the content is empty after.
 	void FreeContent();
+	// A shared name gives way to a name of the node's own.
+	__attribute__(( noinline )) void TakeOwnName( const std::string& name );
 	std::string_view Content() const { return myContent; }
 	// The attributes in ascending name order, into list (emptied first).
 	void GetAttributesInNameOrder( std::vector< const CAttribute* >& list ) const;
 
 	CXmlNode* myParent;
-	std::string myName;
+	// The node's own name, or the one the arena keeps for the long name of
+	// a node read from a file (while myNameShared): most of a level's long
+	// names are the same few over and over, and a string of their own each
+	// would cost a heap block to make and free.
+	union
+	{
+		std::string myOwnName;
+		const std::string* mySharedName;
+	};
 	// In the arena, or in a block of the node's own when myOwnsContent.
 	std::string_view myContent;
 	// The children in order. A node with one child, the commonest parent of
@@ -337,6 +375,7 @@ private:
 	CXmlNode** myChildren;
 	int myChildCount;
 	int myChildCapacity;
+	bool myNameShared;
 	bool myOwnsContent;
 	CXmlNode* myOnlyChild;
 	std::unique_ptr< CAttributeList, CAttributeListFree > myAttributes;

@@ -46,6 +46,12 @@ void KeepLargeBlock( Block*& blocks, Block* block )
 
 CXmlTextArena::~CXmlTextArena()
 {
+	while( myNames )
+	{
+		CSharedName* const next = myNames->myNext;
+		delete myNames;
+		myNames = next;
+	}
 	while( myBlocks )
 	{
 		CBlock* const next = myBlocks->myNext;
@@ -78,6 +84,26 @@ char* CXmlTextArena::AllocateInNewBlock( size_t length )
 	char* const room = myAt;
 	myAt += length;
 	return room;
+}
+
+const std::string& CXmlTextArena::ShareName( const char* name, size_t length )
+{
+	for( const CSharedName* shared : myRecentNames )
+	{
+		if( shared && shared->myName.size() == length && std::memcmp( shared->myName.data(), name, length ) == 0 )
+			return shared->myName;
+	}
+	return AddName( name, length );
+}
+
+const std::string& CXmlTextArena::AddName( const char* name, size_t length )
+{
+	CSharedName* const shared = new CSharedName{ myNames, std::string( name, length ) };
+	myNames = shared;
+	myHeapBytes += sizeof( CSharedName ) + length + 1;
+	myRecentNames[ myNextRecentName ] = shared;
+	myNextRecentName = ( myNextRecentName + 1 ) % RECENT_NAMES;
+	return shared->myName;
 }
 
 std::string_view CXmlTextArena::CopyDecoded( const char* text, size_t length )

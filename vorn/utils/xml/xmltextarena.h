@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace vorn {
@@ -39,6 +40,13 @@ public:
 	}
 	// The same, with its entities decoded.
 	std::string_view CopyDecoded( const char* text, size_t length );
+
+	// A string that lives as long as the arena, holding the name: the one
+	// given for the same name before, when it was among the last few names
+	// asked for. Nodes read from a file share their long names so: a
+	// level's are the same few over and over. Only those few are looked
+	// at, so that a file of many names costs a bounded look for each.
+	const std::string& ShareName( const char* name, size_t length );
 
 	// The bytes the arena holds from the heap, blocks and their heads.
 	size_t GetHeapBytes() const { return myHeapBytes; }
@@ -103,6 +111,15 @@ private:
 		CBlock* myNext;
 	};
 
+	// A name shared by nodes; all of them are linked, newest first.
+	struct CSharedName
+	{
+		CSharedName* myNext;
+		std::string myName;
+	};
+	__attribute__(( noinline )) const std::string& AddName( const char* name, size_t length );
+	static const size_t RECENT_NAMES = 4;
+
 	CBlock* myBlocks = nullptr;
 	// The free room of the newest small block.
 	char* myAt = nullptr;
@@ -112,6 +129,11 @@ private:
 	size_t myNextBlockSize = 256;
 	size_t myHeapBytes = 0;
 	size_t myUsers = 0;
+	CSharedName* myNames = nullptr;
+	// The names last added, looked at before a new one is added; the
+	// oldest gives way.
+	CSharedName* myRecentNames[ RECENT_NAMES ] = {};
+	size_t myNextRecentName = 0;
 };
 
 } // end of namespace vorn

@@ -185,6 +185,72 @@ TEST( XmlNode, ReadAttributeNamesLiveAsLongAsTheirNodes )
 	EXPECT_EQ( written, out.str() );
 }
 
+// The long element names of a read tree are one string per name, which the
+// nodes so named share with their arena: a node keeps its name after the
+// parser, the handler and the rest of its document are gone (here without
+// any text that would keep the arena alive), whatever becomes of its
+// namesakes, and in another tree; renamed or cleared, it has a name of its
+// own.
+TEST( XmlNode, ReadLongNamesLiveAsLongAsTheirNodes )
+{
+	CXmlNode* first = nullptr;
+	CXmlNode* second = nullptr;
+	{
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		parser.ParseString( "<GameSpecificData><UncompressedPoints/><UncompressedPoints/><UncompressedPoints/>"
+			"<BackgroundDrawingData/><UncompressedPoints/><SixteenCharsLong/><FifteenCharLong/></GameSpecificData>" );
+		first = handler.GetRootNode();
+		// A root that a later top-level element replaces is freed while the
+		// document is read, with the nodes that named the later ones first.
+		parser.ParseString( "<UncompressedPoints><UncompressedPoints/></UncompressedPoints>"
+			"<LevelDescription><UncompressedPoints>text</UncompressedPoints><UncompressedPoints/></LevelDescription>" );
+		second = handler.GetRootNode();
+	}
+	ASSERT_NE( nullptr, first );
+	ASSERT_NE( nullptr, second );
+	ASSERT_EQ( 7, first->GetChildCount() );
+
+	first->GetChild( 0 )->SetName( "short" );
+	first->GetChild( 1 )->SetName( "AnotherLongNameOfItsOwn" );
+	// Its own name given back to it.
+	first->GetChild( 2 )->SetName( first->GetChild( 2 )->GetName() );
+	first->GetChild( 4 )->Clear();
+	EXPECT_EQ( "", first->GetChild( 4 )->GetName() );
+	first->GetChild( 4 )->SetName( "UncompressedPoints" );
+	EXPECT_EQ( "GameSpecificData{short,AnotherLongNameOfItsOwn,UncompressedPoints,BackgroundDrawingData,"
+		"UncompressedPoints,SixteenCharsLong,FifteenCharLong}", test::DescribeXmlTree( first ) );
+
+	// Both trees move into one made by hand.
+	CNodeGuard made( CXmlNode::Create() );
+	made.myNode->SetName( "AMadeNodeWithALongName" );
+	made.myNode->AddChild( second );
+	made.myNode->AddChild( first );
+	second->GetChild( 1 )->SetName( "Renamed" );
+	std::ostringstream written;
+	CXmlStreamHandler writer;
+	writer.SetCompact( true );
+	writer.WriteNode( made.myNode, written );
+	EXPECT_EQ( "<AMadeNodeWithALongName><LevelDescription><UncompressedPoints>text</UncompressedPoints><Renamed></Renamed></LevelDescription>"
+		"<GameSpecificData><short></short><AnotherLongNameOfItsOwn></AnotherLongNameOfItsOwn><UncompressedPoints></UncompressedPoints>"
+		"<BackgroundDrawingData></BackgroundDrawingData><UncompressedPoints></UncompressedPoints><SixteenCharsLong></SixteenCharsLong>"
+		"<FifteenCharLong></FifteenCharLong></GameSpecificData></AMadeNodeWithALongName>", written.str() );
+
+	// More names than the arena looks back at, coming back in turns: each
+	// node gets its own name however long ago it came last.
+	std::string text = "<r>";
+	std::string expected = "r{";
+	for( int i = 0; i < 40; ++i )
+	{
+		const std::string name = "LongElementName" + std::to_string( i * 7 % 9 );
+		text += "<" + name + "/>";
+		expected += ( i ? "," : "" ) + name;
+	}
+	CNodeGuard turns( test::ParseXmlString( text + "</r>" ) );
+	EXPECT_EQ( expected + "}", test::DescribeXmlTree( turns.myNode ) );
+}
+
 // A node read from a file that is edited takes text of its own; its
 // neighbours keep theirs.
 TEST( XmlNode, EditingAReadNodeLeavesItsNeighboursText )
@@ -263,10 +329,21 @@ TEST( XmlNode, ReleasesAVeryDeepTree )
 	EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << "every node goes back to the pool";
 }
 
+// A value that counts its copies alive.
+struct CCountedValue
+{
+	CCountedValue() { ++theAlive; }
+	CCountedValue( const CCountedValue& ) { ++theAlive; }
+	~CCountedValue() { --theAlive; }
+	static int theAlive;
+};
+int CCountedValue::theAlive = 0;
+
 // A read tree is freed whole in one walk, and what its attribute lists came
 // to hold after reading goes with it: values made of read texts (short ones
-// shared with other values, long ones their own), names added to a read
-// list, lists grown by them. The sanitizer build finds what is left behind.
+// shared with other values, long ones their own), names and values added to
+// a read list, lists grown by them. The sanitizer build finds a text left
+// behind; a value added is counted.
 TEST( XmlNode, ReleasingAReadTreeFreesWhatItsAttributesCameToHold )
 {
 	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
@@ -278,12 +355,12 @@ TEST( XmlNode, ReleasingAReadTreeFreesWhatItsAttributesCameToHold )
 		const char* myEdit;
 		const char* myTree;
 	} cases[] = {
-		// Describing the tree makes values of every text: this one is freed
-		// as read.
+		// Describing the tree makes values of every text: these are freed
+		// without.
 		{ "none", nullptr },
 		{ "value by name", "r{e[a=1 b=a value longer than a short string holds]{c,c[x=2]},e[a=3]}" },
 		{ "value by position", "r{e[a=1 b=a value longer than a short string holds]{c,c[x=2]},e[a=3]}" },
-		{ "name added", "r{e[a=1 b=a value longer than a short string holds z=added name]{c,c[x=2]},e[a=3 z=added name]}" },
+		{ "name added", nullptr },
 	};
 	for( const auto& c : cases )
 	{
@@ -306,7 +383,11 @@ TEST( XmlNode, ReleasingAReadTreeFreesWhatItsAttributesCameToHold )
 			}
 			else if( edit == "name added" )
 			{
-				e->AddAttribute( "z", CAnyContainer( std::string( "added name" ) ) );
+				const int count = e->GetAttributeCount();
+				e->AddAttribute( "an_added_name_longer_than_a_short_string", CAnyContainer( CCountedValue() ) );
+				EXPECT_EQ( count + 1, e->GetAttributeCount() );
+				EXPECT_EQ( i + 1, CCountedValue::theAlive );
+				EXPECT_TRUE( e->HasAttribute( "an_added_name_longer_than_a_short_string" ) );
 			}
 		}
 		if( c.myTree )
@@ -315,6 +396,7 @@ TEST( XmlNode, ReleasingAReadTreeFreesWhatItsAttributesCameToHold )
 		}
 		ReleaseXmlNode( root );
 		EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << c.myEdit;
+		EXPECT_EQ( 0, CCountedValue::theAlive ) << c.myEdit;
 	}
 }
 
