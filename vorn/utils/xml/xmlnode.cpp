@@ -307,12 +307,16 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
 {
 	static_assert( sizeof( CAttributeList ) % alignof( CAttribute ) == 0, "the entries follow the figures" );
+	static_assert( sizeof( CAttributeList ) <= 24, "the head of a list stays at three words" );
 	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ) );
+	// Far more than the memory of any machine holds.
+	if( !pool && capacity > UINT32_MAX )
+		throw std::bad_alloc();
 	const size_t bytes = sizeof( CAttributeList ) + capacity * sizeof( CAttribute );
 	void* block = pool ? pool->Allocate( bytes ) : ::operator new( bytes );
 	if( !block )
 		throw std::bad_alloc();
-	return ::new( block ) CAttributeList( capacity, pool );
+	return ::new( block ) CAttributeList( static_cast< uint32_t >( capacity ), pool );
 }
 
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, size_t capacity )

@@ -2,6 +2,7 @@
 #define VORN_UTILS_XML_XMLNODE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <locale>
 #include <map>
 #include <memory>
@@ -233,7 +234,7 @@ private:
 		}
 
 	private:
-		CAttributeList( size_t capacity, CMemoryPool* pool ) : myInNameOrder( true ), myInReadOrder( false ), myHoldsOwn( false ), mySize( 0 ), myCapacity( capacity ), myPool( pool ) { }
+		CAttributeList( uint32_t capacity, CMemoryPool* pool ) : myInNameOrder( true ), myInReadOrder( false ), myHoldsOwn( false ), mySize( 0 ), myCapacity( capacity ), myPool( pool ) { }
 
 		__attribute__(( noinline )) void SortByName();
 
@@ -242,8 +243,10 @@ private:
 		// until a value is made of their text, and a list of those alone is
 		// freed without a look at each. Never cleared.
 		mutable bool myHoldsOwn;
-		size_t mySize;
-		size_t myCapacity;
+		// Figures of 32 bits leave room for the pool in the head of a list
+		// of the same size.
+		uint32_t mySize;
+		uint32_t myCapacity;
 		// The pool the block came from, null for the heap: kept, so that
 		// freeing a tree's lists needs no look for it.
 		CMemoryPool* myPool;
