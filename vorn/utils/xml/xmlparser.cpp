@@ -1,6 +1,7 @@
 #include "vorn/utils/xml/xmlparser.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -326,21 +327,16 @@ inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, con
 inline const char* FindEitherAbove( const char* begin, const char* end, const char* floor, char first, char second )
 {
 #if defined( __SSE2__ )
-	const __m128i firsts = _mm_set1_epi8( first );
-	const __m128i seconds = _mm_set1_epi8( second );
-	while( end - begin >= 16 )
-	{
-		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
-		const int found = _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) ) );
-		if( found != 0 )
-			return begin + __builtin_ctz( found );
-		begin += 16;
-	}
+	const char* const wholeEnd = begin + ( ( end - begin ) & ~static_cast< std::ptrdiff_t >( 15 ) );
+	begin = FindEither( begin, wholeEnd, first, second );
+	if( begin != wholeEnd )
+		return begin;
 	if( begin < end && end - floor >= 16 )
 	{
 		const char* const base = end - 16;
 		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
-		const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) ) ) ) & ( ~0u << ( begin - base ) );
+		const __m128i either = _mm_or_si128( _mm_cmpeq_epi8( chunk, _mm_set1_epi8( first ) ), _mm_cmpeq_epi8( chunk, _mm_set1_epi8( second ) ) );
+		const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( either ) ) & ( ~0u << ( begin - base ) );
 		return found != 0 ? base + __builtin_ctz( found ) : end;
 	}
 #endif
