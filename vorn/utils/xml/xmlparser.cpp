@@ -1123,34 +1123,7 @@ void CXmlParser::GiveAttributes( CXmlNode* node )
 	}
 }
 
-bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
-{
-	const char* const tagEnd = nameEnd;
-	myTagAttributeCount = 0;
-	bool settled = false;
-	if( !TakePlainAttributes( name, tagEnd, nameEnd, empty, settled ) )
-	{
-		myPlainSpan = nullptr;
-		myTagAttributeCount = 0;
-		TakeOffAttributes( name, tagEnd );
-		name = myElementName.data();
-		nameEnd = name + myElementName.size();
-		if( name == nameEnd )
-			return false;
-
-		empty = nameEnd[ -1 ] == '/';
-		if( empty )
-		{
-			--nameEnd;
-			TrimRange( name, nameEnd );
-		}
-	}
-	if( myTagAttributeCount > 0 && !settled )
-		OrderAttributes();
-	return true;
-}
-
-bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled )
+inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled )
 {
 	// The form the writer writes: the element name, then name="value" pairs
 	// each after one blank or tab, and perhaps a "/" at the end, after
@@ -1245,6 +1218,33 @@ bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const
 		myAttributesInNameOrder = ascending;
 		settled = true;
 	}
+	return true;
+}
+
+bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
+{
+	const char* const tagEnd = nameEnd;
+	myTagAttributeCount = 0;
+	bool settled = false;
+	if( !TakePlainAttributes( name, tagEnd, nameEnd, empty, settled ) )
+	{
+		myPlainSpan = nullptr;
+		myTagAttributeCount = 0;
+		TakeOffAttributes( name, tagEnd );
+		name = myElementName.data();
+		nameEnd = name + myElementName.size();
+		if( name == nameEnd )
+			return false;
+
+		empty = nameEnd[ -1 ] == '/';
+		if( empty )
+		{
+			--nameEnd;
+			TrimRange( name, nameEnd );
+		}
+	}
+	if( myTagAttributeCount > 0 && !settled )
+		OrderAttributes();
 	return true;
 }
 

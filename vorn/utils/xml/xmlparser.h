@@ -154,7 +154,7 @@ private:
 	// settle which attributes to give and in which order, as they mostly
 	// do, those are set as OrderAttributes would set them, and settled
 	// tells so.
-	bool TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled );
+	__attribute__(( always_inline )) bool TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled );
 	// Takes the attributes off a start tag into myTagAttributes, and the
 	// text that is left, the element name, into myElementName.
 	void TakeOffAttributes( const char* tag, const char* tagEnd );
