@@ -1143,6 +1143,9 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 	bool ascending = true;
 	uint64_t firsts = 0;
 	uint64_t sharedFirsts = 0;
+	// The entries kept from tags before, and how many.
+	CTagAttribute* attributes = myTagAttributes.data();
+	size_t room = myTagAttributes.size();
 	for( ;; )
 	{
 		// Here *at is the blank before an attribute.
@@ -1165,9 +1168,13 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 		if( !quote || myTagAttributeCount + 1 >= SOME_ATTRIBUTES )
 			return false;
 
-		if( myTagAttributeCount == myTagAttributes.size() )
+		if( myTagAttributeCount == room )
+		{
 			myTagAttributes.emplace_back();
-		CTagAttribute& attribute = myTagAttributes[ myTagAttributeCount++ ];
+			room = myTagAttributes.size();
+			attributes = myTagAttributes.data();
+		}
+		CTagAttribute& attribute = attributes[ myTagAttributeCount++ ];
 		attribute.myNameInTag = attributeName;
 		attribute.myNameLength = equals - attributeName;
 		if( !plain )
@@ -1188,8 +1195,10 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 			empty = false;
 			break;
 		}
-		// Mostly one blank and the next name follow.
-		if( IsBlank( *at ) && tagEnd - at >= 2 && IsAboveBlank( at[ 1 ] ) && at[ 1 ] != '/' )
+		// Mostly one blank and the next name follow. Any other character
+		// that stops a name fails there as the next name's start, as it
+		// does after the blanks are skipped below.
+		if( IsBlank( *at ) && tagEnd - at >= 2 && !IsNameStop( at[ 1 ] ) )
 			continue;
 		const char* const next = SkipBlanks( at, tagEnd );
 		if( next < tagEnd && *next == '/' )
