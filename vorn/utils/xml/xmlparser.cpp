@@ -1054,10 +1054,26 @@ __attribute__(( always_inline )) inline void CXmlParser::HandleTreeTag( const ch
 
 __attribute__(( always_inline )) inline void CXmlParser::OpenTreeElement( const char* begin, const char* end, bool withEquals )
 {
+	if( withEquals )
+	{
+		OpenTreeElementWithAttributes( begin, end );
+		return;
+	}
 	const char* name = begin;
 	const char* nameEnd = end;
 	bool empty;
-	if( !TakeElementName( name, nameEnd, empty, withEquals ) )
+	TakeElementName( name, nameEnd, empty, false );
+	myTreeBuilder->OpenElement( name, nameEnd - name, 0 );
+	if( empty )
+		myTreeBuilder->CloseElement();
+}
+
+void CXmlParser::OpenTreeElementWithAttributes( const char* begin, const char* end )
+{
+	const char* name = begin;
+	const char* nameEnd = end;
+	bool empty;
+	if( !TakeAttributes( name, nameEnd, empty ) )
 		return;
 	CXmlNode* node = myTreeBuilder->OpenElement( name, nameEnd - name, myGivenCount, myAttributesInNameOrder );
 	if( node && myGivenCount > 0 )
@@ -1096,7 +1112,7 @@ void CXmlParser::ReportStartTag( const char* name, const char* nameEnd, bool emp
 	myGivenCount = 0;
 }
 
-void CXmlParser::GiveAttributes( CXmlNode* node )
+inline void CXmlParser::GiveAttributes( CXmlNode* node )
 {
 	if( !myPlainSpan )
 	{
@@ -1230,7 +1246,7 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 	return true;
 }
 
-bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
+inline bool CXmlParser::TakeAttributes( const char*& name, const char*& nameEnd, bool& empty )
 {
 	const char* const tagEnd = nameEnd;
 	myTagAttributeCount = 0;

@@ -131,6 +131,9 @@ private:
 	void HandleTreeTag( const char* begin, const char* end, bool withEquals );
 	// A start tag, trimmed, for a plain tree builder.
 	void OpenTreeElement( const char* begin, const char* end, bool withEquals );
+	// The same, of a tag that holds a "=": its attributes are taken off and
+	// given to the element in one call. Apart, as most tags have none.
+	__attribute__(( noinline )) void OpenTreeElementWithAttributes( const char* begin, const char* end );
 	// Moves name and nameEnd, a start tag at first, to its element name,
 	// taking its attributes to give off it when it holds a "=", and tells
 	// whether the tag ends the element too. False for a tag without an
@@ -140,12 +143,12 @@ private:
 	// builder through its events.
 	__attribute__(( noinline )) void ReportStartTag( const char* name, const char* nameEnd, bool empty );
 	// The attributes given go to the node the tree builder
-	// has just opened. Apart, as most tags have none.
-	__attribute__(( noinline )) void GiveAttributes( CXmlNode* node );
+	// has just opened.
+	__attribute__(( always_inline )) void GiveAttributes( CXmlNode* node );
 	// Takes the attributes to give off a start tag, and moves
 	// name and nameEnd, the tag at first, to the element name. False for a
 	// tag without an element name, which starts nothing.
-	__attribute__(( noinline )) bool TakeAttributes( const char*& name, const char*& nameEnd, bool& empty );
+	__attribute__(( always_inline )) bool TakeAttributes( const char*& name, const char*& nameEnd, bool& empty );
 	// Takes the attributes off a start tag of the commonest form into
 	// myTagAttributes, as TakeOffAttributes would, and tells where the
 	// element name ends in the tag and whether the tag ends the element too.
