@@ -1159,9 +1159,11 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 	bool ascending = true;
 	uint64_t firsts = 0;
 	uint64_t sharedFirsts = 0;
-	// The entries kept from tags before, and how many.
+	// The entries kept from tags before, and how many; the first count
+	// are this tag's, which become myTagAttributeCount at the end.
 	CTagAttribute* attributes = myTagAttributes.data();
 	size_t room = myTagAttributes.size();
+	size_t count = 0;
 	for( ;; )
 	{
 		// Here *at is the blank before an attribute.
@@ -1181,16 +1183,16 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 		const char* const stop = FindQuoteOrAmpersand( value, tagEnd, tag );
 		const bool plain = stop < tagEnd && *stop == '"';
 		const char* const quote = plain ? stop : Find( stop, tagEnd, '"' );
-		if( !quote || myTagAttributeCount + 1 >= SOME_ATTRIBUTES )
+		if( !quote || count + 1 >= SOME_ATTRIBUTES )
 			return false;
 
-		if( myTagAttributeCount == room )
+		if( count == room )
 		{
 			myTagAttributes.emplace_back();
 			room = myTagAttributes.size();
 			attributes = myTagAttributes.data();
 		}
-		CTagAttribute& attribute = attributes[ myTagAttributeCount++ ];
+		CTagAttribute& attribute = attributes[ count++ ];
 		attribute.myNameInTag = attributeName;
 		attribute.myNameLength = equals - attributeName;
 		if( !plain )
@@ -1231,14 +1233,15 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 	}
 	myPlainSpan = nameEnd + 1;
 	myPlainSpanEnd = at;
+	myTagAttributeCount = count;
 
 	// The attributes go as they stand when the first characters of their
 	// names ascend, or, a few, when no two of them share a bit, which
 	// leaves them out of name order with no name twice. Names that share
 	// a first character are left to OrderAttributes.
-	if( ascending || ( sharedFirsts == 0 && myTagAttributeCount <= FEW_ATTRIBUTES ) )
+	if( ascending || ( sharedFirsts == 0 && count <= FEW_ATTRIBUTES ) )
 	{
-		myGivenCount = myTagAttributeCount;
+		myGivenCount = count;
 		myGivenFromTag = true;
 		myAttributesInNameOrder = ascending;
 		settled = true;
