@@ -245,6 +245,17 @@ inline bool NameBefore( std::string_view a, std::string_view b )
 	return a < b;
 }
 
+// Whether the two characters at at are "=" and a double quote, as between
+// an attribute's name and value they mostly are: one comparison of both.
+inline bool IsEqualsQuote( const char* at )
+{
+	uint16_t pair;
+	std::memcpy( &pair, at, sizeof( pair ) );
+	uint16_t equalsQuote;
+	std::memcpy( &equalsQuote, "=\"", sizeof( equalsQuote ) );
+	return pair == equalsQuote;
+}
+
 // The first such character in the range, or null when there is none.
 __attribute__(( always_inline )) inline const char* Find( const char* begin, const char* end, char c )
 {
@@ -1169,7 +1180,7 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 		// Here *at is the blank before an attribute.
 		const char* const attributeName = at + 1;
 		const char* const equals = SkipName( attributeName, tagEnd, tag );
-		if( equals == attributeName || tagEnd - equals < 2 || equals[ 0 ] != '=' || equals[ 1 ] != '"' )
+		if( equals == attributeName || tagEnd - equals < 2 || !IsEqualsQuote( equals ) )
 			return false;
 		const unsigned char first = static_cast< unsigned char >( *attributeName );
 		ascending = ascending && first > lastFirst;
