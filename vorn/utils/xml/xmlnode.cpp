@@ -192,6 +192,8 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 	// go on in reverse, so that nodes go back to the pool in the order they
 	// came from it, which keeps the pool's frees in the block of the last.
 	CXmlNode* pending = nullptr;
+	// Every node goes back to the one node pool, fetched once for all.
+	CMemoryPool& pool = GetPool();
 	for( int i = myChildCount; i-- > 0; )
 	{
 		myChildren[ i ]->myParent = pending;
@@ -210,7 +212,8 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 		}
 		// Its deletion then only frees what the node holds itself.
 		node->myChildCount = 0;
-		delete node;
+		node->~CXmlNode();
+		pool.Free( node );
 	}
 }
 
@@ -300,11 +303,21 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 		myChildren = array;
 		myChildCapacity = capacity;
 	}
-	std::copy( children, children + count, myChildren + myChildCount );
+	// Mostly a few, which a call to copy them would cost more than.
+	CXmlNode** const to = myChildren + myChildCount;
+	if( count <= 4 )
+	{
+		for( int i = 0; i < count; ++i )
+			to[ i ] = children[ i ];
+	}
+	else
+	{
+		std::copy( children, children + count, to );
+	}
 	myChildCount = total;
 }
 
-CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
+__attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
 {
 	static_assert( sizeof( CAttributeList ) % alignof( CAttribute ) == 0, "the entries follow the figures" );
 	static_assert( sizeof( CAttributeList ) <= 24, "the head of a list stays at three words" );
