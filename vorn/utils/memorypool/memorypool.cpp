@@ -174,6 +174,52 @@ void CMemoryPool::FreeElsewhere( void* pointer )
 	std::free( pointer );
 }
 
+void CMemoryPool::CFreeRun::End()
+{
+	if( myCount == 0 )
+		return;
+	// In the order single frees would have put them.
+	myLast->next = myBlock->free;
+	myBlock->free = myFirst;
+	myBlock->usedCount = myBlock->usedCount > myCount ? myBlock->usedCount - myCount : 0;
+	myPool.myFreeCounter += myCount;
+	myBlock = nullptr;
+	myStart = 0;
+	myBytes = 0;
+	myFirst = nullptr;
+	myLast = nullptr;
+	myCount = 0;
+	// The compaction that single frees would have made on their way.
+	if( myPool.myFreeCounter > myPool.mySlotsPerBlock )
+	{
+		myPool.myFreeCounter = 0;
+		myPool.Compact();
+	}
+}
+
+void CMemoryPool::CFreeRun::FreeOutside( void* pointer )
+{
+	if( pointer == nullptr )
+		return;
+	End();
+	CBlock* const block = Holds( myPool.myCurrent, pointer ) ? myPool.myCurrent : Holds( myPool.myLastFreedInto, pointer ) ? myPool.myLastFreedInto : nullptr;
+	if( block == nullptr )
+	{
+		// Another block, found by the walk that makes it the block of the
+		// last free, where the next slot then starts a run; or the heap.
+		myPool.FreeElsewhere( pointer );
+		return;
+	}
+	CSlot* const slot = static_cast< CSlot* >( pointer );
+	slot->next = nullptr;
+	myBlock = block;
+	myStart = reinterpret_cast< std::uintptr_t >( block->memory );
+	myBytes = block->byteSize;
+	myFirst = slot;
+	myLast = slot;
+	myCount = 1;
+}
+
 void CMemoryPool::Clear()
 {
 	for( CBlock* block : myBlocks )

@@ -146,6 +146,57 @@ private:
 	size_t mySlotSize;
 	size_t mySlotStride;
 	int mySlotsPerBlock;
+
+public:
+	// Frees many slots one after another, as those of a tree of objects
+	// made one after another: while they lie in one block they are linked
+	// here, and go to the block with their count at once when the run
+	// reaches a slot of another block or ends, instead of each through
+	// Free's look for its block. Until then a slot freed here is neither
+	// handed out again nor counted free, so that frees and allocations
+	// through the pool in between stay right. A run ends before its pool.
+	class CFreeRun
+	{
+	public:
+		explicit CFreeRun( CMemoryPool& pool ) : myPool( pool ) { }
+		~CFreeRun() { End(); }
+
+		// As CMemoryPool::Free; null is ignored.
+		void Free( void* pointer )
+		{
+			if( reinterpret_cast< std::uintptr_t >( pointer ) - myStart < myBytes )
+			{
+				CSlot* const slot = static_cast< CSlot* >( pointer );
+				slot->next = myFirst;
+				myFirst = slot;
+				++myCount;
+				return;
+			}
+			FreeOutside( pointer );
+		}
+		// Gives the slots freed so far to their block; the run may go on.
+		void End();
+
+	private:
+		CFreeRun( const CFreeRun& ) = delete;
+		CFreeRun& operator=( const CFreeRun& ) = delete;
+
+		// A slot outside the run's block: the run goes on in its block,
+		// when that is found as Free finds it inline; otherwise the slot
+		// goes through Free.
+		void FreeOutside( void* pointer );
+
+		CMemoryPool& myPool;
+		CBlock* myBlock = nullptr;
+		// The block's bytes; none while there is no block.
+		std::uintptr_t myStart = 0;
+		std::uintptr_t myBytes = 0;
+		// The newest slot freed and the first, whose link goes to the
+		// block's free list.
+		CSlot* myFirst = nullptr;
+		CSlot* myLast = nullptr;
+		int myCount = 0;
+	};
 };
 
 // Base of a class whose objects come from a pool of their own, in blocks of

@@ -192,8 +192,9 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 	// go on in reverse, so that nodes go back to the pool in the order they
 	// came from it, which keeps the pool's frees in the block of the last.
 	CXmlNode* pending = nullptr;
-	// Every node goes back to the one node pool, fetched once for all.
-	CMemoryPool& pool = GetPool();
+	// Every node goes back to the one node pool, in a run of frees: a
+	// tree's nodes lie one after another in its blocks.
+	CMemoryPool::CFreeRun run( GetPool() );
 	for( int i = myChildCount; i-- > 0; )
 	{
 		myChildren[ i ]->myParent = pending;
@@ -213,7 +214,7 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 		// Its deletion then only frees what the node holds itself.
 		node->myChildCount = 0;
 		node->~CXmlNode();
-		pool.Free( node );
+		run.Free( node );
 	}
 }
 

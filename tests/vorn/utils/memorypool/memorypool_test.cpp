@@ -233,6 +233,144 @@ TEST( MemoryPool, FreesFindTheirBlockAfterTheBlockOfTheLastFreeWentAway )
 	}
 }
 
+TEST( MemoryPool, RunOfFreesGivesItsSlotsBackAsSingleFreesWould )
+{
+	// Slots of three blocks, freed out of order and with null and a heap
+	// block among them, each block's slots given back when the run leaves
+	// it: they are counted free and handed out again, the last freed first,
+	// before any slot not freed and before a new block. No block empties,
+	// so that none goes.
+	const int n = 4;
+	CMemoryPool pool( 8, n );
+	void* large = pool.Allocate( 64 );
+	std::vector< void* > objects;
+	for( int i = 0; i < 3 * n; ++i )
+		objects.push_back( pool.Allocate( 8 ) );
+	ASSERT_EQ( 3, pool.GetBlockCount() );
+	const std::vector< int > freed = { 1, 0, 5, 6, 9, 2, 4, 10 };
+	{
+		CMemoryPool::CFreeRun run( pool );
+		run.Free( nullptr );
+		for( size_t i = 0; i < freed.size(); ++i )
+		{
+			run.Free( objects[ freed[ i ] ] );
+			if( i == 4 )
+				run.Free( large );  // back to the heap; the sanitizers would see a mistake
+		}
+		run.End();
+		EXPECT_EQ( 3 * n - static_cast< int >( freed.size() ), pool.GetUsedCount() );
+		// Ended, the run may go on.
+		run.Free( objects[ 11 ] );
+	}
+	EXPECT_EQ( 3 * n - static_cast< int >( freed.size() ) - 1, pool.GetUsedCount() );
+	EXPECT_EQ( 3, pool.GetBlockCount() );
+
+	// Each block hands out its slots in the reverse order of their frees.
+	std::vector< void* > again;
+	for( size_t i = 0; i < freed.size() + 1; ++i )
+		again.push_back( pool.Allocate( 8 ) );
+	EXPECT_EQ( 3, pool.GetBlockCount() );
+	EXPECT_EQ( 3 * n, pool.GetUsedCount() );
+	std::vector< void* > expected;
+	for( int index : freed )
+		expected.push_back( objects[ index ] );
+	expected.push_back( objects[ 11 ] );
+	std::vector< void* > sortedAgain = again;
+	std::sort( sortedAgain.begin(), sortedAgain.end() );
+	std::sort( expected.begin(), expected.end() );
+	EXPECT_EQ( expected, sortedAgain );
+	// Within each block, the reverse order of the frees.
+	std::vector< int > freeOrder = freed;
+	freeOrder.push_back( 11 );
+	for( int block = 0; block < 3; ++block )
+	{
+		std::vector< int > handedOut;
+		for( void* object : again )
+		{
+			const int index = static_cast< int >( std::find( objects.begin(), objects.end(), object ) - objects.begin() );
+			if( index / n == block )
+				handedOut.push_back( index );
+		}
+		std::vector< int > reversed;
+		for( auto i = freeOrder.rbegin(); i != freeOrder.rend(); ++i )
+		{
+			if( *i / n == block )
+				reversed.push_back( *i );
+		}
+		EXPECT_EQ( reversed, handedOut ) << "block " << block;
+	}
+	for( void* object : objects )
+		pool.Free( object );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, FreesAndAllocationsThroughThePoolDuringARunStayRight )
+{
+	// The slots a run holds are still in use to the pool until the run
+	// gives them back: a slot freed through the pool meanwhile is handed
+	// out first, and none is handed out twice.
+	const int n = 4;
+	CMemoryPool pool( 8, n );
+	void* a = pool.Allocate( 8 );
+	void* b = pool.Allocate( 8 );
+	void* c = pool.Allocate( 8 );
+	{
+		CMemoryPool::CFreeRun run( pool );
+		run.Free( a );
+		run.Free( b );
+		EXPECT_EQ( 3, pool.GetUsedCount() );
+		pool.Free( c );
+		EXPECT_EQ( 2, pool.GetUsedCount() );
+		EXPECT_EQ( c, pool.Allocate( 8 ) );
+		void* d = pool.Allocate( 8 );
+		EXPECT_NE( a, d );
+		EXPECT_NE( b, d );
+		EXPECT_NE( c, d );
+		pool.Free( d );
+		pool.Free( c );
+	}
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+	void* first = pool.Allocate( 8 );
+	void* second = pool.Allocate( 8 );
+	void* third = pool.Allocate( 8 );
+	EXPECT_EQ( b, first );
+	EXPECT_EQ( a, second );
+	EXPECT_NE( a, third );
+	EXPECT_NE( b, third );
+	EXPECT_EQ( 3, pool.GetUsedCount() );
+	pool.Free( first );
+	pool.Free( second );
+	pool.Free( third );
+}
+
+TEST( MemoryPool, RunOfFreesCompactsWhenItEndsPastABlockOfFrees )
+{
+	// Frees as many as a block holds, the last three in a run: when the
+	// run ends, past that count, the block it emptied goes, as it would
+	// on the next single free.
+	const int n = 4;
+	CMemoryPool pool( 8, n );
+	std::vector< void* > objects;
+	for( int i = 0; i < 3 * n; ++i )
+		objects.push_back( pool.Allocate( 8 ) );
+	pool.Free( objects[ 2 * n ] );
+	pool.Free( objects[ 2 * n + 1 ] );
+	{
+		CMemoryPool::CFreeRun run( pool );
+		for( int i = 0; i < n; ++i )
+			run.Free( objects[ i ] );
+		EXPECT_EQ( 3, pool.GetBlockCount() );
+	}
+	EXPECT_EQ( 2, pool.GetBlockCount() );
+	EXPECT_EQ( 1, pool.GetCurrentBlockIndex() );
+	EXPECT_EQ( n + 2, pool.GetUsedCount() );
+	for( int i = n; i < 2 * n; ++i )
+		pool.Free( objects[ i ] );
+	pool.Free( objects[ 2 * n + 2 ] );
+	pool.Free( objects[ 2 * n + 3 ] );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
 struct CLogCapture : public ILogListener
 {
 	void OnLine( const std::string& line, int type ) override

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlentities.h"
@@ -327,6 +330,47 @@ TEST( XmlNode, ReleasesAVeryDeepTree )
 	EXPECT_EQ( usedBefore + 300001, pool.GetUsedCount() );
 	ReleaseXmlNode( root );
 	EXPECT_EQ( usedBefore, pool.GetUsedCount() ) << "every node goes back to the pool";
+}
+
+// A value that holds a tree of its own, released with the value.
+struct CTreeValue
+{
+	explicit CTreeValue( CXmlNode* root ) : myRoot( root, ReleaseXmlNode ) { }
+	std::shared_ptr< CXmlNode > myRoot;
+};
+
+TEST( XmlNode, ReleasingATreeWhoseValuesHoldTreesReturnsEverySlotOnce )
+{
+	// The values of a tree's attributes go while its nodes go back to the
+	// pool, and take trees of their own with them, whose nodes go back to
+	// the same pool meanwhile: every slot is free once after, and handed
+	// out once again.
+	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
+	const int usedBefore = pool.GetUsedCount();
+	CXmlNode* root = test::ParseXmlString( "<r><e/><e/><e/><e/><e/><e/></r>" );
+	ASSERT_NE( nullptr, root );
+	ASSERT_EQ( 6, root->GetChildCount() );
+	for( int i = 0; i < root->GetChildCount(); ++i )
+	{
+		CXmlNode* const inner = test::ParseXmlString( "<i><j/><j><k/></j></i>" );
+		ASSERT_NE( nullptr, inner );
+		root->GetChild( i )->AddAttribute( "tree", CAnyContainer( CTreeValue( inner ) ) );
+	}
+	const int nodes = 1 + 6 + 6 * 4;
+	EXPECT_EQ( usedBefore + nodes, pool.GetUsedCount() );
+	ReleaseXmlNode( root );
+	EXPECT_EQ( usedBefore, pool.GetUsedCount() );
+
+	std::vector< CXmlNode* > again;
+	for( int i = 0; i < nodes; ++i )
+		again.push_back( CXmlNode::Create() );
+	EXPECT_EQ( usedBefore + nodes, pool.GetUsedCount() );
+	std::vector< CXmlNode* > sorted = again;
+	std::sort( sorted.begin(), sorted.end() );
+	EXPECT_EQ( sorted.end(), std::adjacent_find( sorted.begin(), sorted.end() ) ) << "a slot handed out twice";
+	for( CXmlNode* node : again )
+		ReleaseXmlNode( node );
+	EXPECT_EQ( usedBefore, pool.GetUsedCount() );
 }
 
 // A value that counts its copies alive.
