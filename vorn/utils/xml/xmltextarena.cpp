@@ -1,5 +1,6 @@
 #include "vorn/utils/xml/xmltextarena.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -86,11 +87,40 @@ char* CXmlTextArena::AllocateInNewBlock( size_t length )
 	return room;
 }
 
+namespace {
+
+// Whether the bytes of two names of the same length, 16 or more, are the
+// same: those of a name up to 32 long are its first and its last 16, which
+// are compared in words instead of by a call.
+bool SameLongName( const char* a, const char* b, size_t length )
+{
+	if( length > 32 )
+		return std::memcmp( a, b, length ) == 0;
+	uint64_t x[ 4 ];
+	uint64_t y[ 4 ];
+	std::memcpy( x, a, 16 );
+	std::memcpy( x + 2, a + length - 16, 16 );
+	std::memcpy( y, b, 16 );
+	std::memcpy( y + 2, b + length - 16, 16 );
+	return ( ( x[ 0 ] ^ y[ 0 ] ) | ( x[ 1 ] ^ y[ 1 ] ) | ( x[ 2 ] ^ y[ 2 ] ) | ( x[ 3 ] ^ y[ 3 ] ) ) == 0;
+}
+
+} // end of anonymous namespace
+
 const std::string& CXmlTextArena::ShareName( const char* name, size_t length )
 {
+	if( length < 16 )
+	{
+		for( const CSharedName* shared : myRecentNames )
+		{
+			if( shared && shared->myName.size() == length && std::memcmp( shared->myName.data(), name, length ) == 0 )
+				return shared->myName;
+		}
+		return AddName( name, length );
+	}
 	for( const CSharedName* shared : myRecentNames )
 	{
-		if( shared && shared->myName.size() == length && std::memcmp( shared->myName.data(), name, length ) == 0 )
+		if( shared && shared->myName.size() == length && SameLongName( shared->myName.data(), name, length ) )
 			return shared->myName;
 	}
 	return AddName( name, length );

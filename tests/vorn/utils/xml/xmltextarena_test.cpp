@@ -91,6 +91,32 @@ struct CDecodeCase
 	const char* myDecoded;
 };
 
+TEST( XmlTextArena, SharedNamesDifferAtEveryPlace )
+{
+	// A name is shared only with the very same name: a name of any length
+	// from 1 to 40 that differs from one asked for before in one character,
+	// at any place, gets a name of its own; the same name again, from
+	// another buffer, gets the one asked for before.
+	for( size_t length = 1; length <= 40; ++length )
+	{
+		const std::string name = Pattern( length, length );
+		for( size_t at = 0; at < length; ++at )
+		{
+			CArenaGuard guard;
+			CXmlTextArena& arena = *guard.myArena;
+			const std::string& shared = arena.ShareName( name.data(), length );
+			EXPECT_EQ( name, shared );
+			std::string other = name;
+			other[ at ] = '_';
+			const std::string& otherShared = arena.ShareName( other.data(), length );
+			EXPECT_EQ( other, otherShared ) << length << " " << at;
+			EXPECT_NE( &shared, &otherShared ) << length << " " << at;
+			const std::string same( name );
+			EXPECT_EQ( &shared, &arena.ShareName( same.data(), length ) ) << length << " " << at;
+		}
+	}
+}
+
 TEST( XmlTextArena, DecodedCopiesGiveBackTheRoomDecodingSaves )
 {
 	const CDecodeCase cases[] = {
