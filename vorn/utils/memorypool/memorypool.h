@@ -35,6 +35,15 @@ public:
 		}
 		return AllocateElsewhere( size );
 	}
+	// The same when the current block has room; null otherwise, when
+	// Allocate is left to find it.
+	void* AllocateInCurrent( size_t size )
+	{
+		CBlock* const block = myCurrent;
+		if( block != nullptr && size <= block->slotSize )
+			return TakeSlot( block );
+		return nullptr;
+	}
 	void Free( void* pointer )
 	{
 		// Inline when the slot lies in the current block or in that of the

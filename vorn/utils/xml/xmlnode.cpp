@@ -333,6 +333,17 @@ __attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAtt
 	return ::new( block ) CAttributeList( static_cast< uint32_t >( capacity ), pool );
 }
 
+__attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::MakeInCurrent( size_t capacity )
+{
+	if( capacity == 0 || capacity > size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 ) )
+		return nullptr;
+	const size_t i = capacity == 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+	CMemoryPool* const pool = theAttributeListPools[ i ].load( std::memory_order_acquire );
+	const size_t room = size_t( 1 ) << i;
+	void* const block = pool ? pool->AllocateInCurrent( sizeof( CAttributeList ) + room * sizeof( CAttribute ) ) : nullptr;
+	return block ? ::new( block ) CAttributeList( static_cast< uint32_t >( room ), pool ) : nullptr;
+}
+
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, size_t capacity )
 {
 	CAttributeList* grown = Make( capacity );
@@ -379,6 +390,23 @@ void CXmlNode::CAttributeList::SortByName()
 }
 
 void CXmlNode::MakeAttributeRoom( size_t count, bool inNameOrder )
+{
+	// Mostly a node without a list yet, whose pool has a current block
+	// with room: then without a call, and so without saving registers.
+	if( !myAttributes )
+	{
+		if( CAttributeList* const list = CAttributeList::MakeInCurrent( count ) )
+		{
+			list->myInNameOrder = inNameOrder;
+			list->myInReadOrder = !inNameOrder;
+			myAttributes.reset( list );
+			return;
+		}
+	}
+	MakeAttributeRoomElsewhere( count, inNameOrder );
+}
+
+void CXmlNode::MakeAttributeRoomElsewhere( size_t count, bool inNameOrder )
 {
 	myAttributes.reset( CAttributeList::Make( count ) );
 	myAttributes->myInNameOrder = inNameOrder;

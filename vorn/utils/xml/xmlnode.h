@@ -180,6 +180,9 @@ private:
 	public:
 		// An empty list with room for so many entries.
 		static CAttributeList* Make( size_t capacity );
+		// The same from the current block of its pool when that has room
+		// and the pool is made; null otherwise, when Make is left to.
+		static CAttributeList* MakeInCurrent( size_t capacity );
 		// The same entries in a list with room for so many; frees the old.
 		static CAttributeList* Grow( CAttributeList* list, size_t capacity );
 		// Destroys the entries and frees the block; null is ignored.
@@ -298,6 +301,7 @@ private:
 	// An empty attribute list with room for so many, to be added in
 	// ascending name order or in the order read.
 	__attribute__(( noinline )) void MakeAttributeRoom( size_t count, bool inNameOrder );
+	__attribute__(( noinline )) void MakeAttributeRoomElsewhere( size_t count, bool inNameOrder );
 	const CAttribute* FindAttribute( const std::string& name ) const;
 	// Whether the name is new, and whether it keeps the list in name order.
 	bool MayAdd( const std::string& name );

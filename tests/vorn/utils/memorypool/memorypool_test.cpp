@@ -34,6 +34,37 @@ TEST( MemoryPool, SecondBlockOnlyWhenTheFirstIsFull )
 	EXPECT_EQ( 0, pool.GetUsedCount() );
 }
 
+TEST( MemoryPool, AllocationInTheCurrentBlockOnlyWhileItHasRoom )
+{
+	CMemoryPool pool( 16, 4 );
+	std::vector< void* > slots;
+	for( int i = 0; i < 4; ++i )
+	{
+		void* const slot = pool.AllocateInCurrent( 16 );
+		ASSERT_NE( nullptr, slot );
+		std::memset( slot, i + 1, 16 );
+		slots.push_back( slot );
+	}
+	EXPECT_EQ( 1, pool.GetBlockCount() );
+	EXPECT_EQ( 4, pool.GetUsedCount() );
+	for( size_t i = 0; i < slots.size(); ++i )
+		EXPECT_EQ( static_cast< char >( i + 1 ), static_cast< char* >( slots[ i ] )[ 15 ] );
+
+	// A full block, or more than a slot holds: nothing taken, no block made.
+	EXPECT_EQ( nullptr, pool.AllocateInCurrent( 16 ) );
+	pool.Free( slots[ 2 ] );
+	EXPECT_EQ( nullptr, pool.AllocateInCurrent( 17 ) );
+	EXPECT_EQ( 3, pool.GetUsedCount() );
+	EXPECT_EQ( 1, pool.GetBlockCount() );
+	// A slot freed into the current block is taken again.
+	EXPECT_EQ( slots[ 2 ], pool.AllocateInCurrent( 16 ) );
+	EXPECT_EQ( 4, pool.GetUsedCount() );
+
+	for( void* slot : slots )
+		pool.Free( slot );
+	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
 TEST( MemoryPool, FreedSlotIsReused )
 {
 	CMemoryPool pool( 16, 8 );
