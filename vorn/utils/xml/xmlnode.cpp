@@ -48,15 +48,25 @@ inline CMemoryPool* PoolOfRoom( std::atomic< CMemoryPool* >& pool, size_t slotBy
 const size_t POOLED_ATTRIBUTE_LISTS = 4;
 std::atomic< CMemoryPool* > theAttributeListPools[ POOLED_ATTRIBUTE_LISTS ] = {};
 
+// Whether a list with room for so many comes from a pool, and which: the
+// room of pool i, 1 << i, is the least power of two of at least capacity.
+inline bool IsPooledAttributeList( size_t capacity )
+{
+	return capacity <= size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 );
+}
+inline size_t AttributeListPoolIndex( size_t capacity )
+{
+	return capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+}
+
 // The pool for a list with room for so many, which it rounds up to the
 // pool's room, given the bytes of the list's figures and of an entry; null
 // for a list too long for any, which comes from the heap.
 inline CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
 {
-	if( capacity > size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 ) )
+	if( !IsPooledAttributeList( capacity ) )
 		return nullptr;
-	// The room of 1 << i is the least power of two of at least capacity.
-	const size_t i = capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+	const size_t i = AttributeListPoolIndex( capacity );
 	capacity = size_t( 1 ) << i;
 	return PoolOfRoom( theAttributeListPools[ i ], listBytes + capacity * entryBytes );
 }
@@ -335,9 +345,9 @@ __attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAtt
 
 __attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::MakeInCurrent( size_t capacity )
 {
-	if( capacity == 0 || capacity > size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 ) )
+	if( capacity == 0 || !IsPooledAttributeList( capacity ) )
 		return nullptr;
-	const size_t i = capacity == 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+	const size_t i = AttributeListPoolIndex( capacity );
 	CMemoryPool* const pool = theAttributeListPools[ i ].load( std::memory_order_acquire );
 	const size_t room = size_t( 1 ) << i;
 	void* const block = pool ? pool->AllocateInCurrent( sizeof( CAttributeList ) + room * sizeof( CAttribute ) ) : nullptr;

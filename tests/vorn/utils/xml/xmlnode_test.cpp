@@ -99,6 +99,19 @@ TEST( XmlNode, ClearEmptiesTheNode )
 	EXPECT_EQ( nullptr, node->GetParent() );
 }
 
+// Reads two documents, one after the other, with one parser and handler,
+// which are gone on return: the roots read are the caller's to free.
+void ReadTwoRootsThenForget( const char* firstText, const char* secondText, CXmlNode*& first, CXmlNode*& second )
+{
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseString( firstText );
+	first = handler.GetRootNode();
+	parser.ParseString( secondText );
+	second = handler.GetRootNode();
+}
+
 // The texts of a tree read from a file lie in memory its nodes share: they
 // must stay whole after the parser and handler are gone, after the handler
 // has read other documents, and wherever the tree is moved.
@@ -106,17 +119,10 @@ TEST( XmlNode, ReadTextsLiveAsLongAsTheirNodes )
 {
 	CXmlNode* first = nullptr;
 	CXmlNode* second = nullptr;
-	{
-		CXmlHandler handler;
-		CXmlParser parser;
-		parser.SetHandler( &handler );
-		parser.ParseString( "<a x=\"1 &amp; 2\" y=\"long value past the short string room\">text &lt;one&gt;<b>inner</b></a>" );
-		first = handler.GetRootNode();
-		// The same handler reads on: a root that a later top-level element
-		// replaces is freed while the document is read.
-		parser.ParseString( "<gone>old text</gone><c z=\"3\">kept text, long enough to need a heap block</c>" );
-		second = handler.GetRootNode();
-	}
+	// The same handler reads on: a root that a later top-level element
+	// replaces is freed while the document is read.
+	ReadTwoRootsThenForget( "<a x=\"1 &amp; 2\" y=\"long value past the short string room\">text &lt;one&gt;<b>inner</b></a>",
+		"<gone>old text</gone><c z=\"3\">kept text, long enough to need a heap block</c>", first, second );
 	ASSERT_NE( nullptr, first );
 	ASSERT_NE( nullptr, second );
 	EXPECT_EQ( "c[z=3]'kept text, long enough to need a heap block'", test::DescribeXmlTree( second ) );
@@ -198,19 +204,13 @@ TEST( XmlNode, ReadLongNamesLiveAsLongAsTheirNodes )
 {
 	CXmlNode* first = nullptr;
 	CXmlNode* second = nullptr;
-	{
-		CXmlHandler handler;
-		CXmlParser parser;
-		parser.SetHandler( &handler );
-		parser.ParseString( "<GameSpecificData><UncompressedPoints/><UncompressedPoints/><UncompressedPoints/>"
-			"<BackgroundDrawingData/><UncompressedPoints/><SixteenCharsLong/><FifteenCharLong/></GameSpecificData>" );
-		first = handler.GetRootNode();
-		// A root that a later top-level element replaces is freed while the
-		// document is read, with the nodes that named the later ones first.
-		parser.ParseString( "<UncompressedPoints><UncompressedPoints/></UncompressedPoints>"
-			"<LevelDescription><UncompressedPoints>text</UncompressedPoints><UncompressedPoints/></LevelDescription>" );
-		second = handler.GetRootNode();
-	}
+	// A root that a later top-level element replaces is freed while the
+	// second document is read, with the nodes that named the later ones first.
+	ReadTwoRootsThenForget( "<GameSpecificData><UncompressedPoints/><UncompressedPoints/><UncompressedPoints/>"
+			"<BackgroundDrawingData/><UncompressedPoints/><SixteenCharsLong/><FifteenCharLong/></GameSpecificData>",
+		"<UncompressedPoints><UncompressedPoints/></UncompressedPoints>"
+			"<LevelDescription><UncompressedPoints>text</UncompressedPoints><UncompressedPoints/></LevelDescription>",
+		first, second );
 	ASSERT_NE( nullptr, first );
 	ASSERT_NE( nullptr, second );
 	ASSERT_EQ( 7, first->GetChildCount() );
