@@ -89,12 +89,12 @@ char* CXmlTextArena::AllocateInNewBlock( size_t length )
 
 namespace {
 
-// Whether the bytes of two names of the same length, 16 or more, are the
-// same: those of a name up to 32 long are its first and its last 16, which
-// are compared in words instead of by a call.
-bool SameLongName( const char* a, const char* b, size_t length )
+// Whether the bytes of two names of the same length are the same: those of
+// a name from 16 to 32 long are its first and its last 16, which are
+// compared in words instead of by a call.
+bool SameName( const char* a, const char* b, size_t length )
 {
-	if( length > 32 )
+	if( length < 16 || length > 32 )
 		return std::memcmp( a, b, length ) == 0;
 	uint64_t x[ 4 ];
 	uint64_t y[ 4 ];
@@ -109,18 +109,9 @@ bool SameLongName( const char* a, const char* b, size_t length )
 
 const std::string& CXmlTextArena::ShareName( const char* name, size_t length )
 {
-	if( length < 16 )
-	{
-		for( const CSharedName* shared : myRecentNames )
-		{
-			if( shared && shared->myName.size() == length && std::memcmp( shared->myName.data(), name, length ) == 0 )
-				return shared->myName;
-		}
-		return AddName( name, length );
-	}
 	for( const CSharedName* shared : myRecentNames )
 	{
-		if( shared && shared->myName.size() == length && SameLongName( shared->myName.data(), name, length ) )
+		if( shared && shared->myName.size() == length && SameName( shared->myName.data(), name, length ) )
 			return shared->myName;
 	}
 	return AddName( name, length );
