@@ -264,7 +264,7 @@ private:
 	// A node with its name, as the tree builder makes them: the string's
 	// making is inlined, as a call for the few characters of a short name
 	// cost about as much as the rest of the node.
-	__attribute__(( flatten )) CXmlNode( const char* name, size_t length ) :
+	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length ) :
 		myParent( nullptr ),
 		myOwnName( name, length ),
 		myChildren( &myOnlyChild ),

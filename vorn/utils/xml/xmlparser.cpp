@@ -662,7 +662,7 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 			if( after == limit )
 				return nullptr;
 			if( *after != '\n' )
-				return TREE ? TakeTreeTextLine( at, limit ) : nullptr;
+				return TREE ? TakeTreeTextLine( at, close, withEquals, limit ) : nullptr;
 		}
 		const char* const tag = SkipBlanks( at + 1, close + 1 );
 		const char* tagEnd = close;
@@ -705,18 +705,12 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 	return newline + 1;
 }
 
-const char* CXmlParser::TakeTreeTextLine( const char* open, const char* limit )
+const char* CXmlParser::TakeTreeTextLine( const char* open, const char* close, bool withEquals, const char* limit )
 {
-	// As FeedLine takes such a line: the first tag runs to the first ">",
-	// the text to the next "<", and the second tag to the ">" after it,
-	// which only what trimming removes follows. Whether the first tag holds
-	// a "=" and the text an "&" is seen on the way.
-	const char* close = FindOneOfThree( open + 1, limit, '>', '\n', '=' );
-	const bool withEquals = close != limit && *close == '=';
-	if( withEquals )
-		close = FindEither( close + 1, limit, '>', '\n' );
-	if( close == limit || *close == '\n' )
-		return nullptr;
+	// As FeedLine takes such a line: the text runs from the first tag's
+	// ">" to the next "<", and the second tag to the ">" after it, which
+	// only what trimming removes follows. Whether the text holds an "&" is
+	// seen on the way.
 	const char* secondOpen = FindOneOfThree( close + 1, limit, '<', '\n', '&' );
 	const bool plain = secondOpen == limit || *secondOpen != '&';
 	if( !plain )

@@ -92,13 +92,15 @@ private:
 	// given the text and tags straight.
 	template< bool TREE >
 	const char* TakeSimpleLine( const char* line, const char* end );
-	// The line whose first "<" stands at open, when it is a tag, a text and
-	// a tag, as "<x>0</x>", ending before limit (LONGEST_WHOLE_LINE + 1
-	// characters after the line's start at most), the parser reads text
-	// and the handler is a plain tree builder: it is taken as FeedLine
-	// would take it. Returns where the next line starts, or null, having
-	// done nothing, for any other line. Apart, as many files have none.
-	__attribute__(( noinline )) const char* TakeTreeTextLine( const char* open, const char* limit );
+	// The line whose first "<" stands at open, and the ">" of that tag at
+	// close (withEquals tells whether a "=" comes between), when it is a
+	// tag, a text and a tag, as "<x>0</x>", ending before limit
+	// (LONGEST_WHOLE_LINE + 1 characters after the line's start at most),
+	// the parser reads text and the handler is a plain tree builder: it is
+	// taken as FeedLine would take it. Returns where the next line starts,
+	// or null, having done nothing, for any other line. Apart, as many
+	// files have none.
+	__attribute__(( noinline )) const char* TakeTreeTextLine( const char* open, const char* close, bool withEquals, const char* limit );
 	// Takes such lines from at on; returns where the first other one, or
 	// the first that does not end before end, starts.
 	const char* TakeSimpleLines( const char* at, const char* end );
