@@ -744,7 +744,11 @@ const char* CXmlParser::TakeTreeTextLine( const char* open, const char* close, b
 	const char* const secondTag = SkipBlanks( secondOpen + 1, secondClose );
 	const char* secondTagEnd = secondClose;
 	TrimEnd( secondTag, secondTagEnd );
-	HandleCleanTag( secondTag, secondTagEnd );
+	// Mostly the end tag of the first.
+	if( secondTag != secondTagEnd && *secondTag == '/' )
+		myTreeBuilder->CloseElement();
+	else
+		HandleCleanTag( secondTag, secondTagEnd );
 	return after + 1;
 }
 
