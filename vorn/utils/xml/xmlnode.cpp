@@ -162,10 +162,16 @@ CXmlNode::CXmlNode() :
 
 CXmlNode::~CXmlNode()
 {
-	// Only what the node holds is freed; nothing is reset, as Clear would,
-	// for a node that is going. The attributes go with their member.
 	if( myChildCount > 0 )
 		ReleaseChildren();
+	FreeHeld();
+	myAttributes.release();
+}
+
+__attribute__(( always_inline )) inline void CXmlNode::FreeHeld()
+{
+	// Only what the node holds is freed; nothing is reset, as Clear would,
+	// for a node that is going.
 	if( myChildren != &myOnlyChild )
 		DeleteChildArray( myChildren, myChildCapacity );
 	if( myOwnsContent )
@@ -173,6 +179,7 @@ CXmlNode::~CXmlNode()
 	if( !myNameShared )
 		myOwnName.~basic_string();
 	CXmlTextArena::RemoveUser( myArena );
+	CAttributeList::Free( myAttributes.get() );
 }
 
 void CXmlNode::Clear()
@@ -221,9 +228,10 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 			child->myParent = pending;
 			pending = child;
 		}
-		// Its deletion then only frees what the node holds itself.
-		node->myChildCount = 0;
-		node->~CXmlNode();
+		// The node goes as its deletion would take it, but for the
+		// children, which wait in the list, and the members and base, which
+		// hold nothing more: the slot is all that is left.
+		node->FreeHeld();
 		run.Free( node );
 	}
 }

@@ -313,6 +313,9 @@ private:
 	static void DeleteChildArray( CXmlNode** array, int capacity );
 	// Deletes the children with their subtrees; the node has none after.
 	void ReleaseChildren();
+	// Frees what the node holds but its children, as its destructor does:
+	// the node is left only to be destroyed or to have its slot freed.
+	void FreeHeld();
 	// Appends children whose parent is already set to this node.
 	void AdoptChildren( CXmlNode* const* children, int count );
 
