@@ -140,6 +140,43 @@ inline const char* FindOneOfThree( const char* begin, const char* end, char firs
 	return begin;
 }
 
+// The same for a text, which may be long, as those of drawn points: past
+// the first sixteen characters, thirty-two at a time.
+inline const char* FindOneOfThreeInText( const char* begin, const char* end, char first, char second, char third )
+{
+#if defined( __SSE2__ )
+	const __m128i firsts = _mm_set1_epi8( first );
+	const __m128i seconds = _mm_set1_epi8( second );
+	const __m128i thirds = _mm_set1_epi8( third );
+	// The characters of the sixteen at, marked.
+	const auto marks = [ & ]( const char* at )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( at ) );
+		const __m128i either = _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) );
+		return _mm_or_si128( either, _mm_cmpeq_epi8( chunk, thirds ) );
+	};
+	if( end - begin >= 16 )
+	{
+		const int found = _mm_movemask_epi8( marks( begin ) );
+		if( found != 0 )
+			return begin + __builtin_ctz( found );
+		begin += 16;
+		while( end - begin >= 32 )
+		{
+			const __m128i low = marks( begin );
+			const __m128i high = marks( begin + 16 );
+			if( _mm_movemask_epi8( _mm_or_si128( low, high ) ) != 0 )
+			{
+				const int inLow = _mm_movemask_epi8( low );
+				return inLow != 0 ? begin + __builtin_ctz( inLow ) : begin + 16 + __builtin_ctz( _mm_movemask_epi8( high ) );
+			}
+			begin += 32;
+		}
+	}
+#endif
+	return FindOneOfThree( begin, end, first, second, third );
+}
+
 // The first such character among the four or more, up to fifteen, from
 // begin to end, in two words that overlap; end when there is none. The
 // lowest byte of a word comes first in memory.
@@ -855,7 +892,7 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		bool plain = true;
 		if( text == end || *text != '<' )
 		{
-			open = FindOneOfThree( text, end, '<', '>', '&' );
+			open = FindOneOfThreeInText( text, end, '<', '>', '&' );
 			if( open != end && *open == '&' )
 			{
 				plain = false;

@@ -560,6 +560,42 @@ TEST( XmlParser, TextsWithAnEntityAnywhereReadDecoded )
 	}
 }
 
+TEST( XmlParser, LongTextsOnOneLineReadDecodedWithAnEntityAnywhere )
+{
+	// Texts of every length up to 100, as long as those of drawn points,
+	// with an entity at every place or none, on one long line that is read
+	// in pieces: past its first sixteen characters the search for a text's
+	// end goes on thirty-two at a time, and an "&" it misses leaves the
+	// text undecoded.
+	std::string oneLine = "<r>";
+	std::string expected = "r{";
+	for( size_t length = 0; length <= 100; ++length )
+	{
+		// entityAt at the end: a plain text.
+		for( size_t entityAt = 0; entityAt <= length; ++entityAt )
+		{
+			std::string text;
+			std::string decoded;
+			for( size_t i = 0; i < length; ++i )
+			{
+				if( i == entityAt )
+				{
+					text += "&lt;";
+					decoded += '<';
+				}
+				const char c = static_cast< char >( 'a' + ( i + length ) % 26 );
+				text += c;
+				decoded += c;
+			}
+			oneLine += "<v>" + text + "</v>";
+			expected += std::string( expected.size() > 2 ? "," : "" ) + "v" + ( decoded.empty() ? "" : "'" + decoded + "'" );
+		}
+	}
+	oneLine += "</r>\n";
+	expected += "}";
+	EXPECT_EQ( expected, DescribeParsedFile( oneLine ) );
+}
+
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
 	// The file reader takes the commonest lines, a tag or a text alone, or
