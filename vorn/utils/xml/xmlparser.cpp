@@ -140,20 +140,21 @@ inline const char* FindOneOfThree( const char* begin, const char* end, char firs
 	return begin;
 }
 
-// The same for a text, which may be long, as those of drawn points: past
-// the first sixteen characters, thirty-two at a time.
-inline const char* FindOneOfThreeInText( const char* begin, const char* end, char first, char second, char third )
+// The first "<", ">" or "&" in the range, or end when none is there: for
+// a text before a tag, which may be long, as those of drawn points. Past the
+// first sixteen characters thirty-two at a time; "<" and ">" differ only in
+// the bit of 2, which makes them one character with that bit set.
+inline const char* FindTagOrEntity( const char* begin, const char* end )
 {
 #if defined( __SSE2__ )
-	const __m128i firsts = _mm_set1_epi8( first );
-	const __m128i seconds = _mm_set1_epi8( second );
-	const __m128i thirds = _mm_set1_epi8( third );
+	const __m128i bit = _mm_set1_epi8( 2 );
+	const __m128i closes = _mm_set1_epi8( '>' );
+	const __m128i ampersands = _mm_set1_epi8( '&' );
 	// The characters of the sixteen at, marked.
 	const auto marks = [ & ]( const char* at )
 	{
 		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( at ) );
-		const __m128i either = _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) );
-		return _mm_or_si128( either, _mm_cmpeq_epi8( chunk, thirds ) );
+		return _mm_or_si128( _mm_cmpeq_epi8( _mm_or_si128( chunk, bit ), closes ), _mm_cmpeq_epi8( chunk, ampersands ) );
 	};
 	if( end - begin >= 16 )
 	{
@@ -174,7 +175,7 @@ inline const char* FindOneOfThreeInText( const char* begin, const char* end, cha
 		}
 	}
 #endif
-	return FindOneOfThree( begin, end, first, second, third );
+	return FindOneOfThree( begin, end, '<', '>', '&' );
 }
 
 // The first such character among the four or more, up to fifteen, from
@@ -892,7 +893,7 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		bool plain = true;
 		if( text == end || *text != '<' )
 		{
-			open = FindOneOfThreeInText( text, end, '<', '>', '&' );
+			open = FindTagOrEntity( text, end );
 			if( open != end && *open == '&' )
 			{
 				plain = false;
