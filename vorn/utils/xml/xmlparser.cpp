@@ -96,6 +96,13 @@ inline const char* SkipBlanks( const char* begin, const char* end )
 	return begin;
 }
 
+// The same where blanks are rare, as after the "<" and ">" of a line's tags:
+// the first character is looked at where it is called.
+__attribute__(( always_inline )) inline const char* SkipRareBlanks( const char* begin, const char* end )
+{
+	return begin == end || IsAboveBlank( *begin ) ? begin : SkipBlanks( begin, end );
+}
+
 // The first of the two characters in the range, or end when neither is
 // there. Sixteen characters at a time where the processor can.
 inline const char* FindEither( const char* begin, const char* end, char first, char second )
@@ -765,11 +772,11 @@ const char* CXmlParser::TakeTreeTextLine( const char* open, const char* close, b
 		return nullptr;
 
 	FlushCollectedText();
-	const char* const tag = SkipBlanks( open + 1, close + 1 );
+	const char* const tag = SkipRareBlanks( open + 1, close + 1 );
 	const char* tagEnd = close;
 	TrimEnd( tag, tagEnd );
 	HandleCleanTag( tag, tagEnd, withEquals );
-	const char* const text = SkipBlanks( close + 1, secondOpen );
+	const char* const text = SkipRareBlanks( close + 1, secondOpen );
 	if( text != secondOpen )
 	{
 		const char* textEnd = secondOpen;
@@ -779,7 +786,7 @@ const char* CXmlParser::TakeTreeTextLine( const char* open, const char* close, b
 		else
 			myTreeBuilder->SetText( text, textEnd - text );
 	}
-	const char* const secondTag = SkipBlanks( secondOpen + 1, secondClose );
+	const char* const secondTag = SkipRareBlanks( secondOpen + 1, secondClose );
 	const char* secondTagEnd = secondClose;
 	TrimEnd( secondTag, secondTagEnd );
 	// Mostly the end tag of the first.
