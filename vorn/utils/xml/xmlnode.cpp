@@ -309,6 +309,24 @@ void CXmlNode::GrowChildren()
 	myChildCapacity = capacity;
 }
 
+namespace {
+
+// Mostly a few, which a call to copy them would cost more than.
+inline void CopyChildren( CXmlNode* const* from, int count, CXmlNode** to )
+{
+	if( count <= 4 )
+	{
+		for( int i = 0; i < count; ++i )
+			to[ i ] = from[ i ];
+	}
+	else
+	{
+		std::copy( from, from + count, to );
+	}
+}
+
+} // end of anonymous namespace
+
 void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 {
 	const int total = myChildCount + count;
@@ -316,23 +334,14 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 	{
 		int capacity = total;
 		CXmlNode** array = NewChildArray( capacity );
-		std::copy( myChildren, myChildren + myChildCount, array );
+		// Mostly the one child an element keeps itself.
+		CopyChildren( myChildren, myChildCount, array );
 		if( myChildren != &myOnlyChild )
 			DeleteChildArray( myChildren, myChildCapacity );
 		myChildren = array;
 		myChildCapacity = capacity;
 	}
-	// Mostly a few, which a call to copy them would cost more than.
-	CXmlNode** const to = myChildren + myChildCount;
-	if( count <= 4 )
-	{
-		for( int i = 0; i < count; ++i )
-			to[ i ] = children[ i ];
-	}
-	else
-	{
-		std::copy( children, children + count, to );
-	}
+	CopyChildren( children, count, myChildren + myChildCount );
 	myChildCount = total;
 }
 
