@@ -90,7 +90,7 @@ inline CMemoryPool* ChildArrayPool( int& capacity )
 
 } // end of anonymous namespace
 
-CXmlNode** CXmlNode::NewChildArray( int& capacity )
+__attribute__(( always_inline )) inline CXmlNode** CXmlNode::NewChildArray( int& capacity )
 {
 	CMemoryPool* const pool = ChildArrayPool( capacity );
 	const size_t bytes = static_cast< size_t >( capacity ) * sizeof( CXmlNode* );
