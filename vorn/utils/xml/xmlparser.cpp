@@ -228,6 +228,24 @@ __attribute__(( always_inline )) inline const char* FindOrEnd( const char* begin
 	return begin;
 }
 
+// The same for the rest of a tag, which is rarely far: sixteen characters
+// at a time without a call.
+inline const char* FindInTag( const char* begin, const char* end, char c )
+{
+#if defined( __SSE2__ )
+	const __m128i cs = _mm_set1_epi8( c );
+	while( end - begin >= 16 )
+	{
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( begin ) );
+		const int found = _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, cs ) );
+		if( found != 0 )
+			return begin + __builtin_ctz( found );
+		begin += 16;
+	}
+#endif
+	return FindOrEnd( begin, end, c );
+}
+
 inline void TrimEnd( const char* begin, const char*& end )
 {
 	if( end > begin && IsAboveBlank( end[ -1 ] ) )
@@ -912,7 +930,7 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		const char* close = FindEither( open + 1, end, '>', '=' );
 		const bool withEquals = close != end && *close == '=';
 		if( withEquals )
-			close = FindOrEnd( close + 1, end, '>' );
+			close = FindInTag( close + 1, end, '>' );
 		if( close == end )
 			return begin;
 		if( open != text )
