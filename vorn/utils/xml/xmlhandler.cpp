@@ -1,5 +1,7 @@
 #include "vorn/utils/xml/xmlhandler.h"
 
+#include <algorithm>
+
 #include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
@@ -7,7 +9,9 @@ namespace vorn {
 CXmlHandler::CXmlHandler() :
 	myRoot( nullptr ),
 	myCurrent( nullptr ),
-	myArena( nullptr )
+	myArena( nullptr ),
+	myWaitingEnd( nullptr ),
+	myWaitingRoomEnd( nullptr )
 {
 }
 
@@ -83,12 +87,20 @@ void CXmlHandler::HandOverWaitingChildren()
 {
 	const COpenElement element = myOpenElements.back();
 	myOpenElements.pop_back();
-	const size_t count = myWaitingChildren.size() - element.myFirstChild;
+	const size_t count = WaitingCount() - element.myFirstChild;
 	if( count > 0 )
 	{
 		element.myNode->AdoptChildren( myWaitingChildren.data() + element.myFirstChild, static_cast< int >( count ) );
-		myWaitingChildren.resize( element.myFirstChild );
+		myWaitingEnd = myWaitingChildren.data() + element.myFirstChild;
 	}
+}
+
+void CXmlHandler::GrowWaitingChildren()
+{
+	const size_t count = WaitingCount();
+	myWaitingChildren.resize( std::max< size_t >( 64, 2 * myWaitingChildren.size() ) );
+	myWaitingEnd = myWaitingChildren.data() + count;
+	myWaitingRoomEnd = myWaitingChildren.data() + myWaitingChildren.size();
 }
 
 void CXmlHandler::HandOverAllWaitingChildren()

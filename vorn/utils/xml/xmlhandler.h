@@ -91,7 +91,7 @@ private:
 		// A first child needs no array; from the second on they wait.
 		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
 		{
-			myWaitingChildren.push_back( node );
+			AddWaitingChild( node );
 		}
 		else if( myCurrent->myChildCount == 0 )
 		{
@@ -101,8 +101,8 @@ private:
 		}
 		else
 		{
-			myOpenElements.push_back( COpenElement{ myCurrent, myWaitingChildren.size() } );
-			myWaitingChildren.push_back( node );
+			myOpenElements.push_back( COpenElement{ myCurrent, WaitingCount() } );
+			AddWaitingChild( node );
 		}
 		node->myParent = myCurrent;
 		myCurrent = node;
@@ -166,6 +166,16 @@ private:
 		myCurrent = myCurrent->GetParent();
 	}
 
+	// A child waits, after those before it; room is made by a call only
+	// when there is none.
+	__attribute__(( always_inline )) void AddWaitingChild( CXmlNode* node )
+	{
+		if( myWaitingEnd == myWaitingRoomEnd )
+			GrowWaitingChildren();
+		*myWaitingEnd++ = node;
+	}
+	__attribute__(( noinline )) void GrowWaitingChildren();
+	size_t WaitingCount() const { return static_cast< size_t >( myWaitingEnd - myWaitingChildren.data() ); }
 	// The waiting children of the innermost open element that has any go
 	// to it.
 	void HandOverWaitingChildren();
@@ -187,7 +197,11 @@ private:
 	// An open element keeps its first child itself; the others wait here
 	// until it ends, after those of the elements around it, and then go to
 	// it in one array of the right size instead of one grown child by child.
+	// They run from its start to myWaitingEnd; the rest, to
+	// myWaitingRoomEnd, is room.
 	std::vector< CXmlNode* > myWaitingChildren;
+	CXmlNode** myWaitingEnd;
+	CXmlNode** myWaitingRoomEnd;
 	// The open elements that have children waiting, innermost last.
 	std::vector< COpenElement > myOpenElements;
 };
