@@ -11,6 +11,13 @@ vorn_library(vorn_xml
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlserializer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlvector2.cpp
   DEPS vorn_console)
+# The parser is one unit of many small functions inlined into a few loops,
+# near the growth GCC allows a unit by default: there any change to it
+# could drop the inlining of its hottest paths.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlparser.cpp
+    PROPERTIES COMPILE_OPTIONS "--param=inline-unit-growth=80")
+endif()
 
 vorn_test(vorn_xml_test
   SOURCES
