@@ -440,6 +440,13 @@ void CXmlNode::MakeAttributeRoomElsewhere( size_t count, bool inNameOrder )
 	myAttributes->myInReadOrder = !inNameOrder;
 }
 
+CXmlNode::CAttributeList* CXmlNode::MakeAttributeList( size_t count )
+{
+	if( CAttributeList* const list = CAttributeList::MakeInCurrent( count ) )
+		return list;
+	return CAttributeList::Make( count );
+}
+
 const CXmlNode::CAttribute* CXmlNode::FindAttribute( const std::string& name ) const
 {
 	if( !myAttributes )

@@ -91,6 +91,9 @@ private:
 	// the writer reads content and attributes without copying them.
 	friend class CXmlHandler;
 	friend class CXmlStreamHandler;
+	// The parser fills the attribute list of a plain start tag while it
+	// reads the tag, before the node is made.
+	friend class CXmlParser;
 
 	// A value read from a file is kept as its text, and becomes a container
 	// only when somebody asks for it: most of a file's values are read once
@@ -202,6 +205,9 @@ private:
 			::new( static_cast< void* >( end() ) ) CAttribute( name, text );
 			++mySize;
 		}
+		// The first count entries of the room, made in place while the list
+		// was empty, each read from a file, become its entries.
+		void TakeReadEntries( size_t count ) { mySize = static_cast< uint32_t >( count ); }
 		// One added otherwise, which holds a name and a value of its own.
 		template< class V >
 		void Append( const std::string& name, V&& value )
@@ -302,6 +308,15 @@ private:
 	// ascending name order or in the order read.
 	__attribute__(( noinline )) void MakeAttributeRoom( size_t count, bool inNameOrder );
 	__attribute__(( noinline )) void MakeAttributeRoomElsewhere( size_t count, bool inNameOrder );
+	// An empty list with room for so many, for a node yet to be made, to
+	// which it then goes as MakeAttributeRoom would have made it.
+	__attribute__(( noinline )) static CAttributeList* MakeAttributeList( size_t count );
+	void TakeAttributeList( CAttributeList* list, bool inNameOrder )
+	{
+		list->myInNameOrder = inNameOrder;
+		list->myInReadOrder = !inNameOrder;
+		myAttributes.reset( list );
+	}
 	const CAttribute* FindAttribute( const std::string& name ) const;
 	// Whether the name is new, and whether it keeps the list in name order.
 	bool MayAdd( const std::string& name );

@@ -32,6 +32,13 @@ const size_t SOME_ATTRIBUTES = 64;
 // A start tag with up to so many attributes keeps them in the order read.
 const size_t FEW_ATTRIBUTES = 16;
 
+// A start tag of the form the writer writes with up to so many attributes
+// is read straight into its node's attribute list.
+const size_t LISTED_ATTRIBUTES = 8;
+// The characters of their names and values, blanks, "=" and quotes between
+// them included, at most.
+const size_t LISTED_SPAN = 1024;
+
 // Bytes read from a file at a time.
 const size_t READ_BLOCK = 64 * 1024;
 
@@ -393,6 +400,22 @@ inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, con
 	while( begin < end && *begin != '"' && *begin != '&' )
 		++begin;
 	return begin;
+}
+
+// How many double quotes stand from begin to end; the characters from
+// floor to end may be read, begin among them.
+inline size_t CountQuotes( const char* begin, const char* end, const char* floor )
+{
+	size_t count = 0;
+#if defined( __SSE2__ )
+	const __m128i quotes = _mm_set1_epi8( '"' );
+	FindBySixteen( begin, end, floor,
+		[ quotes ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, quotes ) ) ); },
+		[ &count ]( const char* ) { ++count; return false; } );
+#endif
+	for( ; begin < end; ++begin )
+		count += *begin == '"';
+	return count;
 }
 
 // FindEither, where the characters from floor to end may be read, begin
@@ -1142,6 +1165,8 @@ __attribute__(( always_inline )) inline void CXmlParser::OpenTreeElement( const 
 
 void CXmlParser::OpenTreeElementWithAttributes( const char* begin, const char* end )
 {
+	if( OpenListedTreeElement( begin, end ) )
+		return;
 	const char* name = begin;
 	const char* nameEnd = end;
 	bool empty;
@@ -1209,6 +1234,100 @@ inline void CXmlParser::GiveAttributes( CXmlNode* node )
 			: arena.Copy( attribute.myValue.data(), attribute.myValue.size() );
 		CXmlHandler::AddArenaAttribute( node, name, value );
 	}
+}
+
+inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagEnd )
+{
+	// The tag is taken apart as TakePlainAttributes does, which tells the
+	// form and the checks, but only where that gives its attributes as they
+	// stand and none holds an entity: each entry is then written once, to
+	// the node's list, pointing at where its name and value will lie in the
+	// arena. Their number is known before, from the quotes.
+	const char* at = SkipName( tag, tagEnd, tag );
+	if( at == tag || at == tagEnd || !IsBlank( *at ) )
+		return false;
+	const char* const nameEnd = at;
+	const char* const span = at + 1;
+	const size_t count = CountQuotes( span, tagEnd, tag ) / 2;
+	if( count == 0 || count > LISTED_ATTRIBUTES )
+		return false;
+	// The names and values go to the arena in one copy of the part of the
+	// tag where they stand, as GiveAttributes copies it: up to the last
+	// closing quote, before the blanks and the "/" of an empty element.
+	const char* spanEnd = tagEnd;
+	if( tagEnd[ -1 ] == '/' )
+	{
+		--spanEnd;
+		while( spanEnd > span && IsBlank( spanEnd[ -1 ] ) )
+			--spanEnd;
+	}
+	const size_t reserved = spanEnd - span;
+	// A long one is left to GiveAttributes, so that a hostile tag that
+	// fails late costs the arena nothing.
+	if( reserved == 0 || reserved > LISTED_SPAN )
+		return false;
+
+	CXmlTextArena& arena = myTreeBuilder->Arena();
+	char* const copy = arena.Reserve( reserved );
+	CXmlNode::CAttributeList* const list = CXmlNode::MakeAttributeList( count );
+	CXmlNode::CAttribute* const entries = list->begin();
+	unsigned char lastFirst = 0;
+	bool ascending = true;
+	uint64_t firsts = 0;
+	uint64_t sharedFirsts = 0;
+	// Each attribute holds two of the quotes counted, so that exactly count
+	// of them, the last ending where the span ends, are the whole tag.
+	for( size_t made = 0; ; )
+	{
+		const char* const attributeName = at + 1;
+		const char* const equals = SkipName( attributeName, tagEnd, tag );
+		if( equals == attributeName || tagEnd - equals < 2 || !IsEqualsQuote( equals ) )
+			break;
+		const unsigned char first = static_cast< unsigned char >( *attributeName );
+		ascending = ascending && first > lastFirst;
+		lastFirst = first;
+		const uint64_t firstBit = uint64_t( 1 ) << ( first & 63 );
+		sharedFirsts |= firsts & firstBit;
+		firsts |= firstBit;
+		const char* const value = equals + 2;
+		const char* const quote = FindQuoteOrAmpersand( value, tagEnd, tag );
+		if( quote == tagEnd || *quote != '"' )
+			break;
+		::new( static_cast< void* >( entries + made ) ) CXmlNode::CAttribute(
+			std::string_view( copy + ( attributeName - span ), equals - attributeName ),
+			std::string_view( copy + ( value - span ), quote - value ) );
+		at = quote + 1;
+		if( ++made == count )
+			break;
+		// One blank and the next name follow; anything else fails, and is
+		// left to the readers of other forms.
+		if( tagEnd - at < 2 || !IsBlank( *at ) || IsNameStop( at[ 1 ] ) )
+			break;
+	}
+	// Every attribute taken, up to the end, and given as they stand.
+	if( at != spanEnd || !( ascending || ( sharedFirsts == 0 && count <= FEW_ATTRIBUTES ) ) )
+	{
+		CXmlNode::CAttributeList::Free( list );
+		arena.GiveBack( copy, reserved );
+		return false;
+	}
+	const bool empty = spanEnd != tagEnd;
+	CXmlNode* const node = myTreeBuilder->OpenElement( tag, nameEnd - tag, 0 );
+	if( node )
+	{
+		list->TakeReadEntries( count );
+		node->TakeAttributeList( list, ascending );
+		node->UseArena( arena );
+		arena.KeepCopy( copy, reserved, span, at - span );
+	}
+	else
+	{
+		CXmlNode::CAttributeList::Free( list );
+		arena.GiveBack( copy, reserved );
+	}
+	if( empty )
+		myTreeBuilder->CloseElement();
+	return true;
 }
 
 inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd, const char*& nameEnd, bool& empty, bool& settled )

@@ -136,6 +136,11 @@ private:
 	// The same, of a tag that holds a "=": its attributes are taken off and
 	// given to the element in one call. Apart, as most tags have none.
 	__attribute__(( noinline )) void OpenTreeElementWithAttributes( const char* begin, const char* end );
+	// The same, of a tag of the form the writer writes whose attributes, a
+	// few, go to the node as they stand, none with an entity: the node is
+	// opened with them, read straight into its list. False, having done
+	// nothing, for any other tag.
+	__attribute__(( always_inline )) bool OpenListedTreeElement( const char* tag, const char* tagEnd );
 	// Moves name and nameEnd, a start tag at first, to its element name,
 	// taking its attributes to give off it when it holds a "=", and tells
 	// whether the tag ends the element too. False for a tag without an

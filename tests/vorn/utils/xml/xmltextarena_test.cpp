@@ -159,5 +159,39 @@ TEST( XmlTextArena, DecodedCopiesGiveBackTheRoomDecodingSaves )
 	EXPECT_TRUE( guard.myArena->Copy( "", 0 ).empty() );
 }
 
+TEST( XmlTextArena, ReservedRoomKeepsItsCopyAndGivesTheRestBack )
+{
+	// Room in the current block, in a new small block, and in a block of
+	// its own, kept from none of it to all.
+	struct CReserveCase
+	{
+		size_t myReserved;
+		size_t myKept;
+	};
+	const CReserveCase cases[] = { { 10, 0 }, { 10, 4 }, { 10, 10 }, { 300, 0 }, { 300, 299 }, { 20 * 1024, 0 }, { 20 * 1024, 100 } };
+	for( const CReserveCase& reserve : cases )
+	{
+		CArenaGuard guard;
+		CXmlTextArena& arena = *guard.myArena;
+		const std::string_view before = arena.Copy( "before", 6 );
+		const std::string text = Pattern( reserve.myReserved, 1 );
+		char* const room = arena.Reserve( reserve.myReserved );
+		if( reserve.myKept == 0 )
+			arena.GiveBack( room, reserve.myReserved );
+		else
+			arena.KeepCopy( room, reserve.myReserved, text.data(), reserve.myKept );
+		const std::string_view after = arena.Copy( "after", 5 );
+		EXPECT_EQ( "before", before ) << reserve.myReserved << " " << reserve.myKept;
+		EXPECT_EQ( "after", after ) << reserve.myReserved << " " << reserve.myKept;
+		EXPECT_EQ( text.substr( 0, reserve.myKept ), std::string_view( room, reserve.myKept ) ) << reserve.myReserved << " " << reserve.myKept;
+		// What is given back of a small block's room is what the next copy
+		// takes; a block of its own stays as it is.
+		if( reserve.myReserved < 16 * 1024 )
+			EXPECT_EQ( room + reserve.myKept, after.data() ) << reserve.myReserved << " " << reserve.myKept;
+		else
+			EXPECT_TRUE( after.data() + after.size() <= room || after.data() >= room + reserve.myReserved ) << reserve.myKept;
+	}
+}
+
 } // end of anonymous namespace
 } // end of namespace vorn
