@@ -1318,7 +1318,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 		list->TakeReadEntries( count );
 		node->TakeAttributeList( list, ascending );
 		node->UseArena( arena );
-		arena.KeepCopy( copy, reserved, span, at - span );
+		CXmlTextArena::Fill( copy, span, reserved );
 	}
 	else
 	{

@@ -40,19 +40,14 @@ public:
 	}
 	// The same, with its entities decoded.
 	std::string_view CopyDecoded( const char* text, size_t length );
-	// Room for up to length characters (one at least), for a text whose
-	// length is known only once it is read, but whose place is needed
-	// before: KeepCopy then fills the room, or GiveBack returns all of it.
-	// Nothing else may be copied to the arena in between.
+	// Room for length characters (one at least), for a text whose place is
+	// needed before it is known to be kept: Fill then copies it there, or
+	// GiveBack returns the room. Nothing else may be copied to the arena in
+	// between.
 	char* Reserve( size_t length ) { return Allocate( length ); }
-	// Copies the text, length characters at most of those reserved, to
-	// the room, whose rest is given back: the arena then holds what Copy
-	// of the text would have given.
-	void KeepCopy( char* room, size_t reserved, const char* text, size_t length )
-	{
-		CopyBytes( room, text, length );
-		GiveBack( room + length, reserved - length );
-	}
+	// Copies the text to room reserved for it: the arena then holds what
+	// Copy of the text would have given.
+	static void Fill( char* room, const char* text, size_t length ) { CopyBytes( room, text, length ); }
 	// Gives back the end of the room last reserved, from room on, length
 	// characters; room in a block of its own stays.
 	void GiveBack( char* room, size_t length )

@@ -159,7 +159,7 @@ TEST( XmlTextArena, DecodedCopiesGiveBackTheRoomDecodingSaves )
 	EXPECT_TRUE( guard.myArena->Copy( "", 0 ).empty() );
 }
 
-TEST( XmlTextArena, ReservedRoomKeepsItsCopyAndGivesTheRestBack )
+TEST( XmlTextArena, ReservedRoomKeepsWhatIsFilledAndGivesTheRestBack )
 {
 	// Room in the current block, in a new small block, and in a block of
 	// its own, kept from none of it to all.
@@ -176,10 +176,8 @@ TEST( XmlTextArena, ReservedRoomKeepsItsCopyAndGivesTheRestBack )
 		const std::string_view before = arena.Copy( "before", 6 );
 		const std::string text = Pattern( reserve.myReserved, 1 );
 		char* const room = arena.Reserve( reserve.myReserved );
-		if( reserve.myKept == 0 )
-			arena.GiveBack( room, reserve.myReserved );
-		else
-			arena.KeepCopy( room, reserve.myReserved, text.data(), reserve.myKept );
+		CXmlTextArena::Fill( room, text.data(), reserve.myKept );
+		arena.GiveBack( room + reserve.myKept, reserve.myReserved - reserve.myKept );
 		const std::string_view after = arena.Copy( "after", 5 );
 		EXPECT_EQ( "before", before ) << reserve.myReserved << " " << reserve.myKept;
 		EXPECT_EQ( "after", after ) << reserve.myReserved << " " << reserve.myKept;
