@@ -402,19 +402,36 @@ inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, con
 	return begin;
 }
 
-// How many double quotes stand from begin to end; the characters from
-// floor to end may be read, begin among them.
-inline size_t CountQuotes( const char* begin, const char* end, const char* floor )
+// Where the double quotes from begin to end stand, into quotes, which has
+// room for most of them; how many there are, or most + 1 when there are
+// more or an "&" stands there too. The characters from floor to end may be
+// read, begin among them.
+inline size_t FindQuotes( const char* begin, const char* end, const char* floor, const char** quotes, size_t most )
 {
 	size_t count = 0;
+	const auto take = [ quotes, most, &count ]( const char* at )
+	{
+		if( *at == '&' || count == most )
+		{
+			count = most + 1;
+			return true;
+		}
+		quotes[ count++ ] = at;
+		return false;
+	};
 #if defined( __SSE2__ )
-	const __m128i quotes = _mm_set1_epi8( '"' );
-	FindBySixteen( begin, end, floor,
-		[ quotes ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, quotes ) ) ); },
-		[ &count ]( const char* ) { ++count; return false; } );
+	const __m128i quoteChunk = _mm_set1_epi8( '"' );
+	const __m128i ampersands = _mm_set1_epi8( '&' );
+	if( FindBySixteen( begin, end, floor,
+			[ quoteChunk, ampersands ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, quoteChunk ), _mm_cmpeq_epi8( chunk, ampersands ) ) ) ); },
+			take ) )
+		return count;
 #endif
 	for( ; begin < end; ++begin )
-		count += *begin == '"';
+	{
+		if( ( *begin == '"' || *begin == '&' ) && take( begin ) )
+			break;
+	}
 	return count;
 }
 
@@ -1242,15 +1259,19 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 	// form and the checks, but only where that gives its attributes as they
 	// stand and none holds an entity: each entry is then written once, to
 	// the node's list, pointing at where its name and value will lie in the
-	// arena. Their number is known before, from the quotes.
+	// arena. Their number is known before, from the quotes, and where
+	// their values end.
 	const char* at = SkipName( tag, tagEnd, tag );
 	if( at == tag || at == tagEnd || !IsBlank( *at ) )
 		return false;
 	const char* const nameEnd = at;
 	const char* const span = at + 1;
-	const size_t count = CountQuotes( span, tagEnd, tag ) / 2;
-	if( count == 0 || count > LISTED_ATTRIBUTES )
+	// The quotes, two for each attribute, also tell where each value ends.
+	const char* quotes[ 2 * LISTED_ATTRIBUTES ];
+	const size_t found = FindQuotes( span, tagEnd, tag, quotes, 2 * LISTED_ATTRIBUTES );
+	if( found < 2 || found > 2 * LISTED_ATTRIBUTES )
 		return false;
+	const size_t count = found / 2;
 	// The names and values go to the arena in one copy of the part of the
 	// tag where they stand, as GiveAttributes copies it: up to the last
 	// closing quote, before the blanks and the "/" of an empty element.
@@ -1289,10 +1310,11 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 		const uint64_t firstBit = uint64_t( 1 ) << ( first & 63 );
 		sharedFirsts |= firsts & firstBit;
 		firsts |= firstBit;
+		// The quote after the "=" is the first of this attribute's two, as
+		// names hold none and a blank alone stands between attributes; the
+		// value ends at the next, as no "&" stands in the tag.
 		const char* const value = equals + 2;
-		const char* const quote = FindQuoteOrAmpersand( value, tagEnd, tag );
-		if( quote == tagEnd || *quote != '"' )
-			break;
+		const char* const quote = quotes[ 2 * made + 1 ];
 		::new( static_cast< void* >( entries + made ) ) CXmlNode::CAttribute(
 			std::string_view( copy + ( attributeName - span ), equals - attributeName ),
 			std::string_view( copy + ( value - span ), quote - value ) );

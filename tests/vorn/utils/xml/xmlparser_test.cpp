@@ -150,6 +150,7 @@ const CParseCase TRICKY_STRING_CASES[] =
 		"<r><a b=\"1\" c=\"2\" d=\"3\" e=\"4\" f=\"5\" g=\"6\" h=\"7\" i=\"8\"/><j i=\"8\" h=\"7\" g=\"6\" f=\"5\" e=\"4\" d=\"3\" c=\"2\" b=\"1\" k=\"9\"/></r>",
 		"r{a[b=1 c=2 d=3 e=4 f=5 g=6 h=7 i=8],j[b=1 c=2 d=3 e=4 f=5 g=6 h=7 i=8 k=9]}" },
 	CParseCase{ "blanks and tabs before the closing slash", "<r><a x=\"1\" \t /><b y=\"2\"\t/><c z=\"3\" / /></r>", "r{a[x=1],b[y=2],c /[z=3]}" },
+	CParseCase{ "an ampersand where a value would end", "<r><t x=\"a& b=\"c\" d=\"e\"/></r>", "r{t[x=a& b=\"c\" d=\"e\"/]}" },
 	CParseCase{ "values ending in a slash", "<r><a x=\"1/\"/><b y=\"/\" /><c z=\"/\"></c></r>", "r{a[x=1/],b[y=/],c[z=/]}" },
 	CParseCase{ "attributes of nested and repeated elements",
 		"<r k=\"0\"><o id=\"1\" t=\"d\"><p/></o><o t=\"e\" id=\"2\"/></r>", "r[k=0]{o[id=1 t=d]{p},o[id=2 t=e]}" },
