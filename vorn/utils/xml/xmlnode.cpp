@@ -7,6 +7,8 @@
 
 namespace vorn {
 
+std::atomic< CMemoryPool* > impl::theAttributeListPools[ impl::POOLED_ATTRIBUTE_LISTS ] = {};
+
 namespace {
 
 const CAnyContainer& EmptyAttribute()
@@ -44,20 +46,9 @@ inline CMemoryPool* PoolOfRoom( std::atomic< CMemoryPool* >& pool, size_t slotBy
 	return made != nullptr ? made : MakePool( pool, slotBytes );
 }
 
-// Attribute lists with room for 1, 2, 4 and 8 entries.
-const size_t POOLED_ATTRIBUTE_LISTS = 4;
-std::atomic< CMemoryPool* > theAttributeListPools[ POOLED_ATTRIBUTE_LISTS ] = {};
-
-// Whether a list with room for so many comes from a pool, and which: the
-// room of pool i, 1 << i, is the least power of two of at least capacity.
-inline bool IsPooledAttributeList( size_t capacity )
-{
-	return capacity <= size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 );
-}
-inline size_t AttributeListPoolIndex( size_t capacity )
-{
-	return capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
-}
+using impl::theAttributeListPools;
+using impl::IsPooledAttributeList;
+using impl::AttributeListPoolIndex;
 
 // The pool for a list with room for so many, which it rounds up to the
 // pool's room, given the bytes of the list's figures and of an entry; null
@@ -360,17 +351,6 @@ __attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAtt
 	return ::new( block ) CAttributeList( static_cast< uint32_t >( capacity ), pool );
 }
 
-__attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::MakeInCurrent( size_t capacity )
-{
-	if( capacity == 0 || !IsPooledAttributeList( capacity ) )
-		return nullptr;
-	const size_t i = AttributeListPoolIndex( capacity );
-	CMemoryPool* const pool = theAttributeListPools[ i ].load( std::memory_order_acquire );
-	const size_t room = size_t( 1 ) << i;
-	void* const block = pool ? pool->AllocateInCurrent( sizeof( CAttributeList ) + room * sizeof( CAttribute ) ) : nullptr;
-	return block ? ::new( block ) CAttributeList( static_cast< uint32_t >( room ), pool ) : nullptr;
-}
-
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, size_t capacity )
 {
 	CAttributeList* grown = Make( capacity );
@@ -440,10 +420,8 @@ void CXmlNode::MakeAttributeRoomElsewhere( size_t count, bool inNameOrder )
 	myAttributes->myInReadOrder = !inNameOrder;
 }
 
-CXmlNode::CAttributeList* CXmlNode::MakeAttributeList( size_t count )
+CXmlNode::CAttributeList* CXmlNode::MakeAttributeListElsewhere( size_t count )
 {
-	if( CAttributeList* const list = CAttributeList::MakeInCurrent( count ) )
-		return list;
 	return CAttributeList::Make( count );
 }
 

@@ -1,6 +1,7 @@
 #ifndef VORN_UTILS_XML_XMLNODE_H
 #define VORN_UTILS_XML_XMLNODE_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <locale>
@@ -27,6 +28,26 @@ namespace vorn {
 // of a node read from a file, and its name when that is long, lie in its
 // tree's arena, which the node keeps alive (see CXmlTextArena); text given
 // through SetContent and a name given through SetName are the node's own.
+namespace impl {
+
+// Attribute lists with room for 1, 2, 4 and 8 entries come from a pool for
+// each, made when a list of its size is first wanted (see xmlnode.cpp).
+const size_t POOLED_ATTRIBUTE_LISTS = 4;
+extern std::atomic< CMemoryPool* > theAttributeListPools[ POOLED_ATTRIBUTE_LISTS ];
+
+// Whether a list with room for so many comes from a pool, and which: the
+// room of pool i, 1 << i, is the least power of two of at least capacity.
+inline bool IsPooledAttributeList( size_t capacity )
+{
+	return capacity <= size_t( 1 ) << ( POOLED_ATTRIBUTE_LISTS - 1 );
+}
+inline size_t AttributeListPoolIndex( size_t capacity )
+{
+	return capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+}
+
+} // end of namespace impl
+
 class CXmlNode final : public CMemoryPoolObject< CXmlNode, 5000 >
 {
 public:
@@ -310,7 +331,9 @@ private:
 	__attribute__(( noinline )) void MakeAttributeRoomElsewhere( size_t count, bool inNameOrder );
 	// An empty list with room for so many, for a node yet to be made, to
 	// which it then goes as MakeAttributeRoom would have made it.
-	__attribute__(( noinline )) static CAttributeList* MakeAttributeList( size_t count );
+	// Inline while the current block of its pool has room.
+	static CAttributeList* MakeAttributeList( size_t count );
+	__attribute__(( noinline )) static CAttributeList* MakeAttributeListElsewhere( size_t count );
 	void TakeAttributeList( CAttributeList* list, bool inNameOrder )
 	{
 		list->myInNameOrder = inNameOrder;
@@ -410,6 +433,24 @@ private:
 	// users. Null for a node that holds no such text.
 	CXmlTextArena* myArena;
 };
+
+inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::MakeInCurrent( size_t capacity )
+{
+	if( capacity == 0 || !impl::IsPooledAttributeList( capacity ) )
+		return nullptr;
+	const size_t i = impl::AttributeListPoolIndex( capacity );
+	CMemoryPool* const pool = impl::theAttributeListPools[ i ].load( std::memory_order_acquire );
+	const size_t room = size_t( 1 ) << i;
+	void* const block = pool ? pool->AllocateInCurrent( sizeof( CAttributeList ) + room * sizeof( CAttribute ) ) : nullptr;
+	return block ? ::new( block ) CAttributeList( static_cast< uint32_t >( room ), pool ) : nullptr;
+}
+
+inline CXmlNode::CAttributeList* CXmlNode::MakeAttributeList( size_t count )
+{
+	if( CAttributeList* const list = CAttributeList::MakeInCurrent( count ) )
+		return list;
+	return MakeAttributeListElsewhere( count );
+}
 
 // Deletes the node with its whole subtree; null is ignored.
 void ReleaseXmlNode( CXmlNode* node );
