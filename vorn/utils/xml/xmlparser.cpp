@@ -409,28 +409,43 @@ inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, con
 inline size_t FindQuotes( const char* begin, const char* end, const char* floor, const char** quotes, size_t most )
 {
 	size_t count = 0;
-	const auto take = [ quotes, most, &count ]( const char* at )
-	{
-		if( *at == '&' || count == most )
-		{
-			count = most + 1;
-			return true;
-		}
-		quotes[ count++ ] = at;
-		return false;
-	};
 #if defined( __SSE2__ )
+	// Sixteen at a time: an "&" among them fails the whole look at once,
+	// and only the quotes are then taken one by one.
 	const __m128i quoteChunk = _mm_set1_epi8( '"' );
 	const __m128i ampersands = _mm_set1_epi8( '&' );
-	if( FindBySixteen( begin, end, floor,
-			[ quoteChunk, ampersands ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( chunk, quoteChunk ), _mm_cmpeq_epi8( chunk, ampersands ) ) ) ); },
-			take ) )
-		return count;
+	for( ;; )
+	{
+		const char* base = begin;
+		if( end - begin < 16 )
+		{
+			if( begin == end )
+				return count;
+			if( end - floor < 16 )
+				break;
+			base = end - 16;
+		}
+		const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( base ) );
+		const unsigned from = ~0u << ( begin - base );
+		if( ( static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, ampersands ) ) ) & from ) != 0 )
+			return most + 1;
+		unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, quoteChunk ) ) ) & from;
+		while( found != 0 )
+		{
+			if( count == most )
+				return most + 1;
+			quotes[ count++ ] = base + __builtin_ctz( found );
+			found &= found - 1;
+		}
+		begin = base + 16;
+	}
 #endif
 	for( ; begin < end; ++begin )
 	{
-		if( ( *begin == '"' || *begin == '&' ) && take( begin ) )
-			break;
+		if( *begin == '&' || ( *begin == '"' && count == most ) )
+			return most + 1;
+		if( *begin == '"' )
+			quotes[ count++ ] = begin;
 	}
 	return count;
 }
