@@ -1337,8 +1337,10 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 		if( ++made == count )
 			break;
 		// One blank and the next name follow; anything else fails, and is
-		// left to the readers of other forms.
-		if( tagEnd - at < 2 || !IsBlank( *at ) || IsNameStop( at[ 1 ] ) )
+		// left to the readers of other forms. Quotes are left, so the blank
+		// and the name's first character lie before the end; a character
+		// there that stops a name fails as the next name's end above.
+		if( !IsBlank( *at ) )
 			break;
 	}
 	// Every attribute taken, up to the end, and given as they stand.
