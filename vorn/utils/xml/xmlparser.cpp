@@ -402,10 +402,14 @@ inline const char* FindQuoteOrAmpersand( const char* begin, const char* end, con
 	return begin;
 }
 
+// The room FindQuotes needs past the most it looks for: all of a chunk's
+// sixteen characters go there before their number is checked.
+const size_t QUOTES_PAST_MOST = 16;
+
 // Where the double quotes from begin to end stand, into quotes, which has
-// room for most of them; how many there are, or most + 1 when there are
-// more or an "&" stands there too. The characters from floor to end may be
-// read, begin among them.
+// room for most of them and QUOTES_PAST_MOST more; how many there are, or
+// most + 1 when there are more or an "&" stands there too. The characters
+// from floor to end may be read, begin among them.
 inline size_t FindQuotes( const char* begin, const char* end, const char* floor, const char** quotes, size_t most )
 {
 	size_t count = 0;
@@ -430,13 +434,14 @@ inline size_t FindQuotes( const char* begin, const char* end, const char* floor,
 		if( ( static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, ampersands ) ) ) & from ) != 0 )
 			return most + 1;
 		unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, quoteChunk ) ) ) & from;
+		// The room past most takes the chunk's quotes, counted after it.
 		while( found != 0 )
 		{
-			if( count == most )
-				return most + 1;
 			quotes[ count++ ] = base + __builtin_ctz( found );
 			found &= found - 1;
 		}
+		if( count > most )
+			return most + 1;
 		begin = base + 16;
 	}
 #endif
@@ -1282,7 +1287,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 	const char* const nameEnd = at;
 	const char* const span = at + 1;
 	// The quotes, two for each attribute, also tell where each value ends.
-	const char* quotes[ 2 * LISTED_ATTRIBUTES ];
+	const char* quotes[ 2 * LISTED_ATTRIBUTES + QUOTES_PAST_MOST ];
 	const size_t found = FindQuotes( span, tagEnd, tag, quotes, 2 * LISTED_ATTRIBUTES );
 	if( found < 2 || found > 2 * LISTED_ATTRIBUTES )
 		return false;
