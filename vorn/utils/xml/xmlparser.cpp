@@ -745,9 +745,10 @@ const char* CXmlParser::TakeSimpleLines( const char* at, const char* end )
 template< bool TREE >
 const char* CXmlParser::TakeSimpleLinesFor( const char* at, const char* end )
 {
+	const std::uintptr_t lastLong = static_cast< std::string::size_type >( end - at ) > LONGEST_WHOLE_LINE ? reinterpret_cast< std::uintptr_t >( end ) - ( LONGEST_WHOLE_LINE + 1 ) : 0;
 	while( at < end )
 	{
-		const char* const next = TakeSimpleLine< TREE >( at, end );
+		const char* const next = TakeSimpleLine< TREE >( at, end, lastLong );
 		if( !next )
 			break;
 		at = next;
@@ -756,11 +757,11 @@ const char* CXmlParser::TakeSimpleLinesFor( const char* at, const char* end )
 }
 
 template< bool TREE >
-__attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end )
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( const char* line, const char* end, std::uintptr_t lastLong )
 {
 	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
 	// characters is long and is fed in pieces; scanning stops there.
-	const char* const limit = static_cast< std::string::size_type >( end - line ) > LONGEST_WHOLE_LINE ? line + LONGEST_WHOLE_LINE + 1 : end;
+	const char* const limit = reinterpret_cast< std::uintptr_t >( line ) <= lastLong ? line + LONGEST_WHOLE_LINE + 1 : end;
 	const char* at = SkipBlanks( line, limit );
 	if( at == limit )
 		return nullptr;

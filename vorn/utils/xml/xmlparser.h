@@ -2,6 +2,7 @@
 #define VORN_UTILS_XML_XMLPARSER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +91,11 @@ private:
 	// any other line.
 	// TREE tells that the handler is a plain tree builder, which is then
 	// given the text and tags straight.
+	// lastLong is the address of the last line start from which a line
+	// runs over LONGEST_WHOLE_LINE + 1 characters before end, 0 when none
+	// does: worked out once for the lines up to end.
 	template< bool TREE >
-	const char* TakeSimpleLine( const char* line, const char* end );
+	const char* TakeSimpleLine( const char* line, const char* end, std::uintptr_t lastLong );
 	// The line whose first "<" stands at open, and the ">" of that tag at
 	// close (withEquals tells whether a "=" comes between), when it is a
 	// tag, a text and a tag, as "<x>0</x>", ending before limit

@@ -376,6 +376,36 @@ TEST( XmlParser, LongLinesAcrossTheReadBlocksParseAsTheirPieces )
 	ReleaseXmlNode( fedLineByLine );
 }
 
+TEST( XmlParser, ALastLineWithoutLineFeedIsReadNoFurtherThanTheFileEnds )
+{
+	// The last read block of a file is not full: what lies after the file's
+	// end in it is left from the block before, here lines of a ">" alone.
+	// A last line without a line feed, a tag cut off after a few short
+	// lines and around the length from which lines are fed in pieces, ends
+	// where the file does: it is no tag.
+	std::string firstBlock = "<r>\n<v>\n";
+	while( firstBlock.size() < 64 * 1024 )
+		firstBlock += ">\n";
+	ASSERT_EQ( 64u * 1024, firstBlock.size() );
+	for( size_t length = 240; length <= 262; ++length )
+	{
+		std::string lines = firstBlock;
+		for( int i = 0; i < 20; ++i )
+			lines += "q\n";
+		lines += "<w" + std::string( length - 2, 'a' );
+		const std::string path = test::ScratchPath( "lastline.xml" );
+		test::WriteTextFile( path, lines );
+		CXmlNode* fromFile = ParseFileTree( path );
+		CXmlNode* fedLineByLine = ParseLineByLine( lines );
+		ASSERT_NE( nullptr, fromFile ) << length;
+		const std::string tree = test::DescribeXmlTree( fromFile );
+		EXPECT_EQ( std::string::npos, tree.find( "aaa" ) ) << length;
+		EXPECT_EQ( test::DescribeXmlTree( fedLineByLine ), tree ) << length;
+		ReleaseXmlNode( fromFile );
+		ReleaseXmlNode( fedLineByLine );
+	}
+}
+
 TEST( XmlParser, TextLinesAcrossTheReadBlocksReachTheirElements )
 {
 	// Content on lines of its own, as the writer puts it, with lines that
