@@ -1003,10 +1003,19 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 			else
 				myTreeBuilder->SetText( text, textEnd - text );
 		}
+		// An end tag closes whatever follows its "/", which trimming
+		// leaves where it is.
 		const char* const tag = SkipBlanks( open + 1, close + 1 );
-		const char* tagEnd = close;
-		CleanEnd( tag, tagEnd );
-		HandleTreeTag( tag, tagEnd, withEquals );
+		if( *tag == '/' )
+		{
+			myTreeBuilder->CloseElement();
+		}
+		else
+		{
+			const char* tagEnd = close;
+			CleanEnd( tag, tagEnd );
+			HandleTreeTag( tag, tagEnd, withEquals );
+		}
 		begin = close + 1;
 		if( begin == end )
 			return begin;
