@@ -790,7 +790,6 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		}
 		const char* const tag = SkipBlanks( at + 1, close + 1 );
 		const char* tagEnd = close;
-		TrimEnd( tag, tagEnd );
 		if( TREE )
 		{
 			if( myPendingText )
@@ -805,10 +804,21 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 			{
 				FlushTextBuffer();
 			}
-			HandleTreeTag( tag, tagEnd, withEquals );
+			// An end tag closes whatever follows its "/", which trimming
+			// leaves where it is.
+			if( *tag == '/' )
+			{
+				myTreeBuilder->CloseElement();
+			}
+			else
+			{
+				TrimEnd( tag, tagEnd );
+				HandleTreeTag( tag, tagEnd, withEquals );
+			}
 		}
 		else
 		{
+			TrimEnd( tag, tagEnd );
 			FlushCollectedText();
 			HandleCleanTag( tag, tagEnd, withEquals );
 		}
