@@ -876,13 +876,19 @@ const char* CXmlParser::TakeTreeTextLine( const char* open, const char* close, b
 			myTreeBuilder->SetText( text, textEnd - text );
 	}
 	const char* const secondTag = SkipRareBlanks( secondOpen + 1, secondClose );
-	const char* secondTagEnd = secondClose;
-	TrimEnd( secondTag, secondTagEnd );
-	// Mostly the end tag of the first.
-	if( secondTag != secondTagEnd && *secondTag == '/' )
+	// Mostly the end tag of the first, which closes whatever follows its
+	// "/": trimming leaves that where it is. The ">" stands after a tag
+	// that is empty.
+	if( *secondTag == '/' )
+	{
 		myTreeBuilder->CloseElement();
+	}
 	else
+	{
+		const char* secondTagEnd = secondClose;
+		TrimEnd( secondTag, secondTagEnd );
 		HandleCleanTag( secondTag, secondTagEnd );
+	}
 	return after + 1;
 }
 
