@@ -326,6 +326,33 @@ inline bool IsEqualsQuote( const char* at )
 	return pair == equalsQuote;
 }
 
+// What OrderAttributes would look at first, gathered on the way through a
+// tag's names: whether their first characters ascend, which puts the names
+// in name order, and whether any two share a bit of those for their first
+// characters, without which no name is there twice.
+struct CNameFirsts
+{
+	void Take( const char* name )
+	{
+		const unsigned char first = static_cast< unsigned char >( *name );
+		ascending = ascending && first > lastFirst;
+		lastFirst = first;
+		const uint64_t firstBit = uint64_t( 1 ) << ( first & 63 );
+		sharedFirsts |= firsts & firstBit;
+		firsts |= firstBit;
+	}
+	// Whether the attributes go as they stand: when the first characters
+	// of their names ascend, or, a few, when no two of them share a bit,
+	// which leaves them out of name order with no name twice. Names that
+	// share a first character are left to OrderAttributes.
+	bool Settled( size_t count ) const { return ascending || ( sharedFirsts == 0 && count <= FEW_ATTRIBUTES ); }
+
+	unsigned char lastFirst = 0;
+	bool ascending = true;
+	uint64_t firsts = 0;
+	uint64_t sharedFirsts = 0;
+};
+
 // The first such character in the range, or null when there is none.
 __attribute__(( always_inline )) inline const char* Find( const char* begin, const char* end, char c )
 {
@@ -1338,10 +1365,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 	char* const copy = arena.Reserve( reserved );
 	CXmlNode::CAttributeList* const list = CXmlNode::MakeAttributeList( count );
 	CXmlNode::CAttribute* const entries = list->begin();
-	unsigned char lastFirst = 0;
-	bool ascending = true;
-	uint64_t firsts = 0;
-	uint64_t sharedFirsts = 0;
+	CNameFirsts names;
 	// Each attribute holds two of the quotes counted, so that exactly count
 	// of them, the last ending where the span ends, are the whole tag.
 	for( size_t made = 0; ; )
@@ -1350,12 +1374,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 		const char* const equals = SkipName( attributeName, tagEnd, tag );
 		if( equals == attributeName || tagEnd - equals < 2 || !IsEqualsQuote( equals ) )
 			break;
-		const unsigned char first = static_cast< unsigned char >( *attributeName );
-		ascending = ascending && first > lastFirst;
-		lastFirst = first;
-		const uint64_t firstBit = uint64_t( 1 ) << ( first & 63 );
-		sharedFirsts |= firsts & firstBit;
-		firsts |= firstBit;
+		names.Take( attributeName );
 		// The quote after the "=" is the first of this attribute's two, as
 		// names hold none and a blank alone stands between attributes; the
 		// value ends at the next, as no "&" stands in the tag.
@@ -1375,7 +1394,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 			break;
 	}
 	// Every attribute taken, up to the end, and given as they stand.
-	if( at != spanEnd || !( ascending || ( sharedFirsts == 0 && count <= FEW_ATTRIBUTES ) ) )
+	if( at != spanEnd || !names.Settled( count ) )
 	{
 		CXmlNode::CAttributeList::Free( list );
 		arena.GiveBack( copy, reserved );
@@ -1386,7 +1405,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 	if( node )
 	{
 		list->TakeReadEntries( count );
-		node->TakeAttributeList( list, ascending );
+		node->TakeAttributeList( list, names.ascending );
 		node->UseArena( arena );
 		CXmlTextArena::Fill( copy, span, reserved );
 	}
@@ -1412,14 +1431,7 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 	if( at == tag || at == tagEnd || !IsBlank( *at ) )
 		return false;
 	nameEnd = at;
-	// What OrderAttributes would look at first, gathered on the way: whether
-	// the names' first characters ascend, which puts the names in name
-	// order, and whether any two share a bit of those for their first
-	// characters, without which no name is there twice.
-	unsigned char lastFirst = 0;
-	bool ascending = true;
-	uint64_t firsts = 0;
-	uint64_t sharedFirsts = 0;
+	CNameFirsts names;
 	// The entries kept from tags before, and how many; the first count
 	// are this tag's, which become myTagAttributeCount at the end.
 	CTagAttribute* attributes = myTagAttributes.data();
@@ -1432,12 +1444,7 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 		const char* const equals = SkipName( attributeName, tagEnd, tag );
 		if( equals == attributeName || tagEnd - equals < 2 || !IsEqualsQuote( equals ) )
 			return false;
-		const unsigned char first = static_cast< unsigned char >( *attributeName );
-		ascending = ascending && first > lastFirst;
-		lastFirst = first;
-		const uint64_t firstBit = uint64_t( 1 ) << ( first & 63 );
-		sharedFirsts |= firsts & firstBit;
-		firsts |= firstBit;
+		names.Take( attributeName );
 		const char* const value = equals + 2;
 		// The closing quote, and whether an entity comes before it, in one
 		// look; a value that holds one is looked through again.
@@ -1496,15 +1503,11 @@ inline bool CXmlParser::TakePlainAttributes( const char* tag, const char* tagEnd
 	myPlainSpanEnd = at;
 	myTagAttributeCount = count;
 
-	// The attributes go as they stand when the first characters of their
-	// names ascend, or, a few, when no two of them share a bit, which
-	// leaves them out of name order with no name twice. Names that share
-	// a first character are left to OrderAttributes.
-	if( ascending || ( sharedFirsts == 0 && count <= FEW_ATTRIBUTES ) )
+	if( names.Settled( count ) )
 	{
 		myGivenCount = count;
 		myGivenFromTag = true;
-		myAttributesInNameOrder = ascending;
+		myAttributesInNameOrder = names.ascending;
 		settled = true;
 	}
 	return true;
