@@ -50,6 +50,31 @@ std::string DescribeParsedFile( const std::string& text )
 	return description;
 }
 
+// A text of so many letters with the entity before the letter at entityAt
+// (none when that is past the letters), and what it reads as.
+struct CTextWithEntity
+{
+	std::string myText;
+	std::string myDecoded;
+};
+
+CTextWithEntity TextWithEntityAt( size_t length, size_t entityAt, const char* entity, char decoded )
+{
+	CTextWithEntity made;
+	for( size_t i = 0; i < length; ++i )
+	{
+		if( i == entityAt )
+		{
+			made.myText += entity;
+			made.myDecoded += decoded;
+		}
+		const char c = static_cast< char >( 'a' + ( i + length ) % 26 );
+		made.myText += c;
+		made.myDecoded += c;
+	}
+	return made;
+}
+
 struct CParseCase
 {
 	const char* myWhat;
@@ -554,19 +579,9 @@ TEST( XmlParser, TextsWithAnEntityAnywhereReadDecoded )
 		for( size_t entityAt = 0; entityAt <= length + 1; ++entityAt )
 		{
 			// entityAt past the text: a plain one.
-			std::string text;
-			std::string decoded;
-			for( size_t i = 0; i < length; ++i )
-			{
-				if( i == entityAt )
-				{
-					text += "&amp;";
-					decoded += '&';
-				}
-				const char c = static_cast< char >( 'a' + ( i + length ) % 26 );
-				text += c;
-				decoded += c;
-			}
+			CTextWithEntity made = TextWithEntityAt( length, entityAt, "&amp;", '&' );
+			std::string& text = made.myText;
+			std::string& decoded = made.myDecoded;
 			if( entityAt == length )
 			{
 				text += "&gt;";
@@ -612,19 +627,9 @@ TEST( XmlParser, LongTextsOnOneLineReadDecodedWithAnEntityAnywhere )
 		// entityAt at the end: a plain text.
 		for( size_t entityAt = 0; entityAt <= length; ++entityAt )
 		{
-			std::string text;
-			std::string decoded;
-			for( size_t i = 0; i < length; ++i )
-			{
-				if( i == entityAt )
-				{
-					text += "&lt;";
-					decoded += '<';
-				}
-				const char c = static_cast< char >( 'a' + ( i + length ) % 26 );
-				text += c;
-				decoded += c;
-			}
+			const CTextWithEntity made = TextWithEntityAt( length, entityAt, "&lt;", '<' );
+			const std::string& text = made.myText;
+			const std::string& decoded = made.myDecoded;
 			oneLine += "<v>" + text + "</v>";
 			expected += std::string( expected.size() > 2 ? "," : "" ) + "v" + ( decoded.empty() ? "" : "'" + decoded + "'" );
 		}
