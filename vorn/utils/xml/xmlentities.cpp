@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined( __SSE2__ )
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 
 namespace {
@@ -100,6 +104,100 @@ size_t DecodeFrom( const char* data, size_t size, char* out, size_t first )
 	return write;
 }
 
+#if defined( __SSE2__ ) && defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// The first characters of an entity as the low bytes of a word.
+constexpr uint64_t EntityWord( const char* entity, size_t length )
+{
+	uint64_t word = 0;
+	for( size_t i = 0; i < length; ++i )
+		word |= static_cast< uint64_t >( static_cast< unsigned char >( entity[ i ] ) ) << ( 8 * i );
+	return word;
+}
+
+// MatchEntity of a text with eight characters at least from its "&": they
+// are compared as one word.
+inline size_t MatchEntityInWord( const char* text, char& character )
+{
+	const uint64_t word = impl::LoadWord< uint64_t >( text );
+	const uint64_t four = word & 0xffffffffull;
+	if( four == EntityWord( "&lt;", 4 ) )
+	{
+		character = '<';
+		return 4;
+	}
+	if( four == EntityWord( "&gt;", 4 ) )
+	{
+		character = '>';
+		return 4;
+	}
+	if( ( word & 0xffffffffffull ) == EntityWord( "&amp;", 5 ) )
+	{
+		character = '&';
+		return 5;
+	}
+	const uint64_t six = word & 0xffffffffffffull;
+	if( six == EntityWord( "&quot;", 6 ) )
+	{
+		character = '"';
+		return 6;
+	}
+	if( six == EntityWord( "&apos;", 6 ) )
+	{
+		character = '\'';
+		return 6;
+	}
+	return 0;
+}
+
+// DecodeFrom into out apart from the text: the runs between entities go
+// sixteen characters at a time, each chunk stored whole while the "&" in it
+// is looked for. A chunk is stored only where the decoded text has room up
+// to its end, as it never runs ahead of the text read; the stores past the
+// run are overwritten by what follows, or lie past the decoded length.
+size_t DecodeApartFrom( const char* data, size_t size, char* out, size_t first )
+{
+	const __m128i ampersands = _mm_set1_epi8( '&' );
+	size_t read = first;
+	size_t write = first;
+	while( read < size )
+	{
+		// Here data[ read ] is an "&".
+		char character = '&';
+		const size_t length = size - read >= 8 ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
+		out[ write++ ] = character;
+		read += length ? length : 1;
+
+		for( ;; )
+		{
+			if( size - read < 16 )
+			{
+				while( read < size && data[ read ] != '&' )
+					out[ write++ ] = data[ read++ ];
+				break;
+			}
+			const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( data + read ) );
+			_mm_storeu_si128( reinterpret_cast< __m128i* >( out + write ), chunk );
+			const unsigned marks = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, ampersands ) ) );
+			if( marks != 0 )
+			{
+				const unsigned taken = static_cast< unsigned >( __builtin_ctz( marks ) );
+				read += taken;
+				write += taken;
+				break;
+			}
+			read += 16;
+			write += 16;
+		}
+	}
+	return write;
+}
+#else
+size_t DecodeApartFrom( const char* data, size_t size, char* out, size_t first )
+{
+	return DecodeFrom( data, size, out, first );
+}
+#endif
+
 std::string Escape( const std::string& text, bool quotes )
 {
 	std::string result;
@@ -146,7 +244,9 @@ size_t DecodeXmlEntities( const char* text, size_t length, char* out )
 	const size_t first = ampersand ? static_cast< size_t >( static_cast< const char* >( ampersand ) - text ) : length;
 	if( first > 0 )
 		std::memcpy( out, text, first );
-	return first < length ? DecodeFrom( text, length, out, first ) : length;
+	if( first == length )
+		return length;
+	return out == text ? DecodeFrom( text, length, out, first ) : DecodeApartFrom( text, length, out, first );
 }
 
 } // end of namespace vorn

@@ -67,7 +67,8 @@ std::string DecodeXmlEntities( const std::string& text );
 void DecodeXmlEntitiesInPlace( std::string& text );
 
 // The same, of length characters at text into out, which has room for
-// length; returns the length of the decoded text. out may be text itself.
+// length; returns the length of the decoded text. out may be text itself,
+// but no other place within it: all length characters of out may be written.
 size_t DecodeXmlEntities( const char* text, size_t length, char* out );
 
 // Whether the text holds an "&", with which every entity starts.

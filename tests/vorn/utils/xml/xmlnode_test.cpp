@@ -656,6 +656,52 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 	EXPECT_EQ( decoded, text );
 }
 
+// Every entity and every near miss, with runs of every length before and
+// after it up to past the sixteen characters copied at a time, and repeated
+// with nothing between: decoded into other room and in place alike, each
+// reads as the others around it leave it. Near misses stay as they are,
+// however many characters follow them.
+TEST( XmlNode, EachEntityAndNearMissDecodesWhereverItStands )
+{
+	const char* const cases[][ 2 ] = {
+		{ "&lt;", "<" }, { "&gt;", ">" }, { "&amp;", "&" }, { "&apos;", "'" }, { "&quot;", "\"" },
+		{ "&amp;lt;", "&lt;" }, { "&&lt;", "&<" }, { "&amp;&", "&&" }, { "&&&", "&&&" },
+		{ "&lt", "&lt" }, { "&gt", "&gt" }, { "&amp", "&amp" }, { "&apos", "&apos" }, { "&quot", "&quot" },
+		{ "&lt:", "&lt:" }, { "&am;", "&am;" }, { "&amp:", "&amp:" }, { "&apo;", "&apo;" }, { "&quo;", "&quo;" },
+		{ "&apos:", "&apos:" }, { "&quot:", "&quot:" }, { "&LT;", "&LT;" }, { "&#60;", "&#60;" },
+		{ "&#x3c;", "&#x3c;" }, { "&#99999999;", "&#99999999;" }, { "&unknown;", "&unknown;" }, { "& lt;", "& lt;" } };
+	for( const auto& entity : cases )
+	{
+		const std::string raw = entity[ 0 ];
+		const std::string read = entity[ 1 ];
+		for( size_t before = 0; before <= 36; ++before )
+		{
+			for( size_t after = 0; after <= 36; ++after )
+			{
+				const std::string text = std::string( before, 'b' ) + raw + std::string( after, 'a' );
+				const std::string decoded = std::string( before, 'b' ) + read + std::string( after, 'a' );
+				std::string copy( text.size(), '?' );
+				copy.resize( DecodeXmlEntities( text.data(), text.size(), &copy[ 0 ] ) );
+				EXPECT_EQ( decoded, copy ) << raw << " " << before << " " << after;
+				EXPECT_EQ( decoded, DecodeXmlEntities( text ) ) << raw << " " << before << " " << after;
+			}
+		}
+		// A text made of the entity only, as many times as fill the
+		// chunks it is read in and more.
+		std::string text;
+		std::string decoded;
+		for( size_t times = 1; times <= 20; ++times )
+		{
+			text += raw;
+			decoded += read;
+			std::string copy( text.size(), '?' );
+			copy.resize( DecodeXmlEntities( text.data(), text.size(), &copy[ 0 ] ) );
+			EXPECT_EQ( decoded, copy ) << raw << " " << times;
+			EXPECT_EQ( decoded, DecodeXmlEntities( text ) ) << raw << " " << times;
+		}
+	}
+}
+
 TEST( XmlNodeValues, ValuesAreWrittenInTheirShortestExactForm )
 {
 	struct CCase
