@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
@@ -559,6 +561,30 @@ thread_local std::unique_ptr< char[] > CReadBlock::theBlock;
 thread_local bool CReadBlock::theHeld = false;
 
 } // end of anonymous namespace
+
+CXmlParser::CGatheredText::~CGatheredText()
+{
+	std::free( myData );
+}
+
+void CXmlParser::CGatheredText::append( const char* text, size_t length )
+{
+	if( length == 0 )
+		return;
+	if( length > myCapacity - mySize )
+	{
+		if( length > SIZE_MAX / 2 - mySize )
+			throw std::bad_alloc();
+		const size_t capacity = std::max( { myCapacity * 2, mySize + length, size_t( 256 ) } );
+		char* const data = static_cast< char* >( std::realloc( myData, capacity ) );
+		if( !data )
+			throw std::bad_alloc();
+		myData = data;
+		myCapacity = capacity;
+	}
+	std::memcpy( myData + mySize, text, length );
+	mySize += length;
+}
 
 CXmlParser::CXmlParser() :
 	myState( STATE_TEXT ),

@@ -183,6 +183,33 @@ private:
 	// repeating one attribute endlessly takes no more room than its names.
 	void DropRepeatedAttributes();
 
+	// Text gathered over several lines or pieces, in one block of the heap
+	// grown by realloc: that moves the pages of a long text instead of
+	// copying it at every doubling, as a string would.
+	class CGatheredText
+	{
+	public:
+		CGatheredText() = default;
+		~CGatheredText();
+		CGatheredText( const CGatheredText& ) = delete;
+		CGatheredText& operator=( const CGatheredText& ) = delete;
+
+		bool empty() const { return mySize == 0; }
+		const char* data() const { return myData; }
+		size_t size() const { return mySize; }
+		// The room stays for the next text.
+		void clear() { mySize = 0; }
+		// Apart, as a string's append is: the callers are hot paths that
+		// seldom gather.
+		__attribute__(( noinline )) void append( const char* text, size_t length );
+
+	private:
+
+		char* myData = nullptr;
+		size_t mySize = 0;
+		size_t myCapacity = 0;
+	};
+
 	enum EState
 	{
 		STATE_TEXT = 0,
@@ -196,7 +223,7 @@ private:
 	CXmlHandler* myTreeBuilder;
 	// Text and tags that span pieces are collected here; those within one
 	// piece are taken from it where they stand.
-	std::string myTextBuffer;
+	CGatheredText myTextBuffer;
 	// A file's line of text only, as the content of an element mostly is,
 	// stays where it was read while ParseFile holds that line: its text
 	// run is all there, and ends with the next line's tag. Null for none.

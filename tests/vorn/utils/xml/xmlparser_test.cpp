@@ -318,6 +318,54 @@ TEST( XmlParser, LongGatheredTextsReachTheirElements )
 	EXPECT_EQ( "r{a'" + read + "',b'short'}", DescribeParsedString( "<r><a>" + pieces + "</a><b>short</b></r>" ) );
 }
 
+// Texts gathered from lines of lengths on both sides of where the room they
+// are gathered in grows, short lines and long ones read in pieces, each
+// text after a longer or a shorter one and one line alone among them: every
+// text reaches its element whole, nothing of the one before it with it. A
+// first line longer than the read blocks comes at once into the room.
+TEST( XmlParser, TextsGatheredOverLinesOfEveryLengthReachTheirElements )
+{
+	const size_t lengths[] = { 1, 2, 255, 256, 257, 300, 511, 512, 513, 1023, 1024, 1025, 4000, 100000 };
+	std::string file = "<r>\n";
+	std::vector< std::string > texts;
+	char letter = 'a';
+	for( const size_t first : lengths )
+	{
+		for( const size_t second : lengths )
+		{
+			for( const int lineCount : { 1, 2, 3 } )
+			{
+				if( second == 100000 && lineCount > 1 )
+					continue;
+				std::string text;
+				file += "<v>\n";
+				for( int line = 0; line < lineCount; ++line )
+				{
+					const std::string characters( line == 0 ? first : second, letter );
+					letter = letter == 'z' ? 'a' : static_cast< char >( letter + 1 );
+					file += "  " + characters + "\n";
+					text += characters;
+				}
+				file += "</v>\n";
+				texts.push_back( text );
+			}
+		}
+	}
+	file += "</r>\n";
+	const std::string path = test::ScratchPath( "gathered.xml" );
+	test::WriteTextFile( path, file );
+
+	CXmlNode* root = ParseFileTree( path );
+	ASSERT_NE( nullptr, root );
+	ASSERT_EQ( static_cast< int >( texts.size() ), root->GetChildCount() );
+	for( size_t i = 0; i < texts.size(); ++i )
+	{
+		const std::string& content = root->GetChild( static_cast< int >( i ) )->GetContent();
+		EXPECT_TRUE( content == texts[ i ] ) << i << ": " << content.size() << " characters for " << texts[ i ].size();
+	}
+	ReleaseXmlNode( root );
+}
+
 // The tree of the text fed a line at a time, as a file's lines are cut: long
 // lines in pieces that end after a ">".
 CXmlNode* ParseLineByLine( const std::string& lines )
