@@ -149,30 +149,44 @@ inline size_t MatchEntityInWord( const char* text, char& character )
 	return 0;
 }
 
-// DecodeFrom into out apart from the text: the runs between entities go
-// sixteen characters at a time, each chunk stored whole while the "&" in it
-// is looked for. A chunk is stored only where the decoded text has room up
-// to its end, as it never runs ahead of the text read; the stores past the
-// run are overwritten by what follows, or lie past the decoded length.
-size_t DecodeApartFrom( const char* data, size_t size, char* out, size_t first )
+// The decoding of the whole text into out apart from it; returns the length
+// decoded. The runs between entities go sixteen characters at a time, the
+// run before the first one too, each chunk stored whole while the "&" in it
+// is looked for; the last few characters go in a word of eight and one by
+// one. A chunk is stored only where the decoded text has room up to its
+// end, as it never runs ahead of the text read; the stores past the run
+// are overwritten by what follows, or lie past the decoded length.
+size_t DecodeApart( const char* data, size_t size, char* out )
 {
 	const __m128i ampersands = _mm_set1_epi8( '&' );
-	size_t read = first;
-	size_t write = first;
-	while( read < size )
+	size_t read = 0;
+	size_t write = 0;
+	for( ;; )
 	{
-		// Here data[ read ] is an "&".
-		char character = '&';
-		const size_t length = size - read >= 8 ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
-		out[ write++ ] = character;
-		read += length ? length : 1;
-
+		// The run up to the next "&", or to the end.
 		for( ;; )
 		{
 			if( size - read < 16 )
 			{
+				if( size - read >= 8 )
+				{
+					const uint64_t word = impl::LoadWord< uint64_t >( data + read );
+					std::memcpy( out + write, &word, sizeof( word ) );
+					const uint64_t marks = impl::ZeroByteMarks( word ^ impl::SpreadByte< uint64_t >( '&' ) );
+					if( marks != 0 )
+					{
+						const size_t taken = static_cast< size_t >( __builtin_ctzll( marks ) / 8 );
+						read += taken;
+						write += taken;
+						break;
+					}
+					read += 8;
+					write += 8;
+				}
 				while( read < size && data[ read ] != '&' )
 					out[ write++ ] = data[ read++ ];
+				if( read == size )
+					return write;
 				break;
 			}
 			const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( data + read ) );
@@ -188,13 +202,22 @@ size_t DecodeApartFrom( const char* data, size_t size, char* out, size_t first )
 			read += 16;
 			write += 16;
 		}
+
+		// Here data[ read ] is an "&".
+		char character = '&';
+		const size_t length = size - read >= 8 ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
+		out[ write++ ] = character;
+		read += length ? length : 1;
 	}
-	return write;
 }
 #else
-size_t DecodeApartFrom( const char* data, size_t size, char* out, size_t first )
+size_t DecodeApart( const char* data, size_t size, char* out )
 {
-	return DecodeFrom( data, size, out, first );
+	const void* const ampersand = size > 0 ? std::memchr( data, '&', size ) : nullptr;
+	const size_t first = ampersand ? static_cast< size_t >( static_cast< const char* >( ampersand ) - data ) : size;
+	if( first > 0 )
+		std::memcpy( out, data, first );
+	return first < size ? DecodeFrom( data, size, out, first ) : size;
 }
 #endif
 
@@ -240,13 +263,10 @@ void DecodeXmlEntitiesInPlace( std::string& text )
 
 size_t DecodeXmlEntities( const char* text, size_t length, char* out )
 {
+	if( out != text )
+		return DecodeApart( text, length, out );
 	const void* const ampersand = length > 0 ? std::memchr( text, '&', length ) : nullptr;
-	const size_t first = ampersand ? static_cast< size_t >( static_cast< const char* >( ampersand ) - text ) : length;
-	if( first > 0 )
-		std::memcpy( out, text, first );
-	if( first == length )
-		return length;
-	return out == text ? DecodeFrom( text, length, out, first ) : DecodeApartFrom( text, length, out, first );
+	return ampersand ? DecodeFrom( text, length, out, static_cast< size_t >( static_cast< const char* >( ampersand ) - text ) ) : length;
 }
 
 } // end of namespace vorn

@@ -660,11 +660,11 @@ TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
 // after it up to past the sixteen characters copied at a time, and repeated
 // with nothing between: decoded into other room and in place alike, each
 // reads as the others around it leave it. Near misses stay as they are,
-// however many characters follow them.
+// however many characters follow them, and texts without any as a whole.
 TEST( XmlNode, EachEntityAndNearMissDecodesWhereverItStands )
 {
 	const char* const cases[][ 2 ] = {
-		{ "&lt;", "<" }, { "&gt;", ">" }, { "&amp;", "&" }, { "&apos;", "'" }, { "&quot;", "\"" },
+		{ "", "" }, { "&lt;", "<" }, { "&gt;", ">" }, { "&amp;", "&" }, { "&apos;", "'" }, { "&quot;", "\"" },
 		{ "&amp;lt;", "&lt;" }, { "&&lt;", "&<" }, { "&amp;&", "&&" }, { "&&&", "&&&" },
 		{ "&lt", "&lt" }, { "&gt", "&gt" }, { "&amp", "&amp" }, { "&apos", "&apos" }, { "&quot", "&quot" },
 		{ "&lt:", "&lt:" }, { "&am;", "&am;" }, { "&amp:", "&amp:" }, { "&apo;", "&apo;" }, { "&quo;", "&quo;" },
