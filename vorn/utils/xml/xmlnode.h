@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <locale>
 #include <map>
 #include <memory>
@@ -364,7 +365,12 @@ private:
 		UseArena( arena );
 		if( myOwnsContent )
 			FreeContent();
-		myContent = MayHoldXmlEntities( text, length ) ? arena.CopyDecoded( text, length ) : arena.Copy( text, length );
+		// A text of a few chunks of sixteen is copied by the decoding as
+		// fast as it would be looked through for an "&" first; a longer one
+		// is looked through by the C library faster than the decoding
+		// copies it, and a shorter one in words, without a call.
+		const bool decode = length >= 16 ? length < 64 || std::memchr( text, '&', length ) : MayHoldXmlEntities( text, length );
+		myContent = decode ? arena.CopyDecoded( text, length ) : arena.Copy( text, length );
 	}
 	// The same, of a text known to hold no "&".
 	void SetParsedPlainContent( CXmlTextArena& arena, const char* text, size_t length )
