@@ -161,12 +161,16 @@ size_t DecodeApart( const char* data, size_t size, char* out )
 	const __m128i ampersands = _mm_set1_epi8( '&' );
 	size_t read = 0;
 	size_t write = 0;
+	// The last places from which a chunk and a word can be read, below 0
+	// for a text shorter than them.
+	const ptrdiff_t lastChunk = static_cast< ptrdiff_t >( size ) - 16;
+	const ptrdiff_t lastWord = static_cast< ptrdiff_t >( size ) - 8;
 	for( ;; )
 	{
 		// The run up to the next "&", or to the end.
 		for( ;; )
 		{
-			if( size - read < 16 )
+			if( static_cast< ptrdiff_t >( read ) > lastChunk )
 			{
 				if( size - read >= 8 )
 				{
@@ -205,7 +209,7 @@ size_t DecodeApart( const char* data, size_t size, char* out )
 
 		// Here data[ read ] is an "&".
 		char character = '&';
-		const size_t length = size - read >= 8 ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
+		const size_t length = static_cast< ptrdiff_t >( read ) <= lastWord ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
 		out[ write++ ] = character;
 		read += length ? length : 1;
 	}
