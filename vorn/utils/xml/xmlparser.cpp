@@ -643,6 +643,8 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		const CReadBlock block;
 		std::string carried;
 		bool longLine = false;
+		// Where the line after the last long line fed whole starts.
+		const char* afterLongLine = nullptr;
 		for( ;; )
 		{
 			KeepPendingText();
@@ -660,10 +662,36 @@ void CXmlParser::ParseFile( const std::string& fileName )
 					if( at == end )
 						break;
 				}
-				const char* const newline = Find( at, end, '\n' );
+				const char* newline = Find( at, end, '\n' );
 				if( newline && lineStart )
 				{
-					FeedLine( at, newline );
+					if( static_cast< std::string::size_type >( newline - at ) <= LONGEST_WHOLE_LINE )
+					{
+						FeedLine( at, newline );
+					}
+					else
+					{
+						// As FeedLine takes a long line.
+						FeedInPieces( at, newline );
+						// A long line right after another: the lines after
+						// them are mostly long too, as in a long text, and go
+						// in pieces as they are found, without
+						// TakeSimpleLines looking through each up to its
+						// limit only to leave it. The first short one goes
+						// back to it.
+						if( at == afterLongLine )
+						{
+							for( ;; )
+							{
+								const char* const next = Find( newline + 1, end, '\n' );
+								if( !next || static_cast< std::string::size_type >( next - ( newline + 1 ) ) <= LONGEST_WHOLE_LINE )
+									break;
+								FeedInPieces( newline + 1, next );
+								newline = next;
+							}
+						}
+						afterLongLine = newline + 1;
+					}
 					at = newline + 1;
 					continue;
 				}

@@ -366,14 +366,10 @@ TEST( XmlParser, TextsGatheredOverLinesOfEveryLengthReachTheirElements )
 	ReleaseXmlNode( root );
 }
 
-// The tree of the text fed a line at a time, as a file's lines are cut: long
-// lines in pieces that end after a ">".
-CXmlNode* ParseLineByLine( const std::string& lines )
+// Feeds the text a line at a time, as a file's lines are cut: long lines in
+// pieces that end after a ">".
+void FeedLineByLine( CXmlParser& parser, const std::string& lines )
 {
-	CXmlHandler handler;
-	CXmlParser parser;
-	parser.SetHandler( &handler );
-	handler.StartDocument();
 	std::string::size_type from = 0;
 	while( from < lines.size() )
 	{
@@ -392,6 +388,16 @@ CXmlNode* ParseLineByLine( const std::string& lines )
 		}
 		from = newline + 1;
 	}
+}
+
+// The tree of the text fed so.
+CXmlNode* ParseLineByLine( const std::string& lines )
+{
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	handler.StartDocument();
+	FeedLineByLine( parser, lines );
 	return handler.GetRootNode();
 }
 
@@ -763,6 +769,68 @@ public:
 
 	std::string myEvents;
 };
+
+// Runs of long lines, one to five in a row, of texts, tags and both, and of
+// lines just short enough to be read whole between them, each run ended by
+// a short line of every kind, over several read blocks: the reader takes a
+// long line after another without first looking for the commonest short
+// kinds in it, and must read them all as the same lines fed one by one, to
+// a tree and as events. A blank after a ">" shows whether a line was read
+// whole or in pieces.
+TEST( XmlParser, RunsOfLongLinesParseAsWhenFedOneByOne )
+{
+	const auto ofLength = []( const std::string& line, size_t length ) { return line + std::string( length - line.size(), 'x' ); };
+	std::string entities;
+	while( entities.size() < 300 )
+		entities += "if a &lt; b &amp;&amp; c &gt; d ";
+	const std::vector< std::string > longKinds =
+	{
+		entities, ofLength( "  a > b ", 257 ), ofLength( "a > b", 256 ), ofLength( "a > b", 255 ), ofLength( "a > b", 258 ),
+		std::string( 250, ' ' ) + "<v/>", std::string( 250, ' ' ) + "<v>t</v>", "<v>" + std::string( 300, 'y' ) + "</v>",
+		ofLength( "<v k=\"1\">a > b", 300 ) + "</v>", std::string( 260, 'z' ) + "<w/>", "<v>x > y</v>" + std::string( 260, ' ' ),
+	};
+	const std::vector< std::string > shortKinds = { "text > more", "<v>x</v>", "", "  ", "<w/>", "&amp;", "<v>" };
+	std::string lines = "<r>\n";
+	for( int i = 0; lines.size() < 300 * 1024; ++i )
+	{
+		// Each run in an element of its own, whose text is the run's last.
+		lines += "<e>\n";
+		const int runLength = 1 + i % 5;
+		for( int j = 0; j < runLength; ++j )
+			lines += longKinds[ ( i * 3 + j * 5 + i / 7 ) % longKinds.size() ] + ( ( i + j ) % 4 == 0 ? "\r\n" : "\n" );
+		const std::string& after = shortKinds[ ( i + i / 5 ) % shortKinds.size() ];
+		lines += after + "\n";
+		if( after == "<v>" )
+			lines += "</v>\n";
+		lines += "</e>\n";
+	}
+	lines += "</r>";
+
+	const std::string path = test::ScratchPath( "longruns.xml" );
+	test::WriteTextFile( path, lines );
+	CXmlNode* fromFile = ParseFileTree( path );
+	CXmlNode* fedLineByLine = ParseLineByLine( lines );
+	ASSERT_NE( nullptr, fromFile );
+	const std::string tree = test::DescribeXmlTree( fromFile );
+	EXPECT_GT( std::count( tree.begin(), tree.end(), ',' ), 500 );
+	EXPECT_EQ( test::DescribeXmlTree( fedLineByLine ), tree );
+	ReleaseXmlNode( fromFile );
+	ReleaseXmlNode( fedLineByLine );
+
+	// Every text run, those that a tree keeps none of included.
+	CEventRecorder fileEvents;
+	CXmlParser fileParser;
+	fileParser.SetHandler( &fileEvents );
+	fileParser.ParseFile( path );
+	CEventRecorder fedEvents;
+	CXmlParser fedParser;
+	fedParser.SetHandler( &fedEvents );
+	fedEvents.StartDocument();
+	FeedLineByLine( fedParser, lines );
+	fedEvents.EndDocument();
+	EXPECT_GT( std::count( fileEvents.myEvents.begin(), fileEvents.myEvents.end(), '\'' ), 1000 );
+	EXPECT_TRUE( fedEvents.myEvents == fileEvents.myEvents );
+}
 
 TEST( XmlParser, ReportsEventsInDocumentOrder )
 {
