@@ -87,7 +87,43 @@ private:
 			SetRoot( node );
 			return node;
 		}
-
+		AddToCurrent( node );
+		myCurrent = node;
+		return node;
+	}
+	// OpenElement, SetPlainText and CloseElement, of an element without
+	// attributes whose content is a text without "&", as "<x>0</x>": the
+	// node is made with its text and never becomes current. There must be
+	// a current node, and a text of one character at least.
+	__attribute__(( always_inline )) void AddPlainTextElement( const char* name, size_t length, const char* text, size_t textLength )
+	{
+		CXmlTextArena& arena = Arena();
+		CXmlNode* node;
+		if( length < CXmlNode::SHARED_NAME_LENGTH )
+		{
+			// The text is copied once the node's slot is taken.
+			node = new CXmlNode( name, length, arena, arena.CopyNonEmpty( text, textLength ) );
+		}
+		else
+		{
+			node = NewNodeWithSharedName( name, length );
+			if( node )
+				node->SetParsedPlainContent( arena, text, textLength );
+		}
+		if( !node )
+		{
+			// As OpenElement leaves it: the text and the end go to the
+			// current node.
+			SetPlainText( text, textLength );
+			CloseElement();
+			return;
+		}
+		AddToCurrent( node );
+	}
+	// The node becomes the last child of the current one, which there must
+	// be.
+	__attribute__(( always_inline )) void AddToCurrent( CXmlNode* node )
+	{
 		// A first child needs no array; from the second on they wait.
 		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
 		{
@@ -105,8 +141,6 @@ private:
 			AddWaitingChild( node );
 		}
 		node->myParent = myCurrent;
-		myCurrent = node;
-		return node;
 	}
 	// A node whose long name is shared through the arena; apart, so that
 	// the opening of the commoner short-named node stays small.

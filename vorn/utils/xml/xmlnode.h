@@ -304,6 +304,22 @@ private:
 		myArena( nullptr )
 	{
 	}
+	// The same with a text read from a file, which lies in the arena
+	// already: the node becomes one of the arena's users.
+	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length, CXmlTextArena& arena, std::string_view content ) :
+		myParent( nullptr ),
+		myOwnName( name, length ),
+		myContent( content ),
+		myChildren( &myOnlyChild ),
+		myChildCount( 0 ),
+		myChildCapacity( 1 ),
+		myNameShared( false ),
+		myOwnsContent( false ),
+		myOnlyChild( nullptr ),
+		myArena( &arena )
+	{
+		arena.AddUser();
+	}
 	// The same for a name longer than a string holds without a heap block
 	// (SHARED_NAME_LENGTH on): the name is the one the arena keeps for
 	// every node so named, and the node becomes one of the arena's users.

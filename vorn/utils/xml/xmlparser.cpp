@@ -1111,6 +1111,27 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		{
 			const char* tagEnd = close;
 			CleanEnd( tag, tagEnd );
+			// Mostly an element of a text alone, as "<x>0</x>": when the
+			// text follows the ">" right away, without an "&" or a blank at
+			// its end, and an end tag follows it, the three are taken as
+			// one.
+			const char* const content = close + 1;
+			if( !withEquals && content != end && IsAboveBlank( *content ) && *content != '<' && tag != tagEnd && *tag != '!' && tagEnd[ -1 ] != '/' && myTreeBuilder->myCurrent )
+			{
+				const char* const endOpen = FindTagOrEntity( content, end );
+				if( end - endOpen >= 2 && *endOpen == '<' && endOpen[ 1 ] == '/' && IsAboveBlank( endOpen[ -1 ] ) )
+				{
+					const char* const endClose = FindOrEnd( endOpen + 2, end, '>' );
+					if( endClose != end )
+					{
+						myTreeBuilder->AddPlainTextElement( tag, tagEnd - tag, content, endOpen - content );
+						begin = endClose + 1;
+						if( begin == end )
+							return begin;
+						continue;
+					}
+				}
+			}
 			HandleTreeTag( tag, tagEnd, withEquals );
 		}
 		begin = close + 1;

@@ -38,6 +38,13 @@ public:
 		CopyBytes( room, text, length );
 		return std::string_view( room, length );
 	}
+	// The same, of a text of one character at least.
+	std::string_view CopyNonEmpty( const char* text, size_t length )
+	{
+		char* const room = Allocate( length );
+		CopyBytes( room, text, length );
+		return std::string_view( room, length );
+	}
 	// The same, with its entities decoded.
 	std::string_view CopyDecoded( const char* text, size_t length );
 	// Room for length characters (one at least), for a text whose place is

@@ -693,6 +693,91 @@ TEST( XmlParser, LongTextsOnOneLineReadDecodedWithAnEntityAnywhere )
 	EXPECT_EQ( expected, DescribeParsedFile( oneLine ) );
 }
 
+// Elements of a text alone, as "<x>0</x>", are taken with their text and
+// end tag at once where a text or a line is read in pieces; elements that
+// only look like them, whole and cut off after every character, must read
+// as the same pieces fed one by one, in a string and on a long line of a
+// file, and so must a long line that the end of a read block cuts after
+// every character of them.
+TEST( XmlParser, ElementsOfATextAloneReadAsTheirPiecesWould )
+{
+	const CMadeParseCase kinds[] =
+	{
+		CMadeParseCase{ "a text alone", "<x>0</x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "two after each other", "<x>12.5</x><y>-3</y>", "s{r{p'1',x'12.5',y'-3',q}}" },
+		CMadeParseCase{ "a blank before the text", "<x> 0</x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "blanks after the text", "<x>0 \t</x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a carriage return after the text", "<x>0\r</x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a character below a blank", "<x>\x01</x>", "s{r{p'1',x'\x01',q}}" },
+		CMadeParseCase{ "an entity", "<x>a&amp;b</x>", "s{r{p'1',x'a&b',q}}" },
+		CMadeParseCase{ "an entity alone", "<x>&lt;</x>", "s{r{p'1',x'<',q}}" },
+		CMadeParseCase{ "a \">\" in the text", "<x>a>b</x>", "s{r{p'1',x'a>b',q}}" },
+		CMadeParseCase{ "a start tag after the text", "<x>0<y>1</y></x>", "s{r{p'1',x'0'{y'1'},q}}" },
+		CMadeParseCase{ "an empty element after the text", "<x>0<y/></x>", "s{r{p'1',x'0'{y},q}}" },
+		CMadeParseCase{ "a \"<\" in the text", "<x>0<</x>", "s{r{p'1',x'0'{</x{q}}}}" },
+		CMadeParseCase{ "an end tag with blanks", "<x>0</ x ></x>", "s{r{p'1',x'0'},q}" },
+		CMadeParseCase{ "an end tag without a name", "<x>0</></x>", "s{r{p'1',x'0'},q}" },
+		CMadeParseCase{ "an end tag with an attribute", "<x>0</x y=\"1\">", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "no text", "<x></x>", "s{r{p'1',x,q}}" },
+		CMadeParseCase{ "an empty element before a text", "<x/>0</x>", "s{r'0'{p'1',x},q}" },
+		CMadeParseCase{ "an empty element with a blank", "<x />0</x>", "s{r'0'{p'1',x},q}" },
+		CMadeParseCase{ "a comment before a text", "<!-- c -->0</x>", "s{r'0'{p'1'},q}" },
+		CMadeParseCase{ "an element with an attribute", "<x a=\"1\">0</x>", "s{r{p'1',x[a=1]'0',q}}" },
+		CMadeParseCase{ "an attribute without quotes", "<x a=1>0</x>", "s{r{p'1',x[a=1]'0',q}}" },
+		CMadeParseCase{ "blanks around the name", "< x >0</x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a tab after the name", "<x\t>0</x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a tag without a name", "<>0</x>", "s{r'0'{p'1'},q}" },
+		CMadeParseCase{ "a name of sixteen characters", "<abcdefghijklmnop>0</abcdefghijklmnop>", "s{r{p'1',abcdefghijklmnop'0',q}}" },
+		CMadeParseCase{ "a name of fifteen characters", "<abcdefghijklmno>0</abcdefghijklmno>", "s{r{p'1',abcdefghijklmno'0',q}}" },
+		CMadeParseCase{ "a declaration", "<?x?>0</x>", "s{r{p'1',?x?'0',q}}" },
+		CMadeParseCase{ "a long text", "<x>" + std::string( 40, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 40, 't' ) + "',q}}" },
+	};
+	const std::string before = "<s><r><p>1</p>";
+	const std::string after = "<q/></r></s>";
+	// Elements before the kind that make the line long.
+	std::string padding;
+	while( padding.size() < 300 )
+		padding += "<p>1</p>";
+	for( const CMadeParseCase& kind : kinds )
+	{
+		const std::string text = kind.myText;
+		EXPECT_EQ( kind.myTree, DescribeParsedString( before + text + after ) ) << kind.myWhat;
+		EXPECT_EQ( kind.myTree, DescribeParsedFile( before + text + after + "\n" ) ) << kind.myWhat;
+		for( size_t cut = 0; cut <= text.size(); ++cut )
+		{
+			// Cut off after cut characters, and then closed or not.
+			for( const std::string& tail : { std::string(), after } )
+			{
+				const std::string whole = before + text.substr( 0, cut ) + tail;
+				CXmlNode* const fed = ParseLineByLine( whole );
+				const std::string expected = test::DescribeXmlTree( fed );
+				ReleaseXmlNode( fed );
+				EXPECT_EQ( expected, DescribeParsedString( whole ) ) << kind.myWhat << " / " << whole;
+
+				const std::string line = "<s><r>" + padding + text.substr( 0, cut ) + tail;
+				CXmlNode* const fedLine = ParseLineByLine( line );
+				const std::string expectedLine = test::DescribeXmlTree( fedLine );
+				ReleaseXmlNode( fedLine );
+				EXPECT_EQ( expectedLine, DescribeParsedFile( line ) ) << kind.myWhat << " / " << line;
+				EXPECT_EQ( expectedLine, DescribeParsedFile( line + "\n" ) ) << kind.myWhat << " / " << line;
+			}
+			// The whole kind on a line that the end of the first read
+			// block cuts after cut characters of it.
+			const size_t blockEnd = 64 * 1024;
+			std::string lead = "<s><r>";
+			while( lead.size() + 16 < blockEnd - cut )
+				lead += "<p>1</p>";
+			lead += "<p>" + std::string( blockEnd - cut - lead.size() - 7, '1' ) + "</p>";
+			const std::string cutLine = lead + text + after + "\n";
+			ASSERT_EQ( blockEnd, lead.size() + cut );
+			CXmlNode* const fedCutLine = ParseLineByLine( cutLine );
+			const std::string expectedCutLine = test::DescribeXmlTree( fedCutLine );
+			ReleaseXmlNode( fedCutLine );
+			EXPECT_EQ( expectedCutLine, DescribeParsedFile( cutLine ) ) << kind.myWhat << " / " << cut;
+		}
+	}
+}
+
 TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 {
 	// The file reader takes the commonest lines, a tag or a text alone, or
