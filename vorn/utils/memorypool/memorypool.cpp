@@ -46,10 +46,11 @@ CMemoryPool::CBlock* CMemoryPool::CreateBlock()
 	if( block->memory == nullptr )
 	{
 		// Nothing to carve: every request goes to the heap.
-		block->carvedCount = mySlotsPerBlock;
 		return block;
 	}
 	block->byteSize = mySlotStride * static_cast< size_t >( mySlotsPerBlock );
+	block->carved = block->memory;
+	block->carvedEnd = block->memory + block->byteSize;
 	return block;
 }
 

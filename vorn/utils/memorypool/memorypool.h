@@ -35,6 +35,18 @@ public:
 		}
 		return AllocateElsewhere( size );
 	}
+	// The same for an object that fits a slot, as the pool's own class
+	// does: its size needs no look.
+	void* AllocateFitting( size_t size )
+	{
+		CBlock* const block = myCurrent;
+		if( block != nullptr )
+		{
+			if( void* const slot = TakeSlot( block ) )
+				return slot;
+		}
+		return AllocateElsewhere( size );
+	}
 	// The same when the current block has room; null otherwise, when
 	// Allocate is left to find it.
 	void* AllocateInCurrent( size_t size )
@@ -86,9 +98,9 @@ private:
 		CSlot* next;
 	};
 
-	// Slots past the carved ones have never been handed out: they are taken
-	// in order once the free list is empty, so a new block is not walked
-	// whole (and paged in) before its first object, and each slot is first
+	// Slots from carved on have never been handed out: they are taken in
+	// order once the free list is empty, so a new block is not walked whole
+	// (and paged in) before its first object, and each slot is first
 	// touched by the object that gets it.
 	struct CBlock
 	{
@@ -97,7 +109,10 @@ private:
 		size_t slotSize = 0;
 		size_t byteSize = 0;
 		int usedCount = 0;
-		int carvedCount = 0;
+		// The next slot never handed out, and the end of the block's
+		// slots; the same when there is none.
+		char* carved = nullptr;
+		char* carvedEnd = nullptr;
 	};
 
 	// A slot of the block, null when it has none left.
@@ -109,10 +124,12 @@ private:
 			++block->usedCount;
 			return slot;
 		}
-		if( block->carvedCount < mySlotsPerBlock )
+		char* const slot = block->carved;
+		if( slot != block->carvedEnd )
 		{
 			++block->usedCount;
-			return block->memory + mySlotStride * static_cast< size_t >( block->carvedCount++ );
+			block->carved = slot + mySlotStride;
+			return slot;
 		}
 		return nullptr;
 	}
@@ -229,7 +246,11 @@ public:
 
 	// Null when even the heap is exhausted; the new-expression then yields
 	// null instead of throwing.
-	static void* operator new( size_t size ) noexcept { return GetPool().Allocate( size ); }
+	static void* operator new( size_t size ) noexcept
+	{
+		// The pool's slots are of the size of T.
+		return size <= sizeof( T ) ? GetPool().AllocateFitting( size ) : GetPool().Allocate( size );
+	}
 	static void operator delete( void* pointer ) { GetPool().Free( pointer ); }
 
 	static void* operator new( size_t, void* where ) noexcept { return where; }
