@@ -195,10 +195,11 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 	// A file can nest elements hundreds of thousands deep, so the subtree is
 	// taken apart in one loop instead of recursive deletes. The nodes still
 	// to go wait in a list linked through their parent pointers, which
-	// nobody reads any more: no list from the heap, and nothing to do for
-	// the commonest node, one without children, but to take it off. Children
-	// go on in reverse, so that nodes go back to the pool in the order they
-	// came from it, which keeps the pool's frees in the block of the last.
+	// nobody reads any more: no list from the heap. The commonest node, one
+	// without children, never joins it: it goes as soon as its parent is
+	// taken off. Children go on in reverse, so that the nodes of a subtree
+	// go back to the pool near the order they came from it, which keeps the
+	// pool's frees in the block of the last.
 	CXmlNode* pending = nullptr;
 	// Every node goes back to the one node pool, in a run of frees: a
 	// tree's nodes lie one after another in its blocks.
@@ -213,15 +214,26 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 	{
 		CXmlNode* const node = pending;
 		pending = node->myParent;
-		for( int i = node->myChildCount; i-- > 0; )
+		// A child without children, the commonest, goes at once, before its
+		// parent; the others wait in the list.
+		CXmlNode* const* const children = node->myChildren;
+		for( CXmlNode* const* at = children + node->myChildCount; at != children; )
 		{
-			CXmlNode* const child = node->myChildren[ i ];
-			child->myParent = pending;
-			pending = child;
+			CXmlNode* const child = *--at;
+			if( child->myChildCount == 0 )
+			{
+				child->FreeHeld();
+				run.Free( child );
+			}
+			else
+			{
+				child->myParent = pending;
+				pending = child;
+			}
 		}
 		// The node goes as its deletion would take it, but for the
-		// children, which wait in the list, and the members and base, which
-		// hold nothing more: the slot is all that is left.
+		// children, which are gone or wait in the list, and the members and
+		// base, which hold nothing more: the slot is all that is left.
 		node->FreeHeld();
 		run.Free( node );
 	}

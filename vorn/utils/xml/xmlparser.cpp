@@ -1469,7 +1469,7 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 			break;
 	}
 	// Every attribute taken, up to the end, and given as they stand.
-	if( at != spanEnd || !names.Settled( count ) )
+	if( __builtin_expect( at != spanEnd || !names.Settled( count ), 0 ) )
 	{
 		CXmlNode::CAttributeList::Free( list );
 		arena.GiveBack( copy, reserved );

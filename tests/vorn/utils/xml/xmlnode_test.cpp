@@ -293,6 +293,8 @@ TEST( XmlNode, ReleasingATreeReturnsEverySlotToThePool )
 	CMemoryPool& pool = CMemoryPoolObject< CXmlNode, 5000 >::GetPool();
 	const int usedBefore = pool.GetUsedCount();
 
+	// Children with and without children of their own, among each other,
+	// holding a text, attributes and room for more children.
 	CXmlNode* root = CXmlNode::Create();
 	for( int i = 0; i < 3; ++i )
 	{
@@ -302,10 +304,14 @@ TEST( XmlNode, ReleasingATreeReturnsEverySlotToThePool )
 		{
 			CXmlNode* grandChild = CXmlNode::Create();
 			child->AddChild( grandChild );
-			grandChild->AddChild( CXmlNode::Create() );
+			grandChild->SetContent( "text " + std::to_string( j ) );
+			grandChild->AddAttribute( "a", CAnyContainer( j ) );
+			if( ( i + j ) % 2 == 0 )
+				grandChild->AddChild( CXmlNode::Create() );
 		}
+		root->AddChild( CXmlNode::Create() );
 	}
-	EXPECT_EQ( usedBefore + 1 + 3 + 12 + 12, pool.GetUsedCount() );
+	EXPECT_EQ( usedBefore + 1 + 3 + 12 + 6 + 3, pool.GetUsedCount() );
 
 	ReleaseXmlNode( root );
 	EXPECT_EQ( usedBefore, pool.GetUsedCount() );
