@@ -95,14 +95,15 @@ private:
 	// attributes whose content is a text without "&", as "<x>0</x>": the
 	// node is made with its text and never becomes current. There must be
 	// a current node, and a text of one character at least.
-	__attribute__(( always_inline )) void AddPlainTextElement( const char* name, size_t length, const char* text, size_t textLength )
+	// The characters after the text may be read up to readable.
+	__attribute__(( always_inline )) void AddPlainTextElement( const char* name, size_t length, const char* text, size_t textLength, const char* readable )
 	{
 		CXmlTextArena& arena = Arena();
 		CXmlNode* node;
 		if( length < CXmlNode::SHARED_NAME_LENGTH )
 		{
 			// The text is copied once the node's slot is taken.
-			node = new CXmlNode( name, length, arena, arena.CopyNonEmpty( text, textLength ) );
+			node = new CXmlNode( name, length, arena, arena.CopyNonEmpty( text, textLength, readable ) );
 		}
 		else
 		{

@@ -1124,7 +1124,7 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 					const char* const endClose = FindOrEnd( endOpen + 2, end, '>' );
 					if( endClose != end )
 					{
-						myTreeBuilder->AddPlainTextElement( tag, tagEnd - tag, content, endOpen - content );
+						myTreeBuilder->AddPlainTextElement( tag, tagEnd - tag, content, endOpen - content, end );
 						begin = endClose + 1;
 						if( begin == end )
 							return begin;

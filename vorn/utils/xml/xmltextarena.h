@@ -45,6 +45,21 @@ public:
 		CopyBytes( room, text, length );
 		return std::string_view( room, length );
 	}
+	// The same, of a text whose characters may be read up to readable, at
+	// least sixteen from its start: a short one is copied in one chunk of
+	// sixteen while the arena's room holds that many, instead of by the
+	// case of its length.
+	std::string_view CopyNonEmpty( const char* text, size_t length, const char* readable )
+	{
+		if( length <= 16 && readable - text >= 16 && myEnd - myAt >= 16 )
+		{
+			char* const room = myAt;
+			std::memcpy( room, text, 16 );
+			myAt += length;
+			return std::string_view( room, length );
+		}
+		return CopyNonEmpty( text, length );
+	}
 	// The same, with its entities decoded.
 	std::string_view CopyDecoded( const char* text, size_t length );
 	// Room for length characters (one at least), for a text whose place is

@@ -730,6 +730,9 @@ TEST( XmlParser, ElementsOfATextAloneReadAsTheirPiecesWould )
 		CMadeParseCase{ "a name of sixteen characters", "<abcdefghijklmnop>0</abcdefghijklmnop>", "s{r{p'1',abcdefghijklmnop'0',q}}" },
 		CMadeParseCase{ "a name of fifteen characters", "<abcdefghijklmno>0</abcdefghijklmno>", "s{r{p'1',abcdefghijklmno'0',q}}" },
 		CMadeParseCase{ "a declaration", "<?x?>0</x>", "s{r{p'1',?x?'0',q}}" },
+		CMadeParseCase{ "a text of fifteen characters", "<x>" + std::string( 15, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 15, 't' ) + "',q}}" },
+		CMadeParseCase{ "a text of sixteen characters", "<x>" + std::string( 16, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 16, 't' ) + "',q}}" },
+		CMadeParseCase{ "a text of seventeen characters", "<x>" + std::string( 17, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 17, 't' ) + "',q}}" },
 		CMadeParseCase{ "a long text", "<x>" + std::string( 40, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 40, 't' ) + "',q}}" },
 	};
 	const std::string before = "<s><r><p>1</p>";
