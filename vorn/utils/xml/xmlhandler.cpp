@@ -11,7 +11,8 @@ CXmlHandler::CXmlHandler() :
 	myCurrent( nullptr ),
 	myArena( nullptr ),
 	myWaitingEnd( nullptr ),
-	myWaitingRoomEnd( nullptr )
+	myWaitingRoomEnd( nullptr ),
+	myWaitingOwner( nullptr )
 {
 }
 
@@ -87,6 +88,7 @@ void CXmlHandler::HandOverWaitingChildren()
 {
 	const COpenElement element = myOpenElements.back();
 	myOpenElements.pop_back();
+	myWaitingOwner = myOpenElements.empty() ? nullptr : myOpenElements.back().myNode;
 	const size_t count = WaitingCount() - element.myFirstChild;
 	if( count > 0 )
 	{

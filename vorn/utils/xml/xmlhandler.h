@@ -126,7 +126,7 @@ private:
 	__attribute__(( always_inline )) void AddToCurrent( CXmlNode* node )
 	{
 		// A first child needs no array; from the second on they wait.
-		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
+		if( myWaitingOwner == myCurrent )
 		{
 			AddWaitingChild( node );
 		}
@@ -139,6 +139,7 @@ private:
 		else
 		{
 			myOpenElements.push_back( COpenElement{ myCurrent, WaitingCount() } );
+			myWaitingOwner = myCurrent;
 			AddWaitingChild( node );
 		}
 		node->myParent = myCurrent;
@@ -196,7 +197,7 @@ private:
 	{
 		if( !myCurrent )
 			return;
-		if( !myOpenElements.empty() && myOpenElements.back().myNode == myCurrent )
+		if( myWaitingOwner == myCurrent )
 			HandOverWaitingChildren();
 		myCurrent = myCurrent->GetParent();
 	}
@@ -239,6 +240,9 @@ private:
 	CXmlNode** myWaitingRoomEnd;
 	// The open elements that have children waiting, innermost last.
 	std::vector< COpenElement > myOpenElements;
+	// The node of the last of them, null when there is none: one look tells
+	// whether the current element has children waiting.
+	CXmlNode* myWaitingOwner;
 };
 
 } // end of namespace vorn

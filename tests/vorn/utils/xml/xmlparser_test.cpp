@@ -1315,6 +1315,44 @@ TEST( XmlParser, ReadNodesOfEveryChildCountTakeMoreChildren )
 	ReleaseXmlNode( second );
 }
 
+// A handler that reads on builds each tree as one of its own would: the
+// elements that had children waiting in the document before, freed with it
+// or taken away, leave nothing that the next document's elements, which may
+// take their places in memory, would be mistaken for.
+TEST( XmlParser, AHandlerReadingOnBuildsEachTreeAsAlone )
+{
+	struct CCase
+	{
+		const char* myWhat;
+		std::string myFirst;
+		std::string mySecond;
+		std::string myTree;
+	};
+	const CCase cases[] = {
+		{ "the same document again", "<a><x/><y/></a>", "<a><x/><y/></a>", "a{x,y}" },
+		{ "children waiting at two depths", "<a><x><y/><z/></x><w/></a>", "<b><p><s/><t/></p><q/></b>", "b{p{s,t},q}" },
+		{ "a first document cut off inside", "<a><x/><y/><z><u/><v/>", "<b><p/><q/></b>", "b{p,q}" },
+	};
+	for( const CCase& c : cases )
+	{
+		for( const bool taken : { false, true } )
+		{
+			CXmlHandler handler;
+			CXmlParser parser;
+			parser.SetHandler( &handler );
+			parser.ParseString( c.myFirst );
+			// Taken away and freed by its user, or freed by the handler when
+			// the next document starts.
+			if( taken )
+				ReleaseXmlNode( handler.GetRootNode() );
+			parser.ParseString( c.mySecond );
+			CXmlNode* const root = handler.GetRootNode();
+			EXPECT_EQ( c.myTree, test::DescribeXmlTree( root ) ) << c.myWhat << ( taken ? ", first tree taken" : "" );
+			ReleaseXmlNode( root );
+		}
+	}
+}
+
 // The attributes of a read node stand at their positions in ascending name
 // order, the first value of each name only, whatever order the tag gives
 // them in and whatever is first asked of the node: a lookup by name, a
