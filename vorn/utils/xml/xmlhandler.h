@@ -181,6 +181,12 @@ private:
 		if( myCurrent )
 			myCurrent->SetParsedPlainContent( Arena(), text, length );
 	}
+	// The same, of a text of one character at least.
+	void SetNonEmptyPlainText( const char* text, size_t length )
+	{
+		if( myCurrent )
+			myCurrent->SetParsedNonEmptyPlainContent( Arena(), text, length );
+	}
 	// The arena of the document being read, made on the first text.
 	CXmlTextArena& Arena()
 	{

@@ -396,6 +396,14 @@ private:
 			FreeContent();
 		myContent = arena.Copy( text, length );
 	}
+	// The same, of a text of one character at least.
+	void SetParsedNonEmptyPlainContent( CXmlTextArena& arena, const char* text, size_t length )
+	{
+		UseArena( arena );
+		if( myOwnsContent )
+			FreeContent();
+		myContent = arena.CopyNonEmpty( text, length );
+	}
 	// An attribute read from a file, its value decoded already: its text
 	// goes to the arena. The list must have room for it, and the name must
 	// be new and, when the list was made in name order, come after the

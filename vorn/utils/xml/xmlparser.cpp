@@ -875,8 +875,9 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		{
 			if( myPendingText )
 			{
+				// A line's text, trimmed and never empty.
 				if( myPendingTextPlain )
-					myTreeBuilder->SetPlainText( myPendingText, myPendingTextEnd - myPendingText );
+					myTreeBuilder->SetNonEmptyPlainText( myPendingText, myPendingTextEnd - myPendingText );
 				else
 					myTreeBuilder->SetText( myPendingText, myPendingTextEnd - myPendingText );
 				myPendingText = nullptr;

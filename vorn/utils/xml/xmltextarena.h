@@ -34,11 +34,9 @@ public:
 	{
 		if( length == 0 )
 			return std::string_view();
-		char* const room = Allocate( length );
-		CopyBytes( room, text, length );
-		return std::string_view( room, length );
+		return CopyNonEmpty( text, length );
 	}
-	// The same, of a text of one character at least.
+	// The same of a text of one character at least.
 	std::string_view CopyNonEmpty( const char* text, size_t length )
 	{
 		char* const room = Allocate( length );

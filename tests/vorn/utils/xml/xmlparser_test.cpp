@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P( Cases, XmlParserFile, ::testing::Values(
 	CParseCase{ "indented lines", "<Timer>\n  <time>\n    1234\n  </time>\n</Timer>\n", "Timer{time'1234'}" },
 	CParseCase{ "text over several lines is glued", "<a>\nhello\nworld\n</a>\n", "a'helloworld'" },
 	CParseCase{ "blanks at line ends vanish", "<a>\n  two words  \n</a>", "a'two words'" },
+	CParseCase{ "tabs and a carriage return end a line of text", "<a>\n\t x\t \r\n</a>\n", "a'x'" },
+	CParseCase{ "lines of blanks, tabs and carriage returns only", "<a>\n \t \r\n<b>\n\t\r\n</b>\n \n</a>\n", "a{b}" },
+	CParseCase{ "a one-character text line", "<a>\n    <b>\n      0\n    </b>\n</a>\n", "a{b'0'}" },
 	CParseCase{ "carriage returns", "<a>\r\n<b x=\"1\">t</b>\r\n</a>\r\n", "a{b[x=1]'t'}" },
 	CParseCase{ "a tag broken over two lines glues its words", "<a x=\"1\"\n y=\"2\">t</a>", "a[x=1\"y=\"2]'t'" },
 	CParseCase{ "empty file", "", "(null)" } ) );
