@@ -121,6 +121,30 @@ private:
 		}
 		AddToCurrent( node );
 	}
+	// The same of a text that holds an "&", decoded into the arena; apart,
+	// as such texts are few.
+	__attribute__(( always_inline )) void AddTextElement( const char* name, size_t length, const char* text, size_t textLength )
+	{
+		CXmlTextArena& arena = Arena();
+		CXmlNode* node;
+		if( length < CXmlNode::SHARED_NAME_LENGTH )
+		{
+			node = new CXmlNode( name, length, arena, arena.CopyDecoded( text, textLength ) );
+		}
+		else
+		{
+			node = NewNodeWithSharedName( name, length );
+			if( node )
+				node->SetParsedContent( arena, text, textLength );
+		}
+		if( !node )
+		{
+			SetText( text, textLength );
+			CloseElement();
+			return;
+		}
+		AddToCurrent( node );
+	}
 	// The node becomes the last child of the current one, which there must
 	// be.
 	__attribute__(( always_inline )) void AddToCurrent( CXmlNode* node )

@@ -1113,9 +1113,8 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 			const char* tagEnd = close;
 			CleanEnd( tag, tagEnd );
 			// Mostly an element of a text alone, as "<x>0</x>": when the
-			// text follows the ">" right away, without an "&" or a blank at
-			// its end, and an end tag follows it, the three are taken as
-			// one.
+			// text follows the ">" right away, without a blank at its end,
+			// and an end tag follows it, the three are taken as one.
 			const char* const content = close + 1;
 			if( !withEquals && content != end && IsAboveBlank( *content ) && *content != '<' && tag != tagEnd && *tag != '!' && tagEnd[ -1 ] != '/' && myTreeBuilder->myCurrent )
 			{
@@ -1132,6 +1131,17 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 						continue;
 					}
 				}
+				else if( endOpen != end && *endOpen == '&' )
+				{
+					const char* const next = TakeTreeEntityTextElement( tag, tagEnd, content, endOpen, end );
+					if( next )
+					{
+						begin = next;
+						if( begin == end )
+							return begin;
+						continue;
+					}
+				}
 			}
 			HandleTreeTag( tag, tagEnd, withEquals );
 		}
@@ -1139,6 +1149,19 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		if( begin == end )
 			return begin;
 	}
+}
+
+const char* CXmlParser::TakeTreeEntityTextElement( const char* tag, const char* tagEnd, const char* content, const char* ampersand, const char* end )
+{
+	// The text goes on to the next "<", unless a ">" comes first.
+	const char* const endOpen = FindEitherAbove( ampersand + 1, end, content, '<', '>' );
+	if( end - endOpen < 2 || *endOpen != '<' || endOpen[ 1 ] != '/' || !IsAboveBlank( endOpen[ -1 ] ) )
+		return nullptr;
+	const char* const endClose = FindOrEnd( endOpen + 2, end, '>' );
+	if( endClose == end )
+		return nullptr;
+	myTreeBuilder->AddTextElement( tag, tagEnd - tag, content, endOpen - content );
+	return endClose + 1;
 }
 
 void CXmlParser::Feed( const std::string& piece )

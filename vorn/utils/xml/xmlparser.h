@@ -105,6 +105,13 @@ private:
 	// or null, having done nothing, for any other line. Apart, as many
 	// files have none.
 	__attribute__(( noinline )) const char* TakeTreeTextLine( const char* open, const char* close, bool withEquals, const char* limit );
+	// In TakeTreePieces, the element of a text alone whose start tag, from
+	// tag to tagEnd, is followed by a text from content on with an "&" at
+	// ampersand: when the text ends, without a blank, at an end tag whose
+	// ">" comes before end, the element is made with its text decoded and
+	// where the characters after that ">" start is returned; null, having
+	// done nothing, otherwise. Apart, as such texts are few.
+	__attribute__(( noinline )) const char* TakeTreeEntityTextElement( const char* tag, const char* tagEnd, const char* content, const char* ampersand, const char* end );
 	// Takes such lines from at on; returns where the first other one, or
 	// the first that does not end before end, starts.
 	const char* TakeSimpleLines( const char* at, const char* end );

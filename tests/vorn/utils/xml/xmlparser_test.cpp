@@ -737,6 +737,16 @@ TEST( XmlParser, ElementsOfATextAloneReadAsTheirPiecesWould )
 		CMadeParseCase{ "a text of sixteen characters", "<x>" + std::string( 16, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 16, 't' ) + "',q}}" },
 		CMadeParseCase{ "a text of seventeen characters", "<x>" + std::string( 17, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 17, 't' ) + "',q}}" },
 		CMadeParseCase{ "a long text", "<x>" + std::string( 40, 't' ) + "</x>", "s{r{p'1',x'" + std::string( 40, 't' ) + "',q}}" },
+		CMadeParseCase{ "an entity and a \">\" after it", "<x>a&amp;b>c</x>", "s{r{p'1',x'a&b>c',q}}" },
+		CMadeParseCase{ "an entity and blanks after the text", "<x>a&amp; \t</x>", "s{r{p'1',x'a&',q}}" },
+		CMadeParseCase{ "an \"&\" without \";\"", "<x>a&b</x>", "s{r{p'1',x'a&b',q}}" },
+		CMadeParseCase{ "unknown and unended entities", "<x>&foo;&lt&gt;</x>", "s{r{p'1',x'&foo;&lt>',q}}" },
+		CMadeParseCase{ "an entity and a start tag after the text", "<x>a&amp;<y>1</y></x>", "s{r{p'1',x'a&'{y'1'},q}}" },
+		CMadeParseCase{ "an entity and a \"<\" in the text", "<x>&amp;<</x>", "s{r{p'1',x'&'{</x{q}}}}" },
+		CMadeParseCase{ "an entity and an end tag without a name", "<x>&amp;</></x>", "s{r{p'1',x'&'},q}" },
+		CMadeParseCase{ "an entity and an end tag with an attribute", "<x>&amp;</x y=\"1\">", "s{r{p'1',x'&',q}}" },
+		CMadeParseCase{ "an entity in an element of a long name", "<abcdefghijklmnop>a&gt;</abcdefghijklmnop>", "s{r{p'1',abcdefghijklmnop'a>',q}}" },
+		CMadeParseCase{ "a long text with an entity", "<x>" + std::string( 40, 't' ) + "&quot;</x>", "s{r{p'1',x'" + std::string( 40, 't' ) + "\"',q}}" },
 	};
 	const std::string before = "<s><r><p>1</p>";
 	const std::string after = "<q/></r></s>";
