@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 
@@ -165,10 +166,24 @@ __attribute__(( always_inline )) inline void CXmlNode::FreeHeld()
 	// for a node that is going.
 	if( myChildren != &myOnlyChild )
 		DeleteChildArray( myChildren, myChildCapacity );
-	if( myOwnsContent )
-		delete[] myContent.data();
-	if( !myNameShared )
+	// Mostly neither flag is set: one test for both, which lie side by side.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+	static_assert( offsetof( CXmlNode, myOwnsContent ) == offsetof( CXmlNode, myNameShared ) + 1, "the flags are tested as one pair" );
+#pragma GCC diagnostic pop
+	uint16_t flags;
+	std::memcpy( &flags, &myNameShared, sizeof flags );
+	if( flags == 0 )
+	{
 		myOwnName.~basic_string();
+	}
+	else
+	{
+		if( myOwnsContent )
+			delete[] myContent.data();
+		if( !myNameShared )
+			myOwnName.~basic_string();
+	}
 	CXmlTextArena::RemoveUser( myArena );
 	CAttributeList::Free( myAttributes.get() );
 }

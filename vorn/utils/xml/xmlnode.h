@@ -455,6 +455,7 @@ private:
 	CXmlNode** myChildren;
 	int myChildCount;
 	int myChildCapacity;
+	// FreeHeld tests these two as one pair: they stay side by side.
 	bool myNameShared;
 	bool myOwnsContent;
 	CXmlNode* myOnlyChild;
