@@ -140,15 +140,7 @@ CXmlNode* CXmlNode::Create()
 }
 
 CXmlNode::CXmlNode() :
-	myParent( nullptr ),
-	myOwnName(),
-	myChildren( &myOnlyChild ),
-	myChildCount( 0 ),
-	myChildCapacity( 1 ),
-	myNameShared( false ),
-	myOwnsContent( false ),
-	myOnlyChild( nullptr ),
-	myArena( nullptr )
+	myOwnName()
 {
 }
 

@@ -293,29 +293,14 @@ private:
 	// making is inlined, as a call for the few characters of a short name
 	// cost about as much as the rest of the node.
 	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length ) :
-		myParent( nullptr ),
-		myOwnName( name, length ),
-		myChildren( &myOnlyChild ),
-		myChildCount( 0 ),
-		myChildCapacity( 1 ),
-		myNameShared( false ),
-		myOwnsContent( false ),
-		myOnlyChild( nullptr ),
-		myArena( nullptr )
+		myOwnName( name, length )
 	{
 	}
 	// The same with a text read from a file, which lies in the arena
 	// already: the node becomes one of the arena's users.
 	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length, CXmlTextArena& arena, std::string_view content ) :
-		myParent( nullptr ),
 		myOwnName( name, length ),
 		myContent( content ),
-		myChildren( &myOnlyChild ),
-		myChildCount( 0 ),
-		myChildCapacity( 1 ),
-		myNameShared( false ),
-		myOwnsContent( false ),
-		myOnlyChild( nullptr ),
 		myArena( &arena )
 	{
 		arena.AddUser();
@@ -324,14 +309,8 @@ private:
 	// (SHARED_NAME_LENGTH on): the name is the one the arena keeps for
 	// every node so named, and the node becomes one of the arena's users.
 	CXmlNode( CXmlTextArena& arena, const char* name, size_t length ) :
-		myParent( nullptr ),
 		mySharedName( &arena.ShareName( name, length ) ),
-		myChildren( &myOnlyChild ),
-		myChildCount( 0 ),
-		myChildCapacity( 1 ),
 		myNameShared( true ),
-		myOwnsContent( false ),
-		myOnlyChild( nullptr ),
 		myArena( &arena )
 	{
 		arena.AddUser();
@@ -437,7 +416,7 @@ private:
 	// The attributes in ascending name order, into list (emptied first).
 	void GetAttributesInNameOrder( std::vector< const CAttribute* >& list ) const;
 
-	CXmlNode* myParent;
+	CXmlNode* myParent = nullptr;
 	// The node's own name, or the one the arena keeps for the long name of
 	// a node read from a file (while myNameShared): most of a level's long
 	// names are the same few over and over, and a string of their own each
@@ -452,17 +431,17 @@ private:
 	// The children in order. A node with one child, the commonest parent of
 	// all, keeps it in myOnlyChild and needs no array from the heap:
 	// myChildren points there until a second child comes.
-	CXmlNode** myChildren;
-	int myChildCount;
-	int myChildCapacity;
+	CXmlNode** myChildren = &myOnlyChild;
+	int myChildCount = 0;
+	int myChildCapacity = 1;
 	// FreeHeld tests these two as one pair: they stay side by side.
-	bool myNameShared;
-	bool myOwnsContent;
-	CXmlNode* myOnlyChild;
+	bool myNameShared = false;
+	bool myOwnsContent = false;
+	CXmlNode* myOnlyChild = nullptr;
 	std::unique_ptr< CAttributeList, CAttributeListFree > myAttributes;
 	// Where the node's texts read from a file lie; the node is one of its
 	// users. Null for a node that holds no such text.
-	CXmlTextArena* myArena;
+	CXmlTextArena* myArena = nullptr;
 };
 
 inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::MakeInCurrent( size_t capacity )
