@@ -109,11 +109,22 @@ bool SameName( const char* a, const char* b, size_t length )
 
 const std::string& CXmlTextArena::ShareName( const char* name, size_t length )
 {
-	for( const CSharedName* shared : myRecentNames )
+	// Mostly the name asked for last is asked for again, as a level's
+	// many points of a drawing come one after another: it is looked at
+	// first, before the others.
+	const CSharedName* const last = myRecentNames[ myLastRecentName ];
+	if( last && last->myName.size() == length && SameName( last->myName.data(), name, length ) )
+		return last->myName;
+	for( size_t i = 0; i < RECENT_NAMES; ++i )
 	{
+		const CSharedName* const shared = myRecentNames[ i ];
 		if( shared && shared->myName.size() == length && SameName( shared->myName.data(), name, length ) )
+		{
+			myLastRecentName = i;
 			return shared->myName;
+		}
 	}
+	myLastRecentName = myNextRecentName;
 	return AddName( name, length );
 }
 

@@ -169,6 +169,8 @@ private:
 	// oldest gives way.
 	CSharedName* myRecentNames[ RECENT_NAMES ] = {};
 	size_t myNextRecentName = 0;
+	// The one of them found or added last.
+	size_t myLastRecentName = 0;
 };
 
 } // end of namespace vorn

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,27 @@ TEST( XmlTextArena, SharedNamesDifferAtEveryPlace )
 			const std::string same( name );
 			EXPECT_EQ( &shared, &arena.ShareName( same.data(), length ) ) << length << " " << at;
 		}
+	}
+}
+
+TEST( XmlTextArena, NamesAskedForInRunsAndTurnsKeepTheirShares )
+{
+	// Long names as a level has them: runs of one name, and a few in
+	// turns, among them names that start another or differ from it only
+	// at the end. Each ask gives the name asked for, the one given for it
+	// at its first ask.
+	const std::string names[] = { "UncompressedPoints", "UncompressedPoint", "UncompressedPointz", "UncompressedPointsUncompressedPoints" };
+	const size_t asks[] = { 0, 0, 0, 1, 1, 0, 2, 2, 1, 3, 3, 0, 3, 1, 2, 0, 0 };
+	CArenaGuard guard;
+	const std::string* first[ std::size( names ) ] = {};
+	for( size_t i = 0; i < std::size( asks ); ++i )
+	{
+		const std::string asked = names[ asks[ i ] ];
+		const std::string& shared = guard.myArena->ShareName( asked.data(), asked.size() );
+		EXPECT_EQ( asked, shared ) << i;
+		if( !first[ asks[ i ] ] )
+			first[ asks[ i ] ] = &shared;
+		EXPECT_EQ( first[ asks[ i ] ], &shared ) << i;
 	}
 }
 
