@@ -843,72 +843,114 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 	// A line whose line feed is not among its first LONGEST_WHOLE_LINE + 1
 	// characters is long and is fed in pieces; scanning stops there.
 	const char* const limit = reinterpret_cast< std::uintptr_t >( line ) <= lastLong ? line + LONGEST_WHOLE_LINE + 1 : end;
-	const char* at = SkipBlanks( line, limit );
-	if( at == limit )
-		return nullptr;
-	if( *at == '\n' )
-		return at + 1;
-
-	if( *at == '<' )
+	const char* at = line;
+	if( at != limit && !IsAboveBlank( *at ) )
 	{
-		// One tag, then nothing but what trimming removes. Whether the tag
-		// holds a "=" is seen on the way to its ">".
-		const char* close = FindOneOfThree( at + 1, limit, '>', '\n', '=' );
-		const bool withEquals = close != limit && *close == '=';
-		if( withEquals )
-			close = FindEither( close + 1, limit, '>', '\n' );
-		if( close == limit || *close == '\n' )
-			return nullptr;
-		const char* after = close + 1;
-		if( after == limit || *after != '\n' )
+#if defined( __SSE2__ )
+		// An indented line's first sixteen characters are read once, for
+		// where its indentation ends and, mostly among them too, where its
+		// tag or text ends.
+		if( limit - at >= 16 )
 		{
-			while( after < limit && IsTrailingBlank( *after ) )
-				++after;
-			if( after == limit )
-				return nullptr;
-			if( *after != '\n' )
-				return TREE ? TakeTreeTextLine( at, close, withEquals, limit ) : nullptr;
+			const __m128i first = _mm_loadu_si128( reinterpret_cast< const __m128i* >( line ) );
+			const unsigned other = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( _mm_cmpeq_epi8( first, _mm_set1_epi8( ' ' ) ), _mm_cmpeq_epi8( first, _mm_set1_epi8( '\t' ) ) ) ) ) ^ 0xffff;
+			if( other != 0 )
+			{
+				// The characters before at are blanks and tabs, which none
+				// of those looked for below is.
+				at += __builtin_ctz( other );
+				if( *at == '<' )
+				{
+					const __m128i ends = _mm_or_si128( _mm_cmpeq_epi8( first, _mm_set1_epi8( '>' ) ), _mm_cmpeq_epi8( first, _mm_set1_epi8( '\n' ) ) );
+					const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( ends, _mm_cmpeq_epi8( first, _mm_set1_epi8( '=' ) ) ) ) );
+					return TakeTagLine< TREE >( at, found != 0 ? line + __builtin_ctz( found ) : FindOneOfThree( line + 16, limit, '>', '\n', '=' ), limit );
+				}
+				if( *at == '\n' )
+					return at + 1;
+				const __m128i ends = _mm_or_si128( _mm_cmpeq_epi8( first, _mm_set1_epi8( '\n' ) ), _mm_cmpeq_epi8( first, _mm_set1_epi8( '<' ) ) );
+				const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( ends, _mm_cmpeq_epi8( first, _mm_set1_epi8( '&' ) ) ) ) );
+				return TakeTextLine< TREE >( line, at, found != 0 ? line + __builtin_ctz( found ) : FindOneOfThree( line + 16, limit, '\n', '<', '&' ), limit );
+			}
+			at += 16;
 		}
-		const char* const tag = SkipBlanks( at + 1, close + 1 );
-		const char* tagEnd = close;
-		if( TREE )
+#endif
+		at = SkipBlanks( at, limit );
+		if( at == limit )
+			return nullptr;
+		if( *at == '\n' )
+			return at + 1;
+	}
+	else if( at == limit )
+	{
+		return nullptr;
+	}
+	if( *at == '<' )
+		return TakeTagLine< TREE >( at, FindOneOfThree( at + 1, limit, '>', '\n', '=' ), limit );
+	return TakeTextLine< TREE >( line, at, FindOneOfThree( at, limit, '\n', '<', '&' ), limit );
+}
+
+template< bool TREE >
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeTagLine( const char* at, const char* close, const char* limit )
+{
+	// One tag, then nothing but what trimming removes. Whether the tag
+	// holds a "=" is seen on the way to its ">".
+	const bool withEquals = close != limit && *close == '=';
+	if( withEquals )
+		close = FindEither( close + 1, limit, '>', '\n' );
+	if( close == limit || *close == '\n' )
+		return nullptr;
+	const char* after = close + 1;
+	if( after == limit || *after != '\n' )
+	{
+		while( after < limit && IsTrailingBlank( *after ) )
+			++after;
+		if( after == limit )
+			return nullptr;
+		if( *after != '\n' )
+			return TREE ? TakeTreeTextLine( at, close, withEquals, limit ) : nullptr;
+	}
+	const char* const tag = SkipBlanks( at + 1, close + 1 );
+	const char* tagEnd = close;
+	if( TREE )
+	{
+		if( myPendingText )
 		{
-			if( myPendingText )
-			{
-				// A line's text, trimmed and never empty.
-				if( myPendingTextPlain )
-					myTreeBuilder->SetNonEmptyPlainText( myPendingText, myPendingTextEnd - myPendingText );
-				else
-					myTreeBuilder->SetText( myPendingText, myPendingTextEnd - myPendingText );
-				myPendingText = nullptr;
-			}
-			else if( !myTextBuffer.empty() )
-			{
-				FlushTextBuffer();
-			}
-			// An end tag closes whatever follows its "/", which trimming
-			// leaves where it is.
-			if( *tag == '/' )
-			{
-				myTreeBuilder->CloseElement();
-			}
+			// A line's text, trimmed and never empty.
+			if( myPendingTextPlain )
+				myTreeBuilder->SetNonEmptyPlainText( myPendingText, myPendingTextEnd - myPendingText );
 			else
-			{
-				TrimEnd( tag, tagEnd );
-				HandleTreeTag( tag, tagEnd, withEquals );
-			}
+				myTreeBuilder->SetText( myPendingText, myPendingTextEnd - myPendingText );
+			myPendingText = nullptr;
+		}
+		else if( !myTextBuffer.empty() )
+		{
+			FlushTextBuffer();
+		}
+		// An end tag closes whatever follows its "/", which trimming
+		// leaves where it is.
+		if( *tag == '/' )
+		{
+			myTreeBuilder->CloseElement();
 		}
 		else
 		{
 			TrimEnd( tag, tagEnd );
-			FlushCollectedText();
-			HandleCleanTag( tag, tagEnd, withEquals );
+			HandleTreeTag( tag, tagEnd, withEquals );
 		}
-		return after + 1;
 	}
+	else
+	{
+		TrimEnd( tag, tagEnd );
+		FlushCollectedText();
+		HandleCleanTag( tag, tagEnd, withEquals );
+	}
+	return after + 1;
+}
 
+template< bool TREE >
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeTextLine( const char* line, const char* at, const char* newline, const char* limit )
+{
 	// Text only. Whether it holds an entity is seen on the way to its end.
-	const char* newline = FindOneOfThree( at, limit, '\n', '<', '&' );
 	const bool plain = newline == limit || *newline != '&';
 	if( !plain )
 		newline = FindEitherAbove( newline + 1, limit, line, '\n', '<' );

@@ -96,6 +96,15 @@ private:
 	// does: worked out once for the lines up to end.
 	template< bool TREE >
 	const char* TakeSimpleLine( const char* line, const char* end, std::uintptr_t lastLong );
+	// The parts of TakeSimpleLine for a line whose first character that is
+	// not a blank or a tab stands at at: a "<" whose tag's first ">", line
+	// feed or "=" stands at close, limit when there is none before it; or
+	// the start of a text whose first line feed, "<" or "&" stands at
+	// newline, limit likewise.
+	template< bool TREE >
+	const char* TakeTagLine( const char* at, const char* close, const char* limit );
+	template< bool TREE >
+	const char* TakeTextLine( const char* line, const char* at, const char* newline, const char* limit );
 	// The line whose first "<" stands at open, and the ">" of that tag at
 	// close (withEquals tells whether a "=" comes between), when it is a
 	// tag, a text and a tag, as "<x>0</x>", ending before limit

@@ -834,6 +834,50 @@ TEST( XmlParser, EveryKindOfLineParsesAsWhenFedOneByOne )
 	ReleaseXmlNode( fedLineByLine );
 }
 
+TEST( XmlParser, IndentedLinesParseAsWhenFedOneByOne )
+{
+	// The first sixteen characters of an indented line are looked through
+	// at once for the end of its indentation and the end of its tag or
+	// text: every kind of line, behind every length of indentation in
+	// blanks and tabs, puts what ends it, or an "=", "&" or "<" inside
+	// it, at every place within those sixteen, just past them and beyond,
+	// from a plain tree builder and from a derived one.
+	const std::vector< std::string > kinds =
+	{
+		"<v>", "</v>", "<v k=\"1\"/>", "<v k=\"1\" j=\"2\">", "<v k=\"a&amp;b\"/>", "<vvvvvvvvvvvvvvvvvvvvvv>", "<v/>", "<v />",
+		"< v >", "<v >\r", "<v>x", "<v>>", "<v", "<v =\"1\">", "<!-- c -->", "text", "&amp;", "a &amp; b", "x&lt;y", "a < b",
+		"a > b", "a = b", "two words \r", "\r", "", "<v>0</v>", "<v>&amp;</v>", "<v>x</v>\r", "<v>x<w>", "<v></v>", "&", "<",
+	};
+	std::string lines = "<r>\n";
+	for( size_t indent = 0; indent <= 24; ++indent )
+	{
+		for( size_t kind = 0; kind < kinds.size(); ++kind )
+		{
+			std::string indentation;
+			for( size_t i = 0; i < indent; ++i )
+				indentation += ( i + kind ) % 4 == 3 ? '\t' : ' ';
+			lines += "<v>\n" + indentation + kinds[ kind ] + "\n" + indentation + "</v>\n";
+		}
+	}
+	lines += "</r>\n";
+
+	const std::string path = test::ScratchPath( "indented.xml" );
+	test::WriteTextFile( path, lines );
+	CXmlNode* fedLineByLine = ParseLineByLine( lines );
+	ASSERT_NE( nullptr, fedLineByLine );
+	const std::string expected = test::DescribeXmlTree( fedLineByLine );
+	ReleaseXmlNode( fedLineByLine );
+	EXPECT_EQ( expected, DescribeParsedFile( lines ) );
+
+	CCountingTreeBuilder derived;
+	CXmlParser parser;
+	parser.SetHandler( &derived );
+	parser.ParseFile( path );
+	CXmlNode* root = derived.GetRootNode();
+	EXPECT_EQ( expected, test::DescribeXmlTree( root ) );
+	ReleaseXmlNode( root );
+}
+
 TEST( XmlParser, UnreadableFilesAreLoggedAndGiveNoTree )
 {
 	// A missing file, a folder where a file was expected, and a pipe, which
