@@ -158,6 +158,11 @@ __attribute__(( always_inline )) inline void CXmlNode::FreeHeld()
 	// for a node that is going.
 	if( myChildren != &myOnlyChild )
 		DeleteChildArray( myChildren, myChildCapacity );
+	FreeHeldButChildArray();
+}
+
+__attribute__(( always_inline )) inline void CXmlNode::FreeHeldButChildArray()
+{
 	// Mostly neither flag is set: one test for both, which lie side by side.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -221,15 +226,15 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 	{
 		CXmlNode* const node = pending;
 		pending = node->myParent;
-		// A child without children, the commonest, goes at once, before its
-		// parent; the others wait in the list.
+		// A child without children or room for them, the commonest, goes at
+		// once, before its parent; the others wait in the list.
 		CXmlNode* const* const children = node->myChildren;
 		for( CXmlNode* const* at = children + node->myChildCount; at != children; )
 		{
 			CXmlNode* const child = *--at;
-			if( child->myChildCount == 0 )
+			if( child->IsBare() )
 			{
-				child->FreeHeld();
+				child->FreeHeldButChildArray();
 				run.Free( child );
 			}
 			else

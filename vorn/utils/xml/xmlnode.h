@@ -350,6 +350,25 @@ private:
 	// Frees what the node holds but its children, as its destructor does:
 	// the node is left only to be destroyed or to have its slot freed.
 	void FreeHeld();
+	// The same of a node known to have no array of children.
+	void FreeHeldButChildArray();
+	// Without children and without an array for them, as most nodes are:
+	// the count and the room, side by side, are looked at as one pair.
+	bool IsBare() const
+	{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+		static_assert( offsetof( CXmlNode, myChildCapacity ) == offsetof( CXmlNode, myChildCount ) + sizeof( int ), "the count and the room are tested as one pair" );
+#pragma GCC diagnostic pop
+		// A room of one is the node's own myOnlyChild; an array has two at
+		// least.
+		static constexpr int bare[ 2 ] = { 0, 1 };
+		uint64_t pair;
+		uint64_t bareValue;
+		std::memcpy( &pair, &myChildCount, sizeof pair );
+		std::memcpy( &bareValue, bare, sizeof bareValue );
+		return pair == bareValue;
+	}
 	// Appends children whose parent is already set to this node.
 	void AdoptChildren( CXmlNode* const* children, int count );
 
