@@ -909,7 +909,8 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeTagLine( con
 		if( *after != '\n' )
 			return TREE ? TakeTreeTextLine( at, close, withEquals, limit ) : nullptr;
 	}
-	const char* const tag = SkipBlanks( at + 1, close + 1 );
+	// The character after the "<" is there, at most the ">" itself.
+	const char* const tag = IsAboveBlank( at[ 1 ] ) ? at + 1 : SkipBlanks( at + 1, close + 1 );
 	const char* tagEnd = close;
 	if( TREE )
 	{
