@@ -292,17 +292,18 @@ private:
 	// A node with its name, as the tree builder makes them: the string's
 	// making is inlined, as a call for the few characters of a short name
 	// cost about as much as the rest of the node.
-	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length ) :
-		myOwnName( name, length )
+	// The name is shorter than SHARED_NAME_LENGTH.
+	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length )
 	{
+		MakeShortName( name, length );
 	}
 	// The same with a text read from a file, which lies in the arena
 	// already: the node becomes one of the arena's users.
 	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length, CXmlTextArena& arena, std::string_view content ) :
-		myOwnName( name, length ),
 		myContent( content ),
 		myArena( &arena )
 	{
+		MakeShortName( name, length );
 		arena.AddUser();
 	}
 	// The same for a name longer than a string holds without a heap block
@@ -318,6 +319,45 @@ private:
 	// The length from which the tree builder shares a name: shorter ones
 	// lie in the string itself (the standard library's inline room).
 	static const size_t SHARED_NAME_LENGTH = 16;
+	// What the string of a short name is made of before the name is
+	// copied there: a string made straight of a name of any length copies
+	// it by a call. Of signed characters, so that the string is made of
+	// them by code of its own, which is inlined.
+	static constexpr signed char SHORT_NAME_ROOM[ SHARED_NAME_LENGTH ] = {};
+	// Makes myOwnName of the name, shorter than SHARED_NAME_LENGTH. A name
+	// of one character, the commonest, is made so long and then set; a
+	// longer one is copied in two words that may overlap to a string of
+	// all the room it has without a heap block, which is then cut to it.
+	__attribute__(( always_inline )) void MakeShortName( const char* name, size_t length )
+	{
+		if( length == 1 )
+		{
+			::new( static_cast< void* >( &myOwnName ) ) std::string( SHORT_NAME_ROOM, SHORT_NAME_ROOM + 1 );
+			myOwnName[ 0 ] = name[ 0 ];
+			return;
+		}
+		::new( static_cast< void* >( &myOwnName ) ) std::string( SHORT_NAME_ROOM, SHORT_NAME_ROOM + SHARED_NAME_LENGTH - 1 );
+		char* const room = myOwnName.data();
+		if( length >= 8 )
+			CopyShortName< 8 >( room, name, length );
+		else if( length >= 4 )
+			CopyShortName< 4 >( room, name, length );
+		else if( length >= 2 )
+			CopyShortName< 2 >( room, name, length );
+		myOwnName.erase( length );
+	}
+	// The first and the last WORD characters, which cover the length,
+	// from WORD to 2 * WORD.
+	template< size_t WORD >
+	__attribute__(( always_inline )) static void CopyShortName( char* to, const char* from, size_t length )
+	{
+		char head[ WORD ];
+		char tail[ WORD ];
+		std::memcpy( head, from, WORD );
+		std::memcpy( tail, from + length - WORD, WORD );
+		std::memcpy( to, head, WORD );
+		std::memcpy( to + length - WORD, tail, WORD );
+	}
 	CXmlNode( const CXmlNode& ) = delete;
 	CXmlNode& operator=( const CXmlNode& ) = delete;
 

@@ -577,6 +577,30 @@ TEST( XmlParser, NamesOfEveryLengthEndWhereTheyEnd )
 	EXPECT_EQ( expected, DescribeParsedString( text ) );
 }
 
+// Element names of every length up to past the longest a node keeps in a
+// string of its own, in each form a tag without attributes takes: empty,
+// with its text and end tag on its line, with an entity in that text, and
+// with its text on a line of its own. Each keeps its name whole, however
+// long, and nothing of what follows it.
+TEST( XmlParser, NamesOfElementsWithoutAttributesReadWholeAtEveryLength )
+{
+	std::string text = "<r>\n";
+	std::string expected = "r{";
+	for( size_t length = 1; length <= 20; ++length )
+	{
+		std::string name;
+		for( size_t i = 0; i < length; ++i )
+			name += static_cast< char >( 'a' + ( i * 5 + length ) % 26 );
+		text += "<" + name + "/>\n<" + name + ">t</" + name + ">\n<" + name + ">a &amp; b</" + name + ">\n<" + name + ">\n  t\n</" + name + ">\n";
+		expected += std::string( length > 1 ? "," : "" ) + name + "," + name + "'t'," + name + "'a & b'," + name + "'t'";
+	}
+	text += "</r>\n";
+	expected += "}";
+	EXPECT_EQ( expected, DescribeParsedFile( text ) );
+	text.erase( std::remove( text.begin(), text.end(), '\n' ), text.end() );
+	EXPECT_EQ( expected, DescribeParsedString( text ) );
+}
+
 // Attribute values of every length up to 40, plain or with an entity at
 // every place, and the tags' ends at every distance after them: each value
 // ends at its closing quote and is decoded when it holds an entity.
