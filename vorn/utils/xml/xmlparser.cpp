@@ -894,11 +894,17 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeTagLine( con
 {
 	// One tag, then nothing but what trimming removes. Whether the tag
 	// holds a "=" is seen on the way to its ">".
-	const bool withEquals = close != limit && *close == '=';
-	if( withEquals )
-		close = FindEither( close + 1, limit, '>', '\n' );
-	if( close == limit || *close == '\n' )
+	if( close == limit )
 		return nullptr;
+	const bool withEquals = *close != '>';
+	if( withEquals )
+	{
+		if( *close == '\n' )
+			return nullptr;
+		close = FindEither( close + 1, limit, '>', '\n' );
+		if( close == limit || *close == '\n' )
+			return nullptr;
+	}
 	const char* after = close + 1;
 	if( after == limit || *after != '\n' )
 	{
@@ -952,11 +958,17 @@ template< bool TREE >
 __attribute__(( always_inline )) inline const char* CXmlParser::TakeTextLine( const char* line, const char* at, const char* newline, const char* limit )
 {
 	// Text only. Whether it holds an entity is seen on the way to its end.
-	const bool plain = newline == limit || *newline != '&';
-	if( !plain )
-		newline = FindEitherAbove( newline + 1, limit, line, '\n', '<' );
-	if( newline == limit || *newline == '<' )
+	if( newline == limit )
 		return nullptr;
+	const bool plain = *newline == '\n';
+	if( !plain )
+	{
+		if( *newline == '<' )
+			return nullptr;
+		newline = FindEitherAbove( newline + 1, limit, line, '\n', '<' );
+		if( newline == limit || *newline == '<' )
+			return nullptr;
+	}
 	const char* textEnd = newline;
 	TrimEnd( at, textEnd );
 	if( at != textEnd )
