@@ -859,17 +859,27 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 				// The characters before at are blanks and tabs, which none
 				// of those looked for below is.
 				at += __builtin_ctz( other );
+				// What is found among them stands before limit, sixteen
+				// characters on at least: told so, the compiler leaves out
+				// the looks for limit after.
+				const auto before = [ line, limit ]( unsigned found )
+				{
+					const char* const stop = line + __builtin_ctz( found );
+					if( stop >= limit )
+						__builtin_unreachable();
+					return stop;
+				};
 				if( *at == '<' )
 				{
 					const __m128i ends = _mm_or_si128( _mm_cmpeq_epi8( first, _mm_set1_epi8( '>' ) ), _mm_cmpeq_epi8( first, _mm_set1_epi8( '\n' ) ) );
 					const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( ends, _mm_cmpeq_epi8( first, _mm_set1_epi8( '=' ) ) ) ) );
-					return TakeTagLine< TREE >( at, found != 0 ? line + __builtin_ctz( found ) : FindOneOfThree( line + 16, limit, '>', '\n', '=' ), limit );
+					return TakeTagLine< TREE >( at, found != 0 ? before( found ) : FindOneOfThree( line + 16, limit, '>', '\n', '=' ), limit );
 				}
 				if( *at == '\n' )
 					return at + 1;
 				const __m128i ends = _mm_or_si128( _mm_cmpeq_epi8( first, _mm_set1_epi8( '\n' ) ), _mm_cmpeq_epi8( first, _mm_set1_epi8( '<' ) ) );
 				const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( ends, _mm_cmpeq_epi8( first, _mm_set1_epi8( '&' ) ) ) ) );
-				return TakeTextLine< TREE >( line, at, found != 0 ? line + __builtin_ctz( found ) : FindOneOfThree( line + 16, limit, '\n', '<', '&' ), limit );
+				return TakeTextLine< TREE >( line, at, found != 0 ? before( found ) : FindOneOfThree( line + 16, limit, '\n', '<', '&' ), limit );
 			}
 			at += 16;
 		}
