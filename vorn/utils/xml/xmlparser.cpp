@@ -1011,7 +1011,7 @@ const char* CXmlParser::TakeTreeTextLine( const char* open, const char* close, b
 	const char* const tag = SkipRareBlanks( open + 1, close + 1 );
 	const char* tagEnd = close;
 	TrimEnd( tag, tagEnd );
-	HandleCleanTag( tag, tagEnd, withEquals );
+	HandleTreeTag( tag, tagEnd, withEquals );
 	const char* const text = SkipRareBlanks( close + 1, secondOpen );
 	if( text != secondOpen )
 	{

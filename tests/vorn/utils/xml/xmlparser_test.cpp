@@ -219,6 +219,14 @@ const CMadeParseCase TRICKY_FILE_CASES[] =
 	CMadeParseCase{ "attributes over a long line",
 		"<a " + LONG_TEXT + "=\"1\" b=\"&lt;" + LONG_TEXT + "&gt;\" c='3'/>\n",
 		"a[b=<" + LONG_TEXT + "> c=3 " + LONG_TEXT + "=1]" },
+	// Lines of a tag, a text and a tag, whatever the first tag is.
+	CMadeParseCase{ "an end tag, a text and an end tag on a line", "<r>\n<a>\n<b>\n</b>t</a>\n<c/>\n</r>\n", "r{a't'{b},c}" },
+	CMadeParseCase{ "an end tag, a text and a start tag on a line", "<a>\n<b>\n</b>t<c x=\"1\"/>\n</a>\n", "a't'{b,c[x=1]}" },
+	CMadeParseCase{ "a tag with attributes, a text and its end tag on a line", "<a>\n<b x=\"1\" y=\"2\">t</b>\n</a>\n", "a{b[x=1 y=2]'t'}" },
+	CMadeParseCase{ "an empty tag, a text and an end tag on a line", "<r>\n<a>\n<b/>t</a>\n<c/>\n</r>\n", "r{a't'{b},c}" },
+	CMadeParseCase{ "an empty tag with attributes, a text and an end tag on a line", "<r>\n<a>\n<b x=\"1\"/>t</a>\n<c/>\n</r>\n", "r{a't'{b[x=1]},c}" },
+	CMadeParseCase{ "a comment, a text and an end tag on a line", "<r>\n<a>\n<!-- c -->t</a>\n<c/>\n</r>\n", "r{a't',c}" },
+	CMadeParseCase{ "blanks inside the first tag of a tag, a text and a tag", "<a>\n< b >t</b>\n</a>\n", "a{b't'}" },
 };
 
 INSTANTIATE_TEST_SUITE_P( Cases, XmlParserTrickyFile, ::testing::ValuesIn( TRICKY_FILE_CASES ) );
