@@ -134,8 +134,11 @@ inline const char* FindEither( const char* begin, const char* end, char first, c
 }
 
 // The first of the three characters in the range, or end when none is
-// there. Sixteen characters at a time where the processor can.
-inline const char* FindOneOfThree( const char* begin, const char* end, char first, char second, char third )
+// there. Sixteen characters at a time where the processor can. BEFORE_END
+// tells the compiler that what is found sixteen at a time stands before end,
+// which spares the caller's look for end on that way.
+template< bool BEFORE_END >
+__attribute__(( always_inline )) inline const char* FindOneOfThreeIn( const char* begin, const char* end, char first, char second, char third )
 {
 #if defined( __SSE2__ )
 	const __m128i firsts = _mm_set1_epi8( first );
@@ -147,13 +150,23 @@ inline const char* FindOneOfThree( const char* begin, const char* end, char firs
 		const __m128i either = _mm_or_si128( _mm_cmpeq_epi8( chunk, firsts ), _mm_cmpeq_epi8( chunk, seconds ) );
 		const int found = _mm_movemask_epi8( _mm_or_si128( either, _mm_cmpeq_epi8( chunk, thirds ) ) );
 		if( found != 0 )
-			return begin + __builtin_ctz( found );
+		{
+			const char* const at = begin + __builtin_ctz( found );
+			if( BEFORE_END && at >= end )
+				__builtin_unreachable();
+			return at;
+		}
 		begin += 16;
 	}
 #endif
 	while( begin < end && *begin != first && *begin != second && *begin != third )
 		++begin;
 	return begin;
+}
+
+inline const char* FindOneOfThree( const char* begin, const char* end, char first, char second, char third )
+{
+	return FindOneOfThreeIn< false >( begin, end, first, second, third );
 }
 
 // The first "<", ">" or "&" in the range, or end when none is there: for
@@ -873,7 +886,7 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 				{
 					const __m128i ends = _mm_or_si128( _mm_cmpeq_epi8( first, _mm_set1_epi8( '>' ) ), _mm_cmpeq_epi8( first, _mm_set1_epi8( '\n' ) ) );
 					const unsigned found = static_cast< unsigned >( _mm_movemask_epi8( _mm_or_si128( ends, _mm_cmpeq_epi8( first, _mm_set1_epi8( '=' ) ) ) ) );
-					return TakeTagLine< TREE >( at, found != 0 ? before( found ) : FindOneOfThree( line + 16, limit, '>', '\n', '=' ), limit );
+					return TakeTagLine< TREE >( at, found != 0 ? before( found ) : FindOneOfThreeIn< true >( line + 16, limit, '>', '\n', '=' ), limit );
 				}
 				if( *at == '\n' )
 					return at + 1;
@@ -895,8 +908,8 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeSimpleLine( 
 		return nullptr;
 	}
 	if( *at == '<' )
-		return TakeTagLine< TREE >( at, FindOneOfThree( at + 1, limit, '>', '\n', '=' ), limit );
-	return TakeTextLine< TREE >( line, at, FindOneOfThree( at, limit, '\n', '<', '&' ), limit );
+		return TakeTagLine< TREE >( at, FindOneOfThreeIn< true >( at + 1, limit, '>', '\n', '=' ), limit );
+	return TakeTextLine< TREE >( line, at, FindOneOfThreeIn< false >( at, limit, '\n', '<', '&' ), limit );
 }
 
 template< bool TREE >
