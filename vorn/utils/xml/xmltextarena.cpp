@@ -89,13 +89,11 @@ char* CXmlTextArena::AllocateInNewBlock( size_t length )
 
 namespace {
 
-// Whether the bytes of two names of the same length are the same: those of
-// a name from 16 to 32 long are its first and its last 16, which are
-// compared in words instead of by a call.
-bool SameName( const char* a, const char* b, size_t length )
+// Whether the bytes of two names of the same length, from 16 to 32, are the
+// same: their first and their last 16, compared in words instead of by a
+// call.
+inline bool SameWordsName( const char* a, const char* b, size_t length )
 {
-	if( length < 16 || length > 32 )
-		return std::memcmp( a, b, length ) == 0;
 	uint64_t x[ 4 ];
 	uint64_t y[ 4 ];
 	std::memcpy( x, a, 16 );
@@ -105,6 +103,14 @@ bool SameName( const char* a, const char* b, size_t length )
 	return ( ( x[ 0 ] ^ y[ 0 ] ) | ( x[ 1 ] ^ y[ 1 ] ) | ( x[ 2 ] ^ y[ 2 ] ) | ( x[ 3 ] ^ y[ 3 ] ) ) == 0;
 }
 
+// Whether the bytes of two names of the same length are the same.
+bool SameName( const char* a, const char* b, size_t length )
+{
+	if( length < 16 || length > 32 )
+		return std::memcmp( a, b, length ) == 0;
+	return SameWordsName( a, b, length );
+}
+
 } // end of anonymous namespace
 
 const std::string& CXmlTextArena::ShareName( const char* name, size_t length )
@@ -112,9 +118,16 @@ const std::string& CXmlTextArena::ShareName( const char* name, size_t length )
 	// Mostly the name asked for last is asked for again, as a level's
 	// many points of a drawing come one after another: it is looked at
 	// first, before the others.
+	// That look is kept to what needs no registers of the caller's, a name
+	// of words; the others are left to ShareRecentName.
 	const CSharedName* const last = myRecentNames[ myLastRecentName ];
-	if( last && last->myName.size() == length && SameName( last->myName.data(), name, length ) )
+	if( last && last->myName.size() == length && length >= 16 && length <= 32 && SameWordsName( last->myName.data(), name, length ) )
 		return last->myName;
+	return ShareRecentName( name, length );
+}
+
+const std::string& CXmlTextArena::ShareRecentName( const char* name, size_t length )
+{
 	for( size_t i = 0; i < RECENT_NAMES; ++i )
 	{
 		const CSharedName* const shared = myRecentNames[ i ];

@@ -152,6 +152,9 @@ private:
 		CSharedName* myNext;
 		std::string myName;
 	};
+	// ShareName's look through all the recent names, and the adding of a
+	// name none of them is.
+	__attribute__(( noinline )) const std::string& ShareRecentName( const char* name, size_t length );
 	__attribute__(( noinline )) const std::string& AddName( const char* name, size_t length );
 	static const size_t RECENT_NAMES = 4;
 
