@@ -1204,6 +1204,12 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 					{
 						myTreeBuilder->AddPlainTextElement( tag, tagEnd - tag, content, endOpen - content, end );
 						begin = endClose + 1;
+						// Such short elements come in runs, as the points
+						// of a drawing: the ones after it are each taken
+						// from one chunk, and lines of other tags pay
+						// nothing for that.
+						if( endClose - open < 16 )
+							begin = TakeTreeTextElementsInChunks( begin, end );
 						if( begin == end )
 							return begin;
 						continue;
@@ -1226,6 +1232,74 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 		begin = close + 1;
 		if( begin == end )
 			return begin;
+	}
+}
+
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeTreeTextElementInChunk( const char* open, const char* end )
+{
+#if defined( __SSE2__ )
+	// As the rest of TakeTreePieces would take it: a start tag without a
+	// "=", whose name starts and ends above the blank and is neither an end
+	// tag, a "!" nor an empty element's, a text above the blank at both
+	// ends that starts with neither "<" nor "&" and holds no ">", and an
+	// end tag right after it, whose first ">" ends the element.
+	const unsigned char first = static_cast< unsigned char >( open[ 1 ] );
+	if( first <= ' ' || first == '/' || first == '!' || first == '>' || !myTreeBuilder->myCurrent )
+		return nullptr;
+	// The first character of the chunk is that of the name.
+	const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( open + 1 ) );
+	const unsigned closes = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, _mm_set1_epi8( '>' ) ) ) );
+	const unsigned equals = static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( chunk, _mm_set1_epi8( '=' ) ) ) );
+	// "<" and ">" differ only in the bit of 2, as in FindTagOrEntity.
+	const __m128i stops = _mm_or_si128( _mm_cmpeq_epi8( _mm_or_si128( chunk, _mm_set1_epi8( 2 ) ), _mm_set1_epi8( '>' ) ), _mm_cmpeq_epi8( chunk, _mm_set1_epi8( '&' ) ) );
+	const unsigned textStops = static_cast< unsigned >( _mm_movemask_epi8( stops ) );
+	const unsigned tagStops = closes | equals;
+	if( tagStops == 0 )
+		return nullptr;
+	// The start tag's ">" at nameLength; a "=" first makes it a tag with
+	// attributes.
+	const unsigned nameLength = static_cast< unsigned >( __builtin_ctz( tagStops ) );
+	if( ( equals >> nameLength ) & 1 )
+		return nullptr;
+	// The text's end, the first "<", ">" or "&" after the ">", which must
+	// be the "<" of an end tag whose "/" lies in the chunk too. The text
+	// starts in the chunk when it ends there.
+	const unsigned afterClose = textStops & ( ~1u << nameLength );
+	if( afterClose == 0 )
+		return nullptr;
+	const char* const close = open + 1 + nameLength;
+	const char* const content = close + 1;
+	if( !IsAboveBlank( close[ -1 ] ) || close[ -1 ] == '/' || !IsAboveBlank( *content ) || *content == '<' )
+		return nullptr;
+	const unsigned textEnd = static_cast< unsigned >( __builtin_ctz( afterClose ) );
+	const char* const endOpen = open + 1 + textEnd;
+	if( textEnd >= 15 || *endOpen != '<' || endOpen[ 1 ] != '/' || !IsAboveBlank( endOpen[ -1 ] ) )
+		return nullptr;
+	// The end tag's first ">".
+	const unsigned endCloses = closes & ( ~1u << ( textEnd + 1 ) );
+	if( endCloses == 0 )
+		return nullptr;
+	const char* const after = open + 2 + __builtin_ctz( endCloses );
+	myTreeBuilder->AddPlainTextElement( open + 1, nameLength, content, endOpen - content, end );
+	return after;
+#else
+	( void )open;
+	( void )end;
+	return nullptr;
+#endif
+}
+
+const char* CXmlParser::TakeTreeTextElementsInChunks( const char* begin, const char* end )
+{
+	for( ;; )
+	{
+		const char* const open = SkipBlanks( begin, end );
+		if( end - open <= 16 || *open != '<' )
+			return begin;
+		const char* const next = TakeTreeTextElementInChunk( open, end );
+		if( !next )
+			return begin;
+		begin = next;
 	}
 }
 

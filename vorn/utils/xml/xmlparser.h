@@ -121,6 +121,19 @@ private:
 	// where the characters after that ">" start is returned; null, having
 	// done nothing, otherwise. Apart, as such texts are few.
 	__attribute__(( noinline )) const char* TakeTreeEntityTextElement( const char* tag, const char* tagEnd, const char* content, const char* ampersand, const char* end );
+	// In TakeTreePieces, the element of a text alone at open, the "<" of its
+	// start tag, when the tag, its text and its end tag all lie in the
+	// sixteen characters after open, as "<x>0</x>" does, and the text would
+	// be taken as a plain one: it is made from the one look at those, and
+	// where the characters after its end tag start is returned; null,
+	// having done nothing, otherwise. There must be more than sixteen
+	// characters from open to end.
+	const char* TakeTreeTextElementInChunk( const char* open, const char* end );
+	// Takes such elements, blanks before each allowed, from begin on, after
+	// one that would have fit a chunk: they come in runs, as the points of
+	// a drawing. Returns where the first other piece, or end, starts.
+	// Apart, so that lines of other tags pay nothing for it.
+	__attribute__(( noinline )) const char* TakeTreeTextElementsInChunks( const char* begin, const char* end );
 	// Takes such lines from at on; returns where the first other one, or
 	// the first that does not end before end, starts.
 	const char* TakeSimpleLines( const char* at, const char* end );

@@ -779,6 +779,28 @@ TEST( XmlParser, ElementsOfATextAloneReadAsTheirPiecesWould )
 		CMadeParseCase{ "an entity and an end tag with an attribute", "<x>&amp;</x y=\"1\">", "s{r{p'1',x'&',q}}" },
 		CMadeParseCase{ "an entity in an element of a long name", "<abcdefghijklmnop>a&gt;</abcdefghijklmnop>", "s{r{p'1',abcdefghijklmnop'a>',q}}" },
 		CMadeParseCase{ "a long text with an entity", "<x>" + std::string( 40, 't' ) + "&quot;</x>", "s{r{p'1',x'" + std::string( 40, 't' ) + "\"',q}}" },
+		// After a short element, as the padding of the long line, the next
+		// are looked for in the sixteen characters after their "<": each
+		// that ends just inside or just outside those.
+		CMadeParseCase{ "a text of nine characters", "<x>123456789</x>", "s{r{p'1',x'123456789',q}}" },
+		CMadeParseCase{ "a text of ten characters", "<x>1234567890</x>", "s{r{p'1',x'1234567890',q}}" },
+		CMadeParseCase{ "a text of eleven characters", "<x>12345678901</x>", "s{r{p'1',x'12345678901',q}}" },
+		CMadeParseCase{ "a text of twelve characters", "<x>123456789012</x>", "s{r{p'1',x'123456789012',q}}" },
+		CMadeParseCase{ "a text of thirteen characters", "<x>1234567890123</x>", "s{r{p'1',x'1234567890123',q}}" },
+		CMadeParseCase{ "a text of fourteen characters", "<x>12345678901234</x>", "s{r{p'1',x'12345678901234',q}}" },
+		CMadeParseCase{ "a name of eleven characters", "<abcdefghijk>0</abcdefghijk>", "s{r{p'1',abcdefghijk'0',q}}" },
+		CMadeParseCase{ "a name of twelve characters", "<abcdefghijkl>0</a>", "s{r{p'1',abcdefghijkl'0',q}}" },
+		CMadeParseCase{ "a name of thirteen characters", "<abcdefghijklm>0</a>", "s{r{p'1',abcdefghijklm'0',q}}" },
+		CMadeParseCase{ "a name of fourteen characters", "<abcdefghijklmn>0</a>", "s{r{p'1',abcdefghijklmn'0',q}}" },
+		CMadeParseCase{ "a long end tag", "<x>0</abcdefghijklmnop>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "an end tag whose \">\" ends the sixteen", "<x>0</abcdefgh>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a \"=\" in the text", "<x>a=b</x>", "s{r{p'1',x'a=b',q}}" },
+		CMadeParseCase{ "a \"=\" in the end tag", "<x>0</x=>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a \"=\" where the tag's \">\" would be", "<x=a</x>", "s{r{p'1',x/x{q}}}" },
+		CMadeParseCase{ "a \">\" right after the tag", "<x>>0</x>", "s{r{p'1',x'>0',q}}" },
+		CMadeParseCase{ "a \"/\" at the end of a long name", "<abcdefghijkl/>0</a>", "s{r'0'{p'1',abcdefghijkl},q}" },
+		CMadeParseCase{ "a tag that starts with \"!\"", "<!x>0</x>", "s{r'0'{p'1'},q}" },
+		CMadeParseCase{ "a blank before the end tag", "<x>0 </x>", "s{r{p'1',x'0',q}}" },
 	};
 	const std::string before = "<s><r><p>1</p>";
 	const std::string after = "<q/></r></s>";
