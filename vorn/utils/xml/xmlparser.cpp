@@ -416,9 +416,10 @@ inline const char* SkipName( const char* begin, const char* end, const char* flo
 #if defined( __SSE2__ )
 	// Every stop character lies at or below ">", and most characters of a
 	// name above it: only those at or below are looked up in the table.
+	// Those leave ">" the greater of the two, which takes the chunk once.
 	const __m128i highestStop = _mm_set1_epi8( '>' );
 	if( const char* const stop = FindBySixteen( begin, end, floor,
-			[ highestStop ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( _mm_min_epu8( chunk, highestStop ), chunk ) ) ); },
+			[ highestStop ]( __m128i chunk ) { return static_cast< unsigned >( _mm_movemask_epi8( _mm_cmpeq_epi8( _mm_max_epu8( chunk, highestStop ), highestStop ) ) ); },
 			[]( const char* at ) { return IsNameStop( *at ); } ) )
 		return stop;
 #endif
