@@ -91,6 +91,37 @@ private:
 		myCurrent = node;
 		return node;
 	}
+	// OpenElement of an element whose attributes the parser has read into
+	// the list, their names and texts into the arena, which is the
+	// document's: the node is made with them. Null, the list left to the
+	// caller, when no node could be made.
+	__attribute__(( always_inline )) CXmlNode* OpenElementWithList( const char* name, size_t length, CXmlNode::CAttributeList* list, bool inNameOrder, CXmlTextArena& arena )
+	{
+		CXmlNode* node;
+		if( length < CXmlNode::SHARED_NAME_LENGTH )
+		{
+			node = new CXmlNode( name, length, list, inNameOrder, arena );
+		}
+		else
+		{
+			node = NewNodeWithSharedName( name, length );
+			if( node )
+			{
+				node->TakeAttributeList( list, inNameOrder );
+				node->UseArena( arena );
+			}
+		}
+		if( !node )
+			return nullptr;
+		if( !myCurrent )
+		{
+			SetRoot( node );
+			return node;
+		}
+		AddToCurrent( node );
+		myCurrent = node;
+		return node;
+	}
 	// OpenElement, SetPlainText and CloseElement, of an element without
 	// attributes whose content is a text without "&", as "<x>0</x>": the
 	// node is made with its text and never becomes current. There must be

@@ -306,6 +306,17 @@ private:
 		MakeShortName( name, length );
 		arena.AddUser();
 	}
+	// The same with the attributes read from a file into the list, their
+	// names and texts in the arena, in name order or not.
+	__attribute__(( always_inline, flatten )) CXmlNode( const char* name, size_t length, CAttributeList* list, bool inNameOrder, CXmlTextArena& arena ) :
+		myAttributes( list ),
+		myArena( &arena )
+	{
+		list->myInNameOrder = inNameOrder;
+		list->myInReadOrder = !inNameOrder;
+		MakeShortName( name, length );
+		arena.AddUser();
+	}
 	// The same for a name longer than a string holds without a heap block
 	// (SHARED_NAME_LENGTH on): the name is the one the arena keeps for
 	// every node so named, and the node becomes one of the arena's users.

@@ -1653,12 +1653,9 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 		return false;
 	}
 	const bool empty = spanEnd != tagEnd;
-	CXmlNode* const node = myTreeBuilder->OpenElement( tag, nameEnd - tag, 0 );
-	if( node )
+	if( myTreeBuilder->OpenElementWithList( tag, nameEnd - tag, list, names.ascending, arena ) )
 	{
 		list->TakeReadEntries( count );
-		node->TakeAttributeList( list, names.ascending );
-		node->UseArena( arena );
 		CXmlTextArena::Fill( copy, span, reserved );
 	}
 	else

@@ -1496,6 +1496,10 @@ TEST( XmlParser, ReadAttributesStandInNameOrderHoweverFirstReached )
 		{ "<a y=1 x='2' y=3/>", "x=2 y=1" },
 		{ "<a" + reversed16 + "/>", positions16 },
 		{ "<a" + reversed17 + "/>", positions17 },
+		// Elements whose long names their tree shares.
+		{ "<aLongElementName x=\"1\" y=\"2\"/>", "x=1 y=2" },
+		{ "<aLongElementName y=\"1\" x=\"2\"/>", "x=2 y=1" },
+		{ "<aLongElementName r=\"1\" g=\"2\" b=\"3\" a=\"4\" _hex=\"5\"/>", "_hex=5 a=4 b=3 g=2 r=1" },
 	};
 	enum EFirst { BY_NAME, BY_POSITION, BY_INDEX, BY_ADDING, BY_WRITING, FIRST_COUNT };
 	for( const CCase& c : cases )
@@ -1557,7 +1561,8 @@ TEST( XmlParser, ReadAttributesStandInNameOrderHoweverFirstReached )
 				for( int i = 0; i < reread->GetAttributeCount(); ++i )
 					rereadPositions += ( i ? " " : "" ) + reread->GetAttributeName( i ) + "=" + AnyToString( reread->GetAttributeValue( i ) );
 				EXPECT_EQ( expected, rereadPositions ) << what << " / " << written;
-				EXPECT_EQ( 0u, written.find( "<a " + firstName + "=" ) ) << what << " / " << written;
+				const std::string element = c.myTag.substr( 1, c.myTag.find( ' ' ) - 1 );
+				EXPECT_EQ( 0u, written.find( "<" + element + " " + firstName + "=" ) ) << what << " / " << written;
 				ReleaseXmlNode( reread );
 			}
 			ReleaseXmlNode( node );
