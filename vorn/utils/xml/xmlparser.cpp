@@ -1623,8 +1623,10 @@ inline bool CXmlParser::OpenListedTreeElement( const char* tag, const char* tagE
 	for( size_t made = 0; ; )
 	{
 		const char* const attributeName = at + 1;
+		// The name stops at this attribute's first quote at the latest, a
+		// quote before the last: the character after its end may be read.
 		const char* const equals = SkipName( attributeName, tagEnd, tag );
-		if( equals == attributeName || tagEnd - equals < 2 || !IsEqualsQuote( equals ) )
+		if( equals == attributeName || !IsEqualsQuote( equals ) )
 			break;
 		names.Take( attributeName );
 		// The quote after the "=" is the first of this attribute's two, as
