@@ -126,8 +126,9 @@ private:
 	// attributes whose content is a text without "&", as "<x>0</x>": the
 	// node is made with its text and never becomes current. There must be
 	// a current node, and a text of one character at least.
-	// The characters after the text may be read up to readable.
-	__attribute__(( always_inline )) void AddPlainTextElement( const char* name, size_t length, const char* text, size_t textLength, const char* readable )
+	// The characters after the text may be read up to readable. Tells
+	// whether the node was made; when not, the current node may be another.
+	__attribute__(( always_inline )) bool AddPlainTextElement( const char* name, size_t length, const char* text, size_t textLength, const char* readable )
 	{
 		CXmlTextArena& arena = Arena();
 		CXmlNode* node;
@@ -148,9 +149,10 @@ private:
 			// current node.
 			SetPlainText( text, textLength );
 			CloseElement();
-			return;
+			return false;
 		}
 		AddToCurrent( node );
+		return true;
 	}
 	// The same of a text that holds an "&", decoded into the arena; apart,
 	// as such texts are few.

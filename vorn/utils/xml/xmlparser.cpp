@@ -1236,7 +1236,7 @@ const char* CXmlParser::TakeTreePieces( const char* begin, const char* end )
 	}
 }
 
-__attribute__(( always_inline )) inline const char* CXmlParser::TakeTreeTextElementInChunk( const char* open, const char* end )
+__attribute__(( always_inline )) inline const char* CXmlParser::TakeTreeTextElementInChunk( const char* open, const char* end, bool& made )
 {
 #if defined( __SSE2__ )
 	// As the rest of TakeTreePieces would take it: a start tag without a
@@ -1245,7 +1245,7 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeTreeTextElem
 	// ends that starts with neither "<" nor "&" and holds no ">", and an
 	// end tag right after it, whose first ">" ends the element.
 	const unsigned char first = static_cast< unsigned char >( open[ 1 ] );
-	if( first <= ' ' || first == '/' || first == '!' || first == '>' || !myTreeBuilder->myCurrent )
+	if( first <= ' ' || first == '/' || first == '!' || first == '>' )
 		return nullptr;
 	// The first character of the chunk is that of the name.
 	const __m128i chunk = _mm_loadu_si128( reinterpret_cast< const __m128i* >( open + 1 ) );
@@ -1281,25 +1281,33 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeTreeTextElem
 	if( endCloses == 0 )
 		return nullptr;
 	const char* const after = open + 2 + __builtin_ctz( endCloses );
-	myTreeBuilder->AddPlainTextElement( open + 1, nameLength, content, endOpen - content, end );
+	made = myTreeBuilder->AddPlainTextElement( open + 1, nameLength, content, endOpen - content, end );
 	return after;
 #else
 	( void )open;
 	( void )end;
+	( void )made;
 	return nullptr;
 #endif
 }
 
 const char* CXmlParser::TakeTreeTextElementsInChunks( const char* begin, const char* end )
 {
+	// Each element leaves the current node as it finds it, unless its node
+	// cannot be made.
+	if( !myTreeBuilder->myCurrent )
+		return begin;
 	for( ;; )
 	{
 		const char* const open = SkipBlanks( begin, end );
 		if( end - open <= 16 || *open != '<' )
 			return begin;
-		const char* const next = TakeTreeTextElementInChunk( open, end );
+		bool made;
+		const char* const next = TakeTreeTextElementInChunk( open, end, made );
 		if( !next )
 			return begin;
+		if( !made )
+			return next;
 		begin = next;
 	}
 }

@@ -125,10 +125,11 @@ private:
 	// start tag, when the tag, its text and its end tag all lie in the
 	// sixteen characters after open, as "<x>0</x>" does, and the text would
 	// be taken as a plain one: it is made from the one look at those, and
-	// where the characters after its end tag start is returned; null,
-	// having done nothing, otherwise. There must be more than sixteen
-	// characters from open to end.
-	const char* TakeTreeTextElementInChunk( const char* open, const char* end );
+	// where the characters after its end tag start is returned, made
+	// telling whether its node could be made; null, having done nothing,
+	// otherwise. There must be more than sixteen characters from open to
+	// end, and a current node.
+	const char* TakeTreeTextElementInChunk( const char* open, const char* end, bool& made );
 	// Takes such elements, blanks before each allowed, from begin on, after
 	// one that would have fit a chunk: they come in runs, as the points of
 	// a drawing. Returns where the first other piece, or end, starts.
