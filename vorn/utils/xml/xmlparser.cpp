@@ -993,8 +993,10 @@ __attribute__(( always_inline )) inline const char* CXmlParser::TakeTextLine( co
 		if( newline == limit || *newline == '<' )
 			return nullptr;
 	}
+	// The text has a character at least, at, which is no line feed.
 	const char* textEnd = newline;
-	TrimEnd( at, textEnd );
+	if( !IsAboveBlank( textEnd[ -1 ] ) )
+		TrimEnd( at, textEnd );
 	if( at != textEnd )
 		CollectText( at, textEnd, TREE && plain );
 	return newline + 1;
