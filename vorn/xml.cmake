@@ -12,11 +12,13 @@ vorn_library(vorn_xml
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlvector2.cpp
   DEPS vorn_console)
 # The parser is one unit of many small functions inlined into a few loops,
-# near the growth GCC allows a unit by default: there any change to it
-# could drop the inlining of its hottest paths.
+# past the growth GCC allows a unit by default: there any change to it
+# could drop the inlining of its hottest paths. At 80 its fast paths for
+# indented lines, runs of short elements and listed attributes no longer all
+# fit; 150 leaves room above what they take (300 builds the same code).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/utils/xml/xmlparser.cpp
-    PROPERTIES COMPILE_OPTIONS "--param=inline-unit-growth=80")
+    PROPERTIES COMPILE_OPTIONS "--param=inline-unit-growth=150")
 endif()
 
 vorn_test(vorn_xml_test
