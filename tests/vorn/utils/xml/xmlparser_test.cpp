@@ -801,6 +801,10 @@ TEST( XmlParser, ElementsOfATextAloneReadAsTheirPiecesWould )
 		CMadeParseCase{ "a \"/\" at the end of a long name", "<abcdefghijkl/>0</a>", "s{r'0'{p'1',abcdefghijkl},q}" },
 		CMadeParseCase{ "a tag that starts with \"!\"", "<!x>0</x>", "s{r'0'{p'1'},q}" },
 		CMadeParseCase{ "a blank before the end tag", "<x>0 </x>", "s{r{p'1',x'0',q}}" },
+		CMadeParseCase{ "a blank inside the name", "<x y>0</x>", "s{r{p'1',x y'0',q}}" },
+		CMadeParseCase{ "a \"<\" inside the name", "<a<b>0</a>", "s{r{p'1',a<b'0',q}}" },
+		CMadeParseCase{ "a blank inside the text", "<x>a b</x>", "s{r{p'1',x'a b',q}}" },
+		CMadeParseCase{ "a \"<\" inside the end tag", "<x>0</<y>", "s{r{p'1',x'0',q}}" },
 	};
 	const std::string before = "<s><r><p>1</p>";
 	const std::string after = "<q/></r></s>";
