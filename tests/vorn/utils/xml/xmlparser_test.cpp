@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <sstream>
 #include <iterator>
 #include <string>
@@ -1622,6 +1623,64 @@ TEST( XmlParser, HostileInputEndsWithoutCrashOrHang )
 		++depth;
 	EXPECT_EQ( 200000, depth );
 	ReleaseXmlNode( root );
+}
+
+TEST( XmlParser, MixedDocumentsReadAsWhenFedLineByLine )
+{
+	// Documents strung together from the pieces levels are made of, and
+	// from broken ones, with lines of every indentation and length: each
+	// must read the same from a file as fed a line at a time, and from a
+	// string as fed a tag at a time, whichever of the reader's shortcuts a
+	// line takes. The
+	// generator is seeded, so a failure names a document that stays.
+	const std::vector< std::string > indents = { "", " ", "\t", "    ", std::string( 17, ' ' ), "\t\t  ", "\r" };
+	const std::vector< std::string > pieces = {
+		"<x>", "<abc>", "<UncompressedPoints>", "<x a=\"1\">", "<x a=\"1\" b='2'>", "<x a=\"1\"  b=\"&amp;\" >",
+		"<x/>", "<x a=\"2\"/>", "<x />", "</x>", "</abc>", "</UncompressedPoints>", "</ x >", "</>", "< x >",
+		"<x y>", "<a<b>", "<!-- c -->", "<?d?>", "<>", "<x=a", "<", ">", "<p>1</p>", "<p>12.5</p>",
+		"<q>a &amp; b</q>", "<q> 3 </q>", "<n>-0.25</n>", "0", "12.5", "a b", " t ", "&amp;", "a&lt;b", "&foo;",
+		"=", "\r", "\t", "x\x01y" };
+	std::minstd_rand random( 20261216 );
+	const auto pick = [ &random ]( size_t count ) { return static_cast< size_t >( random() % count ); };
+	for( int document = 0; document < 600; ++document )
+	{
+		std::string text = "<s>\n";
+		const size_t lines = 1 + pick( 12 );
+		for( size_t line = 0; line < lines; ++line )
+		{
+			text += indents[ pick( indents.size() ) ];
+			// Mostly a piece or three; now and then a line long enough to
+			// be read in pieces.
+			const size_t count = pick( 8 ) == 0 ? 40 + pick( 80 ) : 1 + pick( 3 );
+			for( size_t i = 0; i < count; ++i )
+			{
+				text += pieces[ pick( pieces.size() ) ];
+				if( pick( 4 ) == 0 )
+					text += std::string( 1 + pick( 40 ), 't' );
+			}
+			text += pick( 5 ) == 0 ? "\r\n" : "\n";
+		}
+		text += "</s>\n";
+		CXmlNode* const fed = ParseLineByLine( text );
+		EXPECT_EQ( test::DescribeXmlTree( fed ), DescribeParsedFile( text ) ) << document << ": " << text;
+		ReleaseXmlNode( fed );
+		// A string keeps its line breaks in texts: it reads as its tags
+		// fed one at a time.
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		handler.StartDocument();
+		for( std::string::size_type at = 0; at < text.size(); )
+		{
+			const std::string::size_type close = text.find( '>', at );
+			const std::string::size_type pieceEnd = close == std::string::npos ? text.size() : close + 1;
+			parser.Feed( text.substr( at, pieceEnd - at ) );
+			at = pieceEnd;
+		}
+		CXmlNode* const tagByTag = handler.GetRootNode();
+		EXPECT_EQ( test::DescribeXmlTree( tagByTag ), DescribeParsedString( text ) ) << document << ": " << text;
+		ReleaseXmlNode( tagByTag );
+	}
 }
 
 } // end of anonymous namespace
