@@ -350,24 +350,12 @@ private:
 		::new( static_cast< void* >( &myOwnName ) ) std::string( SHORT_NAME_ROOM, SHORT_NAME_ROOM + SHARED_NAME_LENGTH - 1 );
 		char* const room = myOwnName.data();
 		if( length >= 8 )
-			CopyShortName< 8 >( room, name, length );
+			CopyOverlappingWords< 8 >( room, name, length );
 		else if( length >= 4 )
-			CopyShortName< 4 >( room, name, length );
+			CopyOverlappingWords< 4 >( room, name, length );
 		else if( length >= 2 )
-			CopyShortName< 2 >( room, name, length );
+			CopyOverlappingWords< 2 >( room, name, length );
 		myOwnName.erase( length );
-	}
-	// The first and the last WORD characters, which cover the length,
-	// from WORD to 2 * WORD.
-	template< size_t WORD >
-	__attribute__(( always_inline )) static void CopyShortName( char* to, const char* from, size_t length )
-	{
-		char head[ WORD ];
-		char tail[ WORD ];
-		std::memcpy( head, from, WORD );
-		std::memcpy( tail, from + length - WORD, WORD );
-		std::memcpy( to, head, WORD );
-		std::memcpy( to + length - WORD, tail, WORD );
 	}
 	CXmlNode( const CXmlNode& ) = delete;
 	CXmlNode& operator=( const CXmlNode& ) = delete;

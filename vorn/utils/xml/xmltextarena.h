@@ -8,6 +8,19 @@
 
 namespace vorn {
 
+// Copies length bytes, from WORD to 2 * WORD, as the first and the last
+// WORD of them, which may overlap: a short text without a call.
+template< size_t WORD >
+__attribute__(( always_inline )) inline void CopyOverlappingWords( char* to, const char* from, size_t length )
+{
+	char head[ WORD ];
+	char tail[ WORD ];
+	std::memcpy( head, from, WORD );
+	std::memcpy( tail, from + length - WORD, WORD );
+	std::memcpy( to, head, WORD );
+	std::memcpy( to + length - WORD, tail, WORD );
+}
+
 // The text of a tree read from a file: element contents and attribute values
 // lie one after another in a few large blocks instead of a string each, which
 // would cost a call into the string library per value and a heap block per
@@ -102,29 +115,17 @@ private:
 		}
 		else if( length >= 8 )
 		{
-			CopyWords< 8 >( to, from, length );
+			CopyOverlappingWords< 8 >( to, from, length );
 		}
 		else if( length >= 4 )
 		{
-			CopyWords< 4 >( to, from, length );
+			CopyOverlappingWords< 4 >( to, from, length );
 		}
 		else
 		{
 			for( size_t i = 0; i < length; ++i )
 				to[ i ] = from[ i ];
 		}
-	}
-	// The first and the last WORD bytes, which cover the length, from
-	// WORD to 2 * WORD.
-	template< size_t WORD >
-	static void CopyWords( char* to, const char* from, size_t length )
-	{
-		char head[ WORD ];
-		char tail[ WORD ];
-		std::memcpy( head, from, WORD );
-		std::memcpy( tail, from + length - WORD, WORD );
-		std::memcpy( to, head, WORD );
-		std::memcpy( to + length - WORD, tail, WORD );
 	}
 
 	// Room for length characters.
