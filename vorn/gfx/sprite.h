@@ -63,7 +63,7 @@ class CSprite : public CMemoryPoolObject< CSprite, 150 >
 public:
 	CSprite();
 	explicit CSprite(IPixel* image);
-	~CSprite() override;
+	virtual ~CSprite();
 
 	virtual int GetType() const { return SPRITE_TYPE_BASE; }
 	// The null surface counts as an image.

@@ -8,24 +8,29 @@ namespace vorn {
 
 namespace {
 
-const size_t ALIGNMENT = alignof( std::max_align_t );
-
-// The distance between slots: the object's size rounded up to the
-// alignment malloc gives, and room for the link at least.
-size_t SlotStride( size_t size )
+// The distance between slots: the object's size rounded up to its
+// alignment, and room for the link at least. Blocks come from malloc, which
+// aligns them for any object, so every slot is aligned as its object needs
+// while that needs no more than malloc gives.
+size_t SlotStride( size_t size, size_t alignment )
 {
-	const size_t rounded = ( size + ALIGNMENT - 1 ) / ALIGNMENT * ALIGNMENT;
-	return rounded > ALIGNMENT ? rounded : ALIGNMENT;
+	const size_t link = sizeof( void* );
+	if( alignment < alignof( void* ) )
+		alignment = alignof( void* );
+	if( alignment > alignof( std::max_align_t ) )
+		alignment = alignof( std::max_align_t );
+	const size_t rounded = ( size + alignment - 1 ) / alignment * alignment;
+	return rounded > link ? rounded : ( link + alignment - 1 ) / alignment * alignment;
 }
 
 } // end of anonymous namespace
 
-CMemoryPool::CMemoryPool( size_t slotSize, int slotsPerBlock ) :
+CMemoryPool::CMemoryPool( size_t slotSize, int slotsPerBlock, size_t alignment ) :
 	myCurrent( nullptr ),
 	myLastFreedInto( nullptr ),
 	myFreeCounter( 0 ),
 	mySlotSize( slotSize ),
-	mySlotStride( SlotStride( slotSize ) ),
+	mySlotStride( SlotStride( slotSize, alignment ) ),
 	mySlotsPerBlock( slotsPerBlock > 0 ? slotsPerBlock : 1 )
 {
 	myCurrent = CreateBlock();

@@ -20,8 +20,11 @@ namespace vorn {
 class CMemoryPool
 {
 public:
-	// slotSize: bytes of one object; slotsPerBlock: N.
-	CMemoryPool( size_t slotSize, int slotsPerBlock );
+	// slotSize: bytes of one object; slotsPerBlock: N; alignment: the
+	// alignment (a power of two) the objects need, by default that which
+	// malloc gives. Slots lie that far apart, rounded up, and a pointer's
+	// size and alignment at least, as a free slot holds a link.
+	CMemoryPool( size_t slotSize, int slotsPerBlock, size_t alignment = alignof( std::max_align_t ) );
 	~CMemoryPool();
 
 	void* Allocate( size_t size )
@@ -228,11 +231,18 @@ public:
 // Base of a class whose objects come from a pool of their own, in blocks of
 // N. Classes derived from T share that pool; a derived object larger than T
 // is served by the general heap through the same calls.
+//
+// Objects are deleted as what they are, never through this base: its
+// destructor is not virtual, so that a class without virtual functions of
+// its own carries no table pointer in each of its objects. A class whose
+// objects are deleted through a base of its own declares that virtual.
 template <class T, int N>
 class CMemoryPoolObject
 {
+protected:
+	~CMemoryPoolObject() = default;
+
 public:
-	virtual ~CMemoryPoolObject() { }
 
 	// The pool is made on first use and never destroyed: objects of T may be
 	// deleted from exit routines, after every static destructor could run.
@@ -260,7 +270,7 @@ private:
 	__attribute__(( noinline )) static CMemoryPool& MakePool()
 	{
 		// Made once even when threads of their own first reach it at once.
-		static CMemoryPool* const pool = new CMemoryPool( sizeof( T ), N );
+		static CMemoryPool* const pool = new CMemoryPool( sizeof( T ), N, alignof( T ) );
 		thePool.store( pool, std::memory_order_release );
 		return *pool;
 	}

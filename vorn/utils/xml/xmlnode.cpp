@@ -29,10 +29,12 @@ const CAnyContainer& EmptyAttribute()
 // safe from any thread.
 const size_t POOL_BLOCK_BYTES = 32 * 1024;
 
-__attribute__(( noinline )) CMemoryPool* MakePool( std::atomic< CMemoryPool* >& pool, size_t slotBytes )
+// Lists and arrays are aligned as their entries and pointers need, not as
+// malloc aligns its blocks: their slots lie no further apart than that.
+__attribute__(( noinline )) CMemoryPool* MakePool( std::atomic< CMemoryPool* >& pool, size_t slotBytes, size_t alignment )
 {
 	const size_t slots = std::min< size_t >( 256, std::max< size_t >( 32, POOL_BLOCK_BYTES / slotBytes ) );
-	CMemoryPool* const made = new CMemoryPool( slotBytes, static_cast< int >( slots ) );
+	CMemoryPool* const made = new CMemoryPool( slotBytes, static_cast< int >( slots ), alignment );
 	CMemoryPool* already = nullptr;
 	if( pool.compare_exchange_strong( already, made, std::memory_order_acq_rel ) )
 		return made;
@@ -41,10 +43,10 @@ __attribute__(( noinline )) CMemoryPool* MakePool( std::atomic< CMemoryPool* >& 
 }
 
 // The pool of the room size 1 << i, made if need be.
-inline CMemoryPool* PoolOfRoom( std::atomic< CMemoryPool* >& pool, size_t slotBytes )
+inline CMemoryPool* PoolOfRoom( std::atomic< CMemoryPool* >& pool, size_t slotBytes, size_t alignment )
 {
 	CMemoryPool* const made = pool.load( std::memory_order_acquire );
-	return made != nullptr ? made : MakePool( pool, slotBytes );
+	return made != nullptr ? made : MakePool( pool, slotBytes, alignment );
 }
 
 using impl::theAttributeListPools;
@@ -54,13 +56,13 @@ using impl::AttributeListPoolIndex;
 // The pool for a list with room for so many, which it rounds up to the
 // pool's room, given the bytes of the list's figures and of an entry; null
 // for a list too long for any, which comes from the heap.
-inline CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes )
+inline CMemoryPool* AttributeListPool( size_t& capacity, size_t listBytes, size_t entryBytes, size_t alignment )
 {
 	if( !IsPooledAttributeList( capacity ) )
 		return nullptr;
 	const size_t i = AttributeListPoolIndex( capacity );
 	capacity = size_t( 1 ) << i;
-	return PoolOfRoom( theAttributeListPools[ i ], listBytes + capacity * entryBytes );
+	return PoolOfRoom( theAttributeListPools[ i ], listBytes + capacity * entryBytes, alignment );
 }
 
 // Arrays of children with room for 2, 4, 8, 16 and 32. A node moved to
@@ -77,7 +79,7 @@ inline CMemoryPool* ChildArrayPool( int& capacity )
 	// The room of 2 << i is the least power of two of at least capacity.
 	const int i = capacity <= 2 ? 0 : 31 - __builtin_clz( static_cast< unsigned >( capacity - 1 ) );
 	capacity = 2 << i;
-	return PoolOfRoom( theChildArrayPools[ i ], static_cast< size_t >( capacity ) * sizeof( CXmlNode* ) );
+	return PoolOfRoom( theChildArrayPools[ i ], static_cast< size_t >( capacity ) * sizeof( CXmlNode* ), alignof( CXmlNode* ) );
 }
 
 } // end of anonymous namespace
@@ -364,7 +366,7 @@ __attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAtt
 {
 	static_assert( sizeof( CAttributeList ) % alignof( CAttribute ) == 0, "the entries follow the figures" );
 	static_assert( sizeof( CAttributeList ) <= 24, "the head of a list stays at three words" );
-	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ) );
+	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ), std::max( alignof( CAttributeList ), alignof( CAttribute ) ) );
 	// Far more than the memory of any machine holds.
 	if( !pool && capacity > UINT32_MAX )
 		throw std::bad_alloc();

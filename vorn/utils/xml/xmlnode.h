@@ -55,7 +55,7 @@ public:
 	// Every node is made here, so that it comes from the node pool.
 	static CXmlNode* Create();
 
-	~CXmlNode() override;
+	~CXmlNode();
 
 	// Releases every child and empties the name, content, attributes and
 	// the parent pointer.

@@ -416,6 +416,8 @@ class CPooled : public CMemoryPoolObject< CPooled, 3 >
 {
 public:
 	explicit CPooled( int value ) : myValue( value ) { }
+	// Deleted through this class below, as a sprite is.
+	virtual ~CPooled() = default;
 	int myValue;
 };
 
