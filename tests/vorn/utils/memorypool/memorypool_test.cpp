@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +110,69 @@ TEST( MemoryPool, FreedSlotsAndUntouchedOnesFillTheBlockEachOnce )
 	for( void* object : objects )
 		pool.Free( object );
 	EXPECT_EQ( 0, pool.GetUsedCount() );
+}
+
+TEST( MemoryPool, SlotsLieAsFarApartAsTheirAlignmentAndTheLinkNeed )
+{
+	struct CCase
+	{
+		size_t slotSize;
+		size_t alignment;
+		size_t stride;
+	};
+	const CCase cases[] = {
+		{ 24, 8, 24 },
+		{ 104, 8, 104 },
+		{ 100, 8, 104 },
+		{ 24, 16, 32 },
+		// The default is malloc's alignment.
+		{ 24, 0, 32 },
+		// A free slot holds a pointer.
+		{ 4, 4, 8 },
+		{ 1, 1, 8 },
+	};
+	const int slots = 6;
+	for( const CCase& c : cases )
+	{
+		SCOPED_TRACE( "size " + std::to_string( c.slotSize ) + ", alignment " + std::to_string( c.alignment ) );
+		CMemoryPool pool = c.alignment == 0 ? CMemoryPool( c.slotSize, slots ) : CMemoryPool( c.slotSize, slots, c.alignment );
+		std::vector< char* > objects;
+		for( int i = 0; i < slots; ++i )
+			objects.push_back( static_cast< char* >( pool.Allocate( c.slotSize ) ) );
+		EXPECT_EQ( 1, pool.GetBlockCount() );
+		std::vector< char* > sorted = objects;
+		std::sort( sorted.begin(), sorted.end() );
+		const size_t alignment = std::max( c.alignment == 0 ? alignof( std::max_align_t ) : c.alignment, alignof( void* ) );
+		for( int i = 0; i < slots; ++i )
+		{
+			EXPECT_EQ( 0u, reinterpret_cast< std::uintptr_t >( sorted[ i ] ) % alignment );
+			if( i > 0 )
+			{
+				EXPECT_EQ( c.stride, static_cast< size_t >( sorted[ i ] - sorted[ i - 1 ] ) );
+			}
+		}
+
+		// Objects filled to their full size, some freed and made anew,
+		// leave the others whole.
+		for( int i = 0; i < slots; ++i )
+			std::memset( objects[ i ], 'a' + i, c.slotSize );
+		for( int i = 0; i < slots; i += 2 )
+			pool.Free( objects[ i ] );
+		for( int i = 0; i < slots; i += 2 )
+		{
+			objects[ i ] = static_cast< char* >( pool.Allocate( c.slotSize ) );
+			std::memset( objects[ i ], 'A' + i, c.slotSize );
+		}
+		EXPECT_EQ( 1, pool.GetBlockCount() );
+		for( int i = 0; i < slots; ++i )
+		{
+			const std::string expected( c.slotSize, static_cast< char >( ( i % 2 == 0 ? 'A' : 'a' ) + i ) );
+			EXPECT_EQ( expected, std::string( objects[ i ], c.slotSize ) );
+		}
+		for( char* object : objects )
+			pool.Free( object );
+		EXPECT_EQ( 0, pool.GetUsedCount() );
+	}
 }
 
 TEST( MemoryPool, LargerObjectsComeFromTheHeap )
