@@ -189,8 +189,9 @@ private:
 		}
 		else if( myCurrent->myChildCount == 0 )
 		{
-			// A node without children always has room for one.
-			myCurrent->myChildren[ 0 ] = node;
+			// A node without children has no array: the child is kept in
+			// the node itself.
+			myCurrent->myOnlyChild = node;
 			myCurrent->myChildCount = 1;
 		}
 		else

@@ -158,8 +158,8 @@ __attribute__(( always_inline )) inline void CXmlNode::FreeHeld()
 {
 	// Only what the node holds is freed; nothing is reset, as Clear would,
 	// for a node that is going.
-	if( myChildren != &myOnlyChild )
-		DeleteChildArray( myChildren, myChildCapacity );
+	if( HasChildArray() )
+		DeleteChildArray( myChildArray, myChildCapacity );
 	FreeHeldButChildArray();
 }
 
@@ -218,10 +218,11 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 	// Every node goes back to the one node pool, in a run of frees: a
 	// tree's nodes lie one after another in its blocks.
 	CMemoryPool::CFreeRun run( GetPool() );
+	CXmlNode* const* const own = Children();
 	for( int i = myChildCount; i-- > 0; )
 	{
-		myChildren[ i ]->myParent = pending;
-		pending = myChildren[ i ];
+		own[ i ]->myParent = pending;
+		pending = own[ i ];
 	}
 	myChildCount = 0;
 	while( pending )
@@ -230,10 +231,8 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 		pending = node->myParent;
 		// A child without children or room for them, the commonest, goes at
 		// once, before its parent; the others wait in the list.
-		CXmlNode* const* const children = node->myChildren;
-		for( CXmlNode* const* at = children + node->myChildCount; at != children; )
+		const auto take = [ &run, &pending ]( CXmlNode* const child ) __attribute__(( always_inline ))
 		{
-			CXmlNode* const child = *--at;
 			if( child->IsBare() )
 			{
 				child->FreeHeldButChildArray();
@@ -244,6 +243,18 @@ __attribute__(( flatten )) void CXmlNode::ReleaseChildren()
 				child->myParent = pending;
 				pending = child;
 			}
+		};
+		// Mostly the one child a node keeps itself, or none.
+		if( !node->HasChildArray() )
+		{
+			if( node->myChildCount != 0 )
+				take( node->myOnlyChild );
+		}
+		else
+		{
+			CXmlNode* const* const children = node->myChildArray;
+			for( CXmlNode* const* at = children + node->myChildCount; at != children; )
+				take( *--at );
 		}
 		// The node goes as its deletion would take it, but for the
 		// children, which are gone or wait in the list, and the members and
@@ -298,9 +309,9 @@ void CXmlNode::MoveToArena( CXmlTextArena& arena )
 
 void CXmlNode::FreeChildArray()
 {
-	if( myChildren != &myOnlyChild )
-		DeleteChildArray( myChildren, myChildCapacity );
-	myChildren = &myOnlyChild;
+	if( HasChildArray() )
+		DeleteChildArray( myChildArray, myChildCapacity );
+	myOnlyChild = nullptr;
 	myChildCapacity = 1;
 	myChildCount = 0;
 }
@@ -312,17 +323,18 @@ void CXmlNode::AddChild( CXmlNode* child )
 	child->myParent = this;
 	if( myChildCount == myChildCapacity )
 		GrowChildren();
-	myChildren[ myChildCount++ ] = child;
+	Children()[ myChildCount++ ] = child;
 }
 
 void CXmlNode::GrowChildren()
 {
 	int capacity = myChildCapacity * 2;
 	CXmlNode** children = NewChildArray( capacity );
-	std::copy( myChildren, myChildren + myChildCount, children );
-	if( myChildren != &myOnlyChild )
-		DeleteChildArray( myChildren, myChildCapacity );
-	myChildren = children;
+	CXmlNode* const* const old = Children();
+	std::copy( old, old + myChildCount, children );
+	if( HasChildArray() )
+		DeleteChildArray( myChildArray, myChildCapacity );
+	myChildArray = children;
 	myChildCapacity = capacity;
 }
 
@@ -352,13 +364,13 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 		int capacity = total;
 		CXmlNode** array = NewChildArray( capacity );
 		// Mostly the one child an element keeps itself.
-		CopyChildren( myChildren, myChildCount, array );
-		if( myChildren != &myOnlyChild )
-			DeleteChildArray( myChildren, myChildCapacity );
-		myChildren = array;
+		CopyChildren( Children(), myChildCount, array );
+		if( HasChildArray() )
+			DeleteChildArray( myChildArray, myChildCapacity );
+		myChildArray = array;
 		myChildCapacity = capacity;
 	}
-	CopyChildren( children, count, myChildren + myChildCount );
+	CopyChildren( children, count, Children() + myChildCount );
 	myChildCount = total;
 }
 

@@ -88,7 +88,7 @@ public:
 	// Null for an index out of range.
 	CXmlNode* GetChild( int index ) const
 	{
-		return index >= 0 && index < myChildCount ? myChildren[ index ] : nullptr;
+		return index >= 0 && index < myChildCount ? Children()[ index ] : nullptr;
 	}
 
 	// The first value given for a name stays; later ones are ignored.
@@ -408,6 +408,10 @@ private:
 		std::memcpy( &bareValue, bare, sizeof bareValue );
 		return pair == bareValue;
 	}
+	// The children in order: myOnlyChild or the array.
+	CXmlNode* const* Children() const { return HasChildArray() ? myChildArray : &myOnlyChild; }
+	CXmlNode** Children() { return HasChildArray() ? myChildArray : &myOnlyChild; }
+	bool HasChildArray() const { return myChildCapacity != 1; }
 	// Appends children whose parent is already set to this node.
 	void AdoptChildren( CXmlNode* const* children, int count );
 
@@ -487,15 +491,20 @@ private:
 	// In the arena, or in a block of the node's own when myOwnsContent.
 	std::string_view myContent;
 	// The children in order. A node with one child, the commonest parent of
-	// all, keeps it in myOnlyChild and needs no array from the heap:
-	// myChildren points there until a second child comes.
-	CXmlNode** myChildren = &myOnlyChild;
+	// all, keeps it in myOnlyChild, in the place of the array, and needs no
+	// array from the heap until a second child comes: a room of one means
+	// there is no array (see Children). A node without children has none,
+	// but while its children are released.
+	union
+	{
+		CXmlNode* myOnlyChild = nullptr;
+		CXmlNode** myChildArray;
+	};
 	int myChildCount = 0;
 	int myChildCapacity = 1;
 	// FreeHeld tests these two as one pair: they stay side by side.
 	bool myNameShared = false;
 	bool myOwnsContent = false;
-	CXmlNode* myOnlyChild = nullptr;
 	std::unique_ptr< CAttributeList, CAttributeListFree > myAttributes;
 	// Where the node's texts read from a file lie; the node is one of its
 	// users. Null for a node that holds no such text.
