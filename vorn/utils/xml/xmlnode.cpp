@@ -87,6 +87,13 @@ inline CMemoryPool* ChildArrayPool( int& capacity )
 __attribute__(( always_inline )) inline CXmlNode** CXmlNode::NewChildArray( int& capacity )
 {
 	CMemoryPool* const pool = ChildArrayPool( capacity );
+	if( !pool )
+	{
+		// Far more than the memory of any machine holds.
+		if( capacity <= 0 || capacity > 1 << 30 )
+			throw std::bad_alloc();
+		capacity = 1 << ( 32 - __builtin_clz( static_cast< unsigned >( capacity - 1 ) ) );
+	}
 	const size_t bytes = static_cast< size_t >( capacity ) * sizeof( CXmlNode* );
 	void* const array = pool ? pool->Allocate( bytes ) : ::operator new( bytes );
 	if( !array )
@@ -159,7 +166,7 @@ __attribute__(( always_inline )) inline void CXmlNode::FreeHeld()
 	// Only what the node holds is freed; nothing is reset, as Clear would,
 	// for a node that is going.
 	if( HasChildArray() )
-		DeleteChildArray( myChildArray, myChildCapacity );
+		DeleteChildArray( myChildArray, ChildRoom() );
 	FreeHeldButChildArray();
 }
 
@@ -310,9 +317,9 @@ void CXmlNode::MoveToArena( CXmlTextArena& arena )
 void CXmlNode::FreeChildArray()
 {
 	if( HasChildArray() )
-		DeleteChildArray( myChildArray, myChildCapacity );
+		DeleteChildArray( myChildArray, ChildRoom() );
 	myOnlyChild = nullptr;
-	myChildCapacity = 1;
+	myChildRoomOrder = 0;
 	myChildCount = 0;
 }
 
@@ -321,21 +328,21 @@ void CXmlNode::AddChild( CXmlNode* child )
 	if( !child )
 		return;
 	child->myParent = this;
-	if( myChildCount == myChildCapacity )
+	if( myChildCount == ChildRoom() )
 		GrowChildren();
 	Children()[ myChildCount++ ] = child;
 }
 
 void CXmlNode::GrowChildren()
 {
-	int capacity = myChildCapacity * 2;
+	// Rounded up to twice the room.
+	int capacity = myChildCount + 1;
 	CXmlNode** children = NewChildArray( capacity );
 	CXmlNode* const* const old = Children();
 	std::copy( old, old + myChildCount, children );
 	if( HasChildArray() )
-		DeleteChildArray( myChildArray, myChildCapacity );
-	myChildArray = children;
-	myChildCapacity = capacity;
+		DeleteChildArray( myChildArray, ChildRoom() );
+	TakeChildArray( children, capacity );
 }
 
 namespace {
@@ -359,18 +366,35 @@ inline void CopyChildren( CXmlNode* const* from, int count, CXmlNode** to )
 void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 {
 	const int total = myChildCount + count;
-	if( total > myChildCapacity )
+	CXmlNode** to;
+	if( !HasChildArray() )
 	{
-		int capacity = total;
-		CXmlNode** array = NewChildArray( capacity );
-		// Mostly the one child an element keeps itself.
-		CopyChildren( Children(), myChildCount, array );
-		if( HasChildArray() )
-			DeleteChildArray( myChildArray, myChildCapacity );
-		myChildArray = array;
-		myChildCapacity = capacity;
+		to = &myOnlyChild;
+		if( total > 1 )
+		{
+			// Mostly the one child an element keeps itself goes to the
+			// array first.
+			int capacity = total;
+			CXmlNode** const array = NewChildArray( capacity );
+			CopyChildren( &myOnlyChild, myChildCount, array );
+			TakeChildArray( array, capacity );
+			to = array;
+		}
 	}
-	CopyChildren( children, count, Children() + myChildCount );
+	else
+	{
+		to = myChildArray;
+		if( total > ChildRoom() )
+		{
+			int capacity = total;
+			CXmlNode** const array = NewChildArray( capacity );
+			CopyChildren( myChildArray, myChildCount, array );
+			DeleteChildArray( myChildArray, ChildRoom() );
+			TakeChildArray( array, capacity );
+			to = array;
+		}
+	}
+	CopyChildren( children, count, to + myChildCount );
 	myChildCount = total;
 }
 

@@ -381,7 +381,7 @@ private:
 	void GrowChildren();
 	void FreeChildArray();
 	// An array for children with room for at least capacity, which becomes
-	// its room; given back with that room.
+	// its room, a power of two; given back with that room.
 	static CXmlNode** NewChildArray( int& capacity );
 	static void DeleteChildArray( CXmlNode** array, int capacity );
 	// Deletes the children with their subtrees; the node has none after.
@@ -391,27 +391,20 @@ private:
 	void FreeHeld();
 	// The same of a node known to have no array of children.
 	void FreeHeldButChildArray();
-	// Without children and without an array for them, as most nodes are:
-	// the count and the room, side by side, are looked at as one pair.
-	bool IsBare() const
-	{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-		static_assert( offsetof( CXmlNode, myChildCapacity ) == offsetof( CXmlNode, myChildCount ) + sizeof( int ), "the count and the room are tested as one pair" );
-#pragma GCC diagnostic pop
-		// A room of one is the node's own myOnlyChild; an array has two at
-		// least.
-		static constexpr int bare[ 2 ] = { 0, 1 };
-		uint64_t pair;
-		uint64_t bareValue;
-		std::memcpy( &pair, &myChildCount, sizeof pair );
-		std::memcpy( &bareValue, bare, sizeof bareValue );
-		return pair == bareValue;
-	}
+	// Without children, as most nodes are, and so without an array for
+	// them.
+	bool IsBare() const { return myChildCount == 0; }
 	// The children in order: myOnlyChild or the array.
 	CXmlNode* const* Children() const { return HasChildArray() ? myChildArray : &myOnlyChild; }
 	CXmlNode** Children() { return HasChildArray() ? myChildArray : &myOnlyChild; }
-	bool HasChildArray() const { return myChildCapacity != 1; }
+	bool HasChildArray() const { return myChildRoomOrder != 0; }
+	int ChildRoom() const { return 1 << myChildRoomOrder; }
+	// The array becomes the node's, its room a power of two.
+	void TakeChildArray( CXmlNode** array, int room )
+	{
+		myChildArray = array;
+		myChildRoomOrder = static_cast< uint8_t >( __builtin_ctz( static_cast< unsigned >( room ) ) );
+	}
 	// Appends children whose parent is already set to this node.
 	void AdoptChildren( CXmlNode* const* children, int count );
 
@@ -501,7 +494,9 @@ private:
 		CXmlNode** myChildArray;
 	};
 	int myChildCount = 0;
-	int myChildCapacity = 1;
+	// The room for children is 1 << myChildRoomOrder: 0 for myOnlyChild,
+	// a power of two for an array.
+	uint8_t myChildRoomOrder = 0;
 	// FreeHeld tests these two as one pair: they stay side by side.
 	bool myNameShared = false;
 	bool myOwnsContent = false;
