@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 
 
 namespace vorn {
@@ -109,6 +110,50 @@ void CXmlNode::DeleteChildArray( CXmlNode** array, int capacity )
 		::operator delete( array );
 }
 
+CXmlNode::CAttribute::CAttribute( const std::string& name ) :
+	myName( nullptr ),
+	myNameLength( 0 ),
+	myOwnsName( true ),
+	myTextOnly( true )
+{
+	myHeld.myText = std::string_view();
+	// Far longer than any name a program gives.
+	if( name.size() > UINT32_MAX )
+		throw std::length_error( "XML attribute name too long" );
+	if( !name.empty() )
+	{
+		char* const own = new char[ name.size() ];
+		std::memcpy( own, name.data(), name.size() );
+		myName = own;
+		myNameLength = static_cast< uint32_t >( name.size() );
+	}
+}
+
+void CXmlNode::CAttribute::Swap( CAttribute& other ) noexcept
+{
+	std::swap( myName, other.myName );
+	std::swap( myNameLength, other.myNameLength );
+	std::swap( myOwnsName, other.myOwnsName );
+	if( myTextOnly && other.myTextOnly )
+	{
+		std::swap( myHeld.myText, other.myHeld.myText );
+		return;
+	}
+	if( !myTextOnly && !other.myTextOnly )
+	{
+		std::swap( myHeld.myValue, other.myHeld.myValue );
+		return;
+	}
+	// One holds a text, the other a container, which goes over.
+	CAttribute& text = myTextOnly ? *this : other;
+	CAttribute& value = myTextOnly ? other : *this;
+	const std::string_view held = text.myHeld.myText;
+	::new( static_cast< void* >( &text.myHeld.myValue ) ) CAnyContainer( std::move( value.myHeld.myValue ) );
+	value.myHeld.myValue.~CAnyContainer();
+	value.myHeld.myText = held;
+	std::swap( myTextOnly, other.myTextOnly );
+}
+
 void CXmlNode::CAttribute::MakeValue() const
 {
 	// The short values that make up most of a file ("0", "255", a version)
@@ -123,22 +168,26 @@ void CXmlNode::CAttribute::MakeValue() const
 	static const size_t SHARED_VALUE_LENGTH = 15;
 	static thread_local CRecentValue recentValues[ RECENT_VALUES ];
 
-	if( myText.size() > SHARED_VALUE_LENGTH )
+	// The container goes where the text was: the text is taken first, and
+	// stays while making the container may still fail.
+	const std::string_view text = myHeld.myText;
+	if( text.size() > SHARED_VALUE_LENGTH )
 	{
-		myValue = CAnyContainer( std::string( myText ) );
+		CAnyContainer made( ( std::string( text ) ) );
+		::new( static_cast< void* >( &myHeld.myValue ) ) CAnyContainer( std::move( made ) );
 	}
 	else
 	{
 		size_t hash = 2166136261u;
-		for( const char c : myText )
+		for( const char c : text )
 			hash = ( hash ^ static_cast< unsigned char >( c ) ) * 16777619u;
 		CRecentValue& recent = recentValues[ ( hash ^ ( hash >> 7 ) ) % RECENT_VALUES ];
-		if( recent.myValue.IsEmpty() || recent.myText != myText )
+		if( recent.myValue.IsEmpty() || recent.myText != text )
 		{
-			recent.myText.assign( myText.data(), myText.size() );
+			recent.myText.assign( text.data(), text.size() );
 			recent.myValue = CAnyContainer( recent.myText );
 		}
-		myValue = recent.myValue;
+		::new( static_cast< void* >( &myHeld.myValue ) ) CAnyContainer( recent.myValue );
 	}
 	myTextOnly = false;
 }
@@ -452,7 +501,7 @@ void CXmlNode::CAttributeList::SortByName()
 	for( size_t i = 1; i < mySize; ++i )
 	{
 		for( size_t at = i; at > 0 && first[ at ].Name() < first[ at - 1 ].Name(); --at )
-			std::swap( first[ at ], first[ at - 1 ] );
+			first[ at ].Swap( first[ at - 1 ] );
 	}
 	myInReadOrder = false;
 	myInNameOrder = true;

@@ -120,27 +120,44 @@ private:
 	// A value read from a file is kept as its text, and becomes a container
 	// only when somebody asks for it: most of a file's values are read once
 	// as a number or written back as they are, and a container per value
-	// would cost far more than the reading itself.
+	// would cost far more than the reading itself. The container, once made,
+	// takes the room the text had.
 	// The name of an attribute read from a file lies in the node's arena
 	// too, which saves making and freeing a string for each; the name of one
-	// added otherwise is the attribute's own.
+	// added otherwise is the attribute's own, in a block from the heap.
+	// An entry is kept small, as a file's tags have thousands of them, each
+	// written once as it is read.
 	struct CAttribute
 	{
-		CAttribute( const std::string& name, const CAnyContainer& value ) : myOwnName( name ), myValue( value ), myOwnsName( true ), myTextOnly( false ) { }
-		CAttribute( const std::string& name, CAnyContainer&& value ) : myOwnName( name ), myValue( std::move( value ) ), myOwnsName( true ), myTextOnly( false ) { }
+		CAttribute( const std::string& name, const CAnyContainer& value ) : CAttribute( name ) { TakeValue( CAnyContainer( value ) ); }
+		CAttribute( const std::string& name, CAnyContainer&& value ) : CAttribute( name ) { TakeValue( std::move( value ) ); }
 		// A value read from a file, entities already decoded; the name and
 		// the text lie in the node's arena.
-		CAttribute( std::string_view name, std::string_view text ) : myReadName( name ), myText( text ), myOwnsName( false ), myTextOnly( true ) { }
+		CAttribute( std::string_view name, std::string_view text ) :
+			myName( name.data() ),
+			myNameLength( static_cast< uint32_t >( name.size() ) ),
+			myOwnsName( false ),
+			myTextOnly( true )
+		{
+			myHeld.myText = text;
+		}
+		// A moved-from entry keeps a name of nothing and, when it held a
+		// container, an empty one.
 		CAttribute( CAttribute&& other ) noexcept :
-			myText( other.myText ),
-			myValue( std::move( other.myValue ) ),
+			myName( other.myName ),
+			myNameLength( other.myNameLength ),
 			myOwnsName( other.myOwnsName ),
 			myTextOnly( other.myTextOnly )
 		{
-			if( myOwnsName )
-				::new( static_cast< void* >( &myOwnName ) ) std::string( std::move( other.myOwnName ) );
+			if( myTextOnly )
+				myHeld.myText = other.myHeld.myText;
 			else
-				myReadName = other.myReadName;
+				::new( static_cast< void* >( &myHeld.myValue ) ) CAnyContainer( std::move( other.myHeld.myValue ) );
+			if( myOwnsName )
+			{
+				other.myName = nullptr;
+				other.myNameLength = 0;
+			}
 		}
 		CAttribute& operator=( CAttribute&& other ) noexcept
 		{
@@ -153,13 +170,17 @@ private:
 		}
 		CAttribute( const CAttribute& ) = delete;
 		CAttribute& operator=( const CAttribute& ) = delete;
+		// Exchanges names and values.
+		void Swap( CAttribute& other ) noexcept;
 		~CAttribute()
 		{
 			if( myOwnsName )
-				myOwnName.~basic_string();
+				delete[] myName;
+			if( !myTextOnly )
+				myHeld.myValue.~CAnyContainer();
 		}
 
-		std::string_view Name() const { return myOwnsName ? std::string_view( myOwnName ) : myReadName; }
+		std::string_view Name() const { return std::string_view( myName, myNameLength ); }
 
 		// The value as a container holding its text, made on the first ask;
 		// the node asks through its list's ValueOf, which learns of it.
@@ -167,32 +188,47 @@ private:
 		{
 			if( myTextOnly )
 				MakeValue();
-			return myValue;
+			return myHeld.myValue;
 		}
 		// Whether the value is still only its text, as read from a file.
 		bool IsTextOnly() const { return myTextOnly; }
 		// That text; empty once the value is a container.
-		std::string_view Text() const { return myTextOnly ? myText : std::string_view(); }
+		std::string_view Text() const { return myTextOnly ? myHeld.myText : std::string_view(); }
 		// What lies in the arena, the name read and the text while the
 		// value is still only that, is copied to the arena.
 		void MoveText( CXmlTextArena& arena )
 		{
 			if( !myOwnsName )
-				myReadName = arena.Copy( myReadName.data(), myReadName.size() );
+				myName = arena.Copy( myName, myNameLength ).data();
 			if( myTextOnly )
-				myText = arena.Copy( myText.data(), myText.size() );
+				myHeld.myText = arena.Copy( myHeld.myText.data(), myHeld.myText.size() );
 		}
 
 	private:
+		// The name copied to a block of the entry's own, with an empty
+		// text until the caller gives the value.
+		explicit CAttribute( const std::string& name );
+		void TakeValue( CAnyContainer&& value ) noexcept
+		{
+			::new( static_cast< void* >( &myHeld.myValue ) ) CAnyContainer( std::move( value ) );
+			myTextOnly = false;
+		}
+		// Puts the container in the text's room.
 		__attribute__(( noinline )) void MakeValue() const;
 
-		union
+		// The text while myTextOnly, the container after.
+		union CHeld
 		{
-			std::string myOwnName;
-			std::string_view myReadName;
+			CHeld() { }
+			~CHeld() { }
+			std::string_view myText;
+			CAnyContainer myValue;
 		};
-		std::string_view myText;
-		mutable CAnyContainer myValue;
+
+		// In the arena, or in a block of the entry's own when myOwnsName.
+		const char* myName;
+		mutable CHeld myHeld;
+		uint32_t myNameLength;
 		bool myOwnsName;
 		mutable bool myTextOnly;
 	};

@@ -450,6 +450,59 @@ TEST( XmlNode, ReleasingAReadTreeFreesWhatItsAttributesCameToHold )
 	}
 }
 
+// The value of a read attribute becomes a container on the first ask, in
+// place of its text, whichever of a tag's values are asked for before the
+// list is put in name order: each entry keeps its name and value when the
+// list is ordered and when added ones grow it past its room, is written as it
+// was read or added, and goes with its node.
+TEST( XmlNode, ReadValuesMadeContainersKeepTheirPlaceWhenOrderedAndGrown )
+{
+	const std::string longValue = "a value longer than a short string holds";
+	// Read in descending name order.
+	const std::string text = "<e d=\"4\" c=\"" + longValue + "\" b=\"2\" a=\"1\"/>";
+	const std::string read = "a=\"1\" b=\"2\" c=\"" + longValue + "\" d=\"4\" ";
+	const char* const askedFirst[] = { "", "a", "b", "d", "a d", "b c", "c d", "a b c d" };
+	for( const char* asked : askedFirst )
+	{
+		CXmlNode* const e = test::ParseXmlString( text );
+		ASSERT_NE( nullptr, e );
+		std::istringstream names( asked );
+		for( std::string name; names >> name; )
+			EXPECT_FALSE( e->GetAttribute( name ).IsEmpty() ) << asked << " / " << name;
+
+		// Asking by position puts texts and containers in name order.
+		ASSERT_EQ( 4, e->GetAttributeCount() );
+		const std::string ordered[] = { "a", "b", "c", "d" };
+		for( int i = 0; i < 4; ++i )
+			EXPECT_EQ( ordered[ i ], e->GetAttributeName( i ) ) << asked;
+		CXmlStreamHandler writer;
+		writer.SetCompact( true );
+		std::ostringstream before;
+		writer.WriteNode( e, before );
+		EXPECT_EQ( "<e " + read + "></e>", before.str() ) << asked;
+
+		// Names of their own among the read ones, past the room of four and
+		// of eight.
+		for( const char* added : { "ab", "f", "e", "bc", "g" } )
+			e->AddAttribute( added, CAnyContainer( std::string( added ) + "!" ) );
+		e->AddAttribute( "counted", CAnyContainer( CCountedValue() ) );
+		e->AddAttribute( "h", CAnyContainer( std::string( "h!" ) ) );
+		e->AddAttribute( "b", CAnyContainer( std::string( "again" ) ) );
+		ASSERT_EQ( 11, e->GetAttributeCount() ) << asked;
+		const std::string all[] = { "a", "b", "c", "d", "ab", "f", "e", "bc", "g", "counted", "h" };
+		for( int i = 0; i < 11; ++i )
+			EXPECT_EQ( all[ i ], e->GetAttributeName( i ) ) << asked;
+		std::ostringstream after;
+		writer.WriteNode( e, after );
+		EXPECT_EQ( "<e a=\"1\" ab=\"ab!\" b=\"2\" bc=\"bc!\" c=\"" + longValue + "\" counted=\"\" d=\"4\" e=\"e!\" f=\"f!\" g=\"g!\" h=\"h!\" ></e>", after.str() ) << asked;
+		EXPECT_EQ( "e[a=1 ab=ab! b=2 bc=bc! c=" + longValue + " counted= d=4 e=e! f=f! g=g! h=h!]", test::DescribeXmlTree( e ) ) << asked;
+		EXPECT_EQ( longValue, AnyToString( e->GetAttribute( "c" ) ) ) << asked;
+		EXPECT_EQ( 1, CCountedValue::theAlive ) << asked;
+		ReleaseXmlNode( e );
+		EXPECT_EQ( 0, CCountedValue::theAlive ) << asked;
+	}
+}
+
 // Attributes keep the order in which they were added and the first value of
 // a name, whatever order the names come in; names never added are absent.
 TEST( XmlNode, AttributesKeepTheOrderOfAddingInAnyNameOrder )
