@@ -450,16 +450,20 @@ void CXmlNode::AdoptChildren( CXmlNode* const* children, int count )
 __attribute__(( always_inline )) inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::Make( size_t capacity )
 {
 	static_assert( sizeof( CAttributeList ) % alignof( CAttribute ) == 0, "the entries follow the figures" );
-	static_assert( sizeof( CAttributeList ) <= 24, "the head of a list stays at three words" );
+	static_assert( sizeof( CAttributeList ) <= 16, "the head of a list stays at two words" );
 	CMemoryPool* const pool = AttributeListPool( capacity, sizeof( CAttributeList ), sizeof( CAttribute ), std::max( alignof( CAttributeList ), alignof( CAttribute ) ) );
 	// Far more than the memory of any machine holds.
-	if( !pool && capacity > UINT32_MAX )
+	if( !pool && capacity > size_t( 1 ) << 31 )
 		throw std::bad_alloc();
+	// The room of a pool is a power of two already; one from the heap is
+	// made so.
+	const unsigned shift = capacity <= 1 ? 0 : 64 - __builtin_clzll( capacity - 1 );
+	capacity = size_t( 1 ) << shift;
 	const size_t bytes = sizeof( CAttributeList ) + capacity * sizeof( CAttribute );
 	void* block = pool ? pool->Allocate( bytes ) : ::operator new( bytes );
 	if( !block )
 		throw std::bad_alloc();
-	return ::new( block ) CAttributeList( static_cast< uint32_t >( capacity ), pool );
+	return ::new( block ) CAttributeList( static_cast< uint8_t >( shift ), pool );
 }
 
 CXmlNode::CAttributeList* CXmlNode::CAttributeList::Grow( CAttributeList* list, size_t capacity )

@@ -254,7 +254,7 @@ private:
 		const CAttribute* begin() const { return reinterpret_cast< const CAttribute* >( this + 1 ); }
 		const CAttribute* end() const { return begin() + mySize; }
 		size_t size() const { return mySize; }
-		bool IsFull() const { return mySize == myCapacity; }
+		bool IsFull() const { return mySize == uint32_t( 1 ) << myRoomShift; }
 
 		// There must be room for it. An attribute read from a file, its name
 		// and text in the node's arena.
@@ -301,7 +301,7 @@ private:
 		}
 
 	private:
-		CAttributeList( uint32_t capacity, CMemoryPool* pool ) : myInNameOrder( true ), myInReadOrder( false ), myHoldsOwn( false ), mySize( 0 ), myCapacity( capacity ), myPool( pool ) { }
+		CAttributeList( uint8_t roomShift, CMemoryPool* pool ) : myInNameOrder( true ), myInReadOrder( false ), myHoldsOwn( false ), myRoomShift( roomShift ), mySize( 0 ), myPool( pool ) { }
 
 		__attribute__(( noinline )) void SortByName();
 
@@ -310,10 +310,12 @@ private:
 		// until a value is made of their text, and a list of those alone is
 		// freed without a look at each. Never cleared.
 		mutable bool myHoldsOwn;
-		// Figures of 32 bits leave room for the pool in the head of a list
-		// of the same size.
+		// The room is a power of two, 1 << myRoomShift, from the heap too:
+		// a byte for it and a count of 32 bits leave room for the pool in
+		// a head of two words, a quarter of the line of the one entry most
+		// lists have.
+		uint8_t myRoomShift;
 		uint32_t mySize;
-		uint32_t myCapacity;
 		// The pool the block came from, null for the heap: kept, so that
 		// freeing a tree's lists needs no look for it.
 		CMemoryPool* myPool;
@@ -550,7 +552,7 @@ inline CXmlNode::CAttributeList* CXmlNode::CAttributeList::MakeInCurrent( size_t
 	CMemoryPool* const pool = impl::theAttributeListPools[ i ].load( std::memory_order_acquire );
 	const size_t room = size_t( 1 ) << i;
 	void* const block = pool ? pool->AllocateInCurrent( sizeof( CAttributeList ) + room * sizeof( CAttribute ) ) : nullptr;
-	return block ? ::new( block ) CAttributeList( static_cast< uint32_t >( room ), pool ) : nullptr;
+	return block ? ::new( block ) CAttributeList( static_cast< uint8_t >( i ), pool ) : nullptr;
 }
 
 inline CXmlNode::CAttributeList* CXmlNode::MakeAttributeList( size_t count )
