@@ -4,8 +4,15 @@
 // Figures of a side-by-side timing: in every round ours and the yardstick
 // are each timed once, in turns (the side that goes first changes from round
 // to round, so that a busy moment of the machine or a warm cache favours
-// neither), and the figure of a row is the median of the rounds: of each
-// side's times and of the rounds' own ratios, ours over the yardstick's.
+// neither), and the figure of a row is the median of the rounds' times of
+// each side. The ratio, ours over the yardstick's, is taken of pairs of
+// rounds, one with each side first: the side that goes first in a round
+// brings the file's bytes and the heap's free blocks into the caches and
+// the other one gains from it, by a quarter of a small file's time, so a
+// round's own ratio leans towards whichever side went second, and the median
+// of the rounds' ratios lands on one of the two sides of that lean. A pair
+// carries the cost once for each side, and the ratio of its sums cancels it;
+// the figure is the median of the pairs' ratios.
 // Times are the processor time of the calling thread, so that other
 // programs on a loaded machine weigh little; where a side does work on other
 // threads as well, the process's processor time is kept beside it.
@@ -42,25 +49,55 @@ inline double Median(std::vector< double > values)
 class CRounds
 {
 public:
+	// Rounds are added in the order they ran, so that each pair holds one
+	// round with each side first.
 	void Add(double ours, double theirs)
 	{
 		myOurs.push_back( ours );
 		myTheirs.push_back( theirs );
-		if( theirs > 0 )
-			myRatios.push_back( ours / theirs );
+		if( myOurs.size() % 2 == 0 )
+		{
+			const size_t last = myOurs.size() - 1;
+			const double theirPair = myTheirs[ last - 1 ] + myTheirs[ last ];
+			if( theirPair > 0 )
+				myPairRatios.push_back( ( myOurs[ last - 1 ] + myOurs[ last ] ) / theirPair );
+		}
 	}
 
 	double Ours() const { return Median( myOurs ); }
 	double Theirs() const { return Median( myTheirs ); }
-	double Ratio() const { return Median( myRatios ); }
-	double LowestRatio() const { return myRatios.empty() ? 0 : *std::min_element( myRatios.begin(), myRatios.end() ); }
-	double HighestRatio() const { return myRatios.empty() ? 0 : *std::max_element( myRatios.begin(), myRatios.end() ); }
+	// Of the pairs; with a single round, of that round.
+	double Ratio() const { return Median( Ratios() ); }
+	double LowestRatio() const
+	{
+		const std::vector< double > ratios = Ratios();
+		return ratios.empty() ? 0 : *std::min_element( ratios.begin(), ratios.end() );
+	}
+	double HighestRatio() const
+	{
+		const std::vector< double > ratios = Ratios();
+		return ratios.empty() ? 0 : *std::max_element( ratios.begin(), ratios.end() );
+	}
 
 private:
+	std::vector< double > Ratios() const
+	{
+		if( myOurs.size() == 1 && myTheirs[ 0 ] > 0 )
+			return { myOurs[ 0 ] / myTheirs[ 0 ] };
+		return myPairRatios;
+	}
+
 	std::vector< double > myOurs;
 	std::vector< double > myTheirs;
-	std::vector< double > myRatios;
+	std::vector< double > myPairRatios;
 };
+
+// Rounds go in pairs, one with each side first: an odd count of more than
+// one is made even. A single round, as for counting instructions, stays one.
+inline int PairedRounds(int rounds)
+{
+	return rounds > 1 ? rounds + rounds % 2 : rounds;
+}
 
 // The load of the machine as the kernel counts it, for the report beside
 // the figures.

@@ -12,14 +12,15 @@
 // prints the time of one read for both, as the processor time of the
 // reading thread (median of rounds that alternate the side going first, so
 // that a busy moment of the machine weighs on both alike), the median and
-// the range of the rounds' own ratios, and the ratio of the whole process's
+// the range of the ratios in pairs of rounds (one with each side first, see
+// yardstickrounds.h), and the ratio of the whole process's
 // processor time too: a long level's checksum is computed on a second thread
 // while the text is parsed.
 //
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
 // -DVORN_BENCHMARKS=ON -DQUILLO_LEVELPNG_YARDSTICK=ON in a Release build and
-// run it with an optional run count (default 15). With "parts" after the
+// run it with an optional run count (default 16; an odd one is made even). With "parts" after the
 // count it also prints where one read of ours spends its time (best of the
 // runs for each part): the PNG's texts read, the level text checked against
 // its checksum, parsed, and the tree released. With "only NAME" after the
@@ -271,7 +272,7 @@ struct CCase
 
 int main(int argc, char** argv)
 {
-	const int runs = argc > 1 ? std::max( 1, std::atoi( argv[ 1 ] ) ) : 15;
+	const int runs = yardstick::PairedRounds( argc > 1 ? std::max( 1, std::atoi( argv[ 1 ] ) ) : 16 );
 	const bool showParts = argc > 2 && std::strcmp( argv[ 2 ], "parts" ) == 0;
 	// "only NAME" after the count: that level alone, as for counting
 	// instructions under callgrind.
@@ -366,8 +367,9 @@ int main(int argc, char** argv)
 	if( !only )
 		std::printf( "%-14s %10s %9.3f %11.3f %6.2f %5.2f-%5.2f %7.2f\n", "island1 all", "", shipped.Ours(), shipped.Theirs(), shipped.Ratio(),
 				 shipped.LowestRatio(), shipped.HighestRatio(), shippedProcess.Ratio() );
-	std::printf( "thread processor time of one read, median of %d alternating rounds; ratio is the median of the rounds' ratios of ours "
-				 "to the yardstick's, range their lowest and highest, process the same of the process's processor time\n", runs );
+	std::printf( "thread processor time of one read, median of %d alternating rounds; ratio is the median of the ratios of ours "
+				 "to the yardstick's in pairs of rounds, one with each side first, range their lowest and highest, process the same of the "
+				 "process's processor time\n", runs );
 	yardstick::PrintLoad();
 	return sink == 0 ? 1 : 0;
 }

@@ -6,14 +6,15 @@
 // (data/levels/island1 and island2, each file read once a round). For each it
 // prints the time to parse the file, to free the tree and to write it back
 // (processor time of the thread, median of alternating rounds), the median
-// and the range of the rounds' own ratios of ours to pugixml's, and the heap
+// and the range of the ratios of ours to pugixml's in pairs of rounds (one
+// with each side first, see yardstickrounds.h), and the heap
 // the parsed tree holds (what malloc counts as in use, read before and after
 // the parse).
 //
 // A measuring tool only, never part of the game or the test run; pugixml
 // (Debian's libpugixml-dev) is linked here and nowhere else. Build it with
 // -DVORN_BENCHMARKS=ON -DVORN_XML_YARDSTICK=ON and run it with an optional
-// round count (default 15), or with "--write FOLDER" to leave the files there
+// round count (default 16; an odd one is made even), or with "--write FOLDER" to leave the files there
 // for profiling. "--parse ours|pugixml FILE..." only reads each file once
 // with one side and frees the tree, for counting instructions under
 // callgrind, e.g. with --toggle-collect=ParseOnce*.
@@ -323,7 +324,7 @@ int main(int argc, char** argv)
 		WriteLevelLine( std::string( argv[ 2 ] ) + "/level-line.xml" );
 		return 0;
 	}
-	const int runs = argc > 1 ? std::atoi( argv[ 1 ] ) : 15;
+	const int runs = yardstick::PairedRounds( argc > 1 ? std::atoi( argv[ 1 ] ) : 16 );
 	if( runs <= 0 )
 	{
 		std::fprintf( stderr, "usage: %s [runs]\n", argv[ 0 ] );
@@ -361,8 +362,8 @@ int main(int argc, char** argv)
 		MeasureFiles( "shipped", shipped, runs );
 	else
 		std::printf( "(no shipped levels: run it from the source folder to time them too)\n" );
-	std::printf( "thread processor time, median of %d alternating rounds; ratio is the median of the rounds' ratios of ours to "
-				 "pugixml's, range their lowest and highest\n", runs );
+	std::printf( "thread processor time, median of %d alternating rounds; ratio is the median of the ratios of ours to pugixml's in "
+				 "pairs of rounds, one with each side first, range their lowest and highest\n", runs );
 	yardstick::PrintLoad();
 	const std::string rmdir = "rm -rf " + folder;
 	return std::system( rmdir.c_str() ) == 0 ? 0 : 1;
