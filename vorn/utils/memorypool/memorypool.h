@@ -243,7 +243,6 @@ protected:
 	~CMemoryPoolObject() = default;
 
 public:
-
 	// The pool is made on first use and never destroyed: objects of T may be
 	// deleted from exit routines, after every static destructor could run.
 	// Once made, it is reached by a plain load instead of the check of a
