@@ -278,9 +278,10 @@ bool ChecksumMatches(const std::string& computed, const std::string& stored, CLe
 // Level texts from this size up are checked on a second thread while they
 // are parsed: the checksum cannot be split (each byte waits for the one
 // before), and parsing a text before it is found good is harmless, as the
-// tree is released when the check fails. Shipped levels are a tenth of this
-// and never start a thread.
-const std::string::size_type CHECKED_WHILE_PARSED_BYTES = 256 * 1024;
+// tree is released when the check fails. From here on the check takes
+// several times what starting the thread does (a level of a few hundred
+// bodies is twice this); shipped levels, of about 40 KB, never start one.
+const std::string::size_type CHECKED_WHILE_PARSED_BYTES = 64 * 1024;
 
 // Null also for a text cut off before its root element ends: the part
 // before the cut is no level.
