@@ -107,14 +107,19 @@ void ClipTo(const CRect< int >& clip, CRect< int >& dst, CRect< int >& src)
 // placing a sprite by its centre never drifts it.
 int Round(float value)
 {
-	const float rounded = std::floor( value + 0.5f );
+	const float shifted = value + 0.5f;
 	// Positions read from files may be anything; they end at the edge of
 	// int instead of in an undefined conversion.
-	if( !( rounded > -2147483648.0f ) )
-		return rounded != rounded ? 0 : INT32_MIN;
-	if( rounded >= 2147483648.0f )
+	if( !( shifted > -2147483648.0f ) )
+		return shifted != shifted ? 0 : INT32_MIN;
+	if( shifted >= 2147483648.0f )
 		return INT32_MAX;
-	return static_cast< int >( rounded );
+	// The floor without a call into the maths library (every turning sprite
+	// rounds twice a frame): the conversion cuts toward zero, which is one
+	// above the floor for a negative number with a fraction. Such a number
+	// is below 2^23 in size, so its whole part converts back exactly.
+	const int truncated = static_cast< int >( shifted );
+	return static_cast< float >( truncated ) > shifted ? truncated - 1 : truncated;
 }
 
 } // end of anonymous namespace

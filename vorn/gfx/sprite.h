@@ -82,8 +82,8 @@ public:
 	virtual void SetZ(int z);
 	virtual void SetRect(const CRect< int >& rect);
 
-	virtual int GetX() const { return myRect.x; }
-	virtual int GetY() const { return myRect.y; }
+	int GetX() const { return myRect.x; }
+	int GetY() const { return myRect.y; }
 	virtual int GetZ() const { return myZ; }
 	// A sprite that stays put (the paper, the ground) and lies under every
 	// sprite that does not: the screen may keep the picture of those drawn

@@ -77,14 +77,4 @@ CRect< int > CTextureSurface::CleanArea(const CRect< int >& rect, int textureWid
 	return CRect< int >( left, top, std::max( 0, right - left ), std::max( 0, bottom - top ) );
 }
 
-CRect< int > CTextureSurface::ClipRect(const CRect< int >& rect) const
-{
-	CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
-	if( result.x + result.w > myRect.x + myRect.w )
-		result.w = myRect.x + myRect.w - result.x;
-	if( result.y + result.h > myRect.y + myRect.h )
-		result.h = myRect.y + myRect.h - result.y;
-	return result;
-}
-
 } // end of namespace vorn

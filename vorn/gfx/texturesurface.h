@@ -43,7 +43,15 @@ public:
 	virtual bool IsScreen() const { return false; }
 	// The rectangle moved into the surface's rectangle and cut at its right
 	// and bottom edges; the left and top are not clamped.
-	CRect< int > ClipRect(const CRect< int >& rect) const;
+	CRect< int > ClipRect(const CRect< int >& rect) const
+	{
+		CRect< int > result( rect.x + myRect.x, rect.y + myRect.y, rect.w, rect.h );
+		if( result.x + result.w > myRect.x + myRect.w )
+			result.w = myRect.x + myRect.w - result.x;
+		if( result.y + result.h > myRect.y + myRect.h )
+			result.h = myRect.y + myRect.h - result.y;
+		return result;
+	}
 
 	float GetAngle() const { return myAngle; }
 	bool UsesCamera() const { return myUseCamera; }

@@ -13,7 +13,6 @@
 #include "vorn/gfx/opengl/texturemanager.h"
 #include "vorn/gfx/surfacerules.h"
 #include "vorn/log.h"
-#include "vorn/utils/math/mathutils.h"
 
 namespace vorn {
 
@@ -203,16 +202,21 @@ void CPixelOpenGL::SetPixelData(const CPixelData* data)
 
 bool CPixelOpenGL::BlitTo(IPixel* dest, const CRect< int >& src, const CRect< int >& dst)
 {
-	if( !MayBlitTo( *this, dest, "CPixelOpenGL" ) )
-		return false;
-
-	// Nearly every blit goes to the screen: known without a type lookup.
-	if( dest == theScreen )
+	// Nearly every blit goes to the screen, which is never the null
+	// surface: known without a type lookup.
+	if( dest == theScreen && dest != nullptr )
 	{
+		// Asked without the virtual call: the screen, the one surface that
+		// answers otherwise, blits through its own BlitTo.
+		if( CPixelOpenGL::IsEmpty() )
+			return false;
 		theScreen->BeginFrame();
 		DrawToScreen( src, dst );
 		return true;
 	}
+	if( !MayBlitTo( *this, dest, "CPixelOpenGL" ) )
+		return false;
+
 	CPixelOpenGL* target = dynamic_cast< CPixelOpenGL* >( dest );
 	if( target == nullptr )
 		return false;
@@ -246,24 +250,34 @@ void CPixelOpenGL::DrawToScreen(const CRect< int >& src, const CRect< int >& dst
 	const float top = clipped.y / th * myTexture->coords[ 3 ];
 	const float right = std::min( clipped.x + clipped.w, myTexture->width ) / tw * myTexture->coords[ 2 ];
 	const float bottom = std::min( clipped.y + clipped.h, myTexture->height ) / th * myTexture->coords[ 3 ];
+	const float texCoords[ 4 ][ 2 ] = { { left, top }, { left, bottom }, { right, top }, { right, bottom } };
 
-	float corners[ 4 ][ 2 ] = {
-		{ shown.x, shown.y },
-		{ shown.x, shown.y + shown.h },
-		{ shown.x + shown.w, shown.y },
-		{ shown.x + shown.w, shown.y + shown.h } };
+	// Top left, bottom left, top right, bottom right.
+	const float x0 = shown.x, y0 = shown.y;
+	const float x1 = shown.x + shown.w, y1 = shown.y + shown.h;
+	float corners[ 4 ][ 2 ] = { { x0, y0 }, { x0, y1 }, { x1, y0 }, { x1, y1 } };
 	if( shown.angle != 0.0f )
 	{
-		const math::Vec2 centre( ( shown.x + shown.x + shown.w ) / 2.0f, ( shown.y + shown.y + shown.h ) / 2.0f );
+		// Each corner turned about the centre as math::RotateAround turns
+		// it, the products the corners share taken once.
+		const float centreX = ( x0 + x0 + shown.w ) / 2.0f, centreY = ( y0 + y0 + shown.h ) / 2.0f;
 		lastTurn.Set( shown.angle );
-		for( float* corner : corners )
-		{
-			const math::Vec2 turned = math::RotateAround( math::Vec2( corner[ 0 ], corner[ 1 ] ), centre, lastTurn.cosine, lastTurn.sine );
-			corner[ 0 ] = turned.x;
-			corner[ 1 ] = turned.y;
-		}
+		const float cosine = lastTurn.cosine, sine = lastTurn.sine;
+		const float dx0 = x0 - centreX, dx1 = x1 - centreX;
+		const float dy0 = y0 - centreY, dy1 = y1 - centreY;
+		const float across0 = centreX + cosine * dx0, across1 = centreX + cosine * dx1;
+		const float down0 = centreY + cosine * dy0, down1 = centreY + cosine * dy1;
+		const float sineX0 = sine * dx0, sineX1 = sine * dx1;
+		const float sineY0 = sine * dy0, sineY1 = sine * dy1;
+		corners[ 0 ][ 0 ] = across0 - sineY0;
+		corners[ 0 ][ 1 ] = down0 + sineX0;
+		corners[ 1 ][ 0 ] = across0 - sineY1;
+		corners[ 1 ][ 1 ] = down1 + sineX0;
+		corners[ 2 ][ 0 ] = across1 - sineY0;
+		corners[ 2 ][ 1 ] = down0 + sineX1;
+		corners[ 3 ][ 0 ] = across1 - sineY1;
+		corners[ 3 ][ 1 ] = down1 + sineX1;
 	}
-	const float texCoords[ 4 ][ 2 ] = { { left, top }, { left, bottom }, { right, top }, { right, bottom } };
 	GetQuadBatch().Add( myTexture->name, myColor, corners, texCoords );
 }
 

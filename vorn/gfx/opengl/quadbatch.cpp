@@ -14,7 +14,6 @@ namespace vorn {
 
 namespace {
 
-const size_t VERTEX_FLOATS = 16;
 // A frame whose changes cover more than this share of the screen is drawn
 // whole: passes over changed boxes that cover most of it cost more.
 const float MOST_DAMAGE_SHARE = 0.5f;
@@ -61,38 +60,18 @@ void COpenGLQuadBatch::MarkStaticEnd()
 		myStaticEnd = myQuads;
 }
 
-void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ])
+void COpenGLQuadBatch::Grow()
 {
-	if( myLooks.size() <= myQuads )
-	{
-		const size_t quads = std::max< size_t >( 256, 2 * myQuads );
-		myLooks.resize( quads );
-		myVertices.resize( quads * VERTEX_FLOATS );
-	}
-	SQuadLook& look = myLooks[ myQuads ];
-	look.texture = texture;
-	std::copy( color, color + 4, look.color );
-	look.box = SScreenBox{ corners[ 0 ][ 0 ], corners[ 0 ][ 1 ], corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] };
-	float* vertex = myVertices.data() + myQuads * VERTEX_FLOATS;
-	for( int i = 0; i < 4; ++i )
-	{
-		*vertex++ = corners[ i ][ 0 ];
-		*vertex++ = corners[ i ][ 1 ];
-		*vertex++ = texCoords[ i ][ 0 ];
-		*vertex++ = texCoords[ i ][ 1 ];
-		look.box.left = std::min( look.box.left, corners[ i ][ 0 ] );
-		look.box.top = std::min( look.box.top, corners[ i ][ 1 ] );
-		look.box.right = std::max( look.box.right, corners[ i ][ 0 ] );
-		look.box.bottom = std::max( look.box.bottom, corners[ i ][ 1 ] );
-	}
-	++myQuads;
+	const size_t quads = std::max< size_t >( 256, 2 * myQuads );
+	myLooks.resize( quads );
+	myVertices.resize( quads * VERTEX_FLOATS );
+}
 
-	if( !myEnabled )
-	{
-		BeginDirect();
-		DrawAlone( texture, color, corners, texCoords );
-		mySent = myQuads;
-	}
+void COpenGLQuadBatch::SendAlone(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ])
+{
+	BeginDirect();
+	DrawAlone( texture, color, corners, texCoords );
+	mySent = myQuads;
 }
 
 void COpenGLQuadBatch::BeginDirect()
@@ -538,12 +517,6 @@ void COpenGLQuadBatch::DrawAlone(unsigned int texture, const float color[ 4 ], c
 	glDisable( GL_BLEND );
 	glDisable( GL_TEXTURE_2D );
 	++myDrawCalls;
-}
-
-COpenGLQuadBatch& GetQuadBatch()
-{
-	static COpenGLQuadBatch batch;
-	return batch;
 }
 
 } // end of namespace vorn

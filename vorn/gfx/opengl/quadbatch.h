@@ -2,6 +2,7 @@
 #define VORN_GFX_OPENGL_QUADBATCH_H
 
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,10 +34,15 @@ namespace vorn {
 class COpenGLQuadBatch
 {
 public:
+	// Per quad: an x, y, s and t for each corner.
+	static constexpr size_t VERTEX_FLOATS = 16;
+
 	COpenGLQuadBatch();
 
 	// corners and texCoords: top left, bottom left, top right, bottom right,
 	// each an x and a y.
+	// Inline: every drawn sprite comes here, and its caller's corners then
+	// go straight into the vertices.
 	void Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
 
 	// The quads added so far this frame are the layers that stay put; once
@@ -106,6 +112,19 @@ private:
 		SQuadList List() const { return SQuadList{ looks.data(), vertices.data(), quads }; }
 	};
 
+	static float Lower(float a, float b) { return b < a ? b : a; }
+	static float Higher(float a, float b) { return a < b ? b : a; }
+	static void SetCorner(float* vertex, const float corner[ 2 ], const float texCoord[ 2 ])
+	{
+		vertex[ 0 ] = corner[ 0 ];
+		vertex[ 1 ] = corner[ 1 ];
+		vertex[ 2 ] = texCoord[ 0 ];
+		vertex[ 3 ] = texCoord[ 1 ];
+	}
+	// Room for twice the quads (at least 256) once the frame fills it.
+	void Grow();
+	// The batch switched off: the quad just added goes out on its own.
+	void SendAlone(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
 	void DrawAlone(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ]);
 	// The window, cleared once per frame before its first quad goes there.
 	void BeginDirect();
@@ -183,7 +202,36 @@ private:
 };
 
 // The back end's one batch.
-COpenGLQuadBatch& GetQuadBatch();
+inline COpenGLQuadBatch& GetQuadBatch()
+{
+	static COpenGLQuadBatch batch;
+	return batch;
+}
+
+inline void COpenGLQuadBatch::Add(unsigned int texture, const float color[ 4 ], const float corners[ 4 ][ 2 ], const float texCoords[ 4 ][ 2 ])
+{
+	if( myLooks.size() <= myQuads )
+		Grow();
+	SQuadLook& look = myLooks[ myQuads ];
+	look.texture = texture;
+	std::memcpy( look.color, color, sizeof( look.color ) );
+	float* vertex = myVertices.data() + myQuads * VERTEX_FLOATS;
+	SetCorner( vertex, corners[ 0 ], texCoords[ 0 ] );
+	SetCorner( vertex + 4, corners[ 1 ], texCoords[ 1 ] );
+	SetCorner( vertex + 8, corners[ 2 ], texCoords[ 2 ] );
+	SetCorner( vertex + 12, corners[ 3 ], texCoords[ 3 ] );
+	// The box takes the corners in order, each as std::min and std::max
+	// would.
+	SScreenBox& box = look.box;
+	box.left = Lower( Lower( Lower( corners[ 0 ][ 0 ], corners[ 1 ][ 0 ] ), corners[ 2 ][ 0 ] ), corners[ 3 ][ 0 ] );
+	box.top = Lower( Lower( Lower( corners[ 0 ][ 1 ], corners[ 1 ][ 1 ] ), corners[ 2 ][ 1 ] ), corners[ 3 ][ 1 ] );
+	box.right = Higher( Higher( Higher( corners[ 0 ][ 0 ], corners[ 1 ][ 0 ] ), corners[ 2 ][ 0 ] ), corners[ 3 ][ 0 ] );
+	box.bottom = Higher( Higher( Higher( corners[ 0 ][ 1 ], corners[ 1 ][ 1 ] ), corners[ 2 ][ 1 ] ), corners[ 3 ][ 1 ] );
+	++myQuads;
+
+	if( !myEnabled )
+		SendAlone( texture, color, corners, texCoords );
+}
 
 } // end of namespace vorn
 
