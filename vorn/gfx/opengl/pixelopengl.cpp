@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vorn/gfx/brush/colormixer.h"
+#include "vorn/gfx/camera.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/quadbatch.h"
@@ -22,6 +23,8 @@ CPixelOpenGL::CBrushBlittingInterfaceOpenGL brushBlitter;
 
 // The screen surface while one exists.
 CPixelScreenOpenGL* theScreen = nullptr;
+
+const ICamera* const nullCamera = CCameraNull::GetSingleton();
 
 // Quads of one frame mostly share their angle (0 above all, or the angle a
 // whole group turns by): its cosine and sine are kept for the next quad.
@@ -237,10 +240,12 @@ void CPixelOpenGL::DrawToScreen(const CRect< int >& src, const CRect< int >& dst
 	shown.w = static_cast< float >( dst.w ) * myScaleX;
 	shown.h = static_cast< float >( dst.h ) * myScaleY;
 	shown.angle = myAngle;
-	if( myUseCamera )
+	// The camera that changes nothing (menus, the map) is passed by.
+	const ICamera* camera = myUseCamera ? Gfx::GetCamera() : nullCamera;
+	if( camera != nullCamera )
 	{
 		const float rect[ 4 ] = { shown.x, shown.y, shown.w, shown.h };
-		shown = Gfx::GetCamera()->TransformRect( rect, myAngle );
+		shown = camera->TransformRect( rect, myAngle );
 	}
 
 	const CRect< int > clipped = ClipRect( src );
