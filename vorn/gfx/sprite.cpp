@@ -369,7 +369,8 @@ CRect< int > CSprite::GetScrollRect() const
 	return myScrollRect ? *myScrollRect : CRect< int >( 0, 0, 0, 0 );
 }
 
-void CSprite::ComputeDrawRects(const CSprite* target, const CRect< int >& rect, const CRect< int >* clip, CRect< int >& dst, CRect< int >& src) const
+// Inline, as BlitImage below: every drawn sprite goes through both.
+inline void CSprite::ComputeDrawRects(const CSprite* target, const CRect< int >& rect, const CRect< int >* clip, CRect< int >& dst, CRect< int >& src) const
 {
 	dst = CRect< int >( rect.x - target->myRect.x, rect.y - target->myRect.y, rect.w, rect.h );
 	src = CRect< int >( 0, 0, rect.w, rect.h );
@@ -387,7 +388,7 @@ void CSprite::ComputeDrawRects(const CSprite* target, const CRect< int >& rect, 
 	}
 }
 
-bool CSprite::BlitImage(CSprite* target, const CRect< int >& src, const CRect< int >& dst)
+inline bool CSprite::BlitImage(CSprite* target, const CRect< int >& src, const CRect< int >& dst)
 {
 	IPixel* targetImage = target->myImage;
 	if( targetImage == nullptr )
