@@ -11,7 +11,6 @@ namespace {
 // that came or went (a spark, a stroke) are found again, a longer stretch
 // counts as changed.
 const size_t LOOK_AHEAD = 8;
-const size_t VERTEX_FLOATS = 16;
 
 SScreenBox Union(const SScreenBox& a, const SScreenBox& b)
 {

@@ -29,8 +29,11 @@ struct SQuadLook
 	SScreenBox box;
 };
 
-// A frame's quads in drawing order: per quad its look and 16 floats, an x,
-// y, s and t for each corner.
+// Floats per quad in a frame's vertices: an x, y, s and t for each corner.
+const size_t VERTEX_FLOATS = 16;
+
+// A frame's quads in drawing order: per quad its look and VERTEX_FLOATS
+// floats.
 struct SQuadList
 {
 	const SQuadLook* looks;

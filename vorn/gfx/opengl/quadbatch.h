@@ -34,9 +34,6 @@ namespace vorn {
 class COpenGLQuadBatch
 {
 public:
-	// Per quad: an x, y, s and t for each corner.
-	static constexpr size_t VERTEX_FLOATS = 16;
-
 	COpenGLQuadBatch();
 
 	// corners and texCoords: top left, bottom left, top right, bottom right,
