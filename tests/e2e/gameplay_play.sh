@@ -251,6 +251,9 @@ snapshot ball_kicked
 # The pencil, in the drawing colour (which may be red), goes out of the way.
 rest 120 704
 wait_log "CPhysicsTask - level end: every star collected" || fail "the ball did not reach the star"
+# The taken star grows over the ball at that moment; a second later the
+# ball has rolled on out from under it (the won level stays four seconds).
+sleep 1
 snapshot level_end
 echo "[$SECONDS s] won"
 
@@ -380,8 +383,7 @@ def red(shot, left, top, width, height):
 
 expect(red(loaded["ball_cursor"], 100, 680, 50, 50) > 400, "the ball waits at its place")
 expect(red(loaded["level_end"], 100, 680, 50, 50) < 100, "the ball left its place")
-# It went right, past where the star was (the picture may come a moment
-# after the star was taken, the ball rolling on towards the box).
+# It went right, to where the star was and on towards the box.
 expect(red(loaded["level_end"], 170, 640, 386, 90) > 400, "the ball went right to the star")
 
 print(f"ink pixels: box drawn {len(drawn)}, landed {len(landed)}; circle {len(start)}, rolled {len(rolled)}; "
