@@ -338,6 +338,31 @@ else:
 XML
 }
 
+# Snapshots $1 until a level's paper shows at every point given after it (x
+# y pairs; the level fades in from black, longer on a loaded machine), for a
+# minute at most; the caller's checks judge the last one.
+paper_at() {
+  python3 - "$run_dir/shot_$1.rgba" "${@:2}" <<'PAPER'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+points = [int(v) for v in sys.argv[2:]]
+sys.exit(0 if all(sum(abs(a - b) for a, b in zip(pixel(shot, x, y), (236, 230, 214))) < 45
+                  for x, y in zip(points[::2], points[1::2])) else 1)
+PAPER
+}
+wait_paper() {
+  local name="$1" deadline=$((SECONDS + 60))
+  shift
+  while :; do
+    rm -f "$run_dir/shot_$name.rgba"
+    snapshot "$name"
+    paper_at "$name" "$@" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.5
+  done
+}
+
 settled_snapshot() {
   local before="" now
   for _ in $(seq 1 120); do

@@ -136,9 +136,11 @@ sleep 1.5
 keep_shot hover_level1
 xdotool click 1
 wait_log "Loaded level: $second_level" || fail "the click on level 1 did not play it"
-sleep 4
+# A person looks at the level while it fades in from black.
+sleep 3
+wait_paper level1 900 300 || fail "level 1 did not fade in"
 echo "[$SECONDS s] level 1"
-keep_shot level1
+keep level1
 
 # Escape and Quit to Menu lead to the main menu ($1 says from where; the
 # pause menu's picture is kept as $2, the main menu's as $3).
@@ -174,9 +176,10 @@ glide "$mx" "$((my + 12))"
 sleep 0.5
 xdotool click 1
 wait_more "Loaded level: $second_level" "$loads" || fail "the click on the ball's level did not play it"
-sleep 4
+sleep 3
+wait_paper level1_again 900 300 || fail "level 1 did not fade in again"
 echo "[$SECONDS s] level 1 again"
-keep_shot level1_again
+keep level1_again
 
 # The game ends as a player ends it: Escape, Quit to Menu, the menu's Quit.
 quit_to_menu "in level 1 again" level1_again_menu menu_after

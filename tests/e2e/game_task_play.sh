@@ -50,31 +50,6 @@ assert "<Events/>" in text
 open(sys.argv[2], "w").write(text.replace("<Events/>", events, 1))
 LEVEL
 
-# Snapshots $1 until the level's paper shows at both points (it fades in
-# from black, longer on a loaded machine), for a minute at most; the checks
-# below judge the last one.
-paper_at() {
-  python3 - "$run_dir/shot_$1.rgba" "${@:2}" <<'PAPER'
-import sys
-from snapshots import pixel, read_snapshot
-shot = read_snapshot(sys.argv[1])
-points = [int(v) for v in sys.argv[2:]]
-sys.exit(0 if all(sum(abs(a - b) for a, b in zip(pixel(shot, x, y), (236, 230, 214))) < 45
-                  for x, y in zip(points[::2], points[1::2])) else 1)
-PAPER
-}
-wait_paper() {
-  local name="$1" deadline=$((SECONDS + 60))
-  shift
-  while :; do
-    rm -f "$run_dir/shot_$name.rgba"
-    snapshot "$name"
-    paper_at "$name" "$@" && return 0
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.5
-  done
-}
-
 echo "[$SECONDS s] start"
 start_game 300
 main_menu_from_logo
