@@ -72,8 +72,8 @@ echo "[$SECONDS s] the box"
 hand_stroke 246 443 291 443 291 488 246 488 246 446
 wait_log "Loaded level: $level2" || fail "level 2 did not follow level 1"
 snapshot level2_fading_in
-sleep 4
-snapshot level2
+sleep 3
+wait_paper level2 220 260 900 300 || fail "level 2 did not fade in"
 grep -qF "filename=\"$level1\"" "$user_folder/data/player_level_list.xml" 2>/dev/null \
   || fail "the player's level list was not saved"
 python3 - "$user_folder/data/player_level_list.xml" "$level1" <<'LIST' || fail "level 1 is not completed in the player's list"
