@@ -61,10 +61,16 @@ endif()
 if(VORN_BENCHMARKS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_display_probe)
   vorn_pkg_config(SDL sdl)
   vorn_pkg_config(GL gl)
+  vorn_pkg_config(X11 x11)
   add_executable(quillo_startup_memory_floor ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/startup_memory_floor.cpp)
   target_compile_options(quillo_startup_memory_floor PRIVATE ${VORN_WARNINGS})
   target_include_directories(quillo_startup_memory_floor PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(quillo_startup_memory_floor PRIVATE PkgConfig::SDL PkgConfig::GL)
+  # NO_PICTURES=<this library> leaves the pictures' driver copies out of the
+  # game's figure (startup_memory_compare.sh).
+  vorn_preload_library(quillo_no_pictures
+    SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/no_pictures_preload.cpp
+    LIBS PkgConfig::GL PkgConfig::X11)
   add_custom_target(quillo_startup_memory_compare
     COMMAND bash ${PROJECT_SOURCE_DIR}/benchmarks/quillo_full/startup_memory_compare.sh
             $<TARGET_FILE:quillo> $<TARGET_FILE:quillo_startup_memory_floor> $<TARGET_FILE:vorn_display_probe>

@@ -23,7 +23,11 @@
 # every few milliseconds from its start (startup_memory_timeline.py) and the
 # last round's readings are printed beside its log lines, with the moment
 # the peak was reached: the peak may pass during the start or be what stays
-# resident at the menu.
+# resident at the menu. With NO_PICTURES set to the path of the library
+# libquillo_no_pictures.so (no_pictures_preload.cpp, built with the
+# benchmarks) the game runs with it preloaded: its pictures reach the driver
+# as one pixel each, and the figures show what the game holds besides the
+# pictures it shows on the way to the menu.
 set -euo pipefail
 
 if [ -z "${E2E_DISPLAY:-}" ]; then
@@ -32,6 +36,12 @@ if [ -z "${E2E_DISPLAY:-}" ]; then
 fi
 
 timeline="$(dirname "$(realpath "$0")")/startup_memory_timeline.py"
+preload=""
+if [ -n "${NO_PICTURES:-}" ]; then
+  [ -f "$NO_PICTURES" ] || { echo "NO_PICTURES: no library at $NO_PICTURES" >&2; exit 2; }
+  preload="$(realpath "$NO_PICTURES")"
+  echo "the game's pictures reach the driver as one pixel each ($preload)"
+fi
 quillo="$(realpath "$1")"
 floor="$(realpath "$2")"
 rounds="${4:-5}"
@@ -106,7 +116,7 @@ XML
     done
   fi
   (cd "$work/run" && HOME="$home" XDG_DATA_HOME="$home/.local/share" SDL_AUDIODRIVER=dummy \
-    MESA_SHADER_CACHE_DIR="$work/shader_cache" exec "$quillo" > "$work/output" 2>&1) &
+    MESA_SHADER_CACHE_DIR="$work/shader_cache" LD_PRELOAD="$preload" exec "$quillo" > "$work/output" 2>&1) &
   pid=$!
   [ -z "$sampler" ] || echo "$pid" > "$work/sampler/pid"
   wait_for "$home/.local/share/Quillomat/log.txt" "CQuilloMainMenuTask - menu"
