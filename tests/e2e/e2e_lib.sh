@@ -344,11 +344,10 @@ XML
 paper_at() {
   python3 - "$run_dir/shot_$1.rgba" "${@:2}" <<'PAPER'
 import sys
-from snapshots import pixel, read_snapshot
+from snapshots import is_paper, pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
 points = [int(v) for v in sys.argv[2:]]
-sys.exit(0 if all(sum(abs(a - b) for a, b in zip(pixel(shot, x, y), (236, 230, 214))) < 45
-                  for x, y in zip(points[::2], points[1::2])) else 1)
+sys.exit(0 if all(is_paper(pixel(shot, x, y)) for x, y in zip(points[::2], points[1::2])) else 1)
 PAPER
 }
 wait_paper() {

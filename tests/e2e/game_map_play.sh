@@ -82,10 +82,10 @@ glide() { hand_glide 512 700 "$1" "$2"; }
 page_text() {
   python3 - "$run_dir/shot_$1.rgba" <<'PAGE'
 import sys
-from snapshots import pixel, read_snapshot
+from snapshots import is_paper, pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
 dark = sum(1 for y in range(70, 220, 2) for x in range(232, 792, 2) if sum(pixel(shot, x, y)) < 330)
-paper = sum(abs(a - b) for a, b in zip(pixel(shot, 900, 300), (236, 230, 214))) < 45
+paper = is_paper(pixel(shot, 900, 300))
 print(dark, 1 if paper else 0)
 PAGE
 }
@@ -199,20 +199,16 @@ LIST
 python3 - "$run_dir" "$artefacts" "$bx" "$by" <<'CHECK' || fail "the screens did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot
+from snapshots import distance, is_paper, pixel, read_snapshot
 
 folder, artefacts = sys.argv[1:3]
 ball = (int(sys.argv[3]), int(sys.argv[4]))
 errors = []
-PAPER = (236, 230, 214)
 EARTH = (112, 78, 48)
 
 def expect(ok, what):
     if not ok:
         errors.append(what)
-
-def distance(c, want):
-    return sum(abs(a - b) for a, b in zip(c, want))
 
 def count(shot, box, test):
     x0, y0, x1, y1 = box
@@ -224,9 +220,9 @@ for name in ("map_start", "tutorial_page", "tutorial_page_gone", "map_star_risin
 
 # The levels are drawn on paper; the map is not.
 for name in ("tutorial_page", "level1", "level1_again"):
-    expect(distance(pixel(shots[name], 900, 300), PAPER) < 45, f"{name}: paper at 900,300: {pixel(shots[name], 900, 300)}")
+    expect(is_paper(pixel(shots[name], 900, 300)), f"{name}: paper at 900,300: {pixel(shots[name], 900, 300)}")
 for name in ("map_start", "map_after_win"):
-    expect(distance(pixel(shots[name], 900, 300), PAPER) >= 45, f"{name}: the map, not a level: {pixel(shots[name], 900, 300)}")
+    expect(not is_paper(pixel(shots[name], 900, 300)), f"{name}: the map, not a level: {pixel(shots[name], 900, 300)}")
 
 # The card over level 1 shows the level's picture: its earth, not a blank card.
 x, y = ball[0] + 180, ball[1] - 60

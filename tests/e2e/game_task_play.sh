@@ -120,18 +120,14 @@ STARS
 python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot, save_png
+from snapshots import is_paper, pixel, read_snapshot, save_png
 
 folder, artefacts = sys.argv[1:3]
 errors = []
-PAPER = (236, 230, 214)
 
 def expect(ok, what):
     if not ok:
         errors.append(what)
-
-def distance(c, want):
-    return sum(abs(a - b) for a, b in zip(c, want))
 
 def dark(c):
     return sum(c[:3]) < 120
@@ -143,7 +139,7 @@ for name in ("level1", "level2_fading_in", "level2", "playback", "moviebars"):
 
 for name in ("level1", "level2", "playback"):
     for corner in ((220, 260), (900, 300)):
-        expect(distance(pixel(shots[name], *corner), PAPER) < 45, f"{name}: paper at {corner}: {pixel(shots[name], *corner)}")
+        expect(is_paper(pixel(shots[name], *corner)), f"{name}: paper at {corner}: {pixel(shots[name], *corner)}")
 # Right after the load the screen is still dark, fading in over 3 s (on a
 # loaded machine the snapshot may come a second late).
 fading, shown = pixel(shots["level2_fading_in"], 512, 300), pixel(shots["level2"], 512, 300)
@@ -153,7 +149,7 @@ bars = shots["moviebars"]
 for y in (10, 70, 700, 760):
     for x in (20, 512, 1000):
         expect(dark(pixel(bars, x, y)), f"movie bar at {x},{y}: {pixel(bars, x, y)}")
-expect(distance(pixel(bars, 220, 260), PAPER) < 45, f"paper between the bars: {pixel(bars, 220, 260)}")
+expect(is_paper(pixel(bars, 220, 260)), f"paper between the bars: {pixel(bars, 220, 260)}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))

@@ -270,7 +270,7 @@ python3 - "$run_dir" "$artefacts" "${box_colour[*]}" "${circle_colour[*]}" "${pl
 import math
 import sys
 
-from snapshots import pixel, read_snapshot, save_png
+from snapshots import PAPER, pixel, read_snapshot, save_png
 
 folder, artefacts = sys.argv[1:3]
 box_colour, circle_colour, plank_colour, rope_colour = (tuple(map(int, v.split())) for v in sys.argv[3:7])
@@ -315,7 +315,7 @@ for name in shots:
     expect(magenta == 0, f"{name}: {magenta} magenta pixels")
 
 level = loaded["level"]
-expect(near(pixel(level, 800, 100), (236, 230, 214), 40), f"the paper shows: {pixel(level, 800, 100)}")
+expect(near(pixel(level, 800, 100), PAPER, 40), f"the paper shows: {pixel(level, 800, 100)}")
 expect(count(level, (70, 58, 48), 0, 722, 1024, 14) > 300, "the ground's outline shows")
 
 # The box: drawn where the pointer went, in its colour, then still on the

@@ -167,20 +167,15 @@ cp "$log" "$work/log_levels.txt"
 python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the levels did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot, save_png
+from snapshots import PAPER, distance, is_paper, pixel, read_snapshot, save_png
 
 folder, artefacts = sys.argv[1:3]
 errors = []
-PAPER = (236, 230, 214)
 
 
 def expect(ok, what):
     if not ok:
         errors.append(what)
-
-
-def distance(c, want):
-    return sum(abs(a - b) for a, b in zip(c, want))
 
 
 def screen(x, y):
@@ -201,7 +196,7 @@ for level in ("level5", "level8", "level10"):
         save_png(shot, f"{artefacts}/{name}.png")
         # The star counter takes the top left corner.
         for corner in ((60, 220), (964, 40)):
-            expect(distance(pixel(shot, *corner), PAPER) < 45, f"{name}: paper at {corner}: {pixel(shot, *corner)}")
+            expect(is_paper(pixel(shot, *corner)), f"{name}: paper at {corner}: {pixel(shot, *corner)}")
         w, h, _ = shot
         magenta = sum(c[0] > 200 and c[2] > 200 and c[1] < 90 for c in (pixel(shot, x, y) for y in range(0, h, 2) for x in range(0, w, 2)))
         expect(magenta == 0, f"{name}: {magenta} magenta pixels")

@@ -230,7 +230,7 @@ save_shots
 python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot
+from snapshots import distance, pixel, read_snapshot
 
 folder, artefacts = sys.argv[1:3]
 errors = []
@@ -239,10 +239,6 @@ errors = []
 def expect(ok, what):
     if not ok:
         errors.append(what)
-
-
-def distance(c, want):
-    return sum(abs(a - b) for a, b in zip(c, want))
 
 
 shots = {}

@@ -18,8 +18,9 @@ import struct
 import sys
 import zlib
 
+from snapshots import PAPER
+
 INK = (70, 58, 48)
-PAPER = (236, 230, 214)
 
 
 def screen(x, y):

@@ -52,14 +52,14 @@ wait_picture() {
     snapshot "$1"
     python3 - "$run_dir/shot_$1.rgba" "$2" <<'TEST' && { ok=0; break; }
 import sys
-from snapshots import pixel, read_snapshot
+from snapshots import is_paper, pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
 def count(box, test):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1, 3) for x in range(x0, x1, 3) if test(pixel(shot, x, y)))
 sea = lambda c: c[2] > c[0] + 30 and c[2] > 150
 grass = lambda c: c[1] > c[2] + 40 and c[1] > 150
-paper = lambda c: sum(abs(a - b) for a, b in zip(c, (236, 230, 214))) < 45
+paper = is_paper
 sys.exit(0 if eval(sys.argv[2]) else 1)
 TEST
     [ "$SECONDS" -ge "$deadline" ] && break

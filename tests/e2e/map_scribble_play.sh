@@ -280,7 +280,7 @@ LIST
 python3 - "$run_dir" <<'CHECK' || fail "the screens did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot
+from snapshots import distance, pixel, read_snapshot
 
 folder = sys.argv[1]
 errors = []
@@ -289,10 +289,6 @@ errors = []
 def expect(ok, what):
     if not ok:
         errors.append(what)
-
-
-def distance(c, want):
-    return sum(abs(a - b) for a, b in zip(c[:3], want[:3]))
 
 
 shots = {name: read_snapshot(f"{folder}/shot_{name}.rgba")

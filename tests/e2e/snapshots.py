@@ -41,6 +41,23 @@ def pixel(shot, x, y):
     return px[i], px[i + 1], px[i + 2]
 
 
+# The colour of a level's paper, and how far a pixel of it may lie from that
+# (its grain and the window's fewer bits per colour).
+PAPER = (236, 230, 214)
+PAPER_TOLERANCE = 45
+
+
+def distance(colour, want):
+    """How far one colour lies from another: the sum of the red, green and
+    blue differences."""
+    return sum(abs(a - b) for a, b in zip(colour[:3], want[:3]))
+
+
+def is_paper(colour):
+    """Whether the colour is a level's paper."""
+    return distance(colour, PAPER) < PAPER_TOLERANCE
+
+
 def pixels(shot, left, top, width, height):
     """The colours of a rectangle, row by row."""
     return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
