@@ -193,6 +193,10 @@ CRecognizedShape CShapeRecognizer::Recognize( const CMousePath& path ) const
 
 CRecognizedShape CShapeRecognizer::ClassifyStroke( CMousePath& path ) const
 {
+	// A stroke without area has no centroid. The middle of its rectangle
+	// lies on it: a fixed body keeps the point it is made at, and its picture
+	// turns about that point, which a flat picture can only keep on itself.
+	path.SetCenter( 0.5f * ( path.GetRectMin() + path.GetRectMax() ) );
 	if( path.GetPathPoints().size() < 3 )
 		return MakeLineShape( path );
 

@@ -95,6 +95,36 @@ protected:
 			<< "\n  actual   ..." << actual.substr( start, 240 );
 	}
 
+	// The screen box (left, top, right, bottom) of the red ink of the drawn
+	// bodies' pictures.
+	std::vector< int > RedInkOnScreen()
+	{
+		std::vector< int > box = { 100000, 100000, -100000, -100000 };
+		for( b2PhysBody* body : Task()->GetBodies() )
+		{
+			const CQuilloGraphicsBridge* bridge = GetBridge( body );
+			if( bridge == nullptr || bridge->GetDrawing() == nullptr )
+				continue;
+			vorn::CSprite* sprite = bridge->GetMainSprite().Get();
+			const vorn::IPixel* image = sprite ? sprite->GetImageOf( sprite ) : nullptr;
+			if( image == nullptr )
+				continue;
+			for( int y = 0; y < image->GetHeight(); ++y )
+				for( int x = 0; x < image->GetWidth(); ++x )
+				{
+					const vorn::CColor< unsigned char > c = image->GetPixel( x, y );
+					if( c.a > 128 && c.r > 150 && c.g < 110 && c.b < 110 )
+					{
+						box[ 0 ] = std::min( box[ 0 ], sprite->GetX() + x );
+						box[ 1 ] = std::min( box[ 1 ], sprite->GetY() + y );
+						box[ 2 ] = std::max( box[ 2 ], sprite->GetX() + x );
+						box[ 3 ] = std::max( box[ 3 ], sprite->GetY() + y );
+					}
+				}
+		}
+		return box;
+	}
+
 	Color DrawingColor() { return Impl()->GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
 
 	// A left-button stroke through the screen points, in steps of a few
@@ -581,38 +611,11 @@ TEST_F(LevelEditorTest, ADrawnBodyShowsWhereItWasDrawnAfterItsLevelIsReadAgain)
 	// A triangle: its body's point lies a third of the way up, far from the
 	// middle of its box.
 	Stroke( { CFloatPoint( 300, 300 ), CFloatPoint( 700, 500 ), CFloatPoint( 300, 500 ), CFloatPoint( 300, 305 ) } );
-	// The screen box of the red ink of the drawn body's picture.
-	const auto inkOnScreen = [ this ]() {
-		std::vector< int > box = { 100000, 100000, -100000, -100000 };
-		for( b2PhysBody* body : Task()->GetBodies() )
-		{
-			const CQuilloGraphicsBridge* bridge = GetBridge( body );
-			if( bridge == nullptr || bridge->GetDrawing() == nullptr )
-				continue;
-			vorn::CSprite* sprite = bridge->GetMainSprite().Get();
-			const vorn::IPixel* image = sprite ? sprite->GetImageOf( sprite ) : nullptr;
-			if( image == nullptr )
-				continue;
-			for( int y = 0; y < image->GetHeight(); ++y )
-				for( int x = 0; x < image->GetWidth(); ++x )
-				{
-					const vorn::CColor< unsigned char > c = image->GetPixel( x, y );
-					if( c.a > 128 && c.r > 150 && c.g < 110 && c.b < 110 )
-					{
-						box[ 0 ] = std::min( box[ 0 ], sprite->GetX() + x );
-						box[ 1 ] = std::min( box[ 1 ], sprite->GetY() + y );
-						box[ 2 ] = std::max( box[ 2 ], sprite->GetX() + x );
-						box[ 3 ] = std::max( box[ 3 ], sprite->GetY() + y );
-					}
-				}
-		}
-		return box;
-	};
-	const std::vector< int > drawn = inkOnScreen();
+	const std::vector< int > drawn = RedInkOnScreen();
 	ASSERT_LT( drawn[ 0 ], drawn[ 2 ] );
 	ASSERT_TRUE( editor->SaveLevel( Scratch( "triangle.png" ) ) );
 	ASSERT_TRUE( editor->LoadLevel( Scratch( "triangle.png" ) ) );
-	const std::vector< int > read = inkOnScreen();
+	const std::vector< int > read = RedInkOnScreen();
 	// The brush picks one of its grains for each stamp and scatters it by
 	// under a pixel, so the edge of the strong ink moves by up to 3 pixels
 	// between two rasterisations of one stroke; a picture placed by the
@@ -620,6 +623,50 @@ TEST_F(LevelEditorTest, ADrawnBodyShowsWhereItWasDrawnAfterItsLevelIsReadAgain)
 	// vertically and 67 across.
 	for( int side = 0; side < 4; ++side )
 		EXPECT_NEAR( drawn[ side ], read[ side ], 5 ) << "side " << side;
+}
+
+// A straight line shows its ink where it was drawn after a test run and
+// once its level has been read again, fixed or falling, flat or slanted: a
+// flat line's picture has no height to place its turning point by, so the
+// body's point must lie on the line.
+TEST_F(LevelEditorTest, AStraightLineShowsWhereItWasDrawnAfterATestRunAndOnceItsLevelIsReadAgain)
+{
+	struct SLine
+	{
+		const char* what;
+		CFloatPoint to;
+		bool fixed;
+	};
+	const SLine lines[] = {
+		{ "flat and fixed", CFloatPoint( 400, 200 ), true },
+		{ "slanted and fixed", CFloatPoint( 400, 300 ), true },
+		{ "flat and falling", CFloatPoint( 400, 200 ), false },
+	};
+	for( const SLine& line : lines )
+	{
+		SCOPED_TRACE( line.what );
+		Open();
+		editor->SetDrawColor( Color( 230, 20, 20, 255 ) );
+		editor->SetDrawingStatic( line.fixed );
+		Stroke( { CFloatPoint( 300, 200 ), line.to } );
+		editor->SetDrawingStatic( false );
+		const std::vector< int > drawn = RedInkOnScreen();
+		ASSERT_LT( drawn[ 0 ], drawn[ 2 ] );
+
+		editor->ToggleSimulation();
+		editor->ToggleSimulation();
+		const std::vector< int > stopped = RedInkOnScreen();
+		ASSERT_TRUE( editor->SaveLevel( Scratch( "line.png" ) ) );
+		ASSERT_TRUE( editor->LoadLevel( Scratch( "line.png" ) ) );
+		const std::vector< int > read = RedInkOnScreen();
+		// As above, the ink's edges move by up to 3 pixels between two
+		// rasterisations; the misplaced flat line was 200 pixels up.
+		for( int side = 0; side < 4; ++side )
+		{
+			EXPECT_NEAR( drawn[ side ], stopped[ side ], 5 ) << "after the test run, side " << side;
+			EXPECT_NEAR( drawn[ side ], read[ side ], 5 ) << "read again, side " << side;
+		}
+	}
 }
 
 TEST_F(LevelEditorTest, TheUploadSavesAPictureInThePerUserTemporaryFolderAndAsksForALoginFirst)
