@@ -1,6 +1,7 @@
 #include "quillo_full/leveleditor.h"
 
 #include <ctime>
+#include <functional>
 
 #include "quillo_full/editorgui.h"
 #include "quillo_full/editortoolbars.h"
@@ -151,8 +152,17 @@ bool CLevelEditor::CLevelEditorImpl::IsControllerBusy() const
 	return myMouseController->IsDrawing();
 }
 
-void CLevelEditor::CLevelEditorImpl::PickUpAddedObject()
+void CLevelEditor::CLevelEditorImpl::AddAndPickUp(const std::function< void() >& add)
 {
+	// The drag is one step of the history, recorded as the object is dropped:
+	// a snapshot of the object at the button would be what an undo brings
+	// back, the object hidden under the toolbars.
+	const bool recording = myUndoQueue && myUndoQueue->IsRecording();
+	if( recording )
+		myUndoQueue->SetRecording( false );
+	add();
+	if( recording )
+		myUndoQueue->SetRecording( true );
 	myMouseController->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
 	if( myControls )
 		myControls->SetToolbarHover( CEditorGui::AWAY );
@@ -166,16 +176,14 @@ void CLevelEditor::CLevelEditorImpl::AddBallOnDrag(int x, int y)
 	if( IsControllerBusy() )
 		return;
 	vorn::CLog::GetSingleton()->Debug() << "AddBallOnDrag(" << x << ", " << y << ") - called!" << std::endl;
-	myPhysicsTask->AddBall( GetMouseWorldPosition() );
-	PickUpAddedObject();
+	AddAndPickUp( [ this ]() { myPhysicsTask->AddBall( GetMouseWorldPosition() ); } );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableOnDrag(int x, int y)
 {
 	if( IsControllerBusy() )
 		return;
-	myPhysicsTask->AddCollectable( GetMouseWorldPosition() );
-	PickUpAddedObject();
+	AddAndPickUp( [ this ]() { myPhysicsTask->AddCollectable( GetMouseWorldPosition() ); } );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddWallPinOnDrag(int x, int y, int pinIndex)
@@ -183,24 +191,27 @@ void CLevelEditor::CLevelEditorImpl::AddWallPinOnDrag(int x, int y, int pinIndex
 	if( IsControllerBusy() )
 		return;
 	const CFloatPoint& screen = myMouseController->GetMousePosition();
-	myPhysicsTask->AddWallPin( new CWallPin( CIntPoint( TruncateToInt( screen.x ), TruncateToInt( screen.y ) ), pinIndex ) );
-	PickUpAddedObject();
+	AddAndPickUp( [ this, &screen, pinIndex ]() {
+		myPhysicsTask->AddWallPin( new CWallPin( CIntPoint( TruncateToInt( screen.x ), TruncateToInt( screen.y ) ), pinIndex ) );
+	} );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddUserPinOnDrag(int x, int y, int pinIndex)
 {
 	if( IsControllerBusy() )
 		return;
-	myPhysicsTask->AddUserPin( GetMouseWorldPosition(), LoadEditorSprite( "data/gfx/game_pin_0" + std::to_string( pinIndex ) + ".xml" ), true );
-	PickUpAddedObject();
+	AddAndPickUp( [ this, pinIndex ]() {
+		myPhysicsTask->AddUserPin( GetMouseWorldPosition(), LoadEditorSprite( "data/gfx/game_pin_0" + std::to_string( pinIndex ) + ".xml" ), true );
+	} );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddObjectOnDrag(const std::string& objectFile, int x, int y)
 {
 	if( IsControllerBusy() )
 		return;
-	myPhysicsTask->ImportObject( vorn::CFileSystemUtils::GetAppDataFileIfExists( objectFile ), GetMouseWorldPosition() );
-	PickUpAddedObject();
+	AddAndPickUp( [ this, &objectFile ]() {
+		myPhysicsTask->ImportObject( vorn::CFileSystemUtils::GetAppDataFileIfExists( objectFile ), GetMouseWorldPosition() );
+	} );
 }
 
 //.............................................................................

@@ -1,6 +1,7 @@
 #ifndef QUILLO_LEVELEDITORIMPL_H
 #define QUILLO_LEVELEDITORIMPL_H
 
+#include <functional>
 #include <string>
 
 #include "quillo_full/cameraanimator.h"
@@ -114,9 +115,10 @@ private:
 	// Whether the mouse controller is busy with a stroke or a drag; a
 	// drag-add then does nothing.
 	bool IsControllerBusy() const;
-	// The toolbars' hover state goes away after a drag-add, so that the
-	// next press reaches the mouse controller.
-	void PickUpAddedObject();
+	// A drag-add: the object added at the pointer, without an undo snapshot
+	// of its own, is picked up by the mouse controller. The toolbars' hover
+	// state goes away, so that the next press reaches the controller.
+	void AddAndPickUp(const std::function< void() >& add);
 	// Restarts test play from its snapshot.
 	void RestartTestPlay();
 

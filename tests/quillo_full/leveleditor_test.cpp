@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -485,6 +486,50 @@ TEST_F(LevelEditorTest, DragAddingPutsOneObjectUnderThePointerAndCarriesIt)
 	editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
 	EXPECT_FALSE( controller->IsDrawing() );
 	EXPECT_NEAR( ( 320.0f - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x, 0.05f );
+}
+
+// A drag out of the toolbars is one step of the history: undone, it leaves
+// the level as it was before, with nothing left behind at the button (a
+// star hidden there could never be taken), and done again it puts the
+// object where it was dropped.
+TEST_F(LevelEditorTest, UndoingADragOutOfTheToolbarsLeavesNothingOfIt)
+{
+	struct SDrag
+	{
+		const char* what;
+		std::function< void( CLevelEditor::CLevelEditorImpl* ) > start;
+	};
+	const SDrag drags[] = {
+		{ "star", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddCollectableOnDrag( 250, 713 ); } },
+		{ "wall pin", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddWallPinOnDrag( 250, 713, 2 ); } },
+		{ "user pin", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddUserPinOnDrag( 250, 713, 1 ); } },
+		{ "ball", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddBallOnDrag( 250, 713 ); } },
+		{ "rocket", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddObjectOnDrag( "data/editor/rocket_object.xml", 250, 713 ); } },
+	};
+	for( const SDrag& drag : drags )
+	{
+		SCOPED_TRACE( drag.what );
+		Open();
+		PointAt( 600, 300 );
+		editor->AddBallAtMouse();
+		PointAt( 600, 420 );
+		editor->AddCollectableAtMouse();
+		const std::string before = LevelText();
+
+		PointAt( 250, 713 );
+		drag.start( Impl() );
+		ASSERT_TRUE( editor->GetEditorMouseController()->IsDraggingObject() );
+		for( int step = 1; step <= 20; ++step )
+			PointAt( 250.0f + 10.0f * static_cast< float >( step ), 713.0f - 20.0f * static_cast< float >( step ) );
+		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+		const std::string dropped = LevelText();
+		ASSERT_NE( before, dropped );
+
+		editor->Undo();
+		ExpectSameLevel( before, LevelText() );
+		editor->Redo();
+		ExpectSameLevel( dropped, LevelText() );
+	}
 }
 
 TEST_F(LevelEditorTest, TheEditorsObjectFilesImportAndForeignNamesAreRefused)
