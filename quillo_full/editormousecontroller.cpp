@@ -20,6 +20,7 @@
 namespace quillo {
 
 const char* const DRAG_EXPORT_FILE = "data/editor/drag_rocket.xml";
+const char* const EXPORTS_FOLDER = "exports/";
 
 namespace {
 
@@ -467,9 +468,10 @@ bool CEditorMouseController::ExportSelection(const std::string& file)
 			<< vorn::ReplaceControlCharacters( file, '?' ) << std::endl;
 		return false;
 	}
-	// The player's copy, which the game reads before its own: the
-	// installation's files stay as they were shipped.
-	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( checked );
+	// Under the name itself the file would replace one that the game keeps
+	// the player's data in, or stand in for one of the installation's, as the
+	// game reads the player's copy of its data first.
+	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( EXPORTS_FOLDER + checked );
 	if( path.empty() )
 		return false;
 	return GetPhysicsTask()->ExportObject( mySelection, path );

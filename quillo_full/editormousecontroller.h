@@ -59,8 +59,8 @@ public:
 	// Lets go of the selection; the objects stay.
 	void ClearSelection();
 	// Writes the selection as an object file: a name under "data/", written
-	// into the per-user folder. False without a selection or for another
-	// name.
+	// into the player's exports folder. False without a selection or for
+	// another name.
 	bool ExportSelection(const std::string& file);
 	// Turns what is being dragged about the pointer (the mouse wheel).
 	void RotateDragged(float angle);
@@ -112,6 +112,10 @@ private:
 // The object file written whenever an object is grabbed in a debug run, in
 // the per-user folder.
 extern const char* const DRAG_EXPORT_FILE;
+// The folder of the per-user folder that the object files the player
+// exports go to, each under its name of the data folder, apart from every
+// file that the game keeps data in; imports read from there first.
+extern const char* const EXPORTS_FOLDER;
 
 } // end of namespace quillo
 

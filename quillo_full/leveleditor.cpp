@@ -24,6 +24,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/datafile.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/string/stringutils.h"
@@ -546,11 +547,19 @@ void CLevelEditor::CLevelEditorImpl::AddBallAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& objectFile)
 {
-	const std::string file = vorn::CheckDataFileName( objectFile, "", "CLevelEditor::ImportObjectAtMouse" );
-	if( file.empty() )
-		return;
-	// An object the player exported lives in the per-user folder.
-	myPhysicsTask->ImportObject( vorn::CFileSystemUtils::GetAppDataFileIfExists( file ), GetMouseWorldPosition() );
+	// What the player exported is read from the exports folder; another name
+	// is one of the game's own object files.
+	const std::string name = vorn::NormalizeDataFileName( objectFile );
+	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	std::string file = name.empty() || user.empty() ? std::string() : user + "/" + EXPORTS_FOLDER + name;
+	if( !vorn::userfolders::IsRegularFile( file ) )
+	{
+		file = vorn::CheckDataFileName( objectFile, "", "CLevelEditor::ImportObjectAtMouse" );
+		if( file.empty() )
+			return;
+		file = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
+	}
+	myPhysicsTask->ImportObject( file, GetMouseWorldPosition() );
 	myPhysicsTask->UpdateUndoState();
 }
 

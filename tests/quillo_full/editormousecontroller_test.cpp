@@ -400,8 +400,8 @@ TEST_F(EditorMouseControllerTest, APinSizedStrokeOnABodyMakesAWallPinAndElsewher
 }
 
 // Object files are named as files of the data folder and written into the
-// player's folder, which the game reads first: the installation stays as
-// it was shipped.
+// player's exports folder: the installation stays as it was shipped, and no
+// per-user copy of a data file comes, which the game would read first.
 TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFolderOnly)
 {
 	EXPECT_FALSE( controller->ExportSelection( "data/editor/nothing.xml" ) ) << "no selection";
@@ -413,7 +413,9 @@ TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFo
 
 	ASSERT_TRUE( controller->ExportSelection( "data/editor/pair.xml" ) );
 	EXPECT_FALSE( std::filesystem::exists( "data/editor/pair.xml" ) );
-	const std::string written = vorn::CFileSystemUtils::GetAppDataPath( "data/editor/pair.xml" );
+	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	EXPECT_FALSE( std::filesystem::exists( user + "/data/editor/pair.xml" ) );
+	const std::string written = user + "/exports/data/editor/pair.xml";
 	vorn::CXmlNode* root = vorn::LoadXmlTree( written );
 	ASSERT_NE( nullptr, root );
 	EXPECT_EQ( "6", vorn::AnyToString( root->GetAttribute( "type" ) ) );

@@ -620,18 +620,50 @@ TEST_F(LevelEditorTaskTest, AQuickSaveAfterARefusedLoadWritesTheLevelsOwnFile)
 	vorn::ReleaseXmlNode( level );
 }
 
-// Exported objects go to the player's folder, never over a file of the
-// installation, and import from there.
+// Exported objects go to the player's exports folder and import from
+// there: never over a file of the installation, nor over a file that the
+// game keeps the player's data in, nor as a per-user copy of a data file,
+// which the game would read in place of its own.
 TEST_F(LevelEditorTaskTest, AnExportedObjectLandsInThePlayersFolderAndImportsFromThere)
 {
-	const std::string shipped = "data/levels/island1/level1.xml";
-	const std::string level1 = vorn::test::ReadTextFile( shipped );
-	const std::string copy = vorn::CFileSystemUtils::GetAppDataPath( shipped );
+	struct SName
+	{
+		const char* file;
+		// The player's own file of that name, or null when the player has
+		// none (a file of the installation).
+		const char* players;
+	};
+	const SName names[] = {
+		{ "data/levels/island1/level1.xml", nullptr },
+		{ "data/map/island01_drawing.xml", "<Drawing>the player's scribbles</Drawing>" },
+		{ "data/dev/gameoptions.xml", "<GameOptions><Fullscreen>0</Fullscreen></GameOptions>" },
+		{ "data/player_level_list.xml", "<PlayerLevelList>the player's stars</PlayerLevelList>" },
+		{ "data/solution_manager.xml", "<SolutionManager>the player's solutions</SolutionManager>" },
+	};
+	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA ) + "/";
 	struct SRemoved
 	{
-		~SRemoved() { std::filesystem::remove( file ); }
-		std::string file;
-	} removed{ copy };
+		~SRemoved()
+		{
+			for( const std::string& file : files )
+				std::filesystem::remove( file );
+		}
+		std::vector< std::string > files;
+	} removed;
+	std::map< std::string, std::string > installed;
+	for( const SName& name : names )
+	{
+		removed.files.push_back( user + name.file );
+		removed.files.push_back( user + "exports/" + name.file );
+		if( name.players )
+		{
+			std::filesystem::create_directories( std::filesystem::path( user + name.file ).parent_path() );
+			std::ofstream( user + name.file, std::ios::binary ) << name.players;
+		}
+		else
+			installed[ name.file ] = vorn::test::ReadTextFile( name.file );
+	}
+
 	Start();
 	Editor().OnMouseMove( CFloatPoint( 300, 200 ) );
 	Line( "AddTheBall()" );
@@ -639,15 +671,30 @@ TEST_F(LevelEditorTaskTest, AnExportedObjectLandsInThePlayersFolderAndImportsFro
 	TaskImpl()->OnMouseButtonDown( 1 );
 	TaskImpl()->OnMouseButtonUp( 1 );
 	ASSERT_NE( nullptr, Editor().GetEditorMouseController()->GetSelection() );
-	EXPECT_EQ( "", Answer( "ExportObject(\"" + shipped + "\")" ) );
-	EXPECT_EQ( level1, vorn::test::ReadTextFile( shipped ) );
-	ASSERT_TRUE( std::filesystem::exists( copy ) );
-	EXPECT_NE( std::string::npos, vorn::test::ReadTextFile( copy ).find( "<Draggable" ) );
+	for( const SName& name : names )
+	{
+		SCOPED_TRACE( name.file );
+		EXPECT_EQ( "", Answer( "ExportObject(\"" + std::string( name.file ) + "\")" ) );
+		if( name.players )
+			EXPECT_EQ( name.players, vorn::test::ReadTextFile( user + name.file ) );
+		else
+		{
+			EXPECT_EQ( installed[ name.file ], vorn::test::ReadTextFile( name.file ) );
+			EXPECT_FALSE( std::filesystem::exists( user + name.file ) );
+		}
+		EXPECT_TRUE( std::filesystem::exists( user + "exports/" + name.file ) );
+		EXPECT_NE( std::string::npos, vorn::test::ReadTextFile( user + "exports/" + name.file ).find( "<Draggable" ) );
+	}
 
 	Line( "movingObjects = 0" );
-	Editor().OnMouseMove( CFloatPoint( 700, 200 ) );
-	Line( "ImportObject(\"" + shipped + "\")" );
-	EXPECT_EQ( 2u, Balls().size() );
+	std::size_t balls = 1;
+	for( const SName& name : names )
+	{
+		SCOPED_TRACE( name.file );
+		Editor().OnMouseMove( CFloatPoint( 400.0f + 100.0f * static_cast< float >( balls ), 200 ) );
+		Line( "ImportObject(\"" + std::string( name.file ) + "\")" );
+		EXPECT_EQ( ++balls, Balls().size() );
+	}
 }
 
 TEST_F(LevelEditorTaskTest, ObjectFilesAreFilesOfTheDataFolder)
