@@ -81,3 +81,17 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/leveleditor)
   vorn_e2e_test_properties(e2e_leveleditor_play 480)
 endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: a flat fixed line
+# stays where it was drawn through a test run, and a star dragged out of the
+# toolbar and undone leaves nothing behind, so the level played with F6 ends
+# when the ball takes the star it shows; the snapshots are kept under
+# artefacts/editor_undo/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_undo_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_undo_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_undo)
+  vorn_e2e_test_properties(e2e_editor_undo_play 480)
+endif()
