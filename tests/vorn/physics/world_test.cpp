@@ -906,10 +906,9 @@ TEST_F(WorldTest, PositionCorrectionRemovesAFifthOfThePenetrationBeyondTheSlop)
     EXPECT_EQ(0.0f, ball->m_position.x);
 }
 
-// The corrections aim at one slop and only come near it, so the pass is done
-// once the deepest point met lies within three slops; it still pushes that
-// point out by a fifth of what lies beyond one slop.
-TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinThreeSlops)
+// The pass is done once the deepest point met lies within one slop; it
+// still pushes that point out by a fifth of what lies beyond the slop.
+TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinOneSlop)
 {
     struct Case
     {
@@ -918,10 +917,11 @@ TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinThreeSlops)
     };
     const Case cases[] = {
         {0.0f, true},
-        {b2LinearSlop, true},
-        {2.0f * b2LinearSlop, true},
-        {2.9f * b2LinearSlop, true},
-        {3.1f * b2LinearSlop, false},
+        {0.5f * b2LinearSlop, true},
+        {0.9f * b2LinearSlop, true},
+        {1.1f * b2LinearSlop, false},
+        {2.0f * b2LinearSlop, false},
+        {2.9f * b2LinearSlop, false},
         {10.0f * b2LinearSlop, false},
     };
     for (const Case& c : cases)

@@ -15,12 +15,6 @@ namespace {
 constexpr float b2SeparationBiasFactor = 60.0f;
 // The fixed share of the penetration removed per position iteration.
 constexpr float b2ContactBaumgarte = 0.2f;
-// The position pass is done once the deepest point lies within this many
-// slops. Each iteration removes a fifth of what lies beyond one slop, so the
-// separations only come near -b2LinearSlop and never reach it: a stop at one
-// slop would keep every island with a resting or landing contact busy for all
-// its iterations.
-constexpr float b2PositionStopSlops = 3.0f;
 // Two-point contacts whose matrix is worse conditioned than this are solved
 // one point at a time.
 constexpr float b2MaxConditionNumber = 1000.0f;
@@ -494,7 +488,7 @@ bool b2ContactSolverPass::SolvePositionConstraints()
         }
     }
 
-    return minSeparation >= -b2PositionStopSlops * b2LinearSlop;
+    return minSeparation >= -b2LinearSlop;
 }
 
 } // namespace physics

@@ -71,8 +71,8 @@ public:
     void SolveVelocityConstraints();
     void PostSolve();
 
-    // True when the deepest penetration met in this iteration was within three
-    // b2LinearSlop: the corrections aim at one slop and come near it.
+    // True when the deepest penetration met in this iteration was within
+    // b2LinearSlop.
     bool SolvePositionConstraints();
 
     int32 GetConstraintCount() const { return m_constraintCount; }
