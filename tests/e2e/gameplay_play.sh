@@ -15,7 +15,12 @@
 # artefact folder and checked: each drawing shows in the colour it was drawn
 # with, where its body went (the box still on the ground, the circle down the
 # ramp, the plank swung down from its pin by the shelf, the rope sagging
-# between its pins), and the ball on its way right, past the star.
+# between its pins), and the ball gone from its place. That the ball went
+# right to the star the game itself tells: the level's one star lies to the
+# ball's right and only the ball collects stars, so the log's line that every
+# star is collected, after the kick to the right, says so whatever the
+# machine's load (a picture a set time later may show the ball still under
+# the growing star, or rolled on).
 #
 #   gameplay_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -251,8 +256,12 @@ snapshot ball_kicked
 # The pencil, in the drawing colour (which may be red), goes out of the way.
 rest 120 704
 wait_log "CPhysicsTask - level end: every star collected" || fail "the ball did not reach the star"
-# The taken star grows over the ball at that moment; a second later the
-# ball has rolled on out from under it (the won level stays four seconds).
+kicked="$(grep -nF "CPhysicsTask - ball kicked to the right" "$log" | head -n 1 | cut -d: -f1)"
+collected="$(grep -nF "CPhysicsTask - level end: every star collected" "$log" | head -n 1 | cut -d: -f1)"
+[ "$collected" -gt "$kicked" ] || fail "the star was collected before the ball was kicked to the right"
+# A picture of the won level a moment later: the ball is gone from its
+# place, wherever on its way right a busy machine has let it get (it may
+# still lie under the taken star, which grows over it).
 sleep 1
 snapshot level_end
 echo "[$SECONDS s] won"
@@ -383,8 +392,6 @@ def red(shot, left, top, width, height):
 
 expect(red(loaded["ball_cursor"], 100, 680, 50, 50) > 400, "the ball waits at its place")
 expect(red(loaded["level_end"], 100, 680, 50, 50) < 100, "the ball left its place")
-# It went right, to where the star was and on towards the box.
-expect(red(loaded["level_end"], 170, 640, 386, 90) > 400, "the ball went right to the star")
 
 print(f"ink pixels: box drawn {len(drawn)}, landed {len(landed)}; circle {len(start)}, rolled {len(rolled)}; "
       f"plank {len(plank)}; rope columns {len(columns)}")
