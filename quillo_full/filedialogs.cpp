@@ -86,11 +86,22 @@ std::vector< std::string > ListLevelFiles( const std::string& folder )
 	return names;
 }
 
+std::string SaveNameProblem( const std::string& name )
+{
+	if( name.empty() )
+		return "LOL_LEVEL_NAME_EMPTY";
+	if( name.find_first_of( "/\\" ) != std::string::npos )
+		return "LOL_LEVEL_NAME_SLASH";
+	if( name == "." || name == ".." )
+		return "LOL_LEVEL_NAME_DOTS";
+	if( HasControlCharacter( name ) )
+		return "LOL_LEVEL_NAME_CONTROL";
+	return std::string();
+}
+
 std::string LevelFileForSaveName( const std::string& folder, const std::string& name )
 {
-	if( folder.empty() || name.empty() || name == "." || name == ".." )
-		return std::string();
-	if( name.find_first_of( "/\\" ) != std::string::npos || HasControlCharacter( name ) )
+	if( folder.empty() || !SaveNameProblem( name ).empty() )
 		return std::string();
 	return folder + name + ( HasLevelExtension( name ) ? "" : LEVEL_EXTENSION );
 }

@@ -64,6 +64,9 @@ std::vector< std::string > ListLevelFiles( const std::string& folder );
 // "" for an empty name, one holding "/" or "\", one that is "." or "..", or
 // one with a control character.
 std::string LevelFileForSaveName( const std::string& folder, const std::string& name );
+// Why a typed save name is no file name, as the key of the text that tells
+// the player; "" for a name that is one.
+std::string SaveNameProblem( const std::string& name );
 // The other way round: the name to type for a file of the folder, which is
 // the file name without the ".png" that the dialog would add again.
 std::string SaveNameForLevelFile( const std::string& fileName );

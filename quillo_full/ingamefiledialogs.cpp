@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quillo_full/locales.h"
+#include "quillo_full/mousecursor.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
@@ -30,6 +31,10 @@ const int ROW_Y = 64;
 const int ROW_W = 322;
 const int ROW_H = 26;
 const int ROW_STEP = 31;
+const int BUTTON_Y = 430;
+// The save dialog's OK and Cancel lie lower, below the line under the name
+// input that says why a name is not saved.
+const int SAVE_BUTTON_Y = 444;
 
 // In front of the pause menu (its pictures lie at depth 25 to 30, and
 // lower depths are drawn later).
@@ -42,6 +47,11 @@ const char* const ROW_FILE = "data/gfx/ui/upload_input.xml";
 const char* const LABEL_FILE = "data/gfx/ui/upload_input_desc.xml";
 const char* const BUTTON_FILE = "data/gfx/ui/upload_small_button.xml";
 const char* const TEXT_CURSOR = "data/gfx/ui/login_box_text_cursor.xml";
+
+// The keyboard's keys of letters beyond A to Z (the international keys of
+// the engine's key codes): their letters reach no text input.
+const int FIRST_INTERNATIONAL_KEY = 160;
+const int LAST_INTERNATIONAL_KEY = 255;
 
 // A row of the list: it tells the window which row was clicked.
 class CFileRow : public CButtonWidget
@@ -60,6 +70,35 @@ protected:
 private:
 	CFileDialogWindow* myWindow;
 	int myRow;
+};
+
+// The save dialog's name input: it tells the window of the letters that
+// come without a character, which the input cannot show or keep.
+class CLevelNameInput : public vorn::ui::CTextInputWidget
+{
+public:
+	CLevelNameInput( CFileDialogWindow* window, const vorn::CRect< int >& rect ) :
+		vorn::ui::CTextInputWidget( window, rect, false, "input", ROW_FILE, TEXT_CURSOR, true ),
+		myWindow( window )
+	{
+	}
+
+	void OnKeyboardEvent( vorn::ui::IEvent* event ) override
+	{
+		if( event->type == vorn::ui::EVENT_KEY_DOWN )
+		{
+			const vorn::ui::CKeyboardEvent* key = static_cast< const vorn::ui::CKeyboardEvent* >( event );
+			if( key->character == 0 && key->key >= FIRST_INTERNATIONAL_KEY && key->key <= LAST_INTERNATIONAL_KEY )
+				myWindow->OnLetterDropped();
+		}
+		const bool hadText = !GetText().empty();
+		vorn::ui::CTextInputWidget::OnKeyboardEvent( event );
+		if( hadText && GetText().empty() )
+			myWindow->OnNameEmptied();
+	}
+
+private:
+	CFileDialogWindow* myWindow;
 };
 
 void SetText( CWidget* widget, const std::string& text )
@@ -110,8 +149,10 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 	myKind( kind ),
 	myFolder( folder ),
 	myPage( 0 ),
+	myLetterDropped( false ),
 	myAdapter( Z_OFFSET, true ),
 	myNameInput( nullptr ),
+	myReasonPiece( nullptr ),
 	myAcceptButton( nullptr ),
 	myCancelButton( nullptr ),
 	myPreviousButton( nullptr ),
@@ -141,13 +182,13 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 		if( kind == KIND_SAVE )
 		{
 			AddPiece( LABEL_FILE, ROW_X, 366, 337, 21, Localize( "LOL_LEVEL_NAME" ) );
-			myNameInput = new vorn::ui::CTextInputWidget( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + 388, ROW_W, ROW_H ),
-				false, "input", ROW_FILE, TEXT_CURSOR, true );
+			myNameInput = new CLevelNameInput( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + 388, ROW_W, ROW_H ) );
 			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
 			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnEscape ) );
-			myAcceptButton = AddPiece( BUTTON_FILE, 234, 430, 109, 43, Localize( "LOL_OK" ) );
+			myReasonPiece = AddPiece( LABEL_FILE, ROW_X, 418, 337, 21, std::string() );
+			myAcceptButton = AddPiece( BUTTON_FILE, 234, SAVE_BUTTON_Y, 109, 43, Localize( "LOL_OK" ) );
 		}
-		myCancelButton = AddPiece( BUTTON_FILE, 354, 430, 109, 43, Localize( "LOL_CANCEL" ) );
+		myCancelButton = AddPiece( BUTTON_FILE, 354, kind == KIND_SAVE ? SAVE_BUTTON_Y : BUTTON_Y, 109, 43, Localize( "LOL_CANCEL" ) );
 		ShowPage( 0 );
 	}
 	if( myAcceptButton )
@@ -214,8 +255,27 @@ void CFileDialogWindow::OnRowClicked( int row )
 	else if( myNameInput )
 	{
 		myNameInput->SetText( ShownName( name ) );
+		OnNameEmptied();
 		SetFocus( myNameInput );
 	}
+}
+
+void CFileDialogWindow::OnLetterDropped()
+{
+	myLetterDropped = true;
+	ShowReason( "LOL_LEVEL_NAME_LETTERS" );
+}
+
+void CFileDialogWindow::OnNameEmptied()
+{
+	myLetterDropped = false;
+	ShowReason( std::string() );
+}
+
+void CFileDialogWindow::ShowReason( const std::string& key )
+{
+	myReason = key.empty() ? std::string() : Localize( key );
+	SetText( myReasonPiece, myReason );
 }
 
 void CFileDialogWindow::OnAccept()
@@ -227,10 +287,17 @@ void CFileDialogWindow::OnAccept()
 	}
 	if( !myNameInput )
 		return;
-	// A name that is no file name of the folder keeps the dialog open.
-	const std::string path = LevelFileForSaveName( myFolder, myNameInput->GetText() );
-	if( !path.empty() )
-		myOwner->Answer( path );
+	// A name that is no file name of the folder keeps the dialog open, and
+	// the player reads why.
+	const std::string problem = myLetterDropped ? std::string( "LOL_LEVEL_NAME_LETTERS" ) : SaveNameProblem( myNameInput->GetText() );
+	const std::string path = problem.empty() ? LevelFileForSaveName( myFolder, myNameInput->GetText() ) : std::string();
+	if( path.empty() )
+	{
+		ShowReason( problem.empty() ? std::string( "LOL_LEVEL_NAME_EMPTY" ) : problem );
+		vorn::CLog::GetSingleton()->Debug() << "CFileDialogWindow - the name is not saved: " << myReason << std::endl;
+		return;
+	}
+	myOwner->Answer( path );
 }
 
 void CFileDialogWindow::OnCancel()
@@ -294,6 +361,9 @@ void CInGameFileDialogs::Show( CFileDialogWindow* window )
 {
 	myWindow = window;
 	myWindowLife = window->WatchWidgetLife();
+	// The dialogs stand for the system's own pickers, over which the
+	// system's pointer shows, not the level's pencil.
+	CMouseCursor::GetSingleton()->PushCursor( CMouseCursor::CURSOR_SYSTEM );
 }
 
 void CInGameFileDialogs::Cancel()
@@ -312,6 +382,8 @@ void CInGameFileDialogs::TakeDown()
 		return;
 	CFileDialogWindow* window = myWindow;
 	myWindow = nullptr;
+	if( CMouseCursor::HasSingleton() )
+		CMouseCursor::GetSingleton()->PopCursor( CMouseCursor::CURSOR_SYSTEM );
 	if( HoldsWidget( window, vorn::ui::GetFocusedWidget() ) )
 		vorn::ui::SetFocusedWidget( nullptr );
 	if( HoldsWidget( window, vorn::ui::GetHoveredWidget() ) )

@@ -19,8 +19,9 @@ class CInGameFileDialogs;
 // pointer event (the menu behind it waits), with a card in its middle. The
 // open dialog lists the levels of the folder, a page at a time, and a click
 // on one opens it; the save dialog lists them too (a click takes the name)
-// above a text input for the name; the question shows a text with Yes and
-// No. The window only reports: its dialogs decide.
+// above a text input for the name, and says under the input why a name is
+// not saved; the question shows a text with Yes and No. The window only
+// reports: its dialogs decide.
 class CFileDialogWindow : public vorn::ui::CWidget
 {
 public:
@@ -45,6 +46,15 @@ public:
 	void OnAccept();
 	void OnCancel();
 	void OnEscape();
+	// A key of a letter that the name cannot take came to the name input
+	// (the keyboard passes on no character for it): the name typed is no
+	// longer the player's.
+	void OnLetterDropped();
+	// The name input was emptied: what is typed now is the player's again.
+	void OnNameEmptied();
+	// Why the name was not saved, as shown under the name input; "" while
+	// nothing is shown.
+	const std::string& GetReason() const { return myReason; }
 
 	vorn::ui::CButtonWidget* GetRow( int row ) const { return myRows[ row ]; }
 	vorn::ui::CTextInputWidget* GetNameInput() const { return myNameInput; }
@@ -55,15 +65,20 @@ public:
 
 private:
 	vorn::ui::CButtonWidget* AddPiece( const std::string& spriteFile, int x, int y, int w, int h, const std::string& text );
+	// Shows the text of the key under the name input ("" shows nothing).
+	void ShowReason( const std::string& key );
 
 	CInGameFileDialogs* myOwner;
 	EKind myKind;
 	std::string myFolder;
 	std::vector< std::string > myNames;
 	int myPage;
+	bool myLetterDropped;
+	std::string myReason;
 	vorn::ui::CWidgetSpriteAdapter myAdapter;
 	std::vector< vorn::ui::CButtonWidget* > myRows;
 	vorn::ui::CTextInputWidget* myNameInput;
+	vorn::ui::CButtonWidget* myReasonPiece;
 	vorn::ui::CButtonWidget* myAcceptButton;
 	vorn::ui::CButtonWidget* myCancelButton;
 	vorn::ui::CButtonWidget* myPreviousButton;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/ingamefiledialogs.h"
+#include "quillo_full/locales.h"
+#include "quillo_full/mousecursor.h"
 #include "tests/quillo_full/editormenutestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/ui/textinputwidget.h"
@@ -219,6 +221,110 @@ TEST_F(InGameFileDialogsTest, ANameThatIsNoFileNameKeepsTheDialogOpen)
 	}
 	const std::vector< std::string > cancelled( 4, "" );
 	EXPECT_EQ( cancelled, answers );
+}
+
+TEST(SaveNameProblemTest, EachRefusedNameHasItsReason)
+{
+	struct SCase
+	{
+		const char* name;
+		const char* reason;
+	};
+	const SCase cases[] = {
+		{ "my ramp", "" },
+		{ "v1.2", "" },
+		{ "", "LOL_LEVEL_NAME_EMPTY" },
+		{ "sub/ramp", "LOL_LEVEL_NAME_SLASH" },
+		{ "../ramp", "LOL_LEVEL_NAME_SLASH" },
+		{ "back\\slash", "LOL_LEVEL_NAME_SLASH" },
+		{ ".", "LOL_LEVEL_NAME_DOTS" },
+		{ "..", "LOL_LEVEL_NAME_DOTS" },
+		{ "tab\there", "LOL_LEVEL_NAME_CONTROL" },
+	};
+	for( const SCase& c : cases )
+	{
+		EXPECT_EQ( c.reason, SaveNameProblem( c.name ) ) << "\"" << c.name << "\"";
+		EXPECT_EQ( *c.reason == 0, !LevelFileForSaveName( "/levels/", c.name ).empty() ) << "\"" << c.name << "\"";
+	}
+}
+
+TEST_F(InGameFileDialogsTest, ARefusedNameSaysWhyUnderTheInput)
+{
+	struct SCase
+	{
+		const char* typed;
+		const char* reason;
+	};
+	const SCase cases[] = {
+		{ "", "LOL_LEVEL_NAME_EMPTY" },
+		{ "a/b", "LOL_LEVEL_NAME_SLASH" },
+		{ "..", "LOL_LEVEL_NAME_DOTS" },
+	};
+	std::vector< std::string > answers;
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.typed );
+		dialogs->AskLevelToSave( folder, Into( answers ) );
+		EXPECT_EQ( "", Window()->GetReason() ) << "nothing to say before the player says a name";
+		Type( c.typed );
+		vorn::test::CLogCapture log;
+		Press( CTextInputWidget::KEY_RETURN );
+		ASSERT_TRUE( dialogs->IsOpen() );
+		EXPECT_EQ( Localize( c.reason ), Window()->GetReason() );
+		EXPECT_TRUE( log.Contains( "CFileDialogWindow - the name is not saved: " + Localize( c.reason ) ) ) << log.Joined();
+		dialogs->Cancel();
+		dialogs->Update();
+	}
+	EXPECT_EQ( std::vector< std::string >( 3, "" ), answers );
+}
+
+TEST_F(InGameFileDialogsTest, ALetterTheNameCannotTakeRefusesTheNameUntilItIsTypedAnew)
+{
+	std::vector< std::string > answers;
+	dialogs->AskLevelToSave( folder, Into( answers ) );
+	// "Über": the international key comes without its character.
+	Press( 252 );
+	Type( "ber" );
+	EXPECT_EQ( "ber", Window()->GetNameInput()->GetText() );
+	EXPECT_EQ( Localize( "LOL_LEVEL_NAME_LETTERS" ), Window()->GetReason() ) << "said as the letter is lost";
+	Press( CTextInputWidget::KEY_RETURN );
+	ClickOn( Window()->GetAcceptButton() );
+	EXPECT_TRUE( dialogs->IsOpen() ) << "\"ber\" is not the name the player typed";
+	EXPECT_TRUE( answers.empty() );
+
+	ClickOn( Window()->GetNameInput() );
+	Press( CTextInputWidget::KEY_END );
+	for( int i = 0; i < 3; ++i )
+		Press( CTextInputWidget::KEY_BACKSPACE );
+	EXPECT_EQ( "", Window()->GetReason() );
+	Type( "Uber" );
+	Press( CTextInputWidget::KEY_RETURN );
+	const std::vector< std::string > saved = { folder + "Uber.png" };
+	EXPECT_EQ( saved, answers );
+}
+
+TEST_F(InGameFileDialogsTest, TheDialogsShowTheSystemPointerAndGiveThePencilBackWithItsColour)
+{
+	CMouseCursor* cursor = CMouseCursor::GetSingleton();
+	cursor->PushCursor( CMouseCursor::CURSOR_DRAW );
+	const vorn::CColor< unsigned char > red( 200, 30, 30, 255 );
+	cursor->SetCursorColor( red );
+	std::vector< std::string > answers;
+	for( bool save : { false, true } )
+	{
+		SCOPED_TRACE( save ? "save" : "open" );
+		if( save )
+			dialogs->AskLevelToSave( folder, Into( answers ) );
+		else
+			dialogs->AskLevelToOpen( folder, Into( answers ) );
+		EXPECT_EQ( CMouseCursor::CURSOR_SYSTEM, cursor->GetCursorType() );
+		ClickOn( Window()->GetCancelButton() );
+		dialogs->Update();
+		EXPECT_EQ( CMouseCursor::CURSOR_DRAW, cursor->GetCursorType() );
+		EXPECT_EQ( red.r, cursor->GetCursorColor().r );
+		EXPECT_EQ( red.g, cursor->GetCursorColor().g );
+	}
+	CMouseCursor::Delete();
 }
 
 TEST_F(InGameFileDialogsTest, EscapeInTheNameCancels_TheKeyStaysTheDialogsUntilTheNextFrame)
