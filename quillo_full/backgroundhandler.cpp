@@ -1,5 +1,7 @@
 #include "quillo_full/backgroundhandler.h"
 
+#include <algorithm>
+
 #include "quillo_full/backgroundelement.h"
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/levelsprite.h"
@@ -41,6 +43,7 @@ void CBackgroundHandler::Clear()
 	delete myDrawings;
 	myDrawings = nullptr;
 	myDrawnBackgroundSprite = nullptr;
+	myDrawingsWithSprites.clear();
 	myBackgroundSprite = nullptr;
 	delete myElements;
 	myElements = new CBackgroundElementList;
@@ -80,6 +83,7 @@ void CBackgroundHandler::AddBackgroundDrawing( CQuilloDrawingData* drawing, cons
 	if( sprite.IsValid() )
 	{
 		myExtraSprites.push_back( sprite );
+		myDrawingsWithSprites.push_back( drawing );
 	}
 	else if( !myDrawnBackgroundSprite.IsValid() )
 	{
@@ -93,6 +97,55 @@ void CBackgroundHandler::AddBackgroundDrawing( CQuilloDrawingData* drawing, cons
 	}
 	if( drawing != nullptr )
 		Drawings()->GetDrawings().push_back( drawing );
+}
+
+bool CBackgroundHandler::IsInDrawnBackground( const CQuilloDrawingData* drawing ) const
+{
+	return std::find( myDrawingsWithSprites.begin(), myDrawingsWithSprites.end(), drawing ) == myDrawingsWithSprites.end();
+}
+
+bool CBackgroundHandler::IsDrawnBackgroundErasable() const
+{
+	if( myDrawings == nullptr )
+		return true;
+	const std::vector< CQuilloDrawingData* >& drawings = myDrawings->GetDrawings();
+	return std::all_of( drawings.begin(), drawings.end(),
+		[ this ]( const CQuilloDrawingData* drawing ) { return !IsInDrawnBackground( drawing ) || IsWhollyErasable( drawing ); } );
+}
+
+bool CBackgroundHandler::HoldsErasableInDrawnBackground() const
+{
+	if( myDrawings == nullptr )
+		return false;
+	// Reading and adding keep single drawings only: a collection read is
+	// taken apart into its members.
+	const std::vector< CQuilloDrawingData* >& drawings = myDrawings->GetDrawings();
+	return std::any_of( drawings.begin(), drawings.end(),
+		[ this ]( const CQuilloDrawingData* drawing ) { return IsInDrawnBackground( drawing ) && drawing->IsErasable(); } );
+}
+
+void CBackgroundHandler::RedrawDrawnBackground()
+{
+	if( myDrawings == nullptr || !myDrawnBackgroundSprite.IsValid() )
+		return;
+	// The drawings that show in sprites of their own stay out, or they
+	// would show twice. The picture refers to the members without owning
+	// them.
+	CQuilloDrawingDataCollection shown;
+	shown.SetMoveByOffset( myDrawings->GetMoveByOffset() );
+	for( CQuilloDrawingData* drawing : myDrawings->GetDrawings() )
+	{
+		if( IsInDrawnBackground( drawing ) )
+			shown.GetDrawings().push_back( drawing );
+	}
+	const vorn::CSmartPtr< vorn::CSprite > old = myDrawnBackgroundSprite;
+	myDrawnBackgroundSprite = shown.GetDrawings().empty() ? vorn::CSmartPtr< vorn::CSprite >() : CreateDrawing( &shown, 1 );
+	shown.GetDrawings().clear();
+	if( myDrawnBackgroundSprite.IsValid() )
+	{
+		myDrawnBackgroundSprite->SetZ( old->GetZ() );
+		myDrawnBackgroundSprite->SetStaysPut( true );
+	}
 }
 
 void CBackgroundHandler::OnUserPinPlaced()

@@ -40,6 +40,15 @@ public:
 	// background's drawings (the handler owns it).
 	void AddBackgroundDrawing( CQuilloDrawingData* drawing, const vorn::CSmartPtr< vorn::CSprite >& sprite );
 
+	// Whether the eraser may take everything the drawn background shows:
+	// none of the drawings it was drawn from is kept from erasing.
+	bool IsDrawnBackgroundErasable() const;
+	// Whether the eraser may take anything the drawn background shows.
+	bool HoldsErasableInDrawnBackground() const;
+	// Draws the drawn background anew from its drawings as they are now (as
+	// reading the level would): after an erase that left its picture alone.
+	void RedrawDrawnBackground();
+
 	void OnUserPinPlaced();
 	void AddElement( const std::string& file, const std::string& id );
 	void HideElement( const std::string& id );
@@ -59,11 +68,16 @@ private:
 	CBackgroundHandler& operator=( const CBackgroundHandler& ) = delete;
 
 	CQuilloDrawingDataCollection* Drawings();
+	// Whether the drawn background shows the drawing: every drawing does
+	// but those added with a sprite of their own.
+	bool IsInDrawnBackground( const CQuilloDrawingData* drawing ) const;
 
 	vorn::CSmartPtr< vorn::CSprite > myDrawnBackgroundSprite;
 	vorn::CSmartPtr< vorn::CSprite > myBackgroundSprite;
 	std::vector< vorn::CSmartPtr< vorn::CSprite > > myExtraSprites;
 	CQuilloDrawingDataCollection* myDrawings;
+	// Not owned: members of the drawings that a sprite of their own shows.
+	std::vector< const CQuilloDrawingData* > myDrawingsWithSprites;
 	CBackgroundElementList* myElements;
 };
 

@@ -47,6 +47,7 @@ CEditorMouseController::CEditorMouseController() :
 	myDrawToBackground( false ),
 	myBackgroundStroke( false ),
 	myErasing( false ),
+	myRedrawBackground( false ),
 	myMovingTool( false ),
 	myMovingShiftDown( false ),
 	myDraggingObject( false ),
@@ -109,9 +110,7 @@ void CEditorMouseController::DropGesture()
 	if( myErasing )
 	{
 		myErasing = false;
-		myStrokePainter.Finish();
-		myStrokePainter.ClearTargets();
-		ReleaseEraseDrawings();
+		FinishErase();
 	}
 	myBackgroundStroke = false;
 	CMouseController::DropGesture();
@@ -297,9 +296,7 @@ void CEditorMouseController::OnMouseButtonUp(int button)
 	else if( myErasing && button == BUTTON_RIGHT )
 	{
 		myErasing = false;
-		myStrokePainter.Finish();
-		myStrokePainter.ClearTargets();
-		ReleaseEraseDrawings();
+		FinishErase();
 	}
 	else
 		CMouseController::OnMouseButtonUp( button );
@@ -375,8 +372,17 @@ void CEditorMouseController::PrepareBackgroundErase()
 	{
 		for( const vorn::CSmartPtr< vorn::CSprite >& sprite : background->GetExtraSprites() )
 			targets.push_back( sprite );
+		// The eraser cuts pixels wherever it goes: a picture that also shows
+		// art kept from erasing (the level's own hills) is drawn anew from
+		// what is left once the stroke ends, so that the screen shows what
+		// the level holds.
 		if( background->GetDrawnBackgroundSprite() )
-			targets.push_back( vorn::CSmartPtr< vorn::CSprite >( background->GetDrawnBackgroundSprite() ) );
+		{
+			if( background->IsDrawnBackgroundErasable() )
+				targets.push_back( vorn::CSmartPtr< vorn::CSprite >( background->GetDrawnBackgroundSprite() ) );
+			else
+				myRedrawBackground = background->HoldsErasableInDrawnBackground();
+		}
 		for( CQuilloDrawingData* drawing : background->GetDrawings()->GetDrawings() )
 			drawings.push_back( drawing );
 	}
@@ -385,7 +391,10 @@ void CEditorMouseController::PrepareBackgroundErase()
 	{
 		CQuilloGraphicsBridge* bridge = GetBridge( body );
 		CQuilloDrawingData* placed = bridge ? bridge->GetDrawingWithPlacement() : nullptr;
-		if( placed == nullptr )
+		// A body's pictures are drawn once, when it is made: one that holds
+		// art kept from erasing is left whole, pictures and drawings, as
+		// cutting its pixels would show a gap that is not in the level.
+		if( placed == nullptr || !IsWhollyErasable( placed ) )
 			continue;
 		for( const vorn::CSmartPtr< vorn::CSprite >& sprite : bridge->GetSprites() )
 			targets.push_back( sprite );
@@ -404,6 +413,19 @@ void CEditorMouseController::PrepareBackgroundErase()
 			drawings.push_back( placed );
 	}
 	myStrokePainter.SetTargetDrawing( myEraseDrawings.get() );
+}
+
+void CEditorMouseController::FinishErase()
+{
+	myStrokePainter.Finish();
+	myStrokePainter.ClearTargets();
+	ReleaseEraseDrawings();
+	if( !myRedrawBackground )
+		return;
+	myRedrawBackground = false;
+	CPhysicsTask* task = GetPhysicsTask();
+	if( CBackgroundHandler* background = task ? task->GetBackgroundHandler() : nullptr )
+		background->RedrawDrawnBackground();
 }
 
 void CEditorMouseController::ReleaseEraseDrawings()

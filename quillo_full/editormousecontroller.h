@@ -88,6 +88,9 @@ private:
 	// The erase targets: the background's sprites and drawings, and every
 	// body's decorations.
 	void PrepareBackgroundErase();
+	// The erased stroke goes from the drawings; what was left alone on the
+	// screen is drawn anew.
+	void FinishErase();
 	void ReleaseEraseDrawings();
 	void RecordUndoAfterMoves(int moreThan);
 	void DeleteDraggable(IDraggableInterface* draggable);
@@ -95,6 +98,9 @@ private:
 	bool myDrawToBackground;
 	bool myBackgroundStroke;
 	bool myErasing;
+	// The drawn background was kept from the eraser's pixels while some of
+	// its drawings may be erased: it is drawn anew when the stroke ends.
+	bool myRedrawBackground;
 	bool myMovingTool;
 	bool myMovingShiftDown;
 	bool myDraggingObject;

@@ -576,6 +576,16 @@ void RemoveErasableDrawings( CQuilloDrawingDataCollection* collection )
 	drawings.swap( kept );
 }
 
+bool IsWhollyErasable( const CQuilloDrawingData* drawing )
+{
+	if( drawing == nullptr )
+		return true;
+	if( drawing->GetType() != DRAWING_TYPE_COLLECTION )
+		return drawing->IsErasable();
+	const std::vector< CQuilloDrawingData* >& members = static_cast< const CQuilloDrawingDataCollection* >( drawing )->GetDrawings();
+	return std::all_of( members.begin(), members.end(), []( const CQuilloDrawingData* member ) { return IsWhollyErasable( member ); } );
+}
+
 void StampBrushAlongPath( CQuilloDrawingData* drawing, PointList points, float radius, float spacing )
 {
 	// A spacing of zero would never get along a segment.

@@ -184,6 +184,10 @@ void JitterDrawing( CQuilloDrawingData* drawing, float amount );
 // Deletes every erasable member and keeps the others in order.
 void RemoveErasableDrawings( CQuilloDrawingDataCollection* collection );
 
+// Whether the eraser may take all of the drawing: a collection when every
+// member may be erased; null holds nothing to keep.
+bool IsWhollyErasable( const CQuilloDrawingData* drawing );
+
 // Erases along the path, every spacing pixels, with the radius.
 void StampBrushAlongPath( CQuilloDrawingData* drawing, PointList points, float radius, float spacing );
 

@@ -24,6 +24,7 @@
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/undoqueue.h"
 #include "quillo_full/wallpin.h"
+#include "tests/quillo_full/drawingxml.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -494,6 +495,69 @@ TEST_F(EditorMouseControllerTest, DecorationsGoOnBodiesAndTheBackgroundAndTheRig
 	Stroke( Line( Screen( 0, -1 ), Screen( 0, 1 ) ), CMouseController::BUTTON_RIGHT );
 	ASSERT_NE( nullptr, GetBridge( crate )->GetDrawing() );
 	EXPECT_EQ( 1u, background->GetDrawings()->GetDrawings().size() );
+}
+
+// The level's own art (is_erasable="0") shares the drawn background's
+// picture with the player's saved strokes; a right stroke across both
+// leaves the picture as the level then reads back: the art whole, the
+// player's stroke cut.
+TEST_F(EditorMouseControllerTest, TheEraserLeavesTheBackgroundShowingWhatTheLevelHolds)
+{
+	const std::string kept = "<DrawData version=\"1.3.1\" is_erasable=\"0\"><Points><DrawData>100,100;300,100;</DrawData></Points></DrawData>";
+	const std::string players = "<DrawData version=\"1.3.1\"><Points><DrawData>100,200;300,200;</DrawData></Points></DrawData>";
+	struct SCase
+	{
+		const char* what;
+		std::string drawings;
+	};
+	const SCase cases[] = {
+		{ "the level's art alone", kept },
+		{ "the art and a stroke of the player's", kept + players },
+	};
+	controller->SetDrawToBackground( true );
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		CBackgroundHandler* background = task->GetBackgroundHandler();
+		test::ReadObjectText( "<Background><BackgroundDrawingData><MoveBy x=\"0\" y=\"0\"/>" + c.drawings +
+			"</BackgroundDrawingData><BackgroundFile></BackgroundFile></Background>", *background );
+		ASSERT_NE( nullptr, background->GetDrawnBackgroundSprite() );
+		const int before = PaintedPixels( background->GetDrawnBackgroundSprite() );
+
+		Stroke( Line( CFloatPoint( 200, 80 ), CFloatPoint( 200, 220 ) ), CMouseController::BUTTON_RIGHT );
+
+		CBackgroundHandler readBack;
+		test::ReadObjectText( test::WriteObjectText( *background, "Background" ), readBack );
+		ASSERT_NE( nullptr, background->GetDrawnBackgroundSprite() );
+		ASSERT_NE( nullptr, readBack.GetDrawnBackgroundSprite() );
+		const int shown = PaintedPixels( background->GetDrawnBackgroundSprite() );
+		EXPECT_EQ( PaintedPixels( readBack.GetDrawnBackgroundSprite() ), shown ) << "what shows is what the level holds";
+		if( c.drawings == kept )
+			EXPECT_EQ( before, shown ) << "nothing of the art goes";
+		else
+			EXPECT_LT( shown, before ) << "the player's stroke is cut";
+	}
+}
+
+// A body's pictures are made once: a body whose drawings the eraser must
+// not take keeps them all, on the screen as in the level.
+TEST_F(EditorMouseControllerTest, TheEraserLeavesABodyWithArtKeptFromErasingWhole)
+{
+	controller->SetDrawToBackground( true );
+	Stroke( Line( Screen( -0.5f, 0 ), Screen( 0.5f, 0.2f ) ) );
+	CQuilloGraphicsBridge* bridge = GetBridge( crate );
+	CQuilloDrawingData* drawing = bridge->GetDrawingWithPlacement();
+	ASSERT_NE( nullptr, drawing );
+	ASSERT_EQ( DRAWING_TYPE_COLLECTION, drawing->GetType() );
+	for( CQuilloDrawingData* member : static_cast< CQuilloDrawingDataCollection* >( drawing )->GetDrawings() )
+		member->SetErasable( false );
+	ASSERT_EQ( 2u, bridge->GetSprites().size() );
+	vorn::CSprite* decoration = bridge->GetSprites()[ 1 ].Get();
+	const int painted = PaintedPixels( decoration );
+	ASSERT_GT( painted, 0 );
+
+	Stroke( Line( Screen( 0, -1 ), Screen( 0, 1 ) ), CMouseController::BUTTON_RIGHT );
+	EXPECT_EQ( painted, PaintedPixels( decoration ) );
 }
 
 } // namespace
