@@ -224,6 +224,7 @@ void CEditorGui::Update()
 		if( StepToward( position, myAdvancedToolbar->TargetPosition() ) )
 			myAdvancedSlide.settled = myAdvancedSlide.target;
 		myAdvancedToolbar->MoveTo( CIntPoint( TruncateToInt( position.x ), TruncateToInt( position.y ) ) );
+		myAdvancedToolbar->SetInSight( myAdvancedSlide.settled != HIDDEN || myAdvancedSlide.target != HIDDEN );
 	}
 
 	CLevelEditorStopMenuWindow* window = GetStopWindow();

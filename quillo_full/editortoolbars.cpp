@@ -122,6 +122,7 @@ CEditorAdvancedToolbar::CEditorAdvancedToolbar(CCheapWidgetList* buttons) :
 	myUserPinsButton( AddButton( buttons, "data/gfx/editor/editor_userpins_button.xml", "LOL_GAME_PINS!_PRE-SET", true ) ),
 	myRocketButton( AddButton( buttons, "data/gfx/editor/editor_rocket_button.xml", "LOL_ROCKET!_ROCKETS_WHAT", true ) ),
 	myForceButton( AddButton( buttons, "data/gfx/editor/editor_force_button.xml", "LOL_FORCE!_FORCE_ARROWS", true ) ),
+	myInSight( true ),
 	myCommands( nullptr )
 {
 	if( myBackground.Get() )
@@ -177,6 +178,18 @@ void CEditorAdvancedToolbar::MoveTo(const CIntPoint& point)
 		if( button->GetSprite().Get() )
 			button->GetSprite()->MoveTo( button->GetSprite()->GetRect().x + dx, button->GetSprite()->GetRect().y + dy );
 	myLastPosition = point;
+}
+
+void CEditorAdvancedToolbar::SetInSight(bool inSight)
+{
+	if( inSight == myInSight )
+		return;
+	myInSight = inSight;
+	if( myBackground.Get() )
+		myBackground->SetInLayer( inSight );
+	for( CCheapWidget* button : { myUserPinsButton, myRocketButton, myForceButton } )
+		if( button->GetSprite().Get() )
+			button->GetSprite()->SetInLayer( inSight );
 }
 
 //-----------------------------------------------------------------------------

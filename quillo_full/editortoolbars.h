@@ -68,6 +68,10 @@ public:
 	// Moves the background and the buttons so that the toolbar stands at the
 	// point; the hover rectangle stays where the toolbar shows.
 	void MoveTo(const CIntPoint& point);
+	// Takes the background and the buttons off the screen (false) or puts
+	// them back. The editor's view reaches a little below the hidden place,
+	// where the toolbar's top edge would still peek in.
+	void SetInSight(bool inSight);
 
 	const vorn::CRect< int >& GetRect() const { return myRect; }
 	const CIntPoint& GetLastPosition() const { return myLastPosition; }
@@ -87,6 +91,7 @@ private:
 	CIntPoint myLastPosition;
 	CFloatPoint myPosition;
 	CFloatPoint myTargetPosition;
+	bool myInSight;
 	ILevelEditorCommandSet* myCommands;
 };
 

@@ -124,6 +124,37 @@ TEST_F(EditorGuiTest, TheAdvancedToolbarSlidesAwayAfterALittleMoreThan100Ms)
 	EXPECT_LT( CEditorAdvancedToolbar::SHOWN_Y, AdvancedY() );
 }
 
+// The editor's view reaches a little below the hidden place: settled there
+// the toolbar is taken off the screen, and it comes back as it starts to
+// rise.
+TEST_F(EditorGuiTest, TheHiddenAdvancedToolbarIsOutOfSight)
+{
+	CEditorAdvancedToolbar* toolbar = Gui()->GetAdvancedToolbar();
+	const vorn::CSprite* const pictures[] = { toolbar->GetBackground().Get(), toolbar->GetUserPinsButton()->GetSprite().Get(),
+		toolbar->GetRocketButton()->GetSprite().Get(), toolbar->GetForceButton()->GetSprite().Get() };
+	const auto shown = [ &pictures ]()
+	{
+		int count = 0;
+		for( const vorn::CSprite* picture : pictures )
+			count += picture->GetParent() != nullptr;
+		return count;
+	};
+	ASSERT_EQ( 4, shown() );
+	Frame( 120 );
+	for( int i = 0; i < 40 && Gui()->GetAdvancedSlide().settled != CEditorGui::HIDDEN; ++i )
+	{
+		EXPECT_EQ( 4, shown() ) << "sliding down at y " << AdvancedY();
+		Frame( 18 );
+	}
+	EXPECT_EQ( CEditorAdvancedToolbar::HIDDEN_Y, AdvancedY() );
+	EXPECT_EQ( 0, shown() );
+
+	Move( 520, 800 );
+	Frame( 18 );
+	EXPECT_EQ( 4, shown() );
+	EXPECT_GT( CEditorAdvancedToolbar::HIDDEN_Y, AdvancedY() );
+}
+
 TEST_F(EditorGuiTest, TheStopWindowPeeksRisesAndSinksDuringTestPlay)
 {
 	vorn::ui::CWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
