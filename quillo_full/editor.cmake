@@ -95,3 +95,18 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_undo)
   vorn_e2e_test_properties(e2e_editor_undo_play 480)
 endif()
+
+# End to end: the game as it ships, on a virtual display with a German
+# keyboard layout, driven by xdotool with the real pointer from the main
+# menu's Level Editor: nothing of the hidden advanced toolbar shows, the
+# background eraser leaves the level's own hill whole (also after a test
+# run), the save dialog shows the system pointer and says why it refuses a
+# name; the snapshots are kept under artefacts/editordetails/ in the build
+# tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_details_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_details_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editordetails)
+  vorn_e2e_test_properties(e2e_editor_details_play 480)
+endif()

@@ -15,6 +15,8 @@ packages=(
   libcurl4-openssl-dev libpng-dev zlib1g-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base libxml2-utils xdotool python3 imagemagick
+  # setxkbmap, for the end-to-end test that types on a German layout.
+  x11-xkb-utils
   # The sanitizer build: clang with its sanitizer and fuzzer runtimes, and
   # llvm-symbolizer, which names the functions in the sanitizers' reports.
   clang libclang-rt-dev llvm

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The level editor of the game as it ships (the repository's own start
+# script and data) as a player meets its details, played with xdotool at a
+# person's pace on a German keyboard layout: the main menu's Level Editor
+# opens the editor on a new level, and once the advanced toolbar has slid
+# away nothing of it shows at the bottom. The ball is dragged out of the
+# toolbar; B and a right stroke across the level's own hill (art the eraser
+# must not take) leave the hill whole, as it still is after a test run (the
+# play button, then Escape). Ctrl+S asks for a name: over the dialog the
+# level's pencil gives way to the system's pointer; an empty name, one with
+# "/", ".." and one with a letter the keyboard cannot pass on ("Über") are
+# refused with the reason under the name input, and a plain name saves the
+# level. Snapshots of finished frames are kept as PNG pictures in the
+# artefact folder and checked.
+#
+#   editor_details_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup editor_details_play "$probe" "$@"
+source "$repo/tests/e2e/editor_lib.sh"
+need_tools setxkbmap
+# Whatever was snapshotted is kept as pictures, also when a step fails.
+on_exit() {
+  save_shots
+}
+
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+saved="$HOME/Documents/Quillomat/My Levels/ramp.png"
+# A keyboard with letters beyond A to Z: its Ü comes as a key of its own.
+setxkbmap -layout de || fail "the display took no German layout"
+
+# Python's answer on two snapshots: the count of pixels of the rectangle
+# that are not the paper (ink), or that differ between the two.
+ink_of() {
+  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'INK'
+import sys
+from snapshots import is_paper, pixels, read_snapshot
+shot = read_snapshot(sys.argv[1])
+left, top, width, height = (int(v) for v in sys.argv[2:6])
+print(sum(not is_paper(colour) for colour in pixels(shot, left, top, width, height)))
+INK
+}
+changed_between() {
+  python3 - "$run_dir/shot_$1.rgba" "$run_dir/shot_$2.rgba" "$3" "$4" "$5" "$6" <<'CHANGED'
+import sys
+from snapshots import pixels, read_snapshot
+a, b = (read_snapshot(p) for p in sys.argv[1:3])
+left, top, width, height = (int(v) for v in sys.argv[3:7])
+print(sum(sum(abs(p - q) for p, q in zip(x, y)) > 60
+          for x, y in zip(pixels(a, left, top, width, height), pixels(b, left, top, width, height))))
+CHANGED
+}
+
+# --- The editor on a new level: the advanced toolbar slides away. ----------
+start_game
+main_menu_from_logo
+open_editor
+xdotool mousemove --window "$window" 500 300
+sleep 1
+settled_snapshot editor
+keep editor
+# The desk shows below the toolbars, between the drawing tools and the play
+# button, where the hidden toolbar's top edge peeked in as a white bar.
+paper="$(python3 - "$run_dir/shot_editor.rgba" <<'PAPER'
+import sys
+from snapshots import is_paper, pixels, read_snapshot
+print(sum(is_paper(colour) for colour in pixels(read_snapshot(sys.argv[1]), 440, 759, 183, 9)))
+PAPER
+)"
+[ "$paper" -lt 50 ] || fail "the hidden advanced toolbar shows at the bottom: $paper paper pixels below the toolbars"
+
+# --- The eraser across the level's hill. ------------------------------------
+# The hill's line crosses x 420 a little below y 350.
+hill_before="$(ink_of editor 412 330 16 70)"
+[ "$hill_before" -gt 100 ] || fail "no hill where the new level has it: $hill_before ink pixels"
+# The ball out of the basic toolbar, far from the hill, for the test run.
+edits="$(log_count "$undo_line")"
+hand_glide 500 300 188 714
+hand_drag 188 714 188 654 250 200
+wait_log "AddBallOnDrag(" || fail "no ball was dragged out of the toolbar"
+wait_edit "$edits" "the ball was not put down"
+hand_glide 250 200 900 160
+hand_key b
+hand_rub 420 310 420 480
+hand_glide 420 480 900 160
+sleep 1
+settled_snapshot hill_erased
+keep hill_erased
+hill_erased="$(ink_of hill_erased 412 330 16 70)"
+
+# A test run from the play button, and Escape back to editing.
+resets="$(log_count "Resetting reset positions")"
+hand_click 695 713
+wait_more "Resetting reset positions" "$resets" || fail "the play button did not start a test run"
+hand_glide 695 713 900 160
+sleep 2
+hand_key Escape
+sleep 1
+settled_snapshot after_run
+keep after_run
+hill_after_run="$(ink_of after_run 412 330 16 70)"
+[ "$((hill_erased * 10))" -ge "$((hill_before * 9))" ] \
+  || fail "the eraser cut the level's hill on the screen: $hill_erased ink pixels where it had $hill_before"
+[ "$((hill_after_run * 10))" -ge "$((hill_erased * 9))" ] && [ "$((hill_after_run * 9))" -le "$((hill_erased * 10))" ] \
+  || fail "the hill after the test run ($hill_after_run ink pixels) is not the hill the editor showed ($hill_erased)"
+
+# --- The save dialog. -------------------------------------------------------
+dialogs="$(log_count "SaveFileDialog")"
+menus="$(log_count "$menu_placed")"
+hand_key ctrl+s
+wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
+wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
+# The pointer rests on the card's margin, then lower down: a pointer that
+# the game draws would show in the first place in one picture only.
+hand_glide 900 160 300 250
+sleep 1
+snapshot pointer_high
+keep pointer_high
+hand_glide 300 250 300 420
+sleep 1
+snapshot pointer_low
+drawn="$(changed_between pointer_high pointer_low 295 175 80 80)"
+[ "$drawn" -lt 40 ] || fail "the game draws its pencil over the save dialog: $drawn pixels change where the pointer rested"
+
+# Names the level cannot be saved under: each is refused with its reason
+# under the name input, and Backspace takes back what the input holds.
+refusals=(
+  "|0|Type a name for the level."
+  "a/b|3|A name cannot hold / or \\."
+  "..|2|A name cannot be . or .."
+  "Über|3|Accents do not fit: retype it."
+)
+refused=0
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r name held reason <<< "$refusal"
+  refused=$((refused + 1))
+  before="$(log_count "CFileDialogWindow - the name is not saved: $reason")"
+  [ -z "$name" ] || hand_type "$name"
+  hand_key Return
+  wait_more "CFileDialogWindow - the name is not saved: $reason" "$before" \
+    || fail "\"$name\" was not refused with the reason \"$reason\""
+  snapshot "refused_$refused"
+  for ((i = 0; i < held; i++)); do
+    hand_key BackSpace
+  done
+done
+[ -z "$(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)" ] || fail "a refused name saved a file: $(ls "$HOME/Documents/Quillomat/My Levels/")"
+
+gone="$(log_count "$menu_gone")"
+hand_type ramp
+hand_key Return
+wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+
+# Quit to Menu, and the main menu's Quit.
+pause_menu
+quit_to_menu
+hand_click 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+program_end
+# A level without a ball says so when it is read: the new level has none.
+grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
+echo "hill ink: $hill_before before, $hill_erased erased across, $hill_after_run after the test run" > "$artefacts/figures.txt"
+echo "PASS [editor_details_play]: snapshots in $artefacts"
