@@ -10,7 +10,7 @@ vorn_library(quillo_gameflow
     ${CMAKE_CURRENT_LIST_DIR}/quillomanagerconsole.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startupcleanup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/webinterface.cpp
-  DEPS quillo_gameplay quillo_progress quillo_solutionstore quillo_sharing quillo_online quillo_locales quillo_options
+  DEPS quillo_gameplay quillo_progress quillo_solutionstore quillo_solutions quillo_sharing quillo_online quillo_locales quillo_options
     quillo_cameraanimation quillo_drawing quillo_helpers vorn_ui vorn_d3d vorn_kernel
 )
 

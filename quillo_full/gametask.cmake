@@ -142,6 +142,13 @@ quillo_play_test(map_editing_play mapediting 900)
 # box; snapshots under artefacts/progress/ in the build tree.
 quillo_play_test(progress_play progress 900)
 
+# A player whose progress and settings could not be read, in the real
+# program from the shipped start script: one message box names both files
+# under the names they are kept as, they lie beside the new ones as they
+# were, and the next start reads its files without a box; snapshots under
+# artefacts/keptaside/ in the build tree.
+quillo_play_test(kept_aside_play keptaside 600)
+
 # The end of the real program with the in-game menu open over the map after
 # the window lost its focus: the game's end still runs and saves; snapshots
 # under artefacts/quitorder/ in the build tree.

@@ -35,11 +35,6 @@ CLocaleState& State()
 }
 
 // The code becomes part of a file name: only two lowercase letters pass.
-bool IsLanguageCode(const std::string& code)
-{
-	return code.size() == 2 && code[ 0 ] >= 'a' && code[ 0 ] <= 'z' && code[ 1 ] >= 'a' && code[ 1 ] <= 'z';
-}
-
 std::string CheckedLanguage(const std::string& code)
 {
 	if( IsLanguageCode( code ) )

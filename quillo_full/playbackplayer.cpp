@@ -129,10 +129,24 @@ vorn::CXmlNode* ParseXmlText(const std::string& text)
 	return handler.GetRootNode();
 }
 
+// Whether the text's element ends in it; an empty text holds no level and
+// passes.
+bool IsWholeXmlText(const std::string& text)
+{
+	if( text.empty() )
+		return true;
+	vorn::CXmlHandler handler;
+	vorn::CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseString( text );
+	return handler.IsRootClosed();
+}
+
 } // end of anonymous namespace
 
 CPlaybackPlayer::CPlaybackPlayer() :
 	myChecksumValid( false ),
+	myLevelReadWhole( true ),
 	myController( nullptr ),
 	myNextPreviewStep( 0 ),
 	myPreviewActive( false )
@@ -351,6 +365,16 @@ void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 		vorn::ReleaseXmlNode( root );
 	}
 	CheckChecksum();
+
+	// A solution cut off inside its level would build the part of the level
+	// before the cut, without its ball, say: nothing of it is played.
+	myLevelReadWhole = !inLevelData && IsWholeXmlText( myLevelText );
+	if( !myLevelReadWhole )
+	{
+		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its level ends before its end, it is not played" << std::endl;
+		myLevelText.clear();
+		myActions.clear();
+	}
 }
 
 void CPlaybackPlayer::CheckChecksum()
@@ -511,6 +535,13 @@ std::string GetChecksumData(const CPlaybackPlayer& player, const std::string& le
 	for( const CPlaybackAction& action : player.GetActions() )
 		data << action.action << action.time;
 	return data.str();
+}
+
+bool IsSolutionLevelWhole(const std::string& file)
+{
+	CPlaybackPlayer player;
+	player.LoadSolutionFile( file );
+	return player.IsLevelReadWhole();
 }
 
 } // end of namespace quillo

@@ -81,7 +81,9 @@ public:
 	// order), and the level text read from the level file it names.
 	void LoadRawRecording(const std::string& file);
 	// A saved solution; its checksum is checked and a mismatch logged
-	// ("Solution, checksum mismatch"), but the solution loads either way.
+	// ("Solution, checksum mismatch"), but the solution loads either way,
+	// unless its level text does not read whole (cut off inside
+	// "LevelData"): then it is logged and nothing is loaded.
 	void LoadSolutionFile(const std::string& file);
 	// Writes the saved solution over the file, with a new checksum over the
 	// current level text, statistics and actions; false (logged) when the
@@ -101,6 +103,8 @@ public:
 	void SetLevelText(const std::string& text) { myLevelText = text; }
 	const std::string& GetChecksum() const { return myChecksum; }
 	bool IsChecksumValid() const { return myChecksumValid; }
+	// False after a saved solution whose level text does not read whole.
+	bool IsLevelReadWhole() const { return myLevelReadWhole; }
 	unsigned int GetTime() const { return myTime; }
 	unsigned int GetNextPreviewStep() const { return myNextPreviewStep; }
 	bool IsPreviewActive() const { return myPreviewActive; }
@@ -127,6 +131,7 @@ private:
 	std::string myLevelText;
 	std::string myChecksum;
 	bool myChecksumValid;
+	bool myLevelReadWhole;
 	CMouseController* myController;
 	// No new preview starts until the step count is past it.
 	unsigned int myNextPreviewStep;
@@ -134,6 +139,10 @@ private:
 	vorn::CSmartPtr< vorn::CSprite > myPreviewSprite;
 	std::unique_ptr< CQuilloDrawingData > myPreviewDrawing;
 };
+
+// Whether the saved solution in the file has a level text that reads whole
+// (CPlaybackPlayer::LoadSolutionFile plays nothing of one that does not).
+bool IsSolutionLevelWhole(const std::string& file);
 
 // The drawing of a recorded stroke in its colour, centred on the middle of
 // the path's bounding box; null without a path.

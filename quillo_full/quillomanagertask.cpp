@@ -10,11 +10,14 @@
 #include "quillo_full/levelpng.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/mousecursor.h"
+#include "quillo_full/playbackplayer.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
 #include "quillo_full/startupcleanup.h"
+#include "quillo_full/options/globaloptions.h"
 #include "quillo_full/updatedownloadertask.h"
 #include "quillo_full/userid.h"
+#include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionfiles.h"
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/webapi.h"
@@ -24,6 +27,7 @@
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -88,6 +92,11 @@ int PictureFileKind( const std::string& path )
 	return 0;
 }
 
+// The files of the player's whose loss shows at once: the progress, the
+// solutions and the settings.
+const char* const FILES_TOLD_WHEN_KEPT_ASIDE[] = { PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE, GAME_OPTIONS_FILE,
+	GAMEPLAY_OPTIONS_FILE, DEBUG_OPTIONS_FILE };
+
 // What the player is told when saving their files failed, by kind.
 const char* SaveFaultText( int fault )
 {
@@ -124,7 +133,8 @@ CQuilloManagerTask::CQuilloManagerTask() :
 	myPopUpHandler( nullptr ),
 	myPausesSubTask( true ),
 	myConsoleImpl( nullptr ),
-	myListening( false )
+	myListening( false ),
+	myKeptFilesTold( false )
 {
 	CCamera::GetSingleton();
 }
@@ -188,6 +198,13 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 
 void CQuilloManagerTask::Update()
 {
+	// The options and the store are read before the progress, which the
+	// first menu reads.
+	if( !myKeptFilesTold && CQuilloLevelList::HasSingleton() )
+	{
+		myKeptFilesTold = true;
+		TellFilesKeptAside();
+	}
 	TellSaveFaults();
 	if( myPopUpHandler )
 	{
@@ -214,6 +231,26 @@ void CQuilloManagerTask::TellSaveFaults()
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the game could not save" << std::endl;
 	OpenPopUp( POPUP_MESSAGEBOX, { Localize( SaveFaultText( fault ) ), "Game::ClosePopUp();", Localize( "LOL_NOT_SAVED_TITLE" ), "" },
 		true );
+}
+
+void CQuilloManagerTask::TellFilesKeptAside()
+{
+	// A player whose progress could not be read would otherwise find the
+	// game started over without a word. The file goes aside under this name
+	// when the game first saves over it.
+	std::string names;
+	for( const char* file : FILES_TOLD_WHEN_KEPT_ASIDE )
+	{
+		const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
+		if( vorn::damagedfiles::IsNoted( path ) )
+			names += "\n" + vorn::damagedfiles::KeptName( path );
+	}
+	if( names.empty() )
+		return;
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:"
+		<< vorn::ReplaceControlCharacters( names, ' ' ) << std::endl;
+	OpenPopUp( POPUP_MESSAGEBOX, { Localize( "LOL_FILES_KEPT_ASIDE" ) + names, "Game::ClosePopUp();",
+		Localize( "LOL_FILES_KEPT_ASIDE_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()
@@ -345,8 +382,11 @@ void CQuilloManagerTask::PopUpEnterPressed()
 
 void CQuilloManagerTask::OnFileDropped( const std::string& path )
 {
-	const int kind = GetDroppedFileKind( path );
+	int kind = GetDroppedFileKind( path );
 	vorn::CLog::GetSingleton()->Debug() << "Drag-n-dropped: " << path << ", " << kind << std::endl;
+	// A solution cut off inside its level would replay half a level.
+	if( kind == 2 && !IsSolutionLevelWhole( path ) )
+		kind = 0;
 	if( kind == 1 || kind == 2 )
 	{
 		// The path is handed over as an argument, never as console text.

@@ -77,12 +77,16 @@ private:
 	// Opens a message box for a failed save of the player's files that the
 	// player has not been told of.
 	void TellSaveFaults();
+	// Once the player's progress has been read: one message box naming the
+	// files of the player's that could not be read and are kept aside.
+	void TellFilesKeptAside();
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;
 	bool myPausesSubTask;
 	CConsoleImpl* myConsoleImpl;
 	bool myListening;
+	bool myKeptFilesTold;
 };
 
 } // end of namespace quillo

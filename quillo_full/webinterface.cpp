@@ -25,6 +25,7 @@ namespace quillo {
 namespace {
 
 const char* const USER_INFO_FILE = "updates/userinfo.xml";
+const char* const USER_INFO_ROOT = "UserInfo";
 const char* const PASSWORD_ELEMENT = "Password";
 const unsigned int DOWNLOAD_TIMEOUT = 20000;
 const unsigned int POLL_INTERVAL = 10;
@@ -479,13 +480,17 @@ void CWebInterface::LoadUserInfo()
 	const std::string file = vorn::CFileSystemUtils::GetAppDataFileIfExists( USER_INFO_FILE );
 	if( !vorn::userfolders::IsRegularFile( file ) )
 		return;
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	vorn::CXmlNode* root = vorn::LoadPlayerXmlTree( file, USER_INFO_ROOT );
 	if( !root )
 		return;
+	vorn::CXmlSerializer reader( root, vorn::CXmlSerializer::MODE_READ );
+	reader.SetFileName( file );
 	if( root->HasAttribute( "remember_me" ) )
 	{
 		const std::string remember = vorn::AnyToString( root->GetAttribute( "remember_me" ) );
 		myUserInfo.rememberMe = remember == "1" || remember == "true";
+		if( !myUserInfo.rememberMe && remember != "0" && remember != "false" )
+			reader.NoteBadValue( "remember_me", remember );
 	}
 	myUserInfo.email = vorn::CStringCipher::Decrypt( ChildText( root, "EmailAddress" ), UserInfoKey() );
 	if( myUserInfo.rememberMe )
@@ -495,12 +500,13 @@ void CWebInterface::LoadUserInfo()
 		myUserInfo.password = vorn::CStringCipher::Decrypt( ChildText( root, element ), UserInfoKey() );
 	}
 	vorn::ReleaseXmlNode( root );
+	vorn::EndPlayerFileRead( reader );
 }
 
 bool CWebInterface::SaveUserInfo()
 {
 	vorn::CXmlNode* root = vorn::CXmlNode::Create();
-	root->SetName( "UserInfo" );
+	root->SetName( USER_INFO_ROOT );
 	root->AddAttribute( "remember_me", vorn::CAnyContainer( std::string( myUserInfo.rememberMe ? "1" : "0" ) ) );
 	root->AddChild( vorn::ValueToXmlNode< std::string >( vorn::CStringCipher::Encrypt( myUserInfo.email, UserInfoKey() ), "EmailAddress" ) );
 	if( myUserInfo.rememberMe )

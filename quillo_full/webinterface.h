@@ -69,6 +69,9 @@ public:
 	void DownloadAndPlayLevel( const std::string& levelId );
 	void OpenRegisterPopUp();
 
+	// A file whose root is not "UserInfo", or whose "remember_me" is none
+	// of "0", "1", "false" and "true", is kept beside before it is saved
+	// over (vorn::LoadPlayerXmlTree).
 	void LoadUserInfo();
 	// Writes the file beside the old one, readable by the player alone, and
 	// renames it over; a failed write keeps the old file (logged).

@@ -39,12 +39,19 @@ void LoadOrWriteDefaults(T& record, const std::string& file, const char* root)
 
 // The player's copy when there is one, else the installation's. No file at
 // all is the normal first start, not a fault: the values stay, unlogged.
+// The player's copy is read up to a cut, and one that is another record's
+// or holds a value that does not read is kept beside before it is saved
+// over (vorn::LoadPlayerFile); the installation's is never saved over.
 template< class T >
 void LoadSettings(T& record, const std::string& file, const char* root)
 {
 	const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
-	if( vorn::CFileSystemUtils::FileExists( path ) )
+	if( !vorn::CFileSystemUtils::FileExists( path ) )
+		return;
+	if( path == file )
 		vorn::LoadObjectFromXmlFile( record, path, root );
+	else
+		vorn::LoadPlayerFile( record, path, root );
 }
 
 template< class T >

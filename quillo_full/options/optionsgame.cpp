@@ -28,17 +28,34 @@ void COptionsGame::Serialize(vorn::CXmlSerializer& xml)
 {
 	if( xml.IsWriting() )
 		UpdateFullscreenFromWindow();
-	QUILLO_OPTION( xml, fullscreen );
+	QUILLO_RANGED_OPTION( xml, fullscreen, 0, 2 );
 	QUILLO_OPTION( xml, resolution );
 	QUILLO_OPTION( xml, resolutionY );
-	QUILLO_OPTION( xml, soundFxVolume );
-	QUILLO_OPTION( xml, musicVolume );
+	QUILLO_RANGED_OPTION( xml, soundFxVolume, 0.0f, 1.0f );
+	QUILLO_RANGED_OPTION( xml, musicVolume, 0.0f, 1.0f );
 	QUILLO_OPTION( xml, automaticUpdates );
 	QUILLO_OPTION( xml, playOffline );
 	QUILLO_OPTION( xml, showWelcomeMessage );
 	QUILLO_OPTION( xml, registeredUser );
 	QUILLO_OPTION( xml, touchpadControlsInUse );
-	QUILLO_OPTION( xml, language );
+	if( xml.IsWriting() )
+	{
+		QUILLO_OPTION( xml, language );
+		return;
+	}
+	// The code becomes part of a file name.
+	if( const vorn::CXmlNode* child = xml.GetChild( "language" ) )
+	{
+		if( IsLanguageCode( child->GetContent() ) )
+			language = child->GetContent();
+		else
+			xml.NoteBadValue( "language", child->GetContent() );
+	}
+}
+
+bool IsLanguageCode(const std::string& code)
+{
+	return code.size() == 2 && code[ 0 ] >= 'a' && code[ 0 ] <= 'z' && code[ 1 ] >= 'a' && code[ 1 ] <= 'z';
 }
 
 } // end of namespace quillo

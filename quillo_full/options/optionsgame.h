@@ -14,7 +14,9 @@ namespace quillo {
 struct COptionsGame
 {
 	// Writing takes the window's mode first (UpdateFullscreenFromWindow), so
-	// a written file holds the live state.
+	// a written file holds the live state. Reading refuses a mode other
+	// than 0 to 2, a volume outside 0 to 1 and a language that is no code
+	// (IsLanguageCode).
 	void Serialize(vorn::CXmlSerializer& xml);
 
 	// The mode of the program's window when one was opened, of whichever
@@ -36,6 +38,10 @@ struct COptionsGame
 	bool touchpadControlsInUse = false;
 	std::string language = "en";
 };
+
+// Whether the text is a language code as the game names its locale files:
+// two lowercase letters.
+bool IsLanguageCode(const std::string& code);
 
 } // end of namespace quillo
 

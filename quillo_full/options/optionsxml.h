@@ -12,14 +12,36 @@ namespace quillo {
 
 // One option key as a child element of its record's root: writing appends
 // the child, reading takes the child at the expected place or else the
-// first of that name, and a missing child keeps the value.
+// first of that name, and a missing child keeps the value. A text that does
+// not read whole as the key's type keeps it too, and is refused as a bad
+// value of the file (vorn::CXmlSerializer::NoteBadValue).
 template< class T >
 void SerializeOption(vorn::CXmlSerializer& xml, T& value, const char* key)
 {
 	if( xml.IsWriting() )
 		xml.WriteChildValue( value, key );
-	else if( xml.HasChild( key ) )
-		xml.ReadChildValue( value, key );
+	else
+		xml.ReadCheckedChildValue( value, key );
+}
+
+// The same for a key whose values lie from low to high: one outside is
+// refused alike.
+template< class T >
+void SerializeOption(vorn::CXmlSerializer& xml, T& value, const char* key, T low, T high)
+{
+	if( xml.IsWriting() )
+	{
+		xml.WriteChildValue( value, key );
+		return;
+	}
+	const vorn::CXmlNode* child = xml.GetChild( key );
+	if( !child )
+		return;
+	T read = value;
+	if( vorn::ReadWholeValue( child->GetContent(), read ) && read >= low && read <= high )
+		value = read;
+	else
+		xml.NoteBadValue( key, child->GetContent() );
 }
 
 // A 2-D value is one element with the attributes "x" and "y".
@@ -40,5 +62,6 @@ inline void SerializeOption(vorn::CXmlSerializer& xml, vorn::math::CVector2< flo
 
 // The key is the field's own name.
 #define QUILLO_OPTION( xml, field ) ::quillo::SerializeOption( xml, field, #field )
+#define QUILLO_RANGED_OPTION( xml, field, low, high ) ::quillo::SerializeOption( xml, field, #field, low, high )
 
 #endif

@@ -1,8 +1,5 @@
 #include "quillo_full/utils/levelstats.h"
 
-#include <locale>
-#include <sstream>
-
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -30,8 +27,9 @@ CLevelStats& CLevelStats::GetSingleton()
 
 namespace {
 
-// The attribute's text as the field's type; a missing attribute, or one that
-// holds no such number, leaves the field.
+// The attribute's text as the field's type; a missing attribute leaves the
+// field, and so does one that does not read whole as such a number, which
+// is refused as a bad value of the file.
 template< class T >
 void SerializeCount(vorn::CXmlSerializer& xml, T& value, const char* name)
 {
@@ -40,14 +38,7 @@ void SerializeCount(vorn::CXmlSerializer& xml, T& value, const char* name)
 		xml.WriteAttribute( name, vorn::CAnyContainer( value ) );
 		return;
 	}
-	const vorn::CXmlNode* node = xml.GetCurrentNode();
-	if( !node || !node->HasAttribute( name ) )
-		return;
-	std::istringstream stream( vorn::AnyToString( node->GetAttribute( name ) ) );
-	stream.imbue( std::locale::classic() );
-	T read{};
-	if( stream >> read )
-		value = read;
+	xml.ReadCheckedAttribute( xml.GetCurrentNode(), name, value );
 }
 
 void SerializeText(vorn::CXmlSerializer& xml, std::string& text, const char* name)

@@ -21,16 +21,6 @@ std::string TextAttribute( const vorn::CXmlNode* node, const char* name )
 	return vorn::AnyToString( node->GetAttribute( name ) );
 }
 
-int IntAttribute( const vorn::CXmlNode* node, const char* name, int fallback )
-{
-	return node->HasAttribute( name ) ? vorn::CAnyContainerToInt( node->GetAttribute( name ) ) : fallback;
-}
-
-bool BoolAttribute( const vorn::CXmlNode* node, const char* name, bool fallback )
-{
-	return node->HasAttribute( name ) ? vorn::CAnyContainerToBool( node->GetAttribute( name ) ) : fallback;
-}
-
 // What growing the list to a later position puts in between.
 bool IsBlank( const LevelListEntry& entry )
 {
@@ -212,13 +202,7 @@ bool CQuilloLevelList::Load( const std::string& file )
 	// A list cut off by a crash still holds the levels and stars written
 	// before the cut: they are the player's, and the file itself is kept
 	// beside when the list is next saved.
-	bool cutOff = false;
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file, &cutOff, true );
-	if( !root )
-		return false;
-	vorn::XmlNodeToObject( root, *this );
-	vorn::ReleaseXmlNode( root );
-	return true;
+	return vorn::LoadPlayerFile( *this, file, ROOT_NAME );
 }
 
 bool CQuilloLevelList::SaveTo( const std::string& file ) const
@@ -259,8 +243,9 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 	const vorn::CXmlNode* root = xml.GetCurrentNode();
 	if( root == nullptr )
 		return;
-	const int version = IntAttribute( root, "version", myVersion );
-	myShowMap = BoolAttribute( root, "show_map", myShowMap );
+	int version = myVersion;
+	xml.ReadCheckedAttribute( root, "version", version );
+	xml.ReadCheckedAttribute( root, "show_map", myShowMap );
 	if( xml.HasChild( "LastPlayedLevel" ) )
 		xml.ReadChildValue( myLastPlayedLevel, "LastPlayedLevel" );
 
@@ -274,8 +259,8 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 		LevelListEntry read;
 		read.filename = TextAttribute( child, "filename" );
 		read.level_name = child->HasAttribute( "level_name" ) ? TextAttribute( child, "level_name" ) : std::string();
-		read.completed = BoolAttribute( child, "completed", false );
-		read.island_id = IntAttribute( child, "island_id", 0 );
+		xml.ReadCheckedAttribute( child, "completed", read.completed );
+		xml.ReadCheckedAttribute( child, "island_id", read.island_id );
 
 		if( version < myVersion )
 		{
@@ -292,8 +277,17 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 			continue;
 		}
 
-		const int position = IntAttribute( child, "position", 0 );
-		if( position < 1 || position > MAX_POSITION )
+		int position = 0;
+		if( !xml.ReadCheckedAttribute( child, "position", position ) )
+			continue;
+		// The writer puts the placeholder at 0 and nothing past the last
+		// position.
+		if( position < 0 || position > MAX_POSITION )
+		{
+			xml.NoteBadValue( "position", TextAttribute( child, "position" ) );
+			continue;
+		}
+		if( position == 0 )
 			continue;
 		if( position >= GetLevelCount() )
 			myLevels.resize( static_cast< std::size_t >( position ) + 1 );

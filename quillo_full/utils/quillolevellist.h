@@ -111,7 +111,10 @@ public:
 	// Reads a list file on top of what the list holds (see the class
 	// comment); a file that cannot be read leaves the list unchanged and
 	// answers false. Of a file cut off inside its root, what comes before
-	// the cut is read.
+	// the cut is read. A file whose root is not "LevelList" is not read, and
+	// a value that does not read whole (or a position past 9999) is left
+	// out; such a file is kept beside before the list is saved over it
+	// (vorn::LoadPlayerFile).
 	bool Load( const std::string& file );
 	// Writes the list ("LevelList") to the file, beside it first; false,
 	// with one log line, when it cannot be written.

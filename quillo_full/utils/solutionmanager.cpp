@@ -160,14 +160,14 @@ void CSolutionManager::Serialize(vorn::CXmlSerializer& xml)
 			continue;
 		CLevelStats stats;
 		stats.mySerializeFiles = true;
-		vorn::XmlNodeToObject( child, stats );
+		vorn::XmlNodeToObject( child, stats, xml );
 		AddSolution( stats.myLevelFilename, stats );
 	}
 }
 
 bool CSolutionManager::LoadFromFile(const std::string& fileName)
 {
-	return vorn::LoadObjectFromXmlFile( *this, fileName, SOLUTION_STORE_ROOT );
+	return vorn::LoadPlayerFile( *this, fileName, SOLUTION_STORE_ROOT );
 }
 
 bool CSolutionManager::SaveToFile(const std::string& fileName) const

@@ -64,8 +64,10 @@ public:
 	// record through AddSolution.
 	void Serialize(vorn::CXmlSerializer& xml);
 
-	// The store from the file (the root's name is not checked); a file that
-	// cannot be read logs one line and leaves the store as it is.
+	// The store from the file, up to a cut (vorn::LoadPlayerFile); a file
+	// that cannot be read, or holds another root, logs one line and leaves
+	// the store as it is. A record's value that does not read keeps its
+	// default. Such files are kept beside before the store is saved.
 	bool LoadFromFile(const std::string& fileName);
 	// Writes beside the file and renames; a failed save logs one line and
 	// leaves the old file.

@@ -104,7 +104,8 @@ void CStarManager::Serialize( vorn::CXmlSerializer& xml )
 		if( child == nullptr || child->GetName() != "StarData" )
 			continue;
 		const std::string id = child->HasAttribute( "id" ) ? vorn::AnyToString( child->GetAttribute( "id" ) ) : std::string();
-		const int value = child->HasAttribute( "value" ) ? vorn::CAnyContainerToInt( child->GetAttribute( "value" ) ) : 0;
+		int value = 0;
+		xml.ReadCheckedAttribute( child, "value", value );
 		myStars.emplace( id, value );
 	}
 	myLastSeenStarCount = GetStarCount( false );

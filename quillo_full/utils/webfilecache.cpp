@@ -11,6 +11,7 @@ namespace quillo {
 namespace {
 
 const char* const INDEX_FILE = "cache/cache_manager.xml";
+const char* const INDEX_ROOT = "WebCache";
 
 // Only files that the cache itself made are taken from an index: a file
 // directly in the per-user "cache/" folder. An index can be edited by hand
@@ -48,7 +49,7 @@ void WebFileCache::Load( const std::string& indexFile )
 	myModified = false;
 	if( !vorn::userfolders::IsRegularFile( indexFile ) )
 		return;
-	vorn::CXmlNode* root = vorn::LoadXmlTree( indexFile );
+	vorn::CXmlNode* root = vorn::LoadPlayerXmlTree( indexFile, INDEX_ROOT );
 	if( !root )
 		return;
 	const std::string folder = vorn::CFileSystemUtils::GetAppDataPath( "cache" );
@@ -114,7 +115,7 @@ std::string WebFileCache::NewFileName( const std::string& key, const std::string
 bool WebFileCache::Save()
 {
 	vorn::CXmlNode* root = vorn::CXmlNode::Create();
-	root->SetName( "WebCache" );
+	root->SetName( INDEX_ROOT );
 	for( const auto& entry : myEntries )
 	{
 		vorn::CXmlNode* node = vorn::CXmlNode::Create();

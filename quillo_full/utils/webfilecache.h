@@ -33,7 +33,9 @@ public:
 	// Writes the index beside the old one and renames it over; false (logged)
 	// when that fails, leaving the old index.
 	bool Save();
-	// Reads the index file again, dropping what was not saved.
+	// Reads the index file again, dropping what was not saved. An index
+	// whose root is not "WebCache" is not read, and is kept beside before
+	// the index is saved over it (vorn::LoadPlayerXmlTree).
 	void Load( const std::string& indexFile );
 
 	const std::map< std::string, std::string >& GetEntries() const { return myEntries; }

@@ -1,5 +1,6 @@
 #include "quillo_full/quillomanagertask.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +10,17 @@
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
+#include "quillo_full/utils/quillolevellist.h"
+#include "quillo_full/utils/solutionmanager.h"
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
+#include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -448,4 +453,110 @@ TEST_F( ManagerTest, ADroppedXmlFileAboveTheCeilingIsNotRead )
 	EXPECT_EQ( 0, GetDroppedFileKind( level ) );
 	EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the dropped file is larger than the game reads: " + level ) );
 	std::remove( level.c_str() );
+}
+
+// A player whose progress, solutions or settings could not be read is told
+// so in one message box once the progress is read, naming the name the file
+// is kept under; whole files raise none.
+TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
+{
+	struct Case
+	{
+		const char* what;
+		const char* file;
+	};
+	const Case cases[] = {
+		{ "whole files", nullptr },
+		{ "the progress", PLAYER_LEVEL_LIST_FILE },
+		{ "the solutions", SOLUTION_STORE_FILE },
+		{ "the settings", GAME_OPTIONS_FILE },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		manager.reset();
+		CQuilloLevelList::Delete();
+		CGlobalOptions::Delete();
+		CSolutionManager::GetSingleton()->Clear();
+		vorn::damagedfiles::ForgetAll();
+		theMessages.clear();
+		std::string path;
+		if( c.file )
+		{
+			path = vorn::CFileSystemUtils::GetAppDataPath( c.file );
+			std::remove( ( path + ".damaged" ).c_str() );
+			WriteTextFile( path, "\x01 not the player's file" );
+		}
+		// The settings are read first, the store as the game starts, the
+		// progress when the first menu asks for it.
+		CGlobalOptions::GetSingleton();
+		manager.reset( new CQuilloManagerTask );
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		Frame();
+		EXPECT_TRUE( theMessages.empty() ) << "the progress is not read yet";
+		CQuilloLevelList::GetSingleton();
+		vorn::test::CLogCapture log;
+		Frame();
+		Frame();
+		if( !c.file )
+		{
+			EXPECT_TRUE( theMessages.empty() );
+			continue;
+		}
+		ASSERT_EQ( 1u, theMessages.size() );
+		EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( "\n" + path + ".damaged" ) ) << theMessages[ 0 ][ 0 ];
+		EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
+		EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE_TITLE" ), theMessages[ 0 ][ 2 ] );
+		EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the player is told of the files kept aside: " + path + ".damaged" ) ) << log.Joined();
+		manager->OnKill();
+		CQuilloLevelList::Delete();
+		CGlobalOptions::Delete();
+		EXPECT_EQ( "\x01 not the player's file", ReadTextFile( path + ".damaged" ) );
+		std::remove( ( path + ".damaged" ).c_str() );
+	}
+	CSolutionManager::GetSingleton()->Clear();
+}
+
+// A solution dropped on the window whose level text is cut off opens
+// nothing: the box for files the game cannot open says so. A whole one
+// starts the game.
+TEST_F( ManagerTest, ADroppedSolutionCutOffInItsLevelOpensNothing )
+{
+	const std::string head = "<Playback version=\"1.2.0\">\n  <Level>\n    levels/a.xml\n  </Level>\n  <LevelData>\n";
+	const std::string level = "    <Level version=\"3\"><Body x=\"1\" y=\"2\"/><Ball x=\"3\" y=\"4\"/></Level>\n";
+	const std::string tail = "  </LevelData>\n  <Checksum>\n    x\n  </Checksum>\n</Playback>\n";
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		bool plays;
+	};
+	const Case cases[] = {
+		{ "whole", head + level + tail, true },
+		{ "cut inside the level", head + level.substr( 0, level.find( "<Ball" ) + 5 ), false },
+		{ "cut before the level's end mark", head + level, false },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		const std::string file = ScratchPath( "dropped solution.xml" );
+		WriteTextFile( file, c.bytes );
+		theJournal.clear();
+		theMessages.clear();
+		manager->OnFileDropped( file );
+		if( c.plays )
+		{
+			EXPECT_EQ( "game:init", theJournal.back() );
+			EXPECT_TRUE( theMessages.empty() );
+			continue;
+		}
+		EXPECT_EQ( std::find( theJournal.begin(), theJournal.end(), "game:init" ), theJournal.end() );
+		ASSERT_EQ( 1u, theMessages.size() );
+		EXPECT_EQ( Localize( "LOL_UNKNOWN_FILE_FORMAT!SORRY" ), theMessages[ 0 ][ 0 ] );
+		manager->ClosePopUp();
+		Frame();
+		Frame();
+	}
 }

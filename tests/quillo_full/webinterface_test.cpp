@@ -304,6 +304,42 @@ TEST_F( WebInterfaceTest, UserInfoFileKeepsTheAccountPrivately )
 	EXPECT_EQ( std::string::npos, log.Joined().find( "5f4dcc3b" ) );
 }
 
+// A user-info file that reads but is another file's document, or whose
+// remember-me is no flag, is damaged: logged, read as no account, and kept
+// beside, byte for byte, before the account is saved over it.
+TEST_F( WebInterfaceTest, AUserInfoFileOfTheWrongKindIsKeptBeside )
+{
+	const std::string file = vorn::CFileSystemUtils::GetAppDataPath( "updates/userinfo.xml" );
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		const char* logged;
+	};
+	const Case cases[] = {
+		{ "the cache index", "<WebCache>\n  <Entry id=\"zq://a\">\n    <Value>x.png</Value>\n  </Entry>\n</WebCache>\n",
+			"holds <WebCache>, not <UserInfo>, it is not read" },
+		{ "a remember-me that is no flag", "<UserInfo remember_me=\"always\">\n  <EmailAddress>x</EmailAddress>\n</UserInfo>\n",
+			"holds remember_me \"always\", which is not a value it takes, the default stands in" },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		std::remove( ( file + ".damaged" ).c_str() );
+		WriteTextFile( file, c.bytes );
+		{
+			vorn::test::CLogCapture log;
+			web->LoadUserInfo();
+			EXPECT_TRUE( log.Contains( "The xml-file " + file + " " + c.logged ) ) << log.Joined();
+		}
+		EXPECT_FALSE( web->GetUserInfo().rememberMe );
+		web->GetUserInfo().email = "new@example.org";
+		ASSERT_TRUE( web->SaveUserInfo() );
+		EXPECT_EQ( c.bytes, ReadTextFile( file + ".damaged" ) );
+	}
+	std::remove( ( file + ".damaged" ).c_str() );
+}
+
 TEST_F( WebInterfaceTest, WithoutAServiceTheGamePlaysOffline )
 {
 	// A working folder whose server file names no service, as the shipped

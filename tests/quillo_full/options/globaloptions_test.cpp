@@ -210,9 +210,10 @@ TEST_F(GlobalOptionsTest, SettingsLieOverTheDefaultFilesKeyByKey)
 	EXPECT_FLOAT_EQ( 0.9f, COptionsGameplay().ropeFriction );
 }
 
-// Options of the player's that cannot be read (cut off, garbage, far too
-// large) leave the defaults in force for the run, and are kept beside when
-// the options are written at the end, never simply written over.
+// Options of the player's that cannot be read whole (cut off, garbage, far
+// too large) leave the defaults in force for the run, but for the keys read
+// whole before a cut, and are kept beside when the options are written at
+// the end, never simply written over.
 TEST_F(GlobalOptionsTest, UnreadableOptionsOfThePlayerAreKeptBesideWhenWritten)
 {
 	const std::string userGame = UserFile( GAME_OPTIONS_FILE );
@@ -222,12 +223,81 @@ TEST_F(GlobalOptionsTest, UnreadableOptionsOfThePlayerAreKeptBesideWhenWritten)
 	Write( userGameplay, std::string( static_cast< size_t >( vorn::MAX_XML_FILE_BYTES ) + 1, ' ' ) );
 	{
 		CGlobalOptions options;
-		EXPECT_FLOAT_EQ( COptionsGame().musicVolume, options.GetGame().musicVolume );
+		EXPECT_FLOAT_EQ( 0.25f, options.GetGame().musicVolume ) << "read before the cut";
+		EXPECT_EQ( "en", options.GetGame().language ) << "the key the cut runs through";
 	}
 	EXPECT_EQ( cut, vorn::test::ReadTextFile( userGame + ".damaged" ) );
 	EXPECT_EQ( static_cast< std::uintmax_t >( vorn::MAX_XML_FILE_BYTES ) + 1, fs::file_size( userGameplay + ".damaged" ) );
 	EXPECT_EQ( "en", CTree( userGame ).Text( "language" ) );
 	EXPECT_FALSE( fs::exists( UserFile( DEBUG_OPTIONS_FILE ) + ".damaged" ) ) << "a file read whole is written over";
+}
+
+// A settings file of the player's that reads but is another record's, or
+// holds a value that does not read or lies outside its range, is damaged:
+// its reading is logged, the value is the default for the run, and the file
+// is kept beside, byte for byte, when the options are written at the end.
+TEST_F(GlobalOptionsTest, OptionsOfTheWrongKindOrWithValuesOutOfTheirRangeAreKeptBeside)
+{
+	struct Case
+	{
+		const char* what;
+		const char* file;
+		std::string bytes;
+		const char* logged;
+	};
+	const Case cases[] = {
+		{ "an effects volume beyond any int", GAME_OPTIONS_FILE,
+			"<GameOptions><soundFxVolume>-2147483649</soundFxVolume><musicVolume>0.5</musicVolume></GameOptions>",
+			"holds soundFxVolume \"-2147483649\", which is not a value it takes, the default stands in" },
+		{ "a language that climbs out of the folder", GAME_OPTIONS_FILE,
+			"<GameOptions><musicVolume>0.5</musicVolume><language>../../../../etc/passwd</language></GameOptions>",
+			"holds language \"../../../../etc/passwd\", which is not a value it takes, the default stands in" },
+		{ "a window mode of no number", GAME_OPTIONS_FILE,
+			"<GameOptions><fullscreen>yes</fullscreen><musicVolume>0.5</musicVolume></GameOptions>",
+			"holds fullscreen \"yes\", which is not a value it takes, the default stands in" },
+		{ "the gameplay record in the game file", GAME_OPTIONS_FILE,
+			"<GameplayOptions><ropeFriction>0.4</ropeFriction></GameplayOptions>",
+			"holds <GameplayOptions>, not <GameOptions>, it is not read" },
+		{ "a time with a sign", GAMEPLAY_OPTIONS_FILE,
+			"<GameplayOptions><ballClickTimeout>-1</ballClickTimeout></GameplayOptions>",
+			"holds ballClickTimeout \"-1\", which is not a value it takes, the default stands in" },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		const std::string file = UserFile( c.file );
+		fs::remove( file + ".damaged" );
+		Write( file, c.bytes );
+		{
+			vorn::test::CLogCapture log;
+			CGlobalOptions options;
+			EXPECT_TRUE( log.Contains( "The xml-file " + file + " " + c.logged ) ) << log.Joined();
+			EXPECT_FLOAT_EQ( COptionsGame().soundFxVolume, options.GetGame().soundFxVolume );
+			EXPECT_EQ( COptionsGame().language, options.GetGame().language );
+			EXPECT_EQ( COptionsGame().fullscreen, options.GetGame().fullscreen );
+			EXPECT_EQ( COptionsGameplay().ballClickTimeout, options.GetGameplay().ballClickTimeout );
+		}
+		EXPECT_EQ( c.bytes, vorn::test::ReadTextFile( file + ".damaged" ) );
+		EXPECT_EQ( "en", CTree( UserFile( GAME_OPTIONS_FILE ) ).Text( "language" ) );
+		fs::remove( file );
+	}
+}
+
+// A settings file cut off keeps the keys that stand whole before the cut.
+TEST_F(GlobalOptionsTest, ACutOffSettingsFileKeepsTheKeysBeforeTheCut)
+{
+	const std::string file = UserFile( GAME_OPTIONS_FILE );
+	const std::string cut = "<GameOptions>\n  <fullscreen>0</fullscreen>\n  <soundFxVolume>0.61</soundFxVolume>\n"
+		"  <musicVolume>0.37</musicVolume>\n  <automaticUpdates>0</automaticUpdates>\n  <playOff";
+	Write( file, cut );
+	{
+		CGlobalOptions options;
+		EXPECT_FLOAT_EQ( 0.61f, options.GetGame().soundFxVolume );
+		EXPECT_FLOAT_EQ( 0.37f, options.GetGame().musicVolume );
+		EXPECT_FALSE( options.GetGame().automaticUpdates );
+	}
+	EXPECT_EQ( cut, vorn::test::ReadTextFile( file + ".damaged" ) );
+	EXPECT_EQ( "0.37", CTree( file ).Text( "musicVolume" ) );
 }
 
 TEST_F(GlobalOptionsTest, ReloadLogsTakesASnapshotAndRestoresFromIt)

@@ -537,6 +537,60 @@ TEST_F(LevelListTest, AnUnreadablePlayersListIsKeptBesideBeforeTheListIsSaved)
 	}
 }
 
+// A player's list that reads but is not a list, or holds a value that does
+// not read as its type, is damaged too: its reading is logged, the value
+// counts as its default for the run, and the file is kept beside, byte for
+// byte, before the list is saved over it.
+TEST_F(LevelListTest, APlayersListOfTheWrongKindOrWithValuesOfTheWrongTypeIsKeptBeside)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	const std::string player = UserFile( PLAYER_LEVEL_LIST_FILE );
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		const char* logged;
+		// Whether b counts as done for the run.
+		bool bDone;
+	};
+	const Case cases[] = {
+		{ "the solution store's document",
+			"<SolutionManager>\n  <Solution time=\"5\">\n    <LevelFilename>levels/b.xml</LevelFilename>\n"
+			"    <PlaybackFile>b.xml</PlaybackFile>\n  </Solution>\n</SolutionManager>\n",
+			"holds <SolutionManager>, not <LevelList>, it is not read", false },
+		{ "a completed flag that is no bool",
+			"<LevelList version=\"2\"><Level completed=\"yes\" filename=\"levels/a.xml\" position=\"1\"/>"
+			"<Level completed=\"1\" filename=\"levels/b.xml\" position=\"2\"/></LevelList>",
+			"holds completed \"yes\", which is not a value it takes, the default stands in", true },
+		{ "a position beyond any number",
+			"<LevelList version=\"2\"><Level completed=\"1\" filename=\"levels/a.xml\" position=\"99999999999999999999\"/>"
+			"<Level completed=\"1\" filename=\"levels/b.xml\" position=\"2\"/></LevelList>",
+			"holds position \"99999999999999999999\", which is not a value it takes, the default stands in", true },
+		{ "a star of no number",
+			"<LevelList version=\"2\"><Level completed=\"1\" filename=\"levels/b.xml\" position=\"2\"/>"
+			"<StarManager><StarData id=\"levels/b.xml_s0\" value=\"one\"/></StarManager></LevelList>",
+			"holds value \"one\", which is not a value it takes, the default stands in", true },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		std::filesystem::remove( player + ".damaged" );
+		WriteFile( player, c.bytes );
+		{
+			vorn::test::CLogCapture log;
+			CQuilloLevelList list;
+			EXPECT_TRUE( log.Contains( "The xml-file " + player + " " + c.logged ) ) << log.Joined();
+			EXPECT_FALSE( list.IsLevelFileCompleted( "levels/a.xml" ) );
+			EXPECT_EQ( c.bDone, list.IsLevelFileCompleted( "levels/b.xml" ) );
+			// The end of a level saves the list.
+			list.SetCurrentLevel( "levels/c.xml" );
+			list.CompleteCurrentLevel();
+		}
+		EXPECT_EQ( c.bytes, ReadFile( player + ".damaged" ) );
+		EXPECT_NE( std::string::npos, ReadFile( player ).find( "completed=\"1\" filename=\"levels/c.xml\"" ) );
+	}
+}
+
 // The stars the map last acknowledged include the bonus stars of the saved
 // progress: a start does not take them for new ones and play the islands'
 // unlocking again.

@@ -169,18 +169,18 @@ TEST(SolutionManager, TheRecordWritesItsFilesOnlyWhenAsked)
 	EXPECT_FALSE( read.mySerializeFiles );
 }
 
-TEST(SolutionManager, LoadsAnyRootAndSkipsWhatIsNoSolution)
+TEST(SolutionManager, LoadsTheStoreAndSkipsWhatIsNoSolution)
 {
-	const std::string file = vorn::test::ScratchPath( "other_root.xml" );
+	const std::string file = vorn::test::ScratchPath( "junk_store.xml" );
 	vorn::test::WriteTextFile( file,
-		"<Store>\n"
+		"<SolutionManager>\n"
 		"  <Junk time=\"5\"/>\n"
 		"  <Solution time=\"70\" drawn_pins=\"x\" clicked_ball=\"2\">\n"
 		"    <LevelFilename>Data/Levels/A.xml</LevelFilename>\n"
 		"    <PlaybackFile>sol.xml</PlaybackFile>\n"
 		"  </Solution>\n"
 		"  <Solution time=\"9\"><PlaybackFile>nameless.xml</PlaybackFile></Solution>\n"
-		"</Store>\n" );
+		"</SolutionManager>\n" );
 	CSolutionManager store;
 	ASSERT_TRUE( store.LoadFromFile( file ) );
 	ASSERT_EQ( 2u, store.GetAllSolutions().size() );
@@ -197,6 +197,93 @@ TEST(SolutionManager, LoadsAnyRootAndSkipsWhatIsNoSolution)
 	EXPECT_FALSE( store.LoadFromFile( vorn::test::ScratchPath( "missing.xml" ) ) );
 	EXPECT_EQ( 2u, store.GetAllSolutions().size() );
 	EXPECT_EQ( 1u, log.Lines().size() );
+}
+
+// A store that reads but is another file's document, or holds a count that
+// does not read as a number, is damaged: its reading is logged, the count
+// is its default for the run, and the file is kept beside, byte for byte,
+// before the store is saved over it.
+TEST(SolutionManager, AStoreOfTheWrongKindOrWithValuesOfTheWrongTypeIsKeptBeside)
+{
+	const std::string file = vorn::test::ScratchPath( "wrong_store.xml" );
+	const std::string record = "<LevelFilename>levels/a.xml</LevelFilename><PlaybackFile>a1.xml</PlaybackFile>";
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		const char* logged;
+		// The records read, and the time and objects of the first.
+		size_t records;
+		unsigned int time;
+		int drawn;
+	};
+	const Case cases[] = {
+		{ "the progress document",
+			"<LevelList show_map=\"1\" version=\"2\">\n  <Level completed=\"1\" filename=\"levels/a.xml\" position=\"1\" />\n</LevelList>\n",
+			"holds <LevelList>, not <SolutionManager>, it is not read", 0, 0, 0 },
+		{ "a time of no number",
+			"<SolutionManager><Solution time=\"ten\" drawn_objects=\"3\">" + record + "</Solution></SolutionManager>",
+			"holds time \"ten\", which is not a value it takes, the default stands in", 1, 0, 3 },
+		{ "objects with a tail",
+			"<SolutionManager><Solution time=\"70\" drawn_objects=\"2x\">" + record + "</Solution></SolutionManager>",
+			"holds drawn_objects \"2x\", which is not a value it takes, the default stands in", 1, 70, 0 },
+		{ "a negative time",
+			"<SolutionManager><Solution time=\"-5\" drawn_objects=\"1\">" + record + "</Solution></SolutionManager>",
+			"holds time \"-5\", which is not a value it takes, the default stands in", 1, 0, 1 },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		std::filesystem::remove( file + ".damaged" );
+		vorn::test::WriteTextFile( file, c.bytes );
+		CSolutionManager store;
+		{
+			vorn::test::CLogCapture log;
+			store.LoadFromFile( file );
+			EXPECT_TRUE( log.Contains( "The xml-file " + file + " " + c.logged ) ) << log.Joined();
+		}
+		const CSolutionManager::SolutionList read = store.GetLevelSolutions( "levels/a.xml" );
+		ASSERT_EQ( c.records, read.size() );
+		if( c.records > 0 )
+		{
+			EXPECT_EQ( c.time, read.front().myTime );
+			EXPECT_EQ( c.drawn, read.front().myDrawnObjects );
+		}
+		ASSERT_TRUE( store.SaveToFile( file ) );
+		EXPECT_EQ( c.bytes, vorn::test::ReadTextFile( file + ".damaged" ) );
+	}
+}
+
+// A store cut off by a crash still holds the records before the cut: an
+// awesome solution there keeps its mark, and the file is kept beside.
+TEST(SolutionManager, ACutOffStoreKeepsTheRecordsBeforeTheCut)
+{
+	const std::string file = vorn::test::ScratchPath( "cut_store.xml" );
+	std::filesystem::remove( file + ".damaged" );
+	const std::string cut =
+		"<SolutionManager>\n"
+		"  <Solution drawn_objects=\"1\" has_awesome_solution=\"1\" time=\"300\">\n"
+		"    <LevelFilename>levels/a.xml</LevelFilename>\n"
+		"    <PlaybackFile>a1.xml</PlaybackFile>\n"
+		"    <Version>1.2.0</Version>\n"
+		"  </Solution>\n"
+		"  <Solution drawn_objects=\"4\" time=\"900\">\n"
+		"    <LevelFilename>levels/b.xml</LevelFilename>\n"
+		"    <PlaybackFile>b1.x";
+	vorn::test::WriteTextFile( file, cut );
+	CSolutionManager store;
+	vorn::test::CLogCapture log;
+	EXPECT_TRUE( store.LoadFromFile( file ) );
+	EXPECT_TRUE( store.HasAwesomeSolution( "levels/a.xml" ) );
+	EXPECT_TRUE( store.HasSolution( "levels/a.xml", "a1.xml" ) );
+	EXPECT_FALSE( store.HasSolution( "levels/b.xml", "b1.x" ) ) << "a file name cut short is no file of the player's";
+	EXPECT_TRUE( log.Contains( "The xml-file " + file + " ends before its element <SolutionManager> does, only what comes before the cut is read" ) )
+		<< log.Joined();
+	ASSERT_TRUE( store.SaveToFile( file ) );
+	EXPECT_EQ( cut, vorn::test::ReadTextFile( file + ".damaged" ) );
+	CSolutionManager again;
+	ASSERT_TRUE( again.LoadFromFile( file ) );
+	EXPECT_TRUE( again.HasAwesomeSolution( "levels/a.xml" ) );
 }
 
 TEST(SolutionManager, AFailedSaveLeavesTheOldFile)

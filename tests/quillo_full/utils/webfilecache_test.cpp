@@ -89,22 +89,42 @@ TEST_F( WebFileCacheTest, HandWrittenIndexes )
 	const std::string file = GetAppDataPath( "cache/tempYhand.png" );
 	WriteTextFile( file, "x" );
 	const std::string cacheFolder = GetAppDataPath( "cache" );
-	// Another root name still reads; entries that climb out of the folder,
-	// name a folder or another place are dropped; the first of two equal
-	// keys stays.
+	// Entries that climb out of the folder, name a folder or another place
+	// are dropped; the first of two equal keys stays.
 	WriteTextFile( GetAppDataPath( "cache/cache_manager.xml" ),
-		"<Something>\n"
+		"<WebCache>\n"
 		"<Entry id=\"zq://a\"><Value>" + file + "</Value></Entry>\n"
 		"<Entry id=\"zq://a\"><Value>" + cacheFolder + "/other.png</Value></Entry>\n"
 		"<Entry id=\"zq://up\"><Value>" + cacheFolder + "/../../../etc/passwd</Value></Entry>\n"
 		"<Entry id=\"zq://dir\"><Value>" + cacheFolder + "</Value></Entry>\n"
 		"<Entry id=\"zq://abs\"><Value>/etc/passwd</Value></Entry>\n"
 		"<Entry><Value>" + file + "</Value></Entry>\n"
-		"</Something>\n" );
+		"</WebCache>\n" );
 	WebFileCache cache;
 	EXPECT_EQ( file, cache.Get( "zq://a" ) );
 	for( const char* key : { "zq://up", "zq://dir", "zq://abs" } )
 		EXPECT_EQ( "", cache.Get( key ) ) << key;
+	std::remove( file.c_str() );
+}
+
+// An index that reads but is another file's document gives an empty cache
+// too, with a log line, and is kept beside when the index is saved.
+TEST_F( WebFileCacheTest, AnIndexOfTheWrongKindIsKeptBesideWhenSaved )
+{
+	const std::string file = GetAppDataPath( "cache/tempYkept.png" );
+	WriteTextFile( file, "x" );
+	const std::string index = GetAppDataPath( "cache/cache_manager.xml" );
+	std::remove( ( index + ".damaged" ).c_str() );
+	const std::string other = "<UserInfo remember_me=\"0\">\n  <Entry id=\"zq://a\"><Value>" + file + "</Value></Entry>\n</UserInfo>\n";
+	WriteTextFile( index, other );
+	vorn::test::CLogCapture log;
+	WebFileCache cache;
+	EXPECT_TRUE( cache.GetEntries().empty() );
+	EXPECT_TRUE( log.Contains( "The xml-file " + index + " holds <UserInfo>, not <WebCache>, it is not read" ) ) << log.Joined();
+	cache.Put( "zq://new", file );
+	EXPECT_TRUE( cache.Save() );
+	EXPECT_EQ( other, ReadTextFile( index + ".damaged" ) );
+	std::remove( ( index + ".damaged" ).c_str() );
 	std::remove( file.c_str() );
 }
 

@@ -111,6 +111,23 @@ void CXmlHandler::HandOverAllWaitingChildren()
 		HandOverWaitingChildren();
 }
 
+void CXmlHandler::LeaveOutCutText()
+{
+	HandOverAllWaitingChildren();
+	CXmlNode* open = myCurrent;
+	if( open == nullptr || open == myRoot || open->myChildCount != 0 )
+		return;
+	// The open element is the last of its parent's children.
+	CXmlNode* parent = open->myParent;
+	if( parent == nullptr || parent->myChildCount == 0 || parent->Children()[ parent->myChildCount - 1 ] != open )
+		return;
+	--parent->myChildCount;
+	if( !parent->HasChildArray() )
+		parent->myOnlyChild = nullptr;
+	myCurrent = parent;
+	ReleaseXmlNode( open );
+}
+
 CXmlNode* CXmlHandler::GetRootNode()
 {
 	HandOverAllWaitingChildren();

@@ -60,6 +60,10 @@ public:
 		return myRoot != nullptr &&
 			( myCurrent == nullptr || ( myCurrent == myRoot && myRoot->GetName().compare( 0, 1, "?" ) == 0 && myRoot->GetChildCount() > 0 ) );
 	}
+	// Of a document cut off inside its root, before GetRootNode: the
+	// innermost element still open is left out when it holds no element and
+	// is not the root, as its text may be cut short ("0.3" of "0.37").
+	void LeaveOutCutText();
 
 private:
 	// The parser builds the tree of a plain CXmlHandler through the

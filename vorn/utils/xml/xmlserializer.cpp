@@ -19,8 +19,31 @@ CXmlSerializer::CXmlSerializer( CXmlNode* node, int mode ) :
 	myCurrent( node ),
 	myChildCursor( 0 ),
 	myLine( 0 ),
-	myWarnings( false )
+	myWarnings( false ),
+	myOwnBadValues( 0 ),
+	myBadValues( &myOwnBadValues )
 {
+}
+
+CXmlSerializer::CXmlSerializer( CXmlNode* node, CXmlSerializer& parent ) :
+	myMode( parent.myMode ),
+	myRoot( node ),
+	myCurrent( node ),
+	myChildCursor( 0 ),
+	myFileName( parent.myFileName ),
+	myLine( 0 ),
+	myWarnings( parent.myWarnings ),
+	myOwnBadValues( 0 ),
+	myBadValues( parent.myBadValues )
+{
+}
+
+void CXmlSerializer::NoteBadValue( const std::string& key, const std::string& text )
+{
+	++*myBadValues;
+	CLog::GetSingleton()->Error() << "The xml-file " << ( myFileName.empty() ? std::string( "being read" ) : myFileName ) << " holds "
+		<< ExcerptForLog( key, 40 ) << " \"" << ExcerptForLog( text, 40 ) << "\", which is not a value it takes, the default stands in"
+		<< std::endl;
 }
 
 bool CXmlSerializer::HasChild( const std::string& name ) const
@@ -107,6 +130,8 @@ CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff, bool upToTheCu
 	parser.SetHandler( &handler );
 	parser.ParseFile( fileName );
 	const bool whole = handler.IsRootClosed();
+	if( !whole && upToTheCut )
+		handler.LeaveOutCutText();
 	CXmlNode* root = handler.GetRootNode();
 	if( root && !whole )
 	{
@@ -133,6 +158,26 @@ CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff, bool upToTheCu
 		damagedfiles::NoteDamagedFile( fileName );
 	}
 	return root;
+}
+
+CXmlNode* LoadPlayerXmlTree( const std::string& fileName, const std::string& rootName )
+{
+	CXmlNode* root = LoadXmlTree( fileName, nullptr, true );
+	if( !root || root->GetName() == rootName )
+		return root;
+	CLog::GetSingleton()->Error() << "The xml-file " << fileName << " holds <" << ExcerptForLog( root->GetName(), 40 ) << ">, not <"
+		<< rootName << ">, it is not read" << std::endl;
+	damagedfiles::NoteDamagedFile( fileName );
+	ReleaseXmlNode( root );
+	return nullptr;
+}
+
+bool EndPlayerFileRead( const CXmlSerializer& serializer )
+{
+	if( serializer.GetBadValueCount() == 0 )
+		return true;
+	damagedfiles::NoteDamagedFile( serializer.GetFileName() );
+	return false;
 }
 
 bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )

@@ -1,7 +1,11 @@
 #ifndef VORN_UTILS_XML_XMLSERIALIZER_H
 #define VORN_UTILS_XML_XMLSERIALIZER_H
 
+#include <locale>
+#include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -19,7 +23,8 @@ namespace vorn {
 // keep their values, which is how optional elements default.
 //
 // The source file name, line and warnings switch are kept for the callers
-// that set them before each access; the serializer itself reports nothing.
+// that set them before each access. The serializer itself reports only the
+// values that the checked reads below refuse.
 class CXmlSerializer
 {
 public:
@@ -30,6 +35,10 @@ public:
 	};
 
 	CXmlSerializer( CXmlNode* node, int mode );
+	// Reading a node below the one the parent binds: the file name and the
+	// count of refused values are the parent's, so that the loader of the
+	// file learns of a bad value however deep it lies.
+	CXmlSerializer( CXmlNode* node, CXmlSerializer& parent );
 
 	bool IsReading() const { return myMode == MODE_READ; }
 	bool IsWriting() const { return myMode == MODE_WRITE; }
@@ -47,6 +56,22 @@ public:
 	int GetLine() const { return myLine; }
 	void SetWarnings( bool warnings ) { myWarnings = warnings; }
 	bool GetWarnings() const { return myWarnings; }
+
+	// Reading: a value of the file that does not read as its type, or lies
+	// outside its range, is refused. One log line names the file, the key
+	// and the text; the value keeps what it held, and the loader of a
+	// player's file (LoadPlayerFile) takes the file for damaged.
+	void NoteBadValue( const std::string& key, const std::string& text );
+	// The values refused in the read this serializer belongs to.
+	int GetBadValueCount() const { return *myBadValues; }
+
+	// Checked reads: the text must read whole as a T, else it is refused
+	// (NoteBadValue) and the value stays. A missing child or attribute
+	// leaves the value too and is no fault. True when the value was read.
+	template< class T >
+	bool ReadCheckedChildValue( T& value, const std::string& name );
+	template< class T >
+	bool ReadCheckedAttribute( const CXmlNode* node, const std::string& name, T& value );
 
 	// Whether the current node has a child of that name; the cursor stays.
 	bool HasChild( const std::string& name ) const;
@@ -117,6 +142,10 @@ public:
 	void EndNode( const std::string& name );
 
 private:
+	// A nested serializer points into its parent's count.
+	CXmlSerializer( const CXmlSerializer& ) = delete;
+	CXmlSerializer& operator=( const CXmlSerializer& ) = delete;
+
 	int myMode;
 	CXmlNode* myRoot;
 	CXmlNode* myCurrent;
@@ -124,7 +153,42 @@ private:
 	std::string myFileName;
 	int myLine;
 	bool myWarnings;
+	int myOwnBadValues;
+	int* myBadValues;
 };
+
+// The whole text as a T: blanks around it are allowed, anything else left
+// over is not, nor a number beyond the type's range or a sign on an
+// unsigned one. A bool is "0" or "1", as the writer writes it. The value
+// changes only when the text reads.
+template< class T >
+bool ReadWholeValue( const std::string& text, T& value )
+{
+	if constexpr( std::is_same< T, std::string >::value )
+	{
+		value = text;
+		return true;
+	}
+	else
+	{
+		if constexpr( std::is_unsigned< T >::value && !std::is_same< T, bool >::value )
+		{
+			const std::string::size_type first = text.find_first_not_of( " \t\r\n" );
+			if( first != std::string::npos && ( text[ first ] == '-' || text[ first ] == '+' ) )
+				return false;
+		}
+		std::istringstream stream( text );
+		stream.imbue( std::locale::classic() );
+		T read{};
+		if( !( stream >> read ) )
+			return false;
+		stream >> std::ws;
+		if( !stream.eof() )
+			return false;
+		value = read;
+		return true;
+	}
+}
 
 //-----------------------------------------------------------------------------
 // Entry points between objects, node trees and files. T has a member
@@ -137,6 +201,17 @@ void XmlNodeToObject( CXmlNode* node, T& object )
 	if( !node )
 		return;
 	CXmlSerializer serializer( node, CXmlSerializer::MODE_READ );
+	object.Serialize( serializer );
+}
+
+// The same for a node below the one the parent reads: its refused values
+// count for the parent's file.
+template< class T >
+void XmlNodeToObject( CXmlNode* node, T& object, CXmlSerializer& parent )
+{
+	if( !node )
+		return;
+	CXmlSerializer serializer( node, parent );
 	object.Serialize( serializer );
 }
 
@@ -166,7 +241,9 @@ const long long MAX_XML_FILE_BYTES = 16 * 1024 * 1024;
 // given, is set then). Each of these but a missing file logs one line and
 // notes the file as damaged (damagedfiles.h), so that it is kept before
 // anything is saved over it. upToTheCut: a file cut off inside its root
-// gives the elements read before the cut instead of null (still noted).
+// gives the elements read before the cut instead of null (still noted),
+// without an element the cut runs through that holds only text, which may
+// be cut short.
 // The caller owns the tree.
 CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr, bool upToTheCut = false );
 
@@ -190,6 +267,34 @@ bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::s
 	return true;
 }
 
+// A file of the player's (progress, solutions, options, account, cache
+// index) is never read as empty and written over. Its tree is read up to a
+// cut (LoadXmlTree), and it is taken for damaged, logged and kept beside
+// before anything is saved over it, also when it reads but is not that
+// file: its root is not rootName (another file's document), or a value in
+// it is refused (CXmlSerializer::NoteBadValue). Null when nothing was read.
+CXmlNode* LoadPlayerXmlTree( const std::string& fileName, const std::string& rootName );
+
+// After a player's file was read through the serializer: a file with a
+// refused value is noted as damaged. Answers whether none was refused.
+bool EndPlayerFileRead( const CXmlSerializer& serializer );
+
+// LoadPlayerXmlTree, then the object from the root with checked reads;
+// values refused keep what the object held. False when nothing was read.
+template< class T >
+bool LoadPlayerFile( T& object, const std::string& fileName, const std::string& rootName )
+{
+	CXmlNode* root = LoadPlayerXmlTree( fileName, rootName );
+	if( !root )
+		return false;
+	CXmlSerializer serializer( root, CXmlSerializer::MODE_READ );
+	serializer.SetFileName( fileName );
+	object.Serialize( serializer );
+	ReleaseXmlNode( root );
+	EndPlayerFileRead( serializer );
+	return true;
+}
+
 template< class T >
 bool SaveObjectToXmlFile( const T& object, const std::string& fileName, const std::string& rootName )
 {
@@ -199,11 +304,54 @@ bool SaveObjectToXmlFile( const T& object, const std::string& fileName, const st
 	return saved;
 }
 
+namespace impl {
+
+template< class T, class = void >
+struct CHasSerialize : std::false_type { };
+
+template< class T >
+struct CHasSerialize< T, std::void_t< decltype( std::declval< T& >().Serialize( std::declval< CXmlSerializer& >() ) ) > >
+	: std::true_type { };
+
+} // end of namespace impl
+
 template< class T >
 void CXmlSerializer::ReadChildObject( T& object, const std::string& name )
 {
-	if( IsReading() )
+	if( !IsReading() )
+		return;
+	// Types read by a specialised XmlNodeToObject of their own (colours)
+	// have no values to refuse.
+	if constexpr( impl::CHasSerialize< T >::value )
+		XmlNodeToObject( GetChild( name ), object, *this );
+	else
 		XmlNodeToObject( GetChild( name ), object );
+}
+
+template< class T >
+bool CXmlSerializer::ReadCheckedChildValue( T& value, const std::string& name )
+{
+	if( !IsReading() )
+		return false;
+	const CXmlNode* child = GetChild( name );
+	if( !child )
+		return false;
+	if( ReadWholeValue( child->GetContent(), value ) )
+		return true;
+	NoteBadValue( name, child->GetContent() );
+	return false;
+}
+
+template< class T >
+bool CXmlSerializer::ReadCheckedAttribute( const CXmlNode* node, const std::string& name, T& value )
+{
+	if( !node || !node->HasAttribute( name ) )
+		return false;
+	const std::string text = AnyToString( node->GetAttribute( name ) );
+	if( ReadWholeValue( text, value ) )
+		return true;
+	NoteBadValue( name, text );
+	return false;
 }
 
 template< class T >

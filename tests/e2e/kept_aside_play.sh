@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A player whose files could not be read is told so, in the real program
+# with the repository's own start script and data, in a home of its own, on
+# a virtual display, driven by xdotool at a person's pace.
+#
+# The player has finished the first level, but the progress file holds the
+# solution store's document and the settings hold an effects volume that is
+# no volume. First start: one message box names both files under the names
+# they are kept as; Return closes it, Quit ends the program with status 0,
+# and both files lie beside the new ones byte for byte. Second start: the
+# files read, no box comes, and Quit ends the program again.
+#
+#   kept_aside_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup kept_aside_play "$probe" "$@"
+fail() { save_shots; e2e_fail kept_aside_play "$*"; }
+shipped_game
+game_options showWelcomeMessage=0 soundFxVolume=-2147483649
+
+list="$user_folder/data/player_level_list.xml"
+options="$user_folder/data/dev/gameoptions.xml"
+first_level_played || fail "no progress file"
+# The store's document where the progress belongs, as a copy made by hand
+# into the wrong file leaves it.
+cat > "$list" <<STORE
+<SolutionManager>
+  <Solution drawn_objects="1" has_awesome_solution="1" time="300">
+    <LevelFilename>$first_level</LevelFilename>
+    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
+  </Solution>
+</SolutionManager>
+STORE
+cp "$list" "$work/list_before.xml"
+cp "$options" "$work/options_before.xml"
+
+quit_from_menu() {
+  hand_click 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken at the $1 start"
+  program_end "the $1 run"
+}
+
+# --- the first start: one box names the files kept aside ----------------------
+
+start_game
+wait_log "CQuilloManagerTask - the player is told of the files kept aside: $list.damaged $options.damaged" ||
+  fail "the player was not told of the two files kept aside"
+wait_log "Pop-up in place" || fail "the message box did not come"
+sleep 1
+settled_snapshot kept_aside
+hand_key Return
+wait_log "Pop-ups closed" || fail "Return did not close the box"
+# Past the logo, if it still shows, to the main menu.
+if ! grep -qF "CQuilloMainMenuTask - menu" "$log"; then
+  hand_key Escape
+fi
+wait_log "CQuilloMainMenuTask - menu" || fail "the main menu did not come"
+settled_snapshot menu_first
+quit_from_menu first
+cmp -s "$work/list_before.xml" "$list.damaged" || fail "the progress file was not kept beside as it was"
+cmp -s "$work/options_before.xml" "$options.damaged" || fail "the settings were not kept beside as they were"
+grep -qF "The file $list could not be read, it is kept as $list.damaged" "$log" ||
+  fail "the log does not say where the progress file went"
+[ "$(element_text "$options" soundFxVolume)" = "1" ] || fail "the effects volume was not written back as its default"
+
+# --- the second start: the files read, no box ----------------------------------
+
+rm -f "$log"
+start_game
+to_main_menu menu_second
+sleep 2
+grep -qF "kept aside" "$log" && fail "the second start told of files kept aside"
+[ "$(log_count "Pop-up in place")" -eq 0 ] || fail "a box came at the second start"
+quit_from_menu second
+
+save_shots
+python3 - "$run_dir" <<'CHECK' || fail "the box did not look as expected"
+import sys
+
+from snapshots import pixel, read_snapshot
+
+box = read_snapshot(f"{sys.argv[1]}/shot_kept_aside.rgba")
+# The message box: its paper in the middle of the screen, ink of its text
+# on it (the two names make several lines).
+ink = sum(1 for x in range(300, 724, 2) for y in range(280, 480, 2) if max(pixel(box, x, y)[:3]) < 110)
+if ink < 150:
+    print(f"little text in the middle of the screen ({ink} ink pixels)")
+    sys.exit(1)
+CHECK
