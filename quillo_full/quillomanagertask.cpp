@@ -237,20 +237,24 @@ void CQuilloManagerTask::TellFilesKeptAside()
 {
 	// A player whose progress could not be read would otherwise find the
 	// game started over without a word. The file goes aside under this name
-	// when the game first saves over it.
+	// when the game first saves over it. The box has room for the names
+	// alone, under a title that says what they are; the log has the
+	// folders.
+	std::string paths;
 	std::string names;
 	for( const char* file : FILES_TOLD_WHEN_KEPT_ASIDE )
 	{
 		const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
-		if( vorn::damagedfiles::IsNoted( path ) )
-			names += "\n" + vorn::damagedfiles::KeptName( path );
+		if( !vorn::damagedfiles::IsNoted( path ) )
+			continue;
+		const std::string kept = vorn::damagedfiles::KeptName( path );
+		paths += " " + kept;
+		names += ( names.empty() ? "" : ", " ) + vorn::CFileSystemUtils::GetFileName( kept );
 	}
 	if( names.empty() )
 		return;
-	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:"
-		<< vorn::ReplaceControlCharacters( names, ' ' ) << std::endl;
-	OpenPopUp( POPUP_MESSAGEBOX, { Localize( "LOL_FILES_KEPT_ASIDE" ) + names, "Game::ClosePopUp();",
-		Localize( "LOL_FILES_KEPT_ASIDE_TITLE" ), "" }, true );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
+	OpenPopUp( POPUP_MESSAGEBOX, { names, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

@@ -42,6 +42,9 @@ cp "$list" "$work/list_before.xml"
 cp "$options" "$work/options_before.xml"
 
 quit_from_menu() {
+  # A hand comes to the button from elsewhere: the pointer may still stand
+  # where the last run's Quit was clicked.
+  hand_glide 400 500 522 690
   hand_click 522 690
   wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken at the $1 start"
   program_end "the $1 run"

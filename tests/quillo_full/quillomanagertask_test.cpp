@@ -506,9 +506,9 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
 			continue;
 		}
 		ASSERT_EQ( 1u, theMessages.size() );
-		EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( "\n" + path + ".damaged" ) ) << theMessages[ 0 ][ 0 ];
+		EXPECT_EQ( vorn::CFileSystemUtils::GetFileName( path ) + ".damaged", theMessages[ 0 ][ 0 ] );
 		EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
-		EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE_TITLE" ), theMessages[ 0 ][ 2 ] );
+		EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE" ), theMessages[ 0 ][ 2 ] );
 		EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the player is told of the files kept aside: " + path + ".damaged" ) ) << log.Joined();
 		manager->OnKill();
 		CQuilloLevelList::Delete();
