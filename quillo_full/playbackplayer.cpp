@@ -371,7 +371,7 @@ void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 	myLevelReadWhole = !inLevelData && IsWholeXmlText( myLevelText );
 	if( !myLevelReadWhole )
 	{
-		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its level ends before its end, it is not played" << std::endl;
+		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its level is cut off, it is not played" << std::endl;
 		myLevelText.clear();
 		myActions.clear();
 	}

@@ -41,7 +41,7 @@ CXmlSerializer::CXmlSerializer( CXmlNode* node, CXmlSerializer& parent ) :
 void CXmlSerializer::NoteBadValue( const std::string& key, const std::string& text )
 {
 	++*myBadValues;
-	CLog::GetSingleton()->Error() << "The xml-file " << ( myFileName.empty() ? std::string( "being read" ) : myFileName ) << " holds "
+	CLog::GetSingleton()->Error() << ( myFileName.empty() ? std::string( "An xml-text" ) : "The xml-file " + myFileName ) << " holds "
 		<< ExcerptForLog( key, 40 ) << " \"" << ExcerptForLog( text, 40 ) << "\", which is not a value it takes, the default stands in"
 		<< std::endl;
 }

@@ -157,6 +157,19 @@ private:
 	int* myBadValues;
 };
 
+namespace impl {
+
+// Whether T reads and writes itself through a serializer; others have an
+// XmlNodeToObject of their own (colours).
+template< class T, class = void >
+struct CHasSerialize : std::false_type { };
+
+template< class T >
+struct CHasSerialize< T, std::void_t< decltype( std::declval< T& >().Serialize( std::declval< CXmlSerializer& >() ) ) > >
+	: std::true_type { };
+
+} // end of namespace impl
+
 // The whole text as a T: blanks around it are allowed, anything else left
 // over is not, nor a number beyond the type's range or a sign on an
 // unsigned one. A bool is "0" or "1", as the writer writes it. The value
@@ -262,7 +275,15 @@ bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::s
 	CXmlNode* root = LoadXmlTree( fileName );
 	if( !root )
 		return false;
-	XmlNodeToObject( root, object );
+	if constexpr( impl::CHasSerialize< T >::value )
+	{
+		// Named, so that a refused value's log line names the file.
+		CXmlSerializer serializer( root, CXmlSerializer::MODE_READ );
+		serializer.SetFileName( fileName );
+		object.Serialize( serializer );
+	}
+	else
+		XmlNodeToObject( root, object );
 	ReleaseXmlNode( root );
 	return true;
 }
@@ -304,24 +325,11 @@ bool SaveObjectToXmlFile( const T& object, const std::string& fileName, const st
 	return saved;
 }
 
-namespace impl {
-
-template< class T, class = void >
-struct CHasSerialize : std::false_type { };
-
-template< class T >
-struct CHasSerialize< T, std::void_t< decltype( std::declval< T& >().Serialize( std::declval< CXmlSerializer& >() ) ) > >
-	: std::true_type { };
-
-} // end of namespace impl
-
 template< class T >
 void CXmlSerializer::ReadChildObject( T& object, const std::string& name )
 {
 	if( !IsReading() )
 		return;
-	// Types read by a specialised XmlNodeToObject of their own (colours)
-	// have no values to refuse.
 	if constexpr( impl::CHasSerialize< T >::value )
 		XmlNodeToObject( GetChild( name ), object, *this );
 	else
