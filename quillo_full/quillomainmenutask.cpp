@@ -70,6 +70,11 @@ const unsigned int LOAD_LEVEL_DELAY_MS = 1450;
 const unsigned int LOAD_LEVEL_FADE_IN_MS = 1500;
 const unsigned int WELCOME_FADE_MS = 1500;
 const unsigned int MENU_FADE_IN_MS = 4000;
+// The logo's hold on the pointer outlasts it by the dark start of the
+// menu's fade-in: a click meant for the logo as it goes (on a busy machine
+// the logo still shows while the menu has begun) must not press the button
+// that the still black menu has under the pointer.
+const unsigned int LOGO_POINTER_HOLD_MS = 1400;
 const unsigned int CAMERA_DRIFT_MS = 30000;
 const unsigned int NEW_GAME_MESSAGE_AFTER_MS = 950;
 const unsigned int NEW_GAME_LEAVE_AFTER_MS = 3000;
@@ -426,6 +431,8 @@ void CMenuImpl::Update()
 			StartMenuScene();
 		return;
 	}
+	if( myPointerHold && Elapsed( myTimer, 0, LOGO_POINTER_HOLD_MS ) )
+		myPointerHold.Reset();
 	myCameraAnimator.Update();
 	if( myButtonController )
 		myButtonController->Update();
@@ -454,6 +461,8 @@ void CMenuImpl::OnWelcomeClosed()
 
 void CMenuImpl::StartMenuScene()
 {
+	if( myLogo )
+		myPointerHold.Reset( new CGuiStopEvents( vorn::ui::CDesktopWidget::GetSingleton() ) );
 	delete myLogo;
 	myLogo = nullptr;
 	delete myWelcomeMessage;

@@ -16,6 +16,7 @@ namespace quillo {
 
 class CCheapMouseController;
 class CCheapWidget;
+class CGuiStopEvents;
 class CLoadLevelWidget;
 class CMainMenuAnimation;
 class CMainMenuLogo;
@@ -114,6 +115,8 @@ private:
 	vorn::ui::COwnedWidget< CLoadLevelWidget > myLoadLevelWindow;
 	CWelcomeMessage* myWelcomeMessage;
 	CMainMenuLogo* myLogo;
+	// The pointer held back for a moment after the logo.
+	vorn::ui::COwnedWidget< CGuiStopEvents > myPointerHold;
 	CMainMenuAnimation* myMenuAnimation;
 	CCameraAnimator myCameraAnimator;
 	bool myWelcomeWasShown;

@@ -395,11 +395,14 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_TRUE( impl()->HasLogo() );
 	Frames( 17 );	// 4505 ms
 	EXPECT_FALSE( impl()->HasLogo() );
-	EXPECT_FALSE( DesktopHas( "stop_events" ) );
+	// The pointer stays held back over the dark start of the fade-in.
+	EXPECT_TRUE( DesktopHas( "stop_events" ) );
 	EXPECT_FALSE( impl()->GetCameraAnimator().IsIdle() );
 	// The logo's text fades out and goes 550 ms after it was let go.
 	Frames( 100 );
 	EXPECT_EQ( 1, audio->Count( MENU_MUSIC ) );
+	Frames( 1400 );
+	EXPECT_FALSE( DesktopHas( "stop_events" ) );
 	// The first menu of a welcome offer does not log in; the next one does.
 	EXPECT_FALSE( Impl::HasAutoLoginRun() );
 	Start( false );
@@ -570,6 +573,47 @@ TEST_F(MainMenuClickTest, SharedLevelsOpensNothingWithoutAService)
 	EXPECT_TRUE( Logged( log, "no level-sharing service is configured" ) );
 	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
 	EXPECT_FALSE( impl()->IsLeaving() );
+}
+
+// A person clicks the logo as it goes, or the first black moments of the
+// menu after it: neither the window's Level Editor button nor the Log in
+// sprite button under the pointer is pressed. Once the fade-in shows the
+// menu, the same clicks are taken.
+struct SLogoClickCase
+{
+	unsigned int afterLogoMs;
+	bool taken;
+};
+
+TEST_F(MainMenuClickTest, AClickAsTheLogoGoesPressesNothing)
+{
+	const SLogoClickCase cases[] = { { 0, false }, { 700, false }, { 1350, false }, { 1500, true }, { 3000, true } };
+	// As the UI task sizes it: the virtual screen.
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	const vorn::CRect< int > before = desktop->GetRect();
+	desktop->Resize( 1024, 768 );
+	for( const SLogoClickCase& c : cases )
+	{
+		GameOptions().showWelcomeMessage = false;
+		Start( true );
+		Frames( 4505 );
+		ASSERT_FALSE( impl()->HasLogo() );
+		Frames( c.afterLogoMs );
+		game->Clear();
+
+		const vorn::CRect< int > r = impl()->GetMainWindow()->GetLevelEditorButton()->GetRect();
+		for( int kind : { vorn::ui::EVENT_MOUSE_MOVE, vorn::ui::EVENT_MOUSE_BUTTON_DOWN, vorn::ui::EVENT_MOUSE_BUTTON_UP } )
+		{
+			vorn::ui::CMouseEvent event( kind, r.x + r.w / 2, r.y + r.h / 2, vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
+			desktop->OnEvent( &event );
+		}
+		EXPECT_EQ( c.taken, impl()->IsLeaving() ) << c.afterLogoMs << " ms after the logo";
+		Click( impl()->GetLoginButton(), 700, 20 );
+		EXPECT_EQ( c.taken ? 1 : 0, game->Count( "OpenPopUp(popup_login)" ) ) << c.afterLogoMs << " ms after the logo";
+		task.reset();
+		ClearDesktop();
+	}
+	desktop->Resize( before.w, before.h );
 }
 
 // --- the load-level menu ----------------------------------------------------
