@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 // Xlib's macros clash with GoogleTest's names.
 #undef None
 #undef Bool
@@ -373,6 +374,70 @@ TEST_F(GraphicsTaskTest, DeviceIsCreatedOnceAndResetOnResize)
 	EXPECT_TRUE( log.Contains( "OpenGL device reset [OK]" ) );
 	EXPECT_EQ( 800, GetWindowRect().w );
 	EXPECT_EQ( 600, GetWindowRect().h );
+}
+
+// The pixel as the X server has it in the window: what a person sees, which
+// the back buffer that the frame was drawn into need not be.
+Bytes WindowPixel(int x, int y)
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION( &info.version );
+	if( SDL_GetWMInfo( &info ) <= 0 || info.subsystem != SDL_SYSWM_X11 )
+		return Bytes();
+	XSync( info.info.x11.display, False );
+	XImage* image = XGetImage( info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap );
+	if( image == nullptr )
+		return Bytes();
+	const unsigned long pixel = XGetPixel( image, 0, 0 );
+	XDestroyImage( image );
+	return Bytes{ static_cast< unsigned char >( ( pixel >> 16 ) & 0xFF ), static_cast< unsigned char >( ( pixel >> 8 ) & 0xFF ),
+		static_cast< unsigned char >( pixel & 0xFF ) };
+}
+
+// After the window takes another size, smaller or larger, the frames show
+// in it whole and in their place: a picture over the top half of the
+// virtual screen fills the top half of the window (within its letterbox),
+// and the bottom half is black, over frames that go to the window whole
+// and in changed parts.
+TEST_F(GraphicsTaskTest, AResizedWindowShowsTheFrameInItsPlace)
+{
+	StartGraphics();
+	IPixel* screen = Gfx::GetScreen();
+	IPixel* blue = Gfx::NewBuffer( 4, 4 );
+	CPixelData data( 4, 4 );
+	for( int y = 0; y < 4; ++y )
+		for( int x = 0; x < 4; ++x )
+			data.Set( x, y, CColor< unsigned char >( 40, 90, 230, 255 ) );
+	blue->SetPixelData( &data );
+	blue->SetProperty( PIXEL_PROPERTY_USE_CAMERA, CAnyContainer( false ) );
+	blue->SetScale( 256.0f, 96.0f );
+	const Bytes shown{ 40, 90, 230 };
+	const Bytes black{ 0, 0, 0 };
+
+	struct Size { int w, h; };
+	const Size sizes[] = { { 800, 600 }, { 640, 480 }, { 1280, 960 }, { 1024, 768 } };
+	for( const Size& size : sizes )
+	{
+		window->GetConsole()->Execute( "Resize(" + std::to_string( size.w ) + ", " + std::to_string( size.h ) + ")" );
+		ASSERT_EQ( size.w, SDL_GetVideoSurface()->w );
+		for( int frame = 0; frame < 2; ++frame )
+		{
+			OpenGL_UploadAllTextures();
+			blue->BlitTo( screen, CRect< int >( 0, 0, 4, 4 ), CRect< int >( 0, 0, 4, 4 ) );
+			screen->EndFrame();
+		}
+		const std::string where = std::to_string( size.w ) + " x " + std::to_string( size.h );
+		for( int column : { 1, 2, 3 } )
+		{
+			const int x = size.w * column / 4;
+			EXPECT_EQ( shown, WindowPixel( x, 2 ) ) << where << " at x " << x;
+			EXPECT_EQ( shown, WindowPixel( x, size.h / 4 ) ) << where << " at x " << x;
+			EXPECT_EQ( shown, WindowPixel( x, size.h / 2 - 2 ) ) << where << " at x " << x;
+			EXPECT_EQ( black, WindowPixel( x, size.h / 2 + 2 ) ) << where << " at x " << x;
+			EXPECT_EQ( black, WindowPixel( x, size.h - 2 ) ) << where << " at x " << x;
+		}
+	}
+	Gfx::FreeImage( blue );
 }
 
 TEST_F(GraphicsTaskTest, StrokeDuringAFrameShowsFromTheNextFrame)
