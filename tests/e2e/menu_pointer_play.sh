@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The main menu under a person's pointer, from the repository's own start
+# script and data, in a home of its own, on a virtual display without a
+# window manager, at a person's pace.
+#
+# The logo: the person rests the pointer on it where the menu's Level Editor
+# button will be and clicks as the logo goes; the click presses nothing (the
+# menu stays, no pop-up opens). Then Options, the resolution slider on
+# "800 x 600" and Close: the window becomes 800 x 600, and the picture the
+# X server shows in it (what the person sees, taken with ImageMagick's
+# import, not the frame the game drew) holds the whole menu, with no black
+# band; the person finds the Quit button where it shows, clicks it, and the
+# program quits with status 0. The pictures are kept in the artefact folder.
+#
+#   menu_pointer_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup menu_pointer_play "$probe" "$@"
+need_tools import identify convert xwininfo
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+fail() { save_shots; e2e_fail menu_pointer_play "$*"; }
+
+# The main menu's Level Editor and Options buttons, and the options box's
+# resolution slider at its middle notch (800 x 600) and its Close button, on
+# the 1024 x 768 window.
+editor_x=535
+editor_y=503
+options_x=535
+options_y=570
+slider_800_x=606
+slider_y=318
+close_x=656
+close_y=581
+
+start_game
+
+# --- the logo ----------------------------------------------------------------
+
+wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
+xdotool mousemove --window "$window" "$editor_x" "$editor_y"
+# The person looks at the logo and clicks as it goes.
+wait_log "CQuilloMainMenuTask - menu" || fail "the logo did not end in the main menu"
+xdotool click 1
+settled_snapshot menu_after_logo_click
+keep menu_after_logo_click
+for line in "CQuilloMainMenuTask - leaving" "CQuilloMainMenuTask - load-level menu" "Pop-up asked for"; do
+  [ "$(log_count "$line")" -eq 0 ] || fail "the click on the going logo pressed a button of the menu: $(grep -F "$line" "$log")"
+done
+
+# --- Options: 800 x 600 ------------------------------------------------------
+
+next_box hand_click "$options_x" "$options_y"
+hand_click "$slider_800_x" "$slider_y"
+keep_shot options_800x600
+closed="$(log_count "Pop-ups closed")"
+hand_click "$close_x" "$close_y"
+wait_more "Pop-ups closed" "$closed" || fail "Close did not close the options"
+wait_log "Setting screen mode: 800, 600" || fail "the window was not set to 800 x 600"
+
+# What the X server shows in the window, as "$run_dir/shot_<name>.rgba".
+window_picture() {
+  local png="$work/window_$1.png" size
+  import -window "$window" "$png" 2> /dev/null || return 1
+  size="$(identify -format '%w %h' "$png")" || return 1
+  { echo "$size"; convert "$png" -depth 8 rgba:-; } > "$run_dir/shot_$1.rgba"
+}
+
+# The window shows the whole menu: its size is the chosen one and no band
+# of it is black (the scene has no black), checked again for up to a minute
+# while the window is being made anew on a busy machine.
+whole_menu() {
+  python3 - "$run_dir/shot_$1.rgba" <<'WHOLE'
+import sys
+from snapshots import read_snapshot
+width, height, px = read_snapshot(sys.argv[1])
+if (width, height) != (800, 600):
+    sys.exit(f"the window is {width} x {height}")
+black_rows = [y for y in range(0, height, 2)
+              if sum(1 for i in range((y * width) * 4, (y + 1) * width * 4, 16) if max(px[i:i + 3]) < 24) > width // 8]
+if black_rows:
+    sys.exit(f"{len(black_rows)} of {height // 2} rows are black, from row {black_rows[0]} to {black_rows[-1]}")
+WHOLE
+}
+deadline=$((SECONDS + 60))
+while :; do
+  window_picture window_800x600 || fail "no picture of the window"
+  why="$(whole_menu window_800x600 2>&1)" && break
+  [ "$SECONDS" -lt "$deadline" ] || { keep window_800x600; fail "the 800 x 600 window does not show the whole menu: $why"; }
+  sleep 0.5
+done
+keep window_800x600
+
+# The person finds the Quit button where it shows, by its rose colour
+# among the menu's blue, green and yellow buttons, and clicks its middle.
+quit_at="$(python3 - "$run_dir/shot_window_800x600.rgba" <<'QUIT'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+width, height, _ = shot
+xs, ys = [], []
+for y in range(0, height, 2):
+    for x in range(0, width, 2):
+        r, g, b = pixel(shot, x, y)
+        if r > 235 and 200 <= g <= 232 and 188 <= b <= 222 and r - g > 14 and g - b > 4:
+            xs.append(x)
+            ys.append(y)
+if len(xs) < 400:
+    sys.exit(f"no Quit button in the window ({len(xs)} rose samples)")
+xs.sort()
+ys.sort()
+print(xs[len(xs) // 2], ys[len(ys) // 2])
+QUIT
+)" || fail "the person does not see the Quit button: $quit_at"
+read -r quit_x quit_y <<< "$quit_at"
+hand_click "$quit_x" "$quit_y"
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "a click on the Quit button where it shows ($quit_x, $quit_y) was not taken as Quit"
+program_end "Quit"
+
+save_shots
+echo "PASS [menu_pointer_play]: pictures in $artefacts"
