@@ -51,6 +51,7 @@ COpenGLQuadBatch::COpenGLQuadBatch()
 	, myKeptViewport{ 0, 0, 0, 0 }
 	, myStaticComposes( 0 )
 	, myStaticShown( 0 )
+	, myLastLead( 0 )
 {
 }
 
@@ -234,6 +235,8 @@ void COpenGLQuadBatch::ComposeFrame()
 	// again.
 	if( few && !myDamage.GetBoxes().empty() && myStaticEnd > 0 && !KeptMatches( viewport ) )
 		few = false;
+	if( !few && changesOnly && !myDirect )
+		KeepUnchangedLead();
 	myTextureChanges.clear();
 
 	// The whole frame: from a clear window, all the quads.
@@ -419,6 +422,34 @@ size_t COpenGLQuadBatch::SendStatic(const int viewport[ 4 ])
 	Send( 0, nullptr, end );
 	KeepStatic( viewport );
 	return end;
+}
+
+size_t COpenGLQuadBatch::UnchangedLead() const
+{
+	const size_t most = std::min( myQuads, myBefore.quads );
+	size_t q = 0;
+	for( ; q < most; ++q )
+	{
+		const SQuadLook& look = myLooks[ q ];
+		if( !SameQuad( look, myVertices.data() + q * VERTEX_FLOATS, myBefore.looks[ q ], myBefore.vertices.data() + q * VERTEX_FLOATS ) )
+			break;
+		const auto changed = std::find_if( myTextureChanges.begin(), myTextureChanges.end(),
+			[ &look ]( const STextureChange& change ) { return change.texture == look.texture; } );
+		if( changed != myTextureChanges.end() )
+			break;
+	}
+	return q;
+}
+
+void COpenGLQuadBatch::KeepUnchangedLead()
+{
+	// Only a lead that the frame before had as well: one that grows or
+	// shrinks from frame to frame would be copied again every frame.
+	const size_t lead = UnchangedLead();
+	const bool steady = lead > 0 && lead < myQuads && lead == myLastLead;
+	myLastLead = lead;
+	if( steady && lead > myStaticEnd )
+		myStaticEnd = lead;
 }
 
 void COpenGLQuadBatch::ForgetKeptTexture(unsigned int texture)

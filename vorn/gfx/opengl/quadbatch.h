@@ -30,7 +30,10 @@ namespace vorn {
 // the window after them, and later frames, whole or in changed boxes, show
 // that copy with one unblended quad instead of blending every layer again,
 // until one of those quads or its texture's pixels change, the viewport
-// changes or the context goes.
+// changes or the context goes. Frames drawn whole in a row, because
+// something over the whole screen changes each frame (a pause menu's
+// flickering faders over the paused scene), keep their first quads that
+// did not change in the same way, marked or not.
 class COpenGLQuadBatch
 {
 public:
@@ -142,6 +145,12 @@ private:
 	// The kept copy no longer shows the quads it was made of when it shows
 	// this texture.
 	void ForgetKeptTexture(unsigned int texture);
+	// How many of this frame's first quads are the frame before's, over
+	// texture pixels that did not change.
+	size_t UnchangedLead() const;
+	// In a frame drawn whole: the unchanged first quads, when the frame
+	// before had as many, count as layers that stay put.
+	void KeepUnchangedLead();
 	void GrowIndices(size_t quads);
 	// Whether a quad not yet sent shows the texture.
 	bool IsPending(unsigned int texture) const;
@@ -196,6 +205,8 @@ private:
 	SFrame myKept;
 	int myStaticComposes;
 	int myStaticShown;
+	// The unchanged first quads of the last frame drawn whole.
+	size_t myLastLead;
 };
 
 // The back end's one batch.

@@ -970,6 +970,94 @@ TEST_F(GraphicsTaskTest, LayersThatStayPutAreKeptWithTheSamePixels)
 	Gfx::FreeImage( picture );
 }
 
+// A paused scene under a full-screen picture whose alpha changes with the
+// step, as a pause menu's faders flicker over a level, and a small picture
+// over both. Returns the composed picture, read before it is presented.
+Bytes DrawUnderAFaderStep(IPixel* picture, IPixel* canvas, int step)
+{
+	IPixel* screen = Gfx::GetScreen();
+	OpenGL_UploadAllTextures();
+	picture->Rotate( 0.0f );
+	picture->SetAlpha( 255 );
+	picture->SetProperty( PIXEL_PROPERTY_USE_CAMERA, CAnyContainer( false ) );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 255, 255, 255, 255 ) ) );
+	picture->SetScale( 6.0f, 5.0f );
+	const CRect< int > whole( 0, 0, picture->GetWidth(), picture->GetHeight() );
+	picture->BlitTo( screen, whole, CRect< int >( 10, 20, whole.w, whole.h ) );
+	canvas->SetScale( 8.0f, 8.0f );
+	canvas->BlitTo( screen, CRect< int >( 0, 0, 64, 64 ), CRect< int >( 400, 200, 64, 64 ) );
+	picture->SetScale( 3.0f, 3.0f );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 120, 255, 200, 255 ) ) );
+	picture->BlitTo( screen, whole, CRect< int >( 600, 400, whole.w, whole.h ) );
+	// The fader over the whole screen.
+	picture->SetScale( 52.0f, 8.0f );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 40, 40, 90, 255 ) ) );
+	picture->SetAlpha( static_cast< unsigned char >( 30 + 9 * step ) );
+	picture->BlitTo( screen, whole, CRect< int >( 0, 0, whole.w, whole.h ) );
+	picture->SetScale( 2.0f, 2.0f );
+	picture->SetAlpha( 255 );
+	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 255, 255, 255, 255 ) ) );
+	picture->BlitTo( screen, whole, CRect< int >( 480, 300, whole.w, whole.h ) );
+	GetQuadBatch().ComposeFrame();
+	Bytes pixels( 1024u * 768u * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	screen->EndFrame();
+	return pixels;
+}
+
+// Frames that change the whole screen, as a pause menu's flickering faders
+// do, are drawn whole; the quads under the change that stayed the same are
+// kept, unmarked as layers that stay put, once the frame before had them as
+// well, and the frames after show them from the kept picture with one call
+// in place of their three, with every pixel as when they are blended again.
+TEST_F(GraphicsTaskTest, QuadsThatStayUnderAChangingScreenAreKeptWithTheSamePixels)
+{
+	StartGraphics();
+	ASSERT_TRUE( COpenGLWindowPresenter::CanPresentParts() ) << "the test display copies no part of a back buffer";
+	COpenGLQuadBatch& batch = GetQuadBatch();
+	IPixel* picture = Gfx::LoadImage( "data/dev/rotation_tester.png", Gfx::ColorKey() );
+	IPixel* canvas = NewPaintedCanvas();
+	const int steps[] = { 0, 1, 2, 3, 4, 5 };
+
+	batch.SetChangesOnly( false );
+	std::vector< Bytes > plain;
+	std::vector< int > plainCalls;
+	for( int step : steps )
+	{
+		const int callsBefore = batch.GetDrawCalls();
+		plain.push_back( DrawUnderAFaderStep( picture, canvas, step ) );
+		plainCalls.push_back( batch.GetDrawCalls() - callsBefore );
+	}
+
+	batch.SetChangesOnly( true );
+	const int composesBefore = batch.GetStaticComposes();
+	for( int step : steps )
+	{
+		const int shownBefore = batch.GetStaticShown(), callsBefore = batch.GetDrawCalls();
+		const Bytes shown = DrawUnderAFaderStep( picture, canvas, step );
+		EXPECT_EQ( COpenGLQuadBatch::COMPOSED_WHOLE, batch.GetLastComposition() ) << "step " << step;
+		size_t differing = 0;
+		for( size_t i = 0; i < shown.size(); ++i )
+			differing += shown[ i ] != plain[ step ][ i ];
+		EXPECT_EQ( 0u, differing ) << "step " << step;
+		if( differing != 0 )
+		{
+			SaveSnapshot( plain[ step ], ScratchPath( "fader_plain_" + std::to_string( step ) + ".png" ) );
+			SaveSnapshot( shown, ScratchPath( "fader_kept_" + std::to_string( step ) + ".png" ) );
+		}
+		if( step >= 2 )
+		{
+			EXPECT_EQ( 1, batch.GetStaticShown() - shownBefore ) << "step " << step;
+			EXPECT_EQ( plainCalls[ step ] - 2, batch.GetDrawCalls() - callsBefore ) << "step " << step;
+		}
+	}
+	// Kept once, not again every frame.
+	EXPECT_EQ( 1, batch.GetStaticComposes() - composesBefore );
+	Gfx::FreeImage( canvas );
+	Gfx::FreeImage( picture );
+}
+
 TEST_F(OpenGLDisplayTest, EventTaskWaitsForTheKernelAndWakesOnInput)
 {
 	OpenWindow( nullptr );
