@@ -2,8 +2,8 @@
 # What the screens a player looks at without touching anything cost under
 # software OpenGL, for two builds of the game side by side (e.g. the one
 # before a change and the one after): the main menu, the island map, the
-# first level with its ball at rest and that level paused by Escape, and
-# beside them the idle window (the repository's start script without the
+# first level with its ball at rest, that level paused by Escape and the
+# island map paused by Escape, and beside them the idle window (the repository's start script without the
 # game: a window with nothing on it, the floor of a screen on which nothing
 # changes). Every program runs on the same virtual display, in a home whose
 # options skip the welcome offer and the login; after a settling time its
@@ -18,7 +18,10 @@
 # of the rounds' own ratios B / A; then each one's median over the idle
 # window; the load average before and after. SECONDS_EACH sets the measuring
 # window (default 6 s); SCREENS picks the screens (default
-# "idle menu map level paused").
+# "idle menu map level paused map_paused"). With FRAME_COUNT set to the path
+# of the frame count preload (the benchmark build's
+# libvorn_frame_count.so), each program runs with it and the medians of the
+# frames shown per second follow.
 set -euo pipefail
 
 if [ -z "${E2E_DISPLAY:-}" ]; then
@@ -30,7 +33,13 @@ program_a="$(realpath "$1")"
 program_b="$(realpath "$2")"
 rounds="${4:-5}"
 seconds="${SECONDS_EACH:-6}"
-screens="${SCREENS:-idle menu map level paused}"
+screens="${SCREENS:-idle menu map level paused map_paused}"
+preload=""
+frame_file=""
+if [ -n "${FRAME_COUNT:-}" ]; then
+  [ -f "$FRAME_COUNT" ] || { echo "FRAME_COUNT: no library at $FRAME_COUNT" >&2; exit 2; }
+  preload="$(realpath "$FRAME_COUNT")"
+fi
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 level="data/levels/island1/level1.xml"
 source "$repo/benchmarks/vorn/game_work.sh"
@@ -41,13 +50,13 @@ game_lines() {
   case "$1" in
     idle) ;;
     menu) echo "starttask(quillo, Game, 35, Menu)" ;;
-    map) echo "starttask(quillo, Game, 35, Game)" ;;
+    map | map_paused) echo "starttask(quillo, Game, 35, Game)" ;;
     level | paused) echo "starttask(quillo, Game, 35, Game, \"$level\")" ;;
   esac
 }
 
 # measure <round> <A or B> <program> <screen>: appends "round screen which
-# main all" (cpu_share runs in this shell, not a subshell, so that it ends
+# main all fps" (cpu_share runs in this shell, not a subshell, so that it ends
 # and waits for the program before the next one starts)
 measure() {
   local round="$1" which="$2" program="$3" screen="$4"
@@ -59,12 +68,13 @@ measure() {
   cat > "$work/home/.local/share/Quillomat/data/dev/gameoptions.xml" <<'XML'
 <GameOptions><fullscreen>0</fullscreen><playOffline>1</playOffline><showWelcomeMessage>0</showWelcomeMessage></GameOptions>
 XML
+  [ -z "$preload" ] || frame_file="$work/frames"
   (cd "$work/run" && HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" SDL_AUDIODRIVER=dummy \
-    exec "$program" > "$work/output" 2>&1) &
+    VORN_FRAME_COUNT_FILE="$frame_file" LD_PRELOAD="$preload" exec "$program" > "$work/output" 2>&1) &
   pid=$!
-  if [ "$screen" = paused ]; then
-    # The level fades in and its ball comes to rest; then Escape, as a
-    # player pauses it, and the in-game menu fades in.
+  if [ "$screen" = paused ] || [ "$screen" = map_paused ]; then
+    # The level fades in and its ball comes to rest, or the map fades in;
+    # then Escape, as a player pauses, and the pause menu fades in.
     sleep 6
     local window
     window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1)"
@@ -78,8 +88,9 @@ XML
     cpu_share "$screen" 6 "$seconds" > "$work/line"
   fi
   awk -v round="$round" -v screen="$screen" -v which="$which" '{
-    for (i = 1; i <= NF; ++i) { if ($i == "thread") m = $(i + 1); if ($i == "process") a = $(i + 1) }
-    print round, screen, which, m, a }' "$work/line" >> "$work/results"
+    f = "-"
+    for (i = 1; i <= NF; ++i) { if ($i == "thread") m = $(i + 1); if ($i == "process") a = $(i + 1); if ($i == "second") f = $(i + 1) }
+    print round, screen, which, m, a, f }' "$work/line" >> "$work/results"
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -103,9 +114,11 @@ awk -v rounds="$rounds" -v screenList="$screens" '
       for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) { t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
     return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
   }
-  { main[$1, $2, $3] = $4; all[$1, $2, $3] = $5 }
+  { main[$1, $2, $3] = $4; all[$1, $2, $3] = $5; fps[$1, $2, $3] = $6; if ($6 != "-") counted = 1 }
   END {
-    printf "%8s %18s %18s %12s %18s %18s %12s\n", "screen", "A process %", "B process %", "B/A med", "A main %", "B main %", "B/A med"
+    printf "%10s %14s %14s %9s %10s %10s %9s", "screen", "A process %", "B process %", "B/A med", "A main %", "B main %", "B/A med"
+    if (counted) printf " %8s %8s", "A fps", "B fps"
+    printf "\n"
     n = split(screenList, list, " ")
     for (s = 1; s <= n; ++s) {
       screen = list[s]; k = 0
@@ -115,10 +128,13 @@ awk -v rounds="$rounds" -v screenList="$screens" '
         aa[k] = all[round, screen, "A"]; ba[k] = all[round, screen, "B"]
         am[k] = main[round, screen, "A"]; bm[k] = main[round, screen, "B"]
         ra[k] = aa[k] > 0 ? ba[k] / aa[k] : 0; rm[k] = am[k] > 0 ? bm[k] / am[k] : 0
+        fa[k] = fps[round, screen, "A"]; fb[k] = fps[round, screen, "B"]
       }
-      if (k == 0) { printf "%8s no figures\n", screen; continue }
+      if (k == 0) { printf "%10s no figures\n", screen; continue }
       medA[screen] = median(aa, k); medB[screen] = median(ba, k)
-      printf "%8s %18.1f %18.1f %12.2f %18.1f %18.1f %12.2f\n", screen, medA[screen], medB[screen], median(ra, k), median(am, k), median(bm, k), median(rm, k)
+      printf "%10s %14.1f %14.1f %9.2f %10.1f %10.1f %9.2f", screen, medA[screen], medB[screen], median(ra, k), median(am, k), median(bm, k), median(rm, k)
+      if (counted) printf " %8.1f %8.1f", median(fa, k), median(fb, k)
+      printf "\n"
     }
     if ("idle" in medA && medA["idle"] > 0 && medB["idle"] > 0) {
       printf "over the idle window (whole process, medians):"
@@ -126,5 +142,7 @@ awk -v rounds="$rounds" -v screenList="$screens" '
         printf "  %s A %.2fx B %.2fx", list[s], medA[list[s]] / medA["idle"], medB[list[s]] / medB["idle"]
       printf "\n"
     }
-    printf "share of one core over %d rounds; B/A med: median of the per-round ratios (each pair back to back)\n", rounds
+    printf "share of one core over %d rounds; B/A med: median of the per-round ratios (each pair back to back)", rounds
+    if (counted) printf "; fps: median of the frames shown per second"
+    printf "\n"
   }' "$work/results"
