@@ -23,7 +23,7 @@ artefacts="$5"
 
 source "$repo/tests/e2e/e2e_lib.sh"
 play_setup menu_pointer_play "$probe" "$@"
-need_tools import identify convert xwininfo
+need_tools import identify convert
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 fail() { save_shots; e2e_fail menu_pointer_play "$*"; }
