@@ -21,10 +21,11 @@ vorn_test(quillo_popupinputboxes_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 )
 
 # The boxes as the player sees them once they have slid in:
-# artefacts/popups/*.png in the build tree.
+# artefacts/popups/*.png in the build tree. The small boxes are linked whole
+# too, so that every kind of box is there to be opened.
 quillo_display_test(quillo_popupinputboxes_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/popupinputboxes_display_test.cpp
-  DEPS quillo_popupinputboxes vorn_gfx_text
+  DEPS quillo_popupinputboxes quillo_popupboxes vorn_gfx_text
 )
 if(TARGET quillo_popupinputboxes_display_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/popups)

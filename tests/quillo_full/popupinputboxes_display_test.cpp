@@ -2,10 +2,13 @@
 // display through the OpenGL back end, opened through the pop-up handler as
 // the game opens them, filled in a little and looked at once they have slid
 // in: the card lies where the box is shown, its labels, inputs and controls
-// are drawn in ink on it, the paper around it is untouched. The frames are
-// kept under artefacts/popups/ in the build tree.
+// are drawn in ink on it, the paper around it is untouched; every box, these
+// and the small ones, keeps its contents off its card's frame. The frames
+// are kept under artefacts/popups/ in the build tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +184,82 @@ TEST_F( PopUpInputBoxesDisplayTest, OptionsBoxAfterItSlidIn )
 	ExpectNoErrors( log );
 	handler.reset();
 	GameOptions() = COptionsGame();
+}
+
+// The card's frame: its ink edge all round, and at the top the pencil line
+// inside it too, under which a title belongs. Buttons may stand over the
+// pencil line at the bottom, never over the ink edge.
+const int FRAME_EDGE = 5;
+const int FRAME_TOP = 15;
+
+struct SBoxOnCard
+{
+	const char* name;
+	EPopUpKind kind;
+	std::vector< std::string > texts;
+};
+
+// Pixels of the box's frame that its contents change: the frame shown with
+// the box whole against the same frame with the card alone. The card is
+// where the box's rectangle is not paper with the contents hidden.
+TEST_F( PopUpInputBoxesDisplayTest, EveryBoxKeepsItsContentsOffItsCardsFrame )
+{
+	const std::vector< SBoxOnCard > boxes = {
+		{ "login", POPUP_LOGIN, {} },
+		{ "register", POPUP_REGISTER, {} },
+		{ "options", POPUP_OPTIONS, {} },
+		{ "upload", POPUP_UPLOAD, { "levels/mine.png" } },
+		{ "offline", POPUP_OFFLINE, {} },
+		{ "message", POPUP_MESSAGEBOX, { "Could not reach the server.", "", "Sorry" } },
+		{ "connecting", POPUP_CONNECTING, { "Connecting...", "player@example.org" } },
+		{ "new_star", POPUP_NEWSTARBOX, {} },
+	};
+	for( const SBoxOnCard& entry : boxes )
+	{
+		SCOPED_TRACE( entry.name );
+		ASSERT_TRUE( handler->OpenPopUp( entry.kind, entry.texts ) );
+		SlideIn();
+		const test::CDisplayFrame whole = shown;
+		SaveArtefact( std::string( "popups/frame_" ) + entry.name + ".png" );
+		vorn::ui::CWidget* box = dynamic_cast< vorn::ui::CWidget* >( handler->GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		for( vorn::ui::CWidget* child : box->GetChildren() )
+			if( child->GetSprite().IsValid() )
+				child->GetSprite()->SetInLayer( false );
+		ShowFrames();
+		SaveArtefact( std::string( "popups/frame_card_" ) + entry.name + ".png" );
+
+		const vorn::CRect< int > rect = box->GetRect();
+		int left = rect.x + rect.w, top = rect.y + rect.h, right = rect.x - 1, bottom = rect.y - 1;
+		for( int y = rect.y; y < rect.y + rect.h; ++y )
+			for( int x = rect.x; x < rect.x + rect.w; ++x )
+				if( !NearPaper( At( x, y ), 6 ) )
+				{
+					left = std::min( left, x );
+					right = std::max( right, x );
+					top = std::min( top, y );
+					bottom = std::max( bottom, y );
+				}
+		ASSERT_LT( left, right ) << "no card";
+		int covered = 0;
+		for( int y = top; y <= bottom; ++y )
+			for( int x = left; x <= right; ++x )
+			{
+				const bool onFrame = x < left + FRAME_EDGE || x > right - FRAME_EDGE || y < top + FRAME_TOP || y > bottom - FRAME_EDGE;
+				const SRgb a = whole.At( x, y );
+				const SRgb b = At( x, y );
+				if( onFrame && std::abs( a.r - b.r ) + std::abs( a.g - b.g ) + std::abs( a.b - b.b ) > 24 )
+					++covered;
+			}
+		EXPECT_EQ( 0, covered ) << "pixels of the frame under the box's contents; card "
+			<< left << ", " << top << " to " << right << ", " << bottom;
+		handler->ClosePopUp();
+		for( int i = 0; i < 200 && !handler->IsEmpty(); ++i )
+		{
+			RunFrame( 17 );
+			handler->Update();
+		}
+	}
 }
 
 } // namespace

@@ -120,14 +120,22 @@ def lettering(text, unit):
     return strokes, x - 1.3 * unit
 
 
+# The card's ink edge lies 4.5 pixels inside its picture and its pencil line
+# 14.5 pixels: a title at the box's corner is lettered inside both.
+TITLE_LEFT = 24.0
+TITLE_TOP = 20.0
+
+
 def title(name, text, width, height, seed):
     """A hand-lettered title: the stroke font drawn large with a pen that
-    presses and lifts, over a pencil underline."""
+    presses and lifts, over a pencil underline. Its capitals start at
+    TITLE_TOP and its descenders end in the picture."""
     picture = Picture(width, height)
-    unit = min(4.4, (height - 16.0) / 9.5, (width - 24.0) / max(1.0, lettering(text, 1.0)[1]))
+    unit = min(4.4, (height - TITLE_TOP - 2.0) / 9.5,
+               (width - TITLE_LEFT - 8.0) / max(1.0, lettering(text, 1.0)[1]))
     strokes, text_w = lettering(text, unit)
-    left = 14.0
-    top = (height - 7.0 * unit) / 2.0 - unit * 0.6
+    left = TITLE_LEFT
+    top = TITLE_TOP
     rng = random.Random(seed)
     underline = [(left - 4 + i * (text_w + 10) / 12.0, top + 7.6 * unit + rng.uniform(-0.8, 0.8)) for i in range(13)]
     picture.paint(stroke_of(underline, [0.8 + 0.5 * math.sin(i * 0.7) ** 2 for i in range(13)]),
@@ -148,15 +156,22 @@ BUTTON_LOOKS = [
 ]
 
 
-def button(name, width, height, seed):
+# A button that stands on the box's bottom edge: its body is lower than its
+# rectangle, so that it ends above the card's ink edge.
+BOTTOM_BUTTON_BODY = 26.0
+
+
+def button(name, width, height, seed, body_h=None):
     """A button: its label in the small font over three looks stacked in
-    one picture."""
+    one picture, each body_h pixels high from the top of its cell (the
+    whole cell by default)."""
+    body_h = height - 7.5 if body_h is None else body_h
     sheet = Picture(width, height * len(BUTTON_LOOKS))
     for row, (look, top, bottom, ink) in enumerate(BUTTON_LOOKS):
         y0 = row * height
         offset = 1.0 if look == "pressed" else 0.0
-        body = rounded_box(2.5 + offset, y0 + 2.5 + offset, width - 7.0, height - 7.5, 11.0)
-        draw_panel(sheet, body, seed + row, top, bottom, y0 + 2.5 + offset, height - 7.5, ink,
+        body = rounded_box(2.5 + offset, y0 + 2.5 + offset, width - 7.0, body_h, 11.0)
+        draw_panel(sheet, body, seed + row, top, bottom, y0 + 2.5 + offset, body_h, ink,
                    shadow=(0.6, 0.8) if offset else (1.5, 2.0), thickness=1.8)
     sheet.save(os.path.join(OUT, name + ".png"))
 
@@ -171,8 +186,10 @@ def button(name, width, height, seed):
         animation("mouse_button_up", [rect_frame(*cell("hover"), length=100)]),
     ]
     write_text(name + "_looks.xml", animated_sprite(PREFIX + name + ".png", width, height, "mouse_out", looks))
+    # The small font's capitals stand 4 to 19 pixels below the line's top
+    # and its descenders reach 24.5: the label is centred on the body.
     write_text(name + ".xml", text_sprite(width, height, "center", backdrop=PREFIX + name + "_looks.xml",
-                                          top=(height - 26) // 2))
+                                          top=int(round(2.5 + body_h / 2.0 - 14.5))))
 
 
 def input_frame(name, width, height, seed, several_lines=False):
@@ -314,8 +331,8 @@ def make_login_box():
     label("login_box_description.xml", 365, 30)
     label("login_box_input_desc.xml", 145, 21)
     input_frame("login_box_input", 148, 26, 103)
-    button("login_box_wide_button", 148, 43, 104)
-    button("login_box_small_button", 109, 43, 107)
+    button("login_box_wide_button", 148, 43, 104, BOTTOM_BUTTON_BODY)
+    button("login_box_small_button", 109, 43, 107, BOTTOM_BUTTON_BODY)
     checkbox("login_box_remember_me", 200, 50, 110)
     link("login_box_trouble", 341, 21, 112)
 
@@ -333,7 +350,7 @@ def make_register_box():
     input_frame("register_input", 148, 26, 123)
     checkbox("register_checkbox", 200, 25, 125, text=False)
     link("register_agree_terms", 318, 21, 127)
-    button("register_small_button", 109, 43, 129)
+    button("register_small_button", 109, 43, 129, BOTTOM_BUTTON_BODY)
 
 
 def make_upload_box():
@@ -343,7 +360,7 @@ def make_upload_box():
     label("upload_input_desc.xml", 337, 21)
     input_frame("upload_input", 321, 26, 143)
     input_frame("upload_big_input", 320, 108, 145, several_lines=True)
-    button("upload_small_button", 109, 43, 147)
+    button("upload_small_button", 109, 43, 147, BOTTOM_BUTTON_BODY)
 
 
 def make_options_box():

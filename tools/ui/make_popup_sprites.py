@@ -139,8 +139,11 @@ def make_spiral():
                                [animation("spin", frames, loop=True)]))
 
 
-# The message box's button: looks stacked vertically.
+# The message box's button: looks stacked vertically. It stands on the
+# box's bottom edge, as the offline box's buttons do: its body is lower than
+# its 43 pixels, so that it ends above the card's ink edge.
 BUTTON_W, BUTTON_H = 109, 43
+BOTTOM_BUTTON_BODY = 26.0
 BUTTON_LOOKS = [
     ("normal", (252, 247, 230), (230, 216, 182), INK),
     ("hover", (255, 251, 234), (245, 224, 164), (84, 56, 28)),
@@ -174,8 +177,9 @@ def make_button(name, width, height, seed, body_h=None):
         animation("mouse_button_up", [rect_frame(*cell("hover"), length=100)]),
     ]
     write_text(name + "_looks.xml", animated_sprite(PREFIX + name + ".png", width, height, "mouse_out", looks))
-    # The small font's capitals stand 4 to 19 pixels below the line's top.
-    label_top = int(round(2.5 + body_h / 2.0 - 12.0))
+    # The small font's capitals stand 4 to 19 pixels below the line's top
+    # and its descenders reach 24.5: the label is centred on the body.
+    label_top = int(round(2.5 + body_h / 2.0 - 14.5))
     write_text(name + ".xml", text_sprite(width, height, "center", backdrop=PREFIX + name + "_looks.xml",
                                           top=label_top, font=SMALL_FONT))
 
@@ -232,10 +236,8 @@ def make_offline_box():
     # Up to three lines of the small font.
     write_text("offline_text.xml", text_sprite(365, 90, "left", top=-3, font=SMALL_FONT))
     make_checkbox("offline_remember_me", 84)
-    # The buttons stand at the card's bottom edge: their bodies are lower
-    # than their 43 pixels so that they end inside the card's ink line.
-    make_button("offline_wide_button", 148, 43, 87, body_h=30.0)
-    make_button("offline_small_button", 109, 43, 91, body_h=30.0)
+    make_button("offline_wide_button", 148, 43, 87, body_h=BOTTOM_BUTTON_BODY)
+    make_button("offline_small_button", 109, 43, 91, body_h=BOTTOM_BUTTON_BODY)
 
 
 def make_new_star_box():
@@ -255,7 +257,7 @@ def make_new_star_box():
     write_text("new_star_small.xml", text_sprite(315, 30, "left", top=2, font=SMALL_FONT))
     write_text("new_star_close.xml", text_sprite(BUTTON_W, BUTTON_H, "center",
                                                  backdrop=PREFIX + "message_box_button_looks.xml",
-                                                 top=int(round(2.5 + (BUTTON_H - 7.5) / 2.0 - 12.0)),
+                                                 top=int(round(2.5 + BOTTOM_BUTTON_BODY / 2.0 - 14.5)),
                                                  font=SMALL_FONT))
 
 
@@ -291,7 +293,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     make_card()
     make_spiral()
-    make_button("message_box_button", BUTTON_W, BUTTON_H, 71)
+    make_button("message_box_button", BUTTON_W, BUTTON_H, 71, body_h=BOTTOM_BUTTON_BODY)
     make_cursor()
     make_labels()
     make_offline_box()
