@@ -125,6 +125,30 @@ TEST_F( PopUpBoxesDisplayTest, MessageBoxTextOfTwoLinesLeavesTheTitleAndButtonCl
 	EXPECT_GT( InkIn( 251 + 208, 250 + 125, 109, 40 ), 100 ) << "button";
 }
 
+// The descriptions of the kinds of solution, each in the box that its
+// button on the solutions window opens: the text keeps to its two lines,
+// above the button and clear of the paper beside it.
+TEST_F( PopUpBoxesDisplayTest, SolutionDescriptionsKeepAboveTheButton )
+{
+	for( const char* key : { "LOL_YOU_CAN_ONLY", "LOL_CLICKING_THE_BALL", "LOL_DONE_AN_OVERLY" } )
+	{
+		SCOPED_TRACE( key );
+		ASSERT_TRUE( handler->OpenPopUp( POPUP_MESSAGEBOX, { Localize( key ), "", Localize( "LOL_DESCRIPTION" ) } ) );
+		SlideIn();
+		SaveArtefact( std::string( "popups/description_" ) + key + ".png" );
+		EXPECT_GT( InkIn( 251 + 40, 250 + 67, 440, 20 ), 200 ) << "first line";
+		EXPECT_EQ( 0, InkIn( 251 + 40, 250 + 116, 440, 8 ) ) << "between the text and the button";
+		EXPECT_EQ( 0, InkIn( 251 + 40, 250 + 124, 160, 34 ) ) << "left of the button";
+		EXPECT_EQ( 0, InkIn( 251 + 325, 250 + 124, 160, 34 ) ) << "right of the button";
+		handler->ClosePopUp();
+		for( int i = 0; i < 200 && !handler->IsEmpty(); ++i )
+		{
+			RunFrame( 17 );
+			handler->Update();
+		}
+	}
+}
+
 TEST_F( PopUpBoxesDisplayTest, ConnectingBoxAfterItSlidIn )
 {
 	vorn::test::CLogCapture log;
