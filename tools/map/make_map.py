@@ -390,7 +390,9 @@ def hover_card_and_text():
     draw_panel(pic, rounded_box(3, 3, w - 8, h - 8, 9), 91, (255, 252, 240), (238, 228, 200), 3, h - 8, thickness=1.8)
     pic.save(os.path.join(UI, "map_alt_background.png"))
     write(os.path.join(UI, "map_alt_background.xml"), plain_sprite("data/gfx/ui/map_alt_background.png", w, h, 53))
-    tw, th = 260, 36
+    # The name of the level under the pointer, on one line: wide enough for
+    # the longest level name ("Round and Round") with room to spare.
+    tw, th = 320, 36
     plate = Picture(tw, th)
     draw_panel(plate, rounded_box(2, 2, tw - 6, th - 6, 10), 93, (255, 250, 232), (240, 226, 190), 2, th - 6, thickness=1.5)
     plate.save(os.path.join(UI, "map_alt_text_plate.png"))

@@ -1,7 +1,8 @@
 // The first island's map as the player sees it, on a virtual display with
 // the shipped map data and sprites: opened after the first level, with the
 // big star rising, the next route drawn, level 2's thumbnail and name on
-// hover, a scribble and part of it erased, and level 2 chosen. The pictures
+// hover, a scribble and part of it erased, and level 2 chosen; and the
+// hover label, which holds every level's name on its one line. The pictures
 // are kept under artefacts/levelmap/ in the build tree.
 //
 // It runs in a throw-away working folder that sees the repository's data
@@ -27,6 +28,9 @@
 #include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "vorn/gfx/font/font.h"
+#include "vorn/gfx/font/fontalign.h"
+#include "vorn/gfx/textsprite.h"
 #include "vorn/mouse.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
@@ -35,6 +39,7 @@ namespace {
 
 const char* const LEVEL_1 = "data/levels/island1/level1.xml";
 const char* const LEVEL_2 = "data/levels/island1/level2.xml";
+const char* const LEVEL_3 = "data/levels/island1/level3.xml";
 
 class CCallbackRecorder : public IQuilloLevelCallback
 {
@@ -191,6 +196,50 @@ TEST_F(LevelMapDisplayTest, TheFirstIslandAfterTheFirstLevel)
 	Keep( "6_level2_chosen_fading" );
 	Play( 1000 );
 	EXPECT_EQ( std::vector< std::string >{ LEVEL_2 }, callback.calls );
+}
+
+// The label shows the name of the level under the pointer on one line: a
+// name that breaks is cut to its first line. Level 3 has the longest name
+// of the first island; every level's name is laid out as the label lays it
+// out.
+TEST_F(LevelMapDisplayTest, TheHoverLabelHoldsEachLevelsNameOnItsLine)
+{
+	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+	for( const std::string& done : { std::string( CQuilloLevelMap::DEFAULT_LEVEL ), std::string( LEVEL_1 ), std::string( LEVEL_2 ) } )
+		levels->SetLevelCompleted( done, true );
+	CreateLevelCache( LEVEL_3, GetLevelDrawingCacheFile( LEVEL_3 ), GetLevelBigThumbnailFile( LEVEL_3 ), GetLevelSmallThumbnailFile( LEVEL_3 ) );
+	map.reset( new CQuilloLevelMap );
+	map->SetLevelCallback( &callback );
+	map->SetCurrentLevel( LEVEL_2 );
+	map->CreateMap( 1 );
+	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
+	Play( 3000 );
+
+	const CFloatPoint level3 = LevelPosition( 3 );
+	MoveTo( level3.x, level3.y );
+	Play( 200 );
+	Keep( "7_hover_level3" );
+	ASSERT_NE( nullptr, widget->GetHoveredBox() );
+	EXPECT_EQ( "Round and Round", widget->GetHoveredBox()->name );
+
+	vorn::CTextSprite* label = dynamic_cast< vorn::CTextSprite* >( widget->GetHoverText().Get() );
+	ASSERT_NE( nullptr, label );
+	ASSERT_EQ( "Round and Round", label->GetText() );
+	vorn::CFont* font = label->GetFont();
+	ASSERT_NE( nullptr, font );
+	ASSERT_NE( nullptr, font->GetAlignment() );
+	int named = 0;
+	for( int i = 0; i < levels->GetLevelCount(); ++i )
+	{
+		const std::string file = levels->GetLevelFile( i );
+		if( file.empty() )
+			continue;
+		const std::string name = levels->GetLevelName( file );
+		++named;
+		EXPECT_EQ( static_cast< int >( name.size() ), font->GetAlignment()->BreakLine( *font, name, label->GetFontRect(), 0 ) )
+			<< "\"" << name << "\" in a label " << label->GetFontRect().w << " wide";
+	}
+	EXPECT_GE( named, 16 );
 }
 
 } // namespace
