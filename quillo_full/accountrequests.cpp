@@ -1,9 +1,6 @@
 #include "quillo_full/accountrequests.h"
 
-#include "quillo_full/shellopen.h"
-#include "quillo_full/utils/webapi.h"
 #include "quillo_full/webinterface.h"
-#include "vorn/log.h"
 
 namespace quillo {
 
@@ -31,15 +28,7 @@ public:
 
 	void OpenServicePage( const std::string& page ) override
 	{
-		// Without a service the page's name alone is no address to open.
-		const std::string& server = CWebApiData::GetSingleton()->GetUpdateServer();
-		if( server.empty() )
-		{
-			vorn::CLog::GetSingleton()->Warning() << "CWebInterface - no level-sharing service is configured, no page "
-				<< page << " to open" << std::endl;
-			return;
-		}
-		ShellOpen( server + page );
+		CWebInterface::GetSingleton()->OpenServicePage( page );
 	}
 };
 

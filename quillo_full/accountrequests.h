@@ -22,8 +22,7 @@ public:
 		const std::string& passwordAgain, bool termsAccepted, bool welcomeMode ) = 0;
 	virtual void UploadLevel( const std::string& levelFile, const std::string& name, const std::string& description,
 		const std::string& tags ) = 0;
-	// Without a service address the page is no web address, and nothing
-	// opens (ShellOpen logs it).
+	// Without a service the offline box comes instead of the page.
 	virtual void OpenServicePage( const std::string& page ) = 0;
 };
 

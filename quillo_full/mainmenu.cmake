@@ -5,7 +5,7 @@ vorn_library(quillo_mainmenu
     ${CMAKE_CURRENT_LIST_DIR}/loadlevelwidget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mainmenuanimation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quillomainmenutask.cpp
-  DEPS quillo_gameflow quillo_menuwindow quillo_menuwidgets quillo_animations quillo_easing quillo_drawing quillo_sharing
+  DEPS quillo_gameflow quillo_menuwindow quillo_menuwidgets quillo_animations quillo_easing quillo_drawing
     quillo_helpers quillo_solutionstore quillo_progress quillo_online quillo_options quillo_cameraanimation quillo_camera
     vorn_ui vorn_gfx vorn_kernel
 )

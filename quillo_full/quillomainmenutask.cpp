@@ -14,7 +14,6 @@
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillomainmenutaskimpl.h"
 #include "quillo_full/quillomanagertask.h"
-#include "quillo_full/shellopen.h"
 #include "quillo_full/utils/levelstats.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/webapi.h"
@@ -632,13 +631,7 @@ void CMenuImpl::OnPlayground( int )
 {
 	if( myIsLeaving )
 		return;
-	const std::string& address = CWebApiData::GetSingleton()->GetServerAddress();
-	if( address.empty() )
-	{
-		vorn::CLog::GetSingleton()->Warning() << "CQuilloMainMenuTask - no level-sharing service is configured, nothing to open" << std::endl;
-		return;
-	}
-	ShellOpen( address );
+	CWebInterface::GetSingleton()->OpenHomePage();
 }
 
 void CMenuImpl::OnLoginButton( int )

@@ -6,6 +6,7 @@
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillomanagertask.h"
+#include "quillo_full/shellopen.h"
 #include "quillo_full/updatedownloadertask.h"
 #include "quillo_full/utils/md5hex.h"
 #include "quillo_full/utils/webapi.h"
@@ -288,6 +289,28 @@ void CWebInterface::DownloadAndPlayLevel( const std::string& levelId )
 void CWebInterface::OpenRegisterPopUp()
 {
 	Run( "Game::OpenPopUp(\"popup_register\")" );
+}
+
+void CWebInterface::OpenHomePage()
+{
+	if( !ServiceConfigured() )
+	{
+		Offline( "OpenHomePage" );
+		return;
+	}
+	ShellOpen( CWebApiData::GetSingleton()->GetServerAddress() );
+}
+
+void CWebInterface::OpenServicePage( const std::string& page )
+{
+	// Without a page address the page's name alone is no address to open.
+	const std::string& server = CWebApiData::GetSingleton()->GetUpdateServer();
+	if( server.empty() )
+	{
+		Offline( "OpenServicePage" );
+		return;
+	}
+	ShellOpen( server + page );
 }
 
 void CWebInterface::StartDownload( const std::string& url, const std::string& line, const std::string& file )

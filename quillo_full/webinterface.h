@@ -68,6 +68,11 @@ public:
 	// An id that is not a web id is refused with a log line.
 	void DownloadAndPlayLevel( const std::string& levelId );
 	void OpenRegisterPopUp();
+	// The service's home page in the browser; a page of the service
+	// ("lost_password.php", "terms_of_use.php") under its page address.
+	// Without a service the offline box says that the game plays offline.
+	void OpenHomePage();
+	void OpenServicePage( const std::string& page );
 
 	// A file whose root is not "UserInfo", or whose "remember_me" is none
 	// of "0", "1", "false" and "true", is kept beside before it is saved

@@ -13,7 +13,7 @@
 #   holds remember-me, the address and a password, both scrambled; opened
 #   again, the box shows the address (closed untouched, it writes the same
 #   address again); the trouble link without a service address opens
-#   nothing.
+#   nothing in the browser but the offline box.
 # - Options: a dragged music slider sets the music volume at once;
 #   fullscreen ticked and closed turns the window to mode 2, which the
 #   options file keeps, and after a restart the box opens ticked.
@@ -121,14 +121,16 @@ password="$(element_text "$user_info" Password)"
 grep -q "anna@example.com\|secret words" "$user_info" && fail "the user-info file holds the address or the password in the clear"
 grep -q "anna@example.com\|secret words" "$log" && fail "log.txt holds the address or the password"
 
-# Opened again: the address is there; the trouble link opens nothing
-# without a service address; Escape writes the same address again.
+# Opened again: the address is there; the trouble link opens nothing in
+# the browser without a service address but the offline box; closing that
+# box writes the same address again.
 next_box hand_click 840 45
 keep_shot login_again
 [ "$(ink_in login_again 351 367 146 24)" -gt 20 ] || fail "the e-mail input is empty when the box opens again"
 # The trouble link: (276 + 64, 250 + 186), 341 x 21.
-hand_click 420 446
-sleep 1
+offline="$(log_count "Pop-up asked for: popup_offline")"
+next_box hand_click 420 446
+more_lines "Pop-up asked for: popup_offline" "$offline" || fail "the trouble link showed no offline box"
 [ -s "$work/opened" ] && fail "the trouble link opened something without a service address: $(cat "$work/opened")"
 hand_key Escape
 settle

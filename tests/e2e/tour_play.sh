@@ -147,7 +147,10 @@ tour_menus() {
   wait_log "Pop-up in place" || fail "no message box"
   keep_shot signup_error
   expect_box "Return on the message box" popup_register hand_key Return
-  expect_line "the terms of use" "no page terms_of_use.php to open" hand_click 800 608
+  # Without a service the terms of use show the offline box, as logging in
+  # does; its Play offline leaves the welcome offer as it was.
+  expect_box "the terms of use" popup_offline hand_click 800 608
+  expect_line "the offline box's Play offline" "Pop-ups closed" hand_click 638 485
   read -r sx sy < <(sprite_centre data/gfx/ui/skip_registeration.xml)
   expect_line "Skip for now" "CQuilloMainMenuTask - logo" hand_click "$sx" "$sy"
   to_main_menu menu
@@ -164,12 +167,15 @@ tour_menus() {
   expect_line "Escape on the credits" "Pop-ups closed" hand_key Escape
 
   # --- the online service: Shared levels and Log in -----------------------
-  expect_line "Shared levels" "no level-sharing service is configured, nothing to open" hand_click 178 720
+  expect_box "Shared levels" popup_offline hand_click 178 720
+  keep_shot shared_levels
+  expect_line "the offline box's Play offline" "Pop-ups closed" hand_click 638 485
   expect_box "Log in" popup_login hand_click 840 45
   keep_shot login
   expect_line "the login box's Log in with nothing typed" "Message box: Error: - Please enter an e-mail address." hand_click 653 487
   expect_box "Return on the message box" popup_login hand_key Return
-  expect_line "Trouble signing in?" "no page" hand_click 443 443
+  expect_box "Trouble signing in?" popup_offline hand_click 443 443
+  expect_box "the offline box's Cancel" popup_login hand_click 500 485
   # Typed into the inputs, Return is the input's own and logs in.
   hand_click 422 377
   hand_type "ann@example.org"

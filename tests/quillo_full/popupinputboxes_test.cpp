@@ -343,19 +343,27 @@ TEST_F( InputBoxTest, LoginBoxLinksAndButtons )
 }
 
 // The trouble link and the terms of use are pages of the service: with
-// none configured (the shipped server file names none) nothing opens, and a
-// warning, not an error, says why.
-TEST( ServicePageTest, WithoutAServiceNoPageOpensAndNoErrorIsLogged )
+// none configured (the shipped server file names none) each shows the
+// offline box, as logging in does, and no error is logged.
+TEST( ServicePageTest, WithoutAServiceThePagesShowTheOfflineBox )
 {
 	IAccountRequests* const before = SetAccountRequests( nullptr );
 	ASSERT_TRUE( CWebApiData::GetSingleton()->GetUpdateServer().empty() ) << "the repository's server file names a service";
-	vorn::test::CLogCapture log;
+	std::vector< std::string > lines;
+	CWebInterface::GetSingleton()->SetLineRunner( [ &lines ]( const std::string& line ) { lines.push_back( line ); } );
 	for( const char* page : { "terms_of_use.php", "lost_password.php" } )
+	{
+		SCOPED_TRACE( page );
+		lines.clear();
+		vorn::test::CLogCapture log;
 		AccountRequests().OpenServicePage( page );
-	for( const auto& line : log.Lines() )
-		EXPECT_LT( line.second, vorn::CLog::LINE_ERROR ) << line.first;
-	EXPECT_TRUE( log.Contains( "CWebInterface - no level-sharing service is configured, no page terms_of_use.php to open" ) )
-		<< log.Joined();
+		EXPECT_EQ( std::vector< std::string >{ "Game::OpenPopUp(\"popup_offline\")" }, lines );
+		for( const auto& line : log.Lines() )
+			EXPECT_LT( line.second, vorn::CLog::LINE_ERROR ) << line.first;
+		EXPECT_TRUE( log.Contains( "CWebInterface::OpenServicePage - no level-sharing service is configured, the game plays offline" ) )
+			<< log.Joined();
+	}
+	CWebInterface::Delete();
 	SetAccountRequests( before );
 }
 

@@ -565,11 +565,15 @@ TEST_F(MainMenuClickTest, LogInOpensTheLoginBox)
 	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
 }
 
-TEST_F(MainMenuClickTest, SharedLevelsOpensNothingWithoutAService)
+// Without a service the offline box says that the game plays offline, as
+// Log in's box does when a login is tried.
+TEST_F(MainMenuClickTest, SharedLevelsShowsTheOfflineBoxWithoutAService)
 {
 	Start( false );
+	game->Clear();
 	CLogCapture log;
 	Click( impl()->GetPlaygroundButton(), 60, 690 );
+	EXPECT_EQ( 1, game->Count( "OpenPopUp(\"popup_offline\")" ) ) << log.Joined();
 	EXPECT_TRUE( Logged( log, "no level-sharing service is configured" ) );
 	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
 	EXPECT_FALSE( impl()->IsLeaving() );

@@ -363,6 +363,9 @@ TEST_F( WebInterfaceTest, WithoutAServiceTheGamePlaysOffline )
 		[ this ]() { web->CreateAccount( "a@b.c", "anna", "p", "p", true, false ); },
 		[ this ]() { web->OpenUploadPopUp( "level.png" ); },
 		[ this ]() { web->DownloadAndPlayLevel( "L1" ); },
+		[ this ]() { web->OpenHomePage(); },
+		[ this ]() { web->OpenServicePage( "lost_password.php" ); },
+		[ this ]() { web->OpenServicePage( "terms_of_use.php" ); },
 	};
 	for( size_t i = 0; i < requestsOfThePlayer.size(); ++i )
 	{
