@@ -23,5 +23,5 @@ vorn_test(quillo_tutorials_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 # frames are kept under artefacts/tutorial/ in the build tree.
 quillo_display_test(quillo_tutorial_display_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/tutorial_display_test.cpp
-  DEPS quillo_tutorials quillo_world quillo_gameplay quillo_collisionrules
+  DEPS quillo_tutorials quillo_world quillo_gameplay quillo_gameplaycommands quillo_collisionrules
 )

@@ -1,16 +1,23 @@
 // The first page of the draw-a-box tutorial over the first level, through
 // the OpenGL back end: nothing at first, the card fading in, the card with
 // its words, the card fading out once the player has drawn, and the level
-// alone again. The frames are kept under artefacts/tutorial/.
+// alone again; and the levels whose trick the level alone does not show,
+// each starting its own page as it starts. The frames are kept under
+// artefacts/tutorial/.
 
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/recognizedshape.h"
+#include "quillo_full/scriptedevents.h"
 #include "quillo_full/tutorialdrawabox.h"
+#include "quillo_full/tutorialgeneric.h"
 #include "quillo_full/tutorialrunner.h"
+#include "tests/quillo_full/gameplaytestowner.h"
 #include "tests/quillo_full/leveldisplaytestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "vorn/tasks/fakethread.h"
 
 namespace quillo {
@@ -129,6 +136,64 @@ TEST_F(TutorialDisplayTest, TheFirstPageFadesInOverTheLevelAndOutOnceTheBoxIsDra
 	Keep( "page_gone.png" );
 	EXPECT_LE( Difference( level ), 1 ) << "the level as it was";
 	EXPECT_FALSE( Tutorial().GetPageSprite().IsValid() ) << "the next page waits its 2000 ms";
+}
+
+// A level whose trick a player cannot see in it: the tutorial page it
+// starts as it starts, like the first level's, and its picture.
+struct STrickLevel
+{
+	const char* level;
+	const char* picture;
+};
+
+TEST_F(TutorialDisplayTest, LevelsWithAHiddenTrickTeachItOnAPageOfTheirOwn)
+{
+	const STrickLevel levels[] = {
+		{ "data/levels/island1/level8.xml", "trap_door" },
+		{ "data/levels/island2/level14.xml", "ramp_from_the_pin" },
+		{ "data/levels/island2/level15.xml", "magic_gate" },
+	};
+	// The level's "Game::" lines reach a gameplay of the test's, which notes
+	// the tutorials asked for.
+	test::CTestGameplay owner;
+	test::GetTestGameTask();
+	test::CTestGameTask::ourOwner = &owner;
+	for( const STrickLevel& entry : levels )
+	{
+		SCOPED_TRACE( entry.level );
+		vorn::test::CLogCapture log;
+		owner.tutorials.clear();
+		ASSERT_TRUE( task->LoadLevel( entry.level ) );
+		task->Update( 0 );
+		task->GetScriptedEvents()->OnStartup();
+		ASSERT_EQ( 1u, owner.tutorials.size() ) << "the level starts no tutorial";
+		ASSERT_TRUE( StartTutorialRunner( runner, owner.tutorials[ 0 ], false ) );
+		CTutorialGeneric* tutorial = dynamic_cast< CTutorialGeneric* >( runner.Get() );
+		ASSERT_NE( nullptr, tutorial );
+		ASSERT_FALSE( tutorial->GetPages().empty() );
+		EXPECT_EQ( ITutorialRunner::EVENT_DRAW_OBJECT, tutorial->GetPages().front().eventTrigger )
+			<< "the page leaves when the player draws";
+
+		Frames( 30 );
+		const int inkBefore = Count( CARD_X, CARD_Y, 70, IsLetterInk );
+		while( tutorial->GetElapsed() < 4000 )
+			Frame();
+		ReadFrame();
+		Keep( std::string( entry.picture ) + "_page.png" );
+		ASSERT_TRUE( tutorial->GetPageSprite().IsValid() );
+		EXPECT_GT( Count( CARD_X, CARD_Y, 70, IsLetterInk ), inkBefore + 200 ) << "the words on the card";
+		EXPECT_EQ( 0, CountWhole( IsColourKey ) );
+		for( const auto& line : log.Lines() )
+			EXPECT_LT( line.second, vorn::CLog::LINE_WARNING ) << line.first;
+
+		// The player draws: the page goes, and with it the tutorial.
+		runner->OnDrawObject( SHAPE_BOX );
+		Frames( 120 );
+		EXPECT_TRUE( runner->IsFinished() );
+		runner = nullptr;
+		Frames( 1 );
+	}
+	test::CTestGameTask::ourOwner = nullptr;
 }
 
 } // namespace

@@ -26,7 +26,10 @@ rubbed out, a drawing that opens the door), so that nothing is lost before
 the player has looked at the level.
 
 The draw-a-box level starts the game's draw-a-box tutorial and level 6 the
-pins-and-ropes tutorial of data/tutorials/ as they start (event_startup).
+pins-and-ropes tutorial of data/tutorials/ as they start (event_startup);
+levels 8, 14 and 15, whose trick the level alone does not show (a drawing
+opens the trap door, the ramp must start at the pin, a drawing opens the
+gate), start a tutorial page of their own.
 
 Run from anywhere: python3 tools/levels/make_levels.py
 """
@@ -637,6 +640,7 @@ def level8():
     lv.set_ball(-7.3, -3.3 - BALL_RADIUS)
     lv.star(12, 3.0 - 1.1)
     lv.event("event_drawanobject", 'Game::PhysicsRemoveAllJoints(trapdoor)')
+    lv.event("event_startup", "Game::TutorialStart(data/tutorials/tutorial_trap_door.xml)")
     return lv
 
 
@@ -748,6 +752,7 @@ def level14():
     lv.set_ball(-14.5, -6.0 - BALL_RADIUS)
     lv.star(10.6, -4.3)
     lv.flower(-14, -6.0)
+    lv.event("event_startup", "Game::TutorialStart(data/tutorials/tutorial_ramp_from_the_pin.xml)")
     return lv
 
 
@@ -769,6 +774,7 @@ def level15():
     lv.set_ball(-14.5, -4.0 - BALL_RADIUS)
     lv.star(10, 1.5 - 1.1)
     lv.event("event_drawanobject", "Game::PhysicsSetCollisionBetween(magic_gate, da_ball, 0)")
+    lv.event("event_startup", "Game::TutorialStart(data/tutorials/tutorial_magic_gate.xml)")
     return lv
 
 

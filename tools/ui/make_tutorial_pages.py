@@ -12,7 +12,14 @@ Writes, relative to the repository root, under data/tutorials/:
   text_use_spacebar_to .png/.xml   the four pages of the draw-a-box tutorial
   text_draw_a_pin, text_draw_a_rope, text_click_the_ball .png/.xml
                                    pages of the pins-and-ropes tutorial
-  tutorial_pins_and_ropes.xml      that tutorial ("TutorialGeneric")
+  text_draw_to_open_the_door, text_ramp_from_the_pin,
+  text_draw_to_open_the_gate .png/.xml
+                                   the pages of the trap door, the ramp on
+                                   the pin and the magic gate, tricks that
+                                   a level alone does not show
+  tutorial_pins_and_ropes.xml, tutorial_trap_door.xml,
+  tutorial_ramp_from_the_pin.xml, tutorial_magic_gate.xml
+                                   those tutorials ("TutorialGeneric")
 
 Run from anywhere: python3 tools/ui/make_tutorial_pages.py
 Only the standard library is used.
@@ -235,6 +242,98 @@ def ball_picture(picture):
                               (96 + 18 * math.cos(a), 84 + 18 * math.sin(a))], 55 + i, width=1.8)
 
 
+EARTH = (150, 110, 70)
+WOOD = (214, 170, 110)
+STONE = (170, 166, 158)
+PIN = (200, 40, 34)
+# The brass of the game's own pins that a level sets in the ground.
+BRASS = (222, 176, 70)
+GLINT = (200, 140, 40)
+
+
+def block(picture, left, top, width, height, colour, seed):
+    shape = hand_drawn(rounded_box(left, top, width, height, 3.0), seed, 0.4)
+    picture.paint(fill_of(shape), colour)
+    inked(picture, shape, seed, thickness=1.5)
+
+
+def plank_between(picture, a, b, seed, radius=4.0):
+    shape = hand_drawn(capsule(a[0], a[1], b[0], b[1], radius), seed, 0.3)
+    picture.paint(fill_of(shape), WOOD)
+    inked(picture, shape, seed, thickness=1.5)
+
+
+def pin_at(picture, x, y, seed, radius=5.5, colour=PIN):
+    pin = hand_drawn(disc(x, y, radius), seed, 0.3)
+    picture.paint(fill_of(pin), colour)
+    inked(picture, pin, seed, thickness=1.3)
+
+
+def small_ball(picture, x, y, seed, radius=9.0):
+    ball = hand_drawn(disc(x, y, radius), seed, 0.3)
+    picture.paint(fill_of(ball), radial((255, 120, 100), (196, 34, 30), x - 3, y - 3, radius * 1.3))
+    inked(picture, ball, seed, thickness=1.5)
+
+
+def glint(picture, x, y, seed):
+    for line in ([(x - 5, y), (x + 5, y)], [(x, y - 5), (x, y + 5)]):
+        pencil_line(picture, line, seed, width=1.6, ink=GLINT)
+
+
+def trap_door_picture(picture):
+    # A little box drawn anywhere, and the door under the ball swung open
+    # from its pin: the ball drops down the shaft.
+    corners = [(24, 28), (50, 27), (51, 52), (25, 53), (24, 32)]
+    points = []
+    for a, b in zip(corners, corners[1:]):
+        points.extend(along(a, b, 4)[:-1])
+    points.append(corners[-1])
+    pencil_line(picture, points, 81, width=2.6, ink=(150, 70, 36))
+    block(picture, 18, 86, 40, 44, EARTH, 82)
+    block(picture, 104, 86, 44, 44, EARTH, 83)
+    # Where the door lay, and how it swung.
+    for i in range(3):
+        a = math.radians(180 + 12 * i)
+        b = math.radians(187 + 12 * i)
+        pencil_line(picture, [(104 + 44 * math.cos(a), 88 - 44 * math.sin(a)),
+                              (104 + 44 * math.cos(b), 88 - 44 * math.sin(b))], 84 + i, width=1.3)
+    plank_between(picture, (104, 88), (76, 124), 88)
+    pin_at(picture, 104, 88, 89)
+    small_ball(picture, 80, 70, 90)
+    for i, x in enumerate((74, 80, 86)):
+        pencil_line(picture, [(x, 44), (x, 54)], 91 + i, width=1.3)
+
+
+def ramp_from_the_pin_picture(picture):
+    # The brass pin in the ground and a ramp drawn from it up to the cliff,
+    # where it leans; an arrow points at the pin.
+    ground = hand_drawn(handdrawn.polygon([(18, 114), (112, 120), (112, 132), (18, 132)]), 101, 0.3)
+    picture.paint(fill_of(ground), EARTH)
+    inked(picture, ground, 101, thickness=1.5)
+    block(picture, 112, 30, 34, 102, STONE, 102)
+    plank_between(picture, (46, 116), (112, 52), 103, radius=4.5)
+    pin_at(picture, 46, 116, 104, radius=6.0, colour=BRASS)
+    pencil_line(picture, [(22, 80), (38, 106)], 105, width=2.0, ink=ACCENT)
+    pencil_line(picture, [(38, 106), (38, 96)], 106, width=2.0, ink=ACCENT)
+    pencil_line(picture, [(38, 106), (29, 101)], 107, width=2.0, ink=ACCENT)
+
+
+def magic_gate_picture(picture):
+    # A scribble, and the stone gate glinting as it lets the ball through.
+    scribble = [(24, 42), (30, 30), (36, 44), (42, 30), (48, 44), (54, 32)]
+    pencil_line(picture, scribble, 121, width=2.4, ink=(150, 70, 36))
+    ground = hand_drawn(handdrawn.polygon([(18, 114), (146, 114), (146, 132), (18, 132)]), 122, 0.3)
+    picture.paint(fill_of(ground), EARTH)
+    inked(picture, ground, 122, thickness=1.5)
+    block(picture, 92, 40, 20, 74, STONE, 123)
+    for y in (50, 100):
+        dot = hand_drawn(disc(102, y, 3.0), 124 + y, 0.2)
+        picture.paint(fill_of(dot), INK)
+    for i, (x, y) in enumerate([(80, 34), (124, 30), (126, 72), (80, 78)]):
+        glint(picture, x, y, 130 + i)
+    small_ball(picture, 56, 104, 135)
+
+
 # --- pages -------------------------------------------------------------------
 
 PAGES = [
@@ -245,15 +344,24 @@ PAGES = [
     ("text_draw_a_pin", pin_picture, ["Pin it!", "Draw a small dot on a shape to pin it."]),
     ("text_draw_a_rope", rope_picture, ["Tie a rope", "Draw a line from one pin to another."]),
     ("text_click_the_ball", ball_picture, ["Push the ball", "Click the ball to give it a little push."]),
+    ("text_draw_to_open_the_door", trap_door_picture, ["Draw to open it", "Any drawing opens the trap door under the ball."]),
+    ("text_ramp_from_the_pin", ramp_from_the_pin_picture, ["Start at the pin", "Draw the ramp from the pin in the ground to the cliff."]),
+    ("text_draw_to_open_the_gate", magic_gate_picture, ["Draw to open it", "Any drawing opens the gate. Then click the ball."]),
 ]
 
-# The pins-and-ropes tutorial: each page waits for its action; the last one
-# also leaves by itself after a while.
-GENERIC = [
-    ("text_draw_a_pin", "event_draw_pin", 0, False),
-    ("text_draw_a_rope", "event_draw_rope", 0, False),
-    ("text_click_the_ball", "event_ball_click_left", 12000, True),
-]
+# The tutorials of files. Pins and ropes: each page waits for its action;
+# the last one also leaves by itself after a while. The trap door, the ramp
+# on the pin and the magic gate: one page that leaves when the player draws.
+GENERIC = {
+    "tutorial_pins_and_ropes": [
+        ("text_draw_a_pin", "event_draw_pin", 0, False),
+        ("text_draw_a_rope", "event_draw_rope", 0, False),
+        ("text_click_the_ball", "event_ball_click_left", 12000, True),
+    ],
+    "tutorial_trap_door": [("text_draw_to_open_the_door", "event_draw_object", 0, False)],
+    "tutorial_ramp_from_the_pin": [("text_ramp_from_the_pin", "event_draw_object", 0, False)],
+    "tutorial_magic_gate": [("text_draw_to_open_the_gate", "event_draw_object", 0, False)],
+}
 
 
 def sprite_file(name):
@@ -273,13 +381,13 @@ def make_page(index, name, draw_picture, lines):
     handdrawn.write_text(OUT, name + ".xml", sprite_file(name))
 
 
-def make_generic():
+def make_generic(tutorial, pages):
     lines = ["<TutorialGeneric>"]
-    for name, event, timeout, use_timeout in GENERIC:
+    for name, event, timeout, use_timeout in pages:
         lines.append('  <TutorialPage image_filename="data/tutorials/%s.xml" event_trigger="%s" timeout="%d" use_timeout="%d"/>'
                      % (name, event, timeout, 1 if use_timeout else 0))
     lines.append("</TutorialGeneric>")
-    handdrawn.write_text(OUT, "tutorial_pins_and_ropes.xml", "\n".join(lines) + "\n")
+    handdrawn.write_text(OUT, tutorial + ".xml", "\n".join(lines) + "\n")
 
 
 def main():
@@ -288,7 +396,8 @@ def main():
     for index, (name, draw_picture, lines) in enumerate(PAGES):
         if not only or name in only:
             make_page(index, name, draw_picture, lines)
-    make_generic()
+    for tutorial, pages in GENERIC.items():
+        make_generic(tutorial, pages)
 
 
 if __name__ == "__main__":
