@@ -58,6 +58,17 @@ expect_box() {
   sleep 0.6
 }
 
+# The action opens a message box with the text, and it comes to its place:
+# Return pressed while it still slides in is taken by nothing.
+expect_message() {
+  local what="$1" text="$2" before
+  shift 2
+  before="$(log_count "Pop-up in place")"
+  expect_line "$what" "Message box: $text" "$@"
+  wait_more "Pop-up in place" "$before" 1200 || fail "the message box did not come to its place after $what"
+  sleep 0.6
+}
+
 # How many pixels of the rectangle differ between two snapshots: every
 # pixel, so that a line of one pixel shows.
 changed() {
@@ -143,8 +154,7 @@ keep welcome
 
 tour_menus() {
   # --- the welcome offer's sign-up box ----------------------------------
-  expect_line "the sign-up box's Submit" "Message box: Error: - Please enter an e-mail address." hand_click 951 662
-  wait_log "Pop-up in place" || fail "no message box"
+  expect_message "the sign-up box's Submit" "Error: - Please enter an e-mail address." hand_click 951 662
   keep_shot signup_error
   expect_box "Return on the message box" popup_register hand_key Return
   # Without a service the terms of use show the offline box, as logging in
@@ -172,7 +182,7 @@ tour_menus() {
   expect_line "the offline box's Play offline" "Pop-ups closed" hand_click 638 485
   expect_box "Log in" popup_login hand_click 840 45
   keep_shot login
-  expect_line "the login box's Log in with nothing typed" "Message box: Error: - Please enter an e-mail address." hand_click 653 487
+  expect_message "the login box's Log in with nothing typed" "Error: - Please enter an e-mail address." hand_click 653 487
   expect_box "Return on the message box" popup_login hand_key Return
   expect_box "Trouble signing in?" popup_offline hand_click 443 443
   expect_box "the offline box's Cancel" popup_login hand_click 500 485
