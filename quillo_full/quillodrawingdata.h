@@ -152,8 +152,9 @@ public:
 	void Clear();
 
 	const std::vector< CQuilloDrawingData* >& GetDrawings() const { return myDrawings; }
-	// The list itself, for code that reorders or removes members; whoever
-	// takes a member out of it owns that member.
+	// The list itself, for code that reorders, removes or adds members (one
+	// added here skips AddDrawing's checks); whoever takes a member out of
+	// it owns that member.
 	std::vector< CQuilloDrawingData* >& GetDrawings() { return myDrawings; }
 
 	const Vec2i& GetMoveByOffset() const { return myMoveBy; }

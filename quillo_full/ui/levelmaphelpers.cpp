@@ -4,6 +4,7 @@
 
 #include "quillo_full/camera.h"
 #include "quillo_full/locales.h"
+#include "quillo_full/quillodrawingdata.h"
 #include "vorn/consolequote.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -113,6 +114,16 @@ float DistanceToSegment( const vorn::math::CVector2< float >& a, const vorn::mat
 vorn::CRect< int > MakeCenteredRect( const CMapPoint& centre, int width, int height )
 {
 	return vorn::CRect< int >( static_cast< int >( centre.x - width * 0.5 ), static_cast< int >( centre.y - height * 0.5 ), width, height );
+}
+
+void AddMapRoute( CQuilloDrawingDataCollection& routes, CQuilloDrawingData* route )
+{
+	if( route == nullptr )
+		return;
+	if( route->GetPoints().empty() )
+		delete route;
+	else
+		routes.GetDrawings().push_back( route );
 }
 
 vorn::math::CVector2< float > MapToDisplay( const vorn::math::CVector2< float >& point )

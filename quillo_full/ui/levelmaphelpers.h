@@ -9,6 +9,9 @@
 
 namespace quillo {
 
+class CQuilloDrawingData;
+class CQuilloDrawingDataCollection;
+
 // The small rules of the island map that its views share.
 
 // Whether an entry is a gate onto the sea map for the route rules: a sea exit,
@@ -67,6 +70,14 @@ vorn::CRect< int > MakeCenteredRect( const CMapPoint& centre, int width, int hei
 // the localized text and title, each quoted; "" when a text cannot be
 // quoted. The map composes it and does not run it.
 std::string MakeCannotAccessLine();
+
+// Hands a route the map drew itself (between two levels, or between two
+// islands on the sea) to the picture of routes, which owns it from then on;
+// null adds nothing, and a route without points is deleted. The picture's
+// own AddDrawing is for strokes read from a level: it takes a stroke that
+// starts right of x = 2048 for damage, and the second island and its routes
+// lie there.
+void AddMapRoute( CQuilloDrawingDataCollection& routes, CQuilloDrawingData* route );
 
 // Where a map point shows on the display through the game's camera (turn
 // left out): the inverse of CCamera::DisplayToScreen.

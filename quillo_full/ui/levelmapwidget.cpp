@@ -1,7 +1,6 @@
 #include "quillo_full/ui/levelmapwidget.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "quillo_full/blackfader.h"
 #include "quillo_full/camera.h"
@@ -120,24 +119,12 @@ protected:
 	}
 };
 
-// A route's stroke, kept from the origin of the routes' drawing.
-CQuilloDrawingData* MakeRouteDrawing( const std::vector< CPathPoint >& points, bool light, const Vec2i& origin )
+CQuilloDrawingData* MakeRouteDrawing( const std::vector< CPathPoint >& points, bool light )
 {
 	CQuilloDrawingData* drawing = new CQuilloDrawingData( points, light ? LIGHT_ROUTE : DARK_ROUTE, Vec2i( 0, 0 ) );
-	drawing->MoveBy( Vec2f( static_cast< float >( -origin.x ), static_cast< float >( -origin.y ) ) );
 	if( light )
 		drawing->SetBrushFile( ROUTE_BRUSH );
 	return drawing;
-}
-
-// The drawing reader takes a stroke that starts right of x = 2048 for
-// damage: the routes of an island lying there are kept from the whole
-// screen width left of its first level, which their picture adds back.
-Vec2i RouteOrigin( const CMapPoint& firstLevel )
-{
-	const int width = 1024;
-	const int x = static_cast< int >( std::floor( static_cast< float >( firstLevel.x ) / width ) ) * width;
-	return Vec2i( x, 0 );
 }
 
 } // end of anonymous namespace
@@ -608,8 +595,6 @@ void CLevelMapWidget::DrawConnections()
 	myRouteDrawing = new CQuilloDrawingDataCollection;
 	myNextRouteDrawing = new CQuilloDrawingDataCollection;
 	bool hasNext = false;
-	bool hasOrigin = false;
-	Vec2i origin( 0, 0 );
 	for( const CLevelConnection& connection : myConnections )
 	{
 		if( !IsLevel( connection.myFirst ) || !IsLevel( connection.mySecond ) )
@@ -621,21 +606,14 @@ void CLevelMapWidget::DrawConnections()
 		const bool touches = RouteTouchesCurrentLevel( *a, *b, myCurrentLevel );
 		if( touches && b->myLevelFilename == myCurrentLevel )
 			std::swap( a, b );
-		if( !hasOrigin )
-		{
-			hasOrigin = true;
-			origin = RouteOrigin( a->myGfxPosition );
-			myRouteDrawing->SetMoveByOffset( origin );
-			myNextRouteDrawing->SetMoveByOffset( origin );
-		}
 		const bool light = GetRouteStyle( *a, *b, myCurrentLevel ) == ROUTE_LIGHT;
 		const std::vector< CPathPoint > points = light
 			? MakeWanderingLine( a->myGfxPosition, b->myGfxPosition )
 			: MakeHatchedLine( a->myGfxPosition, b->myGfxPosition );
-		myRouteDrawing->AddDrawing( MakeRouteDrawing( points, light, origin ) );
+		AddMapRoute( *myRouteDrawing, MakeRouteDrawing( points, light ) );
 		if( touches )
 		{
-			myNextRouteDrawing->AddDrawing( MakeRouteDrawing( MakeHatchedLine( a->myGfxPosition, b->myGfxPosition ), false, origin ) );
+			AddMapRoute( *myNextRouteDrawing, MakeRouteDrawing( MakeHatchedLine( a->myGfxPosition, b->myGfxPosition ), false ) );
 			hasNext = true;
 		}
 	}

@@ -6,11 +6,13 @@
 
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/ui/islandselector.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/tasks/taskrecorder.h"
 
 namespace quillo {
@@ -267,6 +269,38 @@ TEST_F(IslandSelectorTest, ThroughASeaExitTheExitRouteIsDrawnFirstAndTheOthersTw
 	sea->ShowRoutes( 1, false );
 	EXPECT_EQ( sea->GetClockMs() + 50, sea->GetRouteTime( 0 ) );
 	EXPECT_EQ( nullptr, sea->GetRouteDrawing( 1 ) );
+}
+
+// The second island lies right of x = 2048 on the sea, as the shipped one
+// does: the routes from it, the way back to the first island and its own
+// exit route, start there and are drawn without a line about a damaged
+// drawing.
+TEST_F(IslandSelectorTest, TheRoutesFromAnIslandFarRightAreTakenWithoutDamageLines)
+{
+	WriteFile( "data/map/sea_routes.xml",
+		"<SeaRoutesHandler>"
+		"<SeaRoute island1=\"1\" island2=\"2\"><DrawData version=\"1.3.1\"><Points><DrawData>590,170;1400,600;2115,1750;</DrawData></Points></DrawData></SeaRoute>"
+		"<SeaRoute island1=\"22\" island2=\"2\"><DrawData version=\"1.3.1\"><Points><DrawData>2160,1900;2115,1750;</DrawData></Points></DrawData></SeaRoute>"
+		"</SeaRoutesHandler>" );
+	SetStars( 71, 71 );
+	Build( false );
+	const struct
+	{
+		int slot;
+		float firstX;
+		const char* what;
+	} routes[] = { { 0, 2115, "the way back to the first island" }, { 1, 2160, "the exit route" } };
+	vorn::test::CLogCapture log;
+	sea->ShowRoutes( 2, true );
+	for( const auto& route : routes )
+	{
+		const CQuilloDrawingDataCollection* drawing = sea->GetRouteDrawing( route.slot );
+		ASSERT_NE( nullptr, drawing ) << route.what;
+		ASSERT_EQ( 1u, drawing->GetDrawings().size() ) << route.what;
+		ASSERT_FALSE( drawing->GetDrawings()[ 0 ]->GetPoints().empty() ) << route.what;
+		EXPECT_EQ( route.firstX, drawing->GetDrawings()[ 0 ]->GetPoints().front().x + drawing->GetMoveByOffset().x ) << route.what;
+	}
+	EXPECT_EQ( "", log.Joined() ) << "no line for routes the map made itself";
 }
 
 } // namespace

@@ -841,21 +841,7 @@ protected:
 	void SetUp() override
 	{
 		LevelMapTest::SetUp();
-		std::string map = "<MapData>";
-		const struct
-		{
-			const char* file;
-			int x, y, island;
-		} levels[] = { { LEVEL_A, 200, 400, 1 }, { LEVEL_B, 500, 400, 1 }, { LEVEL_C, 800, 400, 1 },
-			{ LEVEL_D, 1200, 400, 2 }, { LEVEL_E, 1200, 700, 0 } };
-		for( int i = 0; i < 5; ++i )
-		{
-			map += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"" + std::to_string( levels[ i ].island ) + "\"><LevelFilename>"
-				+ levels[ i ].file + "</LevelFilename><GfxPosition x=\"" + std::to_string( levels[ i ].x ) + "\" y=\"" + std::to_string( levels[ i ].y ) + "\"/></LevelEntry>";
-		}
-		map += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/>"
-			"<Connection id_first=\"2\" id_second=\"3\"/><Connection id_first=\"3\" id_second=\"4\"/></MapData>";
-		WriteFile( "data/map/map_data.xml", map );
+		WriteMap( 1200 );
 		WriteFile( EDIT_BUTTON, "image" );
 		factory->AddImage( EDIT_BUTTON, 58, 58 );
 		DebugOptions().mapEditing = true;
@@ -869,6 +855,27 @@ protected:
 		vorn::ui::SetUseScreenCoordinates( true );
 		delete vorn::ui::CDesktopWidget::GetSingleton();
 		LevelMapTest::TearDown();
+	}
+
+	// Levels a, b and c in a row on island 1, d on island 2 at x
+	// secondIslandX, e below d with no island yet, joined in that order.
+	static void WriteMap( int secondIslandX )
+	{
+		std::string map = "<MapData>";
+		const struct
+		{
+			const char* file;
+			int x, y, island;
+		} levels[] = { { LEVEL_A, 200, 400, 1 }, { LEVEL_B, 500, 400, 1 }, { LEVEL_C, 800, 400, 1 },
+			{ LEVEL_D, secondIslandX, 400, 2 }, { LEVEL_E, 1200, 700, 0 } };
+		for( int i = 0; i < 5; ++i )
+		{
+			map += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"0\" island_id=\"" + std::to_string( levels[ i ].island ) + "\"><LevelFilename>"
+				+ levels[ i ].file + "</LevelFilename><GfxPosition x=\"" + std::to_string( levels[ i ].x ) + "\" y=\"" + std::to_string( levels[ i ].y ) + "\"/></LevelEntry>";
+		}
+		map += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/>"
+			"<Connection id_first=\"2\" id_second=\"3\"/><Connection id_first=\"3\" id_second=\"4\"/></MapData>";
+		WriteFile( "data/map/map_data.xml", map );
 	}
 
 	vorn::ui::CModifiedButtonWidget* Button( int level ) const
@@ -1064,6 +1071,30 @@ TEST_F(MapEditingTest, TheRoutesFollowADraggedLevelOnlyWithTheRedrawSwitch)
 		EXPECT_EQ( redraw, Widget()->GetRouteSprite().Get() != before ) << "redraw " << redraw;
 		EXPECT_EQ( 4u, RouteCount() );
 	}
+}
+
+// The second island right of x = 2048, where the shipped one lies: the
+// routes of every island are drawn, and drawn again after a level is
+// dragged, without a line about a damaged drawing.
+TEST_F(MapEditingTest, TheRoutesOfAnIslandFarRightRedrawWithoutDamageLines)
+{
+	WriteMap( 2300 );
+	DebugOptions().mapEditingRedrawConnections = true;
+	vorn::test::CLogCapture log;
+	OpenMap( LEVEL_A );
+	Run( 2000 );
+	const vorn::CSprite* before = Widget()->GetRouteSprite().Get();
+	Drag( CMapPoint( 500, 400 ), CMapPoint( 520, 450 ), RIGHT );
+	ASSERT_NE( before, Widget()->GetRouteSprite().Get() ) << "the routes were drawn anew";
+	EXPECT_EQ( 4u, RouteCount() );
+	for( const auto& line : log.Lines() )
+		EXPECT_EQ( std::string::npos, line.first.find( "corrupted" ) ) << line.first;
+	// From level a's box (x 200) on the first island to level d's (x 2300)
+	// on the second.
+	const vorn::CSprite* routes = Widget()->GetRouteSprite().Get();
+	ASSERT_NE( nullptr, routes );
+	EXPECT_LT( routes->GetX(), 300.0f );
+	EXPECT_GT( routes->GetX() + routes->GetRect().w, 2200.0f );
 }
 
 TEST_F(MapEditingTest, TheEditedMapGoesBesideTheDataFileInASourceCheckoutOnly)
