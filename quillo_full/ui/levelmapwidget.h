@@ -169,6 +169,8 @@ public:
 	// The name shown under the hovered box's card.
 	const vorn::CSmartPtr< vorn::CSprite >& GetHoverText() const { return myHoverText; }
 	const std::vector< vorn::CSmartPtr< vorn::CSprite > >& GetDrawings() const { return myDrawings; }
+	// The background picture of each island shown.
+	const std::vector< vorn::CSmartPtr< vorn::CSprite > >& GetBackgrounds() const { return myBackgrounds; }
 	CQuilloDrawingDataCollection* GetIslandDrawing() const { return myIslandDrawing; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetRouteSprite() const { return myRouteSprite; }
 	const vorn::CSmartPtr< vorn::CSprite >& GetNextRouteSprite() const { return myNextRouteSprite; }

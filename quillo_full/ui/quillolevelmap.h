@@ -81,6 +81,7 @@ public:
 	CQuilloDrawingResourceManager* GetDrawingCache() const { return myDrawingCache; }
 	bool HasStarCounter() const { return myStarCounter != nullptr; }
 	StarCounterDisplay* GetStarCounter() const { return myStarCounter; }
+	const vorn::CSmartPtr< CMapHints >& GetMapHints() const { return myMapHints; }
 	// Whether the pointer was last in the star counter's corner.
 	bool IsStarCounterHovered() const { return myStarCounterHovered; }
 

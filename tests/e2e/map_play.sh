@@ -62,11 +62,13 @@ SHIFT
 }
 
 # The map's first-visit hint comes 2 s of map time after the map opens at
-# the first level and goes after 6 s: its paper over the island at the top
-# left, then the island's grass all over a strip of its place.
-wait_picture map_hint "sum(1 for x in range(160, 340, 6) for y in (80, 95) if min(pixel(shot, x, y)) > 190) > 40" \
+# the first level and goes after 6 s: its paper over the island at the top,
+# along its upper and lower edge, in front of the island's trees and routes
+# and beside the star counter; then the island's grass all over a strip of
+# its place.
+wait_picture map_hint "sum(1 for x in range(350, 680, 6) for y in (28, 112) if min(pixel(shot, x, y)) > 190) > 90" \
   || fail "the map's first-visit hint did not come"
-wait_picture map_hint_gone "sum(1 for x in range(280, 341, 4) for y in (85, 92, 99) if grass(pixel(shot, x, y))) >= 46" \
+wait_picture map_hint_gone "sum(1 for x in range(560, 661, 4) for y in (40, 50, 60) if grass(pixel(shot, x, y))) >= 70" \
   || fail "the map's first-visit hint did not go"
 
 # The pointer rests in the middle, then at the top edge: the view scrolls up

@@ -56,11 +56,12 @@ click_at() {
   xdotool sleep 0.4 mousedown 1 sleep 0.08 mouseup 1
 }
 
-# Snapshots $1 until the first-visit hint at the top left of the map is
-# shown ($2 = shown: its paper over the island) or gone ($2 = gone: the
-# island's grass all over a strip of its place, also not fading any more);
-# the hint comes 2 s of map time after the map opens and stays 6 s. Gives
-# up after about a minute and a half; the last snapshot is kept.
+# Snapshots $1 until the first-visit hint at the top of the map is shown
+# ($2 = shown: its paper over the island, along its upper and lower edge)
+# or gone ($2 = gone: the island's grass all over a strip of its place, also
+# not fading any more); the hint comes 2 s of map time after the map opens
+# and stays 6 s. Gives up after about a minute and a half; the last
+# snapshot is kept.
 wait_hint() {
   local _
   for _ in $(seq 1 90); do
@@ -74,10 +75,10 @@ if sys.argv[2] == "shown":
     # The map itself first: the main menu's clouds, still there while the
     # map loads on a busy machine, are as pale as the hint's paper.
     island = all((lambda c: c[1] > c[0] + 20 and c[1] > c[2] + 50)(pixel(shot, x, y)) for x, y in ((600, 150), (560, 190), (250, 420)))
-    paper = sum(1 for x in range(160, 340, 6) for y in (80, 95) if min(pixel(shot, x, y)) > 190)
-    sys.exit(0 if island and paper > 40 else 1)
-grass = sum(1 for x in range(280, 341, 4) for y in (85, 92, 99) if (lambda c: c[1] > c[0] + 30 and c[1] > c[2] + 60)(pixel(shot, x, y)))
-sys.exit(0 if grass >= 46 else 1)
+    paper = sum(1 for x in range(350, 680, 6) for y in (28, 112) if min(pixel(shot, x, y)) > 190)
+    sys.exit(0 if island and paper > 90 else 1)
+grass = sum(1 for x in range(560, 661, 4) for y in (40, 50, 60) if (lambda c: c[1] > c[0] + 30 and c[1] > c[2] + 60)(pixel(shot, x, y)))
+sys.exit(0 if grass >= 70 else 1)
 HINT
     then
       keep "$1"

@@ -53,6 +53,14 @@ ISLAND2_HARBOUR = (2115, 1750)
 # from the harbour on its south-western beach up to the hills in the north.
 ISLAND2_LEVELS = [("data/levels/island2/level%d.xml" % i, name) for i, name in enumerate([
     "Back Kick", "Rocket Road", "Rope Down", "Up and Away", "Magic Gate"], start=11)]
+# The first-visit hint's page: screen pixels, clear of the star counter in
+# the top left corner, in front of everything on the map (the level boxes
+# lie at depth 57, their cards and names up to 51) and behind the pause
+# menu's darkening (27) and the windows.
+HINT_W, HINT_H = 360, 120
+HINT_AT = ((1024 - HINT_W) // 2, 12)
+HINT_Z = 40
+
 # Where the second island's scenery drawing has its origin.
 ISLAND2_DRAWING_ORIGIN = (1024, 0)
 ISLAND2_POSITIONS = [(2280, 1660), (2500, 1600), (2660, 1440), (2460, 1300), (2320, 1120)]
@@ -239,7 +247,7 @@ def map_hints():
     write(os.path.join(TUTORIALS, "map_hints.xml"),
           "<MapHints>\n"
           "\t<MapHint level_filename=\"%s\" operator_and_or=\"1\" star_amount=\"-1\">\n"
-          "\t\t<TutorialPage allow_mouseovers=\"1\" event_trigger=\"event_none\" image_filename=\"data/tutorials/map_hint_first_visit.png\" timeout=\"6000\" use_timeout=\"1\"/>\n"
+          "\t\t<TutorialPage allow_mouseovers=\"1\" event_trigger=\"event_none\" image_filename=\"data/tutorials/map_hint_first_visit.xml\" timeout=\"6000\" use_timeout=\"1\"/>\n"
           "\t</MapHint>\n"
           "</MapHints>\n" % TUTORIAL_LEVEL)
 
@@ -443,7 +451,9 @@ def flags():
 
 
 def compass():
-    """The island background: a compass rose in the sea's corner."""
+    """The island background: a compass rose in the sea's bottom right
+    corner, away from the star counter, which stays in the screen's top
+    left corner while the map scrolls."""
     pic = Picture(96, 96)
     ring = hand_drawn(disc(48, 48, 30), 121, 0.5)
     inked(pic, ring, 121, thickness=1.4)
@@ -452,12 +462,12 @@ def compass():
     inked(pic, needle, 122, thickness=1.5)
     pic.paint(fill_of(polygon([(48, 10), (55, 46), (41, 46)])), (186, 60, 48))
     pic.save(os.path.join(UI, "map_island1_background.png"))
-    text = plain_sprite("data/gfx/ui/map_island1_background.png", 96, 96, 60)
+    text = plain_sprite("data/gfx/ui/map_island1_background.png", 96, 96, 60, MAP_W - 96 - 16, MAP_H - 96 - 16)
     write(os.path.join(UI, "map_island1_background.xml"), text)
 
 
 def hint_picture():
-    w, h = 360, 120
+    w, h = HINT_W, HINT_H
     pic = Picture(w, h)
     draw_panel(pic, rounded_box(4, 4, w - 10, h - 10, 12), 131, (255, 251, 236), (240, 228, 196), 4, h - 10, thickness=2.0)
     # A pointer clicking a box, and the ball rolling to it.
@@ -469,6 +479,8 @@ def hint_picture():
     pic.paint(fill_of(pointer), (255, 255, 255))
     inked(pic, pointer, 134, thickness=1.4)
     pic.save(os.path.join(TUTORIALS, "map_hint_first_visit.png"))
+    write(os.path.join(TUTORIALS, "map_hint_first_visit.xml"),
+          plain_sprite("data/tutorials/map_hint_first_visit.png", w, h, HINT_Z, *HINT_AT))
 
 
 def main():

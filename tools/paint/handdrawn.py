@@ -371,10 +371,11 @@ def animated_sprite(image, cell_w, cell_h, current, animations, z=100):
     return "\n".join(lines) + "\n"
 
 
-def plain_sprite(image, width, height, z=100):
+def plain_sprite(image, width, height, z=100, x=0, y=0):
+    """A sprite of the whole image; (x, y) is where its file puts it."""
     return "\n".join(['<Sprite type="sprite_base">',
                       "  <ImageFilename>%s</ImageFilename>" % image,
-                      '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (width, height),
+                      '  <ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (x, y, width, height),
                       "  <Z>%d</Z>" % z,
                       "  <Alpha>255</Alpha>",
                       "</Sprite>"]) + "\n"

@@ -25,12 +25,15 @@
 #include "quillo_full/ui/quillolevelcallback.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/utils/levelcache.h"
+#include "quillo_full/utils/maptutorial.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/displaytestfixture.h"
 #include "vorn/gfx/font/font.h"
 #include "vorn/gfx/font/fontalign.h"
 #include "vorn/gfx/textsprite.h"
+#include "vorn/gfx/pngcodec.h"
 #include "vorn/mouse.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 
@@ -240,6 +243,96 @@ TEST_F(LevelMapDisplayTest, TheHoverLabelHoldsEachLevelsNameOnItsLine)
 			<< "\"" << name << "\" in a label " << label->GetFontRect().w << " wide";
 	}
 	EXPECT_GE( named, 16 );
+}
+
+bool Overlap( const vorn::CRect< int >& a, const vorn::CRect< int >& b )
+{
+	return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A new player's first map: the first-visit hint's page, once it has faded
+// in, shows whole, in front of the island's boxes and routes and beside the
+// star counter, whatever of the map lies under it.
+TEST_F(LevelMapDisplayTest, TheFirstVisitHintShowsWholeOverTheMap)
+{
+	map.reset( new CQuilloLevelMap );
+	map->SetLevelCallback( &callback );
+	map->SetCurrentLevel( CQuilloLevelMap::DEFAULT_LEVEL );
+	map->CreateMap( 0 );
+	// The page comes 2 s into the map and takes 1.4 s to fade in.
+	Play( 4300 );
+	Keep( "7_first_visit_hint" );
+	ASSERT_TRUE( map->GetMapHints().IsValid() );
+	const CMapTutorial* hint = map->GetMapHints()->GetRunningTutorial();
+	ASSERT_NE( nullptr, hint );
+	ASSERT_TRUE( hint->GetPicture().IsValid() ) << "the page is up";
+	ASSERT_EQ( 255, hint->GetPicture()->GetAlpha() );
+
+	vorn::CPngImage page;
+	ASSERT_TRUE( vorn::ReadPngFile( "data/tutorials/map_hint_first_visit.png", page ) );
+	const vorn::CRect< int > at = hint->GetPicture()->GetRect();
+	ASSERT_EQ( page.width, at.w );
+	ASSERT_EQ( page.height, at.h );
+	int opaque = 0;
+	int covered = 0;
+	for( int y = 0; y < page.height; ++y )
+	{
+		for( int x = 0; x < page.width; ++x )
+		{
+			const unsigned char* p = &page.rgba[ 4 * ( static_cast< size_t >( y ) * page.width + x ) ];
+			if( p[ 3 ] != 255 )
+				continue;
+			++opaque;
+			const test::SRgb shown = At( at.x + x, at.y + y );
+			covered += std::abs( shown.r - p[ 0 ] ) + std::abs( shown.g - p[ 1 ] ) + std::abs( shown.b - p[ 2 ] ) > 30;
+		}
+	}
+	ASSERT_GT( opaque, page.width * page.height / 2 );
+	EXPECT_EQ( 0, covered ) << "pixels of the page covered by the map, of " << opaque;
+
+	const StarCounterDisplay* counter = map->GetImpl()->GetStarCounter();
+	ASSERT_NE( nullptr, counter );
+	for( const vorn::CSmartPtr< vorn::CSprite >* sprite : { &counter->GetStarSprite(), &counter->GetTextSprite() } )
+	{
+		ASSERT_TRUE( sprite->IsValid() );
+		EXPECT_FALSE( Overlap( ( *sprite )->GetRect(), at ) ) << "the star counter lies beside the page at " << at;
+	}
+}
+
+// The first island's compass is part of the map and moves with it; the star
+// counter stays in the screen's top left corner. Neither at the island's
+// top (level 10, by the harbour) nor at its bottom (the first level) do the
+// two meet.
+TEST_F(LevelMapDisplayTest, TheCompassLiesClearOfTheStarCounterAtTheIslandsTopAndBottom)
+{
+	const struct
+	{
+		const char* level;
+		const char* picture;
+	} views[] = { { "data/levels/island1/level10.xml", "8_island_top" }, { CQuilloLevelMap::DEFAULT_LEVEL, "9_island_bottom" } };
+	for( const auto& view : views )
+	{
+		SCOPED_TRACE( view.level );
+		map.reset( new CQuilloLevelMap );
+		map->SetLevelCallback( &callback );
+		map->SetCurrentLevel( view.level );
+		map->CreateMap( 0 );
+		Play( 1500 );
+		Keep( view.picture );
+		const std::vector< vorn::CSmartPtr< vorn::CSprite > >& backgrounds = map->GetImpl()->GetWidget()->GetBackgrounds();
+		ASSERT_EQ( 1u, backgrounds.size() ) << "the first island's compass";
+		const vorn::CRect< int > compass = backgrounds[ 0 ]->GetRect();
+		const CFloatPoint from = MapToDisplay( CFloatPoint( static_cast< float >( compass.x ), static_cast< float >( compass.y ) ) );
+		const CFloatPoint to = MapToDisplay( CFloatPoint( static_cast< float >( compass.x + compass.w ), static_cast< float >( compass.y + compass.h ) ) );
+		const vorn::CRect< int > shown( static_cast< int >( from.x ), static_cast< int >( from.y ), static_cast< int >( to.x - from.x ), static_cast< int >( to.y - from.y ) );
+		const StarCounterDisplay* counter = map->GetImpl()->GetStarCounter();
+		ASSERT_NE( nullptr, counter );
+		for( const vorn::CSmartPtr< vorn::CSprite >* sprite : { &counter->GetStarSprite(), &counter->GetTextSprite() } )
+		{
+			ASSERT_TRUE( sprite->IsValid() );
+			EXPECT_FALSE( Overlap( ( *sprite )->GetRect(), shown ) ) << "the compass shows at " << shown.x << ", " << shown.y;
+		}
+	}
 }
 
 } // namespace
