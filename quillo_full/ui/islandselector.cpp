@@ -589,6 +589,15 @@ void CIslandSelector::FadeSprite( const SpritePtr& sprite, bool out, int ms )
 {
 	if( !sprite.Get() )
 		return;
+	if( ms < STEP_MS )
+	{
+		// Shorter than a step of the animations: done now, as the view shown
+		// at once after a level that opened an island is, while the lock's
+		// delay holds the animations back.
+		myAnimations.StopAnimationsOf( sprite );
+		sprite->SetAlpha( out ? 0 : 255 );
+		return;
+	}
 	CSimpleUpdatable* animation = myAnimations.GetOrAdd( sprite );
 	if( animation->GetAnimation() && !animation->finished )
 	{

@@ -69,7 +69,8 @@ public:
 	void ShowRoutes( int island, bool exit );
 	// Puts the boat at the point (or takes over the harbour's boat).
 	void SetBoatPosition( const vorn::math::CVector2< float >& point );
-	// Fades the sea view in over ms; nothing when shown.
+	// Fades the sea view in over ms (less than a step of its animations:
+	// at once); nothing when shown.
 	void Show( int ms );
 	// Fades it out; nothing when hidden.
 	void Hide();

@@ -5,6 +5,7 @@
 // pictures are kept under artefacts/seaview/ in the build tree.
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -203,6 +204,28 @@ TEST_F(SeaViewDisplayTest, TheLockOpensAfterTheLevelThatEarnedTheStars_ThenTheBo
 	Play( 2000 );
 	Keep( "6_second_island" );
 	EXPECT_TRUE( callback.calls.empty() );
+}
+
+// After the level that earned the stars the map turns to the sea at once,
+// within the lock's delay: the sea lies over the first island's map from the
+// first frames, so that the island's own picture of its sea does not show
+// as a lighter rectangle. Just inside and just outside the corner of that
+// map the sea view shows the same sea.
+TEST_F(SeaViewDisplayTest, AfterAnUnlockTheSeaCoversTheFirstIslandsMapAtOnce)
+{
+	Progress( 8, 7 );
+	OpenMap( 1 );
+	Play( 100 );
+	Keep( "0_sea_at_once_after_the_unlock" );
+	ASSERT_TRUE( Sea()->IsLockAnimationPending() ) << "the lock still waits to open";
+	const CFloatPoint corner = MapToDisplay( CFloatPoint( 0, 0 ) );
+	const test::SRgb inside = At( static_cast< int >( corner.x ) + 12, static_cast< int >( corner.y ) + 12 );
+	const test::SRgb outside = At( static_cast< int >( corner.x ) - 12, static_cast< int >( corner.y ) - 12 );
+	for( const test::SRgb& sea : { inside, outside } )
+		EXPECT_GT( sea.b, sea.r + 30 ) << "sea: " << sea.r << ", " << sea.g << ", " << sea.b;
+	EXPECT_LT( std::abs( inside.r - outside.r ) + std::abs( inside.g - outside.g ) + std::abs( inside.b - outside.b ), 40 )
+		<< "inside " << inside.r << ", " << inside.g << ", " << inside.b
+		<< "; outside " << outside.r << ", " << outside.g << ", " << outside.b;
 }
 
 } // namespace
