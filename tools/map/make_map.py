@@ -451,9 +451,9 @@ def flags():
 
 
 def compass():
-    """The island background: a compass rose in the sea's bottom right
-    corner, away from the star counter, which stays in the screen's top
-    left corner while the map scrolls."""
+    """The island background: a compass rose in the sea at the top right,
+    left of the wave there and away from the star counter, which stays in
+    the screen's top left corner while the map scrolls."""
     pic = Picture(96, 96)
     ring = hand_drawn(disc(48, 48, 30), 121, 0.5)
     inked(pic, ring, 121, thickness=1.4)
@@ -462,7 +462,7 @@ def compass():
     inked(pic, needle, 122, thickness=1.5)
     pic.paint(fill_of(polygon([(48, 10), (55, 46), (41, 46)])), (186, 60, 48))
     pic.save(os.path.join(UI, "map_island1_background.png"))
-    text = plain_sprite("data/gfx/ui/map_island1_background.png", 96, 96, 60, MAP_W - 96 - 16, MAP_H - 96 - 16)
+    text = plain_sprite("data/gfx/ui/map_island1_background.png", 96, 96, 60, 800, 14)
     write(os.path.join(UI, "map_island1_background.xml"), text)
 
 
