@@ -90,8 +90,10 @@ endif()
 
 # The sea view and the second island's lock in the game as it ships, from the
 # main menu's Continue: the harbour, the locked island's message, the level
-# that earns the eighth star and the lock opening after it; snapshots under
-# artefacts/gamesea/ in the build tree.
+# that earns the eighth star and the lock opening after it, the boat to the
+# second island and its first level ended from the in-game menu, with no
+# error line in the log; snapshots under artefacts/gamesea/ in the build
+# tree.
 quillo_play_test(game_sea_play gamesea 1800)
 
 # A level's solutions window in the game as it ships, from the main menu's
@@ -132,8 +134,9 @@ quillo_play_test(levels_play levels/played 480)
 
 # The map's editing mode in the real program (the shipped start script with a
 # line that switches it on): a level dragged with the right button, two
-# levels joined, and the edited map data written beside the map's file;
-# snapshots under artefacts/mapediting/ in the build tree.
+# levels joined, and the edited map data written beside the map's file, with
+# no error line in the log; snapshots under artefacts/mapediting/ in the
+# build tree.
 quillo_play_test(map_editing_play mapediting 900)
 
 # A player's progress file cut off by a crash, in the real program from the

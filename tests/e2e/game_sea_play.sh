@@ -11,8 +11,10 @@
 # out with the right button): its star is the eighth, and the map comes back
 # with the second island's lock opening (the sea at once, then the first
 # island again). Then the map scrolls up to the harbour, the boat sails to
-# the second island and its first level is played. Snapshots at each step
-# are kept as PNG pictures in the artefact folder and checked.
+# the second island and its first level is played; Escape and the in-game
+# menu's End Level bring the map back at that level, on the second island,
+# and the game has logged no error line. Snapshots at each step are kept as
+# PNG pictures in the artefact folder and checked.
 #
 #   game_sea_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -128,5 +130,17 @@ wait_log "Loaded level: data/levels/island2/level11.xml" || fail "the click on t
 wait_picture level11 "count((600, 200, 1000, 500), paper) > 3000" || fail "the second island's first level did not show"
 sleep 3
 keep_shot level11_started
+
+# The player leaves the level by the in-game menu's End Level: the map is
+# made anew at the level, on the second island.
+opened="$(log_count "CGameMenu - open")"
+hand_key Escape
+wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the in-game menu over level 11"
+sleep 1.5
+hand_click 511 444
+wait_log "CQuilloTask - island map at: data/levels/island2/level11.xml" || fail "End Level did not bring the map back at level 11"
+settled_snapshot island2_after_level11
+keep island2_after_level11
+grep "^<!> " "$log" && fail "the log has error lines"
 
 echo "PASS [game_sea_play]: snapshots in $artefacts"

@@ -10,7 +10,8 @@
 # the two. Escape, Quit to menu and the menu's Quit end the program, and the
 # edited map in data/map/map_data.xml_out then holds the dragged level at its
 # new place and the new route, everything else as the installation's map
-# data, which stays as it was.
+# data, which stays as it was. Drawing the routes of every island, the
+# second's right of the first screens among them, logs no error line.
 #
 # Snapshots of each step are kept as PNG pictures in the artefact folder,
 # and the edited map data beside them.
@@ -122,6 +123,7 @@ hand_glide 512 700 522 690
 xdotool sleep 0.4 mousedown 1 sleep 0.08 mouseup 1
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 program_end "the editing run"
+grep "^<!> " "$log" && fail "the log has error lines"
 
 [ -f "$edited" ] || fail "no edited map $edited"
 cp "$edited" "$artefacts/map_data.xml_out.txt"
