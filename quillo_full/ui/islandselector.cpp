@@ -591,9 +591,9 @@ void CIslandSelector::FadeSprite( const SpritePtr& sprite, bool out, int ms )
 		return;
 	if( ms < STEP_MS )
 	{
-		// Shorter than a step of the animations: done now, as the view shown
-		// at once after a level that opened an island is, while the lock's
-		// delay holds the animations back.
+		// Shorter than one step of the animations, so done now: the sea shown
+		// at once after a level that opened an island must not wait out the
+		// lock's delay, which holds the animations back.
 		myAnimations.StopAnimationsOf( sprite );
 		sprite->SetAlpha( out ? 0 : 255 );
 		return;
