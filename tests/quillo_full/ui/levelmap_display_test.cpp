@@ -1,9 +1,11 @@
 // The first island's map as the player sees it, on a virtual display with
 // the shipped map data and sprites: opened after the first level, with the
 // big star rising, the next route drawn, level 2's thumbnail and name on
-// hover, a scribble and part of it erased, and level 2 chosen; and the
-// hover label, which holds every level's name on its one line. The pictures
-// are kept under artefacts/levelmap/ in the build tree.
+// hover, a scribble and part of it erased, and level 2 chosen; the hover
+// label, which holds every level's name on its one line; a new player's
+// first-visit hint; the island's top and bottom with the star counter and
+// the compass. The pictures are kept under artefacts/levelmap/ in the build
+// tree.
 //
 // It runs in a throw-away working folder that sees the repository's data
 // (the thumbnails are made there, as the developer command makes them); the

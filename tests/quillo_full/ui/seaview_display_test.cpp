@@ -1,8 +1,9 @@
 // The sea view as the player sees it, on a virtual display with the shipped
 // map data and sprites: reached from the first island's harbour with the
-// second island locked, the lock's message, the lock opening after a level
-// that earned the stars, and the boat sailing to the second island. The
-// pictures are kept under artefacts/seaview/ in the build tree.
+// second island locked, the lock's message, the sea shown at once and the
+// lock opening after a level that earned the stars, and the boat sailing to
+// the second island. The pictures are kept under artefacts/seaview/ in the
+// build tree.
 
 #include <cmath>
 #include <cstdlib>
