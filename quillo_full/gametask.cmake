@@ -156,3 +156,9 @@ quillo_play_test(kept_aside_play keptaside 600)
 # the window lost its focus: the game's end still runs and saves; snapshots
 # under artefacts/quitorder/ in the build tree.
 quillo_play_test(quit_order_play quitorder 900)
+
+# Two copies of the shipped game for one player: a second start while the
+# first runs shows its box and ends, and touches nothing of the first copy's
+# files; the first copy's progress and store are whole after both ended;
+# snapshots under artefacts/secondcopy/ in the build tree.
+quillo_play_test(second_copy_play secondcopy 900)

@@ -1,5 +1,6 @@
 #include "quillo_full/quillomanagertask.h"
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string_view>
@@ -24,12 +25,14 @@
 #include "quillo_full/utils/webfilecache.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/consoleargs.h"
+#include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/localization/localization.h"
 #include "vorn/utils/string/stringutils.h"
@@ -134,7 +137,8 @@ CQuilloManagerTask::CQuilloManagerTask() :
 	myPausesSubTask( true ),
 	myConsoleImpl( nullptr ),
 	myListening( false ),
-	myKeptFilesTold( false )
+	myKeptFilesTold( false ),
+	myEndsWithItsBox( false )
 {
 	CCamera::GetSingleton();
 }
@@ -159,6 +163,17 @@ bool CQuilloManagerTask::Init()
 
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
+	const int hold = vorn::userfolderlock::GetHold();
+	if( hold == vorn::userfolderlock::HOLD_OTHER_COPY )
+	{
+		StartBesideAnotherCopy();
+		return true;
+	}
+	if( hold == vorn::userfolderlock::HOLD_NONE )
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player's folder could not be locked ("
+			<< vorn::userfolderlock::LockPath() << ": " << std::strerror( vorn::userfolderlock::GetHoldError() )
+			<< "), so a second copy of the game would not be stopped" << std::endl;
+
 	// The patch the update check recorded waits in temp/ from run to run.
 	CleanUpUserFoldersAtStart( { RecordedPatchFile() } );
 
@@ -196,11 +211,26 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 	return true;
 }
 
+void CQuilloManagerTask::StartBesideAnotherCopy()
+{
+	// The player's files are the other copy's: this one reads, clears and
+	// plays nothing of them, and its end saves nothing (the save path
+	// refuses).
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
+		<< vorn::userfolderlock::LockPath() << "): this one says so and ends" << std::endl;
+	delete myConsoleImpl;
+	myConsoleImpl = new CConsoleImpl( this );
+	myEndsWithItsBox = true;
+	OpenPopUp( POPUP_MESSAGEBOX,
+		{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
+}
+
 void CQuilloManagerTask::Update()
 {
 	// The options and the store are read before the progress, which the
-	// first menu reads.
-	if( !myKeptFilesTold && CQuilloLevelList::HasSingleton() )
+	// first menu reads. A second copy of the game has read nothing of the
+	// player's to tell of.
+	if( !myKeptFilesTold && !myEndsWithItsBox && CQuilloLevelList::HasSingleton() )
 	{
 		myKeptFilesTold = true;
 		TellFilesKeptAside();
@@ -217,6 +247,8 @@ void CQuilloManagerTask::Update()
 			myPopUpHandler->Update();
 		}
 	}
+	if( myEndsWithItsBox && !myPopUpHandler )
+		vorn::CKernel::GetSingleton()->Quit( "the player closed the box of a second copy of the game" );
 	if( mySubTask && ( !myPausesSubTask || !myPopUpHandler ) )
 		mySubTask->Update();
 }

@@ -34,7 +34,9 @@ int GetDroppedFileKind( const std::string& path );
 // its pause and resume and every line that its own console does not take.
 // Over the sub-task it keeps the pop-up handler while pop-ups are shown. It
 // loads the store of saved solutions at start and writes it at quit, and it
-// opens files dropped on the window.
+// opens files dropped on the window. Started while another copy of the game
+// runs for the player, it starts nothing: its one box says so, and the
+// program ends when the box goes.
 class CQuilloManagerTask : public vorn::CTask, public vorn::IWindowListener
 {
 public:
@@ -80,6 +82,8 @@ private:
 	// Once the player's progress has been read: one message box naming the
 	// files of the player's that could not be read and are kept aside.
 	void TellFilesKeptAside();
+	// Init of a copy that found another copy holding the player's folders.
+	void StartBesideAnotherCopy();
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;
@@ -87,6 +91,8 @@ private:
 	CConsoleImpl* myConsoleImpl;
 	bool myListening;
 	bool myKeptFilesTold;
+	// The program ends when no pop-up is left.
+	bool myEndsWithItsBox;
 };
 
 } // end of namespace quillo

@@ -9,6 +9,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/memorypool/memorypool.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/sharedlibrary/sharedlibrary.cpp

@@ -1,6 +1,7 @@
 #include "vorn/log.h"
 
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -265,17 +266,46 @@ void CLogListenerForFile::OnLine( const std::string& line, int type )
 
 //-----------------------------------------------------------------------------
 
+namespace {
+
+// The lines of a copy of the program that may not write the log file,
+// which another running copy keeps (userfolderlock.h): they go to the
+// standard error, marked as in the file.
+class CLogListenerForStandardError : public ILogListener
+{
+public:
+	void OnLine( const std::string& line, int type ) override
+	{
+		// The steps of the file's indentation carry no text.
+		if( type < 0 )
+			return;
+		const char* mark = type == CLog::LINE_ERROR ? "<!> " : type == CLog::LINE_WARNING ? "(!) " :
+			type == CLog::LINE_DEBUG ? "(d) " : "( ) ";
+		const std::string text = mark + line;
+		std::fwrite( text.data(), 1, text.size(), stderr );
+	}
+};
+
+} // end of anonymous namespace
+
 class CLog::CLogImpl
 {
 public:
 	std::vector< ILogListener* > listeners;
 	CLogListenerForFile* fileListener = nullptr;
+	ILogListener* errorListener = nullptr;
 };
 
 CLog::CLog() :
 	myImpl( new CLogImpl )
 {
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	if( userfolderlock::AnotherCopyRuns() )
+	{
+		myImpl->errorListener = new CLogListenerForStandardError;
+		myImpl->listeners.push_back( myImpl->errorListener );
+		return;
+	}
 	const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
 	myImpl->fileListener = new CLogListenerForFile( path, VORN_VERSION_TEXT, false );
 	myImpl->fileListener->SetMinType( LINE_DEBUG );
@@ -287,6 +317,8 @@ CLog::~CLog()
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
 	RemoveListener( myImpl->fileListener );
 	delete myImpl->fileListener;
+	RemoveListener( myImpl->errorListener );
+	delete myImpl->errorListener;
 	delete myImpl;
 	myImpl = nullptr;
 }

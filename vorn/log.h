@@ -58,7 +58,9 @@ private:
 // A line's type is the one current when the line ends. Lines may come from
 // worker threads as well: each thread writes its own line and sets its own
 // type, and one lock guards the indentation and the listeners, which hear
-// only whole lines.
+// only whole lines. Its own listener writes "log.txt" in the per-user
+// folder; a copy of the program that finds another running copy holding
+// that folder (userfolderlock.h) writes to the standard error instead.
 class CLog : public CStaticSingleton< CLog >
 {
 public:

@@ -154,7 +154,10 @@ for run in $(seq 1 "$runs"); do
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   ended_before=0
   kill -0 "$runner" 2>/dev/null || ended_before=1
-  kill -KILL "$runner" 2>/dev/null
+  # The program with the timeout that started it (their process group): a
+  # kill of the timeout alone would leave the program running, and the next
+  # start would find it holding the player's folders.
+  kill -KILL -- "-$runner" 2>/dev/null
   wait "$runner" 2>/dev/null
   kill "$player" 2>/dev/null
   wait "$player" 2>/dev/null

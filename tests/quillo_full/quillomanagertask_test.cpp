@@ -1,6 +1,7 @@
 #include "quillo_full/quillomanagertask.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/consoleargs.h"
+#include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
@@ -559,4 +561,61 @@ TEST_F( ManagerTest, ADroppedSolutionCutOffInItsLevelOpensNothing )
 		Frame();
 		Frame();
 	}
+}
+
+// A second copy of the game for the same player (a process of its own, as
+// the "threadsafe" death test starts one, beside this one, which holds the
+// player's folders): its manager starts no sub-task and clears nothing of
+// the first copy's temporary and half-saved files; its one box says that the
+// game already runs, and the program ends when the box has gone.
+TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTheBox )
+{
+	manager.reset();
+	const std::string temp = vorn::CFileSystemUtils::GetTempPath( "first_copy_upload.png" );
+	const std::string part = vorn::CFileSystemUtils::GetAppDataPath( "data/first_copy_save.xml.part" );
+
+	GTEST_FLAG_SET( death_test_style, "threadsafe" );
+	EXPECT_EXIT(
+		{
+			WriteTextFile( temp, "the first copy's upload" );
+			WriteTextFile( part, "the first copy's save under way" );
+			theMessages.clear();
+			theJournal.clear();
+			CQuilloManagerTask beside;
+			vorn::CConsoleArgs args;
+			args.AddString( "Probe" );
+			beside.Init( &args );
+			// The box slides into its place.
+			for( int i = 0; i < 40; ++i )
+			{
+				Advance( 17 );
+				beside.Update();
+			}
+			bool asExpected = true;
+			auto expect = [ &asExpected ]( bool holds, const char* what ) {
+				if( !holds )
+					std::fprintf( stderr, "not so: %s\n", what );
+				asExpected = asExpected && holds;
+			};
+			expect( beside.GetSubTask() == nullptr && theJournal.empty(), "no sub-task" );
+			expect( theMessages.size() == 1 && theMessages[ 0 ][ 0 ] == Localize( "LOL_ALREADY_RUNNING" ) &&
+					theMessages[ 0 ][ 2 ] == Localize( "LOL_ALREADY_RUNNING_TITLE" ),
+				"one box that says the game already runs" );
+			expect( vorn::CFileSystemUtils::FileExists( temp ), "the first copy's temp/ file is kept" );
+			expect( vorn::CFileSystemUtils::FileExists( part ), "the first copy's save under way is kept" );
+			expect( !vorn::CKernel::GetSingleton()->IsQuitting(), "the program runs while the box shows" );
+			beside.ClosePopUp();
+			for( int i = 0; i < 600 && beside.GetPopUpHandler(); ++i )
+			{
+				Advance( 17 );
+				beside.Update();
+			}
+			beside.Update();
+			expect( vorn::CKernel::GetSingleton()->IsQuitting(), "the program ends with the box" );
+			beside.OnKill();
+			std::exit( asExpected ? 0 : 1 );
+		},
+		::testing::ExitedWithCode( 0 ), "" );
+	std::remove( temp.c_str() );
+	std::remove( part.c_str() );
 }

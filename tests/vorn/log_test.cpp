@@ -1,10 +1,12 @@
 #include "vorn/log.h"
 
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -378,6 +380,37 @@ TEST_F( LogTest, SetLogFileMovesTheOwnFileListener )
 	ExpectHeader( lines );
 	EXPECT_EQ( std::vector< std::string >( { "(d) moved debug", "<!> moved error" } ), AfterHeader( lines ) );
 	EXPECT_EQ( 3u, myCapture.lines.size() );
+}
+
+// A second copy of the program for the same player (a process of its own,
+// as the "threadsafe" death test starts one) leaves the first copy's log and
+// the player's files alone: its lines go to its standard error, and its save
+// into the per-user folders is refused, so that its older state never takes
+// the place of what the first copy saved.
+TEST( LogSecondCopy, ASecondCopyWritesNeitherTheFirstCopysLogNorThePlayersFiles )
+{
+	CLog::GetSingleton()->Print( "The first copy runs\n" );
+	const std::string logFile = CFileSystemUtils::GetAppDataPath( "log.txt" );
+	const std::string progress = CFileSystemUtils::GetAppDataPath( "second_copy/progress.xml" );
+	{
+		std::ofstream file( progress.c_str(), std::ios::binary | std::ios::trunc );
+		file << "saved by the first copy";
+	}
+	const std::string logBefore = ReadAll( logFile );
+
+	GTEST_FLAG_SET( death_test_style, "threadsafe" );
+	EXPECT_EXIT(
+		{
+			CLog::GetSingleton()->Print( "The second copy runs\n" );
+			const bool saved = userfolders::ReplaceFile( progress, "older" );
+			std::exit( saved ? 1 : 0 );
+		},
+		::testing::ExitedWithCode( 0 ),
+		"The second copy runs.*Not saved .*second_copy/progress.xml: another copy of the game runs for this player" );
+
+	EXPECT_EQ( logBefore, ReadAll( logFile ) );
+	EXPECT_EQ( "saved by the first copy", ReadAll( progress ) );
+	EXPECT_FALSE( CFileSystemUtils::PathExists( progress + ".part" ) );
 }
 
 } // namespace

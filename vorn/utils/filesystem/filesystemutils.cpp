@@ -169,6 +169,18 @@ std::string GetUserFolder( int kind )
 	return folder + std::string( PRODUCT_FOLDER, sizeof( PRODUCT_FOLDER ) - 2 );
 }
 
+bool IsInUserFolder( const std::string& path )
+{
+	for( int kind : { SHELL_FOLDER_APPDATA, SHELL_FOLDER_DOCUMENTS } )
+	{
+		const std::string folder = GetUserFolder( kind );
+		if( !folder.empty() && path.size() > folder.size() && path.compare( 0, folder.size(), folder ) == 0 &&
+			path[ folder.size() ] == '/' )
+			return true;
+	}
+	return false;
+}
+
 bool FileExists( const std::string& name )
 {
 	return userfolders::AnyEntryMatches( name );

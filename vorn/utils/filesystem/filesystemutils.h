@@ -40,6 +40,10 @@ std::string GetShellFolderPath( int kind );
 // without a trailing slash; empty when the shell folder is unknown.
 std::string GetUserFolder( int kind );
 
+// Whether the full path lies below one of the two per-user folders: a file
+// of the player's, not of the installation or of a developer's tool.
+bool IsInUserFolder( const std::string& path );
+
 // True when any entry matches; wildcards count, and so do folders.
 bool FileExists( const std::string& name );
 

@@ -14,22 +14,6 @@ namespace {
 std::atomic< unsigned int > ourUntold( 0 );
 std::atomic< unsigned int > ourTold( 0 );
 
-bool IsBelow( const std::string& path, const std::string& folder )
-{
-	return !folder.empty() && path.size() > folder.size() && path.compare( 0, folder.size(), folder ) == 0 &&
-		path[ folder.size() ] == '/';
-}
-
-bool IsPlayersFile( const std::string& path )
-{
-	for( int kind : { CFileSystemUtils::SHELL_FOLDER_APPDATA, CFileSystemUtils::SHELL_FOLDER_DOCUMENTS } )
-	{
-		if( IsBelow( path, CFileSystemUtils::GetUserFolder( kind ) ) )
-			return true;
-	}
-	return false;
-}
-
 } // end of anonymous namespace
 
 int KindOf( int error )
@@ -51,7 +35,7 @@ int KindOf( int error )
 
 void Report( int error, const std::string& path )
 {
-	if( !IsPlayersFile( path ) )
+	if( !CFileSystemUtils::IsInUserFolder( path ) )
 		return;
 	const unsigned int bit = 1u << KindOf( error );
 	if( ( ourTold.load() & bit ) == 0 )

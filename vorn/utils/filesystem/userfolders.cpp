@@ -14,8 +14,11 @@
 #include <fstream>
 #include <vector>
 
+#include "vorn/log.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 
 namespace vorn {
 namespace userfolders {
@@ -286,6 +289,15 @@ bool EndsWith( const std::string& text, const std::string& end )
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
 {
+	// The copy that runs first keeps the player's files; what this one
+	// would save is older than what that one saves.
+	if( userfolderlock::AnotherCopyRuns() && CFileSystemUtils::IsInUserFolder( path ) )
+	{
+		CLog::GetSingleton()->Warning() << "Not saved " << path << ": another copy of the game runs for this player"
+			<< std::endl;
+		errno = EBUSY;
+		return false;
+	}
 	if( !damagedfiles::KeepBeforeReplacing( path ) )
 	{
 		savefaults::Report( errno, path );

@@ -60,7 +60,9 @@ bool GetFileStamp( const std::string& path, CFileStamp& stamp );
 // not replaced when it cannot be. ownerOnly makes the file readable by its
 // owner alone, from its first byte on. False when the file could not be
 // written; nothing is left behind then, and a failure in a per-user folder
-// is reported for the player (savefaults.h).
+// is reported for the player (savefaults.h). While another copy of the game
+// holds the per-user folders (userfolderlock.h), nothing is written there
+// (errno EBUSY).
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );
 
 // Removes the ".part" files that saves cut off by a crash or a kill left in

@@ -3,6 +3,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 #include <vector>
@@ -684,6 +687,57 @@ TEST_F( FileSystemFiles, RemoveStalePartsTakesOnlyPartFilesOfTheFolders )
 	EXPECT_TRUE( fs::PathExists( root + "/folder.part" ) );
 	EXPECT_TRUE( fs::PathExists( outside + "linked.part" ) );
 	EXPECT_EQ( 0, userfolders::RemoveStaleParts( myFolder + "missing", 2 ) );
+}
+
+// The lock of the player's folders has one holder at a time, in one process
+// as in two; the system drops the lock of a holder that was killed, so a game
+// that was killed stops no later start. Where no lock can be had, nobody is
+// stopped.
+TEST_F( FileSystemFiles, TheLockHasOneHolderAndGoesWithAKilledOne )
+{
+	using userfolderlock::CFileLock;
+	const std::string path = myFolder + "running.lock";
+	CFileLock first;
+	CFileLock second;
+	EXPECT_EQ( userfolderlock::HOLD_OWN, first.Take( path ) );
+	EXPECT_EQ( userfolderlock::HOLD_OTHER_COPY, second.Take( path ) );
+	first.Release();
+	EXPECT_EQ( userfolderlock::HOLD_OWN, second.Take( path ) );
+	second.Release();
+
+	int ready[ 2 ];
+	ASSERT_EQ( 0, pipe( ready ) );
+	const pid_t holder = fork();
+	ASSERT_GE( holder, 0 );
+	if( holder == 0 )
+	{
+		CFileLock held;
+		const char answer = held.Take( path ) == userfolderlock::HOLD_OWN ? 'y' : 'n';
+		if( write( ready[ 1 ], &answer, 1 ) != 1 )
+			_exit( 1 );
+		pause();
+		_exit( 0 );
+	}
+	char answer = 0;
+	EXPECT_EQ( 1, read( ready[ 0 ], &answer, 1 ) );
+	EXPECT_EQ( 'y', answer );
+	EXPECT_EQ( userfolderlock::HOLD_OTHER_COPY, first.Take( path ) );
+	kill( holder, SIGKILL );
+	waitpid( holder, nullptr, 0 );
+	close( ready[ 0 ] );
+	close( ready[ 1 ] );
+	EXPECT_EQ( userfolderlock::HOLD_OWN, first.Take( path ) ) << "the killed holder's lock went with it";
+	first.Release();
+
+	fs::CreateDirectoryRecursive( myFolder + "folder.lock" );
+	ASSERT_EQ( 0, symlink( path.c_str(), ( myFolder + "link.lock" ).c_str() ) );
+	for( const std::string& unusable : { std::string(), myFolder + "folder.lock", myFolder + "link.lock",
+		myFolder + "missing/running.lock" } )
+	{
+		EXPECT_EQ( userfolderlock::HOLD_NONE, first.Take( unusable ) ) << unusable;
+		EXPECT_EQ( userfolderlock::HOLD_OWN, second.Take( path ) ) << "nothing held after " << unusable;
+		second.Release();
+	}
 }
 
 } // namespace
