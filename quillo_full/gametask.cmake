@@ -162,3 +162,9 @@ quillo_play_test(quit_order_play quitorder 900)
 # files; the first copy's progress and store are whole after both ended;
 # snapshots under artefacts/secondcopy/ in the build tree.
 quillo_play_test(second_copy_play secondcopy 900)
+
+# Saves of the shipped game that fail: the player id file blocked by a
+# folder and a level named longer than a file name may be; each box names
+# the kind of file and the log the path and the system's reason; snapshots
+# under artefacts/notsaved/ in the build tree.
+quillo_play_test(not_saved_play notsaved 600)

@@ -13,6 +13,7 @@
 #include "quillo_full/mousecursor.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/playbackplayer.h"
+#include "quillo_full/playerfilekinds.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
 #include "quillo_full/startupcleanup.h"
@@ -100,7 +101,7 @@ int PictureFileKind( const std::string& path )
 const char* const FILES_TOLD_WHEN_KEPT_ASIDE[] = { PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE, GAME_OPTIONS_FILE,
 	GAMEPLAY_OPTIONS_FILE, DEBUG_OPTIONS_FILE };
 
-// What the player is told when saving their files failed, by kind.
+// Why saving the player's files failed, as the player is told, by kind.
 const char* SaveFaultText( int fault )
 {
 	switch( fault )
@@ -110,7 +111,7 @@ const char* SaveFaultText( int fault )
 	case vorn::savefaults::SAVE_FAULT_NOT_ALLOWED:
 		return "LOL_NOT_SAVED_NOT_ALLOWED";
 	default:
-		return "LOL_NOT_SAVED";
+		return "LOL_NOT_SAVED_WHY";
 	}
 }
 
@@ -174,6 +175,7 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 			<< vorn::userfolderlock::LockPath() << ": " << std::strerror( vorn::userfolderlock::GetHoldError() )
 			<< "), so a second copy of the game would not be stopped" << std::endl;
 
+	vorn::savefaults::SetFileSorter( &PlayerFileKind );
 	// The patch the update check recorded waits in temp/ from run to run.
 	CleanUpUserFoldersAtStart( { RecordedPatchFile() } );
 
@@ -257,12 +259,13 @@ void CQuilloManagerTask::TellSaveFaults()
 {
 	// A finish screen while nothing could be saved would pass the failure
 	// off as success: the player hears of each kind once.
-	const int fault = vorn::savefaults::TakeUntold();
+	int fileKind = PLAYER_FILE_OTHER;
+	const int fault = vorn::savefaults::TakeUntold( &fileKind );
 	if( fault == vorn::savefaults::SAVE_FAULT_NONE )
 		return;
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the game could not save" << std::endl;
-	OpenPopUp( POPUP_MESSAGEBOX, { Localize( SaveFaultText( fault ) ), "Game::ClosePopUp();", Localize( "LOL_NOT_SAVED_TITLE" ), "" },
-		true );
+	const std::string text = Localize( NotSavedTextOf( fileKind ) ) + " " + Localize( SaveFaultText( fault ) );
+	OpenPopUp( POPUP_MESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_SAVED_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::TellFilesKeptAside()

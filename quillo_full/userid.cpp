@@ -15,10 +15,10 @@
 namespace quillo {
 
 const char* const USER_ID_REFERENCE_STAMP = "0905011200";
+const char* const USER_ID_FILE = "userid.txt";
 
 namespace {
 
-const char* const USER_ID_FILE = "userid.txt";
 const int PATH_HASH_LENGTH = 32;
 const int CHECK_LENGTH = 24;
 

@@ -14,6 +14,9 @@ namespace quillo {
 // ships with the program, so anyone can make a file that passes. Nothing may
 // trust a level's author id for identity.
 
+// The user id file, relative to the per-user application-data folder.
+extern const char* const USER_ID_FILE;
+
 // The user id, read or made on the first call of a run and cached.
 std::string GetUserId();
 // The cache that GetUserId fills; empty until then.

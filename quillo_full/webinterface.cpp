@@ -23,9 +23,10 @@
 
 namespace quillo {
 
+const char* const USER_INFO_FILE = "updates/userinfo.xml";
+
 namespace {
 
-const char* const USER_INFO_FILE = "updates/userinfo.xml";
 const char* const USER_INFO_ROOT = "UserInfo";
 const char* const PASSWORD_ELEMENT = "Password";
 const unsigned int DOWNLOAD_TIMEOUT = 20000;

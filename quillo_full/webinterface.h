@@ -13,6 +13,10 @@ class CXmlSerializer;
 
 namespace quillo {
 
+// The remembered account's file, relative to the per-user
+// application-data folder.
+extern const char* const USER_INFO_FILE;
+
 // The remembered account: the e-mail and the MD5 text of the password.
 struct UserInfoRecord
 {

@@ -25,8 +25,8 @@ extern const char* const MAP_CAMERA_DUMP_FILE;
 std::string MapCameraBoundsText( const std::vector< CLevelEntry >& levels );
 
 // Writes that text to the file (beside it first, then renamed over it). A
-// file that cannot be written (no "temp" folder) logs one line; the map
-// does not depend on the file.
+// file that cannot be written (no "temp" folder) logs why and one line of
+// its own, none of them an error; the map does not depend on the file.
 void DumpCameraBounds( const std::vector< CLevelEntry >& levels, const std::string& file = MAP_CAMERA_DUMP_FILE );
 
 } // end of namespace quillo

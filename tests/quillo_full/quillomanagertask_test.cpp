@@ -423,6 +423,59 @@ TEST_F( ManagerTest, AFailedSaveOfThePlayersFilesIsToldOncePerKind )
 	vorn::savefaults::ForgetAll();
 }
 
+// The box of a failed save names the kind of file that could not be saved,
+// and each kind of file is told of, however many were told before.
+TEST_F( ManagerTest, TheBoxOfAFailedSaveNamesTheKindOfFile )
+{
+	const auto appData = []( const std::string& name ) { return vorn::CFileSystemUtils::GetAppDataPath( name ); };
+	const auto documents = []( const std::string& name ) { return vorn::CFileSystemUtils::GetDocumentsPath( name ); };
+	struct CCase
+	{
+		std::string path;
+		const char* kind;
+	};
+	const CCase cases[] = {
+		{ appData( "data/player_level_list.xml" ), "LOL_NOT_SAVED_PROGRESS" },
+		{ appData( "data/solution_manager.xml" ), "LOL_NOT_SAVED_PROGRESS" },
+		{ appData( "data/dev/gameoptions.xml" ), "LOL_NOT_SAVED_OPTIONS" },
+		{ appData( "data/map/island01_drawing.xml" ), "LOL_NOT_SAVED_MAP" },
+		{ appData( "userid.txt" ), "LOL_NOT_SAVED_USER_ID" },
+		{ appData( "updates/userinfo.xml" ), "LOL_NOT_SAVED_ACCOUNT" },
+		{ documents( "My Levels/bridge.png" ), "LOL_NOT_SAVED_LEVEL" },
+		{ documents( "My Solutions/level1.xml" ), "LOL_NOT_SAVED_SOLUTION" },
+		{ appData( "cache/download.png" ), "LOL_NOT_SAVED_FILE" },
+	};
+	vorn::savefaults::ForgetAll();
+	theMessages.clear();
+	for( const CCase& c : cases )
+	{
+		// A folder in the file's place: the save cannot put the file there.
+		std::filesystem::remove_all( c.path );
+		std::filesystem::create_directories( c.path );
+		EXPECT_FALSE( vorn::userfolders::ReplaceFile( c.path, "new" ) ) << c.path;
+		Frame();
+		ASSERT_EQ( 1u, theMessages.size() ) << c.path;
+		EXPECT_EQ( Localize( c.kind ) + " " + Localize( "LOL_NOT_SAVED_WHY" ), theMessages[ 0 ][ 0 ] ) << c.path;
+		EXPECT_EQ( Localize( "LOL_NOT_SAVED_TITLE" ), theMessages[ 0 ][ 2 ] ) << c.path;
+		std::filesystem::remove_all( c.path );
+		theMessages.clear();
+		vorn::savefaults::ForgetAll();
+	}
+
+	// A level that fails after the progress failed alike is told too.
+	const std::string progress = appData( "data/player_level_list.xml" );
+	std::filesystem::create_directories( progress );
+	EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "new" ) );
+	EXPECT_FALSE( vorn::userfolders::ReplaceFile( documents( "My Levels/" + std::string( 300, 'n' ) + ".png" ), "new" ) );
+	for( int i = 0; i < 3; ++i )
+		Frame();
+	ASSERT_EQ( 2u, theMessages.size() );
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_PROGRESS" ) + " " + Localize( "LOL_NOT_SAVED_WHY" ), theMessages[ 0 ][ 0 ] );
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_LEVEL" ) + " " + Localize( "LOL_NOT_SAVED_WHY" ), theMessages[ 1 ][ 0 ] );
+	std::filesystem::remove_all( progress );
+	vorn::savefaults::ForgetAll();
+}
+
 // Saves cut off by a kill left ".part" files; the next start removes them
 // from the per-user folders before anything is saved.
 TEST_F( ManagerTest, TheStartRemovesPartFilesOfSavesThatWereCutOff )

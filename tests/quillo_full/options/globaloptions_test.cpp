@@ -390,8 +390,9 @@ TEST_F(GlobalOptionsTest, AFileThatCannotBeWrittenStaysAsItWas)
 	vorn::test::CLogCapture log;
 	delete options;
 	EXPECT_EQ( old, vorn::test::ReadTextFile( userGame ) );
-	ASSERT_EQ( 1u, log.Lines().size() );
-	EXPECT_EQ( "Unable to write xml-file: " + userGame, log.Lines()[ 0 ].first );
+	ASSERT_EQ( 2u, log.Lines().size() );
+	EXPECT_EQ( "Could not save " + userGame + ": Is a directory", log.Lines()[ 0 ].first );
+	EXPECT_EQ( "Unable to write xml-file: " + userGame, log.Lines()[ 1 ].first );
 	EXPECT_TRUE( fs::is_regular_file( UserFile( GAMEPLAY_OPTIONS_FILE ) ) );
 }
 

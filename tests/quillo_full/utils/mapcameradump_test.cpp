@@ -72,7 +72,7 @@ TEST(MapCameraDump, BoundsGrowOverAnIslandsLevelsAndTheCameraStaysInsideTheLarge
 	EXPECT_EQ( "background_pos_max: size_x=\"6424\" size_y=\"3168\"", lines[ 19 ] );
 }
 
-TEST(MapCameraDump, TheFileIsReplacedWholeAndAMissingFolderLogsOneLine)
+TEST(MapCameraDump, TheFileIsReplacedWholeAndAMissingFolderLogsWhy)
 {
 	const std::string file = vorn::test::ScratchPath( "map_camerastuff.txt" );
 	vorn::test::WriteTextFile( file, "an older dump that is longer than the new one will be, by far, by far, by far\n" );
@@ -85,7 +85,10 @@ TEST(MapCameraDump, TheFileIsReplacedWholeAndAMissingFolderLogsOneLine)
 	const std::string missing = vorn::test::ScratchPath( "no_such_folder/map_camerastuff.txt" );
 	DumpCameraBounds( levels, missing );
 	EXPECT_FALSE( std::filesystem::exists( missing ) );
-	EXPECT_EQ( 1u, log.Lines().size() );
+	ASSERT_EQ( 2u, log.Lines().size() );
+	EXPECT_EQ( "Could not save " + missing + ": No such file or directory", log.Lines()[ 0 ].first );
+	EXPECT_EQ( vorn::CLog::LINE_NORMAL, log.Lines()[ 0 ].second );
+	EXPECT_EQ( vorn::CLog::LINE_NORMAL, log.Lines()[ 1 ].second );
 }
 
 } // namespace

@@ -307,7 +307,8 @@ TEST(SolutionManager, AFailedSaveLeavesTheOldFile)
 	vorn::test::CLogCapture log;
 	EXPECT_FALSE( store.SaveToFile( file ) );
 	EXPECT_EQ( saved, vorn::test::ReadTextFile( file ) );
-	EXPECT_EQ( 1u, log.Lines().size() );
+	ASSERT_EQ( 2u, log.Lines().size() );
+	EXPECT_EQ( "Could not save " + file + ": Is a directory", log.Lines()[ 0 ].first );
 	std::filesystem::remove_all( blocker );
 }
 

@@ -443,7 +443,8 @@ TEST(PngCodec, RefusesToWriteWhatIsNotAnImage)
 	broken.rgba.pop_back();
 	EXPECT_FALSE( WritePngFile( ScratchPath( "broken.png" ), broken ) );
 	EXPECT_FALSE( WritePngFile( "/no/such/folder/x.png", Gradient( 2, 2 ) ) );
-	EXPECT_EQ( 2u, log.Lines().size() );
+	ASSERT_EQ( 3u, log.Lines().size() );
+	EXPECT_EQ( "Could not save /no/such/folder/x.png: No such file or directory", log.Lines()[ 1 ].first );
 }
 
 // A save that fails once the file is open (here libpng refuses a text chunk

@@ -10,9 +10,18 @@ namespace savefaults {
 
 namespace {
 
-// One bit per kind; saves may fail on worker threads too.
+// One bit per kind of failure of each kind of file; saves may fail on
+// worker threads too.
+const int FAULT_BITS = SAVE_FAULT_OTHER + 1;
+static_assert( MAX_FILE_KINDS * FAULT_BITS <= 32, "the bits of every kind fit in one word" );
 std::atomic< unsigned int > ourUntold( 0 );
 std::atomic< unsigned int > ourTold( 0 );
+std::atomic< FileSorter > ourSorter( nullptr );
+
+unsigned int BitOf( int fileKind, int fault )
+{
+	return 1u << ( fileKind * FAULT_BITS + fault );
+}
 
 } // end of anonymous namespace
 
@@ -33,24 +42,40 @@ int KindOf( int error )
 	}
 }
 
+void SetFileSorter( FileSorter sorter )
+{
+	ourSorter.store( sorter );
+}
+
 void Report( int error, const std::string& path )
 {
 	if( !CFileSystemUtils::IsInUserFolder( path ) )
 		return;
-	const unsigned int bit = 1u << KindOf( error );
+	const FileSorter sorter = ourSorter.load();
+	int fileKind = sorter ? sorter( path ) : 0;
+	if( fileKind < 0 || fileKind >= MAX_FILE_KINDS )
+		fileKind = 0;
+	const unsigned int bit = BitOf( fileKind, KindOf( error ) );
 	if( ( ourTold.load() & bit ) == 0 )
 		ourUntold.fetch_or( bit );
 }
 
-int TakeUntold()
+int TakeUntold( int* fileKind )
 {
 	if( ourUntold.load() == 0 )
 		return SAVE_FAULT_NONE;
-	for( int kind = SAVE_FAULT_DISK_FULL; kind <= SAVE_FAULT_OTHER; ++kind )
+	for( int file = 0; file < MAX_FILE_KINDS; ++file )
 	{
-		const unsigned int bit = 1u << kind;
-		if( ( ourUntold.fetch_and( ~bit ) & bit ) != 0 && ( ourTold.fetch_or( bit ) & bit ) == 0 )
-			return kind;
+		for( int kind = SAVE_FAULT_DISK_FULL; kind <= SAVE_FAULT_OTHER; ++kind )
+		{
+			const unsigned int bit = BitOf( file, kind );
+			if( ( ourUntold.fetch_and( ~bit ) & bit ) != 0 && ( ourTold.fetch_or( bit ) & bit ) == 0 )
+			{
+				if( fileKind )
+					*fileKind = file;
+				return kind;
+			}
+		}
 	}
 	return SAVE_FAULT_NONE;
 }

@@ -23,14 +23,25 @@ enum ESaveFault
 // The kind of a failure with that errno value.
 int KindOf( int error );
 
+// The kinds of files the game tells apart when it says what could not be
+// saved: a sorter gives the kind of a file of the player's, from 0 (any
+// file it does not name) to MAX_FILE_KINDS - 1.
+const int MAX_FILE_KINDS = 8;
+typedef int ( *FileSorter )( const std::string& path );
+
+// How the files of failed saves are sorted; without a sorter (null) every
+// file is of kind 0. It may be asked on any thread.
+void SetFileSorter( FileSorter sorter );
+
 // A save to the path failed with that errno value. Only saves into the
 // per-user folders count: what a developer tool writes into the
 // installation, say, is not the player's.
 void Report( int error, const std::string& path );
 
-// The kind of a failure not told yet, SAVE_FAULT_NONE when there is none.
-// Each kind is answered once in a run, however often it happens.
-int TakeUntold();
+// The kind of a failure not told yet, SAVE_FAULT_NONE when there is none;
+// fileKind, when given, receives the kind of its file. Each kind of failure
+// of each kind of file is answered once in a run, however often it happens.
+int TakeUntold( int* fileKind = nullptr );
 
 // Forgets what was reported and told.
 void ForgetAll();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -285,6 +286,20 @@ bool EndsWith( const std::string& text, const std::string& end )
 	return text.size() >= end.size() && text.compare( text.size() - end.size(), end.size(), end ) == 0;
 }
 
+// Whatever called the save, the log says which file failed and why; errno
+// is the failure's again afterwards. Only a file of the player's makes it an
+// error: a developer's dump into a missing folder of the working folder
+// fails by design.
+void FailedSave( const std::string& path, int error )
+{
+	CLog* log = CLog::GetSingleton();
+	if( CFileSystemUtils::IsInUserFolder( path ) )
+		log->Error();
+	*log << "Could not save " << path << ": " << std::strerror( error ) << std::endl;
+	savefaults::Report( error, path );
+	errno = error;
+}
+
 } // end of anonymous namespace
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
@@ -300,7 +315,7 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 	}
 	if( !damagedfiles::KeepBeforeReplacing( path ) )
 	{
-		savefaults::Report( errno, path );
+		FailedSave( path, errno );
 		return false;
 	}
 	const std::string part = path + ".part";
@@ -310,8 +325,7 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 	if( error != 0 )
 	{
 		std::remove( part.c_str() );
-		savefaults::Report( error, path );
-		errno = error;
+		FailedSave( path, error );
 		return false;
 	}
 	return true;

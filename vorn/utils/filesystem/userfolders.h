@@ -59,8 +59,9 @@ bool GetFileStamp( const std::string& path, CFileStamp& stamp );
 // to read is first kept beside under a new name (damagedfiles.h), and is
 // not replaced when it cannot be. ownerOnly makes the file readable by its
 // owner alone, from its first byte on. False when the file could not be
-// written; nothing is left behind then, and a failure in a per-user folder
-// is reported for the player (savefaults.h). While another copy of the game
+// written; nothing is left behind then, the log names the file and the
+// system's reason, and a failure in a per-user folder is reported for the
+// player (savefaults.h). While another copy of the game
 // holds the per-user folders (userfolderlock.h), nothing is written there
 // (errno EBUSY).
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ctime>
 #include <fstream>
@@ -655,6 +656,36 @@ TEST_F( FileSystemFiles, AFailedSaveOfThePlayersFileIsToldOncePerKind )
 	const std::string outside = ::testing::TempDir() + "no-such-folder/x.xml";
 	EXPECT_FALSE( userfolders::ReplaceFile( outside, "new" ) );
 	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() ) << "not a file of the player's";
+	savefaults::ForgetAll();
+}
+
+// A save that fails names the file and the system's reason in the log,
+// whatever the cause.
+TEST_F( FileSystemFiles, AFailedSaveLogsThePathAndTheSystemsReason )
+{
+	savefaults::ForgetAll();
+	ASSERT_EQ( 0, symlink( "/dev/full", ( myFolder + "full.xml.part" ).c_str() ) );
+	fs::CreateDirectoryRecursive( myFolder + "userid.txt" );
+	struct CCase
+	{
+		const char* name;
+		std::string path;
+		int error;
+	};
+	const CCase cases[] = {
+		{ "the disk is full", myFolder + "full.xml", ENOSPC },
+		{ "a folder stands in the file's place", myFolder + "userid.txt", EISDIR },
+		{ "the folder is missing", myFolder + "missing/progress.xml", ENOENT },
+		{ "the name is too long", myFolder + std::string( 300, 'n' ) + ".png", ENAMETOOLONG },
+	};
+	for( const CCase& c : cases )
+	{
+		CLogCapture log;
+		EXPECT_FALSE( userfolders::ReplaceFile( c.path, "new" ) ) << c.name;
+		EXPECT_EQ( c.error, errno ) << c.name;
+		EXPECT_EQ( std::vector< std::string >( { "Could not save " + c.path + ": " + std::strerror( c.error ) + "\n" } ),
+			log.errors ) << c.name;
+	}
 	savefaults::ForgetAll();
 }
 

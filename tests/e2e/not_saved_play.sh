@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Saves of the player's files that fail, in the game as it ships (the
+# repository's own start script and data), in a home of its own, on a
+# virtual display, driven by xdotool at a person's pace.
+#
+# A folder stands where the player id file "userid.txt" goes: at the start
+# the message box says that the player id could not be saved, over the
+# logo, and the log names the file and the system's reason. The player
+# closes the box, leaves the logo for the main menu, opens the level editor
+# and saves the new level under a name of 300 letters: the box says that
+# the level could not be saved, and the log names the picture's path and
+# why. The boxes are kept as pictures.
+#
+#   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup not_saved_play "$probe" "$@"
+source "$repo/tests/e2e/editor_lib.sh"
+fail() { save_shots; e2e_fail not_saved_play "$*"; }
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+mkdir -p "$user_folder/userid.txt"
+
+told="CQuilloManagerTask - the player is told that the game could not save"
+
+# --- the player id, over the logo --------------------------------------------
+
+start_game
+wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
+wait_log "$told" || fail "nobody told the player that the player id was not saved"
+wait_log "Pop-up in place" || fail "the box did not come"
+grep -qxF "<!> Could not save $user_folder/userid.txt: Is a directory" "$log" ||
+  fail "the log does not say which file could not be saved and why"
+grep -qxF "(d) Message box: Not saved - Your player id could not be saved. The log file tells why." "$log" ||
+  fail "the box does not say that the player id could not be saved"
+sleep 1
+keep_shot user_id_box
+# A person reads the box and answers it, then leaves the logo.
+hand_key Return
+sleep 2
+hand_key Escape
+main_menu_after 0 "the main menu did not come after the logo"
+
+# --- a level under a name too long for a file --------------------------------
+
+open_editor
+# No letter twice in a row: typed so, the window would take the second for
+# the first one's repeat.
+long_name="$(printf 'abcdefghij%.0s' $(seq 1 30))"
+dialogs="$(log_count "SaveFileDialog")"
+boxes="$(log_count "$told")"
+placed="$(log_count "Pop-up in place")"
+hand_key ctrl+s
+wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
+wait_more "$menu_placed" 0 || fail "the pause menu did not come with the save dialog"
+hand_type "$long_name"
+hand_key Return
+wait_more "$told" "$boxes" || fail "nobody told the player that the level was not saved"
+level="$HOME/Documents/Quillomat/My Levels/$long_name.png"
+grep -qxF "<!> Could not save $level: File name too long" "$log" ||
+  fail "the log does not say which level could not be saved and why"
+grep -qxF "(d) Message box: Not saved - Your level could not be saved. The log file tells why." "$log" ||
+  fail "the box does not say that the level could not be saved"
+# The box comes over the pause menu, which stays for another try.
+wait_more "Pop-up in place" "$placed" || fail "the box did not come over the editor"
+sleep 1
+keep_shot level_box
+hand_key Return
+sleep 1
+kill -TERM "$runner"
+program_end "the end on SIGTERM"
+echo "PASS [not_saved_play]: snapshots in $artefacts"
