@@ -5,10 +5,13 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/savefaults.h"
 
 namespace quillo {
 
 namespace {
+
+static_assert( PLAYER_FILE_SOLUTION < vorn::savefaults::MAX_FILE_KINDS, "every kind is told apart" );
 
 // A file, or with a trailing slash every file below a folder, of one of the
 // two per-user folders.

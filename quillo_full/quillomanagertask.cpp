@@ -258,7 +258,8 @@ void CQuilloManagerTask::Update()
 void CQuilloManagerTask::TellSaveFaults()
 {
 	// A finish screen while nothing could be saved would pass the failure
-	// off as success: the player hears of each kind once.
+	// off as success: the player hears of each kind of failure of each kind
+	// of file once.
 	int fileKind = PLAYER_FILE_OTHER;
 	const int fault = vorn::savefaults::TakeUntold( &fileKind );
 	if( fault == vorn::savefaults::SAVE_FAULT_NONE )
