@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "quillo_full/blackfader.h"
 #include "quillo_full/cameraanimator.h"
@@ -277,7 +278,7 @@ void CQuilloManagerTask::TellFilesKeptAside()
 	// alone, under a title that says what they are; the log has the
 	// folders.
 	std::string paths;
-	std::string names;
+	std::vector< std::string > names;
 	for( const char* file : FILES_TOLD_WHEN_KEPT_ASIDE )
 	{
 		const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
@@ -285,12 +286,17 @@ void CQuilloManagerTask::TellFilesKeptAside()
 			continue;
 		const std::string kept = vorn::damagedfiles::KeptName( path );
 		paths += " " + kept;
-		names += ( names.empty() ? "" : ", " ) + vorn::CFileSystemUtils::GetFileName( kept );
+		names.push_back( vorn::CFileSystemUtils::GetFileName( kept ) );
 	}
 	if( names.empty() )
 		return;
+	// Two names fill the box's two lines; past them the first stands for
+	// the rest, which the log names.
+	const std::string shown = names.size() == 1 ? names[ 0 ]
+		: names.size() == 2 ? names[ 0 ] + ", " + names[ 1 ]
+		: names[ 0 ] + " " + Localize( "LOL_FILES_KEPT_ASIDE_MORE" );
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
-	OpenPopUp( POPUP_MESSAGEBOX, { names, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
+	OpenPopUp( POPUP_MESSAGEBOX, { shown, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

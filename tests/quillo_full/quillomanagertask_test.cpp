@@ -515,16 +515,24 @@ TEST_F( ManagerTest, ADroppedXmlFileAboveTheCeilingIsNotRead )
 // is kept under; whole files raise none.
 TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
 {
+	const std::string more = Localize( "LOL_FILES_KEPT_ASIDE_MORE" );
 	struct Case
 	{
 		const char* what;
-		const char* file;
+		std::vector< const char* > files;
+		// The box's text; the log names every file.
+		std::string shown;
 	};
 	const Case cases[] = {
-		{ "whole files", nullptr },
-		{ "the progress", PLAYER_LEVEL_LIST_FILE },
-		{ "the solutions", SOLUTION_STORE_FILE },
-		{ "the settings", GAME_OPTIONS_FILE },
+		{ "whole files", {}, "" },
+		{ "the progress", { PLAYER_LEVEL_LIST_FILE }, "player_level_list.xml.damaged" },
+		{ "the solutions", { SOLUTION_STORE_FILE }, "solution_manager.xml.damaged" },
+		{ "the settings", { GAME_OPTIONS_FILE }, "gameoptions.xml.damaged" },
+		{ "two files, both named", { PLAYER_LEVEL_LIST_FILE, GAME_OPTIONS_FILE },
+			"player_level_list.xml.damaged, gameoptions.xml.damaged" },
+		// More names than the box's two lines hold.
+		{ "three files, the first for all", { PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE, GAME_OPTIONS_FILE },
+			"player_level_list.xml.damaged " + more },
 	};
 	for( const Case& c : cases )
 	{
@@ -535,12 +543,12 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
 		CSolutionManager::GetSingleton()->Clear();
 		vorn::damagedfiles::ForgetAll();
 		theMessages.clear();
-		std::string path;
-		if( c.file )
+		std::vector< std::string > paths;
+		for( const char* file : c.files )
 		{
-			path = vorn::CFileSystemUtils::GetAppDataPath( c.file );
-			std::remove( ( path + ".damaged" ).c_str() );
-			WriteTextFile( path, "\x01 not the player's file" );
+			paths.push_back( vorn::CFileSystemUtils::GetAppDataPath( file ) );
+			std::remove( ( paths.back() + ".damaged" ).c_str() );
+			WriteTextFile( paths.back(), "\x01 not the player's file" );
 		}
 		// The settings are read first, the store as the game starts, the
 		// progress when the first menu asks for it.
@@ -555,21 +563,27 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
 		vorn::test::CLogCapture log;
 		Frame();
 		Frame();
-		if( !c.file )
+		if( c.files.empty() )
 		{
 			EXPECT_TRUE( theMessages.empty() );
 			continue;
 		}
 		ASSERT_EQ( 1u, theMessages.size() );
-		EXPECT_EQ( vorn::CFileSystemUtils::GetFileName( path ) + ".damaged", theMessages[ 0 ][ 0 ] );
+		EXPECT_EQ( c.shown, theMessages[ 0 ][ 0 ] );
 		EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
 		EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE" ), theMessages[ 0 ][ 2 ] );
-		EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the player is told of the files kept aside: " + path + ".damaged" ) ) << log.Joined();
+		std::string told = "CQuilloManagerTask - the player is told of the files kept aside:";
+		for( const std::string& path : paths )
+			told += " " + path + ".damaged";
+		EXPECT_TRUE( log.Contains( told ) ) << log.Joined();
 		manager->OnKill();
 		CQuilloLevelList::Delete();
 		CGlobalOptions::Delete();
-		EXPECT_EQ( "\x01 not the player's file", ReadTextFile( path + ".damaged" ) );
-		std::remove( ( path + ".damaged" ).c_str() );
+		for( const std::string& path : paths )
+		{
+			EXPECT_EQ( "\x01 not the player's file", ReadTextFile( path + ".damaged" ) );
+			std::remove( ( path + ".damaged" ).c_str() );
+		}
 	}
 	CSolutionManager::GetSingleton()->Clear();
 }
