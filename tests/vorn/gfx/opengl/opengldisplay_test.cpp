@@ -598,6 +598,17 @@ TEST_F(OpenGLDisplayTest, FileDroppedFromTheDesktopReachesWindowListeners)
 	events.OnKill();
 }
 
+// The finished frame as drawn into the back buffer, read before the frame
+// ends and is presented.
+Bytes ReadFrameAndEnd(IPixel* screen)
+{
+	Bytes pixels( 1024u * 768u * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
+	screen->EndFrame();
+	return pixels;
+}
+
 // A frame of many quads: two textures taking turns, turned, scaled, cropped,
 // tinted and faded, with and without the camera, and a loaded picture
 // cleaned part way through the frame (the quads drawn before must show it
@@ -641,10 +652,7 @@ Bytes DrawMixedFrame()
 			sameTexture->Clean( CRect< int >( 0, 0, 20, 50 ) );
 	}
 	GetQuadBatch().Finish();
-	Bytes pixels( 1024u * 768u * 4 );
-	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-	screen->EndFrame();
+	Bytes pixels = ReadFrameAndEnd( screen );
 
 	Gfx::FreeImage( picture );
 	Gfx::FreeImage( sameTexture );
@@ -705,10 +713,7 @@ Bytes DrawLongRun(int quads)
 						 CRect< int >( ( i * 53 ) % 960, ( i * 37 ) % 700, picture->GetWidth(), picture->GetHeight() ) );
 	}
 	GetQuadBatch().Finish();
-	Bytes pixels( 1024u * 768u * 4 );
-	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-	screen->EndFrame();
+	Bytes pixels = ReadFrameAndEnd( screen );
 	Gfx::FreeImage( picture );
 	return pixels;
 }
@@ -796,11 +801,7 @@ Bytes DrawSceneStep(IPixel* picture, IPixel* canvas, int step)
 					 CRect< int >( 100 + 37 * std::min( step, 2 ), 330, picture->GetWidth(), picture->GetHeight() ) );
 	canvas->BlitTo( screen, CRect< int >( 0, 0, 64, 64 ), CRect< int >( 600, 420, 64, 64 ) );
 	GetQuadBatch().ComposeFrame();
-	Bytes pixels( 1024u * 768u * 4 );
-	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-	screen->EndFrame();
-	return pixels;
+	return ReadFrameAndEnd( screen );
 }
 
 // Frames drawn only where they differ from the one before show every pixel
@@ -889,11 +890,7 @@ Bytes DrawLayeredStep(IPixel* picture, IPixel* canvas, int step, bool marked)
 		picture->BlitTo( screen, whole, CRect< int >( x, 300 + ( i * 53 ) % 200, whole.w, whole.h ) );
 	}
 	GetQuadBatch().ComposeFrame();
-	Bytes pixels( 1024u * 768u * 4 );
-	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-	screen->EndFrame();
-	return pixels;
+	return ReadFrameAndEnd( screen );
 }
 
 // The layers that stay put are drawn once into a kept picture and shown from
@@ -999,11 +996,7 @@ Bytes DrawUnderAFaderStep(IPixel* picture, IPixel* canvas, int step)
 	picture->SetProperty( PIXEL_PROPERTY_COLOR, CAnyContainer( CColor< unsigned char >( 255, 255, 255, 255 ) ) );
 	picture->BlitTo( screen, whole, CRect< int >( 480, 300, whole.w, whole.h ) );
 	GetQuadBatch().ComposeFrame();
-	Bytes pixels( 1024u * 768u * 4 );
-	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-	glReadPixels( 0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
-	screen->EndFrame();
-	return pixels;
+	return ReadFrameAndEnd( screen );
 }
 
 // Frames that change the whole screen, as a pause menu's flickering faders
