@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
 namespace quillo {
@@ -95,6 +96,12 @@ std::string MapCameraBoundsText( const std::vector< CLevelEntry >& levels )
 
 void DumpCameraBounds( const std::vector< CLevelEntry >& levels, const std::string& file )
 {
+	// The dump is for the map's author, who makes its folder in the working
+	// folder; without that folder nothing is written and nothing said, so
+	// that a player's map visits leave no line in the log.
+	const std::string folder = vorn::CFileSystemUtils::GetDirectory( file );
+	if( !folder.empty() && !vorn::CFileSystemUtils::FileExists( folder ) )
+		return;
 	if( vorn::userfolders::ReplaceFile( file, MapCameraBoundsText( levels ) ) )
 		return;
 	*vorn::CLog::GetSingleton() << "DumpCameraBounds - " << file << " is not written" << std::endl;

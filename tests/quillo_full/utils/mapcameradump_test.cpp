@@ -72,7 +72,7 @@ TEST(MapCameraDump, BoundsGrowOverAnIslandsLevelsAndTheCameraStaysInsideTheLarge
 	EXPECT_EQ( "background_pos_max: size_x=\"6424\" size_y=\"3168\"", lines[ 19 ] );
 }
 
-TEST(MapCameraDump, TheFileIsReplacedWholeAndAMissingFolderLogsWhy)
+TEST(MapCameraDump, TheFileIsReplacedWholeAndAMissingFolderIsPassedOverSilently)
 {
 	const std::string file = vorn::test::ScratchPath( "map_camerastuff.txt" );
 	vorn::test::WriteTextFile( file, "an older dump that is longer than the new one will be, by far, by far, by far\n" );
@@ -81,14 +81,20 @@ TEST(MapCameraDump, TheFileIsReplacedWholeAndAMissingFolderLogsWhy)
 	EXPECT_EQ( MapCameraBoundsText( levels ), vorn::test::ReadTextFile( file ) );
 	EXPECT_FALSE( std::filesystem::exists( file + ".part" ) );
 
+	// A player's working folder has no folder for the dump: each visit of
+	// the map would log that it could not be written.
 	vorn::test::CLogCapture log;
 	const std::string missing = vorn::test::ScratchPath( "no_such_folder/map_camerastuff.txt" );
 	DumpCameraBounds( levels, missing );
 	EXPECT_FALSE( std::filesystem::exists( missing ) );
-	ASSERT_EQ( 2u, log.Lines().size() );
-	EXPECT_EQ( "Could not save " + missing + ": No such file or directory", log.Lines()[ 0 ].first );
-	EXPECT_EQ( vorn::CLog::LINE_NORMAL, log.Lines()[ 0 ].second );
-	EXPECT_EQ( vorn::CLog::LINE_NORMAL, log.Lines()[ 1 ].second );
+	EXPECT_TRUE( log.Lines().empty() ) << log.Joined();
+
+	// A folder that is there but cannot take the file still says so.
+	const std::string blocked = vorn::test::ScratchPath( "blocked_dump" );
+	std::filesystem::create_directories( blocked + "/map_camerastuff.txt" );
+	DumpCameraBounds( levels, blocked + "/map_camerastuff.txt" );
+	EXPECT_FALSE( log.Lines().empty() );
+	std::filesystem::remove_all( blocked );
 }
 
 } // namespace
