@@ -670,6 +670,24 @@ void SaveSnapshot(const Bytes& bottomUp, const std::string& file)
 	WritePngFile( file, image );
 }
 
+// Whether two finished frames agree in every byte; where they do not, both
+// are kept in the test's scratch folder, as <name>_expected.png and
+// <name>_shown.png, and the failure names them.
+testing::AssertionResult SameFrame(const Bytes& expected, const Bytes& shown, const std::string& name)
+{
+	if( expected.size() != shown.size() )
+		return testing::AssertionFailure() << name << ": frames of " << expected.size() << " and " << shown.size() << " bytes";
+	size_t differing = 0;
+	for( size_t i = 0; i < expected.size(); ++i )
+		differing += expected[ i ] != shown[ i ];
+	if( differing == 0 )
+		return testing::AssertionSuccess();
+	SaveSnapshot( expected, ScratchPath( name + "_expected.png" ) );
+	SaveSnapshot( shown, ScratchPath( name + "_shown.png" ) );
+	return testing::AssertionFailure() << differing << " bytes differ; see " << name << "_expected.png and " << name
+									   << "_shown.png in the test's scratch folder";
+}
+
 TEST_F(GraphicsTaskTest, BatchedQuadsShowTheSamePixelsAsQuadsDrawnOneByOne)
 {
 	StartGraphics();
@@ -693,10 +711,7 @@ TEST_F(GraphicsTaskTest, BatchedQuadsShowTheSamePixelsAsQuadsDrawnOneByOne)
 	// One call for the first 30 quads; a call per run of one texture and one
 	// colour among the rest.
 	EXPECT_GE( oneByOneCalls - 29, batchedCalls );
-	size_t differing = 0;
-	for( size_t i = 0; i < oneByOne.size(); ++i )
-		differing += oneByOne[ i ] != batched[ i ];
-	EXPECT_EQ( 0u, differing ) << "see quads_one_by_one.png and quads_batched.png in the test's scratch folder";
+	EXPECT_TRUE( SameFrame( oneByOne, batched, "quads" ) );
 }
 
 // One long run of quads of one texture, each turned and at a place of its
@@ -733,10 +748,7 @@ TEST_F(GraphicsTaskTest, ALongRunOfQuadsGoesOutInOneCallWithTheSamePixels)
 		const int callsBefore = batch.GetDrawCalls();
 		const Bytes batched = DrawLongRun( 1100 );
 		EXPECT_EQ( 1, batch.GetDrawCalls() - callsBefore ) << "frame " << frame;
-		size_t differing = 0;
-		for( size_t i = 0; i < oneByOne.size(); ++i )
-			differing += oneByOne[ i ] != batched[ i ];
-		EXPECT_EQ( 0u, differing ) << "frame " << frame;
+		EXPECT_TRUE( SameFrame( oneByOne, batched, "long_run_" + std::to_string( frame ) ) );
 	}
 }
 
@@ -842,15 +854,7 @@ TEST_F(GraphicsTaskTest, FramesDrawnWhereTheyChangedShowTheSamePixelsAsFramesDra
 			EXPECT_LT( 0.0f, area ) << "step " << step;
 			EXPECT_GT( 1024.0f * 768.0f / 20.0f, area ) << "step " << step;
 		}
-		size_t differing = 0;
-		for( size_t i = 0; i < shown.size(); ++i )
-			differing += shown[ i ] != whole[ step ][ i ];
-		EXPECT_EQ( 0u, differing ) << "step " << step;
-		if( differing != 0 )
-		{
-			SaveSnapshot( whole[ step ], ScratchPath( "changes_whole_" + std::to_string( step ) + ".png" ) );
-			SaveSnapshot( shown, ScratchPath( "changes_only_" + std::to_string( step ) + ".png" ) );
-		}
+		EXPECT_TRUE( SameFrame( whole[ step ], shown, "changes_" + std::to_string( step ) ) );
 	}
 	Gfx::FreeImage( canvas );
 	Gfx::FreeImage( picture );
@@ -931,16 +935,7 @@ TEST_F(GraphicsTaskTest, LayersThatStayPutAreKeptWithTheSamePixels)
 			const Bytes shown = DrawLayeredStep( picture, canvas, step, true );
 			const int calls = batch.GetDrawCalls() - callsBefore;
 			const int composes = batch.GetStaticComposes() - composesBefore, kept = batch.GetStaticShown() - shownBefore;
-			size_t differing = 0;
-			for( size_t i = 0; i < shown.size(); ++i )
-				differing += shown[ i ] != plain[ step ][ i ];
-			EXPECT_EQ( 0u, differing ) << "changes only " << changesOnly << ", step " << step;
-			if( differing != 0 )
-			{
-				const std::string name = std::to_string( changesOnly ) + "_" + std::to_string( step ) + ".png";
-				SaveSnapshot( plain[ step ], ScratchPath( "layers_plain_" + name ) );
-				SaveSnapshot( shown, ScratchPath( "layers_kept_" + name ) );
-			}
+			EXPECT_TRUE( SameFrame( plain[ step ], shown, "layers_" + std::to_string( changesOnly ) + "_" + std::to_string( step ) ) );
 			if( changesOnly )
 			{
 				// A frame in which the layers changed is drawn whole and
@@ -1030,15 +1025,7 @@ TEST_F(GraphicsTaskTest, QuadsThatStayUnderAChangingScreenAreKeptWithTheSamePixe
 		const int shownBefore = batch.GetStaticShown(), callsBefore = batch.GetDrawCalls();
 		const Bytes shown = DrawUnderAFaderStep( picture, canvas, step );
 		EXPECT_EQ( COpenGLQuadBatch::COMPOSED_WHOLE, batch.GetLastComposition() ) << "step " << step;
-		size_t differing = 0;
-		for( size_t i = 0; i < shown.size(); ++i )
-			differing += shown[ i ] != plain[ step ][ i ];
-		EXPECT_EQ( 0u, differing ) << "step " << step;
-		if( differing != 0 )
-		{
-			SaveSnapshot( plain[ step ], ScratchPath( "fader_plain_" + std::to_string( step ) + ".png" ) );
-			SaveSnapshot( shown, ScratchPath( "fader_kept_" + std::to_string( step ) + ".png" ) );
-		}
+		EXPECT_TRUE( SameFrame( plain[ step ], shown, "fader_" + std::to_string( step ) ) );
 		if( step >= 2 )
 		{
 			EXPECT_EQ( 1, batch.GetStaticShown() - shownBefore ) << "step " << step;
