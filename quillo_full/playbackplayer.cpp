@@ -142,11 +142,66 @@ bool IsWholeXmlText(const std::string& text)
 	return handler.IsRootClosed();
 }
 
+// A saved solution file taken apart: the XML text around the level, and the
+// level text between LEVEL_DATA_START and LEVEL_DATA_END.
+struct CSolutionFileParts
+{
+	std::string xmlText;
+	std::string levelText;
+	// False (logged) for a level cut off before its end mark or inside its
+	// element: the part before the cut would build half a level, without
+	// its ball, say.
+	bool levelWhole = true;
+};
+
+CSolutionFileParts ReadSolutionFileParts(const std::string& file)
+{
+	std::vector< std::string > lines;
+	ReadLines( file, MAX_SOLUTION_FILE_BYTES, lines );
+
+	CSolutionFileParts parts;
+	std::string levelLines;
+	bool inLevelData = false;
+	for( const std::string& line : lines )
+	{
+		if( !inLevelData && line.find( LEVEL_DATA_START ) != std::string::npos )
+		{
+			inLevelData = true;
+			continue;
+		}
+		if( inLevelData && line.find( LEVEL_DATA_END ) != std::string::npos )
+		{
+			inLevelData = false;
+			continue;
+		}
+		if( inLevelData )
+		{
+			levelLines += line;
+			levelLines += '\n';
+		}
+		else
+		{
+			parts.xmlText += line;
+		}
+	}
+	// The rule the level text was made with at saving, so that the checksum
+	// compares like with like: the text of an XML level is one line, the
+	// lines of a level picture's text were written as they are.
+	parts.levelText = JoinTrimmedLines( levelLines, true );
+	// The line break the writer puts after the text is not the level's.
+	if( !parts.levelText.empty() && parts.levelText.back() == '\n' )
+		parts.levelText.pop_back();
+
+	parts.levelWhole = !inLevelData && IsWholeXmlText( parts.levelText );
+	if( !parts.levelWhole )
+		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its level is cut off, it is not played" << std::endl;
+	return parts;
+}
+
 } // end of anonymous namespace
 
 CPlaybackPlayer::CPlaybackPlayer() :
 	myChecksumValid( false ),
-	myLevelReadWhole( true ),
 	myController( nullptr ),
 	myNextPreviewStep( 0 ),
 	myPreviewActive( false )
@@ -315,43 +370,10 @@ void CPlaybackPlayer::LoadRawRecording(const std::string& file)
 
 void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 {
-	std::vector< std::string > lines;
-	ReadLines( file, MAX_SOLUTION_FILE_BYTES, lines );
+	const CSolutionFileParts parts = ReadSolutionFileParts( file );
+	myLevelText = parts.levelText;
 
-	std::string xmlText;
-	std::string levelLines;
-	bool inLevelData = false;
-	for( const std::string& line : lines )
-	{
-		if( !inLevelData && line.find( LEVEL_DATA_START ) != std::string::npos )
-		{
-			inLevelData = true;
-			continue;
-		}
-		if( inLevelData && line.find( LEVEL_DATA_END ) != std::string::npos )
-		{
-			inLevelData = false;
-			continue;
-		}
-		if( inLevelData )
-		{
-			levelLines += line;
-			levelLines += '\n';
-		}
-		else
-		{
-			xmlText += line;
-		}
-	}
-	// The rule the level text was made with at saving, so that the checksum
-	// compares like with like: the text of an XML level is one line, the
-	// lines of a level picture's text were written as they are.
-	myLevelText = JoinTrimmedLines( levelLines, true );
-	// The line break the writer puts after the text is not the level's.
-	if( !myLevelText.empty() && myLevelText.back() == '\n' )
-		myLevelText.pop_back();
-
-	if( vorn::CXmlNode* root = ParseXmlText( xmlText ) )
+	if( vorn::CXmlNode* root = ParseXmlText( parts.xmlText ) )
 	{
 		vorn::XmlNodeToObject( root, *this );
 		// The statistics enter the checksum; the serializer leaves them.
@@ -366,12 +388,8 @@ void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 	}
 	CheckChecksum();
 
-	// A solution cut off inside its level would build the part of the level
-	// before the cut, without its ball, say: nothing of it is played.
-	myLevelReadWhole = !inLevelData && IsWholeXmlText( myLevelText );
-	if( !myLevelReadWhole )
+	if( !parts.levelWhole )
 	{
-		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its level is cut off, it is not played" << std::endl;
 		myLevelText.clear();
 		myActions.clear();
 	}
@@ -539,9 +557,7 @@ std::string GetChecksumData(const CPlaybackPlayer& player, const std::string& le
 
 bool IsSolutionLevelWhole(const std::string& file)
 {
-	CPlaybackPlayer player;
-	player.LoadSolutionFile( file );
-	return player.IsLevelReadWhole();
+	return ReadSolutionFileParts( file ).levelWhole;
 }
 
 } // end of namespace quillo

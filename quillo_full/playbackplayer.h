@@ -103,8 +103,6 @@ public:
 	void SetLevelText(const std::string& text) { myLevelText = text; }
 	const std::string& GetChecksum() const { return myChecksum; }
 	bool IsChecksumValid() const { return myChecksumValid; }
-	// False after a saved solution whose level text does not read whole.
-	bool IsLevelReadWhole() const { return myLevelReadWhole; }
 	unsigned int GetTime() const { return myTime; }
 	unsigned int GetNextPreviewStep() const { return myNextPreviewStep; }
 	bool IsPreviewActive() const { return myPreviewActive; }
@@ -131,7 +129,6 @@ private:
 	std::string myLevelText;
 	std::string myChecksum;
 	bool myChecksumValid;
-	bool myLevelReadWhole;
 	CMouseController* myController;
 	// No new preview starts until the step count is past it.
 	unsigned int myNextPreviewStep;
@@ -141,7 +138,9 @@ private:
 };
 
 // Whether the saved solution in the file has a level text that reads whole
-// (CPlaybackPlayer::LoadSolutionFile plays nothing of one that does not).
+// (CPlaybackPlayer::LoadSolutionFile plays nothing of one that does not);
+// only the level is read, not the actions nor the checksum. A cut one is
+// logged.
 bool IsSolutionLevelWhole(const std::string& file);
 
 // The drawing of a recorded stroke in its colour, centred on the middle of
