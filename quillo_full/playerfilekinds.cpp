@@ -36,8 +36,7 @@ const CNamedFiles NAMED_FILES[] = {
 bool Names( const CNamedFiles& files, const std::string& path )
 {
 	const std::string folder = vorn::CFileSystemUtils::GetUserFolder( files.folder );
-	if( folder.empty() || path.compare( 0, folder.size(), folder ) != 0 || path.size() <= folder.size() ||
-		path[ folder.size() ] != '/' )
+	if( !vorn::CFileSystemUtils::IsBelowFolder( path, folder ) )
 		return false;
 	const std::string name = files.name;
 	const std::string relative = path.substr( folder.size() + 1 );

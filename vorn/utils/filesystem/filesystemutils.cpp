@@ -169,13 +169,17 @@ std::string GetUserFolder( int kind )
 	return folder + std::string( PRODUCT_FOLDER, sizeof( PRODUCT_FOLDER ) - 2 );
 }
 
+bool IsBelowFolder( const std::string& path, const std::string& folder )
+{
+	return !folder.empty() && path.size() > folder.size() && path.compare( 0, folder.size(), folder ) == 0 &&
+		path[ folder.size() ] == '/';
+}
+
 bool IsInUserFolder( const std::string& path )
 {
 	for( int kind : { SHELL_FOLDER_APPDATA, SHELL_FOLDER_DOCUMENTS } )
 	{
-		const std::string folder = GetUserFolder( kind );
-		if( !folder.empty() && path.size() > folder.size() && path.compare( 0, folder.size(), folder ) == 0 &&
-			path[ folder.size() ] == '/' )
+		if( IsBelowFolder( path, GetUserFolder( kind ) ) )
 			return true;
 	}
 	return false;

@@ -40,6 +40,10 @@ std::string GetShellFolderPath( int kind );
 // without a trailing slash; empty when the shell folder is unknown.
 std::string GetUserFolder( int kind );
 
+// Whether the path lies below the folder (given without a trailing slash);
+// never below an empty folder, nor below itself.
+bool IsBelowFolder( const std::string& path, const std::string& folder );
+
 // Whether the full path lies below one of the two per-user folders: a file
 // of the player's, not of the installation or of a developer's tool.
 bool IsInUserFolder( const std::string& path );
