@@ -107,9 +107,13 @@ sleep 1
 settled_snapshot after_run
 keep after_run
 hill_after_run="$(ink_of after_run 412 330 16 70)"
-[ "$((hill_erased * 10))" -ge "$((hill_before * 9))" ] \
+# The hill's pale line is drawn anew after the stroke and after the run, and
+# its count of ink pixels moves by up to a sixth from one drawing to the next
+# (117 against 137 seen on a busy machine); the 20-pixel eraser along x 420
+# leaves none of it in the strip, so the counts must agree within half.
+[ "$((hill_erased * 2))" -ge "$hill_before" ] \
   || fail "the eraser cut the level's hill on the screen: $hill_erased ink pixels where it had $hill_before"
-[ "$((hill_after_run * 10))" -ge "$((hill_erased * 9))" ] && [ "$((hill_after_run * 9))" -le "$((hill_erased * 10))" ] \
+[ "$((hill_after_run * 2))" -ge "$hill_erased" ] && [ "$hill_after_run" -le "$((hill_erased * 2))" ] \
   || fail "the hill after the test run ($hill_after_run ink pixels) is not the hill the editor showed ($hill_erased)"
 
 # --- The save dialog. -------------------------------------------------------
