@@ -179,7 +179,11 @@ std::string UpdateReply( const std::string& body )
 	if( !entry.valid || !IsSafeUpdateEntry( entry ) )
 		return std::string();
 	const std::string name = "temp/abcdefghc" + entry.updateFrom + "c" + entry.updateTo + "." + entry.extension;
-	Require( name.find( '/', 5 ) == std::string::npos && name.find( ".." ) == std::string::npos, "a patch's file name leaves its folder" );
+	// One name inside temp/: no further slash, and never "." or ".." (two
+	// dots inside a name, as of a version "1.31." before ".zip", stay in it).
+	const std::string inFolder = name.substr( 5 );
+	Require( inFolder.find_first_of( "/\\" ) == std::string::npos && inFolder != "." && inFolder != "..",
+		"a patch's file name leaves its folder" );
 	UpdateInfoRecord record;
 	record.updateVersion = entry.updateTo;
 	record.updateFromVersion = entry.updateFrom;
