@@ -28,7 +28,8 @@ CCheapMouseController::CCheapMouseController( CCheapWidgetList* list ) :
 	myReleasePending( false ),
 	myButtonHeld( false ),
 	myPointer( 0, 0 ),
-	myAppliedPointer( 0, 0 )
+	myAppliedPointer( 0, 0 ),
+	mySeenPointer( 0, 0 )
 {
 	vorn::CMouse::GetSingleton()->AddMouseable( this );
 }
@@ -49,14 +50,19 @@ bool CCheapMouseController::TakesEvents() const
 
 void CCheapMouseController::OnMouseMove( int x, int y )
 {
+	mySeenPointer = CFloatPoint( static_cast< float >( x ), static_cast< float >( y ) );
 	if( TakesEvents() )
-		myPointer = CFloatPoint( static_cast< float >( x ), static_cast< float >( y ) );
+		myPointer = mySeenPointer;
 }
 
 void CCheapMouseController::OnMouseButtonDown( int button )
 {
 	if( button != leftButton || !TakesEvents() )
 		return;
+	// The pointer may have come to rest while the buttons were not
+	// listening (a logo, a pop-up): the press belongs to the button under it
+	// now, not to the one under the last move they heard.
+	myPointer = mySeenPointer;
 	myPressPending = true;
 	myButtonHeld = true;
 }

@@ -55,6 +55,8 @@ private:
 	bool myButtonHeld;
 	CFloatPoint myPointer;
 	CFloatPoint myAppliedPointer;
+	// Where the pointer is, heard also while events are not taken.
+	CFloatPoint mySeenPointer;
 };
 
 } // end of namespace quillo

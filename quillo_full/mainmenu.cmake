@@ -32,13 +32,21 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mainmenu)
   vorn_e2e_test_properties(e2e_main_menu_play 1200)
-  # The menu under the pointer: a click as the logo goes, then Options ->
-  # 800 x 600 -> Close and a click on Quit where the smaller window shows it.
+  # The menu under the pointer: a click on the logo and one on Quit by a
+  # pointer resting since before the start, then Options -> 800 x 600 ->
+  # Close and a click on Quit where the smaller window shows it.
   add_test(NAME e2e_menu_pointer_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/menu_pointer_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/menu_pointer)
   vorn_e2e_test_properties(e2e_menu_pointer_play 300)
+  # New Game with progress to lose asks first: Escape keeps the progress,
+  # the box's button forgets it; without progress it starts at once.
+  add_test(NAME e2e_new_game_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/new_game_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/new_game)
+  vorn_e2e_test_properties(e2e_new_game_play 600)
   # The tour of every control a player reaches, in two parts run side by
   # side: the menus, boxes, a level and the map; the level editor.
   foreach(part menus editor)

@@ -21,15 +21,16 @@ vorn::ui::CWidget* Desktop()
 	return vorn::ui::CDesktopWidget::GetSingleton();
 }
 
-// Text, command, then the title ("Error:" without one) and the link; fewer
-// than two texts make no box.
+// Text, command, then the title ("Error:" without one), the link and the
+// button's text; fewer than two texts make no box.
 IPopUpWindow* MakeMessageBox( const std::vector< std::string >& texts )
 {
 	if( texts.size() < 2 )
 		return nullptr;
 	const std::string title = texts.size() >= 3 ? texts[ 2 ] : std::string( "Error:" );
 	const std::string link = texts.size() >= 4 ? texts[ 3 ] : std::string();
-	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, link );
+	const std::string button = texts.size() >= 5 ? texts[ 4 ] : std::string();
+	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, link, button );
 }
 
 // The play time of the game in progress.
@@ -46,7 +47,7 @@ const CPopUpKindRegistration theTimePlayedKind( POPUP_TIMEPLAYED, &MakeTimePlaye
 } // namespace
 
 CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
-	const std::string& title, const std::string& link ) :
+	const std::string& title, const std::string& link, const std::string& buttonText ) :
 	CPopUpBox( parent, vorn::CRect< int >( 251, 250, 521, 171 ), "connecting_to",
 		"data/gfx/ui/connecting_to_background.xml", Position( 251, 250 ), Position( 251, -300 ) ),
 	myButton( nullptr ),
@@ -61,7 +62,7 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 	SetChildText( text_label, text );
 	// What the box says, for the developer's log.
 	vorn::CLog::GetSingleton()->Debug() << "Message box: " << title << " - " << text << std::endl;
-	SetChildText( myButton, Localize( "LOL_CLOSE" ) );
+	SetChildText( myButton, buttonText.empty() ? Localize( "LOL_CLOSE" ) : buttonText );
 	myCommand = command;
 
 	myButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::Confirm ) );

@@ -11,7 +11,8 @@ namespace quillo {
 // button. Confirming (the button or Enter) closes it and then runs its
 // console line, if it has one; with a web link, clicking the text opens the
 // link instead and closes the box without running the line. The texts are
-// shown as given: callers localize them.
+// shown as given: callers localize them. The button says "Close" unless the
+// box asks a question whose answer the button gives, which names it.
 class CMessageBox : public CPopUpBox
 {
 public:
@@ -19,7 +20,7 @@ public:
 	typedef bool ( *LinkOpener )( const std::string& link );
 
 	CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
-		const std::string& title, const std::string& link );
+		const std::string& title, const std::string& link, const std::string& buttonText = std::string() );
 
 	void OnEnterPressed() override { Confirm(); }
 

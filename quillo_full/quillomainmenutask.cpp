@@ -8,6 +8,7 @@
 #include "quillo_full/deathtoasprite.h"
 #include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/guistopevents.h"
+#include "quillo_full/locales.h"
 #include "quillo_full/loadlevelwidget.h"
 #include "quillo_full/mainmenuanimation.h"
 #include "quillo_full/mainmenuwidget.h"
@@ -60,6 +61,8 @@ const char* const MENU_MUSIC_LINE = "Audio::PlayMusicFadeIn( \"data/sfx/quillo_d
 const char* const GAME_MUSIC_LINE = "Audio::PlayMusicFadeIn( \"data/sfx/quillo07.ogg\", 3000 );";
 const char* const REGISTER_LINE = "Game::OpenPopUpSoft(\"popup_register\", 543, 371)";
 const char* const QUIT_LINE = "Quit()";
+// The line the new-game question's button sends back to the menu.
+const char* const NEW_GAME_ANSWER = "StartNewGame()";
 
 // The menu runs its line more than this long after the choice.
 const unsigned int LEAVE_DELAY_MS = 1100;
@@ -69,11 +72,6 @@ const unsigned int LOAD_LEVEL_DELAY_MS = 1450;
 const unsigned int LOAD_LEVEL_FADE_IN_MS = 1500;
 const unsigned int WELCOME_FADE_MS = 1500;
 const unsigned int MENU_FADE_IN_MS = 4000;
-// The logo's hold on the pointer outlasts it by the dark start of the
-// menu's fade-in: a click meant for the logo as it goes (on a busy machine
-// the logo still shows while the menu has begun) must not press the button
-// that the still black menu has under the pointer.
-const unsigned int LOGO_POINTER_HOLD_MS = 1400;
 const unsigned int CAMERA_DRIFT_MS = 30000;
 const unsigned int NEW_GAME_MESSAGE_AFTER_MS = 950;
 const unsigned int NEW_GAME_LEAVE_AFTER_MS = 3000;
@@ -327,7 +325,8 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myLoginButton( nullptr ),
 	myPlaygroundButton( nullptr ),
 	myNewGameState( NEW_GAME_IDLE ),
-	myNewGameTime( 0 )
+	myNewGameTime( 0 ),
+	myNewGameAsked( false )
 {
 	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
 	if( firstStart )
@@ -412,6 +411,11 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	{
 		RefreshLoginButton();
 	}
+	else if( line == NEW_GAME_ANSWER )
+	{
+		if( myNewGameAsked )
+			StartNewGame();
+	}
 }
 
 void CMenuImpl::Update()
@@ -430,8 +434,6 @@ void CMenuImpl::Update()
 			StartMenuScene();
 		return;
 	}
-	if( myPointerHold && Elapsed( myTimer, 0, LOGO_POINTER_HOLD_MS ) )
-		myPointerHold.Reset();
 	myCameraAnimator.Update();
 	if( myButtonController )
 		myButtonController->Update();
@@ -460,8 +462,6 @@ void CMenuImpl::OnWelcomeClosed()
 
 void CMenuImpl::StartMenuScene()
 {
-	if( myLogo )
-		myPointerHold.Reset( new CGuiStopEvents( vorn::ui::CDesktopWidget::GetSingleton() ) );
 	delete myLogo;
 	myLogo = nullptr;
 	delete myWelcomeMessage;
@@ -585,6 +585,34 @@ void CMenuImpl::OnNewGame()
 {
 	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE )
 		return;
+	// Once Continue shows, New Game stands where Level Editor stood: a click
+	// meant for another button must not forget the player's levels and stars.
+	if( CQuilloLevelList::GetSingleton()->HasProgress() )
+		AskBeforeNewGame();
+	else
+		StartNewGame();
+}
+
+void CMenuImpl::AskBeforeNewGame()
+{
+	// A translation the console cannot carry opens no box (logged), and the
+	// progress stays.
+	const char* const who = "CQuilloMainMenuTask - new game question";
+	const std::string text = vorn::QuoteConsoleArgument( Localize( "LOL_START_A_NEW_GAME?" ), who );
+	const std::string title = vorn::QuoteConsoleArgument( Localize( "LOL_NEW_GAME" ), who );
+	const std::string button = vorn::QuoteConsoleArgument( Localize( "LOL_START" ), who );
+	if( text.empty() || title.empty() || button.empty() )
+		return;
+	myNewGameAsked = true;
+	ExecuteConsoleCommand( "Game::OpenPopUp( \"popup_messagebox\", " + text + ", \"Game::" + NEW_GAME_ANSWER + "\", " +
+		title + ", \"\", " + button + " )" );
+}
+
+void CMenuImpl::StartNewGame()
+{
+	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE )
+		return;
+	myNewGameAsked = false;
 	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
 	const std::string line = MakeGameLine( levels->GetLevelFile( 1 ) );
 	if( line.empty() )

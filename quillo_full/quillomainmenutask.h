@@ -33,7 +33,8 @@ public:
 	void OnKill() override;
 	void OnPause() override { }
 	void OnResume() override { }
-	// "EscPressed()", "SkipRegisteration()" and "RefreshLogin()"; every line
+	// "EscPressed()", "SkipRegisteration()", "RefreshLogin()" and
+	// "StartNewGame()" (the answer to New Game's question); every line
 	// counts as handled.
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }

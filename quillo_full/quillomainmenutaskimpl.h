@@ -16,7 +16,6 @@ namespace quillo {
 
 class CCheapMouseController;
 class CCheapWidget;
-class CGuiStopEvents;
 class CLoadLevelWidget;
 class CMainMenuAnimation;
 class CMainMenuLogo;
@@ -64,6 +63,7 @@ public:
 	unsigned int GetRequestTime() const { return myRequestTime; }
 	const vorn::CTimer& GetTimer() const { return myTimer; }
 	int GetNewGameState() const { return myNewGameState; }
+	bool IsNewGameAsked() const { return myNewGameAsked; }
 	bool IsLoadLevelRequested() const { return myLoadLevelRequested; }
 	bool WelcomeWasShown() const { return myWelcomeWasShown; }
 
@@ -97,6 +97,11 @@ private:
 	void OnWelcomeClosed();
 	void StartMenuScene();
 	void BuildMainWindow();
+	// With progress to lose, New Game asks first in the message box, whose
+	// button sends the answer line back; StartNewGame forgets the progress
+	// and starts the first level.
+	void AskBeforeNewGame();
+	void StartNewGame();
 	void UpdateNewGame();
 	void UpdateLoadLevel();
 	// The StartSubTask line for a level of the level list, or "" (logged)
@@ -115,8 +120,6 @@ private:
 	vorn::ui::COwnedWidget< CLoadLevelWidget > myLoadLevelWindow;
 	CWelcomeMessage* myWelcomeMessage;
 	CMainMenuLogo* myLogo;
-	// The pointer held back for a moment after the logo.
-	vorn::ui::COwnedWidget< CGuiStopEvents > myPointerHold;
 	CMainMenuAnimation* myMenuAnimation;
 	CCameraAnimator myCameraAnimator;
 	bool myWelcomeWasShown;
@@ -126,6 +129,8 @@ private:
 	CCheapWidget* myPlaygroundButton;
 	int myNewGameState;
 	unsigned int myNewGameTime;
+	// The question is open: only then does its answer line start anew.
+	bool myNewGameAsked;
 	vorn::CSmartPtr< vorn::CSprite > myNewGameMessage;
 };
 

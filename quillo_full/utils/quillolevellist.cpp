@@ -197,6 +197,14 @@ void CQuilloLevelList::ResetProgress()
 	myStarManager.ClearStars();
 }
 
+bool CQuilloLevelList::HasProgress() const
+{
+	for( const LevelListEntry& entry : myLevels )
+		if( entry.completed )
+			return true;
+	return myStarManager.HasCollectedStars();
+}
+
 bool CQuilloLevelList::Load( const std::string& file )
 {
 	// A list cut off by a crash still holds the levels and stars written

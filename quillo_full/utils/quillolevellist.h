@@ -100,6 +100,9 @@ public:
 	// Clears every completed flag and every star; the bonus and last seen
 	// star counts stay until the next UpdateBonusStars. Saves nothing.
 	void ResetProgress();
+	// Whether ResetProgress would forget anything: a completed level or a
+	// collected star.
+	bool HasProgress() const;
 
 	CStarManager& GetStarManager() { return myStarManager; }
 	const CStarManager& GetStarManager() const { return myStarManager; }

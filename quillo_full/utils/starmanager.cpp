@@ -50,6 +50,14 @@ bool CStarManager::IsStarCollected( const std::string& levelFile, int star ) con
 	return found != myStars.end() && ( found->second & 0xff ) != 0;
 }
 
+bool CStarManager::HasCollectedStars() const
+{
+	for( const auto& star : myStars )
+		if( ( star.second & 0xff ) != 0 )
+			return true;
+	return false;
+}
+
 int CStarManager::GetStarCount( bool recompute )
 {
 	int collected = 0;

@@ -49,6 +49,9 @@ public:
 	// sets it to play the unlocking of islands.
 	int myLastSeenStarCount = 0;
 
+	// Whether any star stored is collected, of the list's levels or not.
+	bool HasCollectedStars() const;
+
 	// Forgets every star; the bonus and last seen counts stay.
 	void ClearStars() { myStars.clear(); }
 

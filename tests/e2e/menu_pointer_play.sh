@@ -3,14 +3,18 @@
 # script and data, in a home of its own, on a virtual display without a
 # window manager, at a person's pace.
 #
-# The logo: the person rests the pointer on it where the menu's Level Editor
-# button will be and clicks as the logo goes; the click presses nothing (the
-# menu stays, no pop-up opens). Then Options, the resolution slider on
-# "800 x 600" and Close: the window becomes 800 x 600, and the picture the
-# X server shows in it (what the person sees, taken with ImageMagick's
-# import, not the frame the game drew) holds the whole menu, with no black
-# band; the person finds the Quit button where it shows, clicks it, and the
-# program quits with status 0. The pictures are kept in the artefact folder.
+# A resting pointer: the person left the pointer where the menu's Quit
+# button will be before the game starts and never moves it. A click on the
+# logo presses nothing (the menu stays, no pop-up opens); Escape ends the
+# logo, and a click three seconds after the menu came, the pointer still
+# unmoved, is taken as Quit: the program quits with status 0.
+#
+# A second start: Options, the resolution slider on "800 x 600" and Close:
+# the window becomes 800 x 600, and the picture the X server shows in it
+# (what the person sees, taken with ImageMagick's import, not the frame the
+# game drew) holds the whole menu, with no black band; the person finds the
+# Quit button where it shows, clicks it, and the program quits with status
+# 0. The pictures are kept in the artefact folder.
 #
 #   menu_pointer_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -28,11 +32,11 @@ shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 fail() { save_shots; e2e_fail menu_pointer_play "$*"; }
 
-# The main menu's Level Editor and Options buttons, and the options box's
-# resolution slider at its middle notch (800 x 600) and its Close button, on
-# the 1024 x 768 window.
-editor_x=535
-editor_y=503
+# The main menu's Quit and Options buttons, and the options box's resolution
+# slider at its middle notch (800 x 600) and its Close button, on the
+# 1024 x 768 window.
+quit_x=522
+quit_y=686
 options_x=535
 options_y=570
 slider_800_x=606
@@ -40,20 +44,47 @@ slider_y=318
 close_x=656
 close_y=581
 
+# --- a resting pointer ---------------------------------------------------------
+
+# The pointer rests where the window's Quit button will be: the window, with
+# no window manager, opens at the screen's corner.
+xdotool mousemove "$quit_x" "$quit_y"
 start_game
-
-# --- the logo ----------------------------------------------------------------
-
+resting_at="$(python3 - "$(xdotool getwindowgeometry --shell "$window")" "$(xdotool getmouselocation --shell)" "$quit_x" "$quit_y" <<'AT'
+import sys
+window = dict(line.split("=", 1) for line in sys.argv[1].split())
+mouse = dict(line.split("=", 1) for line in sys.argv[2].split())
+x, y = int(mouse["X"]) - int(window["X"]), int(mouse["Y"]) - int(window["Y"])
+if (x, y) != (int(sys.argv[3]), int(sys.argv[4])):
+    sys.exit(f"the pointer rests at ({x}, {y}) of the window, not on Quit")
+AT
+)" || fail "$resting_at"
 wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
-xdotool mousemove --window "$window" "$editor_x" "$editor_y"
-# The person looks at the logo and clicks as it goes.
-wait_log "CQuilloMainMenuTask - menu" || fail "the logo did not end in the main menu"
+# The person looks at the logo and clicks it, the pointer where it is.
+sleep 1.5
+[ "$(log_count "CQuilloMainMenuTask - menu")" -eq 0 ] || fail "the logo was gone before the person clicked it"
 xdotool click 1
-settled_snapshot menu_after_logo_click
-keep menu_after_logo_click
+sleep 1
+keep_shot logo_clicked
+hand_key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
 for line in "CQuilloMainMenuTask - leaving" "CQuilloMainMenuTask - load-level menu" "Pop-up asked for"; do
-  [ "$(log_count "$line")" -eq 0 ] || fail "the click on the going logo pressed a button of the menu: $(grep -F "$line" "$log")"
+  [ "$(log_count "$line")" -eq 0 ] || fail "the click on the logo pressed a button of the menu: $(grep -F "$line" "$log")"
 done
+# The person watches the menu come and clicks Quit, which the pointer has
+# rested on all along.
+sleep 3
+keep_shot resting_pointer_menu
+xdotool click 1
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "a click of the resting pointer on Quit was not taken"
+program_end "Quit by the resting pointer"
+[ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 1 ] || fail "the menu was left more than once: $(grep -F "CQuilloMainMenuTask - leaving" "$log")"
+
+# --- the second start ----------------------------------------------------------
+
+rm -f "$log"
+start_game
+main_menu_from_logo
 
 # --- Options: 800 x 600 ------------------------------------------------------
 

@@ -265,6 +265,34 @@ TEST_F(CheapWidgetTest, EventsAreDroppedOverTheThreshold_OtherButtonsIgnored_APr
 	delete window;
 }
 
+// The pointer came to rest on the button while a window held the buttons
+// back (the logo, a pop-up); once it has gone, a click without a move
+// presses the button under the pointer.
+TEST_F(CheapWidgetTest, APointerThatCameToRestWhileEventsWereDroppedClicksTheButtonUnderIt)
+{
+	CCheapWidget* widget = Button( 100, 100, 100, 50 );
+	CSignalLog log;
+	log.Watch( widget );
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	Move( 20, 20 );
+	Frame();
+
+	vorn::ui::CWidget* window = new vorn::ui::CWidget( desktop, vorn::CRect< int >( 0, 0, 10, 10 ), false, "one", "" );
+	vorn::ui::CWidget* popup = new vorn::ui::CWidget( desktop, vorn::CRect< int >( 0, 0, 10, 10 ), false, "two", "" );
+	Move( 150, 120 );
+	Frame();
+	EXPECT_EQ( nullptr, list->GetHovered() ) << "a held-back button is not hovered";
+	delete popup;
+
+	Press();
+	Frame();
+	Release();
+	Frame();
+	EXPECT_EQ( 1, log.Count( "press" ) );
+	EXPECT_EQ( 1, log.Count( "click" ) ) << "the resting pointer's click";
+	delete window;
+}
+
 TEST_F(CheapWidgetTest, ASwitchedOffControllerLetsGoOfTheHoveredButtonAndIgnoresThePointer)
 {
 	CCheapWidget* widget = Button( 100, 100, 100, 50 );

@@ -272,11 +272,14 @@ TEST_F( PopUpBoxTest, MessageBoxTextsByCount )
 		std::vector< std::string > texts;
 		const char* title;
 		const char* link;
+		// Empty: the button closes the box.
+		const char* button;
 	} cases[] = {
-		{ { "Could not log in.", "Note(login)" }, "Error:", "" },
-		{ { "Saved.", "", "Well done" }, "Well done", "" },
-		{ { "Shared.", "Note(x)", "Upload", "https://example.org/level/7" }, "Upload", "https://example.org/level/7" },
-		{ { "Shared.", "Note(x)", "Upload", "https://example.org/a", "more", "texts" }, "Upload", "https://example.org/a" },
+		{ { "Could not log in.", "Note(login)" }, "Error:", "", "" },
+		{ { "Saved.", "", "Well done" }, "Well done", "", "" },
+		{ { "Shared.", "Note(x)", "Upload", "https://example.org/level/7" }, "Upload", "https://example.org/level/7", "" },
+		{ { "Start anew?", "Note(anew)", "New Game", "", "Start" }, "New Game", "", "Start" },
+		{ { "Shared.", "Note(x)", "Upload", "https://example.org/a", "", "texts" }, "Upload", "https://example.org/a", "" },
 	};
 	for( const auto& c : cases )
 	{
@@ -288,6 +291,7 @@ TEST_F( PopUpBoxTest, MessageBoxTextsByCount )
 		EXPECT_EQ( c.texts[ 0 ], TextOf( box->GetDecorations()[ 1 ] ) );
 		EXPECT_EQ( c.texts[ 1 ], box->GetCommand() );
 		EXPECT_EQ( c.link, box->GetLink() );
+		EXPECT_EQ( *c.button ? std::string( c.button ) : Localize( "LOL_CLOSE" ), TextOf( box->GetButton() ) );
 	}
 	// Texts are shown as given, never run.
 	ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, { "Note(text)", "", "Note(title)" } ) );

@@ -263,6 +263,11 @@ TEST_F(MainMenuTaskTest, NewGameResetsProgressShowsItsMessageAndStartsTheFirstLe
 	audio->Clear();
 
 	impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
+	// The progress is forgotten only once the question has been answered.
+	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 ) );
+	EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
+	EXPECT_EQ( 0, audio->Count( STOP_MUSIC ) );
+	task->HandleConsoleCommand( "StartNewGame()" );
 	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 ) );
 	EXPECT_EQ( 0, stats.myDrawnObjects );
 	EXPECT_FALSE( stats.myHasAwesomeSolution );
@@ -293,6 +298,67 @@ TEST_F(MainMenuTaskTest, NewGameResetsProgressShowsItsMessageAndStartsTheFirstLe
 	EXPECT_EQ( nullptr, impl() );
 	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Game, \"data/levels/l1.xml\")" } ), game->Lines() );
 	EXPECT_EQ( 1, audio->Count( GAME_MUSIC ) );
+}
+
+// New Game stands where Level Editor stood before Continue came. With
+// levels or stars to lose it asks in the message box, whose button sends
+// the answer line back; closing the box (Escape) sends nothing and the
+// progress stays. Without progress the new game starts at once.
+TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
+{
+	const struct
+	{
+		const char* what;
+		bool levelDone;
+		bool star;
+		bool asks;
+	} cases[] = {
+		{ "no progress", false, false, false },
+		{ "a solved level", true, false, true },
+		{ "a star", false, true, true },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		WriteLevelList( 5 );
+		CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+		if( c.levelDone )
+			levels->SetLevelCompleted( "data/levels/l2.xml", true );
+		if( c.star )
+			levels->GetStarManager().CollectStar( "data/levels/l3.xml", 0 );
+		Start( false );
+		game->Clear();
+		task->HandleConsoleCommand( "StartNewGame()" );
+		EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() ) << "an answer to no question starts nothing";
+
+		impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
+		EXPECT_EQ( c.asks, impl()->IsNewGameAsked() );
+		EXPECT_EQ( c.asks, levels->HasProgress() ) << "the question leaves the progress";
+		EXPECT_EQ( c.asks ? Impl::NEW_GAME_IDLE : Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
+		ASSERT_EQ( c.asks ? 1u : 0u, game->Lines().size() );
+		if( c.asks )
+		{
+			const std::string& line = game->Lines()[ 0 ];
+			EXPECT_EQ( 0u, line.find( "OpenPopUp( \"popup_messagebox\", " ) ) << line;
+			EXPECT_NE( std::string::npos, line.find( ", \"Game::StartNewGame()\", " ) ) << line;
+			// Escape closes the box and sends nothing: the progress stays and
+			// New Game asks again.
+			Frames( 500 );
+			EXPECT_TRUE( levels->HasProgress() );
+			impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
+			EXPECT_EQ( 2u, game->Lines().size() );
+
+			task->HandleConsoleCommand( "StartNewGame()" );
+			EXPECT_FALSE( levels->HasProgress() );
+			EXPECT_EQ( Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
+			EXPECT_FALSE( impl()->IsNewGameAsked() );
+		}
+		Frames( 5200 );
+		EXPECT_EQ( nullptr, impl() );
+		EXPECT_EQ( 1, game->Count( "StartSubTask( Game, \"data/levels/l1.xml\")" ) );
+		task.reset();
+		ClearDesktop();
+	}
 }
 
 TEST_F(MainMenuTaskTest, QuitDuringTheNewGameMessageLeavesOnce)
@@ -395,8 +461,8 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_TRUE( impl()->HasLogo() );
 	Frames( 17 );	// 4505 ms
 	EXPECT_FALSE( impl()->HasLogo() );
-	// The pointer stays held back over the dark start of the fade-in.
-	EXPECT_TRUE( DesktopHas( "stop_events" ) );
+	// The pointer is let go with the logo: the menu takes clicks at once.
+	EXPECT_FALSE( DesktopHas( "stop_events" ) );
 	EXPECT_FALSE( impl()->GetCameraAnimator().IsIdle() );
 	// The logo's text fades out and goes 550 ms after it was let go.
 	Frames( 100 );
@@ -579,41 +645,82 @@ TEST_F(MainMenuClickTest, SharedLevelsShowsTheOfflineBoxWithoutAService)
 	EXPECT_FALSE( impl()->IsLeaving() );
 }
 
-// A person clicks the logo as it goes, or the first black moments of the
-// menu after it: neither the window's Level Editor button nor the Log in
-// sprite button under the pointer is pressed. Once the fade-in shows the
-// menu, the same clicks are taken.
+// A person clicks the logo: the click presses neither the window's Level
+// Editor button nor the Log in sprite button under the pointer, and a press
+// on the logo let go once the menu has come clicks nothing either. Once the
+// logo has gone, the menu takes every click at once, also one of a pointer
+// that has not moved since the logo.
 struct SLogoClickCase
 {
+	const char* what;
+	// The press comes while the logo shows; otherwise this long after it.
+	bool pressOnTheLogo;
 	unsigned int afterLogoMs;
 	bool taken;
 };
 
-TEST_F(MainMenuClickTest, AClickAsTheLogoGoesPressesNothing)
+TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoonAsItComes)
 {
-	const SLogoClickCase cases[] = { { 0, false }, { 700, false }, { 1350, false }, { 1500, true }, { 3000, true } };
+	const SLogoClickCase cases[] = {
+		{ "pressed and let go on the logo", true, 0, false },
+		{ "pressed on the logo, let go in the menu", true, 700, false },
+		{ "as the menu comes", false, 0, true },
+		{ "in the black start of the fade-in", false, 700, true },
+		{ "a moment later", false, 1350, true },
+		{ "once the menu shows", false, 3000, true },
+	};
 	// As the UI task sizes it: the virtual screen.
 	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
 	const vorn::CRect< int > before = desktop->GetRect();
 	desktop->Resize( 1024, 768 );
 	for( const SLogoClickCase& c : cases )
 	{
+		SCOPED_TRACE( c.what );
 		GameOptions().showWelcomeMessage = false;
 		Start( true );
-		Frames( 4505 );
-		ASSERT_FALSE( impl()->HasLogo() );
-		Frames( c.afterLogoMs );
-		game->Clear();
-
+		Frames( 2000 );
+		ASSERT_TRUE( impl()->HasLogo() );
 		const vorn::CRect< int > r = impl()->GetMainWindow()->GetLevelEditorButton()->GetRect();
-		for( int kind : { vorn::ui::EVENT_MOUSE_MOVE, vorn::ui::EVENT_MOUSE_BUTTON_DOWN, vorn::ui::EVENT_MOUSE_BUTTON_UP } )
+		auto send = [&]( int kind )
 		{
 			vorn::ui::CMouseEvent event( kind, r.x + r.w / 2, r.y + r.h / 2, vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
 			desktop->OnEvent( &event );
+		};
+		// The pointer comes to rest where the button will be.
+		send( vorn::ui::EVENT_MOUSE_MOVE );
+		vorn::CMouse::GetSingleton()->OnMouseMove( 700 + 100, 20 + 30 );
+		Frame();
+		if( c.pressOnTheLogo )
+		{
+			send( vorn::ui::EVENT_MOUSE_BUTTON_DOWN );
+			vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+			Frame();
+			if( c.afterLogoMs == 0 )
+			{
+				send( vorn::ui::EVENT_MOUSE_BUTTON_UP );
+				vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+				Frame();
+			}
 		}
-		EXPECT_EQ( c.taken, impl()->IsLeaving() ) << c.afterLogoMs << " ms after the logo";
-		Click( impl()->GetLoginButton(), 700, 20 );
-		EXPECT_EQ( c.taken ? 1 : 0, game->Count( "OpenPopUp(popup_login)" ) ) << c.afterLogoMs << " ms after the logo";
+		Frames( 2505 );
+		ASSERT_FALSE( impl()->HasLogo() );
+		impl()->GetLoginButton()->GetSprite()->MoveTo( 700.0f, 20.0f );
+		Frames( c.afterLogoMs );
+		game->Clear();
+		if( !c.pressOnTheLogo )
+		{
+			send( vorn::ui::EVENT_MOUSE_BUTTON_DOWN );
+			vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+			Frame();
+		}
+		if( !c.pressOnTheLogo || c.afterLogoMs > 0 )
+		{
+			send( vorn::ui::EVENT_MOUSE_BUTTON_UP );
+			vorn::CMouse::GetSingleton()->OnMouseButtonUp( 1 );
+			Frame();
+		}
+		EXPECT_EQ( c.taken, impl()->IsLeaving() ) << "the window's button";
+		EXPECT_EQ( c.taken ? 1 : 0, game->Count( "OpenPopUp(popup_login)" ) ) << "the sprite button";
 		task.reset();
 		ClearDesktop();
 	}

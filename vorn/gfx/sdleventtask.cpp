@@ -8,9 +8,23 @@
 #include "vorn/gfx/opengl/cursorshapes.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/windowinputwait.h"
+#include "vorn/gfx/x11pointer.h"
 #include "vorn/gfx/x11windowwatch.h"
 
 namespace vorn {
+
+namespace {
+
+CSdlEventTask::PointerQuery thePointerQuery = &QueryX11Pointer;
+
+} // namespace
+
+CSdlEventTask::PointerQuery CSdlEventTask::SetPointerQuery(PointerQuery query)
+{
+	const PointerQuery before = thePointerQuery;
+	thePointerQuery = query != nullptr ? query : &QueryX11Pointer;
+	return before;
+}
 
 CSdlEventTask::CSdlEventTask()
 	: myBridge( CEventBridge::GetSingleton() )
@@ -19,6 +33,7 @@ CSdlEventTask::CSdlEventTask()
 	, myHasFocus( true )
 	, myCursorsBuilt( 0 )
 	, myWindowLost( false )
+	, myPointerKnown( false )
 {
 }
 
@@ -133,13 +148,16 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 	{
 		const math::CVector2< int > position = MapPosition( math::CVector2< int >( event.motion.x, event.motion.y ) );
 		const math::CVector2< int > motion = MapMotion( math::CVector2< int >( event.motion.xrel, event.motion.yrel ) );
+		myPointerKnown = true;
 		myBridge->OnMouseMove( position.x, position.y, motion.x, motion.y );
 		break;
 	}
 	case SDL_MOUSEBUTTONDOWN:
+		ReportRestingPointer();
 		myBridge->OnMouseButtonDown( ButtonBit( event.button.button ) );
 		break;
 	case SDL_MOUSEBUTTONUP:
+		ReportRestingPointer();
 		myBridge->OnMouseButtonUp( ButtonBit( event.button.button ) );
 		break;
 	case SDL_QUIT:
@@ -163,6 +181,18 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 	default:
 		break;
 	}
+}
+
+void CSdlEventTask::ReportRestingPointer()
+{
+	if( myPointerKnown )
+		return;
+	int x = 0, y = 0;
+	if( !thePointerQuery( x, y ) )
+		return;
+	myPointerKnown = true;
+	const math::CVector2< int > position = MapPosition( math::CVector2< int >( x, y ) );
+	myBridge->OnMouseMove( position.x, position.y, 0, 0 );
 }
 
 void CSdlEventTask::ShowCursor() { SDL_ShowCursor( SDL_ENABLE ); }

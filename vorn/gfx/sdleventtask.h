@@ -45,6 +45,12 @@ public:
 	int GetCursorsBuilt() const { return myCursorsBuilt; }
 	bool HasFocus() const { return myHasFocus; }
 
+	// Asks where the pointer rests, in window pixels; the game's asks the X
+	// server (QueryX11Pointer).
+	typedef bool ( *PointerQuery )(int& x, int& y);
+	// Returns the query used before; null restores the game's.
+	static PointerQuery SetPointerQuery(PointerQuery query);
+
 	// SDL's button number as the bridge's bit: 1 left, 2 middle, 4 right,
 	// 8 wheel up, 16 wheel down, 0 for others.
 	static int ButtonBit(int sdlButton);
@@ -62,12 +68,17 @@ protected:
 private:
 	// Drains SDL's queue; whether anything came.
 	bool PumpEvents();
+	// Before a button of a pointer that has not moved since the window
+	// came, the bridge hears where it rests, so that the press lands there.
+	void ReportRestingPointer();
 
 	int myCursorKind;
 	SDL_Cursor* myCursor;
 	bool myHasFocus;
 	int myCursorsBuilt;
 	bool myWindowLost;
+	// The bridge has heard where the pointer is.
+	bool myPointerKnown;
 };
 
 } // end of namespace vorn

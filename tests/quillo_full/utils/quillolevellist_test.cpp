@@ -279,6 +279,31 @@ TEST_F(LevelListTest, StarIdsFoldOnlyCapitalLettersAndCollectingMarksOneStar)
 	EXPECT_EQ( 1, stars.GetStarCount( true ) );
 }
 
+// What a new game would forget: a completed level, or a collected star even
+// of a level the list does not hold; a star stored as not collected is none.
+TEST_F(LevelListTest, ProgressIsACompletedLevelOrACollectedStar)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	const struct
+	{
+		const char* players;
+		bool progress;
+	} cases[] = {
+		{ "<LevelList><Level position=\"1\" filename=\"levels/a.xml\"/></LevelList>", false },
+		{ "<LevelList><Level position=\"2\" filename=\"levels/b.xml\" completed=\"1\"/></LevelList>", true },
+		{ "<LevelList><StarManager><StarData id=\"levels/a.xml_s0\" value=\"256\"/></StarManager></LevelList>", false },
+		{ "<LevelList><StarManager><StarData id=\"own.xml_s0\" value=\"1\"/></StarManager></LevelList>", true },
+	};
+	for( const auto& c : cases )
+	{
+		WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ), c.players );
+		CQuilloLevelList list;
+		EXPECT_EQ( c.progress, list.HasProgress() ) << c.players;
+		list.ResetProgress();
+		EXPECT_FALSE( list.HasProgress() ) << c.players;
+	}
+}
+
 TEST_F(LevelListTest, TheMapCountsTheStarsOfTheOneListAndRemembersTheCountItShowed)
 {
 	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );

@@ -68,6 +68,57 @@ TEST_F(EventTaskTest, PointerIsMappedIntoTheLetterboxedVirtualScreen)
 	EXPECT_EQ( ( std::vector< std::string >{ "move 0,0", "rel 16,-32", "press 1" } ), heard );
 }
 
+// SDL knows the pointer only from motion. A pointer that rests where the
+// window came, unmoved, is asked of the window system before the first
+// button, so that the press lands where the pointer is; once the pointer is
+// known, nothing is asked again. Without an answer the button goes alone.
+int pointerQueries = 0;
+bool pointerAnswers = true;
+bool RestingPointer(int& x, int& y)
+{
+	++pointerQueries;
+	x = 160 + 15 * 10;
+	y = 15 * 20;
+	return pointerAnswers;
+}
+
+TEST_F(EventTaskTest, APointerRestingSinceTheWindowCameIsAskedForAtTheFirstButton)
+{
+	CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+	transform.externalWidth = 960;
+	transform.externalHeight = 720;
+	transform.xOffset = 160;
+	const CSdlEventTask::PointerQuery before = CSdlEventTask::SetPointerQuery( &RestingPointer );
+	const struct
+	{
+		bool movedFirst;
+		bool answers;
+		std::vector< std::string > heard;
+		int queries;
+	} cases[] = {
+		{ false, true, { "move 160,320", "rel 0,0", "press 1", "release 1", "press 1" }, 1 },
+		{ false, false, { "press 1", "release 1", "press 1" }, 3 },
+		{ true, true, { "move 0,0", "rel 16,-32", "press 1", "release 1", "press 1" }, 0 },
+	};
+	for( const auto& c : cases )
+	{
+		pointerQueries = 0;
+		pointerAnswers = c.answers;
+		heard.clear();
+		CTaskEventOpenGL task;
+		CHeardListener listener;
+		heard.clear();
+		if( c.movedFirst )
+			task.HandleEvent( MotionEvent( 160, 0, 15, -30 ) );
+		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT ) );
+		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT ) );
+		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT ) );
+		EXPECT_EQ( c.heard, heard );
+		EXPECT_EQ( c.queries, pointerQueries );
+	}
+	CSdlEventTask::SetPointerQuery( before );
+}
+
 TEST_F(EventTaskTest, CloseButtonEndsTheFrame)
 {
 	if( CKernel::HasSingleton() )

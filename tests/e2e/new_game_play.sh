@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# New Game in the main menu of a player who has progress to lose, from the
+# repository's own start script and data, in a home of its own, on a virtual
+# display, at a person's pace.
+#
+# First start, the first level won with its star: New Game asks in the
+# message box whether to start anew; Escape closes the box, the menu stays
+# with Continue, and Quit leaves the player's level list with the level and
+# its star. Second start: New Game, and the box's button starts the first
+# level; the player's level list then holds neither. Third start, with
+# nothing to lose: New Game starts the first level at once, with no box.
+# The pictures are kept in the artefact folder.
+#
+#   new_game_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup new_game_play "$probe" "$@"
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
+fail() { save_shots; e2e_fail new_game_play "$*"; }
+
+# The main menu's New Game and Quit buttons, and the message box's button,
+# on the 1024 x 768 window.
+new_game_x=522
+new_game_y=443
+quit_x=522
+quit_y=686
+box_button_x=513
+box_button_y=395
+question="Message box: New Game - Start a new game? Your progress on the islands will be forgotten."
+player_list="$user_folder/data/player_level_list.xml"
+
+first_level_played || fail "no progress for the player"
+
+# Whether the player's level list holds the first level done and its star
+# ("yes") or neither ("no").
+progress_is() {
+  python3 - "$player_list" "$first_level" "$1" <<'LIST'
+import re, sys
+path, level, want = sys.argv[1:4]
+text = open(path).read()
+entry = re.search(r'<Level\b[^>]*filename="%s"[^>]*>' % re.escape(level), text)
+done = bool(entry and re.search(r'completed="1"', entry.group(0)))
+stars = bool(re.search(r'<StarData\b[^>]*value="1"', text))
+if (done, stars) != ((want == "yes"),) * 2:
+    sys.exit(f"the level done: {done}, a star: {stars}, in:\n{text}")
+LIST
+}
+
+new_game_question() {
+  next_box hand_click "$new_game_x" "$new_game_y"
+  [ "$(log_count "$question")" -eq 1 ] || fail "New Game did not ask before forgetting the progress"
+  keep_shot "$1"
+  [ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "New Game left the menu before the answer"
+}
+
+# The program, ended by the system as a player's logout would, saves and
+# ends with status 0.
+end_program() {
+  kill -TERM "$runner" 2>/dev/null
+  program_end "$1"
+}
+
+# --- the first start: Escape keeps the progress --------------------------------
+
+start_game
+to_main_menu menu_with_progress
+new_game_question new_game_question
+closed="$(log_count "Pop-ups closed")"
+hand_key Escape
+wait_more "Pop-ups closed" "$closed" || fail "Escape did not close the question"
+settled_snapshot menu_after_escape
+keep menu_after_escape
+[ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "Escape started a new game"
+hand_click "$quit_x" "$quit_y"
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after the question"
+program_end "Quit after the question"
+why="$(progress_is yes)" || fail "Escape on the question lost the progress: $why"
+
+# --- the second start: the box's button starts anew ------------------------------
+
+rm -f "$log"
+start_game
+to_main_menu
+new_game_question new_game_question_again
+hand_click "$box_button_x" "$box_button_y"
+wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, \"$first_level\");" ||
+  fail "the question's button did not start the first level"
+wait_log "Loaded level: $first_level" || fail "the new game did not load the first level"
+sleep 2
+end_program "the new game"
+why="$(progress_is no)" || fail "the new game kept the progress: $why"
+
+# --- the third start: nothing to lose --------------------------------------------
+
+rm -f "$log"
+start_game
+main_menu_from_logo
+hand_click "$new_game_x" "$new_game_y"
+wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, \"$first_level\");" ||
+  fail "New Game without progress did not start the first level"
+[ "$(log_count "Message box:")" -eq 0 ] || fail "New Game asked with nothing to lose"
+wait_log "Loaded level: $first_level" || fail "the new game did not load the first level"
+end_program "the new game without progress"
+
+save_shots
+echo "PASS [new_game_play]: pictures in $artefacts"
