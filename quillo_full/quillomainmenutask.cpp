@@ -585,8 +585,8 @@ void CMenuImpl::OnNewGame()
 {
 	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE )
 		return;
-	// Once Continue shows, New Game stands where Level Editor stood: a click
-	// meant for another button must not forget the player's levels and stars.
+	// A new game forgets every level and star: a click on New Game by
+	// mistake, meant for a button beside it, must not lose them.
 	if( CQuilloLevelList::GetSingleton()->HasProgress() )
 		AskBeforeNewGame();
 	else
