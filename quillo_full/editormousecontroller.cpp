@@ -21,6 +21,7 @@
 namespace quillo {
 
 const char* const DRAG_EXPORT_FILE = "data/editor/drag_rocket.xml";
+
 namespace {
 
 const char* const EXPORTS_FOLDER = "/exports/";

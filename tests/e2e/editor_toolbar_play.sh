@@ -93,8 +93,9 @@ xdotool mousemove --window "$window" 500 120
 settled_snapshot editor
 
 # --- The pins icon clicked as the first action, and Ctrl+Z. -----------------
+# A click leaves nothing of itself in the log: the picture settles after it.
 hand_glide 500 120 "${pins_icon[@]}"
-edit_step "the press on the pins icon did not reach the editor" hand_click "${pins_icon[@]}"
+hand_click "${pins_icon[@]}"
 hand_glide "${pins_icon[@]}" 500 120
 settled_snapshot pins_first
 hand_key ctrl+z
@@ -105,7 +106,7 @@ edit_step "O put no ball in" hand_key o
 hand_glide 500 598 500 120
 wait_for 30 ball_at 500 598 || fail "the ball does not show where O put it"
 hand_glide 500 120 "${pins_icon[@]}"
-edit_step "the press on the pins icon did not reach the editor" hand_click "${pins_icon[@]}"
+hand_click "${pins_icon[@]}"
 hand_glide "${pins_icon[@]}" 500 120
 settled_snapshot pins_clicked
 history_key ctrl+z "Ctrl+Z after the click on the pins icon did not take the ball away" no_ball_at 500 598

@@ -603,6 +603,52 @@ TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 			}
 }
 
+// With the moving tool an object taken out of the toolbars joins the
+// selection and moves with it: the same one step, or nothing when it is let
+// go over the toolbars again.
+TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
+{
+	for( const bool back : { false, true } )
+	{
+		SCOPED_TRACE( back ? "let go over the toolbars" : "let go in the level" );
+		Open();
+		editor->SetMovingTool( true );
+		const std::string before = LevelText();
+		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
+		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
+		const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+		Move( icon.x, icon.y );
+		Frame();
+		Press();
+		Frame();
+		Move( icon.x + 2, icon.y );
+		Frame();
+		ASSERT_TRUE( editor->GetEditorMouseController()->IsDraggingSelection() );
+		for( int step = 1; step <= 6; ++step )
+		{
+			Move( icon.x + step * 30, icon.y - step * 70 );
+			Frame();
+		}
+		if( back )
+			Move( icon.x, icon.y );
+		Release();
+		Frame();
+		const std::string after = LevelText();
+		if( back )
+		{
+			ExpectSameLevel( before, after );
+			EXPECT_EQ( undos, Impl()->GetUndoQueue()->GetUndoCount() );
+			continue;
+		}
+		EXPECT_EQ( Count( before, "<Collectable" ) + 1, Count( after, "<Collectable" ) );
+		EXPECT_EQ( undos + 1, Impl()->GetUndoQueue()->GetUndoCount() );
+		editor->Undo();
+		ExpectSameLevel( before, LevelText() );
+		editor->Redo();
+		ExpectSameLevel( after, LevelText() );
+	}
+}
+
 // A level plays one ball: a second ball, by the key or from the toolbar,
 // moves the one there in one step of the history. A level that holds two
 // balls already still loads with both.
