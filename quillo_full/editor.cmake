@@ -96,6 +96,20 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   vorn_e2e_test_properties(e2e_editor_undo_play 480)
 endif()
 
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: clicks on the
+# pins icon add nothing and make no step of the history, a star taken out
+# of the toolbar in two moves is one step, and a second ball moves the one
+# there, so the level played with F6 ends when its one ball takes the star;
+# the snapshots are kept under artefacts/editor_toolbar/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_toolbar_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_toolbar_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_toolbar)
+  vorn_e2e_test_properties(e2e_editor_toolbar_play 480)
+endif()
+
 # End to end: the game as it ships, on a virtual display with a German
 # keyboard layout, driven by xdotool with the real pointer from the main
 # menu's Level Editor: nothing of the hidden advanced toolbar shows, the

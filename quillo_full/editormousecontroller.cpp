@@ -11,6 +11,7 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/strokedrawer.h"
+#include "quillo_full/undoqueue.h"
 #include "quillo_full/wallpin.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/datafile.h"
@@ -20,9 +21,10 @@
 namespace quillo {
 
 const char* const DRAG_EXPORT_FILE = "data/editor/drag_rocket.xml";
-const char* const EXPORTS_FOLDER = "exports/";
 
 namespace {
+
+const char* const EXPORTS_FOLDER = "/exports/";
 
 // Below the bottom edge of the 768-pixel screen: a drop there deletes.
 const float DROP_DELETE_Y = 770.0f;
@@ -98,6 +100,7 @@ bool CEditorMouseController::IsDrawing() const
 
 void CEditorMouseController::DropGesture()
 {
+	const bool adding = IsAddingFromToolbars();
 	if( myDraggingObject && myDraggedObject )
 		myDraggedObject->EndDrag();
 	myDraggingObject = false;
@@ -114,6 +117,8 @@ void CEditorMouseController::DropGesture()
 	}
 	myBackgroundStroke = false;
 	CMouseController::DropGesture();
+	if( adding )
+		EndToolbarAdd( KeepsAddAtPointer() );
 	ClearSelection();
 }
 
@@ -281,13 +286,14 @@ void CEditorMouseController::OnMouseButtonUp(int button)
 		DeleteDraggable( myDraggedObject );
 		myDraggedObject = nullptr;
 		CPhysicsTask* task = GetPhysicsTask();
-		if( task && GetMousePosition().y > DROP_DELETE_Y )
+		// An object added from the toolbars goes with the rest of its add.
+		if( task && !IsAddingFromToolbars() && GetMousePosition().y > DROP_DELETE_Y )
 			task->RemoveObjectAt( ToWorld( IntegerMousePoint() ) );
 		released = true;
 	}
 	if( released )
 	{
-		RecordUndoAfterMoves( 2 );
+		RecordDragEnd( 2 );
 		return;
 	}
 
@@ -306,6 +312,66 @@ void CEditorMouseController::RecordUndoAfterMoves(int moreThan)
 {
 	if( GetMoveCount() > moreThan && GetPhysicsTask() )
 		GetPhysicsTask()->UpdateUndoState();
+}
+
+void CEditorMouseController::RecordDragEnd(int moreThan)
+{
+	if( IsAddingFromToolbars() )
+		EndToolbarAdd( KeepsAddAtPointer() );
+	else
+		RecordUndoAfterMoves( moreThan );
+}
+
+//.............................................................................
+
+void CEditorMouseController::AddAndPickUp(const std::function< void() >& add)
+{
+	CPhysicsTask* task = GetPhysicsTask();
+	if( task == nullptr || IsAddingFromToolbars() )
+		return;
+	// The add's own snapshot would be a step of the history with the object
+	// at the button: the step waits for the drop. The level before is kept
+	// to take the add back.
+	myLevelBeforeAdd = vorn::CSmartPtr< vorn::CXmlNode >( task->GetLevelXml() );
+	if( !myLevelBeforeAdd.IsValid() )
+		return;
+	if( CUndoQueue* queue = task->GetUndoQueue() )
+		queue->OpenStep();
+	add();
+	OnMouseButtonDown( BUTTON_LEFT );
+	if( !myDraggingObject && !myDraggingSelection )
+		EndToolbarAdd( false );
+}
+
+bool CEditorMouseController::KeepsAddAtPointer() const
+{
+	const CFloatPoint pointer = IntegerMousePoint();
+	if( pointer.y > DROP_DELETE_Y )
+		return false;
+	return !myIsOverToolbars || !myIsOverToolbars( CIntPoint( static_cast< int >( pointer.x ), static_cast< int >( pointer.y ) ) );
+}
+
+void CEditorMouseController::EndToolbarAdd(bool keep)
+{
+	const vorn::CSmartPtr< vorn::CXmlNode > before = myLevelBeforeAdd;
+	myLevelBeforeAdd = vorn::CSmartPtr< vorn::CXmlNode >();
+	CPhysicsTask* task = GetPhysicsTask();
+	if( task == nullptr || !before.IsValid() )
+		return;
+	CUndoQueue* queue = task->GetUndoQueue();
+	if( keep )
+	{
+		task->UpdateUndoState();
+		if( queue )
+			queue->CommitStep();
+		return;
+	}
+	if( queue )
+		queue->CancelStep();
+	// The selection may hold the added object: it goes before the level is
+	// read again.
+	ClearSelection();
+	task->LoadLevelXml( before.Get() );
 }
 
 //.............................................................................
@@ -459,7 +525,7 @@ void CEditorMouseController::SetMovingTool(bool on)
 		{
 			mySelection->EndDrag();
 			myDraggingSelection = false;
-			RecordUndoAfterMoves( 1 );
+			RecordDragEnd( 1 );
 		}
 		ClearSelection();
 		Cursor()->PopCursor( CMouseCursor::CURSOR_MOVE_ARROW );
@@ -472,6 +538,14 @@ void CEditorMouseController::ClearSelection()
 {
 	if( mySelection == nullptr )
 		return;
+	// An object added from the toolbars into the selection: its add ends
+	// with the selection's drag, which no release would end any more.
+	if( myDraggingSelection && IsAddingFromToolbars() )
+	{
+		EndToolbarAdd( KeepsAddAtPointer() );
+		if( mySelection == nullptr )
+			return;
+	}
 	mySelection->ReleaseDraggable( true );
 	delete mySelection;
 	mySelection = nullptr;
@@ -493,9 +567,10 @@ bool CEditorMouseController::ExportSelection(const std::string& file)
 	// Under the name itself the file would replace one that the game keeps
 	// the player's data in, or stand in for one of the installation's, as the
 	// game reads the player's copy of its data first.
-	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( EXPORTS_FOLDER + checked );
+	const std::string path = ExportedObjectFile( checked );
 	if( path.empty() )
 		return false;
+	vorn::CFileSystemUtils::CreateDirectoryRecursive( vorn::CFileSystemUtils::GetDirectory( path ) );
 	return GetPhysicsTask()->ExportObject( mySelection, path );
 }
 
@@ -525,6 +600,15 @@ bool CEditorMouseController::AddGamePin(const CFloatPoint& world, const vorn::CS
 	// Records an undo snapshot.
 	task->AddWallPin( new CWallPin( CCamera::GetSingleton()->WorldToScreen( world ), EDITOR_WALL_PIN_SPRITE ) );
 	return true;
+}
+
+std::string ExportedObjectFile(const std::string& file)
+{
+	const std::string name = vorn::NormalizeDataFileName( file );
+	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	if( name.empty() || user.empty() )
+		return std::string();
+	return user + EXPORTS_FOLDER + name;
 }
 
 } // end of namespace quillo

@@ -1,11 +1,14 @@
 #ifndef QUILLO_EDITORMOUSECONTROLLER_H
 #define QUILLO_EDITORMOUSECONTROLLER_H
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "quillo_full/mousecontroller.h"
 #include "quillo_full/strokepainter.h"
+#include "vorn/utils/smartptr/smartptr.h"
+#include "vorn/utils/xml/xmlnode.h"
 
 namespace quillo {
 
@@ -25,7 +28,8 @@ class IDraggableInterface;
 // Positions are virtual-screen pixels; world points come from the camera's
 // world offset and scale only. Objects drawn here are level objects, never
 // the player's removable strokes. A drag, a turn or a selection drag records
-// an undo snapshot only when the pointer moved more than twice.
+// an undo snapshot only when the pointer moved more than twice; an object
+// added from the toolbars and carried away is one step however it moved.
 class CEditorMouseController : public CMouseController
 {
 public:
@@ -49,6 +53,17 @@ public:
 	// wall pin. The stroke is used up either way: in the editor a pin-sized
 	// stroke on empty space makes nothing.
 	bool AddGamePin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite) override;
+
+	// Adds an object under the pointer and picks it up, as a press on it
+	// would. The add and the whole drag, up to the release, are one step of
+	// the history. Let go over the toolbars or below the screen, or never
+	// picked up, the object is not added: the level stays as it was, and so
+	// does the history.
+	void AddAndPickUp(const std::function< void() >& add);
+	bool IsAddingFromToolbars() const { return myLevelBeforeAdd.IsValid(); }
+	// Whether a screen pixel lies on the toolbars, where a drop takes back
+	// an object added from them.
+	void SetToolbarArea(const std::function< bool( const CIntPoint& ) >& isOver) { myIsOverToolbars = isOver; }
 
 	// Presses gather objects into the selection; the arrow cursor shows.
 	void SetMovingTool(bool on);
@@ -93,6 +108,12 @@ private:
 	void FinishErase();
 	void ReleaseEraseDrawings();
 	void RecordUndoAfterMoves(int moreThan);
+	// A drag ended: a toolbar add ends as one step or as nothing, another
+	// drag records when the pointer moved more than the count.
+	void RecordDragEnd(int moreThan);
+	// Whether an object added from the toolbars stays where the pointer is.
+	bool KeepsAddAtPointer() const;
+	void EndToolbarAdd(bool keep);
 	void DeleteDraggable(IDraggableInterface* draggable);
 
 	bool myDrawToBackground;
@@ -113,15 +134,21 @@ private:
 	// The drawings an erase stroke works on; it refers to drawings that
 	// others own, and is emptied before it goes.
 	std::unique_ptr< CQuilloDrawingDataCollection > myEraseDrawings;
+	// The level as it was before an object was added from the toolbars,
+	// while that drag lasts; empty otherwise.
+	vorn::CSmartPtr< vorn::CXmlNode > myLevelBeforeAdd;
+	std::function< bool( const CIntPoint& ) > myIsOverToolbars;
 };
 
 // The object file written whenever an object is grabbed in a debug run, in
 // the per-user folder.
 extern const char* const DRAG_EXPORT_FILE;
-// The folder of the per-user folder that the object files the player
-// exports go to, each under its name of the data folder, apart from every
-// file that the game keeps data in; imports read from there first.
-extern const char* const EXPORTS_FOLDER;
+// The player's copy of an object file of the data folder: the file under its
+// name in the exports folder of the per-user folder, apart from every file
+// that the game keeps data in. Exports write there and imports read from
+// there first. Empty for a name outside the data folder, or without a
+// per-user folder.
+std::string ExportedObjectFile(const std::string& file);
 
 } // end of namespace quillo
 

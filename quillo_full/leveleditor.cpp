@@ -3,12 +3,15 @@
 #include <ctime>
 #include <functional>
 
+#include "quillo_full/bodyplacement.h"
 #include "quillo_full/editorgui.h"
 #include "quillo_full/editortoolbars.h"
 #include "quillo_full/editormousecontroller.h"
 #include "quillo_full/editorselection.h"
 #include "quillo_full/gameplay.h"
 #include "quillo_full/gameversion.h"
+#include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelbodies.h"
 #include "quillo_full/leveleditorimpl.h"
 #include "quillo_full/levelpng.h"
 #include "quillo_full/options/globaloptions.h"
@@ -22,6 +25,7 @@
 #include "quillo_full/webinterface.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/log.h"
+#include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/utils/filesystem/datafile.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -78,7 +82,8 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile) :
 	myPhysicsTask( new CPhysicsTask ),
 	myEditing( true ),
 	myMovingTool( false ),
-	myUndoQueue( nullptr )
+	myUndoQueue( nullptr ),
+	myLeftReleased( false )
 {
 	myBackground.background = LoadEditorSprite( BACKGROUND_SPRITE );
 	myBackground.blackHole = LoadEditorSprite( BLACK_HOLE_SPRITE );
@@ -91,6 +96,7 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile) :
 
 	myControls = new CEditorGui;
 	myControls->SetCommandSet( this );
+	myMouseController->SetToolbarArea( [ this ](const CIntPoint& point) { return myControls && myControls->IsOverToolbars( point ); } );
 
 	myPhysicsTask->SetPrepareOnLoad( false );
 	myPhysicsTask->SetTestPlaying( false );
@@ -155,18 +161,13 @@ bool CLevelEditor::CLevelEditorImpl::IsControllerBusy() const
 
 void CLevelEditor::CLevelEditorImpl::AddAndPickUp(const std::function< void() >& add)
 {
-	// The drag is one step of the history, recorded as the object is dropped:
-	// a snapshot of the object at the button would be what an undo brings
-	// back, the object hidden under the toolbars.
-	const bool recording = myUndoQueue && myUndoQueue->IsRecording();
-	if( recording )
-		myUndoQueue->SetRecording( false );
-	add();
-	if( recording )
-		myUndoQueue->SetRecording( true );
-	myMouseController->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+	myMouseController->AddAndPickUp( add );
 	if( myControls )
 		myControls->SetToolbarHover( CEditorGui::AWAY );
+	// The toolbars hear a press at the next frame: a quick click was let go
+	// before its object came, and nothing else would let go of it.
+	if( myLeftReleased )
+		myMouseController->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
 }
 
 //.............................................................................
@@ -177,7 +178,7 @@ void CLevelEditor::CLevelEditorImpl::AddBallOnDrag(int x, int y)
 	if( IsControllerBusy() )
 		return;
 	vorn::CLog::GetSingleton()->Debug() << "AddBallOnDrag(" << x << ", " << y << ") - called!" << std::endl;
-	AddAndPickUp( [ this ]() { myPhysicsTask->AddBall( GetMouseWorldPosition() ); } );
+	AddAndPickUp( [ this ]() { PutBallAtMouse(); } );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableOnDrag(int x, int y)
@@ -419,7 +420,8 @@ bool CLevelEditor::CLevelEditorImpl::UploadLevel()
 
 void CLevelEditor::CLevelEditorImpl::Undo()
 {
-	if( myUndoQueue == nullptr )
+	// While a drag from the toolbars lasts, the level is in its hands.
+	if( myUndoQueue == nullptr || myUndoQueue->IsStepOpen() )
 		return;
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Undo();
@@ -429,7 +431,8 @@ void CLevelEditor::CLevelEditorImpl::Undo()
 
 void CLevelEditor::CLevelEditorImpl::Redo()
 {
-	if( myUndoQueue == nullptr )
+	// While a drag from the toolbars lasts, the level is in its hands.
+	if( myUndoQueue == nullptr || myUndoQueue->IsStepOpen() )
 		return;
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Redo();
@@ -467,6 +470,8 @@ void CLevelEditor::CLevelEditorImpl::OnMouseMove(const CFloatPoint& point)
 
 void CLevelEditor::CLevelEditorImpl::OnMouseButtonDown(int button)
 {
+	if( button == CMouseController::BUTTON_LEFT )
+		myLeftReleased = false;
 	if( !myEditing && myTestPlay )
 	{
 		myTestPlay->OnMouseButtonDown( button );
@@ -491,6 +496,8 @@ void CLevelEditor::CLevelEditorImpl::OnMouseButtonDown(int button)
 
 void CLevelEditor::CLevelEditorImpl::OnMouseButtonUp(int button)
 {
+	if( button == CMouseController::BUTTON_LEFT )
+		myLeftReleased = true;
 	if( !myEditing && myTestPlay )
 		myTestPlay->OnMouseButtonUp( button );
 	// A wheel notch changed the colour from the editor's list when it came;
@@ -542,16 +549,31 @@ void CLevelEditor::CLevelEditorImpl::AddCollectableAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::AddBallAtMouse()
 {
-	myPhysicsTask->AddBall( GetMouseWorldPosition() );
+	PutBallAtMouse();
+}
+
+void CLevelEditor::CLevelEditorImpl::PutBallAtMouse()
+{
+	const CFloatPoint world = GetMouseWorldPosition();
+	b2PhysBody* ball = myPhysicsTask->FindBody( BALL_NAME );
+	if( ball == nullptr )
+	{
+		myPhysicsTask->AddBall( world );
+		return;
+	}
+	// A second ball could never be played: a click on either does nothing
+	// in the game.
+	PlaceBody( ball, b2PhysVec2( world.x, world.y ), ball->GetRotation(), b2PhysVec2( 0, 0 ), 0 );
+	if( CQuilloGraphicsBridge* bridge = GetBridge( ball ) )
+		bridge->Update( ball->GetCenterPosition(), ball->GetRotation(), b2PhysVec2( 0, 0 ) );
+	myPhysicsTask->UpdateUndoState();
 }
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& objectFile)
 {
 	// What the player exported is read from the exports folder; another name
 	// is one of the game's own object files.
-	const std::string name = vorn::NormalizeDataFileName( objectFile );
-	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
-	std::string file = name.empty() || user.empty() ? std::string() : user + "/" + EXPORTS_FOLDER + name;
+	std::string file = ExportedObjectFile( objectFile );
 	if( !vorn::userfolders::IsRegularFile( file ) )
 	{
 		file = vorn::CheckDataFileName( objectFile, "", "CLevelEditor::ImportObjectAtMouse" );

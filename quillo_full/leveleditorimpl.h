@@ -115,10 +115,14 @@ private:
 	// Whether the mouse controller is busy with a stroke or a drag; a
 	// drag-add then does nothing.
 	bool IsControllerBusy() const;
-	// A drag-add: the object added at the pointer, without an undo snapshot
-	// of its own, is picked up by the mouse controller. The toolbars' hover
-	// state goes away, so that the next press reaches the controller.
+	// A drag-add: the object added at the pointer is picked up by the mouse
+	// controller, the add and the drag one step of the history. The
+	// toolbars' hover state goes away, so that the next press reaches the
+	// controller.
 	void AddAndPickUp(const std::function< void() >& add);
+	// A level plays one ball: where there is one, it moves to the pointer
+	// instead of a second one being added. One step of the history.
+	void PutBallAtMouse();
 	// Restarts test play from its snapshot.
 	void RestartTestPlay();
 
@@ -137,6 +141,8 @@ private:
 	CColorCollection myColors;
 	vorn::CSmartPtr< vorn::CXmlNode > myTestPlaySnapshot;
 	CUndoQueue* myUndoQueue;
+	// The left button came up after its last press.
+	bool myLeftReleased;
 };
 
 } // end of namespace quillo

@@ -6,7 +6,8 @@
 namespace quillo {
 
 CUndoQueue::CUndoQueue() :
-	myRecording( true )
+	myRecording( true ),
+	myStepOpen( false )
 {
 }
 
@@ -20,6 +21,11 @@ void CUndoQueue::Push(const Snapshot& snapshot)
 	const int maximum = GameplayOptions().editorUndoHistorySize;
 	if( !myRecording )
 		return;
+	if( myStepOpen )
+	{
+		myStepSnapshot = snapshot;
+		return;
+	}
 
 	if( myPresent.IsValid() )
 		myUndoList.push_back( myPresent );
@@ -38,7 +44,7 @@ void CUndoQueue::Push(const Snapshot& snapshot)
 
 CUndoQueue::Snapshot CUndoQueue::Undo()
 {
-	if( !myRecording || myUndoList.empty() )
+	if( !myRecording || myStepOpen || myUndoList.empty() )
 		return Snapshot();
 
 	if( myPresent.IsValid() )
@@ -58,7 +64,7 @@ CUndoQueue::Snapshot CUndoQueue::Undo()
 
 CUndoQueue::Snapshot CUndoQueue::Redo()
 {
-	if( !myRecording || myRedoList.empty() )
+	if( !myRecording || myStepOpen || myRedoList.empty() )
 		return Snapshot();
 
 	// An empty present never goes onto the undo list: stepping back to it
@@ -74,6 +80,29 @@ void CUndoQueue::ClearRedo()
 {
 	if( myRecording )
 		myRedoList.clear();
+}
+
+void CUndoQueue::OpenStep()
+{
+	myStepOpen = true;
+	myStepSnapshot = Snapshot();
+}
+
+void CUndoQueue::CommitStep()
+{
+	if( !myStepOpen )
+		return;
+	myStepOpen = false;
+	const Snapshot waiting = myStepSnapshot;
+	myStepSnapshot = Snapshot();
+	if( waiting.IsValid() )
+		Push( waiting );
+}
+
+void CUndoQueue::CancelStep()
+{
+	myStepOpen = false;
+	myStepSnapshot = Snapshot();
 }
 
 } // end of namespace quillo

@@ -38,6 +38,17 @@ public:
 	// Forgets what was undone; nothing while not recording.
 	void ClearRedo();
 
+	// A gesture that changes the level several times while it lasts (an
+	// object added from the toolbars and carried to its place) is one step:
+	// while its step is open, pushes wait and each replaces the last, and
+	// Undo and Redo refuse to step, as the level is in the gesture's hands.
+	// Committing pushes what waits, if anything; cancelling forgets it and
+	// leaves the history as it was before the step opened.
+	void OpenStep();
+	void CommitStep();
+	void CancelStep();
+	bool IsStepOpen() const { return myStepOpen; }
+
 	// The editor stops recording for the time of a test play: pushes are
 	// dropped then and Undo and Redo refuse to step.
 	bool IsRecording() const { return myRecording; }
@@ -58,6 +69,9 @@ private:
 	std::list< Snapshot > myRedoList;
 	Snapshot myPresent;
 	bool myRecording;
+	bool myStepOpen;
+	// The last snapshot pushed while the step is open.
+	Snapshot myStepSnapshot;
 };
 
 } // end of namespace quillo

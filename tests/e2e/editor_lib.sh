@@ -42,6 +42,13 @@
 #   quit_to_menu
 #       from the pause menu in its place: Quit to Menu leaves the editor and
 #       waits until the main menu has come back (the second time in the run)
+#   yellow_in <snapshot> <x> <y> <w> <h>
+#       the number of yellow star pixels in a rectangle of a snapshot
+#   play_and_kick <name>
+#       F6 plays "$saved" in the game (snapshot "game_start"); a click on
+#       the ball of the objects kept as <name> (keep_level) kicks it to the
+#       right, and the step waits until the level ends: "$won" is 1 then,
+#       else 0 (snapshot "game_end")
 
 undo_line="Profiler UpdateUndoState()"
 menu_placed="CEditorMenu - in place"
@@ -132,4 +139,42 @@ quit_to_menu() {
   hand_click 511 541
   wait_log "CLevelEditorTask - Game::StartSubTask( Menu )" || fail "the editor did not leave for the menu"
   main_menu_after 1 "the main menu did not come back"
+}
+
+play_and_kick() {
+  local kicks ball_x ball_y
+  hand_key F6
+  wait_log "CLevelEditorTask - Game::StartSubTask( Game, \"$saved\", 1 )" || fail "F6 did not hand the saved level to the game"
+  wait_log "Loaded level: $saved" || fail "the game did not load the saved level"
+  settled_snapshot game_start
+  read -r ball_x ball_y < <(python3 - "$work/level_$1.txt" <<'BALL'
+import sys
+from level_picture import played_display
+for line in open(sys.argv[1]):
+    words = line.split()
+    if words[:2] == ["body", "da_ball"]:
+        x, y = played_display(float(words[2]), float(words[3]))
+        print(round(x), round(y))
+        break
+BALL
+)
+  [ -n "${ball_x:-}" ] || fail "the saved level has no ball"
+  kicks="$(log_count "CPhysicsTask - ball kicked to the right")"
+  hand_click "$ball_x" "$ball_y"
+  wait_more "CPhysicsTask - ball kicked to the right" "$kicks" || fail "the click did not kick the ball"
+  # The level ends once the star it shows is taken; a star left hidden
+  # keeps it going (the wait fails, and the caller's checks say so).
+  won=0
+  wait_log "CPhysicsTask - level end: every star collected" 600 && won=1
+  snapshot game_end
+}
+
+yellow_in() {
+  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'YELLOW'
+import sys
+from snapshots import pixels, read_snapshot
+shot = read_snapshot(sys.argv[1])
+x, y, w, h = map(int, sys.argv[2:6])
+print(sum(1 for r, g, b in pixels(shot, x, y, w, h) if r > 200 and g > 160 and b < 120))
+YELLOW
 }

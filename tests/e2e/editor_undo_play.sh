@@ -34,17 +34,6 @@ shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 saved="$HOME/Documents/Quillomat/My Levels/one star.png"
 
-# The number of yellow star pixels in a rectangle of a snapshot.
-yellow_in() {
-  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'YELLOW'
-import sys
-from snapshots import pixels, read_snapshot
-shot = read_snapshot(sys.argv[1])
-x, y, w, h = map(int, sys.argv[2:6])
-print(sum(1 for r, g, b in pixels(shot, x, y, w, h) if r > 200 and g > 160 and b < 120))
-YELLOW
-}
-
 # Whether the editor shows its toolbars again (the star button's yellow):
 # a test run hides them.
 editing_shows() {
@@ -101,30 +90,7 @@ save_new_level "one star"
 keep_level saved
 
 # --- F6: the level in the game; a click on the ball rolls it to the star. --
-hand_key F6
-wait_log "CLevelEditorTask - Game::StartSubTask( Game, \"$saved\", 1 )" || fail "F6 did not hand the saved level to the game"
-wait_log "Loaded level: $saved" || fail "the game did not load the saved level"
-settled_snapshot game_start
-read -r ball_x ball_y < <(python3 - "$work/level_saved.txt" <<'BALL'
-import sys
-from level_picture import played_display
-for line in open(sys.argv[1]):
-    words = line.split()
-    if words[:2] == ["body", "da_ball"]:
-        x, y = played_display(float(words[2]), float(words[3]))
-        print(round(x), round(y))
-        break
-BALL
-)
-[ -n "${ball_x:-}" ] || fail "the saved level has no ball"
-kicks="$(log_count "CPhysicsTask - ball kicked to the right")"
-hand_click "$ball_x" "$ball_y"
-wait_more "CPhysicsTask - ball kicked to the right" "$kicks" || fail "the click did not kick the ball"
-# The level ends once the star it shows is taken; a star left hidden keeps
-# it going (the wait fails, and the checks below say so).
-won=0
-wait_log "CPhysicsTask - level end: every star collected" 600 && won=1
-snapshot game_end
+play_and_kick saved
 
 python3 - "$work" "$run_dir" "$won" <<'CHECK' || fail "the line or the star did not come out as expected"
 import sys

@@ -56,24 +56,6 @@ protected:
 	int AdvancedY() { return Gui()->GetAdvancedToolbar()->GetBackground()->GetRect().y; }
 	int StopY() { return Gui()->GetStopWindow()->GetRect().y; }
 
-	// The player's pointer: the editor and the buttons both hear it, the
-	// buttons in display pixels (the camera shows the scene as it is here).
-	void Move(int x, int y)
-	{
-		editor->OnMouseMove( CFloatPoint( static_cast< float >( x ), static_cast< float >( y ) ) );
-		Gui()->GetButtonMouse()->OnMouseMove( x, y );
-	}
-	void Press()
-	{
-		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-		Gui()->GetButtonMouse()->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-	}
-	void Release()
-	{
-		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-		Gui()->GetButtonMouse()->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-	}
-
 	int Balls()
 	{
 		int count = 0;

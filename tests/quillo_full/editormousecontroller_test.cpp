@@ -405,6 +405,15 @@ TEST_F(EditorMouseControllerTest, APinSizedStrokeOnABodyMakesAWallPinAndElsewher
 // per-user copy of a data file comes, which the game would read first.
 TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFolderOnly)
 {
+	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	const std::string written = user + "/exports/data/editor/pair.xml";
+	// ctest keeps the per-test home and the working folder from run to run:
+	// a file that an earlier run left would answer for this one.
+	std::filesystem::remove_all( user + "/exports" );
+	for( const std::string& stale : { user + "/data/editor/pair.xml", std::string( "data/editor/pair.xml" ), std::string( "../pair.xml" ),
+		std::string( "pair.xml" ) } )
+		std::filesystem::remove( stale );
+
 	EXPECT_FALSE( controller->ExportSelection( "data/editor/nothing.xml" ) ) << "no selection";
 	controller->SetMovingTool( true );
 	Stroke( { Screen( 0, 0 ) } );
@@ -414,9 +423,7 @@ TEST_F(EditorMouseControllerTest, TheSelectionIsExportedToObjectFilesOfTheDataFo
 
 	ASSERT_TRUE( controller->ExportSelection( "data/editor/pair.xml" ) );
 	EXPECT_FALSE( std::filesystem::exists( "data/editor/pair.xml" ) );
-	const std::string user = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
 	EXPECT_FALSE( std::filesystem::exists( user + "/data/editor/pair.xml" ) );
-	const std::string written = user + "/exports/data/editor/pair.xml";
 	vorn::CXmlNode* root = vorn::LoadXmlTree( written );
 	ASSERT_NE( nullptr, root );
 	EXPECT_EQ( "6", vorn::AnyToString( root->GetAttribute( "type" ) ) );

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/editormousecontroller.h"
+#include "quillo_full/editortoolbars.h"
 #include "quillo_full/gameplay.h"
 #include "quillo_full/gameversion.h"
 #include "quillo_full/graphicsbridge.h"
@@ -70,6 +71,14 @@ protected:
 				balls.push_back( body );
 		}
 		return balls;
+	}
+
+	static int Count(const std::string& text, const std::string& part)
+	{
+		int count = 0;
+		for( std::size_t at = text.find( part ); at != std::string::npos; at = text.find( part, at + part.size() ) )
+			++count;
+		return count;
 	}
 
 	// Puts the editor's pointer on a screen point.
@@ -314,15 +323,17 @@ TEST_F(LevelEditorTest, TestPlayLeavesNoTraceAndLoadingEndsIt)
 	EXPECT_EQ( Task(), Impl()->GetTestPlay()->GetPhysicsTask() );
 	EXPECT_FALSE( Impl()->GetUndoQueue()->IsRecording() );
 
-	// The ball falls; a ball added during test play is not recorded.
+	// The ball falls; a star added during test play is not recorded (a
+	// level has one ball: a second one would move the first).
 	for( int i = 0; i < 30; ++i )
 		Frame();
 	EXPECT_GT( Balls().front()->GetCenterPosition().y, startY + 0.5f );
-	editor->AddBallAtMouse();
-	EXPECT_EQ( 2u, Balls().size() );
+	const int stars = Count( LevelText(), "<Collectable" );
+	editor->AddCollectableAtMouse();
+	EXPECT_EQ( stars + 1, Count( LevelText(), "<Collectable" ) );
 	EXPECT_EQ( history, Impl()->GetUndoQueue()->GetUndoCount() );
 	editor->Undo();
-	EXPECT_EQ( 2u, Balls().size() );
+	EXPECT_EQ( stars + 1, Count( LevelText(), "<Collectable" ) );
 
 	editor->ToggleSimulation();
 	EXPECT_TRUE( editor->IsEditing() );
@@ -488,48 +499,204 @@ TEST_F(LevelEditorTest, DragAddingPutsOneObjectUnderThePointerAndCarriesIt)
 	EXPECT_NEAR( ( 320.0f - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x, 0.05f );
 }
 
-// A drag out of the toolbars is one step of the history: undone, it leaves
-// the level as it was before, with nothing left behind at the button (a
-// star hidden there could never be taken), and done again it puts the
-// object where it was dropped.
-TEST_F(LevelEditorTest, UndoingADragOutOfTheToolbarsLeavesNothingOfIt)
+// Whatever the gesture on a toolbar icon, it is at most one step of the
+// history, the add included: one undo gives back the level as it was before
+// it (nothing left at the button, where a star could never be taken), one
+// redo the level as it was after it. An object let go over the toolbars is
+// not added, and the history stays as it was.
+TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 {
-	struct SDrag
+	struct SKind
 	{
 		const char* what;
-		std::function< void( CLevelEditor::CLevelEditorImpl* ) > start;
+		// What the level holds once for each object of the kind.
+		const char* mark;
+		std::function< CCheapWidget*( CEditorGui* ) > icon;
+		// Pins come on the press, the others on the first move on the icon.
+		bool onPress;
 	};
-	const SDrag drags[] = {
-		{ "star", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddCollectableOnDrag( 250, 713 ); } },
-		{ "wall pin", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddWallPinOnDrag( 250, 713, 2 ); } },
-		{ "user pin", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddUserPinOnDrag( 250, 713, 1 ); } },
-		{ "ball", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddBallOnDrag( 250, 713 ); } },
-		{ "rocket", []( CLevelEditor::CLevelEditorImpl* impl ) { impl->AddObjectOnDrag( "data/editor/rocket_object.xml", 250, 713 ); } },
+	// The rocket, an object file, never recorded a step of its own even
+	// before drags were one step: its long drag is kept by the drop alone,
+	// its shorter gestures are guarded as the other kinds.
+	const SKind kinds[] = {
+		{ "star", "<Collectable", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetStarButton(); }, false },
+		{ "wall pin", "<WallPin", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetPinsButton(); }, true },
+		{ "player pin", "<UserPin", []( CEditorGui* gui ) { return gui->GetAdvancedToolbar()->GetUserPinsButton(); }, true },
+		{ "ball", "da_ball", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetBallButton(); }, false },
+		{ "rocket", "da_rocket", []( CEditorGui* gui ) { return gui->GetAdvancedToolbar()->GetRocketButton(); }, false },
 	};
-	for( const SDrag& drag : drags )
+	// The pointer's places after the press: "nudge" stays on the icon (two
+	// pixels to the right), "out" is the level's middle.
+	// A quick click comes and goes before the next frame, where the
+	// toolbars hear the press.
+	struct SGesture
 	{
-		SCOPED_TRACE( drag.what );
+		const char* what;
+		bool nudge;
+		int stepsOut;
+		bool quick;
+	};
+	const SGesture gestures[] = {
+		{ "click", false, 0, false },
+		{ "quick click", false, 0, true },
+		{ "flick on the icon", true, 0, false },
+		{ "one move", false, 1, false },
+		{ "two moves", true, 1, false },
+		{ "long drag", true, 12, false },
+	};
+	const CIntPoint out( 420, 330 );
+	for( const SKind& kind : kinds )
+		for( const SGesture& gesture : gestures )
+			for( const bool first : { true, false } )
+			{
+				SCOPED_TRACE( std::string( kind.what ) + ", " + gesture.what + ( first ? ", first action" : ", after another step" ) );
+				Open();
+				const std::string empty = LevelText();
+				if( !first )
+				{
+					PointAt( 700, 250 );
+					editor->AddCollectableAtMouse();
+				}
+				const std::string before = LevelText();
+				const int undos = Impl()->GetUndoQueue()->GetUndoCount();
+
+				const vorn::CRect< int > rect = kind.icon( Gui() )->GetSprite()->GetRect();
+				const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+				Move( icon.x, icon.y );
+				Frame();
+				Press();
+				if( !gesture.quick )
+					Frame();
+				if( gesture.nudge )
+				{
+					Move( icon.x + 2, icon.y );
+					Frame();
+				}
+				for( int step = 1; step <= gesture.stepsOut; ++step )
+				{
+					Move( icon.x + ( out.x - icon.x ) * step / gesture.stepsOut, icon.y + ( out.y - icon.y ) * step / gesture.stepsOut );
+					Frame();
+				}
+				Release();
+				Frame();
+				EXPECT_FALSE( editor->GetEditorMouseController()->IsDrawing() );
+				const std::string after = LevelText();
+
+				const bool added = gesture.stepsOut > 0 && ( kind.onPress || gesture.nudge );
+				EXPECT_EQ( Count( before, kind.mark ) + ( added ? 1 : 0 ), Count( after, kind.mark ) );
+				if( added )
+				{
+					EXPECT_EQ( undos + 1, Impl()->GetUndoQueue()->GetUndoCount() );
+					editor->Undo();
+					ExpectSameLevel( before, LevelText() );
+					editor->Redo();
+					ExpectSameLevel( after, LevelText() );
+				}
+				else
+				{
+					ExpectSameLevel( before, after );
+					EXPECT_EQ( undos, Impl()->GetUndoQueue()->GetUndoCount() );
+					// The step before the gesture is the one undone.
+					editor->Undo();
+					ExpectSameLevel( first ? before : empty, LevelText() );
+				}
+			}
+}
+
+// With the moving tool an object taken out of the toolbars joins the
+// selection and moves with it: the same one step, or nothing when it is let
+// go over the toolbars again.
+TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
+{
+	for( const bool back : { false, true } )
+	{
+		SCOPED_TRACE( back ? "let go over the toolbars" : "let go in the level" );
 		Open();
-		PointAt( 600, 300 );
-		editor->AddBallAtMouse();
-		PointAt( 600, 420 );
-		editor->AddCollectableAtMouse();
+		editor->SetMovingTool( true );
 		const std::string before = LevelText();
-
-		PointAt( 250, 713 );
-		drag.start( Impl() );
-		ASSERT_TRUE( editor->GetEditorMouseController()->IsDraggingObject() );
-		for( int step = 1; step <= 20; ++step )
-			PointAt( 250.0f + 10.0f * static_cast< float >( step ), 713.0f - 20.0f * static_cast< float >( step ) );
-		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-		const std::string dropped = LevelText();
-		ASSERT_NE( before, dropped );
-
+		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
+		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
+		const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+		Move( icon.x, icon.y );
+		Frame();
+		Press();
+		Frame();
+		Move( icon.x + 2, icon.y );
+		Frame();
+		ASSERT_TRUE( editor->GetEditorMouseController()->IsDraggingSelection() );
+		for( int step = 1; step <= 6; ++step )
+		{
+			Move( icon.x + step * 30, icon.y - step * 70 );
+			Frame();
+		}
+		if( back )
+			Move( icon.x, icon.y );
+		Release();
+		Frame();
+		const std::string after = LevelText();
+		if( back )
+		{
+			ExpectSameLevel( before, after );
+			EXPECT_EQ( undos, Impl()->GetUndoQueue()->GetUndoCount() );
+			continue;
+		}
+		EXPECT_EQ( Count( before, "<Collectable" ) + 1, Count( after, "<Collectable" ) );
+		EXPECT_EQ( undos + 1, Impl()->GetUndoQueue()->GetUndoCount() );
 		editor->Undo();
 		ExpectSameLevel( before, LevelText() );
 		editor->Redo();
-		ExpectSameLevel( dropped, LevelText() );
+		ExpectSameLevel( after, LevelText() );
 	}
+}
+
+// A level plays one ball: a second ball, by the key or from the toolbar,
+// moves the one there in one step of the history. A level that holds two
+// balls already still loads with both.
+TEST_F(LevelEditorTest, AddingABallWhereThereIsOneMovesIt)
+{
+	Open();
+	PointAt( 300, 200 );
+	editor->AddBallAtMouse();
+	const std::string first = LevelText();
+	PointAt( 500, 260 );
+	editor->AddBallAtMouse();
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_FLOAT_EQ( ( 500.0f - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x );
+	EXPECT_FLOAT_EQ( ( 260.0f - 584.0f ) / 32.0f, Balls().front()->GetCenterPosition().y );
+	const std::string moved = LevelText();
+	editor->Undo();
+	ExpectSameLevel( first, LevelText() );
+	editor->Redo();
+	ExpectSameLevel( moved, LevelText() );
+
+	// The ball's icon dragged into the level picks up the one there.
+	const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetBallButton()->GetSprite()->GetRect();
+	Move( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+	Frame();
+	Press();
+	Frame();
+	Move( rect.x + rect.w / 2 + 2, rect.y + rect.h / 2 );
+	Frame();
+	for( int step = 1; step <= 6; ++step )
+	{
+		Move( rect.x + rect.w / 2 + step * 40, rect.y + rect.h / 2 - step * 80 );
+		Frame();
+	}
+	Release();
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_NEAR( ( static_cast< float >( rect.x + rect.w / 2 + 240 ) - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x, 0.05f );
+	editor->Undo();
+	ExpectSameLevel( moved, LevelText() );
+
+	// Two balls put in by the physics task itself, as an older level holds
+	// them, load as they are.
+	Task()->AddBall( CFloatPoint( -8.0f, -6.0f ) );
+	Task()->AddBall( CFloatPoint( 4.0f, -6.0f ) );
+	ASSERT_EQ( 3u, Balls().size() );
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "balls.xml" ) ) );
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( editor->LoadLevel( Scratch( "balls.xml" ) ) );
+	EXPECT_EQ( 3u, Balls().size() );
 }
 
 TEST_F(LevelEditorTest, TheEditorsObjectFilesImportAndForeignNamesAreRefused)

@@ -10,6 +10,7 @@
 
 #include "quillo_full/brushfile.h"
 #include "quillo_full/camera.h"
+#include "quillo_full/cheapmousecontroller.h"
 #include "quillo_full/editorgui.h"
 #include "quillo_full/leveleditor.h"
 #include "quillo_full/leveleditorimpl.h"
@@ -103,6 +104,24 @@ protected:
 		for( std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4 )
 			pixels.emplace_back( picture.rgba[ at ], picture.rgba[ at + 1 ], picture.rgba[ at + 2 ], picture.rgba[ at + 3 ] );
 		paint->AddPicture( file, picture.width, picture.height, pixels );
+	}
+
+	// The player's pointer: the editor and the buttons both hear it, the
+	// buttons in display pixels (the camera shows the scene as it is here).
+	void Move(int x, int y)
+	{
+		editor->OnMouseMove( CFloatPoint( static_cast< float >( x ), static_cast< float >( y ) ) );
+		Gui()->GetButtonMouse()->OnMouseMove( x, y );
+	}
+	void Press()
+	{
+		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+		Gui()->GetButtonMouse()->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+	}
+	void Release()
+	{
+		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+		Gui()->GetButtonMouse()->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
 	}
 
 	void Advance(unsigned int ms) { clock->SetTime( clock->GetTime() + ms ); }

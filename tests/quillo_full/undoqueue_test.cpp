@@ -214,6 +214,41 @@ TEST_F( UndoQueue, RecordsNothingWhileTestPlaying )
 	EXPECT_EQ( 0, StateOf( queue.Undo() ) );
 }
 
+// A gesture's step: however many changes it pushes, one step of the
+// history holds the last of them; a cancelled one leaves the history, the
+// undone states included, as it was.
+TEST_F( UndoQueue, AnOpenStepBecomesOneStepOrNothing )
+{
+	PushStates( 0, 2 );
+	queue.Undo();
+	ASSERT_EQ( 1, queue.GetRedoCount() );
+
+	queue.OpenStep();
+	PushStates( 10, 13 );
+	EXPECT_TRUE( queue.IsStepOpen() );
+	EXPECT_EQ( 1, StateOf( queue.GetPresent() ) );
+	EXPECT_EQ( -1, StateOf( queue.Undo() ) );
+	EXPECT_EQ( -1, StateOf( queue.Redo() ) );
+	queue.CancelStep();
+	EXPECT_FALSE( queue.IsStepOpen() );
+	EXPECT_EQ( 1, StateOf( queue.GetPresent() ) );
+	EXPECT_EQ( 1, queue.GetUndoCount() );
+	EXPECT_EQ( 1, queue.GetRedoCount() );
+
+	// Committed without a push, a step leaves the history alone too.
+	queue.OpenStep();
+	queue.CommitStep();
+	EXPECT_EQ( 1, queue.GetRedoCount() );
+
+	queue.OpenStep();
+	PushStates( 20, 23 );
+	queue.CommitStep();
+	EXPECT_EQ( 23, StateOf( queue.GetPresent() ) );
+	EXPECT_EQ( 0, queue.GetRedoCount() );
+	EXPECT_EQ( 1, StateOf( queue.Undo() ) );
+	EXPECT_EQ( 23, StateOf( queue.Redo() ) );
+}
+
 TEST_F( UndoQueue, SnapshotsOutliveTheQueueWhileTheEditorHoldsThem )
 {
 	Snapshot held;
