@@ -293,7 +293,7 @@ void CEditorMouseController::OnMouseButtonUp(int button)
 	}
 	if( released )
 	{
-		RecordDragEnd( 2 );
+		RecordDragEnd();
 		return;
 	}
 
@@ -308,18 +308,15 @@ void CEditorMouseController::OnMouseButtonUp(int button)
 		CMouseController::OnMouseButtonUp( button );
 }
 
-void CEditorMouseController::RecordUndoAfterMoves(int moreThan)
-{
-	if( GetMoveCount() > moreThan && GetPhysicsTask() )
-		GetPhysicsTask()->UpdateUndoState();
-}
-
-void CEditorMouseController::RecordDragEnd(int moreThan)
+void CEditorMouseController::RecordDragEnd()
 {
 	if( IsAddingFromToolbars() )
 		EndToolbarAdd( KeepsAddAtPointer() );
-	else
-		RecordUndoAfterMoves( moreThan );
+	// Any move changed the level: however short the drag, it is a step of
+	// its own, or a later undo would take it back together with the step
+	// before. A press and release without a move changes nothing.
+	else if( GetMoveCount() > 0 && GetPhysicsTask() )
+		GetPhysicsTask()->UpdateUndoState();
 }
 
 //.............................................................................
@@ -525,7 +522,7 @@ void CEditorMouseController::SetMovingTool(bool on)
 		{
 			mySelection->EndDrag();
 			myDraggingSelection = false;
-			RecordDragEnd( 1 );
+			RecordDragEnd();
 		}
 		ClearSelection();
 		Cursor()->PopCursor( CMouseCursor::CURSOR_MOVE_ARROW );

@@ -107,10 +107,9 @@ private:
 	// screen is drawn anew.
 	void FinishErase();
 	void ReleaseEraseDrawings();
-	void RecordUndoAfterMoves(int moreThan);
 	// A drag ended: a toolbar add ends as one step or as nothing, another
-	// drag records when the pointer moved more than the count.
-	void RecordDragEnd(int moreThan);
+	// drag is a step when the pointer moved.
+	void RecordDragEnd();
 	// Whether an object added from the toolbars stays where the pointer is.
 	bool KeepsAddAtPointer() const;
 	void EndToolbarAdd(bool keep);

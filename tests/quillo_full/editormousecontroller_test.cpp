@@ -159,10 +159,11 @@ TEST_F(EditorMouseControllerTest, ItIsTheEditorsControllerAndDrawsLevelObjects)
 	EXPECT_EQ( nullptr, controller->GetSelection() );
 }
 
-// Grab the ball at its centre, move it, release: a snapshot only after
-// three moves or more. The crate, a body of the level, is not grabbed
+// Grab the ball at its centre, move it, release: a snapshot whenever it
+// moved, however few the moves (one or two moves left the level changed
+// without a step, which the next undo took back with the step before). The crate, a body of the level, is not grabbed
 // without the moving tool: a press on it starts a stroke.
-TEST_F(EditorMouseControllerTest, ADragRecordsAnUndoSnapshotOnlyAfterMoreThanTwoMoves)
+TEST_F(EditorMouseControllerTest, ADragRecordsAnUndoSnapshotWhenTheObjectMoved)
 {
 	ASSERT_NE( nullptr, ball );
 	for( int moves = 0; moves <= 4; ++moves )
@@ -180,7 +181,7 @@ TEST_F(EditorMouseControllerTest, ADragRecordsAnUndoSnapshotOnlyAfterMoreThanTwo
 		Release( CMouseController::BUTTON_LEFT );
 		EXPECT_FALSE( controller->IsDraggingObject() );
 		EXPECT_EQ( nullptr, controller->GetDraggedObject() );
-		EXPECT_EQ( before + ( moves > 2 ? 1 : 0 ), Snapshots() );
+		EXPECT_EQ( before + ( moves > 0 ? 1 : 0 ), Snapshots() );
 		EXPECT_NEAR( start.x + 0.25f * static_cast< float >( moves ), ball->GetCenterPosition().x, 1e-3f ) << "the ball follows the pointer";
 	}
 
