@@ -29,6 +29,7 @@ vorn_test(vorn_xml_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlparser_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlstreamhandler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlserializer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlvaluerange_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlvector2_test.cpp
   DEPS vorn_xml)
 
