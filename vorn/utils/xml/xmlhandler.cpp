@@ -115,7 +115,7 @@ void CXmlHandler::LeaveOutCutText()
 {
 	HandOverAllWaitingChildren();
 	CXmlNode* open = myCurrent;
-	if( open == nullptr || open == myRoot || open->myChildCount != 0 )
+	if( open == nullptr || open == myRoot || open->myChildCount != 0 || !open->myContent.empty() )
 		return;
 	// The open element is the last of its parent's children.
 	CXmlNode* parent = open->myParent;

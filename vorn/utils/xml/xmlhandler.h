@@ -61,8 +61,11 @@ public:
 			( myCurrent == nullptr || ( myCurrent == myRoot && myRoot->GetName().compare( 0, 1, "?" ) == 0 && myRoot->GetChildCount() > 0 ) );
 	}
 	// Of a document cut off inside its root, before GetRootNode: the
-	// innermost element still open is left out when it holds no element and
-	// is not the root, as its text may be cut short ("0.3" of "0.37").
+	// innermost element still open is left out when it is not the root and
+	// holds neither element nor text. The parser hands text over only at the
+	// "<" after it, so an element cut inside its text ("<a>0.3" of
+	// "<a>0.37</a>") stands without one and would read as an empty value;
+	// one cut inside its end tag ("<a>0.3</a") has its text whole and stays.
 	void LeaveOutCutText();
 
 private:

@@ -255,8 +255,8 @@ const long long MAX_XML_FILE_BYTES = 16 * 1024 * 1024;
 // notes the file as damaged (damagedfiles.h), so that it is kept before
 // anything is saved over it. upToTheCut: a file cut off inside its root
 // gives the elements read before the cut instead of null (still noted),
-// without an element the cut runs through that holds only text, which may
-// be cut short.
+// without the element the cut runs through when it holds no element and
+// no text (CXmlHandler::LeaveOutCutText): its text was cut off.
 // The caller owns the tree.
 CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr, bool upToTheCut = false );
 

@@ -396,6 +396,37 @@ TEST( XmlSerializer, AFileCutOffCanBeReadUpToTheCut )
 	damagedfiles::ForgetAll();
 }
 
+// Where the cut runs through an element's text, the parser never handed the
+// text over: the element is left out rather than read as empty. Where it
+// runs through the element's end tag, the text before it is whole and is
+// kept.
+TEST( XmlSerializer, AFileCutInsideAnEndTagKeepsTheTextBeforeIt_OneCutInsideTheTextIsLeftOut )
+{
+	struct Case
+	{
+		const char* text;
+		const char* tree;
+	};
+	const Case cases[] = {
+		{ "<Options><a>0.25</a><b>0.3</b", "Options{a'0.25',b'0.3'}" },
+		{ "<Options><a>0.25</a><b>0.3</", "Options{a'0.25',b'0.3'}" },
+		{ "<Options><a>0.25</a><b>0.3<", "Options{a'0.25',b'0.3'}" },
+		{ "<Options><a>0.25</a><b>0.3", "Options{a'0.25'}" },
+		{ "<Options><a>0.25</a><b>", "Options{a'0.25'}" },
+		{ "<Options><a>0.25</a><b><c>1</c>", "Options{a'0.25',b{c'1'}}" },
+	};
+	for( const Case& c : cases )
+	{
+		const std::string path = test::ScratchPath( "cutend.xml" );
+		test::WriteTextFile( path, c.text );
+		test::CLogCapture log;
+		CXmlNode* root = LoadXmlTree( path, nullptr, true );
+		EXPECT_EQ( c.tree, test::DescribeXmlTree( root ) ) << c.text;
+		ReleaseXmlNode( root );
+	}
+	damagedfiles::ForgetAll();
+}
+
 // A name read from a file of garbage reaches the log as text that cannot
 // end the line or fill the screen.
 TEST( XmlSerializer, ANameFromADamagedFileIsLoggedEscapedAndCut )

@@ -46,7 +46,8 @@ TEST_P( XmlValueRange, AnAttributeOutsideItsRangeIsRefusedAndTheValueStays )
 	EXPECT_EQ( c.myRead, ReadRangedAttribute( xml, root, "k", value, SMALL_RANGE ) );
 	EXPECT_EQ( c.myValue, value );
 	EXPECT_EQ( c.myRead ? 0 : 1, xml.GetBadValueCount() );
-	EXPECT_EQ( c.myRead, !log.Contains( "which is not a value it takes" ) ) << log.Joined();
+	EXPECT_EQ( c.myRead, !log.Contains( std::string( "An xml-text holds k \"" ) + c.myText + "\", which is not a value it takes, the default stands in" ) )
+		<< log.Joined();
 	ReleaseXmlNode( root );
 }
 
@@ -61,6 +62,7 @@ TEST_P( XmlValueRange, AChildValueOutsideItsRangeIsRefusedAndTheValueStays )
 	EXPECT_EQ( c.myRead, ReadRangedChildValue( xml, value, "k", SMALL_RANGE ) );
 	EXPECT_EQ( c.myValue, value );
 	EXPECT_EQ( c.myRead ? 0 : 1, xml.GetBadValueCount() );
+	EXPECT_EQ( c.myRead, log.Lines().empty() ) << log.Joined();
 	ReleaseXmlNode( root );
 }
 
