@@ -1,9 +1,13 @@
 #include "quillo_full/utils/quillolevellist.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "quillo_full/utils/solutionmanager.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlvaluerange.h"
 
 namespace quillo {
 
@@ -13,12 +17,47 @@ const char* const PLAYER_LEVEL_LIST_FILE = "data/player_level_list.xml";
 namespace {
 
 const char* const ROOT_NAME = "LevelList";
-// Positions in list files run from 1 to this.
+// Positions in list files run from 1 to the last; 0 is the placeholder.
 const int MAX_POSITION = 9999;
+
+// The ranges of the list file's numbers, as the game writes them. The
+// versions run up to the one this program writes; a list of at most
+// MAX_POSITION levels has no more islands than that, 0 being none.
+const vorn::CValueRange< int > VERSION_RANGE{ 1, CQuilloLevelList::CURRENT_VERSION };
+const vorn::CValueRange< int > POSITION_RANGE{ 0, MAX_POSITION };
+const vorn::CValueRange< int > ISLAND_RANGE{ 0, MAX_POSITION };
 
 std::string TextAttribute( const vorn::CXmlNode* node, const char* name )
 {
 	return vorn::AnyToString( node->GetAttribute( name ) );
+}
+
+// The completed flag and the island of a "Level" over the entry's. A
+// missing one is the default; one that does not read or lies out of its
+// range leaves the entry's own (and is noted), so that it takes none of the
+// entry's other values with it.
+void ReadProgressValues( vorn::CXmlSerializer& xml, const vorn::CXmlNode* level, LevelListEntry& entry )
+{
+	const LevelListEntry defaults;
+	if( !xml.ReadCheckedAttribute( level, "completed", entry.completed ) && !level->HasAttribute( "completed" ) )
+		entry.completed = defaults.completed;
+	if( !vorn::ReadRangedAttribute( xml, level, "island_id", entry.island_id, ISLAND_RANGE ) && !level->HasAttribute( "island_id" ) )
+		entry.island_id = defaults.island_id;
+}
+
+// A "Level" of the current version replaces the entry whole. Where a value
+// of it is damaged, the entry's own stands in when it is of the same level,
+// else the default.
+void ReadLevel( vorn::CXmlSerializer& xml, const vorn::CXmlNode* level, LevelListEntry& entry )
+{
+	const std::string filename = TextAttribute( level, "filename" );
+	if( entry.filename != filename )
+	{
+		entry = LevelListEntry();
+		entry.filename = filename;
+	}
+	entry.level_name = level->HasAttribute( "level_name" ) ? TextAttribute( level, "level_name" ) : std::string();
+	ReadProgressValues( xml, level, entry );
 }
 
 // What growing the list to a later position puts in between.
@@ -115,28 +154,26 @@ void CQuilloLevelList::SetCurrentLevel( const std::string& file )
 	myCurrentLevel = NO_CURRENT_LEVEL;
 }
 
-void CQuilloLevelList::SetLevelCompleted( const std::string& file, bool completed )
+LevelListEntry* CQuilloLevelList::FindEntry( const std::string& file )
 {
 	for( LevelListEntry& entry : myLevels )
 	{
 		if( entry.filename == file )
-		{
-			entry.completed = completed;
-			return;
-		}
+			return &entry;
 	}
+	return nullptr;
+}
+
+void CQuilloLevelList::SetLevelCompleted( const std::string& file, bool completed )
+{
+	if( LevelListEntry* entry = FindEntry( file ) )
+		entry->completed = completed;
 }
 
 void CQuilloLevelList::SetLevelIsland( const std::string& file, int island )
 {
-	for( LevelListEntry& entry : myLevels )
-	{
-		if( entry.filename == file )
-		{
-			entry.island_id = island;
-			return;
-		}
-	}
+	if( LevelListEntry* entry = FindEntry( file ) )
+		entry->island_id = island;
 }
 
 int CQuilloLevelList::CountLevelsOnIsland( int island ) const
@@ -252,11 +289,14 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 	if( root == nullptr )
 		return;
 	int version = myVersion;
-	xml.ReadCheckedAttribute( root, "version", version );
+	vorn::ReadRangedAttribute( xml, root, "version", version, VERSION_RANGE );
 	xml.ReadCheckedAttribute( root, "show_map", myShowMap );
 	if( xml.HasChild( "LastPlayedLevel" ) )
 		xml.ReadChildValue( myLastPlayedLevel, "LastPlayedLevel" );
 
+	// Entries whose position is damaged: placed after the others, so that
+	// no entry of the file at its own position takes their place.
+	std::vector< const vorn::CXmlNode* > unplaced;
 	for( int i = 0; i < root->GetChildCount(); ++i )
 	{
 		const vorn::CXmlNode* child = root->GetChild( i );
@@ -264,42 +304,59 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 			continue;
 		if( !child->HasAttribute( "position" ) || !child->HasAttribute( "filename" ) )
 			continue;
-		LevelListEntry read;
-		read.filename = TextAttribute( child, "filename" );
-		read.level_name = child->HasAttribute( "level_name" ) ? TextAttribute( child, "level_name" ) : std::string();
-		xml.ReadCheckedAttribute( child, "completed", read.completed );
-		xml.ReadCheckedAttribute( child, "island_id", read.island_id );
+		const std::string filename = TextAttribute( child, "filename" );
 
 		if( version < myVersion )
 		{
 			// An older file lends its progress by file name only.
-			for( LevelListEntry& entry : myLevels )
-			{
-				if( entry.filename == read.filename )
-				{
-					entry.completed = read.completed;
-					entry.island_id = read.island_id;
-					break;
-				}
-			}
+			LevelListEntry* entry = FindEntry( filename );
+			LevelListEntry dropped;
+			ReadProgressValues( xml, child, entry != nullptr ? *entry : dropped );
 			continue;
 		}
 
 		int position = 0;
-		if( !xml.ReadCheckedAttribute( child, "position", position ) )
-			continue;
-		// The writer puts the placeholder at 0 and nothing past the last
-		// position.
-		if( position < 0 || position > MAX_POSITION )
+		if( !vorn::ReadRangedAttribute( xml, child, "position", position, POSITION_RANGE ) )
 		{
-			xml.NoteBadValue( "position", TextAttribute( child, "position" ) );
+			unplaced.push_back( child );
 			continue;
 		}
+		// The writer puts the placeholder at 0; its values are only checked.
 		if( position == 0 )
+		{
+			LevelListEntry placeholder;
+			ReadLevel( xml, child, placeholder );
 			continue;
+		}
 		if( position >= GetLevelCount() )
 			myLevels.resize( static_cast< std::size_t >( position ) + 1 );
-		myLevels[ position ] = read;
+		ReadLevel( xml, child, myLevels[ position ] );
+	}
+
+	// Only the position is lost: the entry goes to the first level of its
+	// file name, or past the last entry while positions are left, when the
+	// list has no such level. One without a file name holds nothing to
+	// place: its values are only checked. The levels are looked up by name,
+	// as a damaged file may hold many such entries.
+	std::unordered_map< std::string, std::size_t > byName;
+	for( std::size_t i = 0; !unplaced.empty() && i < myLevels.size(); ++i )
+		byName.emplace( myLevels[ i ].filename, i );
+	for( const vorn::CXmlNode* child : unplaced )
+	{
+		const std::string filename = TextAttribute( child, "filename" );
+		LevelListEntry nothing;
+		LevelListEntry* entry = &nothing;
+		const auto found = filename.empty() ? byName.end() : byName.find( filename );
+		if( found != byName.end() )
+			entry = &myLevels[ found->second ];
+		else if( !filename.empty() && myLevels.size() <= static_cast< std::size_t >( MAX_POSITION ) )
+		{
+			// Index 0 is the placeholder, never a level.
+			myLevels.resize( std::max< std::size_t >( myLevels.size(), 1 ) + 1 );
+			byName.emplace( filename, myLevels.size() - 1 );
+			entry = &myLevels.back();
+		}
+		ReadLevel( xml, child, *entry );
 	}
 
 	if( xml.HasChild( "StarManager" ) )

@@ -114,9 +114,13 @@ public:
 	// Reads a list file on top of what the list holds (see the class
 	// comment); a file that cannot be read leaves the list unchanged and
 	// answers false. Of a file cut off inside its root, what comes before
-	// the cut is read. A file whose root is not "LevelList" is not read, and
-	// a value that does not read whole (or a position past 9999) is left
-	// out; such a file is kept beside before the list is saved over it
+	// the cut is read. A file whose root is not "LevelList" is not read. A
+	// value that does not read whole or lies outside the range the game
+	// writes (a version past CURRENT_VERSION, a position or island past
+	// 9999, a star other than 0 or 1) is left out alone: the entry keeps its
+	// other values, and an entry whose position is so damaged goes to the
+	// level of its file name (past the last entry when the list has none).
+	// Such a file is kept beside before the list is saved over it
 	// (vorn::LoadPlayerFile).
 	bool Load( const std::string& file );
 	// Writes the list ("LevelList") to the file, beside it first; false,
@@ -141,6 +145,9 @@ public:
 
 private:
 	static constexpr int NO_CURRENT_LEVEL = -1;
+
+	// The first entry with exactly that file name; null when none has it.
+	LevelListEntry* FindEntry( const std::string& file );
 
 	std::vector< LevelListEntry > myLevels;
 	// The entries of the installation's list, each written as it stands.

@@ -6,8 +6,16 @@
 #include "quillo_full/utils/quillolevellist.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlvaluerange.h"
 
 namespace quillo {
+
+namespace {
+
+// A star is written 1 when collected (CollectStar) and 0 when not.
+const vorn::CValueRange< int > STAR_VALUE_RANGE{ 0, 1 };
+
+} // end of anonymous namespace
 
 CStarManager::CStarManager( const CQuilloLevelList* levels ) :
 	myLevels( levels )
@@ -113,7 +121,7 @@ void CStarManager::Serialize( vorn::CXmlSerializer& xml )
 			continue;
 		const std::string id = child->HasAttribute( "id" ) ? vorn::AnyToString( child->GetAttribute( "id" ) ) : std::string();
 		int value = 0;
-		xml.ReadCheckedAttribute( child, "value", value );
+		vorn::ReadRangedAttribute( xml, child, "value", value, STAR_VALUE_RANGE );
 		myStars.emplace( id, value );
 	}
 	myLastSeenStarCount = GetStarCount( false );

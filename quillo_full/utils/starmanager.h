@@ -58,7 +58,9 @@ public:
 	// Writing: one "StarData" per star in ascending id order. Reading
 	// replaces the stars (the first of two equal ids counts) and sets the
 	// last seen count to the star count without recounting; the bonus stars
-	// join it when they are first counted.
+	// join it when they are first counted. A value other than 0 or 1 is
+	// refused (vorn::CXmlSerializer::NoteBadValue) and its star stands as
+	// not collected; a star of a level not on the list is kept as it is.
 	void Serialize( vorn::CXmlSerializer& xml );
 
 private:

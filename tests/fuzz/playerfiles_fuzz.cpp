@@ -236,7 +236,7 @@ void WriteSeeds( const std::filesystem::path& folder )
 	WriteSeedFile( folder, READER_GAME_OPTIONS, "data/dev/default_gameoptions.xml" );
 	WriteSeedFile( folder, READER_GAMEPLAY_OPTIONS, "data/dev/default_gameplayoptions.xml" );
 	WriteSeedFile( folder, READER_LEVEL_LIST, DEFAULT_LEVEL_LIST_FILE );
-	for( const char* seed : { "player_level_list.xml", "solution_manager.xml" } )
+	for( const char* seed : { "player_level_list.xml", "player_level_list_damaged.xml", "solution_manager.xml" } )
 		WriteSeedFile( folder, seed[ 0 ] == 'p' ? READER_LEVEL_LIST : READER_SOLUTION_STORE, fs::path( "tests/fuzz/seeds" ) / seed );
 	for( const auto& file : fs::recursive_directory_iterator( "data/levels" ) )
 	{

@@ -133,10 +133,10 @@ struct SReadCase
 TEST_F(LevelListTest, ReadingAPlayersListOverTheDefaultList)
 {
 	const std::vector< SReadCase > cases = {
-		{ "positions 0 and 10000 are ignored",
+		{ "position 0 is ignored; levels at 10000 and -4, out of the positions, go past the last",
 			"<LevelList><Level position=\"0\" filename=\"zero.xml\" completed=\"1\"/>"
-			"<Level position=\"10000\" filename=\"far.xml\"/><Level position=\"-4\" filename=\"minus.xml\"/></LevelList>",
-			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" }, { false, false, false, false }, 2 },
+			"<Level position=\"10000\" filename=\"far.xml\"/><Level position=\"-4\" filename=\"minus.xml\" completed=\"1\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml", "far.xml", "minus.xml" }, { false, false, false, false, false, true }, 2 },
 		{ "position 5 grows the list to 6 entries",
 			"<LevelList version=\"2\"><Level position=\"5\" filename=\"levels/e.xml\" completed=\"1\"/></LevelList>",
 			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml", "", "levels/e.xml" }, { false, false, false, false, false, true }, 2 },
@@ -241,24 +241,32 @@ TEST_F(LevelListTest, AnOlderPlayersListCopiesIslandsKeepsTheDefaultNamesAndIsWr
 	EXPECT_EQ( 0u, written.find( "LevelList[show_map=1 version=1]" ) ) << written;
 }
 
-TEST_F(LevelListTest, OfTwoStarsWithOneIdTheFirstCountsAndOnlyTheLowestEightBitsOfAValueMatter)
+// A star is 0 or 1 as the game writes it: another number is refused (the
+// star counts as not collected for the run) and leaves the stars around it.
+TEST_F(LevelListTest, OfTwoStarsWithOneIdTheFirstCountsAndAStarOtherThanZeroOrOneIsNotCollected)
 {
 	WriteFile( DEFAULT_LEVEL_LIST_FILE,
 		"<LevelList><Level position=\"1\" filename=\"a\"/><StarManager>"
 		"<StarData id=\"a_s0\" value=\"0\"/><StarData id=\"a_s0\" value=\"1\"/>"
 		"<StarData id=\"a_s1\" value=\"257\"/>"
-		"<StarData id=\"a_s2\" value=\"256\"/>"
+		"<StarData id=\"a_s2\" value=\"-1\"/>"
 		"<StarData id=\"a_s3\" value=\"2\"/>"
+		"<StarData id=\"a_s4\" value=\"1\"/>"
 		"<StarData value=\"1\"/>"
 		"</StarManager></LevelList>" );
+	vorn::test::CLogCapture log;
 	CQuilloLevelList list;
 	CStarManager& stars = list.GetStarManager();
 	EXPECT_FALSE( stars.IsStarCollected( "a", 0 ) ) << "the first of two equal ids wins";
-	EXPECT_TRUE( stars.IsStarCollected( "a", 1 ) );
+	for( const char* value : { "257", "-1", "2" } )
+		EXPECT_TRUE( log.Contains( std::string( "The xml-file " ) + DEFAULT_LEVEL_LIST_FILE + " holds value \"" + value +
+			"\", which is not a value it takes, the default stands in" ) ) << log.Joined();
+	EXPECT_FALSE( stars.IsStarCollected( "a", 1 ) );
 	EXPECT_FALSE( stars.IsStarCollected( "a", 2 ) );
-	EXPECT_TRUE( stars.IsStarCollected( "a", 3 ) ) << "any low bit collects";
-	// Counted are the values whose low byte is 1 of the list's levels: a_s1
-	// (the star without an id names no level).
+	EXPECT_FALSE( stars.IsStarCollected( "a", 3 ) );
+	EXPECT_TRUE( stars.IsStarCollected( "a", 4 ) );
+	// Counted are the collected stars of the list's levels: a_s4 (the star
+	// without an id names no level).
 	EXPECT_EQ( 1, stars.GetStarCount( true ) );
 	EXPECT_EQ( 1, stars.myLastSeenStarCount );
 }
@@ -562,6 +570,115 @@ TEST_F(LevelListTest, AnUnreadablePlayersListIsKeptBesideBeforeTheListIsSaved)
 	}
 }
 
+// A damaged value of a player's entry stands alone: the entry's other
+// values are read, the damaged one keeps what the default list says of that
+// level, and an entry whose position is damaged goes to the level of its
+// file name. The file is kept beside before the list is saved over it.
+TEST_F(LevelListTest, ADamagedValueOfAnEntryLeavesItsOtherValues)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	const std::string player = UserFile( PLAYER_LEVEL_LIST_FILE );
+	struct Case
+	{
+		const char* key;
+		const char* text;
+		// The entry as the list holds it: its index, completed, island and
+		// name.
+		int index;
+		bool completed;
+		int island;
+	};
+	// The player's entry of b: completed, on island 3, named "Bee"; the
+	// default list has it at 2, not completed, on island 1.
+	const Case cases[] = {
+		{ "completed", "yes", 2, false, 3 },
+		{ "completed", "2", 2, false, 3 },
+		{ "island_id", "x", 2, true, 1 },
+		{ "island_id", "-2", 2, true, 1 },
+		{ "island_id", "10000", 2, true, 1 },
+		{ "position", "two", 2, true, 3 },
+		{ "position", "-1", 2, true, 3 },
+		{ "position", "10000", 2, true, 3 },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( std::string( c.key ) + "=" + c.text );
+		std::filesystem::remove( player + ".damaged" );
+		std::string entry = "<Level completed=\"1\" filename=\"levels/b.xml\" island_id=\"3\" level_name=\"Bee\" position=\"2\"/>";
+		const std::string key = std::string( c.key ) + "=\"";
+		const std::size_t value = entry.find( key ) + key.size();
+		entry.replace( value, entry.find( '"', value ) - value, c.text );
+		const std::string bytes = "<LevelList version=\"2\">" + entry +
+			"<Level completed=\"1\" filename=\"levels/c.xml\" position=\"3\"/></LevelList>";
+		WriteFile( player, bytes );
+		{
+			vorn::test::CLogCapture log;
+			CQuilloLevelList list;
+			EXPECT_TRUE( log.Contains( "The xml-file " + player + " holds " + c.key + " \"" + c.text +
+				"\", which is not a value it takes, the default stands in" ) ) << log.Joined();
+			ASSERT_EQ( 4, list.GetLevelCount() );
+			const LevelListEntry& b = list.GetLevels()[ c.index ];
+			EXPECT_EQ( "levels/b.xml", b.filename );
+			EXPECT_EQ( c.completed, b.completed );
+			EXPECT_EQ( c.island, b.island_id );
+			EXPECT_EQ( "Bee", b.level_name );
+			EXPECT_TRUE( list.IsLevelFileCompleted( "levels/c.xml" ) ) << "the next entry is read";
+		}
+		EXPECT_EQ( bytes, ReadFile( player + ".damaged" ) );
+	}
+}
+
+// An entry whose position is damaged and whose level the list does not hold
+// keeps its values past the last entry; one without a file name holds
+// nothing to place.
+TEST_F(LevelListTest, AnEntryOfADamagedPositionAndAnUnknownLevelGoesPastTheLast)
+{
+	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+	WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ),
+		"<LevelList version=\"2\"><Level completed=\"1\" filename=\"levels/mine.xml\" island_id=\"4\" position=\"x\"/>"
+		"<Level completed=\"1\" filename=\"\" position=\"y\"/>"
+		"<Level completed=\"1\" filename=\"levels/e.xml\" position=\"5\"/></LevelList>" );
+	{
+		CQuilloLevelList list;
+		EXPECT_EQ( ( std::vector< std::string >{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml", "", "levels/e.xml",
+			"levels/mine.xml" } ), Files( list ) );
+		EXPECT_TRUE( list.IsLevelCompleted( 6 ) );
+		EXPECT_EQ( 1, list.CountLevelsOnIsland( 4 ) );
+		EXPECT_FALSE( list.IsLevelCompleted( 0 ) ) << "the placeholder is no level";
+	}
+	{
+		CQuilloLevelList again;
+		EXPECT_TRUE( again.IsLevelFileCompleted( "levels/mine.xml" ) ) << "written back at its new position";
+	}
+
+	// Past the last position there is no room: the entry is dropped.
+	WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ),
+		"<LevelList version=\"2\"><Level filename=\"levels/far.xml\" position=\"9999\"/>"
+		"<Level completed=\"1\" filename=\"levels/late.xml\" position=\"x\"/></LevelList>" );
+	CQuilloLevelList full;
+	EXPECT_EQ( 10000, full.GetLevelCount() );
+	EXPECT_FALSE( full.HasLevel( "levels/late.xml" ) );
+}
+
+// The list's version runs up to the one this program writes; another is
+// refused, and the list is read as one of the current version.
+TEST_F(LevelListTest, AVersionPastTheProgramsOrBelowOneIsRefused)
+{
+	for( const char* version : { "3", "0", "-1" } )
+	{
+		SCOPED_TRACE( version );
+		WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
+		WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ), std::string( "<LevelList version=\"" ) + version + "\">"
+			"<Level completed=\"1\" filename=\"levels/new.xml\" position=\"2\"/></LevelList>" );
+		vorn::test::CLogCapture log;
+		CQuilloLevelList list;
+		EXPECT_TRUE( log.Contains( "The xml-file " + UserFile( PLAYER_LEVEL_LIST_FILE ) + " holds version \"" + version +
+			"\", which is not a value it takes, the default stands in" ) ) << log.Joined();
+		EXPECT_EQ( CQuilloLevelList::CURRENT_VERSION, list.GetVersion() );
+		EXPECT_EQ( "levels/new.xml", list.GetLevelFile( 2 ) );
+	}
+}
+
 // A player's list that reads but is not a list, or holds a value that does
 // not read as its type, is damaged too: its reading is logged, the value
 // counts as its default for the run, and the file is kept beside, byte for
@@ -575,26 +692,27 @@ TEST_F(LevelListTest, APlayersListOfTheWrongKindOrWithValuesOfTheWrongTypeIsKept
 		const char* what;
 		std::string bytes;
 		const char* logged;
-		// Whether b counts as done for the run.
+		// Whether a and b count as done for the run.
+		bool aDone;
 		bool bDone;
 	};
 	const Case cases[] = {
 		{ "the solution store's document",
 			"<SolutionManager>\n  <Solution time=\"5\">\n    <LevelFilename>levels/b.xml</LevelFilename>\n"
 			"    <PlaybackFile>b.xml</PlaybackFile>\n  </Solution>\n</SolutionManager>\n",
-			"holds <SolutionManager>, not <LevelList>, it is not read", false },
+			"holds <SolutionManager>, not <LevelList>, it is not read", false, false },
 		{ "a completed flag that is no bool",
 			"<LevelList version=\"2\"><Level completed=\"yes\" filename=\"levels/a.xml\" position=\"1\"/>"
 			"<Level completed=\"1\" filename=\"levels/b.xml\" position=\"2\"/></LevelList>",
-			"holds completed \"yes\", which is not a value it takes, the default stands in", true },
+			"holds completed \"yes\", which is not a value it takes, the default stands in", false, true },
 		{ "a position beyond any number",
 			"<LevelList version=\"2\"><Level completed=\"1\" filename=\"levels/a.xml\" position=\"99999999999999999999\"/>"
 			"<Level completed=\"1\" filename=\"levels/b.xml\" position=\"2\"/></LevelList>",
-			"holds position \"99999999999999999999\", which is not a value it takes, the default stands in", true },
+			"holds position \"99999999999999999999\", which is not a value it takes, the default stands in", true, true },
 		{ "a star of no number",
 			"<LevelList version=\"2\"><Level completed=\"1\" filename=\"levels/b.xml\" position=\"2\"/>"
 			"<StarManager><StarData id=\"levels/b.xml_s0\" value=\"one\"/></StarManager></LevelList>",
-			"holds value \"one\", which is not a value it takes, the default stands in", true },
+			"holds value \"one\", which is not a value it takes, the default stands in", false, true },
 	};
 	for( const Case& c : cases )
 	{
@@ -605,7 +723,7 @@ TEST_F(LevelListTest, APlayersListOfTheWrongKindOrWithValuesOfTheWrongTypeIsKept
 			vorn::test::CLogCapture log;
 			CQuilloLevelList list;
 			EXPECT_TRUE( log.Contains( "The xml-file " + player + " " + c.logged ) ) << log.Joined();
-			EXPECT_FALSE( list.IsLevelFileCompleted( "levels/a.xml" ) );
+			EXPECT_EQ( c.aDone, list.IsLevelFileCompleted( "levels/a.xml" ) );
 			EXPECT_EQ( c.bDone, list.IsLevelFileCompleted( "levels/b.xml" ) );
 			// The end of a level saves the list.
 			list.SetCurrentLevel( "levels/c.xml" );
