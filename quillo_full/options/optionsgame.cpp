@@ -2,6 +2,7 @@
 
 #include "quillo_full/options/optionsxml.h"
 #include "vorn/gfx/d3d/globald3d.h"
+#include "vorn/gfx/windowarguments.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 
 namespace quillo {
@@ -29,8 +30,9 @@ void COptionsGame::Serialize(vorn::CXmlSerializer& xml)
 	if( xml.IsWriting() )
 		UpdateFullscreenFromWindow();
 	QUILLO_RANGED_OPTION( xml, fullscreen, 0, 2 );
-	QUILLO_OPTION( xml, resolution );
-	QUILLO_OPTION( xml, resolutionY );
+	// The window sides the window takes; a height of 0 follows the width.
+	QUILLO_RANGED_OPTION( xml, resolution, 1, vorn::maxWindowSide );
+	QUILLO_RANGED_OPTION( xml, resolutionY, 0, vorn::maxWindowSide );
 	QUILLO_RANGED_OPTION( xml, soundFxVolume, 0.0f, 1.0f );
 	QUILLO_RANGED_OPTION( xml, musicVolume, 0.0f, 1.0f );
 	QUILLO_OPTION( xml, automaticUpdates );

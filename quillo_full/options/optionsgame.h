@@ -15,8 +15,9 @@ struct COptionsGame
 {
 	// Writing takes the window's mode first (UpdateFullscreenFromWindow), so
 	// a written file holds the live state. Reading refuses a mode other
-	// than 0 to 2, a volume outside 0 to 1 and a language that is no code
-	// (IsLanguageCode).
+	// than 0 to 2, a window side outside what the window takes (width 1 to
+	// vorn::maxWindowSide, height 0 to it), a volume outside 0 to 1 and a
+	// language that is no code (IsLanguageCode).
 	void Serialize(vorn::CXmlSerializer& xml);
 
 	// The mode of the program's window when one was opened, of whichever

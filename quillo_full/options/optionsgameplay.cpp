@@ -1,7 +1,10 @@
 #include "quillo_full/options/optionsgameplay.h"
 
+#include <limits>
+
 #include "quillo_full/camera.h"
 #include "quillo_full/options/optionsxml.h"
+#include "vorn/gfx/windowarguments.h"
 #include "vorn/utils/math/mathutils.h"
 
 namespace quillo {
@@ -15,58 +18,65 @@ COptionsGameplay::COptionsGameplay()
 
 void COptionsGameplay::Serialize(vorn::CXmlSerializer& xml)
 {
-	QUILLO_OPTION( xml, screenWidth );
-	QUILLO_OPTION( xml, screenHeight );
-	QUILLO_OPTION( xml, userPinMaxWidths );
+	// Sizes, lengths, densities, bounces, frictions, thresholds and forces
+	// are never below 0; a menu mode is 0 (none), 1 (shown) or 2 (shown
+	// under the pointer); the screen is a window the window takes. The
+	// unsigned times and the bools have their types for range, the two
+	// signed steps (the angular kick, the wheel rotation) any float.
+	const float ANY_SIZE = std::numeric_limits< float >::max();
+	const int ANY_COUNT = std::numeric_limits< int >::max();
+	QUILLO_RANGED_OPTION( xml, screenWidth, 1, vorn::maxWindowSide );
+	QUILLO_RANGED_OPTION( xml, screenHeight, 1, vorn::maxWindowSide );
+	QUILLO_RANGED_OPTION( xml, userPinMaxWidths, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, userPinsCanBeAttachedToTheBall );
 	QUILLO_OPTION( xml, userPinsCanBeAttachedToBackground );
-	QUILLO_OPTION( xml, userPinInGameRadius );
+	QUILLO_RANGED_OPTION( xml, userPinInGameRadius, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, userPinsAttachToMultipleBodies );
 	QUILLO_OPTION( xml, showUserPinsAtSinglePointWallpins );
-	QUILLO_OPTION( xml, wallPinInGameRadius );
+	QUILLO_RANGED_OPTION( xml, wallPinInGameRadius, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, useTheRightMouseButton );
 	QUILLO_OPTION( xml, touchpadDoubleClickTime );
-	QUILLO_OPTION( xml, mouseOnlyMenu );
+	QUILLO_RANGED_OPTION( xml, mouseOnlyMenu, 0, 2 );
 	QUILLO_OPTION( xml, mouseOnlyMenuExecute );
 	QUILLO_OPTION( xml, drawingAnimationDuration );
-	QUILLO_OPTION( xml, physicsLineBoxThickness );
-	QUILLO_OPTION( xml, physicsDefaultDensity );
-	QUILLO_OPTION( xml, physicsDefaultRestitution );
-	QUILLO_OPTION( xml, physicsWorldWidth );
-	QUILLO_OPTION( xml, physicsWorldHeight );
+	QUILLO_RANGED_OPTION( xml, physicsLineBoxThickness, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, physicsDefaultDensity, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, physicsDefaultRestitution, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, physicsWorldWidth, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, physicsWorldHeight, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, physicsDoHollowObjectsIfSomethingIsInside );
 	QUILLO_OPTION( xml, physicsDoHollowObjectsInEditor );
-	QUILLO_OPTION( xml, editorSelectionBuffer );
+	QUILLO_RANGED_OPTION( xml, editorSelectionBuffer, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, editorZoomCamera );
 	QUILLO_OPTION( xml, editorZoomInTime );
 	QUILLO_OPTION( xml, editorZoomOutTime );
-	QUILLO_OPTION( xml, editorUndoHistorySize );
-	QUILLO_OPTION( xml, forcePinBuffer );
-	QUILLO_OPTION( xml, normalPinBuffer );
+	QUILLO_RANGED_OPTION( xml, editorUndoHistorySize, 0, ANY_COUNT );
+	QUILLO_RANGED_OPTION( xml, forcePinBuffer, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, normalPinBuffer, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, resetBallIfShapeLifting );
 	QUILLO_OPTION( xml, showMapAfterLevelFinish );
 	QUILLO_OPTION( xml, showFloatingMovingBoat );
 	QUILLO_OPTION( xml, showStarCounter );
 	QUILLO_OPTION( xml, showOnlySinglePointWallpins );
 	QUILLO_OPTION( xml, useOnlyLineMethod );
-	QUILLO_OPTION( xml, highDetailPixelPlot );
-	QUILLO_OPTION( xml, highDetailPixelChange );
-	QUILLO_OPTION( xml, lowDetailPixelPlot );
-	QUILLO_OPTION( xml, lowDetailPixelChange );
-	QUILLO_OPTION( xml, quilloBallRadius );
-	QUILLO_OPTION( xml, quilloBallRestitution );
+	QUILLO_RANGED_OPTION( xml, highDetailPixelPlot, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, highDetailPixelChange, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, lowDetailPixelPlot, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, lowDetailPixelChange, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, quilloBallRadius, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, quilloBallRestitution, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, gameResetThingsIfLevelFinished );
 	QUILLO_OPTION( xml, ropeInUse );
-	QUILLO_OPTION( xml, ropeExtents );
-	QUILLO_OPTION( xml, ropeFriction );
-	QUILLO_OPTION( xml, ropeDensity );
-	QUILLO_OPTION( xml, ropeOverlap );
-	QUILLO_OPTION( xml, ropeUserPinExtraRadius );
+	QUILLO_RANGED_OPTION( xml, ropeExtents, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, ropeFriction, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, ropeDensity, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, ropeOverlap, 0.0f, ANY_SIZE );
+	QUILLO_RANGED_OPTION( xml, ropeUserPinExtraRadius, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, ropeOnePinRopesInUse );
 	QUILLO_OPTION( xml, ropeAllowRopeFixing );
-	QUILLO_OPTION( xml, rocketImpactThreshold );
+	QUILLO_RANGED_OPTION( xml, rocketImpactThreshold, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, ballClickForceInUse );
-	QUILLO_OPTION( xml, ballClickForceLinear );
+	QUILLO_RANGED_OPTION( xml, ballClickForceLinear, 0.0f, ANY_SIZE );
 	QUILLO_OPTION( xml, ballClickForceAngular );
 	QUILLO_OPTION( xml, ballClickTimeout );
 	QUILLO_OPTION( xml, customCursorsInUse );

@@ -6,6 +6,7 @@
 #include "vorn/utils/math/vector2.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlvaluerange.h"
 #include "vorn/utils/xml/xmlvector2.h"
 
 namespace quillo {
@@ -30,22 +31,15 @@ template< class T >
 void SerializeOption(vorn::CXmlSerializer& xml, T& value, const char* key, T low, T high)
 {
 	if( xml.IsWriting() )
-	{
 		xml.WriteChildValue( value, key );
-		return;
-	}
-	const vorn::CXmlNode* child = xml.GetChild( key );
-	if( !child )
-		return;
-	T read = value;
-	if( vorn::ReadWholeValue( child->GetContent(), read ) && read >= low && read <= high )
-		value = read;
 	else
-		xml.NoteBadValue( key, child->GetContent() );
+		vorn::ReadRangedChildValue( xml, value, key, vorn::CValueRange< T >{ low, high } );
 }
 
-// A 2-D value is one element with the attributes "x" and "y".
-inline void SerializeOption(vorn::CXmlSerializer& xml, vorn::math::CVector2< float >& value, const char* key)
+// A 2-D value is one element with the attributes "x" and "y", each from low
+// to high; a coordinate outside, or one that does not read, is refused and
+// keeps its value.
+inline void SerializeOption(vorn::CXmlSerializer& xml, vorn::math::CVector2< float >& value, const char* key, float low, float high)
 {
 	if( xml.IsWriting() )
 	{
@@ -53,9 +47,24 @@ inline void SerializeOption(vorn::CXmlSerializer& xml, vorn::math::CVector2< flo
 		node->SetName( key );
 		vorn::ValueToXml( node, value );
 		xml.GetCurrentNode()->AddChild( node );
+		return;
 	}
-	else if( xml.HasChild( key ) )
-		vorn::XmlToValue( xml.GetChild( key ), value );
+	const vorn::CXmlNode* child = xml.GetChild( key );
+	if( !child )
+		return;
+	const vorn::CValueRange< float > range{ low, high };
+	for( float* coordinate : { &value.x, &value.y } )
+	{
+		const char* name = coordinate == &value.x ? "x" : "y";
+		if( !child->HasAttribute( name ) )
+			continue;
+		const std::string text = vorn::AnyToString( child->GetAttribute( name ) );
+		float read = *coordinate;
+		if( vorn::ReadWholeValue( text, read ) && range.Holds( read ) )
+			*coordinate = read;
+		else
+			xml.NoteBadValue( std::string( key ) + " " + name, text );
+	}
 }
 
 } // end of namespace quillo

@@ -283,6 +283,84 @@ TEST_F(GlobalOptionsTest, OptionsOfTheWrongKindOrWithValuesOutOfTheirRangeAreKep
 	}
 }
 
+// Every ranged key of the settings against the edges of its range: a value
+// just inside is taken, one just outside is refused, logged and replaced by
+// the default in the file written at the end, and the file as it was is
+// kept beside.
+TEST_F(GlobalOptionsTest, EveryRangedKeyTakesItsRangeAndRefusesWhatLiesOutside)
+{
+	struct Case
+	{
+		const char* file;
+		const char* root;
+		const char* key;
+		const char* text;
+		bool taken;
+	};
+	const Case cases[] = {
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolution", "1", true },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolution", "16384", true },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolution", "-5", false },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolution", "0", false },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolution", "16385", false },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolutionY", "0", true },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolutionY", "-1", false },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "resolutionY", "99999", false },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "fullscreen", "3", false },
+		{ GAME_OPTIONS_FILE, GAME_OPTIONS_ROOT, "musicVolume", "1.5", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "screenWidth", "0", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "screenHeight", "16385", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "mouseOnlyMenu", "2", true },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "mouseOnlyMenu", "3", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "mouseOnlyMenu", "-1", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "editorUndoHistorySize", "0", true },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "editorUndoHistorySize", "-1", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "quilloBallRadius", "0", true },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "quilloBallRadius", "-0.75", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "physicsWorldWidth", "-50", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "ropeDensity", "-0.5", false },
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "ballClickForceLinear", "-500", false },
+		// Turns the other way: any float.
+		{ GAMEPLAY_OPTIONS_FILE, GAMEPLAY_OPTIONS_ROOT, "ballClickForceAngular", "-4.95", true },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( std::string( c.key ) + " " + c.text );
+		const std::string file = UserFile( c.file );
+		const std::string bytes = std::string( "<" ) + c.root + "><" + c.key + ">" + c.text + "</" + c.key + "></" + c.root + ">";
+		fs::remove( file + ".damaged" );
+		Write( file, bytes );
+		{
+			vorn::test::CLogCapture log;
+			CGlobalOptions options;
+			EXPECT_EQ( !c.taken, log.Contains( "The xml-file " + file + " holds " + c.key + " \"" + c.text +
+				"\", which is not a value it takes, the default stands in" ) ) << log.Joined();
+		}
+		const std::string defaults = std::string( c.file ) == GAME_OPTIONS_FILE ? DEFAULT_GAME_OPTIONS_FILE : DEFAULT_GAMEPLAY_OPTIONS_FILE;
+		EXPECT_EQ( c.taken ? c.text : CTree( defaults ).Text( c.key ), CTree( file ).Text( c.key ) );
+		EXPECT_EQ( !c.taken, fs::exists( file + ".damaged" ) );
+		fs::remove( file );
+	}
+}
+
+// A vector's coordinates are sizes: one below 0 or of no number is refused
+// alone, the other coordinate is taken.
+TEST_F(GlobalOptionsTest, AVectorCoordinateOutOfItsRangeIsRefusedAlone)
+{
+	const std::string file = UserFile( GAMEPLAY_OPTIONS_FILE );
+	for( const char* bad : { "-1", "1x" } )
+	{
+		SCOPED_TRACE( bad );
+		Write( file, std::string( "<GameplayOptions><ropeExtents x=\"2.5\" y=\"" ) + bad + "\"/></GameplayOptions>" );
+		vorn::test::CLogCapture log;
+		CGlobalOptions options;
+		EXPECT_TRUE( log.Contains( "The xml-file " + file + " holds ropeExtents y \"" + bad +
+			"\", which is not a value it takes, the default stands in" ) ) << log.Joined();
+		EXPECT_FLOAT_EQ( 2.5f, options.GetGameplay().ropeExtents.x );
+		EXPECT_FLOAT_EQ( COptionsGameplay().ropeExtents.y, options.GetGameplay().ropeExtents.y );
+	}
+}
+
 // A settings file cut off keeps the keys that stand whole before the cut.
 TEST_F(GlobalOptionsTest, ACutOffSettingsFileKeepsTheKeysBeforeTheCut)
 {
