@@ -162,7 +162,14 @@ CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback*
 		const CXmlResourceEntry* colors = myXmlCache->GetResource( MAP_COLORS_FILE, true );
 		myColorsRead = colors && colors->tree;
 		if( myColorsRead )
-			vorn::XmlNodeToObject( colors->tree, myColors );
+		{
+			// A value out of its range marks the player's copy damaged, so
+			// that it is kept beside when the scheme is written back.
+			vorn::CXmlSerializer reader( colors->tree, vorn::CXmlSerializer::MODE_READ );
+			reader.SetFileName( colors->readFrom );
+			myColors.Serialize( reader );
+			vorn::EndPlayerFileRead( reader );
+		}
 	}
 	if( GetMouseCursorStack() )
 		GetMouseCursorStack()->PushCursor( CMouseCursor::CURSOR_DRAW );

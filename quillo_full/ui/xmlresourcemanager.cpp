@@ -11,8 +11,9 @@ namespace quillo {
 namespace {
 
 // The tree of a data file, the player's copy first; null when the name is
-// not a data file name or the file cannot be read.
-vorn::CXmlNode* ParseDataFile( const std::string& key )
+// not a data file name or the file cannot be read. readFrom names the file
+// the tree comes from.
+vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom )
 {
 	const std::string name = vorn::NormalizeDataFileName( key );
 	if( name.empty() )
@@ -24,10 +25,14 @@ vorn::CXmlNode* ParseDataFile( const std::string& key )
 	if( !vorn::CFileSystemUtils::FileExists( file ) )
 		return nullptr;
 	vorn::CXmlNode* tree = vorn::LoadXmlTree( file );
+	readFrom = file;
 	// The player's copy cannot be read: the installation's serves, and the
 	// damaged copy is kept beside when the entry is saved.
 	if( !tree && file != name && vorn::CFileSystemUtils::FileExists( name ) )
+	{
 		tree = vorn::LoadXmlTree( name );
+		readFrom = name;
+	}
 	return tree;
 }
 
@@ -68,7 +73,7 @@ CXmlResourceEntry* CXmlResourceManager::GetResource( const std::string& fileName
 
 	std::unique_ptr< CXmlResourceEntry > entry( new CXmlResourceEntry );
 	entry->fileName = key;
-	entry->tree = ParseDataFile( key );
+	entry->tree = ParseDataFile( key, entry->readFrom );
 	CXmlResourceEntry* result = entry.get();
 	myEntries[ key ] = std::move( entry );
 	return result;

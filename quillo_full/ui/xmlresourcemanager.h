@@ -25,6 +25,9 @@ struct CXmlResourceEntry
 	vorn::CXmlNode* tree = nullptr;
 	// The lower-case file name, also the key.
 	std::string fileName;
+	// The file the tree was read from: the player's copy or the
+	// installation's; for the log and for keeping a damaged copy beside.
+	std::string readFrom;
 	bool modified = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlvaluerange.h"
 
 namespace quillo {
 
@@ -14,8 +15,8 @@ Color OpaqueBlack()
 	return Color( 0, 0, 0, 255 );
 }
 
-// The index within 0 .. count, the range a read leaves it in; an index set
-// from outside that range must not step off the list.
+// The index within 0 .. count: an index set from outside the list must not
+// step off it, and one past the end steps back to the last colour.
 int Limited( int current, int count )
 {
 	return std::clamp( current, 0, count );
@@ -36,8 +37,6 @@ void CColorCollection::Serialize( vorn::CXmlSerializer& xml )
 	vorn::CXmlNode* node = xml.GetCurrentNode();
 	if( node == nullptr )
 		return;
-	if( xml.HasChild( "CurrentColor" ) )
-		xml.ReadChildValue( myCurrent, "CurrentColor" );
 	myColors.clear();
 	for( int i = 0; i < node->GetChildCount(); ++i )
 	{
@@ -45,10 +44,14 @@ void CColorCollection::Serialize( vorn::CXmlSerializer& xml )
 		if( child->GetName() != "Color" )
 			continue;
 		Color color = OpaqueBlack();
-		vorn::XmlNodeToObject( child, color );
+		ReadCheckedColor( xml, child, color );
 		myColors.push_back( color );
 	}
-	myCurrent = std::clamp( myCurrent, 0, static_cast< int >( myColors.size() ) );
+	// The game writes the index of one of the colours written with it; the
+	// index held stays within the new list.
+	const int last = std::max( static_cast< int >( myColors.size() ) - 1, 0 );
+	vorn::ReadRangedChildValue( xml, myCurrent, "CurrentColor", vorn::CValueRange< int >{ 0, last } );
+	myCurrent = std::clamp( myCurrent, 0, last );
 }
 
 Color CColorCollection::NextColor()

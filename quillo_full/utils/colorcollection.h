@@ -20,9 +20,10 @@ class CColorCollection
 public:
 	CColorCollection() : myCurrent( 0 ) {}
 
-	// Reading keeps the current index when the node has no "CurrentColor",
-	// replaces the colours, and limits the index to 0 .. the number of
-	// colours (the number itself included).
+	// Reading replaces the colours and takes "CurrentColor" when it is the
+	// index of one of them; a channel outside 0..255 or an index outside the
+	// list is refused (vorn::CXmlSerializer::NoteBadValue) and keeps what
+	// it held. The index kept is then limited to the list.
 	void Serialize( vorn::CXmlSerializer& xml );
 
 	Color NextColor();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vorn/utils/xml/xmlvaluerange.h"
+
 namespace quillo {
 
 namespace {
@@ -21,7 +23,26 @@ void ReadChannel( const vorn::CXmlNode* node, const char* name, unsigned char& c
 	channel = static_cast< unsigned char >( std::min( 255, std::max( 0, value ) ) );
 }
 
+const vorn::CValueRange< int > CHANNEL_RANGE{ 0, 255 };
+
+void ReadCheckedChannel( vorn::CXmlSerializer& xml, const vorn::CXmlNode* node, const char* name, unsigned char& channel )
+{
+	int value = channel;
+	if( vorn::ReadRangedAttribute( xml, node, name, value, CHANNEL_RANGE ) )
+		channel = static_cast< unsigned char >( value );
+}
+
 } // end of anonymous namespace
+
+void ReadCheckedColor( vorn::CXmlSerializer& xml, const vorn::CXmlNode* node, Color& color )
+{
+	if( node == nullptr )
+		return;
+	ReadCheckedChannel( xml, node, "r", color.r );
+	ReadCheckedChannel( xml, node, "g", color.g );
+	ReadCheckedChannel( xml, node, "b", color.b );
+	ReadCheckedChannel( xml, node, "a", color.a );
+}
 
 std::string ColorToHexText( const Color& color )
 {

@@ -20,6 +20,12 @@ typedef vorn::CColor< unsigned char > Color;
 // "563412FF" for r 0x12, g 0x34, b 0x56, a 0xFF.
 std::string ColorToHexText( const Color& color );
 
+// The channels of a colour element of a file the game writes itself, each
+// read against 0..255: one outside, or one that does not read, is refused
+// (vorn::CXmlSerializer::NoteBadValue) and keeps its value, instead of
+// being limited without a word.
+void ReadCheckedColor( vorn::CXmlSerializer& xml, const vorn::CXmlNode* node, Color& color );
+
 } // end of namespace quillo
 
 namespace vorn {

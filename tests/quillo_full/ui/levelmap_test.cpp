@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -559,6 +561,32 @@ TEST_F(LevelMapTest, ADamagedColourSchemeIsKeptBesideAndNeverWrittenEmpty)
 	map.reset();
 	EXPECT_EQ( "garbage", ReadFile( player ) );
 	EXPECT_FALSE( std::filesystem::exists( player + ".damaged" ) );
+}
+
+// A colour scheme of the player's with a value the game never writes (an
+// index past the last colour, a channel past 255) is read with the
+// defaults in their place, logged, and kept beside when it is written back.
+TEST_F(LevelMapTest, AColourSchemeWithAValueOutOfItsRangeIsKeptBeside)
+{
+	const std::string player = folders.UserFile( "data/map/map_colors.xml" );
+	const std::string bytes = "<ColorScheme><CurrentColor>2</CurrentColor><Color r=\"10\" g=\"20\" b=\"30\" a=\"255\"/>"
+		"<Color r=\"300\" g=\"100\" b=\"50\" a=\"255\"/></ColorScheme>";
+	WriteFile( player, bytes );
+	{
+		vorn::test::CLogCatcher log;
+		OpenMap( LEVEL_A );
+		EXPECT_EQ( 1, log.Count( "holds CurrentColor \"2\", which is not a value it takes" ) );
+		EXPECT_EQ( 1, log.Count( "holds r \"300\", which is not a value it takes" ) );
+	}
+	EXPECT_EQ( 0, Impl()->GetColors().GetCurrent() );
+	ASSERT_EQ( 2u, Impl()->GetColors().GetColors().size() );
+	EXPECT_EQ( Color( 0, 100, 50, 255 ), Impl()->GetColors().GetColors()[ 1 ] ) << "only the channel falls back";
+	map.reset();
+	EXPECT_EQ( bytes, ReadFile( player + ".damaged" ) );
+	std::string written = ReadFile( player );
+	written.erase( std::remove_if( written.begin(), written.end(), []( char c ) { return std::isspace( static_cast< unsigned char >( c ) ); } ),
+		written.end() );
+	EXPECT_NE( std::string::npos, written.find( "<CurrentColor>0</CurrentColor>" ) ) << written;
 }
 
 TEST_F(LevelMapTest, TheMapOpensAtTheCurrentLevel_TheDefaultLevelWhenNoneIsGiven)

@@ -2,6 +2,7 @@
 
 #include "quillo_full/utils/colorcollection.h"
 #include "tests/quillo_full/drawingxml.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 
 namespace quillo {
@@ -38,17 +39,45 @@ TEST(ColorCollection, NextAndPreviousWrapAround)
 	EXPECT_EQ( GREEN, colors.PrevColor() );
 }
 
-TEST(ColorCollection, ReadingLimitsTheIndexToTheCountItself)
+// The game writes the index of one of its colours and channels of 0 to
+// 255: another value is refused with a log line and keeps what it held,
+// the values around it are read.
+TEST(ColorCollection, AnIndexOutsideTheListOrAChannelOutsideAByteIsRefused)
 {
-	CColorCollection colors;
-	test::ReadObjectText( Scheme( 7 ), colors );
-	EXPECT_EQ( 3, colors.GetCurrent() );
-	EXPECT_EQ( GREEN, colors.NextColor() );
-
-	test::ReadObjectText( Scheme( -4 ), colors );
-	EXPECT_EQ( 0, colors.GetCurrent() );
+	struct Case
+	{
+		std::string text;
+		// The key and text refused.
+		const char* logged;
+		int current;
+		Color second;
+	};
+	const Case cases[] = {
+		{ Scheme( 3 ), "CurrentColor \"3\"", 1, GREEN },
+		{ Scheme( 99 ), "CurrentColor \"99\"", 1, GREEN },
+		{ Scheme( -4 ), "CurrentColor \"-4\"", 1, GREEN },
+		{ "<ColorScheme><CurrentColor>1</CurrentColor><Color r=\"200\"/><Color r=\"1\" g=\"300\" b=\"-1\"/></ColorScheme>",
+			"g \"300\"", 1, Color( 1, 0, 0, 255 ) },
+		{ "<ColorScheme><CurrentColor>1</CurrentColor><Color r=\"200\"/><Color r=\"1\" a=\"2x\"/></ColorScheme>",
+			"a \"2x\"", 1, Color( 1, 0, 0, 255 ) },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.text );
+		CColorCollection colors;
+		colors.SetCurrent( 1 );
+		vorn::test::CLogCapture log;
+		test::ReadObjectText( c.text, colors );
+		EXPECT_TRUE( log.Contains( std::string( "An xml-text holds " ) + c.logged + ", which is not a value it takes, the default stands in" ) )
+			<< log.Joined();
+		EXPECT_EQ( c.current, colors.GetCurrent() );
+		ASSERT_LE( 2u, colors.GetColors().size() );
+		EXPECT_EQ( c.second, colors.GetColors()[ 1 ] );
+	}
 }
 
+// The index held before a read of fewer colours is limited to the last of
+// them, never one past it.
 TEST(ColorCollection, ASchemeWithoutCurrentKeepsTheIndexWithinTheNewList)
 {
 	CColorCollection colors;
@@ -56,7 +85,8 @@ TEST(ColorCollection, ASchemeWithoutCurrentKeepsTheIndexWithinTheNewList)
 	test::ReadObjectText( "<ColorScheme><Color r=\"9\" g=\"8\" b=\"7\"/></ColorScheme>", colors );
 	// The colour starts as opaque black, so the absent alpha stays 255.
 	ASSERT_EQ( ( std::vector< Color >{ Color( 9, 8, 7, 255 ) } ), colors.GetColors() );
-	EXPECT_EQ( 1, colors.GetCurrent() );
+	EXPECT_EQ( 0, colors.GetCurrent() );
+	EXPECT_EQ( Color( 9, 8, 7, 255 ), colors.GetCurrentColor() );
 	EXPECT_EQ( Color( 9, 8, 7, 255 ), colors.NextColor() );
 	EXPECT_EQ( 0, colors.GetCurrent() );
 }
