@@ -8,7 +8,11 @@
 # no volume. First start: one message box names both files under the names
 # they are kept as; Return closes it, Quit ends the program with status 0,
 # and both files lie beside the new ones byte for byte. Second start: the
-# files read, no box comes, and Quit ends the program again.
+# files read, no box comes, and Quit ends the program again. Third start:
+# the first level is done but its position in the progress is no number;
+# the box names the progress kept aside again, the main menu offers
+# Continue for the level done, Continue opens the map, and the list written
+# back holds the level done at its place.
 #
 #   kept_aside_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -82,6 +86,43 @@ sleep 2
 grep -qF "kept aside" "$log" && fail "the second start told of files kept aside"
 [ "$(log_count "Pop-up in place")" -eq 0 ] || fail "a box came at the second start"
 quit_from_menu second
+
+# --- the third start: a damaged position leaves the level done -----------------
+
+first_level_played || fail "no progress file at the third start"
+sed -i "s/position=\"1\"/position=\"one\"/" "$list"
+grep -qF 'position="one"' "$list" || fail "the first level's position could not be damaged"
+cp "$list" "$work/list_third.xml"
+rm -f "$log"
+start_game
+wait_log "CQuilloManagerTask - the player is told of the files kept aside: $list.damaged2" ||
+  fail "the player was not told of the progress kept aside at the third start"
+wait_log "Pop-up in place" || fail "the message box did not come at the third start"
+sleep 1
+settled_snapshot kept_aside_third
+hand_key Return
+wait_log "Pop-ups closed" || fail "Return did not close the box at the third start"
+if ! grep -qF "CQuilloMainMenuTask - menu" "$log"; then
+  hand_key Escape
+fi
+wait_log "CQuilloMainMenuTask - menu" || fail "the main menu did not come at the third start"
+settled_snapshot menu_third
+# Continue stands above New Game only for a player whose first level is done.
+hand_glide 400 500 522 378
+hand_click 522 378
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' ||
+  fail "the main menu offered no Continue: the level with the damaged position was not done"
+settled_snapshot map_third
+hand_key Escape
+sleep 1
+hand_click 511 494
+wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
+wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "Quit to menu did not show the main menu"
+sleep 1
+quit_from_menu third
+cmp -s "$work/list_third.xml" "$list.damaged2" || fail "the progress with the damaged position was not kept beside as it was"
+grep -qE "<Level completed=\"1\" filename=\"$first_level\" [^>]*position=\"1\"" "$list" ||
+  fail "the list written back does not hold the first level done at its place"
 
 save_shots
 python3 - "$run_dir" <<'CHECK' || fail "the box did not look as expected"
