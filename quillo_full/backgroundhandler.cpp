@@ -4,6 +4,7 @@
 
 #include "quillo_full/backgroundelement.h"
 #include "quillo_full/drawingrasterizer.h"
+#include "quillo_full/leveldrawingcheck.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillodrawingdata.h"
@@ -66,6 +67,7 @@ void CBackgroundHandler::Serialize( vorn::CXmlSerializer& xml )
 	Clear();
 	std::string file;
 	xml.ReadChildObject( *Drawings(), "BackgroundDrawingData" );
+	DropDamagedLevelDrawings( *Drawings() );
 	xml.ReadChildValue( file, "BackgroundFile" );
 	xml.ReadChildObject( *myElements, "BackgroundHandler" );
 

@@ -10,6 +10,7 @@ vorn_library(quillo_drawing
     ${CMAKE_CURRENT_SOURCE_DIR}/brushfile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/deathtoasprite.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/drawingrasterizer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/leveldrawingcheck.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/levelsprite.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/quillodrawingdata.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/slowdrawer.cpp
@@ -29,6 +30,7 @@ vorn_test(quillo_drawing_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/blackfader_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/brushfile_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/drawingrasterizer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveldrawingcheck_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillodrawingdata_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/slowdrawer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/strokedrawer_test.cpp

@@ -12,6 +12,7 @@
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/levelclock.h"
+#include "quillo_full/leveldrawingcheck.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/utils/colorelement.h"
@@ -676,6 +677,7 @@ void CQuilloGraphicsBridge::ReadSprite(vorn::CXmlSerializer& xml, const std::str
 		CQuilloDrawingData* drawing = new CQuilloDrawingData;
 		xml.ReadChildObject( *drawing, "DrawingData" );
 		collection->AddDrawing( drawing );
+		DropDamagedLevelDrawings( *collection );
 		SetDrawing( collection );
 		mySprites[ 0 ] = MakeDrawingSprite( collection );
 	}
@@ -684,6 +686,7 @@ void CQuilloGraphicsBridge::ReadSprite(vorn::CXmlSerializer& xml, const std::str
 		DebugLine( "Found the drawing collection" );
 		CQuilloDrawingDataCollection* collection = new CQuilloDrawingDataCollection;
 		xml.ReadChildObject( *collection, "DrawingData" );
+		DropDamagedLevelDrawings( *collection );
 		SetDrawing( collection );
 		mySprites[ 0 ] = MakeDrawingSprite( collection );
 	}

@@ -480,23 +480,7 @@ void CQuilloDrawingDataCollection::AddDrawing( CQuilloDrawingData* drawing )
 		return;
 	}
 
-	bool add = drawing->GetType() == DRAWING_TYPE_SINGLE && !drawing->GetPoints().empty();
-	if( add )
-	{
-		// A first point far off the screen means a damaged level; far enough
-		// off, the drawing would ask for a sprite of absurd size.
-		const float x = drawing->GetPoints().front().x;
-		if( x < -1024 || x > 2048 )
-		{
-			vorn::CLog::GetSingleton()->Error() << "Level structure corrupted contains #ind elements" << std::endl;
-			if( x < -10000 || x > 11024 )
-			{
-				vorn::CLog::GetSingleton()->Error() << "Skipping this drawing for safty" << std::endl;
-				add = false;
-			}
-		}
-	}
-	if( add )
+	if( drawing->GetType() == DRAWING_TYPE_SINGLE && !drawing->GetPoints().empty() )
 		myDrawings.push_back( drawing );
 	else
 		delete drawing;

@@ -141,11 +141,12 @@ public:
 	void Rotate( float angle, const Vec2f& pivot ) override;
 	void EraseAt( const Vec2f& point, float radius ) override;
 
-	// Takes ownership. A single drawing without points, one whose first x
-	// lies beyond -10000 .. 11024, or a drawing of an unknown kind is
-	// deleted instead of added (see the log lines in the source); the
-	// members of a collection are cloned one by one and the collection is
-	// deleted.
+	// Takes ownership. A single drawing without points or a drawing of an
+	// unknown kind is deleted instead of added; the members of a collection
+	// are cloned one by one and the collection is deleted. Where a drawing
+	// lies is not looked at: a level's reader turns away those of a damaged
+	// file (leveldrawingcheck.h), and the map's pictures lie far right of
+	// the screen.
 	void AddDrawing( CQuilloDrawingData* drawing );
 
 	// Deletes every member.

@@ -522,7 +522,7 @@ void CIslandSelector::ShowRoutes( int island, bool exit )
 	{
 		if( other.myIslandId == island || other.myStarAmount > stars )
 			continue;
-		AddMapRoute( *open.drawing, mySeaRoutes.FindRoute( island, other.myIslandId ) );
+		open.drawing->AddDrawing( mySeaRoutes.FindRoute( island, other.myIslandId ) );
 	}
 	open.time = now + ROUTE_DELAY_MS;
 	if( exit )
@@ -531,7 +531,7 @@ void CIslandSelector::ShowRoutes( int island, bool exit )
 		if( CQuilloDrawingData* route = mySeaRoutes.FindRoute( island * 10 + 2, island ) )
 		{
 			exitRoute.drawing = new CQuilloDrawingDataCollection;
-			AddMapRoute( *exitRoute.drawing, route );
+			exitRoute.drawing->AddDrawing( route );
 			exitRoute.time = now + ROUTE_DELAY_MS;
 		}
 		open.time = now + ROUTE_AFTER_EXIT_MS;

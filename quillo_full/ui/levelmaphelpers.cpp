@@ -4,7 +4,6 @@
 
 #include "quillo_full/camera.h"
 #include "quillo_full/locales.h"
-#include "quillo_full/quillodrawingdata.h"
 #include "vorn/consolequote.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -85,8 +84,8 @@ bool RouteTouchesCurrentLevel( const CLevelEntry& a, const CLevelEntry& b, const
 {
 	if( currentLevel.empty() )
 		return false;
-	return ( a.myLevelFilename == currentLevel && !b.IsOpen() )
-		|| ( b.myLevelFilename == currentLevel && !a.IsOpen() );
+	return ( a.myLevelFilename == currentLevel && a.IsOpen() && !b.IsOpen() )
+		|| ( b.myLevelFilename == currentLevel && b.IsOpen() && !a.IsOpen() );
 }
 
 ERouteStyle GetRouteStyle( const CLevelEntry& a, const CLevelEntry& b, const std::string& currentLevel )
@@ -114,16 +113,6 @@ float DistanceToSegment( const vorn::math::CVector2< float >& a, const vorn::mat
 vorn::CRect< int > MakeCenteredRect( const CMapPoint& centre, int width, int height )
 {
 	return vorn::CRect< int >( static_cast< int >( centre.x - width * 0.5 ), static_cast< int >( centre.y - height * 0.5 ), width, height );
-}
-
-void AddMapRoute( CQuilloDrawingDataCollection& routes, CQuilloDrawingData* route )
-{
-	if( route == nullptr )
-		return;
-	if( route->GetPoints().empty() )
-		delete route;
-	else
-		routes.GetDrawings().push_back( route );
 }
 
 vorn::math::CVector2< float > MapToDisplay( const vorn::math::CVector2< float >& point )

@@ -9,9 +9,6 @@
 
 namespace quillo {
 
-class CQuilloDrawingData;
-class CQuilloDrawingDataCollection;
-
 // The small rules of the island map that its views share.
 
 // Whether an entry is a gate onto the sea map for the route rules: a sea exit,
@@ -49,7 +46,9 @@ enum ERouteStyle
 
 // Whether the route starts at the level the map opened at and leads to a
 // level not yet completed (the next route, drawn again after a short
-// while); the current level is compared by file name, exactly.
+// while); the current level is compared by file name, exactly. A current
+// level the player left unsolved opens no way onwards: its routes are not
+// drawn again, as if a level beyond it had just been reached.
 bool RouteTouchesCurrentLevel( const CLevelEntry& a, const CLevelEntry& b, const std::string& currentLevel );
 
 // Light when one end is a sea gate and the other not completed, when the
@@ -70,14 +69,6 @@ vorn::CRect< int > MakeCenteredRect( const CMapPoint& centre, int width, int hei
 // the localized text and title, each quoted; "" when a text cannot be
 // quoted. The map composes it and does not run it.
 std::string MakeCannotAccessLine();
-
-// Hands a route the map drew itself (between two levels, or between two
-// islands on the sea) to the picture of routes, which owns it from then on;
-// null adds nothing, and a route without points is deleted. The picture's
-// own AddDrawing is for strokes read from a level: it takes a stroke that
-// starts right of x = 2048 for damage, and the second island and its routes
-// lie there.
-void AddMapRoute( CQuilloDrawingDataCollection& routes, CQuilloDrawingData* route );
 
 // Where a map point shows on the display through the game's camera (turn
 // left out): the inverse of CCamera::DisplayToScreen.

@@ -610,10 +610,10 @@ void CLevelMapWidget::DrawConnections()
 		const std::vector< CPathPoint > points = light
 			? MakeWanderingLine( a->myGfxPosition, b->myGfxPosition )
 			: MakeHatchedLine( a->myGfxPosition, b->myGfxPosition );
-		AddMapRoute( *myRouteDrawing, MakeRouteDrawing( points, light ) );
+		myRouteDrawing->AddDrawing( MakeRouteDrawing( points, light ) );
 		if( touches )
 		{
-			AddMapRoute( *myNextRouteDrawing, MakeRouteDrawing( MakeHatchedLine( a->myGfxPosition, b->myGfxPosition ), false ) );
+			myNextRouteDrawing->AddDrawing( MakeRouteDrawing( MakeHatchedLine( a->myGfxPosition, b->myGfxPosition ), false ) );
 			hasNext = true;
 		}
 	}

@@ -28,6 +28,10 @@ const IPopUpWindow::Position HIDDEN( 270, -800 );
 const char* const DECORATION = "login_decoration";
 const char* const BUTTON = "budget_button";
 
+// The button right of Close (Play level on the summary, Replay on the table)
+// ends 18 pixels inside the window, on the card and clear of its edge.
+const Rect PLAY_BUTTON_RECT( 326, 561, 123, 54 );
+
 // The cells of a row: sprite file and screen x.
 struct SCell
 {
@@ -221,7 +225,7 @@ void CLevelSolutionsWidget::BuildSummaryView()
 	view.playTab = AddButton( BUTTON, "data/gfx/ui/solutions_play_button.xml", Rect( 7, 0, 147, 71 ) );
 	view.solutionsTab = AddButton( BUTTON, "data/gfx/ui/solutions_solutions_button.xml", Rect( 154, 0, 186, 71 ) );
 	view.closeButton = AddButton( BUTTON, "data/gfx/ui/solutions_close_button.xml", Rect( 190, 561, 123, 54 ) );
-	view.playLevelButton = AddButton( BUTTON, "data/gfx/ui/solutions_play_level_button.xml", Rect( 340, 561, 123, 54 ) );
+	view.playLevelButton = AddButton( BUTTON, "data/gfx/ui/solutions_play_level_button.xml", PLAY_BUTTON_RECT );
 
 	for( int i = 0; i < 3; ++i )
 	{
@@ -333,7 +337,7 @@ void CLevelSolutionsWidget::SelectSolution( int row )
 
 	if( !view.viewLevelButton )
 	{
-		view.viewLevelButton = AddButton( BUTTON, "data/gfx/ui/solutions_view_level_button.xml", Rect( 340, 561, 123, 54 ) );
+		view.viewLevelButton = AddButton( BUTTON, "data/gfx/ui/solutions_view_level_button.xml", PLAY_BUTTON_RECT );
 		view.viewLevelButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::OnPlaySolution ) );
 		view.markButton = AddSelectable( BUTTON, "data/gfx/ui/solutions_mark_awesome.xml", Rect( 68, 511, 340, 30 ), 0 );
 		view.markButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CLevelSolutionsWidget::OnToggleAwesomeMark ) );

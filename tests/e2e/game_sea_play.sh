@@ -13,6 +13,7 @@
 # island again). Then the map scrolls up to the harbour, the boat sails to
 # the second island and its first level is played; Escape and the in-game
 # menu's End Level bring the map back at that level, on the second island,
+# where no route is drawn anew towards the locked level beyond it,
 # and the game has logged no error line. Snapshots at each step are kept as
 # PNG pictures in the artefact folder and checked.
 #
@@ -141,6 +142,13 @@ hand_click 511 444
 wait_log "CQuilloTask - island map at: data/levels/island2/level11.xml" || fail "End Level did not bring the map back at level 11"
 settled_snapshot island2_after_level11
 keep island2_after_level11
+# Level 11 was left unsolved, so level 12 above it stays locked: no dark
+# route is drawn anew from 11 towards it (one would start half a second into
+# the map and take two seconds to draw), and the light one stays.
+sleep 3
+keep_shot island2_no_route_onwards
+ink="$(ink_in island2_no_route_onwards 415 485 155 55)"
+[ "$ink" -lt 50 ] || fail "a dark route was drawn from the unsolved level 11 towards the locked level 12 ($ink dark pixels)"
 grep "^<!> " "$log" && fail "the log has error lines"
 
 echo "PASS [game_sea_play]: snapshots in $artefacts"

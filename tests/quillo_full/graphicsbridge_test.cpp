@@ -154,6 +154,37 @@ TEST_F(GraphicsBridgeTest, ADrawingIsReadAsACollectionOfOne)
 	delete read;
 }
 
+// A level file whose drawing starts far off the screen is damaged: the
+// reader logs it and drops a drawing so far off that its picture could not
+// be made, whether the body holds one drawing or several.
+TEST_F(GraphicsBridgeTest, ADrawingFarOffTheScreenIsDroppedFromADamagedLevel)
+{
+	const struct
+	{
+		const char* what;
+		std::string xml;
+		size_t kept;
+	} cases[] = {
+		{ "one drawing", "<Gfx shape=\"2\" type=\"drawing\"><DrawingData version=\"1.3.1\">"
+			"<Points><DrawData>20000,100;20040,100;</DrawData></Points></DrawingData></Gfx>", 0 },
+		{ "a collection", "<Gfx shape=\"2\" type=\"drawing_collection\"><DrawingData>"
+			"<DrawData version=\"1.3.1\"><Points><DrawData>20000,100;20040,100;</DrawData></Points></DrawData>"
+			"<DrawData version=\"1.3.1\"><Points><DrawData>100,100;140,100;</DrawData></Points></DrawData>"
+			"</DrawingData></Gfx>", 1 },
+	};
+	for( const auto& c : cases )
+	{
+		vorn::test::CLogCapture log;
+		CQuilloGraphicsBridge* read = Read( c.xml );
+		ASSERT_NE( nullptr, read->GetDrawing() ) << c.what;
+		const CQuilloDrawingDataCollection* drawings = static_cast< const CQuilloDrawingDataCollection* >( read->GetDrawing() );
+		EXPECT_EQ( c.kept, drawings->GetDrawings().size() ) << c.what;
+		EXPECT_TRUE( log.Contains( "Level structure corrupted contains #ind elements" ) ) << c.what;
+		EXPECT_TRUE( log.Contains( "Skipping this drawing for safty" ) ) << c.what;
+		delete read;
+	}
+}
+
 TEST_F(GraphicsBridgeTest, ADrawnBodyIsOutlinedWhenSelected)
 {
 	const char* files[] = { "data/gfx/quillo_brush.xml", "data/gfx/quillo_brush_01.png", "data/gfx/quillo_brush_02.png",

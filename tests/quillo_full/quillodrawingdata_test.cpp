@@ -231,31 +231,19 @@ TEST(DrawingCollection, ReadingKeepsEmptyMembersAndResetsMoveBy)
 	EXPECT_EQ( Vec2i( 0, 0 ), collection.GetMoveByOffset() );
 }
 
-TEST(DrawingCollection, AddDrawingGuardsAgainstCorruptedLevels)
+// Where a drawing lies is the level reader's question (leveldrawingcheck):
+// the map's islands and routes lie far right of the screen, and a picture
+// takes them as it takes any other stroke, without a line about damage.
+TEST(DrawingCollection, AddDrawingTakesAStrokeWhereverItLies)
 {
-	struct Case { float x; bool added; int corrupted; int skipped; };
-	const Case cases[] = {
-		{ 500, true, 0, 0 },
-		{ -1024, true, 0, 0 },
-		{ 2048, true, 0, 0 },
-		{ 3000, true, 1, 0 },
-		{ -5000, true, 1, 0 },
-		{ 11024, true, 1, 0 },
-		{ 20000, false, 1, 1 },
-		{ -10001, false, 1, 1 },
-	};
-	for( const Case& c : cases )
+	for( float x : { 500.0f, 3000.0f, 20000.0f, -10001.0f } )
 	{
 		CLogCapture log;
 		CQuilloDrawingDataCollection collection;
-		collection.AddDrawing( Stroke( { Vec2f( c.x, 10 ), Vec2f( 0, 10 ) } ) );
-		EXPECT_EQ( c.added ? 1u : 0u, collection.GetDrawings().size() ) << c.x;
-		EXPECT_EQ( c.corrupted, CountLines( log, CORRUPTED_LINE ) ) << c.x;
-		EXPECT_EQ( c.skipped, CountLines( log, SKIPPING_LINE ) ) << c.x;
-		if( c.corrupted )
-		{
-			EXPECT_EQ( vorn::CLog::LINE_ERROR, log.TypeOf( CORRUPTED_LINE ) );
-		}
+		collection.AddDrawing( Stroke( { Vec2f( x, 10 ), Vec2f( 0, 10 ) } ) );
+		EXPECT_EQ( 1u, collection.GetDrawings().size() ) << x;
+		EXPECT_EQ( 0, CountLines( log, CORRUPTED_LINE ) ) << x;
+		EXPECT_EQ( 0, CountLines( log, SKIPPING_LINE ) ) << x;
 	}
 }
 

@@ -399,8 +399,10 @@ def hover_card_and_text():
     pic.save(os.path.join(UI, "map_alt_background.png"))
     write(os.path.join(UI, "map_alt_background.xml"), plain_sprite("data/gfx/ui/map_alt_background.png", w, h, 53))
     # The name of the level under the pointer, on one line: wide enough for
-    # the longest level name ("Round and Round") with room to spare.
-    tw, th = 320, 36
+    # the longest level name ("Round and Round") with room to spare, and tall
+    # enough for the font's whole line, from its accents to the tails of p, y
+    # and g (the regular font's cell of 40 pixels starts 2 pixels down).
+    tw, th, top = 320, 48, 2
     plate = Picture(tw, th)
     draw_panel(plate, rounded_box(2, 2, tw - 6, th - 6, 10), 93, (255, 250, 232), (240, 226, 190), 2, th - 6, thickness=1.5)
     plate.save(os.path.join(UI, "map_alt_text_plate.png"))
@@ -409,13 +411,13 @@ def hover_card_and_text():
           "  <ImageRect x=\"0\" y=\"0\" w=\"%d\" h=\"%d\"/>\n"
           "  <Z>51</Z>\n"
           "  <Alpha>255</Alpha>\n"
-          "  <FontStartPosition x=\"0\" y=\"9\"/>\n"
+          "  <FontStartPosition x=\"0\" y=\"%d\"/>\n"
           "  <FontRect x=\"0\" y=\"0\" w=\"%d\" h=\"%d\"/>\n"
           "  <Text></Text>\n"
           "  <BackdropFile>data/gfx/ui/map_alt_text_plate.png</BackdropFile>\n"
           "  <FontFile>data/fonts/quillo_font.ogf</FontFile>\n"
           "  <FontAlignment>center</FontAlignment>\n"
-          "</Sprite>\n" % (tw, th, tw, th))
+          "</Sprite>\n" % (tw, th, top, tw, th))
 
 
 def big_star():

@@ -11,6 +11,7 @@
 // (the thumbnails are made there, as the developer command makes them); the
 // player's progress and scribbles go to the test program's own HOME.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,11 @@ public:
 	void PlayPlayback( const std::string& playbackFile, const std::string& ) override { calls.push_back( playbackFile ); }
 	std::vector< std::string > calls;
 };
+
+bool IsInk( const test::SRgb& c )
+{
+	return c.r < 90 && c.g < 90 && c.b < 90;
+}
 
 class LevelMapDisplayTest : public test::CDisplayTest
 {
@@ -121,17 +127,29 @@ protected:
 
 	CFloatPoint LevelPosition( int id ) const { return map->GetImpl()->GetLevelPosition( id ); }
 
+	// Whether each pixel of the rectangle is dark, row by row.
+	std::vector< bool > DarkIn( const vorn::CRect< int >& area ) const
+	{
+		std::vector< bool > dark;
+		dark.reserve( static_cast< size_t >( area.w ) * static_cast< size_t >( area.h ) );
+		for( int y = area.y; y < area.y + area.h; ++y )
+			for( int x = area.x; x < area.x + area.w; ++x )
+				dark.push_back( IsInk( At( x, y ) ) );
+		return dark;
+	}
+
+	int InkIn( const vorn::CRect< int >& area ) const
+	{
+		const std::vector< bool > dark = DarkIn( area );
+		return static_cast< int >( std::count( dark.begin(), dark.end(), true ) );
+	}
+
 	std::filesystem::path root;
 	std::filesystem::path repository;
 	std::unique_ptr< CQuilloLevelMap > map;
 	CCallbackRecorder callback;
 	CFloatPoint pointer = CFloatPoint( 512, 384 );
 };
-
-bool IsInk( const test::SRgb& c )
-{
-	return c.r < 90 && c.g < 90 && c.b < 90;
-}
 
 bool IsGold( const test::SRgb& c )
 {
@@ -245,6 +263,51 @@ TEST_F(LevelMapDisplayTest, TheHoverLabelHoldsEachLevelsNameOnItsLine)
 			<< "\"" << name << "\" in a label " << label->GetFontRect().w << " wide";
 	}
 	EXPECT_GE( named, 16 );
+}
+
+// Level 2's name, "Up the Step", hangs its p's below the line: the label's
+// plate holds every letter whole. What the label brings under its plate is
+// what is dark there while it shows and not once the pointer has left; the
+// level's box, whose look follows the pointer, is left out.
+TEST_F(LevelMapDisplayTest, TheHoverLabelsPlateHoldsTheTailsOfItsLetters)
+{
+	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+	levels->SetLevelCompleted( CQuilloLevelMap::DEFAULT_LEVEL, true );
+	levels->SetLevelCompleted( LEVEL_1, true );
+	map.reset( new CQuilloLevelMap );
+	map->SetLevelCallback( &callback );
+	map->SetCurrentLevel( LEVEL_1 );
+	map->CreateMap( 0 );
+	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
+	Play( 3000 );
+
+	const CFloatPoint level2 = LevelPosition( 2 );
+	MoveTo( level2.x, level2.y );
+	Play( 200 );
+	Keep( "10_hover_label_tails" );
+	vorn::CTextSprite* label = dynamic_cast< vorn::CTextSprite* >( widget->GetHoverText().Get() );
+	ASSERT_NE( nullptr, label );
+	ASSERT_EQ( "Up the Step", label->GetText() );
+	const vorn::CRect< int > plate = label->GetRect();
+	// The plate's panel and its border end 3 pixels above the picture's
+	// bottom edge.
+	const vorn::CRect< int > under( plate.x, plate.y + plate.h - 2, plate.w, 16 );
+	EXPECT_GT( InkIn( vorn::CRect< int >( plate.x, plate.y, plate.w, plate.h - 4 ) ), 150 ) << "the name is written on the plate at " << plate;
+	const std::vector< bool > shown = DarkIn( under );
+
+	MoveTo( level2.x + 150.0f, level2.y - 150.0f );
+	Play( 200 );
+	Keep( "11_label_gone" );
+	ASSERT_EQ( nullptr, widget->GetHoveredBox() );
+	const std::vector< bool > gone = DarkIn( under );
+	const int box = static_cast< int >( MapToDisplay( level2 ).x );
+	int tails = 0;
+	for( size_t i = 0; i < shown.size(); ++i )
+	{
+		const int x = under.x + static_cast< int >( i ) % under.w;
+		tails += shown[ i ] && !gone[ i ] && std::abs( x - box ) > 40;
+	}
+	EXPECT_EQ( 0, tails ) << "dark pixels of the label under its plate at " << plate;
 }
 
 bool Overlap( const vorn::CRect< int >& a, const vorn::CRect< int >& b )

@@ -659,6 +659,20 @@ TEST_F(LevelMapTest, TheNextRouteIsDrawnAfterHalfASecond_AfterAnUnlockAfterThree
 	}
 }
 
+// The map opened from the menu over a level left unsolved (level b, after
+// a): no route is drawn anew from it towards c, which stays out of reach;
+// the way from a to b stays as it was.
+TEST_F(LevelMapTest, AnUnsolvedCurrentLevelDrawsNoNextRouteTowardsALockedLevel)
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	OpenMap( LEVEL_B );
+	EXPECT_EQ( "data/gfx/ui/map_select_unreachable.xml", Widget()->GetBoxes()[ 2 ].sprite->GetName() );
+	EXPECT_EQ( nullptr, Widget()->GetNextRouteDrawing() );
+	Run( 1000 );
+	EXPECT_FALSE( Widget()->GetNextRouteSprite().IsValid() ) << "nothing drawn after the route delay";
+	EXPECT_TRUE( Widget()->GetRouteSprite().IsValid() ) << "the routes themselves are drawn";
+}
+
 TEST_F(LevelMapTest, ChoosingALevelLeavesOnce_TheCallbackComesAfterMoreThan1400msOfFade)
 {
 	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );

@@ -152,6 +152,28 @@ TEST(LevelMapHelpersTest, RoutesBetweenDoneLevelsAreDark_NewWaysLight)
 		EXPECT_EQ( c.style, GetRouteStyle( c.a, c.b, current ) ) << c.what;
 }
 
+TEST(LevelMapHelpersTest, OnlyACompletedCurrentLevelLeadsOnToANewOne)
+{
+	const std::string current = "current.xml";
+	const struct
+	{
+		CLevelEntry a;
+		CLevelEntry b;
+		bool touches;
+		const char* what;
+	} cases[] = {
+		{ Entry( 0, 1, true, current ), Entry( 0, 1, false, "b.xml" ), true, "completed current level to a new one" },
+		{ Entry( 0, 1, false, "b.xml" ), Entry( 0, 1, true, current ), true, "the same, listed the other way" },
+		{ Entry( 0, 1, false, current ), Entry( 0, 1, false, "b.xml" ), false, "unsolved current level to a new one" },
+		{ Entry( 0, 1, false, "b.xml" ), Entry( 0, 1, false, current ), false, "the same, listed the other way" },
+		{ Entry( 0, 1, true, current ), Entry( 0, 1, true, "b.xml" ), false, "to a completed level" },
+		{ Entry( 0, 1, true, "a.xml" ), Entry( 0, 1, false, "b.xml" ), false, "away from the current level" },
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( c.touches, RouteTouchesCurrentLevel( c.a, c.b, current ) ) << c.what;
+	EXPECT_FALSE( RouteTouchesCurrentLevel( Entry( 0, 1, true ), Entry( 0, 1, false, "b.xml" ), "" ) ) << "no current level";
+}
+
 TEST(LevelMapHelpersTest, TheDistanceToASegmentIsMeasuredToItsNearestPoint)
 {
 	typedef vorn::math::CVector2< float > V;

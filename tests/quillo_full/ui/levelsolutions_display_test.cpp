@@ -16,6 +16,8 @@
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/utils/solutionmanager.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "vorn/gfx/pngcodec.h"
+#include "vorn/ui/widget.h"
 
 namespace quillo {
 namespace {
@@ -77,6 +79,34 @@ bool IsTick( const test::SRgb& c )
 	return c.g > c.r + 40 && c.g > c.b + 40;
 }
 
+// The rightmost pixel of the picture's row that is not wholly transparent,
+// -1 for none.
+int RightmostInk( const vorn::CPngImage& picture, int row )
+{
+	for( int x = picture.width - 1; x >= 0; --x )
+		if( picture.rgba[ 4 * ( static_cast< size_t >( row ) * picture.width + x ) + 3 ] != 0 )
+			return x;
+	return -1;
+}
+
+// A button at the bottom of the window stands on the card: on its middle
+// row its look (the first of its looks picture) ends at least 6 pixels
+// left of the card's edge, the window's picture.
+void ExpectOnTheCard( const vorn::ui::CWidget* button, const std::string& looksFile )
+{
+	ASSERT_NE( nullptr, button ) << looksFile;
+	vorn::CPngImage card;
+	vorn::CPngImage looks;
+	ASSERT_TRUE( vorn::ReadPngFile( "data/gfx/ui/solutions_background.png", card ) );
+	ASSERT_TRUE( vorn::ReadPngFile( looksFile, looks ) );
+	const vorn::CRect< int > at = button->GetRelativeRect();
+	const int middle = at.h / 2;
+	ASSERT_LT( at.y + middle, card.height );
+	const int buttonRight = at.x + RightmostInk( looks, middle );
+	const int cardRight = RightmostInk( card, at.y + middle );
+	EXPECT_LE( buttonRight + 6, cardRight ) << looksFile << " at " << at;
+}
+
 TEST_F(LevelSolutionsDisplayTest, TheSummaryThenTheTableWithAnAwesomeRow)
 {
 	ShowLevelSolutions( LEVEL, nullptr );
@@ -101,6 +131,27 @@ TEST_F(LevelSolutionsDisplayTest, TheSummaryThenTheTableWithAnAwesomeRow)
 	ASSERT_NE( nullptr, window->GetListView() );
 	EXPECT_EQ( "My Solutions/level1_a.xml", window->GetListView()->shownSolutions[ 1 ].myPlaybackFile );
 	EXPECT_TRUE( window->GetListView()->shownSolutions[ 1 ].myHasAwesomeSolution );
+}
+
+// The Play level button of the summary and the Replay button of the table
+// lie on the card, clear of its right edge.
+TEST_F(LevelSolutionsDisplayTest, ThePlayAndReplayButtonsStandOnTheCard)
+{
+	ShowLevelSolutions( LEVEL, nullptr );
+	Play( 1500 );
+	Keep( "3_play_level_button" );
+	CLevelSolutionsWidget* window = dynamic_cast< CLevelSolutionsWidget* >( GetMapPopUpHandler()->GetCurrentWindow() );
+	ASSERT_NE( nullptr, window );
+	ASSERT_NE( nullptr, window->GetSummaryView() );
+	ExpectOnTheCard( window->GetSummaryView()->playLevelButton, "data/gfx/ui/solutions_play_level_button_looks.png" );
+
+	window->OnShowSolutionsTab();
+	Play( 200 );
+	window->SelectSolution( 0 );
+	Play( 300 );
+	Keep( "4_replay_button" );
+	ASSERT_NE( nullptr, window->GetListView() );
+	ExpectOnTheCard( window->GetListView()->viewLevelButton, "data/gfx/ui/solutions_view_level_button_looks.png" );
 }
 
 } // namespace
