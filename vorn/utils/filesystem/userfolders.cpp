@@ -315,6 +315,9 @@ void SetHold( const userfolderlock::CHold& hold )
 {
 	Hold() = hold;
 	ourRefusalTold = false;
+	if( !hold.putAside.empty() )
+		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " could not be used (a start as another user "
+			"or a folder may leave such): it is kept as " << hold.putAside << " and a new one is used" << std::endl;
 }
 
 const userfolderlock::CHold& GetHold()
