@@ -231,23 +231,20 @@ void CQuilloManagerTask::TellUnguardedStart( const vorn::userfolderlock::CHold& 
 	// progress over this one's at its end; without its log file the player
 	// would look for the log in vain. Either is told at once, as the log
 	// may be nowhere the player looks.
-	std::string text;
-	if( hold.hold == vorn::userfolderlock::HOLD_NONE )
-	{
+	const bool noLock = hold.hold == vorn::userfolderlock::HOLD_NONE;
+	const bool noLogFile = !vorn::CLog::GetSingleton()->WritesItsFile();
+	if( noLock )
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player's folder could not be locked ("
 			<< hold.path << ": " << std::strerror( hold.error ) << "), so a second copy of the game would not be stopped"
 			<< std::endl;
-		text = Localize( "LOL_NO_LOCK" );
-	}
-	if( !vorn::CLog::GetSingleton()->WritesItsFile() )
-	{
+	if( noLogFile )
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the log goes to the standard error"
 			<< std::endl;
-		text += ( text.empty() ? "" : " " ) + Localize( "LOL_NO_LOG_FILE" );
-	}
-	if( text.empty() )
+	if( !noLock && !noLogFile )
 		return;
-	OpenPopUp( POPUP_MESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_UNGUARDED_TITLE" ), "" }, true );
+	// The box has room for two lines: both troubles have a text of their own.
+	const char* text = noLock && noLogFile ? "LOL_NO_LOCK_NO_LOG_FILE" : noLock ? "LOL_NO_LOCK" : "LOL_NO_LOG_FILE";
+	OpenPopUp( POPUP_MESSAGEBOX, { Localize( text ), "Game::ClosePopUp();", Localize( "LOL_UNGUARDED_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::Update()

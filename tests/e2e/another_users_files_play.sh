@@ -11,6 +11,9 @@
 # box says so; Return closes it and the logo comes. A second copy started
 # then finds the new lock held: its box says that the game is already open,
 # and Return ends it with status 0. The other user's log.txt is as it was.
+# A last start, after the other user took the folder as well, gets no lock
+# at all: its box says so together with where its log goes, and the game
+# plays on after it.
 #
 #   another_users_files_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -96,6 +99,40 @@ program_end "the player's copy after SIGTERM"
 cp "$log" "$artefacts/first_log.txt"
 [ "$(cat "$user_folder/log.txt")" = "$other_log" ] || fail "the other user's log.txt was written"
 
+# --- no lock at all ----------------------------------------------------------
+
+# The other user's start also took the folder: its lock file can be neither
+# opened nor put aside, and no log written there. The game plays all the
+# same, and one box says both.
+mv "$lock_file.aside" "$lock_file"
+chown root:root "$user_folder"
+log="$work/output_third"
+VORN_SNAPSHOT_REQUEST="$requests/third"
+start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+window="$(wait_window '^Quillomat$')" || fail "the third start showed no window"
+wait_log "could not be locked ($lock_file: Permission denied), so a second copy of the game would not be stopped" ||
+  fail "the third start did not say that it has no lock"
+wait_log "Pop-up in place" || fail "the third start showed no box"
+settled_snapshot no_lock_box
+keep no_lock_box
+# A person reads the box and closes it, and each box of a save the folder
+# refuses that may follow it, until the game goes on to its logo.
+logo_or_box() {
+  grep -qF "CQuilloMainMenuTask - logo" "$log" || more_lines "Pop-up in place" "$1"
+}
+boxes=1
+for _ in 1 2 3 4; do
+  sleep 1
+  hand_key Return
+  wait_until 900 logo_or_box "$boxes" || fail "the game did not go on to its logo without a lock"
+  grep -qF "CQuilloMainMenuTask - logo" "$log" && break
+  boxes=$((boxes + 1))
+done
+grep -qF "CQuilloMainMenuTask - logo" "$log" || fail "the boxes after the third start did not end"
+kill -TERM "$runner"
+program_end "the third start after SIGTERM"
+cp "$log" "$artefacts/third_log.txt"
+
 save_shots
 python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
 import sys
@@ -104,7 +141,7 @@ from snapshots import pixel, read_snapshot
 
 folder = sys.argv[1]
 errors = []
-for name in ("unusable_box", "second_box"):
+for name in ("unusable_box", "second_box", "no_lock_box"):
     box = read_snapshot(f"{folder}/shot_{name}.rgba")
     ink = sum(1 for x in range(300, 724, 2) for y in range(300, 460, 2) if max(pixel(box, x, y)[:3]) < 110)
     if ink < 50:
