@@ -1,7 +1,6 @@
 #include "vorn/log.h"
 
 #include "vorn/utils/filesystem/filesystemutils.h"
-#include "vorn/utils/filesystem/userfolderlock.h"
 
 #include <cstdarg>
 #include <cstdio>
