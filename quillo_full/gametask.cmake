@@ -168,3 +168,9 @@ quillo_play_test(second_copy_play secondcopy 900)
 # the kind of file and the log the path and the system's reason; snapshots
 # under artefacts/notsaved/ in the build tree.
 quillo_play_test(not_saved_play notsaved 600)
+
+# A start as another user left running.lock and log.txt that the player may
+# not write: the player's copy locks anew, logs to the standard error and
+# says so in a box, and a second copy beside it still shows its own box;
+# snapshots under artefacts/anotheruser/ in the build tree.
+quillo_play_test(another_users_files_play anotheruser 600)

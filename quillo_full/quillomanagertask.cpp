@@ -165,16 +165,13 @@ bool CQuilloManagerTask::Init()
 
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
-	const int hold = vorn::userfolderlock::GetHold();
-	if( hold == vorn::userfolderlock::HOLD_OTHER_COPY )
+	const vorn::userfolderlock::CHold& hold = vorn::userfolders::GetHold();
+	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY )
 	{
 		StartBesideAnotherCopy();
 		return true;
 	}
-	if( hold == vorn::userfolderlock::HOLD_NONE )
-		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player's folder could not be locked ("
-			<< vorn::userfolderlock::LockPath() << ": " << std::strerror( vorn::userfolderlock::GetHoldError() )
-			<< "), so a second copy of the game would not be stopped" << std::endl;
+	TellUnguardedStart( hold );
 
 	vorn::savefaults::SetFileSorter( &PlayerFileKind );
 	// The patch the update check recorded waits in temp/ from run to run.
@@ -220,12 +217,34 @@ void CQuilloManagerTask::StartBesideAnotherCopy()
 	// plays nothing of them, and its end saves nothing (the save path
 	// refuses).
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
-		<< vorn::userfolderlock::LockPath() << "): this one says so and ends" << std::endl;
+		<< vorn::userfolders::GetHold().path << "): this one says so and ends" << std::endl;
 	delete myConsoleImpl;
 	myConsoleImpl = new CConsoleImpl( this );
 	myEndsWithItsBox = true;
 	OpenPopUp( POPUP_MESSAGEBOX,
 		{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
+}
+
+void CQuilloManagerTask::TellUnguardedStart( const vorn::userfolderlock::CHold& hold )
+{
+	// Without a lock a second copy would run a whole game and write its old
+	// progress over this one's at its end; without its log file the player
+	// would look for the log in vain. Either is told at once, as the log
+	// may be nowhere the player looks.
+	const bool noLock = hold.hold == vorn::userfolderlock::HOLD_NONE;
+	const bool noLogFile = !vorn::CLog::GetSingleton()->WritesItsFile();
+	if( noLock )
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player's folder could not be locked ("
+			<< hold.path << ": " << std::strerror( hold.error ) << "), so a second copy of the game would not be stopped"
+			<< std::endl;
+	if( noLogFile )
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the log goes to the standard error"
+			<< std::endl;
+	if( !noLock && !noLogFile )
+		return;
+	// The box has room for two lines: both troubles have a text of their own.
+	const char* text = noLock && noLogFile ? "LOL_NO_LOCK_NO_LOG_FILE" : noLock ? "LOL_NO_LOCK" : "LOL_NO_LOG_FILE";
+	OpenPopUp( POPUP_MESSAGEBOX, { Localize( text ), "Game::ClosePopUp();", Localize( "LOL_UNGUARDED_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::Update()
@@ -340,8 +359,12 @@ void CQuilloManagerTask::OnKill()
 	vorn::CLocalization::DeleteSingleton();
 	if( CMouseCursor::HasSingleton() )
 		CMouseCursor::Delete();
-	vorn::CLog::GetSingleton()->Debug() << "Unloading fade images" << std::endl;
-	UnloadFaderImages();
+	// A second copy loaded none.
+	if( !myEndsWithItsBox )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "Unloading fade images" << std::endl;
+		UnloadFaderImages();
+	}
 }
 
 void CQuilloManagerTask::OnPause()

@@ -8,6 +8,12 @@
 #include "vorn/tasks/task.h"
 
 namespace vorn {
+namespace userfolderlock {
+struct CHold;
+}
+}
+
+namespace vorn {
 class CConsoleArgs;
 }
 
@@ -84,6 +90,9 @@ private:
 	void TellFilesKeptAside();
 	// Init of a copy that found another copy holding the player's folders.
 	void StartBesideAnotherCopy();
+	// One box at start when no lock keeps a second copy away or the log
+	// cannot write its file.
+	void TellUnguardedStart( const vorn::userfolderlock::CHold& hold );
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;

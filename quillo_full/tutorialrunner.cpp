@@ -6,6 +6,7 @@
 #include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/animation/spritemaskers.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/log.h"
 #include "vorn/utils/filesystem/datafile.h"
 
 namespace quillo {
@@ -102,6 +103,7 @@ vorn::CSmartPtr< vorn::CSprite > Show(const std::string& file, int interval)
 	page->SetAlpha( 0 );
 	page->SetUseCamera( false );
 	StartFade( page.Get(), 255, interval );
+	vorn::CLog::GetSingleton()->Debug() << "Tutorial page shown: " << checked << std::endl;
 	return page;
 }
 

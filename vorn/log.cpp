@@ -1,7 +1,6 @@
 #include "vorn/log.h"
 
 #include "vorn/utils/filesystem/filesystemutils.h"
-#include "vorn/utils/filesystem/userfolderlock.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -127,6 +126,7 @@ public:
 		{
 			file = std::fopen( path.c_str(), "ab" );
 		}
+		myWritable = file != nullptr;
 		if( file )
 			std::fclose( file );
 
@@ -146,6 +146,8 @@ public:
 		if( myCollect )
 			WriteSummary();
 	}
+
+	bool IsWritable() const { return myWritable; }
 
 	void Write( const std::string& text, int type )
 	{
@@ -212,6 +214,7 @@ private:
 	std::string myPath;
 	std::string myVersion;
 	bool myCollect;
+	bool myWritable;
 	int myLevel;
 	std::string myUnit;
 	std::vector< std::string > myEntries;
@@ -252,6 +255,12 @@ void CLogListenerForFile::Close()
 	myImpl = nullptr;
 }
 
+bool CLogListenerForFile::IsWritable() const
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	return myImpl && myImpl->IsWritable();
+}
+
 void CLogListenerForFile::SetMinType( int type )
 {
 	myMinType = type;
@@ -269,8 +278,8 @@ void CLogListenerForFile::OnLine( const std::string& line, int type )
 namespace {
 
 // The lines of a copy of the program that may not write the log file,
-// which another running copy keeps (userfolderlock.h): they go to the
-// standard error, marked as in the file.
+// which another running copy keeps (userfolderlock.h), or that cannot write
+// it: they go to the standard error, marked as in the file.
 class CLogListenerForStandardError : public ILogListener
 {
 public:
@@ -286,6 +295,44 @@ public:
 	}
 };
 
+// The lines logged before main has said where the log may write: globals
+// log while they are built. They wait here, a bounded number of them, and
+// go to the log's own sink once it is known.
+class CEarlyLines : public ILogListener
+{
+public:
+	void OnLine( const std::string& line, int type ) override
+	{
+		if( myLines.size() < MAX_LINES )
+			myLines.emplace_back( line, type );
+		else if( type >= 0 )
+			++myLeftOut;
+	}
+
+	void HandTo( ILogListener& sink ) const
+	{
+		for( const std::pair< std::string, int >& line : myLines )
+			sink.OnLine( line.first, line.second );
+		if( myLeftOut > 0 )
+			sink.OnLine( std::to_string( myLeftOut ) + " lines logged at the start were left out\n", CLog::LINE_WARNING );
+	}
+
+private:
+	static const size_t MAX_LINES = 1000;
+	std::vector< std::pair< std::string, int > > myLines;
+	int myLeftOut = 0;
+};
+
+// Where the log of this process writes, once main has said: unknown
+// before, and the same for a log made anew afterwards.
+enum EOwnSink
+{
+	SINK_UNKNOWN,
+	SINK_FILE,
+	SINK_STANDARD_ERROR
+};
+EOwnSink ourOwnSink = SINK_UNKNOWN;
+
 } // end of anonymous namespace
 
 class CLog::CLogImpl
@@ -294,22 +341,21 @@ public:
 	std::vector< ILogListener* > listeners;
 	CLogListenerForFile* fileListener = nullptr;
 	ILogListener* errorListener = nullptr;
+	CEarlyLines* earlyLines = nullptr;
+	bool writesItsFile = false;
 };
 
 CLog::CLog() :
 	myImpl( new CLogImpl )
 {
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
-	if( userfolderlock::AnotherCopyRuns() )
+	if( ourOwnSink == SINK_UNKNOWN )
 	{
-		myImpl->errorListener = new CLogListenerForStandardError;
-		myImpl->listeners.push_back( myImpl->errorListener );
+		myImpl->earlyLines = new CEarlyLines;
+		myImpl->listeners.push_back( myImpl->earlyLines );
 		return;
 	}
-	const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
-	myImpl->fileListener = new CLogListenerForFile( path, VORN_VERSION_TEXT, false );
-	myImpl->fileListener->SetMinType( LINE_DEBUG );
-	myImpl->listeners.push_back( myImpl->fileListener );
+	OpenOwnSink( ourOwnSink == SINK_STANDARD_ERROR );
 }
 
 CLog::~CLog()
@@ -319,8 +365,56 @@ CLog::~CLog()
 	delete myImpl->fileListener;
 	RemoveListener( myImpl->errorListener );
 	delete myImpl->errorListener;
+	RemoveListener( myImpl->earlyLines );
+	delete myImpl->earlyLines;
 	delete myImpl;
 	myImpl = nullptr;
+}
+
+void CLog::Start( bool besideAnotherCopy )
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	if( myImpl->earlyLines == nullptr )
+		return;
+	CEarlyLines* early = myImpl->earlyLines;
+	myImpl->earlyLines = nullptr;
+	RemoveListener( early );
+	OpenOwnSink( besideAnotherCopy );
+	ourOwnSink = myImpl->writesItsFile ? SINK_FILE : SINK_STANDARD_ERROR;
+	if( myImpl->fileListener )
+		early->HandTo( *myImpl->fileListener );
+	else
+		early->HandTo( *myImpl->errorListener );
+	delete early;
+}
+
+bool CLog::WritesItsFile() const
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	return myImpl->writesItsFile;
+}
+
+void CLog::OpenOwnSink( bool besideAnotherCopy )
+{
+	if( !besideAnotherCopy )
+	{
+		const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
+		myImpl->fileListener = new CLogListenerForFile( path, VORN_VERSION_TEXT, false );
+		myImpl->fileListener->SetMinType( LINE_DEBUG );
+		if( myImpl->fileListener->IsWritable() )
+		{
+			myImpl->writesItsFile = true;
+			myImpl->listeners.insert( myImpl->listeners.begin(), myImpl->fileListener );
+			return;
+		}
+		delete myImpl->fileListener;
+		myImpl->fileListener = nullptr;
+	}
+	myImpl->errorListener = new CLogListenerForStandardError;
+	myImpl->listeners.insert( myImpl->listeners.begin(), myImpl->errorListener );
+	if( !besideAnotherCopy )
+		myImpl->errorListener->OnLine( "The log cannot be written to " + CFileSystemUtils::GetAppDataPath( "log.txt" )
+			+ ", so it goes to the standard error\n", LINE_WARNING );
 }
 
 CLog& CLog::operator<<( std::ostream& ( *manipulator )( std::ostream& ) )

@@ -43,6 +43,9 @@ public:
 	// Lines of a lower non-negative type are left out.
 	void SetMinType( int type );
 
+	// Whether the file could be opened for writing when it was opened.
+	bool IsWritable() const;
+
 	void OnLine( const std::string& line, int type ) override;
 
 private:
@@ -60,7 +63,9 @@ private:
 // type, and one lock guards the indentation and the listeners, which hear
 // only whole lines. Its own listener writes "log.txt" in the per-user
 // folder; a copy of the program that finds another running copy holding
-// that folder (userfolderlock.h) writes to the standard error instead.
+// that folder (userfolderlock.h), or that cannot write the file, writes to
+// the standard error instead. Which of them is known once main has taken
+// the folder's lock and called Start; the lines before wait for it.
 class CLog : public CStaticSingleton< CLog >
 {
 public:
@@ -76,6 +81,15 @@ public:
 
 	CLog();
 	~CLog() override;
+
+	// Opens the log's own file, or, beside another copy of the program that
+	// holds the per-user folders, the standard error, and writes there the
+	// lines logged so far. Called once by main; a log made anew later
+	// writes where the first one did.
+	void Start( bool besideAnotherCopy );
+	// Whether the lines go to the log's own file (false before Start and
+	// when they go to the standard error).
+	bool WritesItsFile() const;
 
 	template <class T>
 	CLog& operator<<( const T& value )
@@ -118,6 +132,7 @@ private:
 	CLog& operator=( const CLog& ) = delete;
 
 	void SetLineType( int type );
+	void OpenOwnSink( bool besideAnotherCopy );
 	void SendToListeners( const std::string& line, int type );
 	void PrintFormatted( const char* format, va_list arguments );
 

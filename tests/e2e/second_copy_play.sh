@@ -84,7 +84,6 @@ second_shows_its_box() {
   second_window="$(other_window)"
   as_second wait_log "another copy of the game runs for this player" || fail "the $1 copy did not find the first one"
   as_second wait_log "Pop-up in place" || fail "the $1 copy showed no box"
-  sleep 1
   as_second settled_snapshot "$1_box"
   as_second keep "$1_box"
 }
@@ -120,14 +119,17 @@ wait_paper level 900 300 || fail "the first level did not fade in"
 # The tutorial's page comes after two seconds; a person reads it, then draws
 # a box over the ball, a little to its left: it falls and pushes the ball down
 # to the star.
-sleep 4
+wait_log "Tutorial page shown: data/tutorials/text_draw_a_box.xml" || fail "the tutorial's page did not come"
+sleep 1.5
 hand_stroke 214 411 259 411 259 456 214 456 214 414
 wait_log "CLevelMapWidget::DoStarAnimation - called" || fail "the map did not come after the level"
-sleep 4
-keep_shot map_after_win
+settled_snapshot map_after_win
+keep map_after_win
 hand_key Escape
 wait_log "CGameMenu - open" || fail "Escape did not open the in-game menu over the map"
-sleep 1.5
+# The menu has slid in; a person reads it a moment.
+settled_snapshot map_menu
+sleep 1
 hand_click "$pause_x" "$quit_to_menu_y"
 main_menu_after 0 "Quit to Menu did not show the main menu"
 hand_click "$menu_x" "$quit_y"
@@ -140,8 +142,10 @@ kill -TERM "$second"
 as_second program_end "the third copy after SIGTERM"
 keep_second_log third
 grep -qF "The program ends: the signal 15" "$second_log" || fail "the third copy did not end on its signal"
-grep -qxF "(!) Not saved $store: another copy of the game runs for this player" "$second_log" ||
-  fail "the third copy's end did not leave the store to the first copy"
+[ "$(grep -c "Not saved .*: another copy of the game runs for this player, and this copy saves nothing of the player's" "$second_log")" = 1 ] ||
+  fail "the third copy's end did not say once that it saves nothing"
+grep -q "Not saved\|Unable to write\|Could not save\|trying to unload" <(grep -v "this copy saves nothing" "$second_log") &&
+  fail "the third copy said more of what it does not save or unload than that once"
 
 # --- after both --------------------------------------------------------------
 

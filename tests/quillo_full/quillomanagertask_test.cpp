@@ -1,6 +1,7 @@
 #include "quillo_full/quillomanagertask.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -640,10 +641,18 @@ TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTh
 	manager.reset();
 	const std::string temp = vorn::CFileSystemUtils::GetTempPath( "first_copy_upload.png" );
 	const std::string part = vorn::CFileSystemUtils::GetAppDataPath( "data/first_copy_save.xml.part" );
+	// What the first copy saved: the second one's end writes neither.
+	const std::string store = vorn::CFileSystemUtils::GetAppDataPath( SOLUTION_STORE_FILE );
+	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( PLAYER_LEVEL_LIST_FILE );
+	const std::string storeBefore = ReadTextFile( store );
+	const std::string progressBefore = ReadTextFile( progress );
+	WriteTextFile( store, "<SolutionManager>the first copy's store</SolutionManager>" );
+	WriteTextFile( progress, "<LevelList>the first copy's progress</LevelList>" );
 
 	GTEST_FLAG_SET( death_test_style, "threadsafe" );
 	EXPECT_EXIT(
 		{
+			const vorn::test::CLogCapture log;
 			WriteTextFile( temp, "the first copy's upload" );
 			WriteTextFile( part, "the first copy's save under way" );
 			theMessages.clear();
@@ -679,10 +688,62 @@ TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTh
 			}
 			beside.Update();
 			expect( vorn::CKernel::GetSingleton()->IsQuitting(), "the program ends with the box" );
+			// Its end saves the store, and the progress as the level list's
+			// end would.
 			beside.OnKill();
+			CQuilloLevelList::GetSingleton()->Save();
+			const std::string lines = log.Joined();
+			auto count = [ &lines ]( const std::string& text ) {
+				int found = 0;
+				for( size_t at = lines.find( text ); at != std::string::npos; at = lines.find( text, at + 1 ) )
+					++found;
+				return found;
+			};
+			expect( count( "Not saved " ) == 1 && count( "this copy saves nothing of the player's" ) == 1,
+				"one line says that this copy saves nothing" );
+			expect( count( "Unable to write" ) == 0 && count( "Could not save" ) == 0, "no save is logged as failed" );
 			std::exit( asExpected ? 0 : 1 );
 		},
 		::testing::ExitedWithCode( 0 ), "" );
+	EXPECT_EQ( "<SolutionManager>the first copy's store</SolutionManager>", ReadTextFile( store ) );
+	EXPECT_EQ( "<LevelList>the first copy's progress</LevelList>", ReadTextFile( progress ) );
 	std::remove( temp.c_str() );
 	std::remove( part.c_str() );
+	WriteTextFile( store, storeBefore );
+	WriteTextFile( progress, progressBefore );
+}
+
+// A start that no lock keeps a second copy from (the per-user folder
+// unknown, a lock file that can be neither opened nor put aside) tells the
+// player in a box, and the game starts all the same; a start that holds the
+// lock shows no box.
+TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
+{
+	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+	ASSERT_EQ( vorn::userfolderlock::HOLD_OWN, own.hold );
+	vorn::userfolderlock::CHold none;
+	none.hold = vorn::userfolderlock::HOLD_NONE;
+	none.error = EACCES;
+	none.path = own.path;
+	for( const vorn::userfolderlock::CHold& hold : { own, none } )
+	{
+		vorn::userfolders::SetHold( hold );
+		manager.reset( new CQuilloManagerTask );
+		theMessages.clear();
+		theJournal.clear();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		vorn::userfolders::SetHold( own );
+		ASSERT_FALSE( theJournal.empty() );
+		EXPECT_EQ( "probe:init", theJournal.front() ) << "the game starts all the same";
+		if( hold.hold == vorn::userfolderlock::HOLD_OWN )
+		{
+			EXPECT_TRUE( theMessages.empty() );
+			continue;
+		}
+		ASSERT_EQ( 1u, theMessages.size() );
+		EXPECT_EQ( Localize( "LOL_NO_LOCK" ), theMessages[ 0 ][ 0 ] );
+		EXPECT_EQ( Localize( "LOL_UNGUARDED_TITLE" ), theMessages[ 0 ][ 2 ] );
+	}
 }

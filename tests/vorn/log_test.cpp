@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -411,6 +412,34 @@ TEST( LogSecondCopy, ASecondCopyWritesNeitherTheFirstCopysLogNorThePlayersFiles 
 	EXPECT_EQ( logBefore, ReadAll( logFile ) );
 	EXPECT_EQ( "saved by the first copy", ReadAll( progress ) );
 	EXPECT_FALSE( CFileSystemUtils::PathExists( progress + ".part" ) );
+}
+
+// A start that cannot write log.txt (a file or folder another user left,
+// a folder that may not be written) still logs: the lines go to the
+// standard error, from the first one on, and the log says so, so that the
+// game can tell the player. The start is a process of its own, as the
+// "threadsafe" death test starts one, for a player of its own whose
+// log.txt is a folder.
+TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
+{
+	const char* const own = std::getenv( "XDG_DATA_HOME" );
+	const std::string ownData = own ? own : "";
+	const std::string otherData = CFileSystemUtils::GetAppDataPath( "logtests/other_player" );
+	std::filesystem::remove_all( otherData );
+	std::filesystem::create_directories( otherData + "/Quillomat/log.txt" );
+
+	setenv( "XDG_DATA_HOME", otherData.c_str(), 1 );
+	GTEST_FLAG_SET( death_test_style, "threadsafe" );
+	EXPECT_EXIT(
+		{
+			CLog::GetSingleton()->Print( "A line of the player's start\n" );
+			std::exit( CLog::GetSingleton()->WritesItsFile() ? 1 : 0 );
+		},
+		::testing::ExitedWithCode( 0 ),
+		"The log cannot be written to .*/other_player/Quillomat/log.txt, so it goes to the standard error\n"
+		"\\( \\) A line of the player's start" );
+	setenv( "XDG_DATA_HOME", ownData.c_str(), 1 );
+	EXPECT_TRUE( CLog::GetSingleton()->WritesItsFile() );
 }
 
 } // namespace

@@ -53,6 +53,8 @@ BENCHMARK( SplitConsoleLine );
 void LogLine( benchmark::State& state )
 {
 	vorn::CLog* log = vorn::CLog::GetSingleton();
+	// As the program's main does; until then the lines wait in memory.
+	log->Start( false );
 	int i = 0;
 	for( auto _ : state )
 		*log << "Benchmark line " << ++i << std::endl;

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "vorn/utils/filesystem/filesystemutils.h"
 
@@ -17,30 +21,109 @@ namespace {
 
 const char LOCK_FILE[] = "running.lock";
 
-// Made on first use and never freed: the log asks while the program's
-// globals are still being built, and the lock must outlive every exit
-// routine that may still save.
-struct CProcessHold
+int OpenForLock( const std::string& path, int access )
 {
-	CFileLock lock;
-	int hold = HOLD_NONE;
-	int error = 0;
-	// Saves on worker threads ask too.
-	std::once_flag taken;
+	// Not handed to the programs the game starts (the browser), which would
+	// hold the lock after the game has ended; a link is not followed.
+	return open( path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600 );
+}
+
+// Whether some process holds a lock on the file, as the system lists them:
+// a copy started as another user may hold a file this one cannot open.
+// Without the list, nobody is taken to hold it.
+bool IsLockedByAnyone( const struct stat& file )
+{
+	std::ifstream locks( "/proc/locks" );
+	std::string line;
+	while( std::getline( locks, line ) )
+	{
+		std::istringstream words( line );
+		std::string word;
+		while( words >> word )
+		{
+			unsigned int major = 0;
+			unsigned int minor = 0;
+			unsigned long long inode = 0;
+			char rest = 0;
+			if( std::sscanf( word.c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &rest ) != 3 )
+				continue;
+			if( major == major( file.st_dev ) && minor == minor( file.st_dev ) && inode == file.st_ino )
+				return true;
+			break;
+		}
+	}
+	return false;
+}
+
+enum EEntry
+{
+	// Missing, or a file this user can lock.
+	ENTRY_USABLE,
+	// A file this user cannot open that some process holds a lock on.
+	ENTRY_HELD,
+	// An entry that can never hold a lock for this user and that nobody
+	// holds: a new file may take its place.
+	ENTRY_UNUSABLE
 };
 
-CProcessHold& ProcessHold()
+EEntry EntryAt( const std::string& path )
 {
-	static CProcessHold* hold = new CProcessHold;
-	return *hold;
+	struct stat entry;
+	if( lstat( path.c_str(), &entry ) != 0 )
+		return ENTRY_USABLE;
+	if( !S_ISREG( entry.st_mode ) )
+		return ENTRY_UNUSABLE;
+	const int descriptor = open( path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK );
+	if( descriptor >= 0 )
+	{
+		close( descriptor );
+		return ENTRY_USABLE;
+	}
+	if( errno != EACCES && errno != EPERM )
+		return ENTRY_USABLE;
+	return IsLockedByAnyone( entry ) ? ENTRY_HELD : ENTRY_UNUSABLE;
 }
 
-void Take( CProcessHold& process )
+std::string AsideName( const std::string& path )
 {
-	process.lock.Release();
-	process.hold = process.lock.Take( LockPath() );
-	process.error = process.hold == HOLD_NONE ? errno : 0;
+	const std::string base = path + ".aside";
+	std::string name = base;
+	struct stat entry;
+	for( int i = 2; lstat( name.c_str(), &entry ) == 0; ++i )
+		name = base + std::to_string( i );
+	return name;
 }
+
+// Two starts that both find an unusable entry renew it one after the other,
+// so that the second does not put aside the file the first has just made
+// and locked. The folder's own lock serves, for a short while at most.
+class CFolderTurn
+{
+public:
+	explicit CFolderTurn( const std::string& folder ) :
+		myDescriptor( open( folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC ) )
+	{
+		for( int tries = 0; myDescriptor >= 0 && tries < 200; ++tries )
+		{
+			if( flock( myDescriptor, LOCK_EX | LOCK_NB ) == 0 )
+				return;
+			if( errno != EWOULDBLOCK && errno != EINTR )
+				break;
+			usleep( 10000 );
+		}
+	}
+	~CFolderTurn()
+	{
+		if( myDescriptor >= 0 )
+			close( myDescriptor );
+	}
+
+private:
+	CFolderTurn( const CFolderTurn& ) = delete;
+	CFolderTurn& operator=( const CFolderTurn& ) = delete;
+
+	int myDescriptor;
+};
 
 } // end of anonymous namespace
 
@@ -57,9 +140,9 @@ int CFileLock::Take( const std::string& path )
 		errno = ENOENT;
 		return HOLD_NONE;
 	}
-	// Not handed to the programs the game starts (the browser), which would
-	// hold the lock after the game has ended; a link is not followed.
-	const int descriptor = open( path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600 );
+	int descriptor = OpenForLock( path, O_RDWR );
+	if( descriptor < 0 && ( errno == EACCES || errno == EPERM || errno == EROFS ) )
+		descriptor = OpenForLock( path, O_RDONLY );
 	if( descriptor < 0 )
 		return HOLD_NONE;
 	struct stat status;
@@ -92,6 +175,33 @@ void CFileLock::Release()
 	myDescriptor = -1;
 }
 
+CHold TakeOrRenew( CFileLock& lock, const std::string& path )
+{
+	CHold answer;
+	answer.path = path;
+	answer.hold = lock.Take( path );
+	if( answer.hold == HOLD_NONE && !path.empty() )
+	{
+		const CFolderTurn turn( CFileSystemUtils::GetDirectory( path ) );
+		const EEntry entry = EntryAt( path );
+		if( entry == ENTRY_HELD )
+		{
+			answer.hold = HOLD_OTHER_COPY;
+			return answer;
+		}
+		if( entry == ENTRY_UNUSABLE )
+		{
+			const std::string aside = AsideName( path );
+			if( std::rename( path.c_str(), aside.c_str() ) == 0 )
+				answer.putAside = aside;
+		}
+		// Another start may have renewed it meanwhile.
+		answer.hold = lock.Take( path );
+	}
+	answer.error = answer.hold == HOLD_NONE ? errno : 0;
+	return answer;
+}
+
 std::string LockPath()
 {
 	const std::string folder = CFileSystemUtils::GetUserFolder( CFileSystemUtils::SHELL_FOLDER_APPDATA );
@@ -101,30 +211,13 @@ std::string LockPath()
 	return folder + "/" + LOCK_FILE;
 }
 
-int GetHold()
+const CHold& TakeForProcess()
 {
-	CProcessHold& process = ProcessHold();
-	std::call_once( process.taken, [ &process ]() { Take( process ); } );
-	return process.hold;
-}
-
-int GetHoldError()
-{
-	GetHold();
-	return ProcessHold().error;
-}
-
-bool AnotherCopyRuns()
-{
-	return GetHold() == HOLD_OTHER_COPY;
-}
-
-int TakeAgain()
-{
-	GetHold();
-	CProcessHold& process = ProcessHold();
-	Take( process );
-	return process.hold;
+	// Never freed: the lock must outlive every exit routine that may still
+	// save.
+	static CFileLock* lock = new CFileLock;
+	static const CHold* answer = new CHold( TakeOrRenew( *lock, LockPath() ) );
+	return *answer;
 }
 
 } // end of namespace userfolderlock

@@ -13,6 +13,9 @@
 // and saves nothing (userfolders::ReplaceFile refuses), and the game says so
 // and ends. The system drops a lock with the process that held it, so a copy
 // that was killed or crashed stops no later start.
+//
+// The program's main takes the lock once, before the log opens its file,
+// and hands the answer to the log, the per-user folders and the game.
 namespace vorn {
 namespace userfolderlock {
 
@@ -23,9 +26,21 @@ enum EHold
 	// Another running copy holds it.
 	HOLD_OTHER_COPY = 1,
 	// No lock could be had (no per-user folder, a file system without
-	// locks, a lock file that is not a plain file): the program runs as it
-	// did before there was a lock.
+	// locks, a lock file that can neither be opened nor put aside): the
+	// program runs, but nothing keeps a second copy from writing over it.
 	HOLD_NONE = 2
+};
+
+// What the start of the program found.
+struct CHold
+{
+	int hold = HOLD_NONE;
+	// For HOLD_NONE, the errno value that said why; 0 otherwise.
+	int error = 0;
+	// The lock file; empty when the per-user folder is unknown.
+	std::string path;
+	// Where an entry that was no usable lock file went; empty when none did.
+	std::string putAside;
 };
 
 // A lock on one file, held from a Take that answers HOLD_OWN until Release
@@ -38,7 +53,8 @@ public:
 	~CFileLock();
 
 	// One of EHold; for HOLD_NONE, errno tells why. The file is made when it
-	// is missing.
+	// is missing. A lock needs no right to write: a file that may only be
+	// read (left by a start as another user) is locked all the same.
 	int Take( const std::string& path );
 	void Release();
 
@@ -49,22 +65,21 @@ private:
 	int myDescriptor = -1;
 };
 
+// Takes the lock at the path with the lock given. An entry there that is no
+// usable file (a folder, a link, a file this user may not open) and that no
+// process holds a lock on is renamed beside it ("<name>.aside", else
+// "<name>.aside2", ...) and a new file takes its place, when the folder may
+// be written.
+CHold TakeOrRenew( CFileLock& lock, const std::string& path );
+
 // The lock file, "running.lock" in the per-user application-data folder;
 // empty when that folder is unknown.
 std::string LockPath();
 
-// This process's hold on the per-user folders: taken at the first call (the
-// log's start, before main) and kept until the process ends.
-int GetHold();
-
-// For HOLD_NONE, the errno value that said why; 0 otherwise.
-int GetHoldError();
-
-// Whether another running copy holds the per-user folders.
-bool AnotherCopyRuns();
-
-// Lets go of this process's lock and takes it anew (tests).
-int TakeAgain();
+// This process's hold on the per-user folders: the first call takes it
+// (main, first thing), later calls answer the same. Kept until the process
+// ends, past every exit routine that may still save.
+const CHold& TakeForProcess();
 
 } // end of namespace userfolderlock
 } // end of namespace vorn

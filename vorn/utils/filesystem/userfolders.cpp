@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -300,16 +301,45 @@ void FailedSave( const std::string& path, int error )
 	errno = error;
 }
 
+userfolderlock::CHold& Hold()
+{
+	static userfolderlock::CHold* hold = new userfolderlock::CHold;
+	return *hold;
+}
+
+std::atomic< bool > ourRefusalTold( false );
+
 } // end of anonymous namespace
+
+void SetHold( const userfolderlock::CHold& hold )
+{
+	Hold() = hold;
+	ourRefusalTold = false;
+	if( !hold.putAside.empty() )
+		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " could not be used (a start as another user "
+			"or a folder may leave such): it is kept as " << hold.putAside << " and a new one is used" << std::endl;
+}
+
+const userfolderlock::CHold& GetHold()
+{
+	return Hold();
+}
+
+bool IsLeftToAnotherCopy( const std::string& path )
+{
+	return Hold().hold == userfolderlock::HOLD_OTHER_COPY && CFileSystemUtils::IsInUserFolder( path );
+}
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
 {
 	// The copy that runs first keeps the player's files; what this one
-	// would save is older than what that one saves.
-	if( userfolderlock::AnotherCopyRuns() && CFileSystemUtils::IsInUserFolder( path ) )
+	// would save is older than what that one saves. Each of its saves is
+	// refused alike: one line says so.
+	if( IsLeftToAnotherCopy( path ) )
 	{
-		CLog::GetSingleton()->Warning() << "Not saved " << path << ": another copy of the game runs for this player"
-			<< std::endl;
+		if( !ourRefusalTold.exchange( true ) )
+			CLog::GetSingleton()->Warning() << "Not saved " << path << ": another copy of the game runs for this player, "
+				"and this copy saves nothing of the player's" << std::endl;
 		errno = EBUSY;
 		return false;
 	}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vorn/utils/filesystem/userfolderlock.h"
+
 // The one place that asks the operating system about folders and files.
 namespace vorn {
 namespace userfolders {
@@ -52,6 +54,15 @@ struct CFileStamp
 // False when the path names nothing.
 bool GetFileStamp( const std::string& path, CFileStamp& stamp );
 
+// What main found of the lock of the per-user folders; until it says, no
+// lock is held and every save goes through.
+void SetHold( const userfolderlock::CHold& hold );
+const userfolderlock::CHold& GetHold();
+
+// Whether a save to the path is refused: another copy of the game holds
+// the per-user folders it lies in.
+bool IsLeftToAnotherCopy( const std::string& path );
+
 // The one way the program saves a file. Writes the bytes beside the file
 // (path + ".part"), flushes them to the disk and renames that over it, so a
 // failed write (a full disk, a crash, a kill) leaves the old file whole; a
@@ -63,7 +74,7 @@ bool GetFileStamp( const std::string& path, CFileStamp& stamp );
 // system's reason, and a failure in a per-user folder is reported for the
 // player (savefaults.h). While another copy of the game
 // holds the per-user folders (userfolderlock.h), nothing is written there
-// (errno EBUSY).
+// (errno EBUSY), and the log says so at the first such save alone.
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );
 
 // Removes the ".part" files that saves cut off by a crash or a kill left in

@@ -195,6 +195,9 @@ bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )
 	writer.WriteNode( root, text );
 	if( userfolders::ReplaceFile( fileName, text.str() ) )
 		return true;
+	// The save path has said once that this copy saves nothing.
+	if( userfolders::IsLeftToAnotherCopy( fileName ) )
+		return false;
 
 	CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;
 	return false;

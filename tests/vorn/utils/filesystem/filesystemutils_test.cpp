@@ -771,5 +771,126 @@ TEST_F( FileSystemFiles, TheLockHasOneHolderAndGoesWithAKilledOne )
 	}
 }
 
+// A lock file that a start as another user left behind (sudo with the
+// player's home), or an entry that is no file at all, keeps no later start
+// from locking: a file that may only be read is locked through a read-only
+// descriptor, and an entry no start can use, which no process holds, is put
+// aside for a new file when the folder may be written. The takes run as
+// another user than the one who made the entries (as root, the tests'
+// user "nobody"), as the player would after such a start.
+TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
+{
+	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
+	const bool asRoot = geteuid() == 0;
+	const uid_t player = asRoot ? 65534 : geteuid();
+	const gid_t group = asRoot ? 65534 : getegid();
+	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, HELD_UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
+	struct Case
+	{
+		const char* name;
+		EEntry entry;
+		int hold;
+		bool putAside;
+	};
+	const Case cases[] = {
+		{ "a file it may only read", READ_ONLY_FILE, userfolderlock::HOLD_OWN, false },
+		{ "a file of mode 000", UNREADABLE_FILE, userfolderlock::HOLD_OWN, true },
+		{ "a file of mode 000 that a running copy holds", HELD_UNREADABLE_FILE, userfolderlock::HOLD_OTHER_COPY, false },
+		{ "a folder", FOLDER, userfolderlock::HOLD_OWN, true },
+		{ "a link", LINK, userfolderlock::HOLD_OWN, true },
+		{ "a file of mode 000 in a folder it may not write", UNREADABLE_IN_FIXED_FOLDER, userfolderlock::HOLD_NONE, false },
+	};
+	int index = 0;
+	for( const Case& c : cases )
+	{
+		const std::string folder = scratch + "/lock_entry_" + std::to_string( ++index );
+		std::filesystem::remove_all( folder );
+		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
+		const std::string path = folder + "/running.lock";
+		userfolderlock::CFileLock holder;
+		switch( c.entry )
+		{
+		case READ_ONLY_FILE:
+			WriteFile( path, "" );
+			chmod( path.c_str(), 0444 );
+			break;
+		case UNREADABLE_FILE:
+		case UNREADABLE_IN_FIXED_FOLDER:
+			WriteFile( path, "" );
+			chmod( path.c_str(), 0 );
+			break;
+		case HELD_UNREADABLE_FILE:
+			WriteFile( path, "" );
+			ASSERT_EQ( userfolderlock::HOLD_OWN, holder.Take( path ) );
+			chmod( path.c_str(), 0 );
+			break;
+		case FOLDER:
+			ASSERT_EQ( 0, mkdir( path.c_str(), 0755 ) );
+			break;
+		case LINK:
+			WriteFile( folder + "/elsewhere", "" );
+			ASSERT_EQ( 0, symlink( ( folder + "/elsewhere" ).c_str(), path.c_str() ) );
+			break;
+		}
+		if( c.entry == UNREADABLE_IN_FIXED_FOLDER )
+		{
+			chmod( folder.c_str(), 0555 );
+		}
+		else if( asRoot )
+		{
+			ASSERT_EQ( 0, chown( folder.c_str(), player, group ) );
+		}
+		struct stat before;
+		ASSERT_EQ( 0, lstat( path.c_str(), &before ) );
+
+		// The player's start, in a process of its own: what it answered, whether
+		// the entry went aside, and whether a second take in it finds the
+		// first one's lock.
+		int answer[ 2 ];
+		ASSERT_EQ( 0, pipe( answer ) );
+		const pid_t start = fork();
+		ASSERT_GE( start, 0 );
+		if( start == 0 )
+		{
+			if( asRoot && ( setresgid( group, group, group ) != 0 || setresuid( player, player, player ) != 0 ) )
+				_exit( 2 );
+			userfolderlock::CFileLock lock;
+			const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path );
+			userfolderlock::CFileLock second;
+			const char report[ 3 ] = { static_cast< char >( '0' + hold.hold ),
+				hold.putAside == path + ".aside" ? 'a' : hold.putAside.empty() ? '-' : '?',
+				static_cast< char >( '0' + second.Take( path ) ) };
+			_exit( write( answer[ 1 ], report, sizeof( report ) ) == sizeof( report ) ? 0 : 1 );
+		}
+		char report[ 3 ] = {};
+		close( answer[ 1 ] );
+		const bool reported = read( answer[ 0 ], report, sizeof( report ) ) == sizeof( report );
+		close( answer[ 0 ] );
+		int status = 0;
+		waitpid( start, &status, 0 );
+		chmod( folder.c_str(), 0755 );
+		ASSERT_TRUE( reported && WIFEXITED( status ) && WEXITSTATUS( status ) == 0 ) << c.name;
+
+		EXPECT_EQ( '0' + c.hold, report[ 0 ] ) << c.name;
+		EXPECT_EQ( c.putAside ? 'a' : '-', report[ 1 ] ) << c.name;
+		if( c.hold == userfolderlock::HOLD_OWN )
+		{
+			EXPECT_EQ( '0' + userfolderlock::HOLD_OTHER_COPY, report[ 2 ] ) << c.name << ": the lock was held";
+		}
+		struct stat aside;
+		EXPECT_EQ( c.putAside, lstat( ( path + ".aside" ).c_str(), &aside ) == 0 && aside.st_ino == before.st_ino )
+			<< c.name << ": the entry itself went aside";
+		struct stat after;
+		const bool kept = lstat( path.c_str(), &after ) == 0 && after.st_ino == before.st_ino;
+		EXPECT_EQ( !c.putAside, kept ) << c.name << ": the entry is left as it was unless it went aside";
+		EXPECT_TRUE( S_ISREG( after.st_mode ) || !c.putAside ) << c.name << ": a new file in its place";
+		if( c.entry == LINK )
+		{
+			EXPECT_TRUE( fs::PathExists( folder + "/elsewhere" ) ) << "what the link pointed to stays";
+		}
+		std::filesystem::remove_all( folder );
+	}
+}
+
 } // namespace
 } // namespace vorn

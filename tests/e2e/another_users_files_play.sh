@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# A start as another user with the player's home (sudo) leaves running.lock
+# and log.txt behind that the player may not write; the player's next start
+# in the game as it ships (the repository's own start script and data), in a
+# home of its own, on a virtual display, driven by xdotool at a person's
+# pace. The player is "nobody", who exists on every Debian system; run as
+# root, the script makes the files left behind root's.
+#
+# The player's copy puts the unusable lock file aside and locks a new one,
+# writes its log to the standard error as log.txt cannot be written, and one
+# box says so; Return closes it and the logo comes. A second copy started
+# then finds the new lock held: its box says that the game is already open,
+# and Return ends it with status 0. The other user's log.txt is as it was.
+# A last start, after the other user took the folder as well, gets no lock
+# at all: its box says so together with where its log goes, and the game
+# plays on after it.
+#
+#   another_users_files_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
+set -uo pipefail
+
+program="$1"
+preload="$2"
+probe="$3"
+repo="$4"
+artefacts="$5"
+
+source "$repo/tests/e2e/e2e_lib.sh"
+play_setup another_users_files_play "$probe" "$@"
+fail() { save_shots; e2e_fail another_users_files_play "$*"; }
+[ "$(id -u)" = 0 ] || { echo "SKIP [another_users_files_play]: needs root to leave another user's files"; exit 0; }
+need_tools setpriv
+shipped_game
+game_options fullscreen=0 showWelcomeMessage=0
+
+# The player owns the home and everything in it but what the other start
+# left: a lock file only it may open and a log only it may write.
+chmod 755 "$work"
+# The snapshot preload takes its requests away: they lie in a folder of the
+# player's.
+requests="$work/requests"
+mkdir -p "$requests"
+chown -R nobody:nogroup "$HOME" "$run_dir" "$work/sanitizer" "$requests"
+lock_file="$user_folder/running.lock"
+: > "$lock_file"
+chmod 600 "$lock_file"
+printf 'the other start'"'"'s log\n' > "$log"
+chmod 644 "$log"
+other_log="$(cat "$log")"
+
+# Each copy runs as the player; its log lines are on its standard error.
+start_as_player() {
+  (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$preload" timeout 600 "$program") > "$1" 2>&1 &
+  runner=$!
+}
+VORN_SNAPSHOT_REQUEST="$requests/first"
+log="$work/output"
+start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+first="$runner"
+window="$(wait_window '^Quillomat$')" || fail "the player's copy showed no window"
+first_window="$window"
+wait_log "is kept as $lock_file.aside and a new one is used" || fail "the unusable lock file was not put aside"
+wait_log "The log cannot be written to $user_folder/log.txt, so it goes to the standard error" ||
+  fail "the log did not say where it goes"
+wait_log "Pop-up in place" || fail "no box came"
+settled_snapshot unusable_box
+keep unusable_box
+[ "$(stat -c %U "$lock_file")" = nobody ] || fail "the new lock file is not the player's"
+[ "$(stat -c %U "$lock_file.aside")" = root ] || fail "the other user's lock file was not kept aside"
+# A person reads the box, then answers it.
+sleep 1
+hand_key Return
+wait_log "CQuilloMainMenuTask - logo" || fail "the game did not go on to its logo"
+
+# --- a second copy beside it -------------------------------------------------
+
+# The helpers look at the second copy's output, window and pictures while
+# they run for it.
+log="$work/output_second"
+VORN_SNAPSHOT_REQUEST="$requests/second"
+start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+other_window() {
+  xdotool search --onlyvisible --name '^Quillomat$' 2>/dev/null | grep -vx "$first_window" | tail -n 1
+}
+wait_for 300 other_window > /dev/null || fail "the second copy showed no window"
+window="$(other_window)"
+wait_log "another copy of the game runs for this player" || fail "the second copy did not find the player's copy"
+wait_log "Pop-up in place" || fail "the second copy showed no box"
+settled_snapshot second_box
+keep second_box
+sleep 1
+hand_key Return
+program_end "the second copy after Return"
+cp "$log" "$artefacts/second_log.txt"
+
+runner="$first" log="$work/output" VORN_SNAPSHOT_REQUEST="$requests/first" window="$first_window"
+kill -TERM "$runner"
+program_end "the player's copy after SIGTERM"
+cp "$log" "$artefacts/first_log.txt"
+[ "$(cat "$user_folder/log.txt")" = "$other_log" ] || fail "the other user's log.txt was written"
+
+# --- no lock at all ----------------------------------------------------------
+
+# The other user's start also took the folder: its lock file can be neither
+# opened nor put aside, and no log written there. The game plays all the
+# same, and one box says both.
+mv "$lock_file.aside" "$lock_file"
+chown root:root "$user_folder"
+log="$work/output_third"
+VORN_SNAPSHOT_REQUEST="$requests/third"
+start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+window="$(wait_window '^Quillomat$')" || fail "the third start showed no window"
+wait_log "could not be locked ($lock_file: Permission denied), so a second copy of the game would not be stopped" ||
+  fail "the third start did not say that it has no lock"
+wait_log "Pop-up in place" || fail "the third start showed no box"
+settled_snapshot no_lock_box
+keep no_lock_box
+# A person reads the box and closes it, and each box of a save the folder
+# refuses that may follow it, until the game goes on to its logo.
+logo_or_box() {
+  grep -qF "CQuilloMainMenuTask - logo" "$log" || more_lines "Pop-up in place" "$1"
+}
+boxes=1
+for _ in 1 2 3 4; do
+  sleep 1
+  hand_key Return
+  wait_until 900 logo_or_box "$boxes" || fail "the game did not go on to its logo without a lock"
+  grep -qF "CQuilloMainMenuTask - logo" "$log" && break
+  boxes=$((boxes + 1))
+done
+grep -qF "CQuilloMainMenuTask - logo" "$log" || fail "the boxes after the third start did not end"
+kill -TERM "$runner"
+program_end "the third start after SIGTERM"
+cp "$log" "$artefacts/third_log.txt"
+
+save_shots
+python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
+import sys
+
+from snapshots import pixel, read_snapshot
+
+folder = sys.argv[1]
+errors = []
+for name in ("unusable_box", "second_box", "no_lock_box"):
+    box = read_snapshot(f"{folder}/shot_{name}.rgba")
+    ink = sum(1 for x in range(300, 724, 2) for y in range(300, 460, 2) if max(pixel(box, x, y)[:3]) < 110)
+    if ink < 50:
+        errors.append(f"{name}: no text in the middle of the screen ({ink} ink pixels)")
+for error in errors:
+    print(error)
+sys.exit(1 if errors else 0)
+CHECK
+echo "PASS [another_users_files_play]: snapshots in $artefacts"

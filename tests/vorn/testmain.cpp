@@ -1,0 +1,18 @@
+// The main of every test program: it starts as the program's own main does
+// (vorn/main.cpp), so the log writes its file and the per-user folders know
+// their lock in the tests as in the game. A death test's child, run anew
+// beside its parent, finds the lock held as a second copy of the game would.
+#include <gtest/gtest.h>
+
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
+#include "vorn/utils/filesystem/userfolders.h"
+
+int main( int argc, char** argv )
+{
+	const vorn::userfolderlock::CHold& hold = vorn::userfolderlock::TakeForProcess();
+	vorn::CLog::GetSingleton()->Start( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY );
+	vorn::userfolders::SetHold( hold );
+	::testing::InitGoogleTest( &argc, argv );
+	return RUN_ALL_TESTS();
+}
