@@ -288,6 +288,8 @@ TEST_F(InGameFileDialogsTest, ALetterTheNameCannotTakeRefusesTheNameUntilItIsTyp
 	EXPECT_EQ( "ber", Window()->GetNameInput()->GetText() );
 	EXPECT_EQ( Localize( "LOL_LEVEL_NAME_LETTERS" ), Window()->GetReason() ) << "said as the letter is lost";
 	Press( CTextInputWidget::KEY_RETURN );
+	// A dialog that took the name has closed: there is no button to click.
+	ASSERT_TRUE( dialogs->IsOpen() ) << "\"ber\" is not the name the player typed";
 	ClickOn( Window()->GetAcceptButton() );
 	EXPECT_TRUE( dialogs->IsOpen() ) << "\"ber\" is not the name the player typed";
 	EXPECT_TRUE( answers.empty() );
