@@ -162,19 +162,16 @@ done
 
 # Letters the name cannot take: each goes as it is typed, and the reason
 # shows at once.
-letters="Letters beyond A to Z do not fit."
-refused_letter() {
-  wait_more "CFileDialogWindow - the letter $1 is not taken: $letters" "$2" || fail "$3 was not refused as it was typed"
-}
-before="$(log_count "$letters")"
+refusal_of() { echo "CFileDialogWindow - the letter $1 is not taken: Accented letters do not fit."; }
+before="$(log_count "$(refusal_of U+00DC)")"
 hand_type "Ü"
-refused_letter U+00DC "$before" "the keyboard's Ü"
+wait_more "$(refusal_of U+00DC)" "$before" || fail "the keyboard's Ü was not refused as it was typed"
 snapshot refused_letter
-before="$(log_count "$letters")"
+before="$(log_count "$(refusal_of U+00E9)")"
 hand_type Caf
 hand_key dead_acute
 hand_key e
-refused_letter U+00E9 "$before" "the é from the dead accent key"
+wait_more "$(refusal_of U+00E9)" "$before" || fail "the é from the dead accent key was not refused as it was typed"
 snapshot refused_accent
 # The name input at (351, 528), 322 x 26; the reason under it at (351, 558).
 [ "$(ink_in refused_accent 351 558 337 21)" -gt 40 ] || fail "no reason under the name input"
