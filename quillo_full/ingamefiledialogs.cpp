@@ -1,6 +1,7 @@
 #include "quillo_full/ingamefiledialogs.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "quillo_full/locales.h"
 #include "quillo_full/mousecursor.h"
@@ -48,11 +49,6 @@ const char* const LABEL_FILE = "data/gfx/ui/upload_input_desc.xml";
 const char* const BUTTON_FILE = "data/gfx/ui/upload_small_button.xml";
 const char* const TEXT_CURSOR = "data/gfx/ui/login_box_text_cursor.xml";
 
-// The keyboard's keys of letters beyond A to Z (the international keys of
-// the engine's key codes): their letters reach no text input.
-const int FIRST_INTERNATIONAL_KEY = 160;
-const int LAST_INTERNATIONAL_KEY = 255;
-
 // A row of the list: it tells the window which row was clicked.
 class CFileRow : public CButtonWidget
 {
@@ -72,8 +68,8 @@ private:
 	int myRow;
 };
 
-// The save dialog's name input: it tells the window of the letters that
-// come without a character, which the input cannot show or keep.
+// The save dialog's name input: it tells the window when the player has
+// emptied it.
 class CLevelNameInput : public vorn::ui::CTextInputWidget
 {
 public:
@@ -85,12 +81,6 @@ public:
 
 	void OnKeyboardEvent( vorn::ui::IEvent* event ) override
 	{
-		if( event->type == vorn::ui::EVENT_KEY_DOWN )
-		{
-			const vorn::ui::CKeyboardEvent* key = static_cast< const vorn::ui::CKeyboardEvent* >( event );
-			if( key->character == 0 && key->key >= FIRST_INTERNATIONAL_KEY && key->key <= LAST_INTERNATIONAL_KEY )
-				myWindow->OnLetterDropped();
-		}
 		const bool hadText = !GetText().empty();
 		vorn::ui::CTextInputWidget::OnKeyboardEvent( event );
 		if( hadText && GetText().empty() )
@@ -149,7 +139,6 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 	myKind( kind ),
 	myFolder( folder ),
 	myPage( 0 ),
-	myLetterDropped( false ),
 	myAdapter( Z_OFFSET, true ),
 	myNameInput( nullptr ),
 	myReasonPiece( nullptr ),
@@ -185,6 +174,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 			myNameInput = new CLevelNameInput( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + 388, ROW_W, ROW_H ) );
 			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
 			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnEscape ) );
+			myNameInput->myOnCharacterRefused.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnLetterRefused ) );
 			myReasonPiece = AddPiece( LABEL_FILE, ROW_X, 418, 337, 21, std::string() );
 			myAcceptButton = AddPiece( BUTTON_FILE, 234, SAVE_BUTTON_Y, 109, 43, Localize( "LOL_OK" ) );
 		}
@@ -260,15 +250,16 @@ void CFileDialogWindow::OnRowClicked( int row )
 	}
 }
 
-void CFileDialogWindow::OnLetterDropped()
+void CFileDialogWindow::OnLetterRefused( int character )
 {
-	myLetterDropped = true;
 	ShowReason( "LOL_LEVEL_NAME_LETTERS" );
+	char code[ 16 ];
+	std::snprintf( code, sizeof( code ), "U+%04X", static_cast< unsigned int >( character ) );
+	vorn::CLog::GetSingleton()->Debug() << "CFileDialogWindow - the letter " << code << " is not taken: " << myReason << std::endl;
 }
 
 void CFileDialogWindow::OnNameEmptied()
 {
-	myLetterDropped = false;
 	ShowReason( std::string() );
 }
 
@@ -289,7 +280,7 @@ void CFileDialogWindow::OnAccept()
 		return;
 	// A name that is no file name of the folder keeps the dialog open, and
 	// the player reads why.
-	const std::string problem = myLetterDropped ? std::string( "LOL_LEVEL_NAME_LETTERS" ) : SaveNameProblem( myNameInput->GetText() );
+	const std::string problem = SaveNameProblem( myNameInput->GetText() );
 	const std::string path = problem.empty() ? LevelFileForSaveName( myFolder, myNameInput->GetText() ) : std::string();
 	if( path.empty() )
 	{

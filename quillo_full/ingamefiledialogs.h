@@ -20,8 +20,8 @@ class CInGameFileDialogs;
 // open dialog lists the levels of the folder, a page at a time, and a click
 // on one opens it; the save dialog lists them too (a click takes the name)
 // above a text input for the name, and says under the input why a name is
-// not saved; the question shows a text with Yes and No. The window only
-// reports: its dialogs decide.
+// not saved, or why a typed letter was not taken; the question shows a
+// text with Yes and No. The window only reports: its dialogs decide.
 class CFileDialogWindow : public vorn::ui::CWidget
 {
 public:
@@ -46,14 +46,13 @@ public:
 	void OnAccept();
 	void OnCancel();
 	void OnEscape();
-	// A key of a letter that the name cannot take came to the name input
-	// (the keyboard passes on no character for it): the name typed is no
-	// longer the player's.
-	void OnLetterDropped();
-	// The name input was emptied: what is typed now is the player's again.
+	// The name input refused a typed letter (a code point) that a name
+	// cannot hold: the reason shows under it at once.
+	void OnLetterRefused( int character );
+	// The name input was emptied: a reason shown goes with the name.
 	void OnNameEmptied();
-	// Why the name was not saved, as shown under the name input; "" while
-	// nothing is shown.
+	// Why the name was not saved or a letter not taken, as shown under the
+	// name input; "" while nothing is shown.
 	const std::string& GetReason() const { return myReason; }
 
 	vorn::ui::CButtonWidget* GetRow( int row ) const { return myRows[ row ]; }
@@ -73,7 +72,6 @@ private:
 	std::string myFolder;
 	std::vector< std::string > myNames;
 	int myPage;
-	bool myLetterDropped;
 	std::string myReason;
 	vorn::ui::CWidgetSpriteAdapter myAdapter;
 	std::vector< vorn::ui::CButtonWidget* > myRows;

@@ -121,7 +121,7 @@ void CEventBridge::GrabInput(bool grab)
 		myMouseHardware->GrabInput( grab );
 }
 
-void CEventBridge::OnKeyDown(int key, char character)
+void CEventBridge::OnKeyDown(int key, int character)
 {
 	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {
 		listener->SetLastChar( character );
@@ -129,7 +129,7 @@ void CEventBridge::OnKeyDown(int key, char character)
 	} );
 }
 
-void CEventBridge::OnKeyUp(int key, char character)
+void CEventBridge::OnKeyUp(int key, int character)
 {
 	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {
 		listener->SetLastChar( character );

@@ -24,7 +24,10 @@ public:
 };
 
 // Hears key presses and releases; the character of the key event that came
-// with them is handed over just before each call.
+// with them is handed over just before each call, as a Unicode code point
+// (0 when the key typed none). A character composed from several keys (a
+// dead key's accent, an input method's letter) comes as a press of key 0
+// that no release follows.
 class IKeyboardListener
 {
 public:
@@ -32,11 +35,11 @@ public:
 	virtual ~IKeyboardListener();
 	virtual void OnKeyDown(int key) = 0;
 	virtual void OnKeyUp(int key) = 0;
-	virtual void SetLastChar(char c) { myLastChar = c; }
-	virtual char GetLastChar() const { return myLastChar; }
+	virtual void SetLastChar(int c) { myLastChar = c; }
+	virtual int GetLastChar() const { return myLastChar; }
 
 private:
-	char myLastChar;
+	int myLastChar;
 };
 
 // Hears the pointer in virtual-screen pixels and the buttons as single bits
@@ -118,8 +121,8 @@ public:
 	void SetCursor(int kind);
 	void GrabInput(bool grab);
 
-	void OnKeyDown(int key, char character);
-	void OnKeyUp(int key, char character);
+	void OnKeyDown(int key, int character);
+	void OnKeyUp(int key, int character);
 	void OnMouseMove(int x, int y, int dx, int dy);
 	void OnMouseButtonDown(int button);
 	void OnMouseButtonUp(int button);

@@ -8,9 +8,11 @@
 # must not take) leave the hill whole, as it still is after a test run (the
 # play button, then Escape). Ctrl+S asks for a name: over the dialog the
 # level's pencil gives way to the system's pointer; an empty name, one with
-# "/", ".." and one with a letter the keyboard cannot pass on ("Über") are
-# refused with the reason under the name input, and a plain name saves the
-# level. Snapshots of finished frames are kept as PNG pictures in the
+# "/" and ".." are refused with the reason under the name input. A letter
+# beyond A to Z goes as it is typed, with the reason at once: the
+# keyboard's own Ü, and the é of "Café" typed with the dead accent key;
+# the input shows "Caf", BackSpace takes its "f", and "Cafe" typed on saves
+# the level. Snapshots of finished frames are kept as PNG pictures in the
 # artefact folder and checked.
 #
 #   editor_details_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
@@ -33,8 +35,9 @@ on_exit() {
 
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
-saved="$HOME/Documents/Quillomat/My Levels/ramp.png"
-# A keyboard with letters beyond A to Z: its Ü comes as a key of its own.
+saved="$HOME/Documents/Quillomat/My Levels/Cafe.png"
+# A keyboard with letters beyond A to Z: its Ü comes as a key of its own,
+# its acute accent as a dead key before the letter.
 setxkbmap -layout de || fail "the display took no German layout"
 
 # Python's answer on two snapshots: the count of pixels of the rectangle
@@ -140,7 +143,6 @@ refusals=(
   "|0|Type a name for the level."
   "a/b|3|A name cannot hold / or \\."
   "..|2|A name cannot be . or .."
-  "Über|3|Accents do not fit: retype it."
 )
 refused=0
 for refusal in "${refusals[@]}"; do
@@ -158,8 +160,29 @@ for refusal in "${refusals[@]}"; do
 done
 [ -z "$(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)" ] || fail "a refused name saved a file: $(ls "$HOME/Documents/Quillomat/My Levels/")"
 
+# Letters the name cannot take: each goes as it is typed, and the reason
+# shows at once.
+refusal_of() { echo "CFileDialogWindow - the letter $1 is not taken: Accented letters do not fit."; }
+before="$(log_count "$(refusal_of U+00DC)")"
+hand_type "Ü"
+wait_more "$(refusal_of U+00DC)" "$before" || fail "the keyboard's Ü was not refused as it was typed"
+snapshot refused_letter
+before="$(log_count "$(refusal_of U+00E9)")"
+hand_type Caf
+hand_key dead_acute
+hand_key e
+wait_more "$(refusal_of U+00E9)" "$before" || fail "the é from the dead accent key was not refused as it was typed"
+snapshot refused_accent
+# The name input at (351, 528), 322 x 26; the reason under it at (351, 558).
+[ "$(ink_in refused_accent 351 558 337 21)" -gt 40 ] || fail "no reason under the name input"
+hand_key BackSpace
+snapshot accent_backspace
+caf="$(ink_in refused_accent 351 528 322 26)"
+ca="$(ink_in accent_backspace 351 528 322 26)"
+[ "$ca" -lt "$caf" ] || fail "BackSpace after the refused accent took no letter that the input shows: $caf ink pixels before, $ca after"
 gone="$(log_count "$menu_gone")"
-hand_type ramp
+hand_type fe
+snapshot name_typed
 hand_key Return
 wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"

@@ -87,9 +87,9 @@ protected:
 		Click( r.x + r.w / 2, r.y + r.h / 2 );
 	}
 
-	static void Press( int key, char character = 0 )
+	static void Press( int key, int character = 0 )
 	{
-		vorn::ui::CKeyboardEvent event( vorn::ui::EVENT_KEY_DOWN, key, character != 0 ? character : static_cast< char >( key < 128 ? key : 0 ) );
+		vorn::ui::CKeyboardEvent event( vorn::ui::EVENT_KEY_DOWN, key, character != 0 ? character : ( key < 128 ? key : 0 ) );
 		vorn::ui::SendToKeyboardFocus( &event );
 	}
 

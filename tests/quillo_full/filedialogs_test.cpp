@@ -278,29 +278,49 @@ TEST_F(InGameFileDialogsTest, ARefusedNameSaysWhyUnderTheInput)
 	EXPECT_EQ( std::vector< std::string >( 3, "" ), answers );
 }
 
-TEST_F(InGameFileDialogsTest, ALetterTheNameCannotTakeRefusesTheNameUntilItIsTypedAnew)
+// A letter beyond ASCII goes as it is typed, and the reason shows at once:
+// the input holds what it shows, BackSpace takes the letter before, and the
+// name shown is saved.
+TEST_F(InGameFileDialogsTest, ALetterTheNameCannotTakeIsRefusedAsItIsTyped)
 {
+	struct SCase
+	{
+		const char* what;
+		int key;
+		int character;
+		const char* code;
+	};
+	const SCase cases[] = {
+		{ "an accent composed with a dead key", 0, 0xE9, "U+00E9" },
+		{ "a letter with a key of its own", 252, 0xFC, "U+00FC" },
+		{ "a letter of another script", 0, 0x416, "U+0416" },
+	};
 	std::vector< std::string > answers;
-	dialogs->AskLevelToSave( folder, Into( answers ) );
-	// "Über": the international key comes without its character.
-	Press( 252 );
-	Type( "ber" );
-	EXPECT_EQ( "ber", Window()->GetNameInput()->GetText() );
-	EXPECT_EQ( Localize( "LOL_LEVEL_NAME_LETTERS" ), Window()->GetReason() ) << "said as the letter is lost";
-	Press( CTextInputWidget::KEY_RETURN );
-	ClickOn( Window()->GetAcceptButton() );
-	EXPECT_TRUE( dialogs->IsOpen() ) << "\"ber\" is not the name the player typed";
-	EXPECT_TRUE( answers.empty() );
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		dialogs->AskLevelToSave( folder, Into( answers ) );
+		Type( "Caf" );
+		vorn::test::CLogCapture log;
+		Press( c.key, c.character );
+		EXPECT_EQ( "Caf", Window()->GetNameInput()->GetText() );
+		EXPECT_EQ( "Caf", Window()->GetNameInput()->GetSprite()->GetText() );
+		const std::string reason = Localize( "LOL_LEVEL_NAME_LETTERS" );
+		EXPECT_EQ( reason, Window()->GetReason() ) << "said as the letter is typed";
+		EXPECT_TRUE( log.Contains( std::string( "CFileDialogWindow - the letter " ) + c.code + " is not taken: " + reason ) ) << log.Joined();
 
-	ClickOn( Window()->GetNameInput() );
-	Press( CTextInputWidget::KEY_END );
-	for( int i = 0; i < 3; ++i )
 		Press( CTextInputWidget::KEY_BACKSPACE );
-	EXPECT_EQ( "", Window()->GetReason() );
-	Type( "Uber" );
-	Press( CTextInputWidget::KEY_RETURN );
-	const std::vector< std::string > saved = { folder + "Uber.png" };
-	EXPECT_EQ( saved, answers );
+		EXPECT_EQ( "Ca", Window()->GetNameInput()->GetText() );
+		Type( "fe" );
+		// A dialog that took the name has closed: there is no button to click.
+		ASSERT_TRUE( dialogs->IsOpen() );
+		ClickOn( Window()->GetAcceptButton() );
+		EXPECT_FALSE( dialogs->IsOpen() );
+		ASSERT_FALSE( answers.empty() );
+		EXPECT_EQ( folder + "Cafe.png", answers.back() );
+		dialogs->Update();
+	}
+	EXPECT_EQ( 3u, answers.size() );
 }
 
 TEST_F(InGameFileDialogsTest, TheDialogsShowTheSystemPointerAndGiveThePencilBackWithItsColour)

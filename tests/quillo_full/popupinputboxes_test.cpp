@@ -175,10 +175,10 @@ protected:
 
 	// Keys reach the widget that has the keyboard focus, as the ui task
 	// sends them; the test names the input it means to type into.
-	static void Press( vorn::ui::CWidget* focused, int key, char character = 0 )
+	static void Press( vorn::ui::CWidget* focused, int key, int character = 0 )
 	{
 		EXPECT_EQ( focused, vorn::ui::GetFocusedWidget() ) << "a key for an input without the focus";
-		vorn::ui::CKeyboardEvent event( vorn::ui::EVENT_KEY_DOWN, key, character != 0 ? character : static_cast< char >( key < 128 ? key : 0 ) );
+		vorn::ui::CKeyboardEvent event( vorn::ui::EVENT_KEY_DOWN, key, character != 0 ? character : ( key < 128 ? key : 0 ) );
 		vorn::ui::SendToKeyboardFocus( &event );
 	}
 
@@ -652,6 +652,38 @@ TEST_F( InputBoxTest, UploadBoxUploadsFromNameTagsAndButtonButNotFromTheDescript
 	Press( box->GetTagsInput(), CTextInputWidget::KEY_ESCAPE );
 	EXPECT_TRUE( box->IsDone() );
 	EXPECT_TRUE( theLines.empty() );
+}
+
+// "Café" typed into every input of the login, registration and upload
+// boxes, the accent with a dead key: each holds and shows "Caf" and then
+// the "e" typed after it, a password field as many stars as it holds.
+TEST_F( InputBoxTest, EveryInputHoldsOnlyTheLettersItShows )
+{
+	const auto typeInto = []( const std::vector< CTextInputWidget* >& inputs ) {
+		for( size_t i = 0; i < inputs.size(); ++i )
+		{
+			SCOPED_TRACE( "input " + std::to_string( i ) );
+			CTextInputWidget* input = inputs[ i ];
+			Type( input, "Caf" );
+			Press( input, 0, 0xE9 );
+			Type( input, "e" );
+			EXPECT_EQ( "Cafe", input->GetText() );
+			EXPECT_EQ( input->GetPasswordMode() ? "****" : "Cafe", TextOf( input ) );
+			Press( input, CTextInputWidget::KEY_TAB );
+		}
+	};
+	{
+		std::unique_ptr< CLoginBox > box( Shown( new CLoginBox( Desktop() ) ) );
+		typeInto( { box->GetEmailInput(), box->GetPasswordInput() } );
+	}
+	{
+		std::unique_ptr< CRegisterBox > box( Shown( new CRegisterBox( Desktop(), Position( 265, 250 ), false ) ) );
+		typeInto( { box->GetEmailInput(), box->GetUserNameInput(), box->GetPasswordInput(), box->GetRepeatInput() } );
+	}
+	{
+		std::unique_ptr< CUpload > box( Shown( new CUpload( Desktop(), "levels/mine.png" ) ) );
+		typeInto( { box->GetNameInput(), box->GetDescriptionInput(), box->GetTagsInput() } );
+	}
 }
 
 // --- options ----------------------------------------------------------------

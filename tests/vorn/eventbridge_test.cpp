@@ -32,7 +32,7 @@ class CKeyRecorder : public IKeyboardListener
 {
 public:
 	explicit CKeyRecorder(std::string name) : myName( std::move( name ) ) {}
-	void SetLastChar(char c) override { IKeyboardListener::SetLastChar( c ); Record( myName, std::string( "char " ) + ( c ? c : '0' ) ); }
+	void SetLastChar(int c) override { IKeyboardListener::SetLastChar( c ); Record( myName, "char " + std::to_string( c ) ); }
 	void OnKeyDown(int key) override { Record( myName, "down " + std::to_string( key ) ); }
 	void OnKeyUp(int key) override { Record( myName, "up " + std::to_string( key ) ); }
 
@@ -134,7 +134,7 @@ TEST_F(EventBridgeTest, KeyboardListenersRunInAddressOrderEachWithItsCharacterFi
 
 	bridge->OnKeyDown( 97, 'a' );
 	bridge->OnKeyUp( 273, 0 );
-	EXPECT_EQ( Expect( { "low:char a", "low:down 97", "high:char a", "high:down 97",
+	EXPECT_EQ( Expect( { "low:char 97", "low:down 97", "high:char 97", "high:down 97",
 		"low:char 0", "low:up 273", "high:char 0", "high:up 273" } ), calls );
 	EXPECT_EQ( 0, pair[ 0 ].GetLastChar() );
 }
@@ -150,6 +150,9 @@ TEST_F(EventBridgeTest, LastCharacterIsKeptByTheDefaultListener)
 	bridge->AddKeyboardListener( &plain );
 	bridge->OnKeyDown( 120, 'x' );
 	EXPECT_EQ( 'x', plain.GetLastChar() );
+	// An accent composed with a dead key: no key, a letter beyond ASCII.
+	bridge->OnKeyDown( 0, 0xE9 );
+	EXPECT_EQ( 0xE9, plain.GetLastChar() );
 }
 
 TEST_F(EventBridgeTest, MouseMoveGivesPositionThenMotionToEachListener)

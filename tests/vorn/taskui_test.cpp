@@ -30,7 +30,7 @@ public:
 		ui::CMouseEvent* mouse = static_cast< ui::CMouseEvent* >( event );
 		pointer.push_back( Pointer{ mouse->type, mouse->x, mouse->y, mouse->buttons } );
 	}
-	struct Key { int kind; int key; char character; };
+	struct Key { int kind; int key; int character; };
 	struct Pointer { int kind; int x; int y; int buttons; };
 	std::vector< Key > keys;
 	std::vector< Pointer > pointer;
@@ -96,13 +96,22 @@ TEST_F(UiTaskTest, PressesCarryTheLastPositionAndTheMaskFollowsTheButtons)
 
 TEST_F(UiTaskTest, KeysReachTheFocusedWidgetWithTheirCharacter)
 {
+	// A letter beyond ASCII keeps its code point: an accent composed with a
+	// dead key comes without a key of its own, a key of its own may carry
+	// one too.
+	struct { int key; int character; } cases[] = { { 'a', 'A' }, { 0, 0xE9 }, { 252, 0xFC }, { 0, 0x416 } };
 	FocusProbe();
-	CEventBridge::GetSingleton()->OnKeyDown( 'a', 'A' );
-	CEventBridge::GetSingleton()->OnKeyUp( 'a', 'A' );
-	ASSERT_EQ( 2u, probe->keys.size() );
-	EXPECT_EQ( ui::EVENT_KEY_DOWN, probe->keys[ 0 ].kind );
-	EXPECT_EQ( 'A', probe->keys[ 0 ].character );
-	EXPECT_EQ( ui::EVENT_KEY_UP, probe->keys[ 1 ].kind );
+	for( const auto& c : cases )
+	{
+		probe->keys.clear();
+		CEventBridge::GetSingleton()->OnKeyDown( c.key, c.character );
+		CEventBridge::GetSingleton()->OnKeyUp( c.key, c.character );
+		ASSERT_EQ( 2u, probe->keys.size() ) << c.character;
+		EXPECT_EQ( ui::EVENT_KEY_DOWN, probe->keys[ 0 ].kind );
+		EXPECT_EQ( c.key, probe->keys[ 0 ].key );
+		EXPECT_EQ( c.character, probe->keys[ 0 ].character );
+		EXPECT_EQ( ui::EVENT_KEY_UP, probe->keys[ 1 ].kind );
+	}
 }
 
 // Counts the times its binding runs.
@@ -234,6 +243,21 @@ TEST_F(UiTaskTest, HeldKeyRepeatsThroughTheTaskUpdate)
 	}
 	EXPECT_GE( probe->keys.size(), 10u );
 	EXPECT_LE( probe->keys.size(), 20u );
+}
+
+// A character composed from several keys comes as a press of key 0 that no
+// release follows: it is typed once, never repeated.
+TEST_F(UiTaskTest, AComposedCharacterIsTypedOnce)
+{
+	FocusProbe();
+	CEventBridge::GetSingleton()->OnKeyDown( 0, 0xE9 );
+	ASSERT_EQ( 1u, probe->keys.size() );
+	for( int frame = 0; frame < 60; ++frame )
+	{
+		Advance( 16 );
+		task->Update();
+	}
+	EXPECT_EQ( 1u, probe->keys.size() );
 }
 
 // A key held when the window loses the focus sends its release elsewhere;

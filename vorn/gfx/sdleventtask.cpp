@@ -77,9 +77,10 @@ int CSdlEventTask::ButtonBit(int sdlButton)
 	}
 }
 
-char CSdlEventTask::KeyCharacter(unsigned int unicode)
+int CSdlEventTask::KeyCharacter(unsigned int unicode)
 {
-	return ( unicode >= 1 && unicode <= 127 ) ? static_cast< char >( unicode ) : 0;
+	const bool surrogate = unicode >= 0xD800 && unicode <= 0xDFFF;
+	return ( unicode <= 0xFFFF && !surrogate ) ? static_cast< int >( unicode ) : 0;
 }
 
 void CSdlEventTask::Update()

@@ -54,8 +54,12 @@ public:
 	// SDL's button number as the bridge's bit: 1 left, 2 middle, 4 right,
 	// 8 wheel up, 16 wheel down, 0 for others.
 	static int ButtonBit(int sdlButton);
-	// The key event's character when it is plain ASCII (1 to 127), else 0.
-	static char KeyCharacter(unsigned int unicode);
+	// The character a key event typed, as its Unicode code point: SDL's
+	// 16-bit value, letters beyond ASCII included, since an accent typed
+	// with a dead key, a compose key or an input method comes only this way.
+	// 0 when the key typed none, and for half of a surrogate pair, which is
+	// no character on its own.
+	static int KeyCharacter(unsigned int unicode);
 
 protected:
 	// A pointer position and a pointer motion, from window pixels to the

@@ -54,13 +54,16 @@ public:
 	IMouse* mouse;
 };
 
+// A key pressed or released. The character is what the key typed, as a
+// Unicode code point, 0 for none; key 0 brings a character composed from
+// several keys (an accent typed with a dead key, an input method's letter).
 class CKeyboardEvent : public IEvent
 {
 public:
-	CKeyboardEvent(int kind, int key_, char character_) : IEvent( kind ), key( key_ ), character( character_ ) {}
+	CKeyboardEvent(int kind, int key_, int character_) : IEvent( kind ), key( key_ ), character( character_ ) {}
 
 	int key;
-	char character;
+	int character;
 };
 
 class CFocusEvent : public IEvent

@@ -26,9 +26,9 @@ CKeyRepeatState::~CKeyRepeatState()
 	}
 }
 
-void CKeyRepeatState::KeyDown(int key, char character)
+void CKeyRepeatState::KeyDown(int key, int character)
 {
-	if( key < 0 || key >= KEY_COUNT )
+	if( !IsRepeatable( key ) )
 		return;
 	if( myHeld[ key ] == nullptr )
 		myHeld[ key ] = new SHeldKey;
@@ -39,7 +39,7 @@ void CKeyRepeatState::KeyDown(int key, char character)
 
 void CKeyRepeatState::KeyUp(int key)
 {
-	if( key < 0 || key >= KEY_COUNT )
+	if( !IsRepeatable( key ) )
 		return;
 	delete myHeld[ key ];
 	myHeld[ key ] = nullptr;

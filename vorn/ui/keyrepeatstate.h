@@ -21,8 +21,10 @@ public:
 	CKeyRepeatState();
 	~CKeyRepeatState();
 
-	// Key codes outside 0..323 change nothing.
-	void KeyDown(int key, char character);
+	// Key codes outside 1..323 change nothing. Key 0 brings a character
+	// composed from several keys, whose release never comes: held, it would
+	// repeat for ever.
+	void KeyDown(int key, int character);
 	void KeyUp(int key);
 	// Sends the due repeats straight to the keyboard receiver.
 	void Repeat();
@@ -31,7 +33,7 @@ public:
 	// down and their releases will come.
 	void Clear();
 
-	bool IsHeld(int key) const { return key >= 0 && key < KEY_COUNT && myHeld[ key ] != nullptr; }
+	bool IsHeld(int key) const { return IsRepeatable( key ) && myHeld[ key ] != nullptr; }
 	int GetHeldCount() const { return myHeldCount; }
 
 	bool keepChildrenInside;
@@ -40,8 +42,10 @@ private:
 	struct SHeldKey
 	{
 		int pressTime;
-		char character;
+		int character;
 	};
+
+	static bool IsRepeatable(int key) { return key > 0 && key < KEY_COUNT; }
 
 	CKeyRepeatState(const CKeyRepeatState&) = delete;
 	CKeyRepeatState& operator=(const CKeyRepeatState&) = delete;

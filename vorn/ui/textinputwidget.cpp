@@ -275,15 +275,31 @@ void CTextInputWidget::OnKeyboardEvent(IEvent* event)
 	case KEY_HOME: myOnHome.Emit(); break;
 	case KEY_END: myOnEnd.Emit(); break;
 	default:
-	{
-		// Control characters come with Ctrl+letter (Ctrl+V, the paste key,
-		// brings 22) and with the keypad's enter; they are not text.
-		const unsigned char character = static_cast< unsigned char >( key->character );
-		if( character >= 32 && character != 127 )
-			InsertChar( character );
+		TypeCharacter( key->character );
 		break;
 	}
+}
+
+void CTextInputWidget::TypeCharacter(int character)
+{
+	if( TakesCharacter( character ) )
+	{
+		InsertChar( character );
+		return;
 	}
+	// Control characters come with Ctrl+letter (Ctrl+V, the paste key,
+	// brings 22), with the keypad's enter and with Delete; they are not
+	// text, and pass unsaid.
+	if( character < 32 || ( character >= 127 && character < 160 ) )
+		return;
+	// A letter the input cannot hold goes at once: kept, it would be a part
+	// of the text that the player cannot see nor erase.
+	myOnCharacterRefused.Emit( character );
+}
+
+bool CTextInputWidget::TakesCharacter(int character)
+{
+	return character >= 32 && character <= 126;
 }
 
 void CTextInputWidget::OnFocusEvent(IEvent* event)

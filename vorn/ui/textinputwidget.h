@@ -14,6 +14,11 @@ namespace ui {
 // signals; the widget connects its own editing operations to most of them
 // and leaves return, tab and escape (and up and down when single-line) to
 // its owner.
+//
+// The text is 8-bit and the fonts draw the printable ASCII characters
+// alone, so the input holds only those: a typed letter beyond them (an
+// accented one, say) is refused as it comes, and its owner may tell the
+// player why through myOnCharacterRefused.
 class CTextInputWidget : public CWidget
 {
 public:
@@ -57,6 +62,12 @@ public:
 	virtual void SetCursorAt(const CPoint& point);
 	virtual void StoreText(const std::string& text);
 
+	// What a key typed: inserted when the input takes it, else refused.
+	void TypeCharacter(int character);
+	// Whether the input can hold and show the character (a Unicode code
+	// point): the printable ASCII characters, 32 to 126.
+	static bool TakesCharacter(int character);
+
 	std::string GetDisplayText(const std::string& text) const;
 	void SetPasswordMode(bool on) { myPasswordMode = on; }
 	bool GetPasswordMode() const { return myPasswordMode; }
@@ -75,6 +86,9 @@ public:
 	CSignal myOnHome;
 	CSignal myOnEnd;
 	CSignal myOnEscape;
+	// A typed letter that the input cannot take, with its code point as an
+	// int; control characters are not letters and go unsaid.
+	CSignal myOnCharacterRefused;
 
 protected:
 	void ConnectDefaultKeys(bool singleLine);

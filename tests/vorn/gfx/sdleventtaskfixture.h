@@ -130,9 +130,13 @@ void ExpectButtonBitsAndKeyCharacters()
 	for( const auto& b : buttons )
 		EXPECT_EQ( b[ 1 ], TTask::ButtonBit( b[ 0 ] ) ) << b[ 0 ];
 
-	const unsigned int characters[][ 2 ] = { { 0, 0 }, { 1, 1 }, { 97, 'a' }, { 127, 127 }, { 128, 0 }, { 0x263A, 0 } };
+	// Letters beyond ASCII keep their code points; half of a surrogate pair
+	// is no character.
+	const unsigned int characters[][ 2 ] = { { 0, 0 }, { 1, 1 }, { 97, 'a' }, { 127, 127 }, { 128, 128 }, { 0xE9, 0xE9 },
+											 { 0x416, 0x416 }, { 0x263A, 0x263A }, { 0xD7FF, 0xD7FF }, { 0xD800, 0 }, { 0xDFFF, 0 },
+											 { 0xE000, 0xE000 }, { 0xFFFF, 0xFFFF }, { 0x10000, 0 } };
 	for( const auto& c : characters )
-		EXPECT_EQ( static_cast< char >( c[ 1 ] ), TTask::KeyCharacter( c[ 0 ] ) ) << c[ 0 ];
+		EXPECT_EQ( static_cast< int >( c[ 1 ] ), TTask::KeyCharacter( c[ 0 ] ) ) << c[ 0 ];
 }
 
 } // namespace test

@@ -394,6 +394,10 @@ TEST_F(DesktopTest, KeyCodesOutsideTheTableChangeNothing)
 	keys.KeyDown( -1, 'x' );
 	keys.KeyDown( 324, 'x' );
 	keys.KeyUp( 400 );
+	// Key 0 brings a character composed from several keys; no release of
+	// it comes, so it is never held.
+	keys.KeyDown( 0, 0xE9 );
+	EXPECT_FALSE( keys.IsHeld( 0 ) );
 	EXPECT_EQ( 0, keys.GetHeldCount() );
 	keys.KeyUp( 10 );
 	EXPECT_EQ( -1, keys.GetHeldCount() );

@@ -22,8 +22,10 @@ class CKeyListener : public CSlotTarget
 public:
 	void Enter() { ++enters; }
 	void Up() { ++ups; }
+	void Refused(int character) { refused.push_back( character ); }
 	int enters = 0;
 	int ups = 0;
+	std::vector< int > refused;
 };
 
 class TextInputTest : public CUiTest
@@ -37,6 +39,7 @@ protected:
 		input = MakeInput( true );
 		input->myOnEnter.Connect( new CSlotConnection( &listener, &CKeyListener::Enter ) );
 		input->myOnUp.Connect( new CSlotConnection( &listener, &CKeyListener::Up ) );
+		input->myOnCharacterRefused.Connect( new CSlotConnection( &listener, &CKeyListener::Refused ) );
 	}
 
 	CTextInputWidget* MakeInput(bool singleLine)
@@ -103,27 +106,50 @@ TEST_F(TextInputTest, EditingKeys)
 }
 
 // Keys held with Ctrl bring control characters (Ctrl+V, the paste key,
-// brings 22), the keypad's enter a carriage return: none of them is text.
+// brings 22), the keypad's enter a carriage return: none of them is text,
+// and none is a letter to refuse. A letter beyond ASCII, which the fonts
+// cannot draw, is refused.
 TEST_F(TextInputTest, OnlyPrintableCharactersAreTyped)
 {
 	Focus();
-	struct { int key; char character; const char* text; } cases[] = {
-		{ 'v', '\x16', "" },
-		{ 'a', '\x01', "" },
-		{ 271, '\r', "" },
-		{ 'x', '\x7f', "" },
-		{ 308, 0, "" },
-		{ 'a', 'A', "A" },
-		{ ' ', ' ', " " },
-		{ '`', '~', "~" },
-		{ 160, '\xe9', "\xe9" },
+	struct { int key; int character; const char* text; bool refused; } cases[] = {
+		{ 'v', 0x16, "", false },
+		{ 'a', 0x01, "", false },
+		{ 271, '\r', "", false },
+		{ 'x', 0x7f, "", false },
+		{ 0, 0x85, "", false },
+		{ 308, 0, "", false },
+		{ 'a', 'A', "A", false },
+		{ ' ', ' ', " ", false },
+		{ '`', '~', "~", false },
+		{ 160, 0xE9, "", true },
+		{ 0, 0xA0, "", true },
+		{ 0, 0x416, "", true },
 	};
 	for( const auto& c : cases )
 	{
 		input->SetText( "" );
+		listener.refused.clear();
 		Key( desktop, EVENT_KEY_DOWN, c.key, c.character );
-		EXPECT_EQ( c.text, input->GetText() ) << c.key << " " << static_cast< int >( static_cast< unsigned char >( c.character ) );
+		EXPECT_EQ( c.text, input->GetText() ) << c.key << " " << c.character;
+		EXPECT_EQ( c.refused ? std::vector< int >{ c.character } : std::vector< int >(), listener.refused ) << c.key << " " << c.character;
 	}
+}
+
+// "café" typed with a dead key for the accent: the input holds and shows
+// "caf", and BackSpace takes the "f".
+TEST_F(TextInputTest, ARefusedLetterLeavesNothingHiddenInTheText)
+{
+	Focus();
+	Type( "caf" );
+	Key( desktop, EVENT_KEY_DOWN, 0, 0xE9 );
+	EXPECT_EQ( "caf", input->GetText() );
+	EXPECT_EQ( "caf", text->GetText() );
+	EXPECT_EQ( 3, input->GetCursor() );
+	EXPECT_EQ( std::vector< int >{ 0xE9 }, listener.refused );
+	Press( CTextInputWidget::KEY_BACKSPACE );
+	EXPECT_EQ( "ca", input->GetText() );
+	EXPECT_EQ( "ca", text->GetText() );
 }
 
 TEST_F(TextInputTest, SetTextClampsTheCursorOnlyWhenShorter)

@@ -81,7 +81,7 @@ protected:
 		target->OnEvent( &event );
 	}
 
-	static void Key(ui::IEventBase* target, int kind, int key, char character)
+	static void Key(ui::IEventBase* target, int kind, int key, int character)
 	{
 		ui::CKeyboardEvent event( kind, key, character );
 		target->OnEvent( &event );

@@ -45,6 +45,8 @@ TEST_F(EventTaskD3DTest, EventsReachTheBridge)
 	CHeardListener listener;
 	task.HandleEvent( KeyEvent( SDL_KEYDOWN, SDLK_a, 97 ) );
 	task.HandleEvent( KeyEvent( SDL_KEYUP, SDLK_a, 200 ) );
+	// An accent composed with a dead key comes without a key.
+	task.HandleEvent( KeyEvent( SDL_KEYDOWN, SDLK_UNKNOWN, 0xE9 ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELDOWN ) );
 	task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, 7 ) );
@@ -54,7 +56,7 @@ TEST_F(EventTaskD3DTest, EventsReachTheBridge)
 	SDL_Event other = {};
 	other.type = SDL_JOYAXISMOTION;
 	task.HandleEvent( other );
-	EXPECT_EQ( ( Texts{ "down 97 97", "up 97 0", "press 4", "release 16", "press 0", "resize 800x600", "blur" } ), heard );
+	EXPECT_EQ( ( Texts{ "down 97 97", "up 97 200", "down 0 233", "press 4", "release 16", "press 0", "resize 800x600", "blur" } ), heard );
 	EXPECT_FALSE( task.HasFocus() );
 
 	CKernel* kernel = CKernel::GetSingleton();

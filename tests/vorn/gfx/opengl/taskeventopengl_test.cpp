@@ -42,6 +42,8 @@ TEST_F(EventTaskTest, KeysButtonsAndResizesReachTheBridge)
 	CHeardListener listener;
 	task.HandleEvent( KeyEvent( SDL_KEYDOWN, SDLK_a, 97 ) );
 	task.HandleEvent( KeyEvent( SDL_KEYUP, SDLK_a, 200 ) );
+	// An accent composed with a dead key comes without a key.
+	task.HandleEvent( KeyEvent( SDL_KEYDOWN, SDLK_UNKNOWN, 0xE9 ) );
 	for( Uint8 button = 1; button <= 5; ++button )
 	{
 		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, button ) );
@@ -49,7 +51,7 @@ TEST_F(EventTaskTest, KeysButtonsAndResizesReachTheBridge)
 	}
 	task.HandleEvent( ResizeEvent( 800, 600 ) );
 
-	EXPECT_EQ( ( std::vector< std::string >{ "down 97 97", "up 97 0",
+	EXPECT_EQ( ( std::vector< std::string >{ "down 97 97", "up 97 200", "down 0 233",
 		"press 1", "release 1", "press 2", "release 2", "press 4", "release 4", "press 8", "release 8", "press 16", "release 16",
 		"resize 800x600" } ), heard );
 }
