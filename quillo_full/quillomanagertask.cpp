@@ -1,5 +1,6 @@
 #include "quillo_full/quillomanagertask.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -97,10 +98,42 @@ int PictureFileKind( const std::string& path )
 	return 0;
 }
 
-// The files of the player's whose loss shows at once: the progress, the
-// solutions and the settings.
-const char* const FILES_TOLD_WHEN_KEPT_ASIDE[] = { PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE, GAME_OPTIONS_FILE,
-	GAMEPLAY_OPTIONS_FILE, DEBUG_OPTIONS_FILE };
+// The folder that holds both folders: the longest run of whole folder
+// names they begin with.
+std::string CommonFolder( const std::string& a, const std::string& b )
+{
+	std::string::size_type same = 0;
+	while( same < a.size() && same < b.size() && a[ same ] == b[ same ] )
+		++same;
+	if( same == a.size() && ( same == b.size() || b[ same ] == '/' ) )
+		return a;
+	if( same == b.size() && a[ same ] == '/' )
+		return b;
+	const std::string::size_type slash = same == 0 ? std::string::npos : a.rfind( '/', same - 1 );
+	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
+}
+
+// The words of each kind told once, in the box's order, as a list:
+// "progress", "progress and settings", "progress, solutions and settings".
+std::string KeptAsideWords( std::vector< int > orders )
+{
+	std::sort( orders.begin(), orders.end() );
+	std::vector< std::string > words;
+	for( int order : orders )
+	{
+		const std::string word = Localize( KeptAsideWordsOf( order ) );
+		if( words.empty() || words.back() != word )
+			words.push_back( word );
+	}
+	std::string list;
+	for( std::size_t i = 0; i < words.size(); ++i )
+	{
+		if( i > 0 )
+			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
+		list += words[ i ];
+	}
+	return list;
+}
 
 // Why saving the player's files failed, as the player is told, by kind.
 const char* SaveFaultText( int fault )
@@ -253,10 +286,11 @@ void CQuilloManagerTask::Update()
 	// first menu reads. A second copy of the game has read nothing of the
 	// player's to tell of.
 	if( !myKeptFilesTold && !myEndsWithItsBox && CQuilloLevelList::HasSingleton() )
-	{
 		myKeptFilesTold = true;
+	// Files read later (the map's drawings, the account) are told as they
+	// are found.
+	if( myKeptFilesTold )
 		TellFilesKeptAside();
-	}
 	TellSaveFaults();
 	if( myPopUpHandler )
 	{
@@ -292,30 +326,35 @@ void CQuilloManagerTask::TellSaveFaults()
 void CQuilloManagerTask::TellFilesKeptAside()
 {
 	// A player whose progress could not be read would otherwise find the
-	// game started over without a word. The file goes aside under this name
-	// when the game first saves over it. The box has room for the names
-	// alone, under a title that says what they are; the log has the
-	// folders.
+	// game started over without a word. Each file goes aside under its kept
+	// name when the game first saves over it; the box says what the files
+	// held and where they lie, the log names each.
+	const std::vector< std::string > noted = vorn::damagedfiles::TakeUntold();
+	if( noted.empty() )
+		return;
 	std::string paths;
-	std::vector< std::string > names;
-	for( const char* file : FILES_TOLD_WHEN_KEPT_ASIDE )
+	std::vector< int > orders;
+	std::string folder;
+	int files = 0;
+	for( const std::string& path : noted )
 	{
-		const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
-		if( !vorn::damagedfiles::IsNoted( path ) )
+		const int order = KeptAsideOrder( path );
+		if( order < 0 )
 			continue;
+		++files;
 		const std::string kept = vorn::damagedfiles::KeptName( path );
 		paths += " " + kept;
-		names.push_back( vorn::CFileSystemUtils::GetFileName( kept ) );
+		orders.push_back( order );
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( kept );
+		folder = files == 1 ? keptIn : CommonFolder( folder, keptIn );
 	}
-	if( names.empty() )
+	if( orders.empty() )
 		return;
-	// Two names fill the box's two lines; past them the first stands for
-	// the rest, which the log names.
-	const std::string shown = names.size() == 1 ? names[ 0 ]
-		: names.size() == 2 ? names[ 0 ] + ", " + names[ 1 ]
-		: names[ 0 ] + " " + Localize( "LOL_FILES_KEPT_ASIDE_MORE" );
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
-	OpenPopUp( POPUP_MESSAGEBOX, { shown, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
+	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( folder, '?' ),
+		vorn::ReplaceString( "[WHAT]", KeptAsideWords( orders ),
+			Localize( files == 1 ? "LOL_FILES_KEPT_ASIDE_ONE" : "LOL_FILES_KEPT_ASIDE_MANY" ) ) );
+	OpenPopUp( POPUP_MESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()
@@ -453,8 +492,8 @@ void CQuilloManagerTask::OnFileDropped( const std::string& path )
 {
 	int kind = GetDroppedFileKind( path );
 	vorn::CLog::GetSingleton()->Debug() << "Drag-n-dropped: " << path << ", " << kind << std::endl;
-	// A solution cut off inside its level would replay half a level.
-	if( kind == 2 && !IsSolutionLevelWhole( path ) )
+	// A solution cut off would replay half a level, or half its actions.
+	if( kind == 2 && !IsSolutionWhole( path ) )
 		kind = 0;
 	if( kind == 1 || kind == 2 )
 	{
