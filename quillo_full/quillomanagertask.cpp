@@ -1,6 +1,7 @@
 #include "quillo_full/quillomanagertask.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -113,11 +114,22 @@ std::string CommonFolder( const std::string& a, const std::string& b )
 	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
 }
 
+// The folder as the player knows it: the home folder as "~", so that the
+// name fits on a line of the box.
+std::string FolderForThePlayer( const std::string& folder )
+{
+	const char* home = std::getenv( "HOME" );
+	const std::string prefix = home && *home ? std::string( home ) : std::string();
+	if( prefix.empty() || prefix == "/" || folder.compare( 0, prefix.size(), prefix ) != 0
+		|| ( folder.size() > prefix.size() && folder[ prefix.size() ] != '/' ) )
+		return folder;
+	return "~" + folder.substr( prefix.size() );
+}
+
 // The words of each kind told once, in the box's order, as a list:
 // "progress", "progress and settings", "progress, solutions and settings".
-std::string KeptAsideWords( std::vector< int > orders )
+std::string KeptAsideWords( const std::vector< int >& orders )
 {
-	std::sort( orders.begin(), orders.end() );
 	std::vector< std::string > words;
 	for( int order : orders )
 	{
@@ -332,29 +344,33 @@ void CQuilloManagerTask::TellFilesKeptAside()
 	const std::vector< std::string > noted = vorn::damagedfiles::TakeUntold();
 	if( noted.empty() )
 		return;
-	std::string paths;
-	std::vector< int > orders;
-	std::string folder;
-	int files = 0;
+	// In the box's order, whatever order the readers came in.
+	std::vector< std::pair< int, std::string > > told;
 	for( const std::string& path : noted )
 	{
 		const int order = KeptAsideOrder( path );
-		if( order < 0 )
-			continue;
-		++files;
-		const std::string kept = vorn::damagedfiles::KeptName( path );
-		paths += " " + kept;
-		orders.push_back( order );
-		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( kept );
-		folder = files == 1 ? keptIn : CommonFolder( folder, keptIn );
+		if( order >= 0 )
+			told.push_back( std::make_pair( order, vorn::damagedfiles::KeptName( path ) ) );
 	}
-	if( orders.empty() )
+	if( told.empty() )
 		return;
+	std::stable_sort( told.begin(), told.end(),
+		[]( const std::pair< int, std::string >& a, const std::pair< int, std::string >& b ) { return a.first < b.first; } );
+	std::string paths;
+	std::vector< int > orders;
+	std::string folder;
+	for( const std::pair< int, std::string >& file : told )
+	{
+		paths += " " + file.second;
+		orders.push_back( file.first );
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( file.second );
+		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
+	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
-	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( folder, '?' ),
+	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
 		vorn::ReplaceString( "[WHAT]", KeptAsideWords( orders ),
-			Localize( files == 1 ? "LOL_FILES_KEPT_ASIDE_ONE" : "LOL_FILES_KEPT_ASIDE_MANY" ) ) );
-	OpenPopUp( POPUP_MESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
+			Localize( told.size() == 1 ? "LOL_FILES_KEPT_ASIDE_ONE" : "LOL_FILES_KEPT_ASIDE_MANY" ) ) );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

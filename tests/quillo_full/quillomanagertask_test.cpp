@@ -14,6 +14,7 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/playerfilekinds.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
 #include "quillo_full/utils/quillolevellist.h"
@@ -102,12 +103,16 @@ const CPopUpKindRegistration ourStillKind( 91, []( const std::vector< std::strin
 	return new CStillWindow;
 } );
 
-// The message box of this test program: it notes what it was asked to say.
 std::vector< std::vector< std::string > > theMessages;
-const CPopUpKindRegistration ourMessageKind( POPUP_MESSAGEBOX, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
+// The message box of this test program, short or long: it notes what it
+// was asked to say.
+IPopUpWindow* NoteMessage( const std::vector< std::string >& texts )
+{
 	theMessages.push_back( texts );
 	return new CStillWindow;
-} );
+}
+const CPopUpKindRegistration ourMessageKind( POPUP_MESSAGEBOX, &NoteMessage );
+const CPopUpKindRegistration ourLongMessageKind( POPUP_LONGMESSAGEBOX, &NoteMessage );
 
 class ManagerTest : public vorn::test::CUiTest
 {
@@ -549,7 +554,11 @@ private:
 TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
 {
 	const CEnglishTexts english;
-	const std::string data = vorn::CFileSystemUtils::GetAppDataPath( "data" );
+	// The box names the folder from the home folder on, which fits a line.
+	const std::string home = std::getenv( "HOME" );
+	const std::string full = vorn::CFileSystemUtils::GetAppDataPath( "data" );
+	ASSERT_EQ( 0u, full.find( home + "/" ) );
+	const std::string data = "~" + full.substr( home.size() );
 	const std::string top = vorn::CFileSystemUtils::GetDirectory( data );
 	const std::string one = "could not be read; the game starts anew. The file is kept in ";
 	const std::string many = "could not be read; the game starts them anew. The files are kept in ";
@@ -617,8 +626,12 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
 			EXPECT_EQ( c.shown, theMessages[ 0 ][ 0 ] );
 			EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
 			EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE" ), theMessages[ 0 ][ 2 ] );
+			// The log names them in the box's order, whatever order they
+			// were read in.
+			std::vector< std::string > kept( paths );
+			std::sort( kept.begin(), kept.end(), []( const std::string& a, const std::string& b ) { return KeptAsideOrder( a ) < KeptAsideOrder( b ); } );
 			std::string told = "CQuilloManagerTask - the player is told of the files kept aside:";
-			for( const std::string& path : paths )
+			for( const std::string& path : kept )
 				told += " " + path + ".damaged";
 			EXPECT_TRUE( log.Contains( told ) ) << log.Joined();
 		}
