@@ -23,6 +23,10 @@ vorn_test(quillo_gameflow_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomanagertask_test.cpp
   DEPS quillo_gameflow
 )
+if(TARGET quillo_gameflow_test)
+  # The boxes' texts are read from the repository's locales.
+  target_compile_definitions(quillo_gameflow_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 
 # The web interface against the tests' own service on a loopback port.
 vorn_test(quillo_webinterface_test

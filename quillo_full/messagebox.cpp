@@ -23,14 +23,24 @@ vorn::ui::CWidget* Desktop()
 
 // Text, command, then the title ("Error:" without one), the link and the
 // button's text; fewer than two texts make no box.
-IPopUpWindow* MakeMessageBox( const std::vector< std::string >& texts )
+IPopUpWindow* MakeAnyMessageBox( const std::vector< std::string >& texts, bool isLong )
 {
 	if( texts.size() < 2 )
 		return nullptr;
 	const std::string title = texts.size() >= 3 ? texts[ 2 ] : std::string( "Error:" );
 	const std::string link = texts.size() >= 4 ? texts[ 3 ] : std::string();
 	const std::string button = texts.size() >= 5 ? texts[ 4 ] : std::string();
-	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, link, button );
+	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, link, button, isLong );
+}
+
+IPopUpWindow* MakeMessageBox( const std::vector< std::string >& texts )
+{
+	return MakeAnyMessageBox( texts, false );
+}
+
+IPopUpWindow* MakeLongMessageBox( const std::vector< std::string >& texts )
+{
+	return MakeAnyMessageBox( texts, true );
 }
 
 // The play time of the game in progress.
@@ -42,21 +52,29 @@ IPopUpWindow* MakeTimePlayedBox( const std::vector< std::string >& )
 }
 
 const CPopUpKindRegistration theMessageBoxKind( POPUP_MESSAGEBOX, &MakeMessageBox );
+const CPopUpKindRegistration theLongMessageBoxKind( POPUP_LONGMESSAGEBOX, &MakeLongMessageBox );
+
+// The long box's text and button lie this much lower, on a card this much
+// taller, which stands this much higher on the screen.
+const int LONG_EXTRA = 60;
 const CPopUpKindRegistration theTimePlayedKind( POPUP_TIMEPLAYED, &MakeTimePlayedBox );
 
 } // namespace
 
 CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
-	const std::string& title, const std::string& link, const std::string& buttonText ) :
-	CPopUpBox( parent, vorn::CRect< int >( 251, 250, 521, 171 ), "connecting_to",
-		"data/gfx/ui/connecting_to_background.xml", Position( 251, 250 ), Position( 251, -300 ) ),
+	const std::string& title, const std::string& link, const std::string& buttonText, bool isLong ) :
+	CPopUpBox( parent, vorn::CRect< int >( 251, isLong ? 250 - LONG_EXTRA / 2 : 250, 521, isLong ? 171 + LONG_EXTRA : 171 ), "connecting_to",
+		isLong ? "data/gfx/ui/message_box_long_background.xml" : "data/gfx/ui/connecting_to_background.xml",
+		Position( 251, isLong ? 250 - LONG_EXTRA / 2 : 250 ), Position( 251, -300 ) ),
 	myButton( nullptr ),
 	myLink( link )
 {
 	myDecorations.reserve( 2 );
 	vorn::ui::CButtonWidget* title_label = AddDecoration( "data/gfx/ui/message_box_title.xml", vorn::CRect< int >( 48, 26, 424, 30 ) );
-	vorn::ui::CButtonWidget* text_label = AddDecoration( "data/gfx/ui/message_box_text.xml", vorn::CRect< int >( 48, 63, 424, 60 ) );
-	myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml", vorn::CRect< int >( 208, 124, 109, 43 ) );
+	const int extra = isLong ? LONG_EXTRA : 0;
+	vorn::ui::CButtonWidget* text_label = AddDecoration( isLong ? "data/gfx/ui/message_box_long_text.xml" : "data/gfx/ui/message_box_text.xml",
+		vorn::CRect< int >( 48, 63, 424, 60 + extra ) );
+	myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml", vorn::CRect< int >( 208, 124 + extra, 109, 43 ) );
 
 	SetChildText( title_label, title );
 	SetChildText( text_label, text );

@@ -19,8 +19,9 @@ public:
 	// Opens web links; the game's is ShellOpen (http and https only).
 	typedef bool ( *LinkOpener )( const std::string& link );
 
+	// A long box has room for four lines of text instead of two.
 	CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
-		const std::string& title, const std::string& link, const std::string& buttonText = std::string() );
+		const std::string& title, const std::string& link, const std::string& buttonText = std::string(), bool isLong = false );
 
 	void OnEnterPressed() override { Confirm(); }
 

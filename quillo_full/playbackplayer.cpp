@@ -152,6 +152,10 @@ struct CSolutionFileParts
 	// element: the part before the cut would build half a level, without
 	// its ball, say.
 	bool levelWhole = true;
+	// False (logged) as well for a file cut off after its level, inside its
+	// actions: a replay of the actions before the cut would end the
+	// solution half way, as if it were all.
+	bool whole = true;
 };
 
 CSolutionFileParts ReadSolutionFileParts(const std::string& file)
@@ -195,6 +199,9 @@ CSolutionFileParts ReadSolutionFileParts(const std::string& file)
 	parts.levelWhole = !inLevelData && IsWholeXmlText( parts.levelText );
 	if( !parts.levelWhole )
 		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its level is cut off, it is not played" << std::endl;
+	parts.whole = parts.levelWhole && IsWholeXmlText( parts.xmlText );
+	if( parts.levelWhole && !parts.whole )
+		vorn::CLog::GetSingleton()->Error() << "Solution " << file << ": its actions are cut off, it is not played" << std::endl;
 	return parts;
 }
 
@@ -388,7 +395,7 @@ void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 	}
 	CheckChecksum();
 
-	if( !parts.levelWhole )
+	if( !parts.whole )
 	{
 		myLevelText.clear();
 		myActions.clear();
@@ -555,9 +562,9 @@ std::string GetChecksumData(const CPlaybackPlayer& player, const std::string& le
 	return data.str();
 }
 
-bool IsSolutionLevelWhole(const std::string& file)
+bool IsSolutionWhole(const std::string& file)
 {
-	return ReadSolutionFileParts( file ).levelWhole;
+	return ReadSolutionFileParts( file ).whole;
 }
 
 } // end of namespace quillo

@@ -82,8 +82,8 @@ public:
 	void LoadRawRecording(const std::string& file);
 	// A saved solution; its checksum is checked and a mismatch logged
 	// ("Solution, checksum mismatch"), but the solution loads either way,
-	// unless its level text does not read whole (cut off inside
-	// "LevelData"): then it is logged and nothing is loaded.
+	// unless the file does not read whole (cut off inside "LevelData", or
+	// inside its actions): then it is logged and nothing is loaded.
 	void LoadSolutionFile(const std::string& file);
 	// Writes the saved solution over the file, with a new checksum over the
 	// current level text, statistics and actions; false (logged) when the
@@ -137,11 +137,11 @@ private:
 	std::unique_ptr< CQuilloDrawingData > myPreviewDrawing;
 };
 
-// Whether the saved solution in the file has a level text that reads whole
-// (CPlaybackPlayer::LoadSolutionFile plays nothing of one that does not);
-// only the level is read, not the actions nor the checksum. A cut one is
-// logged.
-bool IsSolutionLevelWhole(const std::string& file);
+// Whether the saved solution in the file reads whole, its level text and
+// its "Playback" element both ending in it (CPlaybackPlayer::LoadSolutionFile
+// plays nothing of one that does not); the actions are not taken apart nor
+// the checksum checked. A cut one is logged.
+bool IsSolutionWhole(const std::string& file);
 
 // The drawing of a recorded stroke in its colour, centred on the middle of
 // the path's bounding box; null without a path.

@@ -3,6 +3,7 @@
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
+#include "quillo_full/utils/webfilecache.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
@@ -33,12 +34,36 @@ const CNamedFiles NAMED_FILES[] = {
 	{ vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS, "My Solutions/", PLAYER_FILE_SOLUTION },
 };
 
-bool Names( const CNamedFiles& files, const std::string& path )
+// The files the player is told of when they could not be read and are kept
+// aside, by the words that say what they held, in the order the box names
+// them. The first entry that names a file is its.
+struct CToldFiles
 {
-	const std::string folder = vorn::CFileSystemUtils::GetUserFolder( files.folder );
+	int folder;
+	const char* name;
+	const char* words;
+};
+
+const CToldFiles TOLD_FILES[] = {
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, PLAYER_LEVEL_LIST_FILE, "LOL_KEPT_ASIDE_PROGRESS" },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, SOLUTION_STORE_FILE, "LOL_KEPT_ASIDE_SOLUTIONS" },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/dev/", "LOL_KEPT_ASIDE_SETTINGS" },
+	// The island map's colour scheme; every other file of the map's folder
+	// holds what the player drew on it.
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/map/map_colors.xml", "LOL_KEPT_ASIDE_MAP_COLOURS" },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/map/", "LOL_KEPT_ASIDE_MAP_DRAWING" },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, USER_ID_FILE, "LOL_KEPT_ASIDE_ACCOUNT" },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, USER_INFO_FILE, "LOL_KEPT_ASIDE_ACCOUNT" },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, WEB_CACHE_INDEX_FILE, "LOL_KEPT_ASIDE_WEB_CACHE" },
+};
+
+// Whether the path is the file of that name in the folder, or with a
+// trailing slash a file below that folder of it.
+bool Names( int folderId, const std::string& name, const std::string& path )
+{
+	const std::string folder = vorn::CFileSystemUtils::GetUserFolder( folderId );
 	if( !vorn::CFileSystemUtils::IsBelowFolder( path, folder ) )
 		return false;
-	const std::string name = files.name;
 	const std::string relative = path.substr( folder.size() + 1 );
 	if( !name.empty() && name.back() == '/' )
 		return relative.size() > name.size() && relative.compare( 0, name.size(), name ) == 0;
@@ -51,10 +76,27 @@ int PlayerFileKind( const std::string& path )
 {
 	for( const CNamedFiles& files : NAMED_FILES )
 	{
-		if( Names( files, path ) )
+		if( Names( files.folder, files.name, path ) )
 			return files.kind;
 	}
 	return PLAYER_FILE_OTHER;
+}
+
+int KeptAsideOrder( const std::string& path )
+{
+	const int count = static_cast< int >( sizeof( TOLD_FILES ) / sizeof( TOLD_FILES[ 0 ] ) );
+	for( int i = 0; i < count; ++i )
+	{
+		if( Names( TOLD_FILES[ i ].folder, TOLD_FILES[ i ].name, path ) )
+			return i;
+	}
+	return -1;
+}
+
+const char* KeptAsideWordsOf( int order )
+{
+	const int count = static_cast< int >( sizeof( TOLD_FILES ) / sizeof( TOLD_FILES[ 0 ] ) );
+	return order >= 0 && order < count ? TOLD_FILES[ order ].words : nullptr;
 }
 
 const char* NotSavedTextOf( int kind )

@@ -27,6 +27,16 @@ enum EPlayerFileKind
 // The kind of a file by its full path in the per-user folders.
 int PlayerFileKind( const std::string& path );
 
+// A file of the player's that could not be read and is kept aside is told
+// of by what it held (progress, solutions, settings, map drawing, map
+// colours, account, web cache): the place of its kind in the order the box
+// names them, -1 for a file that is none of these (downloads, levels,
+// files of the installation). Files of one kind may share a place.
+int KeptAsideOrder( const std::string& path );
+// The locale key of the words of that place ("LOL_KEPT_ASIDE_PROGRESS");
+// null for -1.
+const char* KeptAsideWordsOf( int order );
+
 // The locale key of the sentence that says a file of the kind could not be
 // saved ("Your level could not be saved.").
 const char* NotSavedTextOf( int kind );

@@ -27,7 +27,10 @@ enum EPopUpKind
 	POPUP_REGISTER = 7,
 	POPUP_OFFLINE = 10,
 	POPUP_LEVELSOLUTIONS = 11,
-	POPUP_NEWSTARBOX = 12
+	POPUP_NEWSTARBOX = 12,
+	// A message box with room for four lines of text (the game's own
+	// notices; not opened from the console).
+	POPUP_LONGMESSAGEBOX = 13
 };
 
 // "popup_login" and the others; 0 (the login box) for any other name.

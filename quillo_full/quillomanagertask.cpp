@@ -1,5 +1,7 @@
 #include "quillo_full/quillomanagertask.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -97,10 +99,53 @@ int PictureFileKind( const std::string& path )
 	return 0;
 }
 
-// The files of the player's whose loss shows at once: the progress, the
-// solutions and the settings.
-const char* const FILES_TOLD_WHEN_KEPT_ASIDE[] = { PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE, GAME_OPTIONS_FILE,
-	GAMEPLAY_OPTIONS_FILE, DEBUG_OPTIONS_FILE };
+// The folder that holds both folders: the longest run of whole folder
+// names they begin with.
+std::string CommonFolder( const std::string& a, const std::string& b )
+{
+	std::string::size_type same = 0;
+	while( same < a.size() && same < b.size() && a[ same ] == b[ same ] )
+		++same;
+	if( same == a.size() && ( same == b.size() || b[ same ] == '/' ) )
+		return a;
+	if( same == b.size() && a[ same ] == '/' )
+		return b;
+	const std::string::size_type slash = same == 0 ? std::string::npos : a.rfind( '/', same - 1 );
+	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
+}
+
+// The folder as the player knows it: the home folder as "~", so that the
+// name fits on a line of the box.
+std::string FolderForThePlayer( const std::string& folder )
+{
+	const char* home = std::getenv( "HOME" );
+	const std::string prefix = home && *home ? std::string( home ) : std::string();
+	if( prefix.empty() || prefix == "/" || folder.compare( 0, prefix.size(), prefix ) != 0
+		|| ( folder.size() > prefix.size() && folder[ prefix.size() ] != '/' ) )
+		return folder;
+	return "~" + folder.substr( prefix.size() );
+}
+
+// The words of each kind told once, in the box's order, as a list:
+// "progress", "progress and settings", "progress, solutions and settings".
+std::string KeptAsideWords( const std::vector< int >& orders )
+{
+	std::vector< std::string > words;
+	for( int order : orders )
+	{
+		const std::string word = Localize( KeptAsideWordsOf( order ) );
+		if( words.empty() || words.back() != word )
+			words.push_back( word );
+	}
+	std::string list;
+	for( std::size_t i = 0; i < words.size(); ++i )
+	{
+		if( i > 0 )
+			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
+		list += words[ i ];
+	}
+	return list;
+}
 
 // Why saving the player's files failed, as the player is told, by kind.
 const char* SaveFaultText( int fault )
@@ -253,10 +298,11 @@ void CQuilloManagerTask::Update()
 	// first menu reads. A second copy of the game has read nothing of the
 	// player's to tell of.
 	if( !myKeptFilesTold && !myEndsWithItsBox && CQuilloLevelList::HasSingleton() )
-	{
 		myKeptFilesTold = true;
+	// Files read later (the map's drawings, the account) are told as they
+	// are found.
+	if( myKeptFilesTold )
 		TellFilesKeptAside();
-	}
 	TellSaveFaults();
 	if( myPopUpHandler )
 	{
@@ -292,30 +338,39 @@ void CQuilloManagerTask::TellSaveFaults()
 void CQuilloManagerTask::TellFilesKeptAside()
 {
 	// A player whose progress could not be read would otherwise find the
-	// game started over without a word. The file goes aside under this name
-	// when the game first saves over it. The box has room for the names
-	// alone, under a title that says what they are; the log has the
-	// folders.
-	std::string paths;
-	std::vector< std::string > names;
-	for( const char* file : FILES_TOLD_WHEN_KEPT_ASIDE )
-	{
-		const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
-		if( !vorn::damagedfiles::IsNoted( path ) )
-			continue;
-		const std::string kept = vorn::damagedfiles::KeptName( path );
-		paths += " " + kept;
-		names.push_back( vorn::CFileSystemUtils::GetFileName( kept ) );
-	}
-	if( names.empty() )
+	// game started over without a word. Each file goes aside under its kept
+	// name when the game first saves over it; the box says what the files
+	// held and where they lie, the log names each.
+	const std::vector< std::string > noted = vorn::damagedfiles::TakeUntold();
+	if( noted.empty() )
 		return;
-	// Two names fill the box's two lines; past them the first stands for
-	// the rest, which the log names.
-	const std::string shown = names.size() == 1 ? names[ 0 ]
-		: names.size() == 2 ? names[ 0 ] + ", " + names[ 1 ]
-		: names[ 0 ] + " " + Localize( "LOL_FILES_KEPT_ASIDE_MORE" );
+	// In the box's order, whatever order the readers came in.
+	std::vector< std::pair< int, std::string > > told;
+	for( const std::string& path : noted )
+	{
+		const int order = KeptAsideOrder( path );
+		if( order >= 0 )
+			told.push_back( std::make_pair( order, vorn::damagedfiles::KeptName( path ) ) );
+	}
+	if( told.empty() )
+		return;
+	std::stable_sort( told.begin(), told.end(),
+		[]( const std::pair< int, std::string >& a, const std::pair< int, std::string >& b ) { return a.first < b.first; } );
+	std::string paths;
+	std::vector< int > orders;
+	std::string folder;
+	for( const std::pair< int, std::string >& file : told )
+	{
+		paths += " " + file.second;
+		orders.push_back( file.first );
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( file.second );
+		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
+	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
-	OpenPopUp( POPUP_MESSAGEBOX, { shown, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
+	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
+		vorn::ReplaceString( "[WHAT]", KeptAsideWords( orders ),
+			Localize( told.size() == 1 ? "LOL_FILES_KEPT_ASIDE_ONE" : "LOL_FILES_KEPT_ASIDE_MANY" ) ) );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()
@@ -453,8 +508,8 @@ void CQuilloManagerTask::OnFileDropped( const std::string& path )
 {
 	int kind = GetDroppedFileKind( path );
 	vorn::CLog::GetSingleton()->Debug() << "Drag-n-dropped: " << path << ", " << kind << std::endl;
-	// A solution cut off inside its level would replay half a level.
-	if( kind == 2 && !IsSolutionLevelWhole( path ) )
+	// A solution cut off would replay half a level, or half its actions.
+	if( kind == 2 && !IsSolutionWhole( path ) )
 		kind = 0;
 	if( kind == 1 || kind == 2 )
 	{

@@ -85,8 +85,9 @@ private:
 	// Opens a message box for a failed save of the player's files that the
 	// player has not been told of.
 	void TellSaveFaults();
-	// Once the player's progress has been read: one message box naming the
-	// files of the player's that could not be read and are kept aside.
+	// Once the player's progress has been read, and then whenever another
+	// is found: one message box that says what the player's files that
+	// could not be read held and the folder they are kept aside in.
 	void TellFilesKeptAside();
 	// Init of a copy that found another copy holding the player's folders.
 	void StartBesideAnotherCopy();

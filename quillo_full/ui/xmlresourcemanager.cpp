@@ -12,8 +12,9 @@ namespace {
 
 // The tree of a data file, the player's copy first; null when the name is
 // not a data file name or the file cannot be read. readFrom names the file
-// the tree comes from.
-vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom )
+// the tree comes from. upToTheCut: a copy cut off gives what it holds
+// before the cut (LoadXmlTree).
+vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom, bool upToTheCut )
 {
 	const std::string name = vorn::NormalizeDataFileName( key );
 	if( name.empty() )
@@ -24,7 +25,7 @@ vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom )
 	const std::string file = vorn::CFileSystemUtils::GetAppDataFileIfExists( name );
 	if( !vorn::CFileSystemUtils::FileExists( file ) )
 		return nullptr;
-	vorn::CXmlNode* tree = vorn::LoadXmlTree( file );
+	vorn::CXmlNode* tree = vorn::LoadXmlTree( file, nullptr, upToTheCut );
 	readFrom = file;
 	// The player's copy cannot be read: the installation's serves, and the
 	// damaged copy is kept beside when the entry is saved.
@@ -62,7 +63,7 @@ CXmlResourceManager::~CXmlResourceManager()
 	CXmlResourceManager::Clear();
 }
 
-CXmlResourceEntry* CXmlResourceManager::GetResource( const std::string& fileName, bool create )
+CXmlResourceEntry* CXmlResourceManager::GetResource( const std::string& fileName, bool create, bool upToTheCut )
 {
 	const std::string key = vorn::ToLower( fileName );
 	auto found = myEntries.find( key );
@@ -73,7 +74,7 @@ CXmlResourceEntry* CXmlResourceManager::GetResource( const std::string& fileName
 
 	std::unique_ptr< CXmlResourceEntry > entry( new CXmlResourceEntry );
 	entry->fileName = key;
-	entry->tree = ParseDataFile( key, entry->readFrom );
+	entry->tree = ParseDataFile( key, entry->readFrom, upToTheCut );
 	CXmlResourceEntry* result = entry.get();
 	myEntries[ key ] = std::move( entry );
 	return result;
@@ -128,7 +129,9 @@ CDrawingResourceEntry* CQuilloDrawingResourceManager::GetDrawing( const std::str
 	std::unique_ptr< CDrawingResourceEntry > entry( new CDrawingResourceEntry );
 	entry->fileName = key;
 	entry->drawing = new CQuilloDrawingDataCollection;
-	const CXmlResourceEntry* xml = GetResource( key, true );
+	// The player's scribbles are theirs: a drawing cut off keeps the
+	// strokes before the cut, as the progress keeps its levels.
+	const CXmlResourceEntry* xml = GetResource( key, true, true );
 	if( xml && xml->tree )
 		vorn::XmlNodeToObject( xml->tree, *entry->drawing.Get() );
 	CDrawingResourceEntry* result = entry.get();

@@ -48,8 +48,10 @@ public:
 	// Saves what is modified, then clears.
 	virtual ~CXmlResourceManager();
 
-	// The entry of the file; null when absent and create is false.
-	CXmlResourceEntry* GetResource( const std::string& fileName, bool create );
+	// The entry of the file; null when absent and create is false. A new
+	// entry of a file cut off is read up to the cut when upToTheCut is set
+	// (the file is noted as damaged either way), else from the installation.
+	CXmlResourceEntry* GetResource( const std::string& fileName, bool create, bool upToTheCut = false );
 	// Deletes every entry without saving.
 	virtual void Clear();
 	// Writes every modified entry's tree and clears its flag. A failed write
@@ -82,8 +84,8 @@ public:
 	CQuilloDrawingResourceManager();
 	~CQuilloDrawingResourceManager() override;
 
-	// Like GetResource; a new entry's drawing is read from the file (an
-	// empty collection when it has none).
+	// Like GetResource; a new entry's drawing is read from the file, up to
+	// a cut (an empty collection when it has none).
 	CDrawingResourceEntry* GetDrawing( const std::string& fileName, bool create );
 	CQuilloDrawingDataCollection* GetDrawingCollection( const std::string& fileName );
 	// Marks the file's drawing for saving; an entry without a drawing takes

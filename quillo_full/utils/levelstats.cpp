@@ -1,5 +1,6 @@
 #include "quillo_full/utils/levelstats.h"
 
+#include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -28,8 +29,9 @@ CLevelStats& CLevelStats::GetSingleton()
 namespace {
 
 // The attribute's text as the field's type; a missing attribute leaves the
-// field, and so does one that does not read whole as such a number, which
-// is refused as a bad value of the file.
+// field, and so does one that does not read whole as such a number, or is
+// a count below zero, which the game never writes: either is refused as a
+// bad value of the file.
 template< class T >
 void SerializeCount(vorn::CXmlSerializer& xml, T& value, const char* name)
 {
@@ -38,7 +40,16 @@ void SerializeCount(vorn::CXmlSerializer& xml, T& value, const char* name)
 		xml.WriteAttribute( name, vorn::CAnyContainer( value ) );
 		return;
 	}
-	xml.ReadCheckedAttribute( xml.GetCurrentNode(), name, value );
+	const vorn::CXmlNode* node = xml.GetCurrentNode();
+	T read = value;
+	if( !xml.ReadCheckedAttribute( node, name, read ) )
+		return;
+	if( read < T() )
+	{
+		xml.NoteBadValue( name, vorn::AnyToString( node->GetAttribute( name ) ) );
+		return;
+	}
+	value = read;
 }
 
 void SerializeText(vorn::CXmlSerializer& xml, std::string& text, const char* name)
@@ -65,7 +76,27 @@ void CLevelStats::Serialize(vorn::CXmlSerializer& xml)
 		return;
 	SerializeText( xml, myLevelFilename, "LevelFilename" );
 	SerializeText( xml, myPlaybackFile, "PlaybackFile" );
-	SerializeText( xml, myVersion, "Version" );
+	std::string version = myVersion;
+	SerializeText( xml, version, "Version" );
+	if( xml.IsReading() && version != myVersion )
+	{
+		if( IsVersionText( version ) )
+			myVersion = version;
+		else
+			xml.NoteBadValue( "Version", version );
+	}
+}
+
+bool IsVersionText(const std::string& text)
+{
+	if( text.empty() )
+		return false;
+	for( char c : text )
+	{
+		if( !( ( c >= '0' && c <= '9' ) || c == '.' ) )
+			return false;
+	}
+	return true;
 }
 
 void ReadLevelStatsXml(const vorn::CXmlNode* element, CLevelStats& stats)

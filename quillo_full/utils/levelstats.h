@@ -26,7 +26,9 @@ struct CLevelStats
 	// "time", "drawn_objects", "drawn_ropes", "clicked_ball", "drawn_pins",
 	// "drawing_under_the_ball", "erased_objects" and "has_awesome_solution";
 	// with mySerializeFiles also the children "LevelFilename",
-	// "PlaybackFile" and "Version". Reading keeps what the element lacks.
+	// "PlaybackFile" and "Version". Reading keeps what the element lacks,
+	// and refuses (CXmlSerializer::NoteBadValue) a count below zero, a flag
+	// other than 0 or 1 and a version that is not digits and dots.
 	void Serialize(vorn::CXmlSerializer& xml);
 
 	unsigned int myTime = 0;
@@ -43,6 +45,9 @@ struct CLevelStats
 	// Whether the file names are read and written with the counts.
 	bool mySerializeFiles = false;
 };
+
+// Whether the text is a version as the game writes one: digits and dots.
+bool IsVersionText(const std::string& text);
 
 // Reads the record from the element; nothing happens for null.
 void ReadLevelStatsXml(const vorn::CXmlNode* element, CLevelStats& stats);

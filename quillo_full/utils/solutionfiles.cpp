@@ -24,18 +24,6 @@ const char* const DEFAULT_VERSION = "1.0.0";
 // head must not be read whole.
 const std::streamsize MAX_HEAD_BYTES = 1024 * 1024;
 
-bool IsVersionText( const std::string& text )
-{
-	if( text.empty() )
-		return false;
-	for( char c : text )
-	{
-		if( !( ( c >= '0' && c <= '9' ) || c == '.' ) )
-			return false;
-	}
-	return true;
-}
-
 // Spaces and tabs in front, spaces, tabs and carriage returns behind.
 std::string TrimLine( const std::string& line )
 {
@@ -140,8 +128,9 @@ void LoadSolutionFile( const std::string& file, CSolutionManager& store )
 		*vorn::CLog::GetSingleton() << "Can't load solution: " << file << ", because it's of too old verion" << std::endl;
 		return;
 	}
-	stats.myLevelFilename = levelName;
-	store.AddSolution( levelName, stats );
+	// A store record that lost its level is placed by the level its solution
+	// file names, marks and all; a head without a level places none.
+	store.AddSolution( levelName, levelName.empty() ? stats : store.TakeUnplacedRecord( file, stats ) );
 }
 
 void LoadSolutionFolder( const std::string& folder, CSolutionManager& store )

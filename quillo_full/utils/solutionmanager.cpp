@@ -89,6 +89,7 @@ CSolutionManager::SolutionList& CSolutionManager::GetSolutions(const std::string
 void CSolutionManager::Clear()
 {
 	mySolutions.clear();
+	myUnplaced.clear();
 }
 
 bool CSolutionManager::HasSolutionOfKind(const std::string& levelFile, bool (*isOfKind)(const CLevelStats&)) const
@@ -150,6 +151,7 @@ void CSolutionManager::Serialize(vorn::CXmlSerializer& xml)
 	}
 
 	mySolutions.clear();
+	myUnplaced.clear();
 	const vorn::CXmlNode* node = xml.GetCurrentNode();
 	if( !node )
 		return;
@@ -161,8 +163,31 @@ void CSolutionManager::Serialize(vorn::CXmlSerializer& xml)
 		CLevelStats stats;
 		stats.mySerializeFiles = true;
 		vorn::XmlNodeToObject( child, stats, xml );
-		AddSolution( stats.myLevelFilename, stats );
+		if( !stats.myLevelFilename.empty() )
+		{
+			AddSolution( stats.myLevelFilename, stats );
+			continue;
+		}
+		// A record without its level (a store cut inside the name) would
+		// carry its marks where no level counts them. The file is damaged
+		// and kept; the record waits for the solution file it names.
+		xml.NoteBadValue( "LevelFilename", "" );
+		if( !stats.myPlaybackFile.empty() )
+			myUnplaced.push_back( stats );
 	}
+}
+
+CLevelStats CSolutionManager::TakeUnplacedRecord(const std::string& playbackFile, const CLevelStats& fromFile)
+{
+	for( SolutionList::iterator record = myUnplaced.begin(); record != myUnplaced.end(); ++record )
+	{
+		if( record->myPlaybackFile != playbackFile )
+			continue;
+		CLevelStats taken = *record;
+		myUnplaced.erase( record );
+		return taken;
+	}
+	return fromFile;
 }
 
 bool CSolutionManager::LoadFromFile(const std::string& fileName)

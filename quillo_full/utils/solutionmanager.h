@@ -61,7 +61,14 @@ public:
 	// One "Solution" child per record, in key order and then list order,
 	// each naming its level by the record's own level file name. Reading
 	// replaces the whole store, skips children of other names and adds each
-	// record through AddSolution.
+	// record through AddSolution. A record without a level name is no
+	// record the game can place: it is refused as a bad value (the file is
+	// kept beside) and left out; one that names its solution file waits for
+	// it (TakeUnplacedRecord).
+	// The solution folder, read after the store, reads the file that an
+	// unplaced record names: that record, taken out of waiting, when there
+	// is one, else the record read from the file.
+	CLevelStats TakeUnplacedRecord(const std::string& playbackFile, const CLevelStats& fromFile);
 	void Serialize(vorn::CXmlSerializer& xml);
 
 	// The store from the file, up to a cut (vorn::LoadPlayerFile); a file
@@ -77,6 +84,8 @@ private:
 	bool HasSolutionOfKind(const std::string& levelFile, bool (*isOfKind)(const CLevelStats&)) const;
 
 	SolutionMap mySolutions;
+	// Records read without their level, by the solution file they name.
+	SolutionList myUnplaced;
 };
 
 } // end of namespace quillo

@@ -8,9 +8,10 @@
 
 namespace quillo {
 
+const char* const WEB_CACHE_INDEX_FILE = "cache/cache_manager.xml";
+
 namespace {
 
-const char* const INDEX_FILE = "cache/cache_manager.xml";
 const char* const INDEX_ROOT = "WebCache";
 
 // Only files that the cache itself made are taken from an index: a file
@@ -34,7 +35,7 @@ WebFileCache::WebFileCache() :
 	myAutoSave( true ),
 	myModified( false )
 {
-	Load( vorn::CFileSystemUtils::GetAppDataFileIfExists( INDEX_FILE ) );
+	Load( vorn::CFileSystemUtils::GetAppDataFileIfExists( WEB_CACHE_INDEX_FILE ) );
 }
 
 WebFileCache::~WebFileCache()
@@ -124,7 +125,7 @@ bool WebFileCache::Save()
 		node->AddChild( vorn::ValueToXmlNode< std::string >( entry.second, "Value" ) );
 		root->AddChild( node );
 	}
-	const bool saved = vorn::SaveXmlTree( root, vorn::CFileSystemUtils::GetAppDataPath( INDEX_FILE ) );
+	const bool saved = vorn::SaveXmlTree( root, vorn::CFileSystemUtils::GetAppDataPath( WEB_CACHE_INDEX_FILE ) );
 	vorn::ReleaseXmlNode( root );
 	if( saved )
 		myModified = false;

@@ -8,6 +8,9 @@
 
 namespace quillo {
 
+// The per-user file of the cache's index.
+extern const char* const WEB_CACHE_INDEX_FILE;
+
 // Which local file holds each file downloaded from the level-sharing
 // service, so that a shared level opens again without a request. Keys are
 // "zq://" + the level's web id; files live in the per-user "cache/" folder,

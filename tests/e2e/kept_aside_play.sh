@@ -5,8 +5,9 @@
 #
 # The player has finished the first level, but the progress file holds the
 # solution store's document and the settings hold an effects volume that is
-# no volume. First start: one message box names both files under the names
-# they are kept as; Return closes it, Quit ends the program with status 0,
+# no volume. First start: one message box says that the progress and the
+# settings were kept aside and in which folder, the log names both files
+# under the names they are kept as; Return closes it, Quit ends the program with status 0,
 # and both files lie beside the new ones byte for byte. Second start: the
 # files read, no box comes, and Quit ends the program again. Third start:
 # the first level is done but its position in the progress is no number;
@@ -60,6 +61,9 @@ start_game
 wait_log "CQuilloManagerTask - the player is told of the files kept aside: $list.damaged $options.damaged" ||
   fail "the player was not told of the two files kept aside"
 wait_log "Pop-up in place" || fail "the message box did not come"
+# The box says what the files held and where they lie, from the home folder.
+grep -qF "Message box: Not read, kept aside - Your progress and settings could not be read; the game starts them anew. The files are kept in ~/.local/share/Quillomat/data." "$log" ||
+  fail "the box did not say what was kept aside and where"
 sleep 1
 settled_snapshot kept_aside
 hand_key Return

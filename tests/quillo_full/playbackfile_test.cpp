@@ -548,7 +548,9 @@ TEST(LevelStatsElement, RoundTripsWithAndWithoutTheFiles)
 	stats.myClickedBall = 3;
 	stats.myDrawnPins = 4;
 	stats.myDrawingUnderTheBall = 5;
-	stats.myErasedObjects = -6;
+	// The game only counts up: a count below zero is refused on reading
+	// (the store's tests), so the round trip takes the largest it counts.
+	stats.myErasedObjects = 2147483647;
 	stats.myHasAwesomeSolution = true;
 	stats.myLevelFilename = "data/levels/a.xml";
 	stats.myPlaybackFile = "/docs/a - 261213-0210.xml";

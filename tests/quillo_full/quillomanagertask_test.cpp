@@ -14,10 +14,13 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/playerfilekinds.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
+#include "quillo_full/utils/webfilecache.h"
+#include "quillo_full/webinterface.h"
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/kernel.h"
@@ -100,12 +103,16 @@ const CPopUpKindRegistration ourStillKind( 91, []( const std::vector< std::strin
 	return new CStillWindow;
 } );
 
-// The message box of this test program: it notes what it was asked to say.
 std::vector< std::vector< std::string > > theMessages;
-const CPopUpKindRegistration ourMessageKind( POPUP_MESSAGEBOX, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
+// The message box of this test program, short or long: it notes what it
+// was asked to say.
+IPopUpWindow* NoteMessage( const std::vector< std::string >& texts )
+{
 	theMessages.push_back( texts );
 	return new CStillWindow;
-} );
+}
+const CPopUpKindRegistration ourMessageKind( POPUP_MESSAGEBOX, &NoteMessage );
+const CPopUpKindRegistration ourLongMessageKind( POPUP_LONGMESSAGEBOX, &NoteMessage );
 
 class ManagerTest : public vorn::test::CUiTest
 {
@@ -114,6 +121,8 @@ protected:
 	{
 		CUiTest::SetUp();
 		theJournal.clear();
+		// Files an earlier test left damaged are no news to this one's box.
+		vorn::damagedfiles::ForgetAll();
 		manager.reset( new CQuilloManagerTask );
 		vorn::CConsoleArgs args;
 		args.AddString( "Probe" );
@@ -511,29 +520,67 @@ TEST_F( ManagerTest, ADroppedXmlFileAboveTheCeilingIsNotRead )
 	std::remove( level.c_str() );
 }
 
-// A player whose progress, solutions or settings could not be read is told
-// so in one message box once the progress is read, naming the name the file
-// is kept under; whole files raise none.
-TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
+// The game's own English texts for the boxes of one test: the locales are
+// read from a scratch folder that links the repository's, and forgotten
+// again at the end.
+class CEnglishTexts
 {
-	const std::string more = Localize( "LOL_FILES_KEPT_ASIDE_MORE" );
+public:
+	CEnglishTexts() : myStart( std::filesystem::current_path() )
+	{
+		const std::filesystem::path scratch = std::filesystem::path( ScratchPath( "english" ) );
+		std::filesystem::remove_all( scratch );
+		std::filesystem::create_directories( scratch / "data" );
+		std::filesystem::create_directory_symlink( std::filesystem::path( QUILLO_SOURCE_DIR ) / "data" / "locales", scratch / "data" / "locales" );
+		std::filesystem::current_path( scratch );
+		ResetLocales();
+		SetLanguage( "en" );
+	}
+	~CEnglishTexts()
+	{
+		std::filesystem::current_path( myStart );
+		ResetLocales();
+	}
+
+private:
+	std::filesystem::path myStart;
+};
+
+// A player whose progress, solutions, settings, map, account or web cache
+// could not be read is told so in one message box once the progress is
+// read: what the files held and the folder they are kept in; the log names
+// each file under the name it is kept under. Whole files, and files of no
+// such kind, raise none.
+TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
+{
+	const CEnglishTexts english;
+	// The box names the folder from the home folder on, which fits a line.
+	const std::string home = std::getenv( "HOME" );
+	const std::string full = vorn::CFileSystemUtils::GetAppDataPath( "data" );
+	ASSERT_EQ( 0u, full.find( home + "/" ) );
+	const std::string data = "~" + full.substr( home.size() );
+	const std::string top = vorn::CFileSystemUtils::GetDirectory( data );
+	const std::string one = "could not be read; the game starts anew. The file is kept in ";
+	const std::string many = "could not be read; the game starts them anew. The files are kept in ";
 	struct Case
 	{
 		const char* what;
 		std::vector< const char* > files;
-		// The box's text; the log names every file.
 		std::string shown;
 	};
 	const Case cases[] = {
 		{ "whole files", {}, "" },
-		{ "the progress", { PLAYER_LEVEL_LIST_FILE }, "player_level_list.xml.damaged" },
-		{ "the solutions", { SOLUTION_STORE_FILE }, "solution_manager.xml.damaged" },
-		{ "the settings", { GAME_OPTIONS_FILE }, "gameoptions.xml.damaged" },
-		{ "two files, both named", { PLAYER_LEVEL_LIST_FILE, GAME_OPTIONS_FILE },
-			"player_level_list.xml.damaged, gameoptions.xml.damaged" },
-		// More names than the box's two lines hold.
-		{ "three files, the first for all", { PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE, GAME_OPTIONS_FILE },
-			"player_level_list.xml.damaged " + more },
+		{ "the progress", { PLAYER_LEVEL_LIST_FILE }, "Your progress " + one + data + "." },
+		{ "the solutions", { SOLUTION_STORE_FILE }, "Your solutions " + one + data + "." },
+		{ "the settings", { GAME_OPTIONS_FILE }, "Your settings " + one + data + "/dev." },
+		{ "two kinds", { PLAYER_LEVEL_LIST_FILE, GAME_OPTIONS_FILE }, "Your progress and settings " + many + data + "." },
+		{ "three kinds", { GAME_OPTIONS_FILE, PLAYER_LEVEL_LIST_FILE, SOLUTION_STORE_FILE },
+			"Your progress, solutions and settings " + many + data + "." },
+		{ "settings of two files", { GAME_OPTIONS_FILE, GAMEPLAY_OPTIONS_FILE }, "Your settings " + many + data + "/dev." },
+		{ "the map", { "data/map/island01_drawing.xml", "data/map/map_colors.xml" },
+			"Your map colours and map drawing " + many + data + "/map." },
+		{ "account and web cache", { USER_INFO_FILE, WEB_CACHE_INDEX_FILE }, "Your account and downloaded levels " + many + top + "." },
+		{ "a file of no such kind", { "data/notes.xml" }, "" },
 	};
 	for( const Case& c : cases )
 	{
@@ -550,6 +597,10 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
 			paths.push_back( vorn::CFileSystemUtils::GetAppDataPath( file ) );
 			std::remove( ( paths.back() + ".damaged" ).c_str() );
 			WriteTextFile( paths.back(), "\x01 not the player's file" );
+			// The map, the account and the cache are read by their own
+			// parts of the game; the others note the file again, which
+			// tells it once.
+			vorn::damagedfiles::NoteDamagedFile( paths.back() );
 		}
 		// The settings are read first, the store as the game starts, the
 		// progress when the first menu asks for it.
@@ -564,39 +615,78 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreNamedInOneBox )
 		vorn::test::CLogCapture log;
 		Frame();
 		Frame();
-		if( c.files.empty() )
+		if( c.shown.empty() )
 		{
 			EXPECT_TRUE( theMessages.empty() );
-			continue;
+			EXPECT_FALSE( log.Contains( "kept aside" ) );
 		}
-		ASSERT_EQ( 1u, theMessages.size() );
-		EXPECT_EQ( c.shown, theMessages[ 0 ][ 0 ] );
-		EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
-		EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE" ), theMessages[ 0 ][ 2 ] );
-		std::string told = "CQuilloManagerTask - the player is told of the files kept aside:";
-		for( const std::string& path : paths )
-			told += " " + path + ".damaged";
-		EXPECT_TRUE( log.Contains( told ) ) << log.Joined();
+		else
+		{
+			ASSERT_EQ( 1u, theMessages.size() );
+			EXPECT_EQ( c.shown, theMessages[ 0 ][ 0 ] );
+			EXPECT_EQ( "Game::ClosePopUp();", theMessages[ 0 ][ 1 ] );
+			EXPECT_EQ( Localize( "LOL_FILES_KEPT_ASIDE" ), theMessages[ 0 ][ 2 ] );
+			// The log names them in the box's order, whatever order they
+			// were read in.
+			std::vector< std::string > kept( paths );
+			std::sort( kept.begin(), kept.end(), []( const std::string& a, const std::string& b ) { return KeptAsideOrder( a ) < KeptAsideOrder( b ); } );
+			std::string told = "CQuilloManagerTask - the player is told of the files kept aside:";
+			for( const std::string& path : kept )
+				told += " " + path + ".damaged";
+			EXPECT_TRUE( log.Contains( told ) ) << log.Joined();
+		}
 		manager->OnKill();
+		// The manager's end lets go of the texts; the next case reads them anew.
+		ResetLocales();
 		CQuilloLevelList::Delete();
 		CGlobalOptions::Delete();
 		for( const std::string& path : paths )
 		{
-			EXPECT_EQ( "\x01 not the player's file", ReadTextFile( path + ".damaged" ) );
 			std::remove( ( path + ".damaged" ).c_str() );
+			std::remove( path.c_str() );
 		}
 	}
 	CSolutionManager::GetSingleton()->Clear();
+	vorn::damagedfiles::ForgetAll();
 }
 
-// A solution dropped on the window whose level text is cut off opens
-// nothing: the box for files the game cannot open says so. A whole one
-// starts the game.
+// A file found damaged later, as the map's drawing is when the map opens,
+// is told in a box of its own then, once.
+TEST_F( ManagerTest, AFileFoundDamagedLaterIsToldWhenItIsFound )
+{
+	const CEnglishTexts english;
+	vorn::damagedfiles::ForgetAll();
+	CQuilloLevelList::GetSingleton();
+	Frame();
+	theMessages.clear();
+	const std::string drawing = vorn::CFileSystemUtils::GetAppDataPath( "data/map/sea_drawing.xml" );
+	WriteTextFile( drawing, "<DrawingData><DrawData" );
+	vorn::damagedfiles::NoteDamagedFile( drawing );
+	Frame();
+	ASSERT_EQ( 1u, theMessages.size() );
+	EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( "Your map drawing could not be read" ) ) << theMessages[ 0 ][ 0 ];
+	manager->ClosePopUp();
+	Frame();
+	vorn::damagedfiles::NoteDamagedFile( drawing );
+	Frame();
+	Frame();
+	EXPECT_EQ( 1u, theMessages.size() ) << "the same file is told once";
+	std::remove( drawing.c_str() );
+	vorn::damagedfiles::ForgetAll();
+	CQuilloLevelList::Delete();
+}
+
+// A solution dropped on the window that is cut off, in its level text or in
+// its actions, opens nothing: the box for files the game cannot open says
+// so. A whole one starts the game.
 TEST_F( ManagerTest, ADroppedSolutionCutOffInItsLevelOpensNothing )
 {
 	const std::string head = "<Playback version=\"1.2.0\">\n  <Level>\n    levels/a.xml\n  </Level>\n  <LevelData>\n";
 	const std::string level = "    <Level version=\"3\"><Body x=\"1\" y=\"2\"/><Ball x=\"3\" y=\"4\"/></Level>\n";
-	const std::string tail = "  </LevelData>\n  <Checksum>\n    x\n  </Checksum>\n</Playback>\n";
+	const std::string actions = "  </LevelData>\n  <Checksum>\n    x\n  </Checksum>\n"
+		"  <PlaybackData action=\"2\" time=\"140\" >\n    <Position x=\"0\" y=\"0\" > </Position>\n  </PlaybackData>\n"
+		"  <PlaybackData action=\"2\" time=\"190\" >\n";
+	const std::string tail = "    <Position x=\"5\" y=\"5\" > </Position>\n  </PlaybackData>\n</Playback>\n";
 	struct Case
 	{
 		const char* what;
@@ -604,8 +694,9 @@ TEST_F( ManagerTest, ADroppedSolutionCutOffInItsLevelOpensNothing )
 		bool plays;
 	};
 	const Case cases[] = {
-		{ "whole", head + level + tail, true },
+		{ "whole", head + level + actions + tail, true },
 		{ "cut inside the level", head + level.substr( 0, level.find( "<Ball" ) + 5 ), false },
+		{ "cut inside its actions", head + level + actions, false },
 		{ "cut before the level's end mark", head + level, false },
 	};
 	for( const Case& c : cases )

@@ -11,6 +11,9 @@ Writes into data/gfx/ui/ (relative to the repository root):
   message_box_title.xml              the message box's title, centred
   message_box_text.xml               its text, centred, wrapping to a second
                                      line, in the small font
+  message_box_long_background.png/.xml  the card of the long message box,
+                                     taller by two lines (521 x 231)
+  message_box_long_text.xml          its text, up to four lines
   message_box_button.png             the looks of its button
   message_box_button_looks.xml       the button's looks as an animated sprite
   message_box_button.xml             the button: its label in the small font
@@ -84,8 +87,10 @@ def text_sprite(width, height, alignment, backdrop="", z=100, top=0, font=FONT):
     return "\n".join(lines) + "\n"
 
 
-# The card of the connecting and message boxes.
+# The card of the connecting and message boxes; the long message box's is
+# two lines of small text taller.
 CARD_W, CARD_H = 521, 171
+LONG_CARD_H = CARD_H + 60
 
 
 def draw_card(width, height, seed):
@@ -105,6 +110,7 @@ def save_card(card, name):
 
 def make_card():
     save_card(draw_card(CARD_W, CARD_H, 61), "connecting_to_background")
+    save_card(draw_card(CARD_W, LONG_CARD_H, 62), "message_box_long_background")
 
 
 # The spiral: a pencil spiral drawn once per turn step, looped.
@@ -287,6 +293,7 @@ def make_labels():
     # title sits a little higher so that its descenders stay clear of them.
     write_text("message_box_title.xml", text_sprite(424, 30, "center", top=-3))
     write_text("message_box_text.xml", text_sprite(424, 60, "center", top=2, font=SMALL_FONT))
+    write_text("message_box_long_text.xml", text_sprite(424, 120, "center", top=2, font=SMALL_FONT))
 
 
 def main():

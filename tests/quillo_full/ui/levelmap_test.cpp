@@ -419,6 +419,37 @@ TEST_F(LevelMapTest, AStrokeOnAnIslandDrawnFromAnOriginIsKeptFromThatOrigin)
 	}
 }
 
+// A drawing of the player's cut off (a crash while it was written) keeps the
+// strokes before the cut on the map; the file is noted as damaged and kept
+// beside, byte for byte, when the map writes the drawing anew.
+TEST_F(LevelMapTest, ACutScribbleFileKeepsTheStrokesBeforeTheCut)
+{
+	const std::string file = folders.UserFile( "data/map/island01_drawing.xml" );
+	std::filesystem::remove( file + ".damaged" );
+	const std::string stroke = "<DrawData version=\"1.3.1\"><Color r=\"10\" g=\"20\" b=\"30\" a=\"255\"/>"
+		"<CenterPoint x=\"300\" y=\"300\"/><Points><DrawData>276,300;324,300;</DrawData></Points></DrawData>";
+	// Cut inside the third stroke's tag, as a crash while writing leaves it.
+	const std::string cut = "<DrawingData>" + stroke + stroke + stroke.substr( 0, 16 );
+	WriteFile( file, cut );
+	vorn::test::CLogCapture log;
+	OpenMap( LEVEL_A );
+	ASSERT_NE( nullptr, Widget()->GetIslandDrawing() );
+	EXPECT_EQ( 2u, Widget()->GetIslandDrawing()->GetDrawings().size() ) << log.Joined();
+	EXPECT_TRUE( log.Contains( "The xml-file " + file + " ends before its element <DrawingData> does, only what comes before the cut is read" ) )
+		<< log.Joined();
+	PointAt( 300, 600 );
+	Impl()->OnMouseButtonDown( 1 );
+	for( int i = 1; i <= 20; ++i )
+		PointAt( 300 + 10 * i, 600 + 3 * i );
+	Impl()->OnMouseButtonUp( 1 );
+	map.reset();
+	EXPECT_EQ( cut, ReadFile( file + ".damaged" ) );
+	OpenMap( LEVEL_A );
+	ASSERT_NE( nullptr, Widget()->GetIslandDrawing() );
+	EXPECT_EQ( 3u, Widget()->GetIslandDrawing()->GetDrawings().size() );
+	std::filesystem::remove( file + ".damaged" );
+}
+
 // An island right of x = 2048 (the second island lies there): its routes
 // draw without a line about a damaged drawing, where its levels are.
 TEST_F(LevelMapTest, TheRoutesOfAnIslandFarRightDrawWhereItsLevelsAre)

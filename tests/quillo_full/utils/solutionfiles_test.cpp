@@ -12,6 +12,8 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
 namespace {
@@ -80,6 +82,32 @@ TEST_F(SolutionFilesTest, TheHeadOfASavedSolutionGivesItsLevelVersionAndCounts)
 
 	LoadSolutionFile( file, store );
 	EXPECT_EQ( 1u, store.GetSolutions( "data/levels/island1/level3.xml" ).size() ) << "a playback file is listed once";
+}
+
+// A store record that lost its level to a cut is placed under the level its
+// solution file names, with the store's awesome mark and counts; a file
+// without a level places nothing.
+TEST_F(SolutionFilesTest, AStoreRecordWithoutItsLevelIsPlacedByItsSolutionFile)
+{
+	const std::string placed = Scratch( "placed.xml", SolutionText( "<Playback version=\"1.2.0\" >", "levels/b.xml" ) );
+	const std::string headless = Scratch( "headless.xml", "<Playback version=\"1.2.0\" >\n  <LevelStats time=\"1\" >\n  </LevelStats>\n" );
+	vorn::CXmlNode* root = vorn::test::ParseXmlString( "<SolutionManager>"
+		"<Solution drawn_objects=\"8\" has_awesome_solution=\"1\" time=\"900\"><PlaybackFile>" + placed + "</PlaybackFile></Solution>"
+		"<Solution drawn_objects=\"6\" has_awesome_solution=\"1\" time=\"900\"><PlaybackFile>" + headless + "</PlaybackFile></Solution>"
+		"</SolutionManager>" );
+	ASSERT_NE( nullptr, root );
+	vorn::XmlNodeToObject( root, store );
+	vorn::ReleaseXmlNode( root );
+	EXPECT_TRUE( store.GetAllSolutions().empty() );
+	LoadSolutionFile( placed, store );
+	LoadSolutionFile( headless, store );
+	const CLevelStats* record = Only( "levels/b.xml" );
+	ASSERT_NE( nullptr, record );
+	EXPECT_EQ( 8, record->myDrawnObjects );
+	EXPECT_EQ( 900u, record->myTime );
+	EXPECT_TRUE( record->myHasAwesomeSolution );
+	EXPECT_EQ( "levels/b.xml", record->myLevelFilename );
+	EXPECT_FALSE( store.HasAwesomeSolution( "" ) );
 }
 
 TEST_F(SolutionFilesTest, VersionsCompareNumberByNumberAndOnlyDigitsAndDotsCount)

@@ -183,19 +183,21 @@ TEST(SolutionManager, LoadsTheStoreAndSkipsWhatIsNoSolution)
 		"</SolutionManager>\n" );
 	CSolutionManager store;
 	ASSERT_TRUE( store.LoadFromFile( file ) );
-	ASSERT_EQ( 2u, store.GetAllSolutions().size() );
+	ASSERT_EQ( 1u, store.GetAllSolutions().size() );
 	const CLevelStats& a = store.GetSolutions( "data/levels/a.xml" ).front();
 	EXPECT_EQ( 70u, a.myTime );
 	EXPECT_EQ( 2, a.myClickedBall );
 	EXPECT_EQ( 0, a.myDrawnPins );
 	EXPECT_EQ( "1.0.0", a.myVersion );
-	// Without a level file name the solution is kept under the empty name.
-	EXPECT_TRUE( store.HasSolution( "", "nameless.xml" ) );
+	// Without a level file name the solution lies under no level: it waits
+	// for the solution file it names.
+	EXPECT_FALSE( store.HasLevel( "" ) );
+	EXPECT_EQ( 9u, store.TakeUnplacedRecord( "nameless.xml", CLevelStats() ).myTime );
 
 	// A missing file says so once and leaves the store.
 	vorn::test::CLogCapture log;
 	EXPECT_FALSE( store.LoadFromFile( vorn::test::ScratchPath( "missing.xml" ) ) );
-	EXPECT_EQ( 2u, store.GetAllSolutions().size() );
+	EXPECT_EQ( 1u, store.GetAllSolutions().size() );
 	EXPECT_EQ( 1u, log.Lines().size() );
 }
 
@@ -284,6 +286,117 @@ TEST(SolutionManager, ACutOffStoreKeepsTheRecordsBeforeTheCut)
 	CSolutionManager again;
 	ASSERT_TRUE( again.LoadFromFile( file ) );
 	EXPECT_TRUE( again.HasAwesomeSolution( "levels/a.xml" ) );
+}
+
+// Every value of a record is read against what the game writes: a count
+// below zero, a flag other than 0 or 1 or a version that is not digits and
+// dots is refused, its default stands in for the run, the rest of the
+// record stays, and the file is kept beside. A level the installation does
+// not list may be sound: it is kept and written back as it was.
+TEST(SolutionManager, EveryValueOfARecordIsReadAgainstWhatTheGameWrites)
+{
+	const std::string file = vorn::test::ScratchPath( "ranged_store.xml" );
+	const std::string files = "<LevelFilename>levels/a.xml</LevelFilename><PlaybackFile>a1.xml</PlaybackFile>";
+	struct Case
+	{
+		const char* key;
+		// Nothing refused: the value is written back as it was.
+		const char* text;
+		bool refused;
+	};
+	const Case cases[] = {
+		{ "drawn_objects", "-1", true },
+		{ "drawn_ropes", "-2", true },
+		{ "clicked_ball", "-3", true },
+		{ "drawn_pins", "-4", true },
+		{ "drawing_under_the_ball", "-5", true },
+		{ "erased_objects", "-2147483648", true },
+		{ "has_awesome_solution", "2", true },
+		{ "drawn_objects", "2147483647", false },
+		{ "erased_objects", "0", false },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( std::string( c.key ) + "=" + c.text );
+		std::filesystem::remove( file + ".damaged" );
+		const std::string bytes = "<SolutionManager><Solution time=\"70\" " + std::string( c.key ) + "=\"" + c.text + "\">" + files
+			+ "<Version>1.2.0</Version></Solution></SolutionManager>";
+		vorn::test::WriteTextFile( file, bytes );
+		CSolutionManager store;
+		{
+			vorn::test::CLogCapture log;
+			ASSERT_TRUE( store.LoadFromFile( file ) );
+			EXPECT_EQ( c.refused, log.Contains( "The xml-file " + file + " holds " + c.key + " \"" + c.text + "\", which is not a value it takes, the default stands in" ) )
+				<< log.Joined();
+		}
+		const CSolutionManager::SolutionList read = store.GetLevelSolutions( "levels/a.xml" );
+		ASSERT_EQ( 1u, read.size() ) << "the rest of the record stays";
+		EXPECT_EQ( 70u, read.front().myTime );
+		EXPECT_EQ( "a1.xml", read.front().myPlaybackFile );
+		EXPECT_EQ( "1.2.0", read.front().myVersion );
+		ASSERT_TRUE( store.SaveToFile( file ) );
+		const std::string written = vorn::test::ReadTextFile( file );
+		if( c.refused )
+		{
+			EXPECT_EQ( bytes, vorn::test::ReadTextFile( file + ".damaged" ) );
+			EXPECT_EQ( std::string::npos, written.find( std::string( c.key ) + "=\"" + c.text + "\"" ) ) << written;
+		}
+		else
+		{
+			EXPECT_FALSE( std::filesystem::exists( file + ".damaged" ) );
+			EXPECT_NE( std::string::npos, written.find( std::string( c.key ) + "=\"" + c.text + "\"" ) ) << written;
+		}
+	}
+	// A version of other signs is refused alike, the default stands in.
+	std::filesystem::remove( file + ".damaged" );
+	vorn::test::WriteTextFile( file, "<SolutionManager><Solution time=\"70\">" + files + "<Version>1.2;rm</Version></Solution></SolutionManager>" );
+	CSolutionManager store;
+	ASSERT_TRUE( store.LoadFromFile( file ) );
+	ASSERT_EQ( 1u, store.GetLevelSolutions( "levels/a.xml" ).size() );
+	EXPECT_EQ( "1.0.0", store.GetLevelSolutions( "levels/a.xml" ).front().myVersion );
+	ASSERT_TRUE( store.SaveToFile( file ) );
+	EXPECT_TRUE( std::filesystem::exists( file + ".damaged" ) );
+}
+
+// A store cut inside a record's level name leaves that record without a
+// level: it is left out of the live store, where its awesome mark would
+// count for no level, and stays in the kept copy; the solution file it
+// names places it again, marks and all.
+TEST(SolutionManager, ARecordWithoutItsLevelWaitsForTheSolutionFileItNames)
+{
+	const std::string file = vorn::test::ScratchPath( "cut_level_store.xml" );
+	std::filesystem::remove( file + ".damaged" );
+	const std::string whole =
+		"<SolutionManager>\n"
+		"  <Solution drawn_objects=\"4\" has_awesome_solution=\"1\" time=\"900\">\n"
+		"    <PlaybackFile>b1.xml</PlaybackFile>\n"
+		"    <Version>1.2.0</Version>\n"
+		"  </Solution>\n"
+		"  <Solution drawn_objects=\"1\" has_awesome_solution=\"1\" time=\"300\">\n"
+		"    <LevelFilename>levels/a.xml</LevelFilename>\n"
+		"    <PlaybackFile>a1.xml</PlaybackFile>\n"
+		"  </Solution>\n"
+		"  <Solution drawn_objects=\"2\" has_awesome_solution=\"1\" time=\"500\">\n"
+		"    <LevelFilename>levels/c.x";
+	vorn::test::WriteTextFile( file, whole );
+	CSolutionManager store;
+	vorn::test::CLogCapture log;
+	ASSERT_TRUE( store.LoadFromFile( file ) );
+	EXPECT_FALSE( store.HasLevel( "" ) ) << "no record lies under no level";
+	EXPECT_FALSE( store.HasAwesomeSolution( "" ) );
+	EXPECT_TRUE( store.HasAwesomeSolution( "levels/a.xml" ) );
+	EXPECT_EQ( 1u, store.GetAllSolutions().size() );
+	// The solution folder, read next, finds b1.xml's level.
+	CLevelStats fromFile;
+	fromFile.myPlaybackFile = "b1.xml";
+	fromFile.myDrawnObjects = 7;
+	const CLevelStats placed = store.TakeUnplacedRecord( "b1.xml", fromFile );
+	EXPECT_TRUE( placed.myHasAwesomeSolution );
+	EXPECT_EQ( 4, placed.myDrawnObjects );
+	EXPECT_EQ( 7, store.TakeUnplacedRecord( "b1.xml", fromFile ).myDrawnObjects ) << "a record is placed once";
+	EXPECT_EQ( 7, store.TakeUnplacedRecord( "c1.xml", fromFile ).myDrawnObjects );
+	ASSERT_TRUE( store.SaveToFile( file ) );
+	EXPECT_EQ( whole, vorn::test::ReadTextFile( file + ".damaged" ) );
 }
 
 TEST(SolutionManager, AFailedSaveLeavesTheOldFile)

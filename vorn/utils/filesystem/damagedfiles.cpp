@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -28,6 +29,13 @@ std::set< userfolders::CFileStamp >& Notes()
 	return *notes;
 }
 
+// The paths noted since the player was last told, in the order noted.
+std::vector< std::string >& Untold()
+{
+	static std::vector< std::string >* const untold = new std::vector< std::string >;
+	return *untold;
+}
+
 } // end of anonymous namespace
 
 void NoteDamagedFile( const std::string& path )
@@ -36,7 +44,17 @@ void NoteDamagedFile( const std::string& path )
 	if( !userfolders::GetFileStamp( path, id ) )
 		return;
 	std::lock_guard< std::mutex > guard( Lock() );
-	Notes().insert( id );
+	// A file read again while still damaged is told once.
+	if( Notes().insert( id ).second )
+		Untold().push_back( path );
+}
+
+std::vector< std::string > TakeUntold()
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	std::vector< std::string > taken;
+	taken.swap( Untold() );
+	return taken;
 }
 
 bool IsNoted( const std::string& path )
@@ -84,6 +102,7 @@ void ForgetAll()
 {
 	std::lock_guard< std::mutex > guard( Lock() );
 	Notes().clear();
+	Untold().clear();
 }
 
 } // end of namespace damagedfiles

@@ -2,6 +2,7 @@
 #define VORN_UTILS_FILESYSTEM_DAMAGEDFILES_H
 
 #include <string>
+#include <vector>
 
 // A file that the program could not read (cut off, garbage, too large, not
 // allowed) may still hold what the player cares about: progress, options,
@@ -19,6 +20,10 @@ namespace damagedfiles {
 // Notes the file that failed to read; a path that names no file notes
 // nothing.
 void NoteDamagedFile( const std::string& path );
+
+// The paths of the files noted since the last call, as their readers named
+// them, each once, in the order noted: the player is told of them.
+std::vector< std::string > TakeUntold();
 
 // Whether the file at the path was noted and has not been kept yet.
 bool IsNoted( const std::string& path );
