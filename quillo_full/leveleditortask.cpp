@@ -289,10 +289,11 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 		myEditor.Redo();
 	else if( line == "SwapToBetweenEditorAndGame()" )
 		myPlayRequested = true;
-	else if( line == "EnterPressed()" )
+	else if( line == "EnterPressed()" || line == "SkipRegisteration()" )
 	{
-		// Return answers only pop-ups; in a test run it would end in the
-		// level's console as an unknown command.
+		// Return answers only pop-ups, and a declined account offer only
+		// the main menu; in a test run they would end in the level's
+		// console as unknown commands.
 	}
 	else
 		return false;

@@ -49,6 +49,9 @@ void COfflineBox::PlayOffline()
 {
 	GameOptions().playOffline = myPermanentCheckBox->IsChecked();
 	myIsDone = true;
+	// The player will not sign up now: a welcome offer that points at the
+	// sign-up box ends, as its skip button ends it.
+	ExecuteConsoleCommand( "Game::SkipRegisteration()" );
 }
 
 void COfflineBox::Cancel()

@@ -36,4 +36,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/popupboxes)
   vorn_e2e_test_properties(e2e_popup_boxes 600)
+  # The options box's check boxes under clicks on and beside them.
+  add_test(NAME e2e_options_checkboxes_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/options_checkboxes_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/options_checkboxes)
+  vorn_e2e_test_properties(e2e_options_checkboxes_play 300)
 endif()

@@ -13,12 +13,14 @@ namespace {
 
 // Key lines that mean nothing in a level: the level editor's own, and Return,
 // which only a pop-up answers. Their keys reach the game as well; they must
-// not end in the level's console as unknown commands.
+// not end in the level's console as unknown commands. The offline box's
+// decline of the account offer, which only the main menu's welcome offer
+// answers, is one of them too.
 bool IsKeyLineOfElsewhere( const std::string& line )
 {
 	static const char* const LINES[] = { "EnterPressed()", "ToggleSimulation()", "AddAWallPin()", "AddCollectable()", "AddTheBall()",
 		"RandomDrawingColor()", "SaveToFileWithoutDialog()", "ToggleDrawingToBackground()", "ToggleDrawingStatic()", "Undo()",
-		"Redo()", "movingShiftDown = 1", "movingShiftDown = 0" };
+		"Redo()", "movingShiftDown = 1", "movingShiftDown = 0", "SkipRegisteration()" };
 	for( const char* each : LINES )
 		if( line == each )
 			return true;

@@ -193,20 +193,17 @@ CRecognizedShape CShapeRecognizer::Recognize( const CMousePath& path ) const
 
 CRecognizedShape CShapeRecognizer::ClassifyStroke( CMousePath& path ) const
 {
+	const bool enclosesArea = path.GetPathPoints().size() >= 3;
+	if( enclosesArea && !HasPositiveWinding( path.GetPathPoints() ) )
+		path.Reverse();
+	const float strokeArea = enclosesArea ? GetPolygonArea( path.GetPathPoints() ) : 0.0f;
+
 	// A stroke without area has no centroid. The middle of its rectangle
 	// lies on it: a fixed body keeps the point it is made at, and its picture
 	// turns about that point, which a flat picture can only keep on itself.
-	path.SetCenter( 0.5f * ( path.GetRectMin() + path.GetRectMax() ) );
-	if( path.GetPathPoints().size() < 3 )
+	path.SetCenter( strokeArea > 0.0f ? GetPolygonCentroid( path.GetPathPoints(), strokeArea ) : 0.5f * ( path.GetRectMin() + path.GetRectMax() ) );
+	if( strokeArea <= 0.0f )
 		return MakeLineShape( path );
-
-	if( !HasPositiveWinding( path.GetPathPoints() ) )
-		path.Reverse();
-
-	const float strokeArea = GetPolygonArea( path.GetPathPoints() );
-	if( strokeArea == 0.0f )
-		return MakeLineShape( path );
-	path.SetCenter( GetPolygonCentroid( path.GetPathPoints(), strokeArea ) );
 
 	const CStrokeVerdict verdict = ScoreStrokeFeatures( path );
 	if( verdict.code == CStrokeVerdict::MESS )

@@ -75,11 +75,9 @@ bool HasChild( const vorn::CXmlNode* root, const std::string& name )
 	return false;
 }
 
-// True when the server file names the service. The shipped file names
-// none: the game then plays offline.
 bool ServiceConfigured()
 {
-	return !CWebApiData::GetSingleton()->GetServerAddress().empty();
+	return CWebApiData::GetSingleton()->IsServiceConfigured();
 }
 
 } // namespace
@@ -304,14 +302,12 @@ void CWebInterface::OpenHomePage()
 
 void CWebInterface::OpenServicePage( const std::string& page )
 {
-	// Without a page address the page's name alone is no address to open.
-	const std::string& server = CWebApiData::GetSingleton()->GetUpdateServer();
-	if( server.empty() )
+	if( !ServiceConfigured() )
 	{
 		Offline( "OpenServicePage" );
 		return;
 	}
-	ShellOpen( server + page );
+	ShellOpen( CWebApiData::GetSingleton()->GetPagesAddress() + page );
 }
 
 void CWebInterface::StartDownload( const std::string& url, const std::string& line, const std::string& file )
@@ -480,7 +476,7 @@ void CWebInterface::RegisterFailed( const std::string& text )
 
 void CWebInterface::UploadSuccessful( const std::string& levelId )
 {
-	const std::string link = CWebApiData::GetSingleton()->GetUpdateServer() + "view.php?id=" +
+	const std::string link = CWebApiData::GetSingleton()->GetPagesAddress() + "view.php?id=" +
 		( IsValidWebId( levelId ) ? levelId : std::string() );
 	vorn::CLog::GetSingleton()->Debug() << Localize( "LOL_UPLOAD_SUCCESSFUL!" ) << std::endl;
 	Run( PopUpLine( "popup_messagebox", { Localize( "LOL_YOUR_LEVEL_HAS" ), "Game::ClosePopUp()",

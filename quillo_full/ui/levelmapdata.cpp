@@ -62,6 +62,22 @@ void CLevelEntry::Serialize( vorn::CXmlSerializer& xml )
 		xml.ReadChildValue( myStarAmount, "StarAmount" );
 }
 
+std::string CLevelEntry::GetLogName() const
+{
+	if( !myLevelFilename.empty() )
+		return myLevelFilename;
+	const char* kind = "box";
+	switch( myType )
+	{
+	case TYPE_LEVEL: kind = "level"; break;
+	case TYPE_HARBOUR: kind = "harbour"; break;
+	case TYPE_LOCKED: kind = "locked box"; break;
+	case TYPE_SEA_EXIT: kind = "sea exit"; break;
+	default: break;
+	}
+	return std::string( kind ) + " " + std::to_string( myId );
+}
+
 void CLevelEntry::SetOpen( bool open )
 {
 	myOpen = myType == TYPE_HARBOUR || myType == TYPE_SEA_EXIT ? true : open;

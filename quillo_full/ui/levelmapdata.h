@@ -47,6 +47,9 @@ public:
 	bool IsOpen() const { return myOpen; }
 	int GetType() const { return myType; }
 	bool CanBeEntered() const { return myType != TYPE_LOCKED; }
+	// How log lines name the entry: its level file, or for an entry without
+	// one (the gates) its kind and id, such as "harbour 7".
+	std::string GetLogName() const;
 
 	std::string myLevelFilename;
 	// Map pixels of the 1024 x 768 virtual screen.

@@ -879,13 +879,13 @@ void CLevelMapWidget::LogRoute( const CLevelEntry& level, bool found ) const
 {
 	if( !found )
 	{
-		vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - no route to " << level.myLevelFilename << std::endl;
+		vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - no route to " << level.GetLogName() << std::endl;
 		return;
 	}
 	std::string route;
 	for( int step : myBall->GetRoute() )
-		route += " " + ( IsLevel( step ) ? myLevels[ step ].myLevelFilename : std::to_string( step ) );
-	vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - the ball rolls to " << level.myLevelFilename << " via" << route << std::endl;
+		route += " " + ( IsLevel( step ) ? myLevels[ step ].GetLogName() : std::to_string( step ) );
+	vorn::CLog::GetSingleton()->Debug() << "CLevelMapWidget - the ball rolls to " << level.GetLogName() << " via" << route << std::endl;
 }
 
 void CLevelMapWidget::HandOverBoat( int index )

@@ -696,4 +696,14 @@ const std::string& CWebApiData::GetServerAddress() const
 	return myImpl->myServer.serverAddress;
 }
 
+bool CWebApiData::IsServiceConfigured() const
+{
+	return !GetServerAddress().empty();
+}
+
+const std::string& CWebApiData::GetPagesAddress() const
+{
+	return GetUpdateServer().empty() ? GetServerAddress() : GetUpdateServer();
+}
+
 } // end of namespace quillo

@@ -129,6 +129,13 @@ public:
 	std::string MakeDownloadUrl( const std::string& levelId ) const;
 	const std::string& GetUpdateServer() const;
 	const std::string& GetServerAddress() const;
+	// Whether the server file names a level-sharing service; every online
+	// request and every page of the service asks this one answer. The
+	// shipped file names none: the game then plays offline.
+	bool IsServiceConfigured() const;
+	// Where the service's web pages lie: the update server, or the service
+	// itself when the file names no update server; empty without a service.
+	const std::string& GetPagesAddress() const;
 
 private:
 	CWebApiData( const CWebApiData& ) = delete;

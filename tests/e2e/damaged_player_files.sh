@@ -84,12 +84,7 @@ cp -a "$HOME" "$home_template"
 play_and_quit() {
   wait_log "CQuilloMainMenuTask - logo" || return 1
   sleep 1
-  if grep -qF "the player is told of the files kept aside" "$log"; then
-    wait_log "Pop-up in place" || return 1
-    sleep 1
-    hand_key Return
-    wait_log "Pop-ups closed" || return 1
-  fi
+  answer_start_box || return 1
   grep -qF "CQuilloMainMenuTask - menu" "$log" || hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || return 1
   sleep 2

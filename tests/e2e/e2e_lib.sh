@@ -137,10 +137,21 @@
 #   start_game [seconds] [another preload]
 #       starts the program as start_program does (default 600 s) and waits
 #       until its window "Quillomat" shows; "$window" is the window's id
-#   to_main_menu [snapshot name]
+#   to_main_menu [snapshot name] [box]
 #       from a start without the welcome offer: waits for the logo, looks at
-#       it for a moment, presses Escape, and waits until the main menu has
-#       come and stopped fading in (snapshot "menu", or the name)
+#       it for a moment, answers a box that came over it (answer_start_box),
+#       presses Escape, and waits until the main menu has come and stopped
+#       fading in (snapshot "menu", or the name). With "box" a box over the
+#       logo is expected: the step waits for it rather than looking once
+#   answer_start_box [box]
+#       at the logo: when the game told the player of something at its start
+#       (files kept aside, a save that failed), its box comes over the logo
+#       and takes no key while it slides in. Waits until the box is in its
+#       place, lets the person read it, answers it with Return and waits
+#       until it has gone; the logo, which waits under the box, then takes
+#       Escape. With "box" the box is waited for; without it the step looks
+#       once whether the game told of anything. Answers 1 when a step did
+#       not come (the caller fails, or goes on when it killed the program)
 #   main_menu_after <count> <message>
 #       waits until the main menu has come more than <count> times (its log
 #       line) and leaves the person the first two seconds of its four-second
@@ -148,7 +159,8 @@
 #       fails with the message when it does not come
 #   main_menu_from_logo
 #       from a start without the welcome offer: waits for the logo, looks at
-#       it for a moment, presses Escape and waits for the main menu as
+#       it for a moment, answers a box over it (answer_start_box), presses
+#       Escape and waits for the main menu as
 #       main_menu_after does; quicker than to_main_menu, which waits until
 #       the fade-in has ended for a picture of the menu
 #   sprite_centre <sprite file>
@@ -573,9 +585,24 @@ first_level_played() {
     --done "$first_level" --last "$first_level" --stars "$first_level"
 }
 
+answer_start_box() {
+  local told="CQuilloManagerTask - the player is told"
+  if [ "${1:-}" = box ]; then
+    wait_log "$told" || return 1
+  elif [ "$(log_count "$told")" -eq 0 ]; then
+    return 0
+  fi
+  wait_log "Pop-up in place" 1200 || return 1
+  sleep 1
+  hand_key Return
+  wait_log "Pop-ups closed" || return 1
+  sleep 0.5
+}
+
 to_main_menu() {
   wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
   sleep 1
+  answer_start_box "${2:-}" || fail "the box over the logo did not come to its place or was not answered"
   hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
   settled_snapshot "${1:-menu}"
@@ -589,6 +616,7 @@ main_menu_after() {
 main_menu_from_logo() {
   wait_log "CQuilloMainMenuTask - logo" || fail "the game did not start with the logo"
   sleep 1
+  answer_start_box || fail "the box over the logo did not come to its place or was not answered"
   hand_key Escape
   main_menu_after 0 "Escape did not end the logo in the main menu"
 }

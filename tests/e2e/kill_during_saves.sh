@@ -115,6 +115,8 @@ start() {
 play() {
   wait_log "CQuilloMainMenuTask - logo" || return
   sleep 1
+  # A kill may leave a damaged file, told of in a box over the logo.
+  answer_start_box || return
   hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || return
   sleep 2
@@ -179,6 +181,7 @@ done
 start
 wait_log "CQuilloMainMenuTask - logo" || fail "the last start showed no logo"
 sleep 1
+answer_start_box || fail "the box over the last start's logo did not come to its place or was not answered"
 hand_key Escape
 wait_log "CQuilloMainMenuTask - menu" 1200 || fail "the last start did not reach the menu"
 left="$(find "$HOME" -name '*.part' | wc -l)"

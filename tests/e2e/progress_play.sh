@@ -58,10 +58,11 @@ open(sys.argv[2], "w").write(text[:at + 12])
 CUT
 cp "$list" "$work/cut_list.xml"
 
+# The first start tells of the damaged file in a box over the logo.
 start_run() {
   rm -f "$log"
   start_game
-  to_main_menu "menu_$1"
+  to_main_menu "menu_$1" "${2:-}"
 }
 
 quit_from_menu() {
@@ -86,7 +87,7 @@ LIST
 
 # --- the first start: the cut-off list is read as far as it goes ------------
 
-start_run first
+start_run first box
 quit_from_menu first
 cmp -s "$work/cut_list.xml" "$list.damaged" || fail "the damaged progress file was not kept beside as it was"
 check_list 6 "the first run did not keep the ten levels and six stars read before the cut"

@@ -17,6 +17,7 @@
 #include "quillo_full/locales.h"
 #include "quillo_full/loginbox.h"
 #include "quillo_full/messagebox.h"
+#include "quillo_full/offlinebox.h"
 #include "quillo_full/optionsbox.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/popuphandler.h"
@@ -340,6 +341,20 @@ TEST_F( InputBoxTest, LoginBoxLinksAndButtons )
 	EXPECT_EQ( std::vector< std::string >( { "lost_password.php" } ), requests.pages );
 	EXPECT_EQ( std::vector< std::string >( { "Game::OpenPopUp(popup_register)", "Game::OpenPopUp(popup_offline)" } ), theLines );
 	EXPECT_TRUE( requests.logins.empty() );
+}
+
+// Playing offline declines the account offer: the welcome picture, which
+// points at the sign-up box beside it, goes with it. Going back to log in
+// keeps the offer.
+TEST_F( InputBoxTest, PlayingOfflineDeclinesTheAccountOffer )
+{
+	std::unique_ptr< COfflineBox > box( Shown( new COfflineBox( Desktop() ) ) );
+	box->GetCancelButton()->myOnClicked.Emit();
+	EXPECT_EQ( std::vector< std::string >( { "Game::OpenPopUp(popup_login)" } ), theLines );
+	theLines.clear();
+	box->GetPlayOfflineButton()->myOnClicked.Emit();
+	EXPECT_EQ( std::vector< std::string >( { "Game::SkipRegisteration()" } ), theLines );
+	EXPECT_TRUE( box->IsDone() );
 }
 
 // The trouble link and the terms of use are pages of the service: with

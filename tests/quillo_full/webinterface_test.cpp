@@ -340,20 +340,46 @@ TEST_F( WebInterfaceTest, AUserInfoFileOfTheWrongKindIsKeptBeside )
 	std::remove( ( file + ".damaged" ).c_str() );
 }
 
+// For its lifetime the working folder is a scratch folder whose server file
+// holds the given text, and the web API reads that file anew; then the
+// suite's folder and server file come back.
+class CServerFileFolder
+{
+public:
+	CServerFileFolder( const std::string& name, const std::string& serverFile )
+	{
+		char* kept = getcwd( nullptr, 0 );
+		if( kept != nullptr )
+			myRunFolder = kept;
+		free( kept );
+		const std::string folder = ScratchPath( name );
+		mkdir( folder.c_str(), 0700 );
+		mkdir( ( folder + "/updates" ).c_str(), 0700 );
+		WriteTextFile( folder + "/updates/server.xml", serverFile );
+		myEntered = !myRunFolder.empty() && chdir( folder.c_str() ) == 0;
+		CWebApiData::Delete();
+	}
+
+	~CServerFileFolder()
+	{
+		CWebApiData::Delete();
+		if( myEntered && chdir( myRunFolder.c_str() ) != 0 )
+			ADD_FAILURE() << "could not go back to " << myRunFolder;
+	}
+
+	bool IsEntered() const { return myEntered; }
+
+private:
+	std::string myRunFolder;
+	bool myEntered = false;
+};
+
 TEST_F( WebInterfaceTest, WithoutAServiceTheGamePlaysOffline )
 {
 	// A working folder whose server file names no service, as the shipped
 	// one does.
-	char* kept = getcwd( nullptr, 0 );
-	ASSERT_NE( nullptr, kept );
-	const std::string runFolder( kept );
-	free( kept );
-	const std::string folder = ScratchPath( "webinterfaceoffline" );
-	mkdir( folder.c_str(), 0700 );
-	mkdir( ( folder + "/updates" ).c_str(), 0700 );
-	WriteTextFile( folder + "/updates/server.xml", "<Server crypted=\"0\"><ServerAddress></ServerAddress></Server>" );
-	ASSERT_EQ( 0, chdir( folder.c_str() ) );
-	CWebApiData::Delete();
+	CServerFileFolder folder( "webinterfaceoffline", "<Server crypted=\"0\"><ServerAddress></ServerAddress></Server>" );
+	ASSERT_TRUE( folder.IsEntered() );
 	ASSERT_TRUE( CWebApiData::GetSingleton()->GetServerAddress().empty() );
 
 	const std::string offline = "Game::OpenPopUp(\"popup_offline\")";
@@ -391,9 +417,30 @@ TEST_F( WebInterfaceTest, WithoutAServiceTheGamePlaysOffline )
 	EXPECT_TRUE( lines.empty() );
 	EXPECT_EQ( CWebInterface::REQUEST_NONE, web->GetRequest() );
 	EXPECT_EQ( requests, theServer->GetRequestCount() );
+}
 
-	CWebApiData::Delete();
-	ASSERT_EQ( 0, chdir( runFolder.c_str() ) );
+TEST_F( WebInterfaceTest, AServiceWithoutAnUpdateServerShowsItsPagesAtTheService )
+{
+	CServerFileFolder folder( "webinterfacenoupdates",
+		"<Server crypted=\"0\"><ServerAddress>" + theServer->GetAddress() + "</ServerAddress></Server>" );
+	ASSERT_TRUE( folder.IsEntered() );
+	ASSERT_TRUE( CWebApiData::GetSingleton()->GetUpdateServer().empty() );
+	EXPECT_EQ( theServer->GetAddress(), CWebApiData::GetSingleton()->GetPagesAddress() );
+
+	// No opener on the way: the page is handed to it, and no browser opens.
+	const char* path = std::getenv( "PATH" );
+	const std::string keptPath = path ? path : "";
+	setenv( "PATH", ScratchPath( "webinterfacenoopener" ).c_str(), 1 );
+	for( const char* page : { "lost_password.php", "terms_of_use.php" } )
+	{
+		lines.clear();
+		vorn::test::CLogCapture log;
+		web->OpenServicePage( page );
+		EXPECT_TRUE( lines.empty() ) << page << ": " << ( lines.empty() ? "" : lines[ 0 ] );
+		EXPECT_EQ( std::string::npos, log.Joined().find( "no level-sharing service is configured" ) ) << page;
+		EXPECT_NE( std::string::npos, log.Joined().find( "ShellOpen - could not start" ) ) << page;
+	}
+	setenv( "PATH", keptPath.c_str(), 1 );
 }
 
 TEST_F( WebInterfaceTest, ASlowDownloadsAnswerIsNotTakenForTheUploadThatFollows )

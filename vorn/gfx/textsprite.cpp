@@ -1,5 +1,6 @@
 #include "vorn/gfx/textsprite.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "vorn/gfx/font/font.h"
@@ -340,6 +341,36 @@ int CTextSprite::GetCharacterAt(const Point& point)
 	if( myFont == nullptr )
 		return 0;
 	return myFont->GetCharacterAt( point, myText, TextRect() );
+}
+
+CRect< int > CTextSprite::GetTextBounds()
+{
+	if( myFont == nullptr || myText.empty() )
+		return CRect< int >();
+	CRect< int > bounds;
+	if( myFont->GetAlignment() )
+		bounds = myFont->GetAlignment()->MeasureText( *myFont, myText, TextRect() );
+	else
+	{
+		// Without a layout the text is one run from the start position,
+		// each newline a line lower.
+		const Point start = StartPoint();
+		int widest = 0;
+		std::size_t from = 0;
+		while( from <= myText.size() )
+		{
+			std::size_t to = myText.find( '\n', from );
+			if( to == std::string::npos )
+				to = myText.size();
+			widest = std::max( widest, myFont->GetTextWidth( myText.substr( from, to - from ) ) );
+			from = to + 1;
+		}
+		const int lines = static_cast< int >( std::count( myText.begin(), myText.end(), '\n' ) ) + 1;
+		bounds = CRect< int >( start.x, start.y, widest, lines * static_cast< int >( myFont->GetScale() * myFont->GetRawLineHeight() ) );
+	}
+	bounds.x -= GetX();
+	bounds.y -= GetY();
+	return bounds;
 }
 
 void CTextSprite::Serialize(CXmlSerializer& xml)

@@ -70,6 +70,9 @@ public:
 	void SetCursorPosition(int index);
 	Point GetCursorPosition(int index);
 	int GetCharacterAt(const Point& point);
+	// Where the text shows, relative to the sprite's corner; empty without
+	// a font or a text.
+	CRect< int > GetTextBounds();
 
 	const CRect< int >& GetFontRect() const { return myFontRect; }
 	void SetFontRect(const CRect< int >& rect) { myFontRect = rect; }

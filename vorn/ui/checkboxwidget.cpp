@@ -1,6 +1,9 @@
 #include "vorn/ui/checkboxwidget.h"
 
+#include <algorithm>
+
 #include "vorn/ui/widgetfactory.h"
+#include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/signalslot/slotconnection.h"
 
 namespace vorn {
@@ -47,6 +50,33 @@ void CCheckboxWidget::SetChecked(bool checked)
 	myChecked = checked;
 	UpdateLook();
 	myOnChanged.Emit( myChecked );
+}
+
+bool CCheckboxWidget::AnswersClickAt(const CPoint& point) const
+{
+	if( !IsPointInside( point, myRect ) )
+		return false;
+	const CRect< int > label = mySpriteAdapter ? mySpriteAdapter->GetTextBounds( mySprite ) : CRect< int >();
+	if( label.w <= 0 || label.h <= 0 )
+		return true;
+	const int right = label.x + label.w;
+	const int bottom = std::max( label.y + label.h, label.x );
+	return IsPointInside( point, CRect< int >( myRect.x, myRect.y, right, bottom ) );
+}
+
+void CCheckboxWidget::OnMouseEvent(IEvent* event)
+{
+	if( event->type == EVENT_MOUSE_BUTTON_DOWN || event->type == EVENT_MOUSE_BUTTON_UP )
+	{
+		if( !AnswersClickAt( static_cast< CMouseEvent* >( event )->GetPosition() ) )
+		{
+			// A press beside the label and a release on it is no click
+			// either.
+			myPressed = false;
+			return;
+		}
+	}
+	CButtonWidget::OnMouseEvent( event );
 }
 
 void CCheckboxWidget::Toggle()

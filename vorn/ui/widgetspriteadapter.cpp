@@ -165,8 +165,16 @@ void CWidgetSpriteAdapter::FitTextArea(CSpriteHandle sprite, int width, int heig
 	text->SetFontRect( area );
 }
 
+CRect< int > CWidgetSpriteAdapter::GetTextBounds(CSpriteHandle sprite)
+{
+	if( !sprite.IsValid() || sprite->GetType() != SPRITE_TYPE_TEXT )
+		return CRect< int >();
+	return static_cast< CTextSprite* >( sprite.Get() )->GetTextBounds();
+}
+
 #else
 void CWidgetSpriteAdapter::SetSingleLine(CSpriteHandle, bool) {}
+CRect< int > CWidgetSpriteAdapter::GetTextBounds(CSpriteHandle) { return CRect< int >(); }
 void CWidgetSpriteAdapter::FitTextArea(CSpriteHandle, int, int) {}
 void CWidgetSpriteAdapter::SetCursorPosition(CSpriteHandle, int) {}
 math::CVector2< int > CWidgetSpriteAdapter::GetCursorPosition(CSpriteHandle, int) { return math::CVector2< int >( 0, 0 ); }

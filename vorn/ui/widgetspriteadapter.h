@@ -54,6 +54,9 @@ public:
 	// single-line font gets one line of height, so the text never runs out
 	// of the widget. Nothing without a font.
 	virtual void FitTextArea(CSpriteHandle sprite, int width, int height);
+	// Where the text shows, relative to the sprite's corner; empty for
+	// other sprites and for a text sprite without text.
+	virtual CRect< int > GetTextBounds(CSpriteHandle sprite);
 
 	int GetZOffset() const { return myZOffset; }
 	bool IsScreenSpace() const { return myScreenSpace; }

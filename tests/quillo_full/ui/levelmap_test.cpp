@@ -770,6 +770,30 @@ TEST_F(LevelMapTest, AClickOnALevelOutOfReachLeavesTheBallWaitingWhereItRolled)
 	EXPECT_NE( "", Widget()->GetRefusalLine() );
 }
 
+TEST_F(LevelMapTest, TheRouteToAGateNamesTheGate)
+{
+	// a - b - c as ever, and a harbour (id 3, no level file) beyond a.
+	std::string data = "<MapData>";
+	const char* files[] = { LEVEL_A, LEVEL_B, LEVEL_C, "" };
+	const int types[] = { 0, 0, 0, 1 };
+	for( int i = 0; i < 4; ++i )
+	{
+		data += "<LevelEntry id=\"" + std::to_string( i ) + "\" type=\"" + std::to_string( types[ i ] ) + "\" island_id=\"1\"><LevelFilename>"
+			+ files[ i ] + "</LevelFilename><GfxPosition x=\"" + std::to_string( 200 + 300 * i ) + "\" y=\"400\"/></LevelEntry>";
+	}
+	data += "<Connection id_first=\"0\" id_second=\"1\"/><Connection id_first=\"1\" id_second=\"2\"/>"
+		"<Connection id_first=\"2\" id_second=\"3\"/></MapData>";
+	WriteFile( "data/map/map_data.xml", data );
+	for( const char* level : { LEVEL_A, LEVEL_B, LEVEL_C } )
+		CQuilloLevelList::GetSingleton()->SetLevelCompleted( level, true );
+	OpenMap( LEVEL_C );
+
+	vorn::test::CLogCatcher log;
+	Widget()->OnLevelClicked( 3 );
+	EXPECT_EQ( 1, log.Count( std::string( "the ball rolls to harbour 3 via " ) ) ) << ( log.lines.empty() ? "" : log.lines.back() );
+	EXPECT_EQ( 0, log.Count( "rolls to  via" ) );
+}
+
 TEST_F(LevelMapTest, LeftAndRightPressedTogetherStartOneStroke)
 {
 	OpenMap( LEVEL_A );

@@ -919,6 +919,7 @@ TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinOneSlop)
         {0.0f, true},
         {0.5f * b2LinearSlop, true},
         {0.9f * b2LinearSlop, true},
+        {b2LinearSlop, true}, // exactly on the boundary: within one slop
         {1.1f * b2LinearSlop, false},
         {2.0f * b2LinearSlop, false},
         {2.9f * b2LinearSlop, false},
@@ -926,18 +927,23 @@ TEST_F(WorldTest, PositionPassIsDoneOnceThePenetrationIsWithinOneSlop)
     };
     for (const Case& c : cases)
     {
+        // The ball touches the floor, and the contact is given the depth:
+        // a depth worked out from positions would come rounded, and the
+        // boundary row needs exactly one slop.
         auto world = MakeWorld(false);
-        b2PhysBody* ball = AddBallOnFloor(world.get(), c.depth, 0.0f, true);
+        b2PhysBody* ball = AddBallOnFloor(world.get(), 0.0f, 0.0f, true);
 
         b2PhysTimeStep still = {0.0f, 0.0f, 15};
         world->m_contactManager.Collide(still);
         b2Contact* contact = world->GetContactList();
         ASSERT_NE(nullptr, contact) << c.depth;
         ASSERT_EQ(1, contact->GetManifoldCount()) << c.depth;
+        ASSERT_EQ(0.0f, contact->GetManifolds()[0].points[0].separation) << c.depth;
+        contact->GetManifolds()[0].points[0].separation = -c.depth;
 
         b2ContactSolverPass solver(&contact, 1, &world->m_frameStack, true);
         EXPECT_EQ(c.done, solver.SolvePositionConstraints()) << c.depth;
-        EXPECT_NEAR(c.depth - 0.2f * b2Max(c.depth - b2LinearSlop, 0.0f), ball->m_position.y, 1e-6f) << c.depth;
+        EXPECT_NEAR(-0.2f * b2Max(c.depth - b2LinearSlop, 0.0f), ball->m_position.y, 1e-6f) << c.depth;
     }
 }
 

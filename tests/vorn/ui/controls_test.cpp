@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/gfx/font/font.h"
+#include "vorn/gfx/font/fontalign.h"
+#include "vorn/gfx/textsprite.h"
 #include "vorn/ui/buttonwidget.h"
 #include "vorn/ui/checkboxwidget.h"
 #include "vorn/ui/modifiedbuttonwidget.h"
@@ -231,6 +234,73 @@ TEST_F(CheckboxTest, MaskZeroMakesClicksIneffective)
 	EXPECT_FALSE( box->IsChecked() );
 	box->SetChecked( true );
 	EXPECT_TRUE( box->IsChecked() );
+}
+
+// A check box drawn as large as a settings row: the box at its corner, the
+// label "Tablet controls" after it (15 glyphs of 10 pixels from x 34, one
+// line of 16 from y 2), and empty space below and beside them.
+class LabelledCheckboxTest : public CheckboxTest
+{
+protected:
+	void SetUp() override
+	{
+		CheckboxTest::SetUp();
+		CFont* font = new CFont;
+		for( int code = 33; code < 127; ++code )
+			font->SetGlyphRect( code, R( 0, 0, 10, 16 ) );
+		font->SetSpaceWidth( 10 );
+		font->SetLineHeight( 16 );
+		font->SetAlignment( FONT_ALIGN_LEFT );
+		CTextSprite* text = new CTextSprite( font, 288, 92 );
+		text->SetFontRect( R( 34, 2, 250, 90 ) );
+		text->SetText( "Tablet controls" );
+		row = new CCheckboxWidget( desktop, R( 300, 400, 288, 92 ), false, "", "" );
+		row->SetSprite( CSpriteHandle( text ) );
+	}
+	CCheckboxWidget* row = nullptr;
+};
+
+struct SRowClick
+{
+	int x, y;
+	bool toggles;
+};
+
+TEST_F(LabelledCheckboxTest, OnlyTheBoxAndItsLabelAnswerAClick)
+{
+	const SRowClick clicks[] = {
+		{ 305, 405, true },  // on the box
+		{ 420, 410, true },  // on the label
+		{ 483, 417, true },  // the label's last pixel
+		{ 484, 410, false },  // just after the label
+		{ 560, 410, false },  // the empty end of the row
+		{ 310, 434, false },  // below the box
+		{ 420, 470, false },  // below the label, where an owner writes a description
+		{ 587, 491, false },  // the row's far corner
+	};
+	for( const SRowClick& c : clicks )
+	{
+		const bool before = row->IsChecked();
+		Click( c.x, c.y );
+		EXPECT_EQ( c.toggles, row->IsChecked() != before ) << c.x << ", " << c.y;
+	}
+}
+
+TEST_F(LabelledCheckboxTest, APressBesideTheLabelIsNoClickOnIt)
+{
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 560, 410 );
+	Mouse( desktop, EVENT_MOUSE_MOVE, 420, 410 );
+	Mouse( desktop, EVENT_MOUSE_BUTTON_UP, 420, 410 );
+	EXPECT_FALSE( row->IsChecked() );
+	Click( 420, 410 );
+	EXPECT_TRUE( row->IsChecked() );
+}
+
+TEST_F(LabelledCheckboxTest, WithoutALabelTheWholeRectangleAnswers)
+{
+	row->GetSpriteAdapter()->SetText( row->GetSprite(), "" );
+	Click( 580, 480 );
+	EXPECT_TRUE( row->IsChecked() );
 }
 
 //=============================================================================

@@ -156,6 +156,36 @@ IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::
 	return Point( rect.x, y );
 }
 
+CRect< int > IFontAlign::MeasureText(CFont& font, const std::string& original, const CRect< int >& rect)
+{
+	std::string expanded;
+	const std::string& text = TabsExpanded( original, expanded );
+	const int length = Length( text );
+	const int lineHeight = font.GetLineHeight();
+	int left = INT_MAX;
+	int right = INT_MIN;
+	int bottom = rect.y;
+	int y = rect.y;
+	int offset = 0;
+	while( y - rect.y < rect.h && offset < length )
+	{
+		const int n = BreakLine( font, text, rect, offset );
+		// A word wider than the rectangle: nothing from it on is drawn.
+		if( n == 0 )
+			break;
+		const int x = LineX( rect );
+		const int trailing = text[ static_cast< std::size_t >( offset + n - 1 ) ] == ' ' ? font.GetSpaceWidth() : 0;
+		left = std::min( left, x );
+		right = std::max( right, x + DrawnLineWidth( rect, trailing ) );
+		y += lineHeight;
+		bottom = y;
+		offset += n;
+	}
+	if( left > right )
+		return CRect< int >( rect.x, rect.y, 0, 0 );
+	return CRect< int >( left, rect.y, right - left, bottom - rect.y );
+}
+
 //=============================================================================
 
 bool CFontAlignLeft::IsSingleLine(const std::string& text) const
@@ -278,6 +308,17 @@ IFontAlign::Point CFontAlignLeft::GetCursorPosition(CFont& font, const std::stri
 		offset += n;
 	}
 	return Point( rect.x, y );
+}
+
+CRect< int > CFontAlignLeft::MeasureText(CFont& font, const std::string& original, const CRect< int >& rect)
+{
+	if( original.empty() )
+		return CRect< int >( rect.x, rect.y, 0, 0 );
+	if( !IsSingleLine( original ) )
+		return IFontAlign::MeasureText( font, original, rect );
+	// A single line shows at most the rectangle's width of itself.
+	const int width = std::min( font.GetTextWidth( ExpandTabs( original ) ), rect.w );
+	return CRect< int >( rect.x, rect.y, std::max( 0, width ), font.GetLineHeight() );
 }
 
 int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::string& text, const CRect< int >& rect)

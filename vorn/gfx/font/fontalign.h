@@ -36,6 +36,9 @@ public:
 	virtual void SetCursor(int cursor) {}
 	virtual Point GetCursorPosition(CFont& font, const std::string& text, const CRect< int >& rect) { return Point( 0, 0 ); }
 	virtual int GetCharacterAt(const Point& point, CFont& font, const std::string& text, const CRect< int >& rect) { return 0; }
+	// The rectangle the laid-out text covers, one line height per line;
+	// empty (0 x 0 at the rectangle's corner) for an empty text.
+	virtual CRect< int > MeasureText(CFont& font, const std::string& text, const CRect< int >& rect);
 
 	// The number of characters of the line that starts at start, separator
 	// included; a word wider than the rectangle gives 0. Sets the line's
@@ -50,6 +53,9 @@ protected:
 	// An empty text draws nothing and ends at the rectangle's top left.
 	Point DrawLines(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect);
 	virtual int LineX(const CRect< int >& rect) const { return rect.x; }
+	// The width the last broken line takes when drawn, without the space
+	// after its last word (trailing wide).
+	virtual int DrawnLineWidth(const CRect< int >& /*rect*/, int trailing) const { return myLineWidth - trailing; }
 
 	int myLineWidth;
 	bool myParagraphEnd;
@@ -69,6 +75,7 @@ public:
 	void SetCursor(int cursor) override { myCursor = cursor; }
 	Point GetCursorPosition(CFont& font, const std::string& text, const CRect< int >& rect) override;
 	int GetCharacterAt(const Point& point, CFont& font, const std::string& text, const CRect< int >& rect) override;
+	CRect< int > MeasureText(CFont& font, const std::string& text, const CRect< int >& rect) override;
 
 	int GetFirstVisible() const { return myFirstVisible; }
 
@@ -108,6 +115,9 @@ class CFontAlignJustify : public IFontAlign
 public:
 	Point Draw(CFont& font, IPixel* target, const std::string& text, const CRect< int >& rect) override;
 	int GetType() const override { return FONT_ALIGN_JUSTIFY; }
+
+protected:
+	int DrawnLineWidth(const CRect< int >& rect, int trailing) const override { return myParagraphEnd ? myLineWidth - trailing : rect.w; }
 };
 
 // A new strategy of type 0 to 3, null for any other type.

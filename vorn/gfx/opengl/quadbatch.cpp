@@ -41,6 +41,7 @@ COpenGLQuadBatch::COpenGLQuadBatch()
 	, myBackHolds( false )
 	, myHeldViewport{ 0, 0, 0, 0 }
 	, myPresentWhole( false )
+	, mySwapNext( false )
 	, myPresentBox{ 0, 0, 0, 0 }
 	, myLastComposition( COMPOSED_NONE )
 	, myDrawCalls( 0 )
@@ -313,13 +314,19 @@ void COpenGLQuadBatch::OnFrameDrawnOver()
 {
 	myBackHolds = false;
 	myPresentWhole = true;
+	mySwapNext = true;
 }
 
 void COpenGLQuadBatch::PresentFrame()
 {
 	ComposeFrame();
-	if( !myBackHolds )
+	if( !myBackHolds || mySwapNext )
+	{
 		COpenGLWindowPresenter::SwapBuffers();
+		// What the back buffer holds after a swap is undefined.
+		myBackHolds = false;
+		mySwapNext = false;
+	}
 	else if( myPresentWhole )
 	{
 		const SDL_Surface* window = SDL_GetVideoSurface();

@@ -59,8 +59,11 @@ public:
 	// Brings the frame into the window's back buffer, once per frame: the
 	// quads not yet sent, or those in the boxes that changed.
 	void ComposeFrame();
-	// Something was drawn over the composed frame (the debug outlines): the
-	// window gets the whole back buffer, and the next frame is drawn whole.
+	// Something was drawn over the composed frame (the debug outlines), or
+	// the window took a new size: the window gets the whole back buffer by a
+	// swap, which is also where a driver takes the window's new size, and the
+	// frame after is drawn whole. Asked before a frame is composed, it holds
+	// for that frame.
 	void OnFrameDrawnOver();
 	// Shows the composed frame in the window, then keeps its quads to
 	// compare the next one with.
@@ -187,6 +190,8 @@ private:
 	// What goes to the window: all of it, or the box the changes lie in
 	// (OpenGL's window pixels: x, y from the lower left, w, h).
 	bool myPresentWhole;
+	// The next present swaps the buffers whatever the back buffer holds.
+	bool mySwapNext;
 	int myPresentBox[ 4 ];
 	CFrameDamage myDamage;
 	std::vector< STextureChange > myTextureChanges;

@@ -148,13 +148,14 @@ void CTaskWindowOpenGL::SetVideoMode()
 	glViewport( viewport.x, viewport.y, viewport.w, viewport.h );
 	glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
 	glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
-	// Mesa's software driver takes the window's new size at a buffer swap.
-	// The frames that follow may reach the window by copies of parts of the
-	// back buffer (COpenGLWindowPresenter), which never tell it: without a
-	// swap here its buffers keep the size of the first window, and a smaller
-	// window shows their top rows, the picture too low and cut off.
+	// A driver may take the window's new size only at a buffer swap (Mesa's
+	// software one does). Frames that reach the window by copies of parts of
+	// the back buffer (COpenGLWindowPresenter) never tell it: the next frame
+	// goes out whole by a swap, or the buffers keep the size of the first
+	// window, and a smaller window shows their top rows, the picture too low
+	// and cut off.
 	if( hadScreen )
-		SDL_GL_SwapBuffers();
+		GetQuadBatch().OnFrameDrawnOver();
 	glScalef( 1.0f, -1.0f, 1.0f );
 	CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
 	glOrtho( 0, transform.internalWidth, 0, transform.internalHeight, -1, 1 );

@@ -303,6 +303,52 @@ TEST_F(FontAlignTest, MultiLineLookupsStopAtAWordTooWideForTheRectangle)
 	EXPECT_EQ( static_cast< int >( text.size() ), font->GetCharacterAt( Point( 10, 60 ), text, rect ) );
 }
 
+struct SMeasureCase
+{
+	int type;
+	std::string text;
+	CRect< int > rect;
+};
+
+TEST_F(FontAlignTest, MeasuredTextCoversExactlyTheDrawnGlyphs)
+{
+	const SMeasureCase cases[] = {
+		{ FONT_ALIGN_LEFT, "Tablet controls", CRect< int >( 34, 2, 250, 90 ) },
+		{ FONT_ALIGN_LEFT, "ab cd ef", CRect< int >( 5, 3, 55, 90 ) },  // "ab cd " breaks with its trailing space
+		{ FONT_ALIGN_LEFT, "abcdefgh", CRect< int >( 0, 0, 200, 16 ) },  // a single line
+		{ FONT_ALIGN_CENTER, "ab cd\nabcdef", CRect< int >( 0, 0, 101, 90 ) },
+		{ FONT_ALIGN_RIGHT, "ab cd ef", CRect< int >( 10, 0, 55, 90 ) },
+		{ FONT_ALIGN_JUSTIFY, "ab c def gh", CRect< int >( 3, 0, 70, 90 ) },
+		{ FONT_ALIGN_LEFT, "ab cd ef gh", CRect< int >( 0, 0, 55, 20 ) },  // the rectangle's height holds two lines
+	};
+	for( const SMeasureCase& c : cases )
+	{
+		font->SetAlignment( c.type );
+		font->Draw( screen, c.text, c.rect );
+		const std::vector< CRect< int > > glyphs = DrawnRects();
+		ASSERT_FALSE( glyphs.empty() ) << c.text;
+		int left = glyphs[ 0 ].x, top = glyphs[ 0 ].y, right = left, bottom = top;
+		for( const CRect< int >& g : glyphs )
+		{
+			left = std::min( left, g.x );
+			top = std::min( top, g.y );
+			right = std::max( right, g.x + g.w );
+			bottom = std::max( bottom, g.y + g.h );
+		}
+		EXPECT_EQ( CRect< int >( left, top, right - left, bottom - top ), font->GetAlignment()->MeasureText( *font, c.text, c.rect ) )
+			<< "type " << c.type << " text " << c.text;
+	}
+}
+
+TEST_F(FontAlignTest, EmptyTextMeasuresNothing)
+{
+	for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
+	{
+		font->SetAlignment( type );
+		EXPECT_EQ( CRect< int >( 4, 6, 0, 0 ), font->GetAlignment()->MeasureText( *font, "", CRect< int >( 4, 6, 100, 50 ) ) ) << type;
+	}
+}
+
 } // end of anonymous namespace
 } // end of namespace test
 } // end of namespace vorn

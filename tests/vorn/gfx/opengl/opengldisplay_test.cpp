@@ -440,6 +440,35 @@ TEST_F(GraphicsTaskTest, AResizedWindowShowsTheFrameInItsPlace)
 	Gfx::FreeImage( blue );
 }
 
+// After the window takes a new size, its first frame goes out by a buffer
+// swap, where a driver takes the new size; what the back buffer holds after
+// a swap is undefined, so the frame after is drawn whole again, and only the
+// third is drawn where it changed.
+TEST_F(GraphicsTaskTest, TheFirstFrameInAResizedWindowGoesOutByASwap)
+{
+	StartGraphics();
+	ASSERT_TRUE( COpenGLWindowPresenter::CanPresentParts() ) << "the test display copies no part of a back buffer";
+	COpenGLQuadBatch& batch = GetQuadBatch();
+	batch.SetChangesOnly( true );
+	IPixel* screen = Gfx::GetScreen();
+	IPixel* dot = Gfx::NewBuffer( 4, 4 );
+	dot->SetProperty( PIXEL_PROPERTY_USE_CAMERA, CAnyContainer( false ) );
+	for( const char* size : { "800, 600", "1024, 768" } )
+	{
+		window->GetConsole()->Execute( std::string( "Resize(" ) + size + ")" );
+		const COpenGLQuadBatch::EComposition expected[] = { COpenGLQuadBatch::COMPOSED_WHOLE, COpenGLQuadBatch::COMPOSED_WHOLE,
+			COpenGLQuadBatch::COMPOSED_UNCHANGED };
+		for( int frame = 0; frame < 3; ++frame )
+		{
+			OpenGL_UploadAllTextures();
+			dot->BlitTo( screen, CRect< int >( 0, 0, 4, 4 ), CRect< int >( 0, 0, 4, 4 ) );
+			screen->EndFrame();
+			EXPECT_EQ( expected[ frame ], batch.GetLastComposition() ) << size << ", frame " << frame;
+		}
+	}
+	Gfx::FreeImage( dot );
+}
+
 TEST_F(GraphicsTaskTest, StrokeDuringAFrameShowsFromTheNextFrame)
 {
 	test::CFakeTime time( 1000 );

@@ -15,6 +15,13 @@ namespace {
 constexpr float b2SeparationBiasFactor = 60.0f;
 // The fixed share of the penetration removed per position iteration.
 constexpr float b2ContactBaumgarte = 0.2f;
+// The position pass is done once the deepest point lies within one
+// b2LinearSlop. That stop has a price: each iteration corrects a fifth of
+// what lies beyond one slop, so a resting contact deeper than that only comes
+// near the slop and never reaches it, and a resting pile runs every one of
+// its position iterations. Measured side by side against a stop at three
+// slops: rows, piles and rain take 1.5 times as long per step, while a
+// 400-body resting pile takes 0.08 times as long, as it now falls asleep.
 // Two-point contacts whose matrix is worse conditioned than this are solved
 // one point at a time.
 constexpr float b2MaxConditionNumber = 1000.0f;
