@@ -137,13 +137,13 @@ save_shots
 python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot
+from snapshots import box_text_ink, read_snapshot
 
 folder = sys.argv[1]
 errors = []
 for name in ("unusable_box", "second_box", "no_lock_box"):
     box = read_snapshot(f"{folder}/shot_{name}.rgba")
-    ink = sum(1 for x in range(300, 724, 2) for y in range(300, 460, 2) if max(pixel(box, x, y)[:3]) < 110)
+    ink = box_text_ink(box)
     if ink < 50:
         errors.append(f"{name}: no text in the middle of the screen ({ink} ink pixels)")
 for error in errors:

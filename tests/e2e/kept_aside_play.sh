@@ -132,12 +132,12 @@ save_shots
 python3 - "$run_dir" <<'CHECK' || fail "the box did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot
+from snapshots import box_text_ink, read_snapshot
 
 box = read_snapshot(f"{sys.argv[1]}/shot_kept_aside.rgba")
 # The message box: its paper in the middle of the screen, ink of its text
 # on it (the two names make several lines).
-ink = sum(1 for x in range(300, 724, 2) for y in range(280, 480, 2) if max(pixel(box, x, y)[:3]) < 110)
+ink = box_text_ink(box, 280, 480)
 if ink < 150:
     print(f"little text in the middle of the screen ({ink} ink pixels)")
     sys.exit(1)

@@ -144,7 +144,7 @@ save_shots
 python3 - "$run_dir" <<'CHECK' || fail "the screens did not look as expected"
 import sys
 
-from snapshots import pixel, read_snapshot
+from snapshots import box_text_ink, pixel, read_snapshot
 
 folder = sys.argv[1]
 errors = []
@@ -156,7 +156,7 @@ if len(colours) < 20:
     errors.append(f"the map shows {len(colours)} colours only")
 # The message box: its paper in the middle of the screen, ink of its text on it.
 box = read_snapshot(f"{folder}/shot_not_saved.rgba")
-ink = sum(1 for x in range(300, 724, 2) for y in range(300, 460, 2) if max(pixel(box, x, y)[:3]) < 110)
+ink = box_text_ink(box)
 if ink < 50:
     errors.append(f"no text in the middle of the screen ({ink} ink pixels)")
 for error in errors:

@@ -63,6 +63,12 @@ def pixels(shot, left, top, width, height):
     return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
 
 
+def box_text_ink(shot, top=300, bottom=460):
+    """The dark pixels of a message box's text in the middle of the screen,
+    counted on every other pixel between the rows top and bottom."""
+    return sum(1 for x in range(300, 724, 2) for y in range(top, bottom, 2) if max(pixel(shot, x, y)[:3]) < 110)
+
+
 def mean_brightness(shot):
     """The mean of the red, green and blue values over every seventh pixel
     (enough to follow a fade, and quick on a whole frame)."""
