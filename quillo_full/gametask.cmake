@@ -102,6 +102,11 @@ quillo_play_test(game_sea_play gamesea 1800)
 # artefacts/solutions/ in the build tree.
 quillo_play_test(solutions_play solutions 1800)
 
+# A saved solution cut off inside its actions, dropped on the main menu of
+# the real program: no level loads, the box for files the game cannot open
+# comes; snapshots under artefacts/solutionscut/ in the build tree.
+quillo_play_test(solutions_cut_play solutionscut 600)
+
 # The player's scribble on the island map in the real program (its own start
 # script): drawn, half rubbed out with the right button, and still there
 # after Quit and a new start; snapshots under artefacts/mapscribble/ in the
