@@ -109,8 +109,9 @@ quillo_play_test(solutions_cut_play solutionscut 600)
 
 # The player's scribble on the island map in the real program (its own start
 # script): drawn, half rubbed out with the right button, and still there
-# after Quit and a new start; snapshots under artefacts/mapscribble/ in the
-# build tree.
+# after Quit and a new start, and a drawing file cut off at a later start
+# keeps the scribble and lies beside; snapshots under artefacts/mapscribble/
+# in the build tree.
 quillo_play_test(map_scribble_play mapscribble 1500)
 
 # A stroke cut short by the in-game menu in the real program (the shipped
