@@ -102,10 +102,16 @@ quillo_play_test(game_sea_play gamesea 1800)
 # artefacts/solutions/ in the build tree.
 quillo_play_test(solutions_play solutions 1800)
 
+# A saved solution cut off inside its actions, dropped on the main menu of
+# the real program: no level loads, the box for files the game cannot open
+# comes; snapshots under artefacts/solutionscut/ in the build tree.
+quillo_play_test(solutions_cut_play solutionscut 600)
+
 # The player's scribble on the island map in the real program (its own start
 # script): drawn, half rubbed out with the right button, and still there
-# after Quit and a new start; snapshots under artefacts/mapscribble/ in the
-# build tree.
+# after Quit and a new start, and a drawing file cut off at a later start
+# keeps the scribble and lies beside; snapshots under artefacts/mapscribble/
+# in the build tree.
 quillo_play_test(map_scribble_play mapscribble 1500)
 
 # A stroke cut short by the in-game menu in the real program (the shipped

@@ -9,8 +9,14 @@
 # Quit end the program as a player ends it, and the player's island drawing
 # file then holds the scribble with its middle erased. Second start: the
 # map shows the same star count and the finished level's box, the ends of
-# the scribble and not its middle; the drawing file and the progress are
-# unchanged after the second Quit.
+# the scribble and not its middle, and the player draws a second stroke
+# across the erased middle; the progress is unchanged and the drawing file
+# holds both after the second Quit. Third start, the drawing file cut in the
+# middle of that later stroke as a crash while writing leaves it: Continue
+# opens the map, whose box tells that the map drawing was kept aside and
+# where; after Return the map shows the scribble's ends, not the cut stroke.
+# The player draws the stroke anew; after Quit the cut file lies beside as
+# it was and the drawing file holds the scribble and the new stroke.
 #
 # Each map picture is taken once the map's first-visit hint has come and
 # gone. Snapshots at each step are kept as PNG pictures in the artefact
@@ -202,6 +208,9 @@ start_to_map first
 # rests where the click on Continue left it for the pictures, so that the
 # pencil cursor stands above the scribble.
 scribble=(450 430 490 415 530 445 570 415 610 445 650 415 690 445 730 430)
+# The second start's stroke: within the erased middle, the map's own ink
+# elsewhere untouched.
+later=(590 400 584 415 596 430 584 445 590 460)
 hand_stroke "${scribble[@]}"
 hand_glide 730 430 522 378
 sleep 1
@@ -223,13 +232,13 @@ cp "$drawing_file" "$artefacts/island01_drawing_first.txt"
 # map's coordinates follow the display's by the camera: the stroke's first
 # and last points give the scale and offset.
 check_drawing() {
-  python3 - "$1" "${scribble[*]}" <<'DRAWING'
+  python3 - "$1" "${scribble[*]}" "${2:-1}" <<'DRAWING'
 import math, sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 assert root.tag == "DrawingData", root.tag
 mine = [d for d in root.findall("DrawData") if d.get("is_erasable") == "1"]
-assert len(mine) == 1, f"{len(mine)} drawings of the player"
+assert len(mine) == int(sys.argv[3]), f"{len(mine)} drawings of the player"
 scenery = [d for d in root.findall("DrawData") if d.get("is_erasable") == "0"]
 assert scenery, "the island's own scenery is gone from the file"
 drawing = mine[0]
@@ -266,9 +275,14 @@ check_drawing "$drawing_file" || fail "the player's island drawing after the fir
 # --- the second start: everything is still there ----------------------------
 
 start_to_map second
+# A second stroke, up and down across the erased middle, after the picture
+# of what the first start left.
+hand_stroke "${later[@]}"
+hand_glide 590 460 522 378
+sleep 1
+keep_shot later_stroke
 quit_from_map second
-cmp -s "$drawing_file" "$work/drawing_first.xml" || check_drawing "$drawing_file" \
-  || fail "the player's island drawing changed after the second run"
+check_drawing "$drawing_file" 2 || fail "the player's island drawing after the second run is not the scribble and the later stroke"
 
 python3 - "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST' || fail "the first level is no longer completed with its star in the player's list"
 import re, sys
@@ -277,6 +291,58 @@ entry = re.search(r'<Level\b[^>]*filename="%s"[^>]*>' % re.escape(sys.argv[2]), 
 assert entry and re.search(r'completed="1"', entry.group(0)), text
 assert re.search(r'<StarData\b[^>]*tutorial_draw_a_box\.xml_s0"[^>]*value="1"', text), text
 LIST
+
+# --- the third start: the drawing cut in the middle of the later stroke ------
+
+# As a crash while the map wrote it leaves it: the scribble whole, the later
+# stroke cut halfway.
+python3 - "$drawing_file" <<'CUT' || fail "the island drawing could not be cut"
+import sys
+text = open(sys.argv[1]).read()
+later = text.rindex('<DrawData is_erasable="1"')
+assert text.index('<DrawData is_erasable="1"') < later, "one drawing of the player"
+end = text.index("</DrawingData>")
+open(sys.argv[1], "w").write(text[:(later + end) // 2])
+CUT
+cp "$drawing_file" "$work/drawing_cut.xml"
+rm -f "$log"
+start_program 900
+window="$(wait_window '^Quillomat$')" || fail "the window did not appear at the third start"
+wait_log "CQuilloMainMenuTask - logo" || fail "no logo at the third start"
+sleep 1.5
+key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo at the third start"
+sleep 4.5
+key Escape
+sleep 2
+click_at 522 378
+wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' || fail "Continue did not leave the menu at the third start"
+# The map reads the drawing up to the cut and tells the player at once.
+wait_log "The xml-file $drawing_file ends before its element <DrawingData> does" ||
+  fail "the cut drawing was not read up to its cut"
+wait_log "CQuilloManagerTask - the player is told of the files kept aside: $drawing_file.damaged" ||
+  fail "the player was not told of the map drawing kept aside"
+wait_log "Pop-up in place" || fail "no box came over the map"
+grep -qF "Message box: Not read, kept aside - Your map drawing could not be read; the game starts anew. The file is kept in ~/.local/share/Quillomat/data/map." "$log" ||
+  fail "the box did not tell of the map drawing: $(grep -F "Message box:" "$log" | tail -n 1)"
+sleep 1
+keep_shot kept_aside_drawing
+xdotool key --window "$window" Return
+wait_log "Pop-ups closed" || fail "Return did not close the box over the map"
+wait_hint map_hint_third shown || fail "the map's first-visit hint did not come at the third start"
+wait_hint map_hint_gone_third gone || fail "the map's first-visit hint did not go at the third start"
+sleep 1.5
+map_like_first third
+# The player draws the lost stroke anew: the map writes its drawing over the
+# cut file when it closes, which goes aside first.
+hand_stroke "${later[@]}"
+hand_glide 590 460 522 378
+sleep 1
+keep_shot later_stroke_again
+quit_from_map third
+cmp -s "$work/drawing_cut.xml" "$drawing_file.damaged" || fail "the cut drawing was not kept beside as it was"
+cp "$drawing_file.damaged" "$artefacts/island01_drawing_cut.txt"
+check_drawing "$drawing_file" 2 || fail "the island drawing written after the third run is not the scribble before the cut and the stroke drawn anew"
 
 python3 - "$run_dir" <<'CHECK' || fail "the screens did not look as expected"
 import sys
@@ -293,7 +359,7 @@ def expect(ok, what):
 
 
 shots = {name: read_snapshot(f"{folder}/shot_{name}.rgba")
-         for name in ("map_first", "scribbled", "erased", "map_second")}
+         for name in ("map_first", "scribbled", "erased", "map_second", "later_stroke", "map_third", "later_stroke_again")}
 
 
 def changed(a, b, box, step=2):
@@ -331,6 +397,14 @@ for box in (left_end, right_end):
     expect(0.6 * ink("erased", box) < ink("map_second", box) < 1.5 * ink("erased", box),
            f"the scribble's end in {box} after the restart: {ink('erased', box)} -> {ink('map_second', box)} ink pixels")
 expect(ink("map_second", middle) < 3, f"the erased middle came back: {ink('map_second', middle)}")
+# The later stroke crossed the erased middle; cut in the file, it is gone at
+# the third start, and the scribble before the cut is there as it was.
+expect(ink("later_stroke", middle) > 5, f"no ink of the later stroke: {ink('later_stroke', middle)}")
+expect(ink("map_third", middle) < 3, f"the cut stroke shows: {ink('map_third', middle)}")
+for box in (left_end, right_end):
+    expect(0.6 * ink("erased", box) < ink("map_third", box) < 1.5 * ink("erased", box),
+           f"the scribble's end in {box} after the cut: {ink('erased', box)} -> {ink('map_third', box)} ink pixels")
+expect(ink("later_stroke_again", middle) > 5, f"no ink of the stroke drawn anew: {ink('later_stroke_again', middle)}")
 
 
 def yellow(name, box):
