@@ -287,9 +287,10 @@ void CQuilloManagerTask::TellUnguardedStart( const vorn::userfolderlock::CHold& 
 			<< std::endl;
 	if( !noLock && !noLogFile )
 		return;
-	// The box has room for two lines: both troubles have a text of their own.
+	// One box for both troubles: it says what the player may lose and what to
+	// do, in up to four lines.
 	const char* text = noLock && noLogFile ? "LOL_NO_LOCK_NO_LOG_FILE" : noLock ? "LOL_NO_LOCK" : "LOL_NO_LOG_FILE";
-	OpenPopUp( POPUP_MESSAGEBOX, { Localize( text ), "Game::ClosePopUp();", Localize( "LOL_UNGUARDED_TITLE" ), "" }, true );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { Localize( text ), "Game::ClosePopUp();", Localize( "LOL_UNGUARDED_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::Update()
