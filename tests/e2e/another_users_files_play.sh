@@ -137,15 +137,9 @@ save_shots
 python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
 import sys
 
-from snapshots import box_text_ink, read_snapshot
+from snapshots import boxes_without_text
 
-folder = sys.argv[1]
-errors = []
-for name in ("unusable_box", "second_box", "no_lock_box"):
-    box = read_snapshot(f"{folder}/shot_{name}.rgba")
-    ink = box_text_ink(box)
-    if ink < 50:
-        errors.append(f"{name}: no text in the middle of the screen ({ink} ink pixels)")
+errors = boxes_without_text(sys.argv[1], ("unusable_box", "second_box", "no_lock_box"))
 for error in errors:
     print(error)
 sys.exit(1 if errors else 0)

@@ -69,6 +69,17 @@ def box_text_ink(shot, top=300, bottom=460):
     return sum(1 for x in range(300, 724, 2) for y in range(top, bottom, 2) if max(pixel(shot, x, y)[:3]) < 110)
 
 
+def boxes_without_text(folder, names, least=50):
+    """A line for each snapshot shot_<name>.rgba of the folder whose message
+    box shows less ink of text than least."""
+    errors = []
+    for name in names:
+        ink = box_text_ink(read_snapshot(f"{folder}/shot_{name}.rgba"))
+        if ink < least:
+            errors.append(f"{name}: no text in the middle of the screen ({ink} ink pixels)")
+    return errors
+
+
 def mean_brightness(shot):
     """The mean of the red, green and blue values over every seventh pixel
     (enough to follow a fade, and quick on a whole frame)."""
