@@ -290,6 +290,8 @@ void CLevelEditor::CLevelEditorImpl::SetEditing(bool editing)
 		myPhysicsTask->StoreResetPositions();
 		myPhysicsTask->SetTestPlaying( true );
 		myTestPlay->SetPhysicsTask( myPhysicsTask );
+		// Scripts and players reading the log see where a run begins and ends.
+		vorn::CLog::GetSingleton()->Debug() << "CLevelEditor - test run started" << std::endl;
 	}
 	else
 	{
@@ -303,6 +305,7 @@ void CLevelEditor::CLevelEditorImpl::SetEditing(bool editing)
 		myPhysicsTask->SetTestPlaying( false );
 		if( myTestPlaySnapshot.Get() )
 			myPhysicsTask->LoadLevelXml( myTestPlaySnapshot.Get() );
+		vorn::CLog::GetSingleton()->Debug() << "CLevelEditor - test run ended, editing again" << std::endl;
 	}
 
 	if( myControls )

@@ -100,13 +100,14 @@ keep hill_erased
 hill_erased="$(ink_of hill_erased 412 330 16 70)"
 
 # A test run from the play button, and Escape back to editing.
-resets="$(log_count "Resetting reset positions")"
+runs="$(log_count "$run_started")"
 hand_click 695 713
-wait_more "Resetting reset positions" "$resets" || fail "the play button did not start a test run"
+wait_more "$run_started" "$runs" || fail "the play button did not start a test run"
 hand_glide 695 713 900 160
-sleep 2
-hand_key Escape
 sleep 1
+ends="$(log_count "$run_ended")"
+hand_key Escape
+wait_more "$run_ended" "$ends" || fail "Escape did not end the test run"
 settled_snapshot after_run
 keep after_run
 hill_after_run="$(ink_of after_run 412 330 16 70)"

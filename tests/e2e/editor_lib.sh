@@ -7,6 +7,9 @@
 #       the log lines of the editor taking a snapshot of its level after
 #       each edit, of its pause menu come into its place and of the menu
 #       slid away
+#   run_started, run_ended
+#       the log lines of the editor's test run starting (the play button,
+#       F5) and ending (Escape, F5 again), back to editing
 #   wait_edit <count> <message>
 #       waits until the log holds more than <count> edit snapshots (the
 #       action is done); fails with the message when none comes
@@ -53,6 +56,8 @@
 undo_line="Profiler UpdateUndoState()"
 menu_placed="CEditorMenu - in place"
 menu_gone="CLevelEditorTask - the menu is gone"
+run_started="CLevelEditor - test run started"
+run_ended="CLevelEditor - test run ended, editing again"
 
 wait_edit() {
   wait_more "$undo_line" "$1" || fail "$2"

@@ -68,7 +68,9 @@ resets="$(log_count "Resetting reset positions")"
 hand_key F5
 wait_more "Resetting reset positions" "$resets" || fail "F5 did not start test play"
 settled_snapshot test_play
+ends="$(log_count "$run_ended")"
 hand_key Escape
+wait_more "$run_ended" "$ends" || fail "Escape did not stop test play"
 settled_snapshot stopped
 
 # Ctrl+S on the new level: the pause menu's save dialog asks for a name.

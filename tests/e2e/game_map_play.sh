@@ -113,7 +113,7 @@ wait_page() {
 # The tutorial's first page comes 2 s of tutorial time into the level (its
 # time runs in fixed steps of 15 ms a frame, so on a slow display later) and
 # fades in.
-sleep 3
+wait_log "Tutorial page shown: " || fail "the level showed no tutorial page"
 echo "[$SECONDS s] tutorial page"
 wait_page tutorial_page up || fail "the draw-a-box page did not come up"
 sleep 1

@@ -28,17 +28,18 @@ first="$(level_file 1)" || fail "no first level in the level list"
 
 start_game 900
 to_main_menu menu
-# The menu asks for a login, which a person declines.
-sleep 3
-hand_key Escape
-sleep 2
+# With no service the menu asks for no login: it says so in the log, and
+# the strip is open to the player from then on.
+wait_log "CWebInterface::AutoLogin - no level-sharing service is configured" || fail "the main menu did not settle its login"
+sleep 1
 hand_click 535 633
 wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open the strip"
 settled_snapshot strip
 hand_click 146 662
 wait_log "Loaded level: $first" || fail "the strip's level 1 did not load"
 # The level's tutorial page comes meanwhile and stays at the top.
-sleep 8
+wait_log "Tutorial page shown: " || fail "the level showed no tutorial page"
+sleep 1
 xdotool mousemove --window "$window" 900 700
 settled_snapshot level
 keep level

@@ -158,11 +158,17 @@ tour_menus() {
   keep_shot signup_error
   expect_box "Return on the message box" popup_register hand_key Return
   # Without a service the terms of use show the offline box, as logging in
-  # does; its Play offline leaves the welcome offer as it was.
+  # does; its Play offline declines the offer: the welcome picture, whose
+  # text points at the sign-up box on its right, goes with the box, and the
+  # logo comes as after Skip for now.
   expect_box "the terms of use" popup_offline hand_click 800 608
-  expect_line "the offline box's Play offline" "Pop-ups closed" hand_click 638 485
-  read -r sx sy < <(sprite_centre data/gfx/ui/skip_registeration.xml)
-  expect_line "Skip for now" "CQuilloMainMenuTask - logo" hand_click "$sx" "$sy"
+  keep_shot offline_over_welcome
+  expect_line "the offline box's Play offline" "CQuilloMainMenuTask - logo" hand_click 638 485
+  settled_snapshot after_play_offline
+  keep after_play_offline
+  # The welcome picture's text fills the left half of the screen.
+  expect_changed welcome after_play_offline 40 100 440 560 20000 \
+    "the welcome picture stayed after Play offline, pointing at a sign-up box that went"
   to_main_menu menu
   keep menu
 
