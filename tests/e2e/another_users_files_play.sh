@@ -18,14 +18,8 @@
 #   another_users_files_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup another_users_files_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script another_users_files_play "$@"
 fail() { save_shots; e2e_fail another_users_files_play "$*"; }
 [ "$(id -u)" = 0 ] || { echo "SKIP [another_users_files_play]: needs root to leave another user's files"; exit 0; }
 need_tools setpriv

@@ -389,6 +389,15 @@ settled_snapshot() {
   fail "the picture $1 never settled"
 }
 
+# The usual start of a play script: its arguments are <program> <snapshot
+# preload> <display probe> <repo> <artefact folder>, then its own.
+play_script() {
+  local name="$1"
+  shift
+  program="$1" preload="$2" probe="$3" repo="$4" artefacts="$5"
+  play_setup "$name" "$probe" "$@"
+}
+
 play_setup() {
   e2e_case="$1"
   local probe="$2"

@@ -16,14 +16,8 @@
 #   editor_undo_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup editor_undo_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script editor_undo_play "$@"
 source "$repo/tests/e2e/editor_lib.sh"
 # Whatever was snapshotted is kept as pictures, also when a step fails.
 on_exit() {

@@ -20,14 +20,8 @@
 #   game_sea_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup game_sea_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script game_sea_play "$@"
 shipped_game
 
 # The player's options: a window, the welcome offer declined before, always

@@ -16,14 +16,8 @@
 #   game_task_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup game_task_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script game_task_play "$@"
 shipped_game \
   'Keyboard::Bind("f8", "Game::DragNDropFile(data/levels/island1/level1.solution.xml)", 5)' \
   'Keyboard::Bind("f9", "Game::StartSubTask(Game, data/levels/e2e/moviebars.xml)", 5)'

@@ -25,14 +25,8 @@
 #   gameplay_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup gameplay_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script gameplay_play "$@"
 fail() { save_shots; e2e_fail gameplay_play "$*"; }
 level="data/levels/e2e/drawing_test.xml"
 # The ink of the level's own outlines (make_gameplay_level.py).

@@ -12,14 +12,8 @@
 #   gesture_pause_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup gesture_pause_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script gesture_pause_play "$@"
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0
 fail() { save_shots; e2e_fail gesture_pause_play "$*"; }

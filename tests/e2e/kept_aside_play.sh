@@ -18,14 +18,8 @@
 #   kept_aside_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup kept_aside_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script kept_aside_play "$@"
 fail() { save_shots; e2e_fail kept_aside_play "$*"; }
 shipped_game
 game_options showWelcomeMessage=0 soundFxVolume=-2147483649

@@ -16,14 +16,8 @@
 #   leveleditor_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup leveleditor_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script leveleditor_play "$@"
 source "$repo/tests/e2e/editor_lib.sh"
 need_tools identify
 # Whatever was snapshotted is kept as pictures, also when a step fails.

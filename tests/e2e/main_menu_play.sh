@@ -26,14 +26,8 @@
 #   main_menu_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup main_menu_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script main_menu_play "$@"
 shipped_game
 
 fail() { save_shots; e2e_fail main_menu_play "$*"; }

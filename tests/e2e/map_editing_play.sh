@@ -19,14 +19,8 @@
 #   map_editing_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup map_editing_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script map_editing_play "$@"
 shipped_game "Game::debug_mapEditing = 1"
 cp "$repo/CMakeLists.txt" "$run_dir/CMakeLists.txt"
 game_options fullscreen=0 showWelcomeMessage=0

@@ -26,14 +26,8 @@
 #   map_scribble_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup map_scribble_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script map_scribble_play "$@"
 cp -R "$repo/data" "$run_dir/data"
 [ -d "$repo/cache" ] && cp -R "$repo/cache" "$run_dir/cache"
 cp "$repo/autoexec.txt" "$run_dir/autoexec.txt"

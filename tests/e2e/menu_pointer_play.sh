@@ -19,14 +19,8 @@
 #   menu_pointer_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup menu_pointer_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script menu_pointer_play "$@"
 need_tools import identify convert
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1

@@ -14,14 +14,8 @@
 #   new_game_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup new_game_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script new_game_play "$@"
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 fail() { save_shots; e2e_fail new_game_play "$*"; }

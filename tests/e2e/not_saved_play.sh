@@ -14,14 +14,8 @@
 #   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup not_saved_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script not_saved_play "$@"
 source "$repo/tests/e2e/editor_lib.sh"
 fail() { save_shots; e2e_fail not_saved_play "$*"; }
 shipped_game

@@ -40,14 +40,8 @@
 #   online_play.sh <quillo> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup online_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script online_play "$@"
 shipped_game \
   'Keyboard::Bind("f1", "Game::OpenPopUp(popup_login)", 4)' \
   'Keyboard::Bind("f2", "Game::DragNDropFile(data/levels/online/shared.xml)", 4)' \

@@ -24,14 +24,8 @@
 #   popup_boxes.sh <quillo> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup popup_boxes "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script popup_boxes "$@"
 shipped_game 'Keyboard::Bind("f1", "load(https_link.txt)", 5)' \
   'Keyboard::Bind("f2", "load(connecting.txt)", 5)' \
   'Keyboard::Bind("f3", "load(file_link.txt)", 5)' \

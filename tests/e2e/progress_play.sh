@@ -17,14 +17,8 @@
 #   progress_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup progress_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script progress_play "$@"
 fail() { save_shots; e2e_fail progress_play "$*"; }
 shipped_game
 # A player who has played before: no welcome offer.

@@ -16,14 +16,8 @@
 #   second_copy_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup second_copy_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script second_copy_play "$@"
 fail() { save_shots; e2e_fail second_copy_play "$*"; }
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0

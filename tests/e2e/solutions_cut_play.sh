@@ -12,14 +12,8 @@
 #   solutions_cut_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup solutions_cut_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script solutions_cut_play "$@"
 cut="data/levels/island1/level7_cut.solution.xml"
 shipped_game "Keyboard::Bind(\"f8\", \"Game::DragNDropFile($cut)\", 5)"
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1

@@ -19,14 +19,8 @@
 #   solutions_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup solutions_play "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script solutions_play "$@"
 shipped_game
 solutions="$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 mkdir -p "$solutions"

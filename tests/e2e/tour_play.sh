@@ -24,15 +24,10 @@
 #   tour_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder> <menus|editor>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
 part="$6"
 
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup "tour_$part" "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script "tour_$part" "$@"
 fail() { save_shots; e2e_fail "tour_$part" "$*"; }
 shipped_game
 

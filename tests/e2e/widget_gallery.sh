@@ -12,14 +12,8 @@
 #   widget_gallery.sh <gallery program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
-program="$1"
-preload="$2"
-probe="$3"
-repo="$4"
-artefacts="$5"
-
-source "$repo/tests/e2e/e2e_lib.sh"
-play_setup widget_gallery "$probe" "$@"
+source "$4/tests/e2e/e2e_lib.sh"
+play_script widget_gallery "$@"
 cp -R "$repo/data" "$run_dir/data"
 
 cat > "$run_dir/autoexec.txt" <<'SCRIPT'
