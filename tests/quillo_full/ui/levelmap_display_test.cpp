@@ -125,6 +125,17 @@ protected:
 		}
 	}
 
+	// Opens the map of the island with the player on the level, the way the
+	// game opens it; the map's widget.
+	CLevelMapWidget* OpenMap( const std::string& currentLevel, int island )
+	{
+		map.reset( new CQuilloLevelMap );
+		map->SetLevelCallback( &callback );
+		map->SetCurrentLevel( currentLevel );
+		map->CreateMap( island );
+		return map->GetImpl()->GetWidget();
+	}
+
 	CFloatPoint LevelPosition( int id ) const { return map->GetImpl()->GetLevelPosition( id ); }
 
 	// Whether each pixel of the rectangle is dark, row by row.
@@ -162,11 +173,7 @@ TEST_F(LevelMapDisplayTest, TheFirstIslandAfterTheFirstLevel)
 	levels->SetLevelCompleted( CQuilloLevelMap::DEFAULT_LEVEL, true );
 	levels->SetLevelCompleted( LEVEL_1, true );
 
-	map.reset( new CQuilloLevelMap );
-	map->SetLevelCallback( &callback );
-	map->SetCurrentLevel( LEVEL_1 );
-	map->CreateMap( 1 );
-	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
+	CLevelMapWidget* widget = OpenMap( LEVEL_1, 1 );
 	ASSERT_EQ( 18u, widget->GetLevels().size() ) << "the draw-a-box level, ten levels, the harbour, the second island's harbour and its five levels";
 	ASSERT_TRUE( map->GetImpl()->GetBall().IsValid() );
 
@@ -231,11 +238,7 @@ TEST_F(LevelMapDisplayTest, TheHoverLabelHoldsEachLevelsNameOnItsLine)
 	for( const std::string& done : { std::string( CQuilloLevelMap::DEFAULT_LEVEL ), std::string( LEVEL_1 ), std::string( LEVEL_2 ) } )
 		levels->SetLevelCompleted( done, true );
 	CreateLevelCache( LEVEL_3, GetLevelDrawingCacheFile( LEVEL_3 ), GetLevelBigThumbnailFile( LEVEL_3 ), GetLevelSmallThumbnailFile( LEVEL_3 ) );
-	map.reset( new CQuilloLevelMap );
-	map->SetLevelCallback( &callback );
-	map->SetCurrentLevel( LEVEL_2 );
-	map->CreateMap( 1 );
-	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
+	CLevelMapWidget* widget = OpenMap( LEVEL_2, 1 );
 	Play( 3000 );
 
 	const CFloatPoint level3 = LevelPosition( 3 );
@@ -274,11 +277,7 @@ TEST_F(LevelMapDisplayTest, TheHoverLabelsPlateHoldsTheTailsOfItsLetters)
 	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
 	levels->SetLevelCompleted( CQuilloLevelMap::DEFAULT_LEVEL, true );
 	levels->SetLevelCompleted( LEVEL_1, true );
-	map.reset( new CQuilloLevelMap );
-	map->SetLevelCallback( &callback );
-	map->SetCurrentLevel( LEVEL_1 );
-	map->CreateMap( 0 );
-	CLevelMapWidget* widget = map->GetImpl()->GetWidget();
+	CLevelMapWidget* widget = OpenMap( LEVEL_1, 0 );
 	Play( 3000 );
 
 	const CFloatPoint level2 = LevelPosition( 2 );
@@ -320,10 +319,7 @@ bool Overlap( const vorn::CRect< int >& a, const vorn::CRect< int >& b )
 // star counter, whatever of the map lies under it.
 TEST_F(LevelMapDisplayTest, TheFirstVisitHintShowsWholeOverTheMap)
 {
-	map.reset( new CQuilloLevelMap );
-	map->SetLevelCallback( &callback );
-	map->SetCurrentLevel( CQuilloLevelMap::DEFAULT_LEVEL );
-	map->CreateMap( 0 );
+	OpenMap( CQuilloLevelMap::DEFAULT_LEVEL, 0 );
 	// The page comes 2 s into the map and takes 1.4 s to fade in.
 	Play( 4300 );
 	Keep( "7_first_visit_hint" );
@@ -378,10 +374,7 @@ TEST_F(LevelMapDisplayTest, TheCompassLiesClearOfTheStarCounterAtTheIslandsTopAn
 	for( const auto& view : views )
 	{
 		SCOPED_TRACE( view.level );
-		map.reset( new CQuilloLevelMap );
-		map->SetLevelCallback( &callback );
-		map->SetCurrentLevel( view.level );
-		map->CreateMap( 0 );
+		OpenMap( view.level, 0 );
 		Play( 1500 );
 		Keep( view.picture );
 		const std::vector< vorn::CSmartPtr< vorn::CSprite > >& backgrounds = map->GetImpl()->GetWidget()->GetBackgrounds();
