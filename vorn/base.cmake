@@ -4,6 +4,7 @@
 vorn_library(vorn_base
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/processstart.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/damagedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp

@@ -2,9 +2,7 @@
 #include <vector>
 
 #include "vorn/application.h"
-#include "vorn/log.h"
-#include "vorn/utils/filesystem/userfolderlock.h"
-#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/processstart.h"
 
 namespace {
 
@@ -21,12 +19,7 @@ std::vector<std::string> Arguments(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-	// Whether the player's folders are this copy's decides where its log
-	// goes and whether it saves, so it is known before either starts: a
-	// second copy must not empty the first one's log.
-	const vorn::userfolderlock::CHold& hold = vorn::userfolderlock::TakeForProcess();
-	vorn::CLog::GetSingleton()->Start(hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY);
-	vorn::userfolders::SetHold(hold);
+	vorn::StartProcess();
 	// The argument list is gone again before the frame loop starts.
 	vorn::CApplication application(Arguments(argc, argv));
 	// Not 0 when the program could not run (no display).

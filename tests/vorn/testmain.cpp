@@ -4,15 +4,11 @@
 // beside its parent, finds the lock held as a second copy of the game would.
 #include <gtest/gtest.h>
 
-#include "vorn/log.h"
-#include "vorn/utils/filesystem/userfolderlock.h"
-#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/processstart.h"
 
 int main( int argc, char** argv )
 {
-	const vorn::userfolderlock::CHold& hold = vorn::userfolderlock::TakeForProcess();
-	vorn::CLog::GetSingleton()->Start( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY );
-	vorn::userfolders::SetHold( hold );
+	vorn::StartProcess();
 	::testing::InitGoogleTest( &argc, argv );
 	return RUN_ALL_TESTS();
 }

@@ -1,0 +1,16 @@
+#include "vorn/processstart.h"
+
+#include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
+#include "vorn/utils/filesystem/userfolders.h"
+
+namespace vorn {
+
+void StartProcess()
+{
+	const userfolderlock::CHold& hold = userfolderlock::TakeForProcess();
+	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY );
+	userfolders::SetHold( hold );
+}
+
+} // end of namespace vorn
