@@ -59,8 +59,10 @@ bool CCheckboxWidget::AnswersClickAt(const CPoint& point) const
 	const CRect< int > label = mySpriteAdapter ? mySpriteAdapter->GetTextBounds( mySprite ) : CRect< int >();
 	if( label.w <= 0 || label.h <= 0 )
 		return true;
+	// The box is the square from the corner to where the label starts.
+	const int boxSide = label.x;
 	const int right = label.x + label.w;
-	const int bottom = std::max( label.y + label.h, label.x );
+	const int bottom = std::max( label.y + label.h, boxSide );
 	return IsPointInside( point, CRect< int >( myRect.x, myRect.y, right, bottom ) );
 }
 
