@@ -2,6 +2,7 @@
 
 #include "quillo_full/deathtoasprite.h"
 #include "quillo_full/drawingrasterizer.h"
+#include "quillo_full/leveldrawingcheck.h"
 #include "quillo_full/levelsprite.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/quillodrawingdata.h"
@@ -156,6 +157,7 @@ void CBackgroundDrawingDataImage::Serialize( vorn::CXmlSerializer& xml )
 	if( node->HasAttribute( "type" ) )
 		myMode = BackgroundModeFromName( vorn::AnyToString( node->GetAttribute( "type" ) ) );
 	xml.ReadChildObject( *myDrawings, "BackgroundDrawingData" );
+	DropDamagedLevelDrawings( *myDrawings );
 	xml.ReadChildValue( myFileName, "BackgroundFile" );
 
 	if( myMode == BACKGROUND_SHOW_ALWAYS || myMode == BACKGROUND_HIDE_AFTER_USERPIN )

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "quillo_full/backgroundelement.h"
 #include "quillo_full/backgroundhandler.h"
@@ -22,11 +24,18 @@ using vorn::CSprite;
 const char* const PICTURE = "data/gfx/title_fader_00.png";
 const char* const OTHER_PICTURE = "data/gfx/title_fader_01.png";
 
-// A drawing collection of one stroke, as a background element holds it.
-const char* const ONE_STROKE =
-	"<BackgroundDrawingData><MoveBy x=\"0\" y=\"0\"/>"
-	"<DrawData version=\"1.3.1\"><BrushFile>data/gfx/quillo_brush.xml</BrushFile><Points><DrawData>100,100;200,120;</DrawData></Points></DrawData>"
-	"</BackgroundDrawingData>";
+// A drawing collection of strokes that start at these x, as the background
+// and its elements hold it.
+std::string Strokes( const std::vector< int >& starts )
+{
+	std::string text = "<BackgroundDrawingData><MoveBy x=\"0\" y=\"0\"/>";
+	for( int x : starts )
+		text += "<DrawData version=\"1.3.1\"><BrushFile>data/gfx/quillo_brush.xml</BrushFile><Points><DrawData>" +
+			std::to_string( x ) + ",100;" + std::to_string( x + 100 ) + ",120;</DrawData></Points></DrawData>";
+	return text + "</BackgroundDrawingData>";
+}
+
+const std::string ONE_STROKE = Strokes( { 100 } );
 
 std::string Element( const std::string& id, const std::string& type, bool drawings, const std::string& file )
 {
@@ -36,7 +45,7 @@ std::string Element( const std::string& id, const std::string& type, bool drawin
 
 std::string Background( const std::string& elements, const std::string& file = "", bool drawings = false )
 {
-	return "<Background>" + std::string( drawings ? ONE_STROKE : "" ) + "<BackgroundFile>" + file + "</BackgroundFile><BackgroundHandler>" +
+	return "<Background>" + ( drawings ? ONE_STROKE : "" ) + "<BackgroundFile>" + file + "</BackgroundFile><BackgroundHandler>" +
 		elements + "</BackgroundHandler></Background>";
 }
 
@@ -189,6 +198,44 @@ TEST_F(BackgroundTest, TheFirstPinFadesElementsInAndOutOnce)
 	handler->OnUserPinPlaced();
 	EXPECT_FALSE( later->IsHidden() );
 	EXPECT_TRUE( until->IsHidden() );
+}
+
+// The x where each drawing of a picture starts.
+std::vector< int > Starts( const CQuilloDrawingDataCollection* drawings )
+{
+	std::vector< int > starts;
+	for( const CQuilloDrawingData* drawing : drawings->GetDrawings() )
+		starts.push_back( static_cast< int >( drawing->GetPoints().front().x ) );
+	return starts;
+}
+
+// A level whose background holds a drawing that starts far off the screen
+// is damaged: the drawing is logged and, too far off for a picture to be
+// made of it, dropped, from the background's own drawings and from those of
+// its elements, shown at once or later. The drawings left show: a picture
+// that took in the dropped ones would be too large to be drawn at all.
+TEST_F(BackgroundTest, ADrawingFarOffTheScreenIsDroppedFromADamagedLevelsBackground)
+{
+	const std::string damaged = Strokes( { 100, 20000, 3000, -10001 } );
+	const std::string element = "<BackgroundFile></BackgroundFile></BackgroundElement>";
+	vorn::test::CLogCapture log;
+	Read( "<Background>" + damaged + "<BackgroundFile></BackgroundFile><BackgroundHandler>"
+		"<BackgroundElement id=\"shown\" type=\"show_always\">" + damaged + element +
+		"<BackgroundElement id=\"later\" type=\"show_after_userpin\">" + damaged + element +
+		"</BackgroundHandler></Background>" );
+	EXPECT_TRUE( log.Contains( "Level structure corrupted contains #ind elements" ) ) << log.Joined();
+	EXPECT_TRUE( log.Contains( "Skipping this drawing for safty" ) ) << log.Joined();
+
+	const std::vector< int > kept{ 100, 3000 };
+	EXPECT_EQ( kept, Starts( handler->GetDrawings() ) ) << "the background's drawings";
+	EXPECT_NE( nullptr, handler->GetDrawnBackgroundSprite() );
+	ASSERT_EQ( 2u, Elements().size() );
+	for( const CBackgroundDrawingDataImage* each : Elements() )
+	{
+		ASSERT_NE( nullptr, each->GetDrawings() ) << each->GetId();
+		EXPECT_EQ( kept, Starts( each->GetDrawings() ) ) << each->GetId();
+	}
+	EXPECT_NE( nullptr, Elements()[ 0 ]->GetDrawingSprite() );
 }
 
 TEST_F(BackgroundTest, ScriptsShowAndHideTheFirstElementOfAnId)

@@ -647,27 +647,32 @@ TEST_F(MainMenuClickTest, SharedLevelsShowsTheOfflineBoxWithoutAService)
 
 // A person clicks the logo: the click presses neither the window's Level
 // Editor button nor the Log in sprite button under the pointer, and a press
-// on the logo let go once the menu has come clicks nothing either. Once the
-// logo has gone, the menu takes every click at once, also one of a pointer
-// that has not moved since the logo.
+// on the logo let go once the menu has come clicks nothing either, also
+// when the held pointer has moved over the buttons before it is let go: a
+// click is a press and a release on one button. Once the logo has gone, the
+// menu takes every click at once, also one of a pointer that has not moved
+// since the logo.
 struct SLogoClickCase
 {
 	const char* what;
 	// The press comes while the logo shows; otherwise this long after it.
 	bool pressOnTheLogo;
 	unsigned int afterLogoMs;
+	// The pointer moves over the buttons just before it is let go.
+	bool movedInTheMenu;
 	bool taken;
 };
 
 TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoonAsItComes)
 {
 	const SLogoClickCase cases[] = {
-		{ "pressed and let go on the logo", true, 0, false },
-		{ "pressed on the logo, let go in the menu", true, 700, false },
-		{ "as the menu comes", false, 0, true },
-		{ "in the black start of the fade-in", false, 700, true },
-		{ "a moment later", false, 1350, true },
-		{ "once the menu shows", false, 3000, true },
+		{ "pressed and let go on the logo", true, 0, false, false },
+		{ "pressed on the logo, let go in the menu", true, 700, false, false },
+		{ "pressed on the logo, moved over the buttons in the menu and let go", true, 700, true, false },
+		{ "as the menu comes", false, 0, false, true },
+		{ "in the black start of the fade-in", false, 700, false, true },
+		{ "a moment later", false, 1350, false, true },
+		{ "once the menu shows", false, 3000, false, true },
 	};
 	// As the UI task sizes it: the virtual screen.
 	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
@@ -681,9 +686,9 @@ TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoon
 		Frames( 2000 );
 		ASSERT_TRUE( impl()->HasLogo() );
 		const vorn::CRect< int > r = impl()->GetMainWindow()->GetLevelEditorButton()->GetRect();
-		auto send = [&]( int kind )
+		auto send = [&]( int kind, int dx = 0 )
 		{
-			vorn::ui::CMouseEvent event( kind, r.x + r.w / 2, r.y + r.h / 2, vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
+			vorn::ui::CMouseEvent event( kind, r.x + r.w / 2 + dx, r.y + r.h / 2, vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
 			desktop->OnEvent( &event );
 		};
 		// The pointer comes to rest where the button will be.
@@ -711,6 +716,12 @@ TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoon
 		{
 			send( vorn::ui::EVENT_MOUSE_BUTTON_DOWN );
 			vorn::CMouse::GetSingleton()->OnMouseButtonDown( 1 );
+			Frame();
+		}
+		if( c.movedInTheMenu )
+		{
+			send( vorn::ui::EVENT_MOUSE_MOVE, 1 );
+			vorn::CMouse::GetSingleton()->OnMouseMove( 700 + 101, 20 + 30 );
 			Frame();
 		}
 		if( !c.pressOnTheLogo || c.afterLogoMs > 0 )

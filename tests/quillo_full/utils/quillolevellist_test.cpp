@@ -573,42 +573,59 @@ TEST_F(LevelListTest, AnUnreadablePlayersListIsKeptBesideBeforeTheListIsSaved)
 // A damaged value of a player's entry stands alone: the entry's other
 // values are read, the damaged one keeps what the default list says of that
 // level, and an entry whose position is damaged goes to the level of its
-// file name. The file is kept beside before the list is saved over it.
+// file name. An older list, which lends its values by file name, keeps the
+// default list's the same way. The file is kept beside before the list is
+// saved over it.
 TEST_F(LevelListTest, ADamagedValueOfAnEntryLeavesItsOtherValues)
 {
-	WriteFile( DEFAULT_LEVEL_LIST_FILE, defaultList );
 	const std::string player = UserFile( PLAYER_LEVEL_LIST_FILE );
 	struct Case
 	{
+		const char* version;
+		// Whether the default list has b completed.
+		bool doneByDefault;
 		const char* key;
 		const char* text;
-		// The entry as the list holds it: its index, completed, island and
-		// name.
-		int index;
+		// The entry of b as the list holds it.
 		bool completed;
 		int island;
+		const char* name;
 	};
-	// The player's entry of b: completed, on island 3, named "Bee"; the
-	// default list has it at 2, not completed, on island 1.
+	// The player's entry of b: completed, on island 3, named "Bee". The
+	// default list has it at 2, on island 1, without a name, and in some
+	// rows completed: values other than those of an empty entry, which a
+	// damaged value must not fall back to. An older list lends no name.
 	const Case cases[] = {
-		{ "completed", "yes", 2, false, 3 },
-		{ "completed", "2", 2, false, 3 },
-		{ "island_id", "x", 2, true, 1 },
-		{ "island_id", "-2", 2, true, 1 },
-		{ "island_id", "10000", 2, true, 1 },
-		{ "position", "two", 2, true, 3 },
-		{ "position", "-1", 2, true, 3 },
-		{ "position", "10000", 2, true, 3 },
+		{ "2", false, "completed", "yes", false, 3, "Bee" },
+		{ "2", false, "completed", "2", false, 3, "Bee" },
+		{ "2", true, "completed", "yes", true, 3, "Bee" },
+		{ "2", true, "completed", "2", true, 3, "Bee" },
+		{ "2", false, "island_id", "x", true, 1, "Bee" },
+		{ "2", false, "island_id", "-2", true, 1, "Bee" },
+		{ "2", false, "island_id", "10000", true, 1, "Bee" },
+		{ "2", false, "position", "two", true, 3, "Bee" },
+		{ "2", false, "position", "-1", true, 3, "Bee" },
+		{ "2", false, "position", "10000", true, 3, "Bee" },
+		{ "1", false, "completed", "yes", false, 3, "" },
+		{ "1", true, "completed", "yes", true, 3, "" },
+		{ "1", false, "island_id", "x", true, 1, "" },
 	};
 	for( const Case& c : cases )
 	{
-		SCOPED_TRACE( std::string( c.key ) + "=" + c.text );
+		SCOPED_TRACE( std::string( "version " ) + c.version + ( c.doneByDefault ? ", b done by default, " : ", " ) + c.key + "=" + c.text );
+		std::string defaults = defaultList;
+		if( c.doneByDefault )
+		{
+			const std::string b = "filename=\"levels/b.xml\"";
+			defaults.insert( defaults.find( b ) + b.size(), " completed=\"1\"" );
+		}
+		WriteFile( DEFAULT_LEVEL_LIST_FILE, defaults );
 		std::filesystem::remove( player + ".damaged" );
 		std::string entry = "<Level completed=\"1\" filename=\"levels/b.xml\" island_id=\"3\" level_name=\"Bee\" position=\"2\"/>";
 		const std::string key = std::string( c.key ) + "=\"";
 		const std::size_t value = entry.find( key ) + key.size();
 		entry.replace( value, entry.find( '"', value ) - value, c.text );
-		const std::string bytes = "<LevelList version=\"2\">" + entry +
+		const std::string bytes = std::string( "<LevelList version=\"" ) + c.version + "\">" + entry +
 			"<Level completed=\"1\" filename=\"levels/c.xml\" position=\"3\"/></LevelList>";
 		WriteFile( player, bytes );
 		{
@@ -617,11 +634,11 @@ TEST_F(LevelListTest, ADamagedValueOfAnEntryLeavesItsOtherValues)
 			EXPECT_TRUE( log.Contains( "The xml-file " + player + " holds " + c.key + " \"" + c.text +
 				"\", which is not a value it takes, the default stands in" ) ) << log.Joined();
 			ASSERT_EQ( 4, list.GetLevelCount() );
-			const LevelListEntry& b = list.GetLevels()[ c.index ];
+			const LevelListEntry& b = list.GetLevels()[ 2 ];
 			EXPECT_EQ( "levels/b.xml", b.filename );
 			EXPECT_EQ( c.completed, b.completed );
 			EXPECT_EQ( c.island, b.island_id );
-			EXPECT_EQ( "Bee", b.level_name );
+			EXPECT_EQ( c.name, b.level_name );
 			EXPECT_TRUE( list.IsLevelFileCompleted( "levels/c.xml" ) ) << "the next entry is read";
 		}
 		EXPECT_EQ( bytes, ReadFile( player + ".damaged" ) );
