@@ -73,6 +73,43 @@ function(vorn_e2e_test_properties test_name seconds)
   vorn_test_timeout(${test_name} ${seconds})
 endfunction()
 
+# vorn_test_helper(name SOURCE file [DEPS ...] [DEFINITIONS ...]): a source
+# that many test programs list (their main, a fake surface, the XML helpers,
+# the display fixture) is compiled once, into the object library name, with
+# the headers of DEPS; every test program that lists the file links those
+# objects instead of compiling it again. Helpers are registered before the
+# programs that list them (tests/testhelpers.cmake).
+function(vorn_test_helper name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS;DEFINITIONS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCE})
+  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  string(MAKE_C_IDENTIFIER "${ARG_SOURCE}" key)
+  set_property(GLOBAL PROPERTY VORN_TEST_HELPER_${key} ${name})
+endfunction()
+
+# vorn_take_test_helpers(sources_var helpers_var): takes the registered
+# helpers' files out of the source list and names their libraries instead.
+function(vorn_take_test_helpers sources_var helpers_var)
+  set(kept)
+  set(helpers)
+  foreach(source IN LISTS ${sources_var})
+    string(MAKE_C_IDENTIFIER "${source}" key)
+    get_property(helper GLOBAL PROPERTY VORN_TEST_HELPER_${key})
+    if(helper)
+      list(APPEND helpers ${helper})
+    else()
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${sources_var} ${kept} PARENT_SCOPE)
+  set(${helpers_var} ${helpers} PARENT_SCOPE)
+endfunction()
+
 # vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] SOURCES ... [DEPS ...]):
 # one GoogleTest program, one ctest entry. With DISPLAY the program runs on a
 # virtual X display of its own (tests/e2e/with_display.sh, awaited with the
@@ -87,15 +124,19 @@ function(vorn_test name)
   cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
   # The tests' own main starts the log and the per-user folders' lock as
   # the program's main does.
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp)
+  set(sources ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp)
+  if(ARG_DISPLAY)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp)
+  endif()
+  vorn_take_test_helpers(sources helpers)
+  add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(${name} ${ARG_DEPS})
-  target_link_libraries(${name} PRIVATE vorn_base GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${helpers} vorn_base GTest::gtest GTest::gmock)
   if(ARG_DISPLAY)
     vorn_pkg_config(GL gl)
     vorn_pkg_config(X11 x11)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp)
     target_link_libraries(${name} PRIVATE PkgConfig::GL PkgConfig::X11 ${CMAKE_DL_LIBS})
   endif()
   set(command ${name} --gtest_brief=1)

@@ -1,0 +1,26 @@
+# The test helpers that many test programs list among their sources, each
+# compiled once (vorn_test_helper in cmake/Vorn.cmake): the tests' main, the
+# OpenGL driver keeper of the programs on a virtual display, the fake
+# surface, the XML helpers, the audio probe and the display fixture.
+vorn_pkg_config(GL gl)
+vorn_pkg_config(X11 x11)
+
+vorn_test_helper(vorn_test_main
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp
+  DEPS vorn_base GTest::gtest)
+vorn_test_helper(vorn_test_gldriverkeeper
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
+  DEPS PkgConfig::GL PkgConfig::X11 GTest::gtest)
+vorn_test_helper(vorn_test_memorysurface
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+  DEPS vorn_gfx)
+vorn_test_helper(vorn_test_xmltestutils
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+  DEPS vorn_xml)
+vorn_test_helper(vorn_test_audioprobe
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/animation/audioprobe.cpp
+  DEPS vorn_kernel)
+vorn_test_helper(quillo_test_displayfixture
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/quillo_full/displaytestfixture.cpp
+  DEPS quillo_camera vorn_sdl GTest::gtest
+  DEFINITIONS QUILLO_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
