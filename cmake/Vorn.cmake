@@ -37,8 +37,9 @@ function(vorn_test_environment test_name)
   file(MAKE_DIRECTORY ${home}/tmp)
   # TEST_TMPDIR gives every test program a scratch folder of its own, so
   # programs running side by side never overwrite each other's files.
+  # A further argument adds variables (";NAME=value;NAME=value").
   set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
-    "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy")
+    "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy${ARGN}")
 endfunction()
 
 # vorn_test_timeout(test seconds): the test's time-out. Under the sanitizers
@@ -54,14 +55,14 @@ function(vorn_test_timeout test_name seconds)
 endfunction()
 
 # vorn_e2e_test_properties(test seconds [MAIN_PATH]): marks a test that
-# plays the real program on a virtual display. Such a test keeps about one
-# and a half cores busy (the program with its software rasterizer, the X
-# server, the input tool), so it claims two of ctest's job slots: `ctest -j
-# N` then runs at most N/2 of them side by side and never buries the machine
-# in programs that each miss their frames. Its label is "e2e"; a test that
-# plays one of the game's main paths (the main menu, a level, the map, the
-# editor, online) is labelled "e2e_main_path" instead, and the test run runs
-# it in the sanitizer build too (`ctest -LE '^e2e$'` there).
+# plays the real program on a virtual display. Such a test spends most of its
+# time waiting at a person's pace, so it is not counted in cores: it takes
+# one slot of the resource "e2e", whose number scripts/test.sh sets in the
+# file it gives ctest's --resource-spec-file (without such a file, ctest runs
+# it in an ordinary job slot). Its label is "e2e"; a test that plays one of
+# the game's main paths (the main menu, a level, the map, the editor, online)
+# is labelled "e2e_main_path" instead, and the test run runs it in the
+# sanitizer build too (`ctest -LE '^e2e$'` there).
 function(vorn_e2e_test_properties test_name seconds)
   set(label e2e)
   if("MAIN_PATH" IN_LIST ARGN)
@@ -69,8 +70,26 @@ function(vorn_e2e_test_properties test_name seconds)
   endif()
   # Its time-out also stands for its length: ctest starts the longest
   # first, so that no long test starts last and holds up the end of the run.
-  set_tests_properties(${test_name} PROPERTIES LABELS ${label} PROCESSORS 2 COST ${seconds})
+  set_tests_properties(${test_name} PROPERTIES LABELS ${label} RESOURCE_GROUPS e2e:1 COST ${seconds})
   vorn_test_timeout(${test_name} ${seconds})
+endfunction()
+
+# vorn_test_compile_settings(target): how every test source compiles. Each
+# reads GoogleTest's and GoogleMock's headers, which take longer to read than
+# most tests take to compile: they are read once, into the precompiled header
+# of the tests' main (tests/testhelpers.cmake), and every other test target
+# reuses it. A precompiled header serves only sources compiled with the
+# macros it was made with, so every test source gets the macros that some of
+# them have from GoogleTest and from SDL's flags.
+function(vorn_test_compile_settings target)
+  target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE GTEST_HAS_PTHREAD=1 _REENTRANT)
+  if(target STREQUAL "vorn_test_main")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM vorn_test_main)
+  endif()
 endfunction()
 
 # vorn_test_helper(name SOURCE file [DEPS ...] [DEFINITIONS ...]): a source
@@ -82,8 +101,7 @@ endfunction()
 function(vorn_test_helper name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS;DEFINITIONS" ${ARGN})
   add_library(${name} OBJECT ${ARG_SOURCE})
-  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_test_compile_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(ARG_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
@@ -110,8 +128,10 @@ function(vorn_take_test_helpers sources_var helpers_var)
   set(${helpers_var} ${helpers} PARENT_SCOPE)
 endfunction()
 
-# vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] SOURCES ... [DEPS ...]):
-# one GoogleTest program, one ctest entry. With DISPLAY the program runs on a
+# vorn_test(name [DISPLAY] [WORKING_DIRECTORY dir] [SHARDS n] SOURCES ...
+# [DEPS ...]): one GoogleTest program, one ctest entry, or with SHARDS the n
+# entries name_1ofn ... name_nofn, each running every n-th of its cases
+# (GoogleTest's sharding). With DISPLAY the program runs on a
 # virtual X display of its own (tests/e2e/with_display.sh, awaited with the
 # display probe), keeps Mesa's OpenGL driver loaded from its start to its end
 # (tests/vorn/gfx/opengl/gldriverkeeper.cpp), so that LeakSanitizer can name
@@ -121,7 +141,7 @@ function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY;SHARDS" "SOURCES;DEPS" ${ARGN})
   # The tests' own main starts the log and the per-user folders' lock as
   # the program's main does.
   set(sources ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp)
@@ -130,8 +150,7 @@ function(vorn_test name)
   endif()
   vorn_take_test_helpers(sources helpers)
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${VORN_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vorn_test_compile_settings(${name})
   vorn_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE ${helpers} vorn_base GTest::gtest GTest::gmock)
   if(ARG_DISPLAY)
@@ -144,12 +163,23 @@ function(vorn_test name)
     set(command bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
       $<TARGET_FILE:${name}> --gtest_brief=1)
   endif()
+  set(directory)
   if(ARG_WORKING_DIRECTORY)
-    add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
-  else()
-    add_test(NAME ${name} COMMAND ${command})
+    set(directory WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
   endif()
-  vorn_test_environment(${name})
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${command} ${directory})
+    vorn_test_environment(${name})
+    return()
+  endif()
+  # A long program is run in shards, each a test of its own that runs every
+  # SHARDS-th case, so that its cases spread over the cores.
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    set(test_name ${name}_${shard}of${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${test_name} COMMAND ${command} ${directory})
+    vorn_test_environment(${test_name} ";GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # vorn_pkg_config(PREFIX module): the pkg-config module as the imported target

@@ -47,7 +47,7 @@ vorn_library(quillo_leveleditor
 
 # The editor run from the repository's folder, for the game's own editor
 # files, sprites and levels, on the in-memory back end.
-vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS 4
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorgui_test.cpp

@@ -12,7 +12,7 @@ vorn_library(quillo_editortask
 
 # The task on the editor of the repository's data, on the in-memory back
 # end; the level update on folders of the tests' own.
-vorn_test(quillo_editortask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+vorn_test(quillo_editortask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS 4
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp

@@ -4,7 +4,7 @@
 # Extra CMake arguments may follow the folder. BUILD_TARGET names the one
 # target to build (with what it needs); without it every target is built.
 # VORN_JOBS caps the compile jobs (every core by default), on a shared
-# machine.
+# machine. With --packages-only it installs what is missing and ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--packages-only" ] && exit 0
 
 build_dir="${1:-build}"
 shift || true
