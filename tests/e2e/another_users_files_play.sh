@@ -56,8 +56,8 @@ wait_log "is kept as $lock_file.aside and a new one is used" || fail "the unusab
 wait_log "The log file $log could not be written (a start as another user or a link may leave such): it is kept as $log.aside and a new one is used" ||
   fail "the other user's log.txt was not put aside"
 wait_log "CQuilloMainMenuTask - logo" || fail "the game did not go on to its logo"
-settled_snapshot logo_without_box
-keep logo_without_box
+settled_snapshot start_without_box
+keep start_without_box
 grep -qF "CQuilloManagerTask - the player is told" "$log" && fail "a box came over the logo"
 [ "$(stat -c %U "$lock_file")" = nobody ] || fail "the new lock file is not the player's"
 [ "$(stat -c %U "$lock_file.aside")" = root ] || fail "the other user's lock file was not kept aside"
