@@ -1,7 +1,6 @@
 #include "quillo_full/mainmenuwidget.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "quillo_full/camera.h"
 #include "quillo_full/executeconsolecommand.h"
@@ -10,6 +9,7 @@
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/writablefile.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/signalslot/slotconnection.h"
 
@@ -290,11 +290,7 @@ void OnClearMapsClicked()
 
 void EraseFile( const std::string& path )
 {
-	{
-		std::ofstream file( path.c_str(), std::ios::out | std::ios::trunc );
-		if( file )
-			file << " " << std::endl;
-	}
+	vorn::writablefile::Write( path, " \n", vorn::writablefile::OPEN_TRUNCATE );
 	std::remove( path.c_str() );
 }
 

@@ -4,7 +4,7 @@
 vorn_library(vorn_base
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/processstart.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/foldersandlog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/damagedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
@@ -12,6 +12,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/writablefile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/memorypool/memorypool.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/sharedlibrary/sharedlibrary.cpp
 )
@@ -41,11 +42,20 @@ vorn_test(vorn_log_test
   SOURCES ${PROJECT_SOURCE_DIR}/tests/vorn/log_test.cpp
   DEPS vorn_base
 )
+if(TARGET vorn_log_test)
+  # A program that never starts the log, which the log test runs.
+  add_executable(vorn_log_without_start ${PROJECT_SOURCE_DIR}/tests/vorn/logwithoutstart.cpp)
+  target_compile_options(vorn_log_without_start PRIVATE ${VORN_WARNINGS})
+  target_link_libraries(vorn_log_without_start PRIVATE vorn_base)
+  add_dependencies(vorn_log_test vorn_log_without_start)
+  target_compile_definitions(vorn_log_test PRIVATE VORN_LOG_WITHOUT_START="$<TARGET_FILE:vorn_log_without_start>")
+endif()
 
 vorn_test(vorn_filesystem_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/datafile_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/writablefile_test.cpp
   DEPS vorn_base
 )
 

@@ -1,9 +1,13 @@
 #include "vorn/log.h"
 
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/writablefile.h"
+
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -82,11 +86,7 @@ std::string ClockText()
 
 void AppendToFile( const std::string& path, const std::string& text )
 {
-	std::FILE* file = std::fopen( path.c_str(), "ab" );
-	if( file == nullptr )
-		return;
-	std::fwrite( text.data(), 1, text.size(), file );
-	std::fclose( file );
+	writablefile::Write( path, text, writablefile::OPEN_APPEND );
 }
 
 int CountContaining( const std::vector< std::string >& entries, const char* what )
@@ -115,20 +115,20 @@ public:
 		myUnit( "  " )
 	{
 		bool writeHeader = false;
-		std::FILE* file = nullptr;
+		int file = -1;
 		if( path != LastTruncatedPath() )
 		{
-			file = std::fopen( path.c_str(), "wb" );
+			file = writablefile::OpenOrRenew( path, writablefile::OPEN_TRUNCATE, myPutAside );
 			LastTruncatedPath() = path;
 			writeHeader = true;
 		}
 		else
 		{
-			file = std::fopen( path.c_str(), "ab" );
+			file = writablefile::Open( path, writablefile::OPEN_APPEND );
 		}
-		myWritable = file != nullptr;
-		if( file )
-			std::fclose( file );
+		myWritable = file >= 0;
+		if( file >= 0 )
+			close( file );
 
 		myMarks[ CLog::LINE_NORMAL ] = "( ) ";
 		myMarks[ CLog::LINE_ERROR ] = "<!> ";
@@ -148,6 +148,7 @@ public:
 	}
 
 	bool IsWritable() const { return myWritable; }
+	const std::string& PutAside() const { return myPutAside; }
 
 	void Write( const std::string& text, int type )
 	{
@@ -215,6 +216,7 @@ private:
 	std::string myVersion;
 	bool myCollect;
 	bool myWritable;
+	std::string myPutAside;
 	int myLevel;
 	std::string myUnit;
 	std::vector< std::string > myEntries;
@@ -261,6 +263,12 @@ bool CLogListenerForFile::IsWritable() const
 	return myImpl && myImpl->IsWritable();
 }
 
+std::string CLogListenerForFile::PutAside() const
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	return myImpl ? myImpl->PutAside() : std::string();
+}
+
 void CLogListenerForFile::SetMinType( int type )
 {
 	myMinType = type;
@@ -296,32 +304,51 @@ public:
 };
 
 // The lines logged before main has said where the log may write: globals
-// log while they are built. They wait here, a bounded number of them, and
-// go to the log's own sink once it is known.
-class CEarlyLines : public ILogListener
+// log while they are built. They wait here, a bounded number of them, for
+// the log's own sink. A program whose main never says (a benchmark, a tool)
+// gets them on the standard error as it exits, and every line after them.
+class CHeldLines : public ILogListener
 {
 public:
 	void OnLine( const std::string& line, int type ) override
 	{
-		if( myLines.size() < MAX_LINES )
+		if( myPassOn )
+			myPassOn->OnLine( line, type );
+		else if( myLines.size() < MAX_LINES )
 			myLines.emplace_back( line, type );
 		else if( type >= 0 )
 			++myLeftOut;
 	}
 
-	void HandTo( ILogListener& sink ) const
+	void HandTo( ILogListener& sink )
 	{
 		for( const std::pair< std::string, int >& line : myLines )
 			sink.OnLine( line.first, line.second );
 		if( myLeftOut > 0 )
 			sink.OnLine( std::to_string( myLeftOut ) + " lines logged at the start were left out\n", CLog::LINE_WARNING );
+		myLines.clear();
+		myLeftOut = 0;
+	}
+
+	void PassOnTo( ILogListener& sink )
+	{
+		HandTo( sink );
+		myPassOn = &sink;
 	}
 
 private:
 	static const size_t MAX_LINES = 1000;
 	std::vector< std::pair< std::string, int > > myLines;
 	int myLeftOut = 0;
+	ILogListener* myPassOn = nullptr;
 };
+
+// Made on first use and never freed: lines come until the very end.
+CHeldLines& HeldLines()
+{
+	static CHeldLines* lines = new CHeldLines;
+	return *lines;
+}
 
 // Where the log of this process writes, once main has said: unknown
 // before, and the same for a log made anew afterwards.
@@ -333,6 +360,16 @@ enum EOwnSink
 };
 EOwnSink ourOwnSink = SINK_UNKNOWN;
 
+void SendHeldLinesToStandardError()
+{
+	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
+	if( ourOwnSink != SINK_UNKNOWN )
+		return;
+	ourOwnSink = SINK_STANDARD_ERROR;
+	static CLogListenerForStandardError* standardError = new CLogListenerForStandardError;
+	HeldLines().PassOnTo( *standardError );
+}
+
 } // end of anonymous namespace
 
 class CLog::CLogImpl
@@ -341,7 +378,6 @@ public:
 	std::vector< ILogListener* > listeners;
 	CLogListenerForFile* fileListener = nullptr;
 	ILogListener* errorListener = nullptr;
-	CEarlyLines* earlyLines = nullptr;
 	bool writesItsFile = false;
 };
 
@@ -351,8 +387,9 @@ CLog::CLog() :
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
 	if( ourOwnSink == SINK_UNKNOWN )
 	{
-		myImpl->earlyLines = new CEarlyLines;
-		myImpl->listeners.push_back( myImpl->earlyLines );
+		static const bool atExit = std::atexit( &SendHeldLinesToStandardError ) == 0;
+		(void)atExit;
+		myImpl->listeners.push_back( &HeldLines() );
 		return;
 	}
 	OpenOwnSink( ourOwnSink == SINK_STANDARD_ERROR );
@@ -365,8 +402,7 @@ CLog::~CLog()
 	delete myImpl->fileListener;
 	RemoveListener( myImpl->errorListener );
 	delete myImpl->errorListener;
-	RemoveListener( myImpl->earlyLines );
-	delete myImpl->earlyLines;
+	RemoveListener( &HeldLines() );
 	delete myImpl;
 	myImpl = nullptr;
 }
@@ -374,18 +410,19 @@ CLog::~CLog()
 void CLog::Start( bool besideAnotherCopy )
 {
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
-	if( myImpl->earlyLines == nullptr )
+	if( ourOwnSink != SINK_UNKNOWN )
 		return;
-	CEarlyLines* early = myImpl->earlyLines;
-	myImpl->earlyLines = nullptr;
-	RemoveListener( early );
+	RemoveListener( &HeldLines() );
 	OpenOwnSink( besideAnotherCopy );
 	ourOwnSink = myImpl->writesItsFile ? SINK_FILE : SINK_STANDARD_ERROR;
 	if( myImpl->fileListener )
-		early->HandTo( *myImpl->fileListener );
+		HeldLines().HandTo( *myImpl->fileListener );
 	else
-		early->HandTo( *myImpl->errorListener );
-	delete early;
+		HeldLines().HandTo( *myImpl->errorListener );
+	const std::string putAside = myImpl->fileListener ? myImpl->fileListener->PutAside() : std::string();
+	if( !putAside.empty() )
+		Warning() << "The log file " << CFileSystemUtils::GetAppDataPath( "log.txt" ) << " could not be written (a start as "
+			"another user or a link may leave such): it is kept as " << putAside << " and a new one is used" << std::endl;
 }
 
 bool CLog::WritesItsFile() const

@@ -45,6 +45,10 @@ public:
 
 	// Whether the file could be opened for writing when it was opened.
 	bool IsWritable() const;
+	// Where an entry at the path that could not be written (another user's
+	// file, a link, a folder) was put aside when the file was opened, so
+	// that a new file took its place; empty when none was.
+	std::string PutAside() const;
 
 	void OnLine( const std::string& line, int type ) override;
 
@@ -65,7 +69,9 @@ private:
 // folder; a copy of the program that finds another running copy holding
 // that folder (userfolderlock.h), or that cannot write the file, writes to
 // the standard error instead. Which of them is known once main has taken
-// the folder's lock and called Start; the lines before wait for it.
+// the folder's lock and called Start; the lines before wait for it. A
+// program that never calls Start writes them, and every later line, to the
+// standard error as it exits.
 class CLog : public CStaticSingleton< CLog >
 {
 public:

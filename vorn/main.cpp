@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "vorn/application.h"
-#include "vorn/processstart.h"
+#include "vorn/foldersandlog.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::vector<std::string> Arguments(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-	vorn::StartProcess();
+	vorn::LockUserFoldersAndStartLog();
 	// The argument list is gone again before the frame loop starts.
 	vorn::CApplication application(Arguments(argc, argv));
 	// Not 0 when the program could not run (no display).

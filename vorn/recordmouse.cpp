@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <fstream>
+#include <string>
 
 #include "vorn/recordingfiles.h"
+#include "vorn/utils/filesystem/writablefile.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
 
@@ -20,22 +21,15 @@ CRecordMouse::CRecordMouse(const std::string& fileName)
 	myPath = GetRecordingPath( fileName, "CRecordMouse" );
 
 	if( !myPath.empty() )
-	{
-		std::ofstream file( myPath.c_str(), std::ios::out | std::ios::trunc | std::ios::binary );
-		if( file )
-			file << stamp << "\n";
-	}
+		writablefile::Write( myPath, std::to_string( stamp ) + "\n", writablefile::OPEN_TRUNCATE );
 
 	CRandomSeed( static_cast< double >( stamp ) );
 }
 
 void CRecordMouse::AppendLine(const std::string& line)
 {
-	if( myPath.empty() )
-		return;
-	std::ofstream file( myPath.c_str(), std::ios::out | std::ios::app | std::ios::binary );
-	if( file )
-		file << line;
+	if( !myPath.empty() )
+		writablefile::Write( myPath, line, writablefile::OPEN_APPEND );
 }
 
 void CRecordMouse::OnMouseMove(int x, int y)

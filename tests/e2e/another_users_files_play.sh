@@ -6,14 +6,13 @@
 # pace. The player is "nobody", who exists on every Debian system; run as
 # root, the script makes the files left behind root's.
 #
-# The player's copy puts the unusable lock file aside and locks a new one,
-# writes its log to the standard error as log.txt cannot be written, and one
-# box says so; Return closes it and the logo comes. A second copy started
-# then finds the new lock held: its box says that the game is already open,
-# and Return ends it with status 0. The other user's log.txt is as it was.
-# A last start, after the other user took the folder as well, gets no lock
-# at all: its box says so together with where its log goes, and the game
-# plays on after it.
+# The player's copy puts the unusable lock file and log.txt aside and makes
+# new ones of its own: no box comes, the logo does, and Escape leads to the
+# main menu. A second copy started then finds the new lock held: its box
+# says that the game is already open, and Return ends it with status 0. The
+# other user's log is kept aside as it was. A last start, after the other
+# user took the folder as well, gets no lock at all: its box says so
+# together with where its log goes, and the game plays on after it.
 #
 #   another_users_files_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -48,23 +47,25 @@ start_as_player() {
   runner=$!
 }
 VORN_SNAPSHOT_REQUEST="$requests/first"
-log="$work/output"
-start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+# The player's copy writes a log.txt of its own.
+start_as_player "$work/output" "$VORN_SNAPSHOT_REQUEST"
 first="$runner"
 window="$(wait_window '^Quillomat$')" || fail "the player's copy showed no window"
 first_window="$window"
 wait_log "is kept as $lock_file.aside and a new one is used" || fail "the unusable lock file was not put aside"
-wait_log "The log cannot be written to $user_folder/log.txt, so it goes to the standard error" ||
-  fail "the log did not say where it goes"
-wait_log "Pop-up in place" || fail "no box came"
-settled_snapshot unusable_box
-keep unusable_box
+wait_log "The log file $log could not be written (a start as another user or a link may leave such): it is kept as $log.aside and a new one is used" ||
+  fail "the other user's log.txt was not put aside"
+wait_log "CQuilloMainMenuTask - logo" || fail "the game did not go on to its logo"
+settled_snapshot start_without_box
+keep start_without_box
+grep -qF "CQuilloManagerTask - the player is told" "$log" && fail "a box came over the logo"
 [ "$(stat -c %U "$lock_file")" = nobody ] || fail "the new lock file is not the player's"
 [ "$(stat -c %U "$lock_file.aside")" = root ] || fail "the other user's lock file was not kept aside"
-# A person reads the box, then answers it.
+[ "$(stat -c %U "$log")" = nobody ] || fail "the new log.txt is not the player's"
+# A person looks at the logo, then goes on to the menu.
 sleep 1
-hand_key Return
-wait_log "CQuilloMainMenuTask - logo" || fail "the game did not go on to its logo"
+hand_key Escape
+wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
 
 # --- a second copy beside it -------------------------------------------------
 
@@ -87,18 +88,19 @@ hand_key Return
 program_end "the second copy after Return"
 cp "$log" "$artefacts/second_log.txt"
 
-runner="$first" log="$work/output" VORN_SNAPSHOT_REQUEST="$requests/first" window="$first_window"
+runner="$first" log="$user_folder/log.txt" VORN_SNAPSHOT_REQUEST="$requests/first" window="$first_window"
 kill -TERM "$runner"
 program_end "the player's copy after SIGTERM"
 cp "$log" "$artefacts/first_log.txt"
-[ "$(cat "$user_folder/log.txt")" = "$other_log" ] || fail "the other user's log.txt was written"
+[ "$(cat "$log.aside")" = "$other_log" ] || fail "the other user's log.txt was not kept aside as it was"
 
 # --- no lock at all ----------------------------------------------------------
 
-# The other user's start also took the folder: its lock file can be neither
-# opened nor put aside, and no log written there. The game plays all the
-# same, and one box says both.
+# The other user's start also took the folder: its lock file and its log
+# can be neither opened nor put aside. The game plays all the same, and one
+# box says both.
 mv "$lock_file.aside" "$lock_file"
+mv "$user_folder/log.txt.aside" "$user_folder/log.txt"
 chown root:root "$user_folder"
 log="$work/output_third"
 VORN_SNAPSHOT_REQUEST="$requests/third"
@@ -133,7 +135,7 @@ import sys
 
 from snapshots import boxes_without_text
 
-errors = boxes_without_text(sys.argv[1], ("unusable_box", "second_box", "no_lock_box"))
+errors = boxes_without_text(sys.argv[1], ("second_box", "no_lock_box"))
 for error in errors:
     print(error)
 sys.exit(1 if errors else 0)

@@ -13,6 +13,9 @@
 # the disk full for the progress file: Load Level plays the first level
 # again, a box wins it, and the message box says that the game could not
 # save because the disk is full; the progress is still there afterwards.
+# The full disk is a small full file system over the player's data folder,
+# which only the game sees; it needs root, and the test ends before the
+# third start without it.
 #
 #   progress_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -112,9 +115,29 @@ check_list 6 "the second run lost progress"
 
 # --- the third start: a save that fails is told ------------------------------
 
-# Every write of the progress file finds the disk full.
-ln -s /dev/full "$list.part"
+# Every write into the player's data folder finds the disk full: for this
+# start alone the folder lies on a small file system that is full, mounted
+# where only the game sees it. The game follows no link, so a link to
+# /dev/full cannot stand in for it. Mounting needs root.
+[ "$(id -u)" = 0 ] || { echo "SKIP [progress_play]: the full disk of the third start needs root"; exit 0; }
+need_tools unshare pgrep
+full_disk="$work/full_disk_program"
+cat > "$full_disk" <<SCRIPT
+#!/usr/bin/env bash
+set -e
+[ "\${1:-}" = inside ] || exec unshare --mount --propagation private "\$0" inside
+rm -rf "$work/data_copy"
+cp -a "$user_folder/data" "$work/data_copy"
+mount -t tmpfs -o size=256k tmpfs "$user_folder/data"
+cp -a "$work/data_copy/." "$user_folder/data/"
+head -c 1M /dev/zero > "$user_folder/data/filler" 2> /dev/null || true
+exec "$program"
+SCRIPT
+chmod +x "$full_disk"
+game="$program"
+program="$full_disk"
 start_run third
+program="$game"
 # Load Level, then the strip's first button: the first level.
 hand_click 522 627
 wait_log "CQuilloMainMenuTask - load-level menu" || fail "Load Level did not open its menu"
@@ -130,6 +153,10 @@ wait_log "Pop-up in place" || fail "the message box did not come"
 sleep 1
 snapshot not_saved
 hand_key Return
+# The progress as the game sees it on its full disk: the failed save left
+# it whole.
+game_pid="$(pgrep -P "$runner" | head -n 1)"
+list="/proc/$game_pid/root$list" check_list 6 "the third run lost progress"
 kill -TERM "$runner" 2>/dev/null
 program_end "the third run"
 check_list 6 "the third run lost progress"

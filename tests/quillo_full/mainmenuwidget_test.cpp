@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,12 @@ TEST_F(MainMenuWidgetTest, OptionsOpensThePopUp_ClearMapsErasesOnlyThePlayersDra
 	const std::string userOther = folders.UserFile( "data/map/island09_drawing.xml" );
 	test::WriteFile( userDrawing, "<Drawing player=\"1\"/>\n" );
 	test::WriteFile( userOther, "<Drawing/>\n" );
+	// A link planted in the player's folder: the file it names is not the
+	// player's drawing and keeps its bytes; the link goes.
+	const std::string linkedDrawing = folders.UserFile( "data/map/island04_drawing.xml" );
+	const std::string outside = folders.UserFile( "outside.xml" );
+	test::WriteFile( outside, "<Options/>\n" );
+	ASSERT_EQ( 0, symlink( outside.c_str(), linkedDrawing.c_str() ) );
 
 	CMainMenuWidget* pause = PauseMenu();
 	pause->BuildMapPauseMenu();
@@ -352,6 +359,8 @@ TEST_F(MainMenuWidgetTest, OptionsOpensThePopUp_ClearMapsErasesOnlyThePlayersDra
 	EXPECT_TRUE( std::filesystem::exists( "data/map/island03_drawing.xml" ) ) << "the installation's stays";
 	EXPECT_EQ( "<Drawing/>\n", test::ReadFile( "data/map/island03_drawing.xml" ) );
 	EXPECT_TRUE( std::filesystem::exists( userOther ) ) << "islands run from 01 to 08";
+	EXPECT_EQ( "<Options/>\n", test::ReadFile( outside ) ) << "what a link named";
+	EXPECT_FALSE( std::filesystem::exists( std::filesystem::symlink_status( linkedDrawing ) ) );
 
 	// With no drawings of the player's nothing is erased, and the lines go
 	// all the same.

@@ -12,6 +12,7 @@
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/playerfilekinds.h"
@@ -408,11 +409,13 @@ TEST_F( ManagerTest, AFailedSaveOfThePlayersFilesIsToldOncePerKind )
 	std::filesystem::remove_all( folder );
 	std::filesystem::create_directories( folder );
 	const std::string progress = folder + "/player_level_list.xml";
-	ASSERT_EQ( 0, symlink( "/dev/full", ( progress + ".part" ).c_str() ) );
 	Frame();
 	EXPECT_TRUE( theMessages.empty() ) << "nothing failed yet";
 
-	EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "<LevelList/>" ) );
+	{
+		const vorn::test::CFullDisk full;
+		EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "<LevelList/>" ) );
+	}
 	EXPECT_FALSE( vorn::userfolders::ReplaceFile( folder + "/missing/solution.xml", "x" ) );
 	vorn::test::CLogCapture log;
 	Frame();
@@ -424,8 +427,10 @@ TEST_F( ManagerTest, AFailedSaveOfThePlayersFilesIsToldOncePerKind )
 	ASSERT_EQ( 2u, theMessages.size() ) << "the other kind of failure, in the next frame";
 	EXPECT_NE( theMessages[ 0 ][ 0 ], theMessages[ 1 ][ 0 ] );
 
-	ASSERT_EQ( 0, symlink( "/dev/full", ( progress + ".part" ).c_str() ) );
-	EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "<LevelList/>" ) );
+	{
+		const vorn::test::CFullDisk full;
+		EXPECT_FALSE( vorn::userfolders::ReplaceFile( progress, "<LevelList/>" ) );
+	}
 	for( int i = 0; i < 5; ++i )
 		Frame();
 	EXPECT_EQ( 2u, theMessages.size() ) << "each kind is told once";
@@ -805,9 +810,9 @@ TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTh
 }
 
 // A start that no lock keeps a second copy from (the per-user folder
-// unknown, a lock file that can be neither opened nor put aside) tells the
-// player in a box, and the game starts all the same; a start that holds the
-// lock shows no box.
+// unknown, a lock file that can be neither opened nor put aside, one whose
+// holder a sandbox cannot see) tells the player in a box, and the game
+// starts all the same; a start that holds the lock shows no box.
 TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 {
 	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
@@ -816,9 +821,14 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 	none.hold = vorn::userfolderlock::HOLD_NONE;
 	none.error = EACCES;
 	none.path = own.path;
-	for( const vorn::userfolderlock::CHold& hold : { own, none } )
+	vorn::userfolderlock::CHold unseen = none;
+	unseen.holderUnknown = true;
+	for( const vorn::userfolderlock::CHold& hold : { own, none, unseen } )
 	{
+		vorn::test::CLogCapture log;
 		vorn::userfolders::SetHold( hold );
+		EXPECT_EQ( hold.holderUnknown, log.Contains( "The lock file " + own.path + " cannot be opened by this user, and whether "
+			"a copy of the game started as another user holds it cannot be seen from here: it is left as it is" ) );
 		manager.reset( new CQuilloManagerTask );
 		theMessages.clear();
 		theJournal.clear();

@@ -2,9 +2,11 @@
 
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "tests/vorn/utils/filesystem/anotheruser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -414,19 +416,21 @@ TEST( LogSecondCopy, ASecondCopyWritesNeitherTheFirstCopysLogNorThePlayersFiles 
 	EXPECT_FALSE( CFileSystemUtils::PathExists( progress + ".part" ) );
 }
 
-// A start that cannot write log.txt (a file or folder another user left,
-// a folder that may not be written) still logs: the lines go to the
-// standard error, from the first one on, and the log says so, so that the
-// game can tell the player. The start is a process of its own, as the
-// "threadsafe" death test starts one, for a player of its own whose
-// log.txt is a folder.
+// A start that cannot write log.txt (a per-user folder that is no folder,
+// or one that may not be written) still logs: the lines go to the standard
+// error, from the first one on, and the log says so, so that the game can
+// tell the player. The start is a process of its own, as the "threadsafe"
+// death test starts one, for a player of its own whose per-user folder is
+// a file.
 TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 {
 	const char* const own = std::getenv( "XDG_DATA_HOME" );
 	const std::string ownData = own ? own : "";
-	const std::string otherData = CFileSystemUtils::GetAppDataPath( "logtests/other_player" );
+	// Where the death test's child, which runs the test anew, finds it too.
+	const std::string otherData = std::string( std::getenv( "TEST_TMPDIR" ) ) + "/other_player";
 	std::filesystem::remove_all( otherData );
-	std::filesystem::create_directories( otherData + "/Quillomat/log.txt" );
+	std::filesystem::create_directories( otherData );
+	std::ofstream( otherData + "/Quillomat" ) << "a file where the folder belongs";
 
 	setenv( "XDG_DATA_HOME", otherData.c_str(), 1 );
 	GTEST_FLAG_SET( death_test_style, "threadsafe" );
@@ -440,6 +444,100 @@ TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 		"\\( \\) A line of the player's start" );
 	setenv( "XDG_DATA_HOME", ownData.c_str(), 1 );
 	EXPECT_TRUE( CLog::GetSingleton()->WritesItsFile() );
+}
+
+// A log.txt that a start as another user left (sudo keeping HOME), or a
+// link or a folder in its place, goes aside for a new one: the start writes
+// its own log file, says where the old entry went, and the player is not
+// told at every later start that the log goes to the standard error. A link
+// is never followed. As in the test above, the start is a process of its
+// own, which runs the test anew: it finds the entry its parent made.
+class LogLeftByAnotherStart : public ::testing::Test
+{
+protected:
+	void StartAfter( bool link )
+	{
+		const bool theStart = std::getenv( "XDG_DATA_HOME" ) == myData;
+		if( !theStart )
+		{
+			std::filesystem::remove_all( myData );
+			std::filesystem::create_directories( myData + "/Quillomat" );
+			std::ofstream( myElsewhere ) << "a file of root's";
+			if( link )
+				std::filesystem::create_symlink( myElsewhere, myLogFile );
+			else
+				std::filesystem::create_directories( myLogFile + "/inside" );
+		}
+		const char* const own = std::getenv( "XDG_DATA_HOME" );
+		const std::string ownData = own ? own : "";
+		setenv( "XDG_DATA_HOME", myData.c_str(), 1 );
+		GTEST_FLAG_SET( death_test_style, "threadsafe" );
+		EXPECT_EXIT(
+			{
+				CLog::GetSingleton()->Print( "A line of the player's start\n" );
+				std::exit( CLog::GetSingleton()->WritesItsFile() ? 0 : 1 );
+			},
+			::testing::ExitedWithCode( 0 ), "" );
+		setenv( "XDG_DATA_HOME", ownData.c_str(), 1 );
+
+		const std::vector< std::string > lines = ReadLines( myLogFile );
+		ExpectHeader( lines );
+		const std::vector< std::string > after = AfterHeader( lines );
+		EXPECT_NE( after.end(), std::find( after.begin(), after.end(), "(!) The log file " + myLogFile + " could not be written (a "
+			"start as another user or a link may leave such): it is kept as " + myLogFile + ".aside and a new one is used" ) )
+			<< ReadAll( myLogFile );
+		EXPECT_NE( after.end(), std::find( after.begin(), after.end(), "( ) A line of the player's start" ) ) << ReadAll( myLogFile );
+		EXPECT_EQ( link, std::filesystem::is_symlink( myLogFile + ".aside" ) );
+		EXPECT_EQ( !link, std::filesystem::is_directory( myLogFile + ".aside/inside" ) );
+		EXPECT_EQ( "a file of root's", ReadAll( myElsewhere ) ) << "what the link named";
+	}
+
+	const std::string myData = std::string( std::getenv( "TEST_TMPDIR" ) ) + "/player_after_sudo";
+	const std::string myLogFile = myData + "/Quillomat/log.txt";
+	const std::string myElsewhere = myData + "/root_owned_file";
+};
+
+TEST_F( LogLeftByAnotherStart, AFolderInTheLogFilesPlace )
+{
+	StartAfter( false );
+}
+
+TEST_F( LogLeftByAnotherStart, ALinkInTheLogFilesPlace )
+{
+	StartAfter( true );
+}
+
+// The other user's own file, which the player may not write.
+TEST_F( LogLeftByAnotherStart, TheOtherUsersLogFile )
+{
+	std::filesystem::remove_all( myData );
+	std::filesystem::create_directories( myData );
+	const std::string logFile = myData + "/log.txt";
+	std::ofstream( logFile ) << "the other start's log";
+	ASSERT_TRUE( test::GiveToPlayer( myData ) );
+	const std::string report = test::RunAsPlayer( [ &logFile ]() {
+		CLogListenerForFile file( logFile, VORN_VERSION_TEXT, false );
+		file.OnLine( "the player's line\n", CLog::LINE_NORMAL );
+		return std::string( file.IsWritable() ? "writable " : "not writable " ) + file.PutAside();
+	} );
+	const bool another = test::CPlayer().another;
+	EXPECT_EQ( "writable " + ( another ? logFile + ".aside" : std::string() ), report );
+	EXPECT_EQ( std::vector< std::string >( { "( ) the player's line" } ), AfterHeader( ReadLines( logFile ) ) );
+	if( another )
+	{
+		EXPECT_EQ( "the other start's log", ReadAll( logFile + ".aside" ) );
+	}
+}
+
+// A program that never starts the log (a benchmark, a fuzz target, a tool)
+// loses no line: what it logged reaches its standard error by its end, also
+// what it logged after its log was deleted and made anew.
+TEST( LogWithoutStart, TheLinesReachTheStandardErrorAtTheEnd )
+{
+	const std::string output = CFileSystemUtils::GetAppDataPath( "logtests/without_start.txt" );
+	const std::string command = std::string( VORN_LOG_WITHOUT_START ) + " 2> " + output;
+	ASSERT_EQ( 0, std::system( command.c_str() ) );
+	EXPECT_EQ( "(!) A line of a program that never starts the log\n( ) A line of its log made anew\n", ReadAll( output ) );
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/eventbridge.h"
@@ -115,6 +116,24 @@ TEST_F(RecordMouseTest, NamesThatAreNoPlainFileNameAreRefused)
 	}
 	EXPECT_FALSE( CFileSystemUtils::PathExists( "/tmp/quillo_escaped_recording.txt" ) );
 	EXPECT_FALSE( CFileSystemUtils::PathExists( CFileSystemUtils::GetShellFolderPath( CFileSystemUtils::SHELL_FOLDER_APPDATA ) + "/escaped.txt" ) );
+}
+
+// A link planted in the recordings folder (where a start as another user
+// would record) is not followed: what it names keeps its bytes.
+TEST_F(RecordMouseTest, ARecordingDoesNotWriteThroughALink)
+{
+	const std::string outside = CFileSystemUtils::GetAppDataPath( "outside_the_recordings.txt" );
+	std::ofstream( outside.c_str() ) << "another user's file\n";
+	const std::string linked = CFileSystemUtils::GetAppDataPath( "recordings/linked.txt" );
+	std::remove( linked.c_str() );
+	ASSERT_EQ( 0, symlink( outside.c_str(), linked.c_str() ) );
+	{
+		CRecordMouse recorder( "linked.txt" );
+		CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
+	}
+	EXPECT_EQ( "another user's file\n", ReadWholeFile( outside ) );
+	std::remove( linked.c_str() );
+	std::remove( outside.c_str() );
 }
 
 // A recording named like one of the program's own files leaves that file alone.

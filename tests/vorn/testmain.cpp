@@ -4,11 +4,11 @@
 // beside its parent, finds the lock held as a second copy of the game would.
 #include <gtest/gtest.h>
 
-#include "vorn/processstart.h"
+#include "vorn/foldersandlog.h"
 
 int main( int argc, char** argv )
 {
-	vorn::StartProcess();
+	vorn::LockUserFoldersAndStartLog();
 	::testing::InitGoogleTest( &argc, argv );
 	return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/writablefile.h"
 
 namespace vorn {
 namespace userfolderlock {
@@ -21,19 +22,36 @@ namespace {
 
 const char LOCK_FILE[] = "running.lock";
 
+// Every user may read the lock file, so that a copy started as another
+// user can lock it through a read-only descriptor and learn that it is
+// held, whatever the system lets it see of other processes.
+const mode_t LOCK_FILE_MODE = 0644;
+
+// The inode of the first PID namespace, which the kernel gives it for good.
+const unsigned long long FIRST_PID_NAMESPACE = 0xEFFFFFFCull;
+
 int OpenForLock( const std::string& path, int access )
 {
 	// Not handed to the programs the game starts (the browser), which would
 	// hold the lock after the game has ended; a link is not followed.
-	return open( path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600 );
+	return open( path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, LOCK_FILE_MODE );
 }
+
+enum ELocked
+{
+	LOCKED_LISTED,
+	LOCKED_NOT_LISTED,
+	// The list cannot be read, or may leave out the holder.
+	LOCKED_UNKNOWN
+};
 
 // Whether some process holds a lock on the file, as the system lists them:
 // a copy started as another user may hold a file this one cannot open.
-// Without the list, nobody is taken to hold it.
-bool IsLockedByAnyone( const struct stat& file )
+ELocked IsLockedByAnyone( const struct stat& file, bool seesEveryLock )
 {
 	std::ifstream locks( "/proc/locks" );
+	if( !locks )
+		return LOCKED_UNKNOWN;
 	std::string line;
 	while( std::getline( locks, line ) )
 	{
@@ -48,11 +66,11 @@ bool IsLockedByAnyone( const struct stat& file )
 			if( std::sscanf( word.c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &rest ) != 3 )
 				continue;
 			if( major == major( file.st_dev ) && minor == minor( file.st_dev ) && inode == file.st_ino )
-				return true;
+				return LOCKED_LISTED;
 			break;
 		}
 	}
-	return false;
+	return seesEveryLock ? LOCKED_NOT_LISTED : LOCKED_UNKNOWN;
 }
 
 enum EEntry
@@ -63,10 +81,13 @@ enum EEntry
 	ENTRY_HELD,
 	// An entry that can never hold a lock for this user and that nobody
 	// holds: a new file may take its place.
-	ENTRY_UNUSABLE
+	ENTRY_UNUSABLE,
+	// A file this user cannot open whose holder, if any, this process cannot
+	// see: it must stay, or a running copy would lose its lock.
+	ENTRY_HOLDER_UNKNOWN
 };
 
-EEntry EntryAt( const std::string& path )
+EEntry EntryAt( const std::string& path, bool seesEveryLock )
 {
 	struct stat entry;
 	if( lstat( path.c_str(), &entry ) != 0 )
@@ -81,17 +102,15 @@ EEntry EntryAt( const std::string& path )
 	}
 	if( errno != EACCES && errno != EPERM )
 		return ENTRY_USABLE;
-	return IsLockedByAnyone( entry ) ? ENTRY_HELD : ENTRY_UNUSABLE;
-}
-
-std::string AsideName( const std::string& path )
-{
-	const std::string base = path + ".aside";
-	std::string name = base;
-	struct stat entry;
-	for( int i = 2; lstat( name.c_str(), &entry ) == 0; ++i )
-		name = base + std::to_string( i );
-	return name;
+	switch( IsLockedByAnyone( entry, seesEveryLock ) )
+	{
+	case LOCKED_LISTED:
+		return ENTRY_HELD;
+	case LOCKED_NOT_LISTED:
+		return ENTRY_UNUSABLE;
+	default:
+		return ENTRY_HOLDER_UNKNOWN;
+	}
 }
 
 // Two starts that both find an unusable entry renew it one after the other,
@@ -152,6 +171,9 @@ int CFileLock::Take( const std::string& path )
 		errno = EINVAL;
 		return HOLD_NONE;
 	}
+	// A file of an earlier start, or one made under a narrow umask.
+	if( status.st_uid == geteuid() && ( status.st_mode & 07777 ) != LOCK_FILE_MODE )
+		fchmod( descriptor, LOCK_FILE_MODE );
 	int result = 0;
 	do
 		result = flock( descriptor, LOCK_EX | LOCK_NB );
@@ -175,7 +197,21 @@ void CFileLock::Release()
 	myDescriptor = -1;
 }
 
+bool SeesEveryLock()
+{
+	// The system lists the locks of the processes this one can see: all of
+	// them from the first PID namespace, only a sandbox's own from within it.
+	struct stat namespaceEntry;
+	return stat( "/proc/self/ns/pid", &namespaceEntry ) == 0 &&
+		static_cast< unsigned long long >( namespaceEntry.st_ino ) == FIRST_PID_NAMESPACE;
+}
+
 CHold TakeOrRenew( CFileLock& lock, const std::string& path )
+{
+	return TakeOrRenew( lock, path, SeesEveryLock() );
+}
+
+CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock )
 {
 	CHold answer;
 	answer.path = path;
@@ -183,18 +219,20 @@ CHold TakeOrRenew( CFileLock& lock, const std::string& path )
 	if( answer.hold == HOLD_NONE && !path.empty() )
 	{
 		const CFolderTurn turn( CFileSystemUtils::GetDirectory( path ) );
-		const EEntry entry = EntryAt( path );
+		const EEntry entry = EntryAt( path, seesEveryLock );
 		if( entry == ENTRY_HELD )
 		{
 			answer.hold = HOLD_OTHER_COPY;
 			return answer;
 		}
-		if( entry == ENTRY_UNUSABLE )
+		if( entry == ENTRY_HOLDER_UNKNOWN )
 		{
-			const std::string aside = AsideName( path );
-			if( std::rename( path.c_str(), aside.c_str() ) == 0 )
-				answer.putAside = aside;
+			answer.holderUnknown = true;
+			answer.error = EACCES;
+			return answer;
 		}
+		if( entry == ENTRY_UNUSABLE )
+			answer.putAside = writablefile::PutAside( path );
 		// Another start may have renewed it meanwhile.
 		answer.hold = lock.Take( path );
 	}

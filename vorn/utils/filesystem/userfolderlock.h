@@ -41,6 +41,9 @@ struct CHold
 	std::string path;
 	// Where an entry that was no usable lock file went; empty when none did.
 	std::string putAside;
+	// For HOLD_NONE: a lock file this user cannot open is left as it is,
+	// because this process cannot see whether a copy holds it.
+	bool holderUnknown = false;
 };
 
 // A lock on one file, held from a Take that answers HOLD_OWN until Release
@@ -53,8 +56,9 @@ public:
 	~CFileLock();
 
 	// One of EHold; for HOLD_NONE, errno tells why. The file is made when it
-	// is missing. A lock needs no right to write: a file that may only be
-	// read (left by a start as another user) is locked all the same.
+	// is missing, readable by every user, and an own file is made so: a lock
+	// needs no right to write, and a copy started as another user locks it
+	// through a read-only descriptor all the same, to learn that it is held.
 	int Take( const std::string& path );
 	void Release();
 
@@ -69,8 +73,15 @@ private:
 // usable file (a folder, a link, a file this user may not open) and that no
 // process holds a lock on is renamed beside it ("<name>.aside", else
 // "<name>.aside2", ...) and a new file takes its place, when the folder may
-// be written.
+// be written. Whether a file this user may not open is held is known only
+// where the system lists every lock (seesEveryLock); elsewhere, in a sandbox
+// with a PID namespace of its own, it stays and nothing is held.
 CHold TakeOrRenew( CFileLock& lock, const std::string& path );
+CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock );
+
+// Whether this process sees every process's locks in the system's list: not
+// in a PID namespace of its own, nor without the list.
+bool SeesEveryLock();
 
 // The lock file, "running.lock" in the per-user application-data folder;
 // empty when that folder is unknown.

@@ -1,7 +1,6 @@
 #include "vorn/utils/filesystem/userfolders.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -21,6 +20,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
+#include "vorn/utils/filesystem/writablefile.h"
 
 namespace vorn {
 namespace userfolders {
@@ -254,27 +254,14 @@ bool GetFileStamp( const std::string& path, CFileStamp& stamp )
 namespace {
 
 // The bytes into the part file, on the disk before it is renamed; errno of
-// the first failure, 0 when all went well.
+// the first failure, 0 when all went well. The part file is always made
+// new: a stale one, or a link planted in its place, takes none of them.
 int WritePart( const std::string& part, const std::string& bytes, bool ownerOnly )
 {
-	const int descriptor = open( part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, ownerOnly ? 0600 : 0666 );
+	const int descriptor = writablefile::Open( part, writablefile::OPEN_NEW, ownerOnly ? 0600 : 0666 );
 	if( descriptor < 0 )
 		return errno;
-	int error = 0;
-	// An older part file keeps the mode it was made with.
-	if( ownerOnly && fchmod( descriptor, 0600 ) != 0 )
-		error = errno;
-	size_t written = 0;
-	while( error == 0 && written < bytes.size() )
-	{
-		const ssize_t n = write( descriptor, bytes.data() + written, bytes.size() - written );
-		if( n < 0 && errno == EINTR )
-			continue;
-		if( n <= 0 )
-			error = n < 0 ? errno : ENOSPC;
-		else
-			written += static_cast< size_t >( n );
-	}
+	int error = writablefile::WriteAll( descriptor, bytes );
 	if( fsync( descriptor ) != 0 && error == 0 )
 		error = errno;
 	if( close( descriptor ) != 0 && error == 0 )
@@ -318,6 +305,9 @@ void SetHold( const userfolderlock::CHold& hold )
 	if( !hold.putAside.empty() )
 		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " could not be used (a start as another user "
 			"or a folder may leave such): it is kept as " << hold.putAside << " and a new one is used" << std::endl;
+	if( hold.holderUnknown )
+		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " cannot be opened by this user, and whether a copy "
+			"of the game started as another user holds it cannot be seen from here: it is left as it is" << std::endl;
 }
 
 const userfolderlock::CHold& GetHold()
@@ -374,13 +364,14 @@ int RemoveStaleParts( const std::string& folder, int depth )
 		if( name == "." || name == ".." )
 			continue;
 		const std::string path = folder + "/" + name;
-		// Links are not followed: only what lies in the folder itself.
+		// Links are not followed: only what lies in the folder itself. A
+		// link in a part file's place goes, what it names stays.
 		struct stat status;
 		if( lstat( path.c_str(), &status ) != 0 )
 			continue;
 		if( S_ISDIR( status.st_mode ) )
 			folders.push_back( path );
-		else if( S_ISREG( status.st_mode ) && EndsWith( name, ".part" ) )
+		else if( ( S_ISREG( status.st_mode ) || S_ISLNK( status.st_mode ) ) && EndsWith( name, ".part" ) )
 			parts.push_back( path );
 	}
 	closedir( listing );

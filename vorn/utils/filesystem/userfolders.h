@@ -66,7 +66,8 @@ bool IsLeftToAnotherCopy( const std::string& path );
 // The one way the program saves a file. Writes the bytes beside the file
 // (path + ".part"), flushes them to the disk and renames that over it, so a
 // failed write (a full disk, a crash, a kill) leaves the old file whole; a
-// stale ".part" of an earlier cut-off write is replaced. A file that failed
+// stale ".part" of an earlier cut-off write, or a link in its place, is
+// removed and the part file made new (writablefile.h). A file that failed
 // to read is first kept beside under a new name (damagedfiles.h), and is
 // not replaced when it cannot be. ownerOnly makes the file readable by its
 // owner alone, from its first byte on. False when the file could not be
@@ -78,8 +79,8 @@ bool IsLeftToAnotherCopy( const std::string& path );
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );
 
 // Removes the ".part" files that saves cut off by a crash or a kill left in
-// the folder and the folders below it, at most depth levels down; answers
-// how many went. Only for the program's own folders, at start, before any
+// the folder and the folders below it, at most depth levels down, and links
+// of such names (never what they name); answers how many went. Only for the program's own folders, at start, before any
 // save of this run.
 int RemoveStaleParts( const std::string& folder, int depth );
 

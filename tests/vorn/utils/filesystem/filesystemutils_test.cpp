@@ -5,6 +5,8 @@
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "tests/vorn/utils/filesystem/anotheruser.h"
+#include "tests/vorn/utils/filesystem/fulldisk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <csignal>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -634,12 +639,14 @@ TEST_F( FileSystemFiles, AFailedSaveOfThePlayersFileIsToldOncePerKind )
 	savefaults::ForgetAll();
 	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() );
 
-	// A part file that leads to a full device: the write finds no room.
+	// The disk is full: the write finds no room.
 	const std::string file = myFolder + "progress.xml";
 	WriteFile( file, "old" );
-	ASSERT_EQ( 0, symlink( "/dev/full", ( file + ".part" ).c_str() ) );
-	EXPECT_FALSE( userfolders::ReplaceFile( file, "new" ) );
-	EXPECT_EQ( ENOSPC, errno );
+	{
+		const test::CFullDisk full;
+		EXPECT_FALSE( userfolders::ReplaceFile( file, "new" ) );
+		EXPECT_EQ( EFBIG, errno );
+	}
 	EXPECT_EQ( "old", ReadWhole( file ) );
 	EXPECT_FALSE( fs::PathExists( file + ".part" ) );
 	EXPECT_FALSE( userfolders::ReplaceFile( myFolder + "missing/progress.xml", "new" ) );
@@ -664,25 +671,30 @@ TEST_F( FileSystemFiles, AFailedSaveOfThePlayersFileIsToldOncePerKind )
 TEST_F( FileSystemFiles, AFailedSaveLogsThePathAndTheSystemsReason )
 {
 	savefaults::ForgetAll();
-	ASSERT_EQ( 0, symlink( "/dev/full", ( myFolder + "full.xml.part" ).c_str() ) );
 	fs::CreateDirectoryRecursive( myFolder + "userid.txt" );
 	struct CCase
 	{
 		const char* name;
 		std::string path;
 		int error;
+		bool diskFull;
 	};
 	const CCase cases[] = {
-		{ "the disk is full", myFolder + "full.xml", ENOSPC },
-		{ "a folder stands in the file's place", myFolder + "userid.txt", EISDIR },
-		{ "the folder is missing", myFolder + "missing/progress.xml", ENOENT },
-		{ "the name is too long", myFolder + std::string( 300, 'n' ) + ".png", ENAMETOOLONG },
+		{ "the disk is full", myFolder + "full.xml", EFBIG, true },
+		{ "a folder stands in the file's place", myFolder + "userid.txt", EISDIR, false },
+		{ "the folder is missing", myFolder + "missing/progress.xml", ENOENT, false },
+		{ "the name is too long", myFolder + std::string( 300, 'n' ) + ".png", ENAMETOOLONG, false },
 	};
 	for( const CCase& c : cases )
 	{
 		CLogCapture log;
-		EXPECT_FALSE( userfolders::ReplaceFile( c.path, "new" ) ) << c.name;
-		EXPECT_EQ( c.error, errno ) << c.name;
+		int error = 0;
+		{
+			std::unique_ptr< test::CFullDisk > full( c.diskFull ? new test::CFullDisk : nullptr );
+			EXPECT_FALSE( userfolders::ReplaceFile( c.path, "new" ) ) << c.name;
+			error = errno;
+		}
+		EXPECT_EQ( c.error, error ) << c.name;
 		EXPECT_EQ( std::vector< std::string >( { "Could not save " + c.path + ": " + std::strerror( c.error ) + "\n" } ),
 			log.errors ) << c.name;
 	}
@@ -707,8 +719,11 @@ TEST_F( FileSystemFiles, RemoveStalePartsTakesOnlyPartFilesOfTheFolders )
 	WriteFile( root + "/data/notes.partial", "whole" );
 	fs::CreateDirectoryRecursive( root + "/folder.part" );
 	ASSERT_EQ( 0, symlink( outside.c_str(), ( root + "/data/link" ).c_str() ) );
+	// A link planted where a save will write its part file.
+	ASSERT_EQ( 0, symlink( ( outside + "linked.part" ).c_str(), ( root + "/data/options.xml.part" ).c_str() ) );
 
-	EXPECT_EQ( 3, userfolders::RemoveStaleParts( root, 2 ) );
+	EXPECT_EQ( 4, userfolders::RemoveStaleParts( root, 2 ) );
+	EXPECT_FALSE( std::filesystem::exists( std::filesystem::symlink_status( root + "/data/options.xml.part" ) ) );
 	EXPECT_FALSE( fs::PathExists( root + "/a.xml.part" ) );
 	EXPECT_FALSE( fs::PathExists( root + "/data/player_level_list.xml.part" ) );
 	EXPECT_FALSE( fs::PathExists( root + "/data/map/island.xml.part" ) );
@@ -781,9 +796,7 @@ TEST_F( FileSystemFiles, TheLockHasOneHolderAndGoesWithAKilledOne )
 TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 {
 	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
-	const bool asRoot = geteuid() == 0;
-	const uid_t player = asRoot ? 65534 : geteuid();
-	const gid_t group = asRoot ? 65534 : getegid();
+	const test::CPlayer player;
 	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, HELD_UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
 	struct Case
 	{
@@ -836,9 +849,9 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		{
 			chmod( folder.c_str(), 0555 );
 		}
-		else if( asRoot )
+		else
 		{
-			ASSERT_EQ( 0, chown( folder.c_str(), player, group ) );
+			ASSERT_TRUE( test::GiveToPlayer( folder ) );
 		}
 		struct stat before;
 		ASSERT_EQ( 0, lstat( path.c_str(), &before ) );
@@ -846,30 +859,16 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		// The player's start, in a process of its own: what it answered, whether
 		// the entry went aside, and whether a second take in it finds the
 		// first one's lock.
-		int answer[ 2 ];
-		ASSERT_EQ( 0, pipe( answer ) );
-		const pid_t start = fork();
-		ASSERT_GE( start, 0 );
-		if( start == 0 )
-		{
-			if( asRoot && ( setresgid( group, group, group ) != 0 || setresuid( player, player, player ) != 0 ) )
-				_exit( 2 );
+		const std::string report = test::RunAsPlayer( [ &path ]() {
 			userfolderlock::CFileLock lock;
 			const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path );
 			userfolderlock::CFileLock second;
-			const char report[ 3 ] = { static_cast< char >( '0' + hold.hold ),
+			return std::string( { static_cast< char >( '0' + hold.hold ),
 				hold.putAside == path + ".aside" ? 'a' : hold.putAside.empty() ? '-' : '?',
-				static_cast< char >( '0' + second.Take( path ) ) };
-			_exit( write( answer[ 1 ], report, sizeof( report ) ) == sizeof( report ) ? 0 : 1 );
-		}
-		char report[ 3 ] = {};
-		close( answer[ 1 ] );
-		const bool reported = read( answer[ 0 ], report, sizeof( report ) ) == sizeof( report );
-		close( answer[ 0 ] );
-		int status = 0;
-		waitpid( start, &status, 0 );
+				static_cast< char >( '0' + second.Take( path ) ) } );
+		} );
 		chmod( folder.c_str(), 0755 );
-		ASSERT_TRUE( reported && WIFEXITED( status ) && WEXITSTATUS( status ) == 0 ) << c.name;
+		ASSERT_EQ( 3u, report.size() ) << c.name << ": " << report;
 
 		EXPECT_EQ( '0' + c.hold, report[ 0 ] ) << c.name;
 		EXPECT_EQ( c.putAside ? 'a' : '-', report[ 1 ] ) << c.name;
@@ -888,6 +887,150 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		{
 			EXPECT_TRUE( fs::PathExists( folder + "/elsewhere" ) ) << "what the link pointed to stays";
 		}
+		std::filesystem::remove_all( folder );
+	}
+}
+
+// Every user may read the lock file, whatever the umask, and an own file
+// of an earlier start is made so: a copy started as another user then locks
+// it through a read-only descriptor and learns that it is held without
+// asking the system's list of locks, which a sandbox's own PID namespace
+// shortens.
+TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHeld )
+{
+	const std::string made = myFolder + "made.lock";
+	const std::string earlier = myFolder + "earlier.lock";
+	WriteFile( earlier, "" );
+	chmod( earlier.c_str(), 0600 );
+	const mode_t oldMask = umask( 077 );
+	userfolderlock::CFileLock madeLock;
+	userfolderlock::CFileLock earlierLock;
+	EXPECT_EQ( userfolderlock::HOLD_OWN, madeLock.Take( made ) );
+	EXPECT_EQ( userfolderlock::HOLD_OWN, earlierLock.Take( earlier ) );
+	umask( oldMask );
+	for( const std::string& path : { made, earlier } )
+	{
+		struct stat status;
+		ASSERT_EQ( 0, stat( path.c_str(), &status ) );
+		EXPECT_EQ( 0644u, status.st_mode & 07777 ) << path;
+	}
+
+	ASSERT_TRUE( test::GiveToPlayer( myFolder ) );
+	const std::string report = test::RunAsPlayer( [ &made ]() {
+		userfolderlock::CFileLock lock;
+		const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, made, false );
+		return std::to_string( hold.hold ) + ( hold.putAside.empty() ? "" : " put aside" );
+	} );
+	EXPECT_EQ( std::to_string( userfolderlock::HOLD_OTHER_COPY ), report ) << "held, as seen from a sandbox";
+}
+
+// A lock file the player cannot open (left by an earlier version's start as
+// another user) that the system's list does not name is put aside only
+// where that list names every lock. In a PID namespace of its own it may
+// belong to a running copy outside, which would lose its lock: it stays,
+// nothing is held, and the hold says why, for the player to be told.
+TEST( UserFolderLock, ALockFileWhoseHolderCannotBeSeenStays )
+{
+	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
+	const test::CPlayer player;
+	for( const bool seesEveryLock : { true, false } )
+	{
+		const std::string folder = scratch + "/lock_holder_" + ( seesEveryLock ? "seen" : "unseen" );
+		std::filesystem::remove_all( folder );
+		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
+		const std::string path = folder + "/running.lock";
+		WriteFile( path, "" );
+		chmod( path.c_str(), 0 );
+		ASSERT_TRUE( test::GiveToPlayer( folder ) );
+
+		const std::string report = test::RunAsPlayer( [ &path, seesEveryLock ]() {
+			userfolderlock::CFileLock lock;
+			const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path, seesEveryLock );
+			return std::to_string( hold.hold ) + ( hold.holderUnknown ? " unknown" : "" ) +
+				( hold.putAside.empty() ? "" : " aside" ) + ( hold.error ? std::string( " " ) + std::strerror( hold.error ) : "" );
+		} );
+		if( seesEveryLock )
+		{
+			EXPECT_EQ( std::to_string( userfolderlock::HOLD_OWN ) + " aside", report );
+		}
+		else if( player.another )
+		{
+			EXPECT_EQ( std::to_string( userfolderlock::HOLD_NONE ) + " unknown " + std::strerror( EACCES ), report );
+			struct stat status;
+			EXPECT_EQ( 0, stat( path.c_str(), &status ) );
+			EXPECT_EQ( 0u, status.st_mode & 07777 ) << "the lock file is left as it was";
+			EXPECT_FALSE( fs::PathExists( path + ".aside" ) );
+		}
+		std::filesystem::remove_all( folder );
+	}
+}
+
+// The sandbox itself: a start in a PID namespace of its own, as the player,
+// beside a copy that runs outside it as root (a start with sudo). The
+// copy's lock file is seen held; one of an earlier version, which only its
+// user may open, is left alone and nothing is held.
+TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
+{
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "a PID namespace of its own needs root";
+	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
+	const test::CPlayer player;
+	for( const bool earlierVersion : { false, true } )
+	{
+		const std::string folder = scratch + "/lock_sandbox_" + std::to_string( earlierVersion );
+		std::filesystem::remove_all( folder );
+		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
+		ASSERT_TRUE( test::GiveToPlayer( folder ) );
+		const std::string path = folder + "/running.lock";
+		userfolderlock::CFileLock copyOutside;
+		ASSERT_EQ( userfolderlock::HOLD_OWN, copyOutside.Take( path ) );
+		if( earlierVersion )
+			chmod( path.c_str(), 0600 );
+
+		int answer[ 2 ];
+		ASSERT_EQ( 0, pipe( answer ) );
+		const pid_t sandbox = fork();
+		ASSERT_GE( sandbox, 0 );
+		if( sandbox == 0 )
+		{
+			// The first process of a new PID namespace, with the system's
+			// files of that namespace in a mount namespace of its own.
+			if( unshare( CLONE_NEWPID | CLONE_NEWNS ) != 0 )
+				_exit( 3 );
+			const pid_t start = fork();
+			if( start == 0 )
+			{
+				if( mount( nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr ) != 0 ||
+					mount( "proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr ) != 0 ||
+					setresgid( player.gid, player.gid, player.gid ) != 0 || setresuid( player.uid, player.uid, player.uid ) != 0 )
+					_exit( 3 );
+				userfolderlock::CFileLock lock;
+				const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path );
+				const std::string report = std::to_string( hold.hold ) + ( hold.holderUnknown ? " unknown" : "" ) +
+					( hold.putAside.empty() ? "" : " aside" ) + ( userfolderlock::SeesEveryLock() ? " sees all" : "" );
+				_exit( write( answer[ 1 ], report.data(), report.size() ) == static_cast< ssize_t >( report.size() ) ? 0 : 1 );
+			}
+			int status = 0;
+			if( start < 0 || waitpid( start, &status, 0 ) != start || !WIFEXITED( status ) )
+				_exit( 1 );
+			_exit( WEXITSTATUS( status ) );
+		}
+		close( answer[ 1 ] );
+		char buffer[ 64 ] = {};
+		const ssize_t n = read( answer[ 0 ], buffer, sizeof( buffer ) - 1 );
+		close( answer[ 0 ] );
+		int status = 0;
+		waitpid( sandbox, &status, 0 );
+		if( WIFEXITED( status ) && WEXITSTATUS( status ) == 3 )
+			GTEST_SKIP() << "no PID namespace can be made here";
+		ASSERT_TRUE( n > 0 && WIFEXITED( status ) && WEXITSTATUS( status ) == 0 );
+		const std::string expected = earlierVersion ? std::to_string( userfolderlock::HOLD_NONE ) + " unknown" :
+			std::to_string( userfolderlock::HOLD_OTHER_COPY );
+		EXPECT_EQ( expected, std::string( buffer, static_cast< size_t >( n ) ) ) << ( earlierVersion ? "an earlier version's file" : "" );
+		struct stat after;
+		EXPECT_EQ( 0, stat( path.c_str(), &after ) );
+		EXPECT_FALSE( fs::PathExists( path + ".aside" ) ) << "the running copy's lock file stays";
+		copyOutside.Release();
 		std::filesystem::remove_all( folder );
 	}
 }

@@ -1,4 +1,4 @@
-#include "vorn/processstart.h"
+#include "vorn/foldersandlog.h"
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-void StartProcess()
+void LockUserFoldersAndStartLog()
 {
 	const userfolderlock::CHold& hold = userfolderlock::TakeForProcess();
 	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY );

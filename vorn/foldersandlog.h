@@ -1,0 +1,18 @@
+#ifndef VORN_FOLDERSANDLOG_H
+#define VORN_FOLDERSANDLOG_H
+
+namespace vorn {
+
+// The first step of the game's main and of each test program's: takes the
+// lock of the per-user folders for this process (userfolderlock.h) and
+// hands the answer to the log, which then opens its file or, beside another
+// copy, the standard error, and to the per-user folders, which refuse
+// saves while another copy holds them. Whether the folders are this
+// copy's must be known before the log starts: a second copy must not empty
+// the first one's log. A program that never calls it (a benchmark, a tool)
+// holds no lock and writes its log lines to the standard error as it exits.
+void LockUserFoldersAndStartLog();
+
+} // end of namespace vorn
+
+#endif

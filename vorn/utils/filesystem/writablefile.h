@@ -1,0 +1,55 @@
+#ifndef VORN_UTILS_FILESYSTEM_WRITABLEFILE_H
+#define VORN_UTILS_FILESYSTEM_WRITABLEFILE_H
+
+#include <string>
+
+// The one way the program opens a file to write it: the log, every save,
+// recordings. A link at the path is never followed. The player's folders
+// are the player's to fill: a start as another user with the player's home
+// (sudo keeping HOME) would otherwise write its log, options and progress
+// into whatever file a link planted there names, and a link planted where a
+// save leaves its half-written copy would take the save's bytes too. Nor
+// does an entry that is no plain file (a folder, a pipe) ever receive them.
+namespace vorn {
+namespace writablefile {
+
+enum EOpening
+{
+	// The file emptied, or made when it is missing.
+	OPEN_TRUNCATE,
+	// Written at its end, or made when it is missing.
+	OPEN_APPEND,
+	// Whatever stood at the path (a stale copy, a link) is removed first and
+	// a file of this opening's own is made, so nothing that stood there
+	// receives a byte.
+	OPEN_NEW
+};
+
+// A descriptor open for writing, not handed to programs the game starts;
+// -1 with errno when the file cannot be opened: ELOOP for a link, EISDIR for
+// a folder, EINVAL for any other entry that is no plain file. permissions
+// are those of a file made new.
+int Open( const std::string& path, int opening, unsigned int permissions = 0666 );
+
+// Every byte to the descriptor: 0, or errno of the first failure.
+int WriteAll( int descriptor, const std::string& bytes );
+
+// Open, WriteAll and close in one: 0, or errno of the first failure.
+int Write( const std::string& path, const std::string& bytes, int opening );
+
+// Renames the entry at the path beside it, "<name>.aside", else
+// "<name>.aside2", ...; the new name, or empty (errno tells why) when the
+// folder may not be changed.
+std::string PutAside( const std::string& path );
+
+// Open, and when the entry at the path is one this user can never write
+// (a link, a folder, another user's file) it is put aside and a new file
+// made in its place; putAside then names where the entry went. A start as
+// another user leaves such entries behind, and the player's later starts
+// must not lose their file to them for good.
+int OpenOrRenew( const std::string& path, int opening, std::string& putAside );
+
+} // end of namespace writablefile
+} // end of namespace vorn
+
+#endif
