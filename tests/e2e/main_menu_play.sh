@@ -49,11 +49,17 @@ SOLUTION
 # After a run: the solution of no level was left out, and nothing the game
 # wrote was taken for damaged.
 check_store() {
-  grep -qF "names no level, it is not listed" "$log" || fail "$1 did not leave the solution of no level out of the store"
   grep -F "the player is told of the files kept aside" "$log" && fail "$1 told of files kept aside"
   find "$user_folder" -name '*.damaged*' | grep . && fail "$1 kept files aside"
-  grep -F "<LevelFilename></LevelFilename>" "$user_folder/data/solution_manager.xml" && fail "$1 wrote a solution of no level"
-  return 0
+  python3 - "$user_folder/data/solution_manager.xml" <<'STORE' || fail "$1 wrote a solution of no level"
+import sys
+import xml.etree.ElementTree as ET
+for solution in ET.parse(sys.argv[1]).getroot().iter("Solution"):
+    name = solution.find("LevelFilename")
+    if name is None or not (name.text or "").strip():
+        sys.exit(f"a solution of no level: {ET.tostring(solution).decode()}")
+STORE
+  grep -qF "names no level, it is not listed" "$log" || fail "$1 did not leave the solution of no level out of the store"
 }
 
 # A menu logs in by itself at the start of a run. The shipped server file
