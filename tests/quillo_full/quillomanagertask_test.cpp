@@ -147,6 +147,16 @@ protected:
 		manager->OpenPopUp( 91, {}, hold );
 	}
 
+	// On as far as the first menu: the progress read, no file found
+	// damaged, no box asked for.
+	void ToFirstMenu()
+	{
+		vorn::damagedfiles::ForgetAll();
+		CQuilloLevelList::GetSingleton();
+		Frame();
+		theMessages.clear();
+	}
+
 	std::unique_ptr< CQuilloManagerTask > manager;
 };
 
@@ -655,10 +665,7 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
 TEST_F( ManagerTest, AFileFoundDamagedLaterIsToldWhenItIsFound )
 {
 	const CEnglishTexts english;
-	vorn::damagedfiles::ForgetAll();
-	CQuilloLevelList::GetSingleton();
-	Frame();
-	theMessages.clear();
+	ToFirstMenu();
 	const std::string drawing = vorn::CFileSystemUtils::GetAppDataPath( "data/map/sea_drawing.xml" );
 	WriteTextFile( drawing, "<DrawingData><DrawData" );
 	vorn::damagedfiles::NoteDamagedFile( drawing );
@@ -685,10 +692,7 @@ TEST_F( ManagerTest, AFileFoundDamagedLaterIsToldWhenItIsFound )
 TEST_F( ManagerTest, AFileReadInPartIsKeptAtOnceAndToldOnce )
 {
 	const CEnglishTexts english;
-	vorn::damagedfiles::ForgetAll();
-	CQuilloLevelList::GetSingleton();
-	Frame();
-	theMessages.clear();
+	ToFirstMenu();
 	const std::string drawing = vorn::CFileSystemUtils::GetAppDataPath( "data/map/island01_drawing.xml" );
 	const std::string folder = "~" + vorn::CFileSystemUtils::GetDirectory( drawing ).substr( std::string( std::getenv( "HOME" ) ).size() );
 	for( const char* kept : { ".damaged", ".damaged2" } )
