@@ -28,6 +28,15 @@ if(TARGET quillo_gameflow_test)
   target_compile_definitions(quillo_gameflow_test PRIVATE QUILLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
 
+# Each kind of the player's files written from states that make unusual
+# records, and read back as the next start reads it.
+vorn_test(quillo_playerfiles_test
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/playerfiles_test.cpp
+  DEPS quillo_levelmap
+)
+
 # The web interface against the tests' own service on a loopback port.
 vorn_test(quillo_webinterface_test
   SOURCES

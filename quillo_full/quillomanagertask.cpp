@@ -339,39 +339,62 @@ void CQuilloManagerTask::TellSaveFaults()
 void CQuilloManagerTask::TellFilesKeptAside()
 {
 	// A player whose progress could not be read would otherwise find the
-	// game started over without a word. Each file goes aside under its kept
-	// name when the game first saves over it; the box says what the files
-	// held and where they lie, the log names each.
-	const std::vector< std::string > noted = vorn::damagedfiles::TakeUntold();
+	// game started over without a word. Each file is kept beside as the
+	// player is told; the box says what the files held, whether the game
+	// starts them anew or goes on with what it could read, and where they
+	// lie; the log names each.
+	const std::vector< vorn::damagedfiles::CNotedFile > noted = vorn::damagedfiles::TakeUntold();
 	if( noted.empty() )
 		return;
-	// In the box's order, whatever order the readers came in.
-	std::vector< std::pair< int, std::string > > told;
-	for( const std::string& path : noted )
+	struct CToldFile
 	{
-		const int order = KeptAsideOrder( path );
-		if( order >= 0 )
-			told.push_back( std::make_pair( order, vorn::damagedfiles::KeptName( path ) ) );
+		int order;
+		std::string kept;
+		bool readInPart;
+	};
+	// In the box's order, whatever order the readers came in.
+	std::vector< CToldFile > told;
+	for( const vorn::damagedfiles::CNotedFile& file : noted )
+	{
+		const int order = KeptAsideOrder( file.path );
+		if( order < 0 )
+			continue;
+		// A file read in part that an earlier start kept and told of, and
+		// the game has not written anew since, is read alike once more.
+		bool toldBefore = false;
+		const std::string kept = vorn::damagedfiles::KeepNow( file.path, toldBefore );
+		if( !kept.empty() && !toldBefore )
+			told.push_back( CToldFile{ order, kept, file.damage == vorn::damagedfiles::DAMAGE_READ_IN_PART } );
 	}
 	if( told.empty() )
 		return;
-	std::stable_sort( told.begin(), told.end(),
-		[]( const std::pair< int, std::string >& a, const std::pair< int, std::string >& b ) { return a.first < b.first; } );
+	std::stable_sort( told.begin(), told.end(), []( const CToldFile& a, const CToldFile& b ) { return a.order < b.order; } );
 	std::string paths;
-	std::vector< int > orders;
+	std::vector< int > notRead;
+	std::vector< int > readInPart;
 	std::string folder;
-	for( const std::pair< int, std::string >& file : told )
+	for( const CToldFile& file : told )
 	{
-		paths += " " + file.second;
-		orders.push_back( file.first );
-		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( file.second );
+		paths += " " + file.kept;
+		( file.readInPart ? readInPart : notRead ).push_back( file.order );
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( file.kept );
 		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
 	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
-	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
-		vorn::ReplaceString( "[WHAT]", KeptAsideWords( orders ),
-			Localize( told.size() == 1 ? "LOL_FILES_KEPT_ASIDE_ONE" : "LOL_FILES_KEPT_ASIDE_MANY" ) ) );
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FILES_KEPT_ASIDE" ), "" }, true );
+	// Both kinds in one short sentence: the box holds four lines.
+	std::string text;
+	if( readInPart.empty() )
+		text = vorn::ReplaceString( "[WHAT]", KeptAsideWords( notRead ),
+			Localize( notRead.size() == 1 ? "LOL_FILES_NOT_READ_ONE" : "LOL_FILES_NOT_READ_MANY" ) );
+	else if( notRead.empty() )
+		text = vorn::ReplaceString( "[WHAT]", KeptAsideWords( readInPart ), Localize( "LOL_FILES_READ_IN_PART" ) );
+	else
+		text = vorn::ReplaceString( "[PART]", KeptAsideWords( readInPart ),
+			vorn::ReplaceString( "[WHAT]", KeptAsideWords( notRead ), Localize( "LOL_FILES_NOT_READ_AND_IN_PART" ) ) );
+	text += " " + vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
+		Localize( told.size() == 1 ? "LOL_FILES_KEPT_IN_ONE" : "LOL_FILES_KEPT_IN_MANY" ) );
+	const char* title = readInPart.empty() ? "LOL_FILES_KEPT_ASIDE" : notRead.empty() ? "LOL_FILES_KEPT_ASIDE_IN_PART" : "LOL_FILES_KEPT_ASIDE_DAMAGED";
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( title ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

@@ -86,8 +86,9 @@ private:
 	// player has not been told of.
 	void TellSaveFaults();
 	// Once the player's progress has been read, and then whenever another
-	// is found: one message box that says what the player's files that
-	// could not be read held and the folder they are kept aside in.
+	// is found: keeps the player's files that could not be read beside
+	// (vorn::damagedfiles::KeepNow) and opens one message box that says
+	// what they held, what the game kept of them and the folder they lie in.
 	void TellFilesKeptAside();
 	// Init of a copy that found another copy holding the player's folders.
 	void StartBesideAnotherCopy();

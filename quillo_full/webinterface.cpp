@@ -512,9 +512,11 @@ void CWebInterface::LoadUserInfo()
 		if( !myUserInfo.rememberMe && remember != "0" && remember != "false" )
 			reader.NoteBadValue( "remember_me", remember );
 	}
-	myUserInfo.email = vorn::CStringCipher::Decrypt( ChildText( root, "EmailAddress" ), UserInfoKey() );
+	// Without remember-me the player asked to keep nothing: an address that
+	// an older game wrote even so is not shown again.
 	if( myUserInfo.rememberMe )
 	{
+		myUserInfo.email = vorn::CStringCipher::Decrypt( ChildText( root, "EmailAddress" ), UserInfoKey() );
 		// Older files named the element in the language of their day.
 		const std::string element = HasChild( root, PASSWORD_ELEMENT ) ? std::string( PASSWORD_ELEMENT ) : Localize( "LOL_PASSWORD_2" );
 		myUserInfo.password = vorn::CStringCipher::Decrypt( ChildText( root, element ), UserInfoKey() );
@@ -528,7 +530,10 @@ bool CWebInterface::SaveUserInfo()
 	vorn::CXmlNode* root = vorn::CXmlNode::Create();
 	root->SetName( USER_INFO_ROOT );
 	root->AddAttribute( "remember_me", vorn::CAnyContainer( std::string( myUserInfo.rememberMe ? "1" : "0" ) ) );
-	root->AddChild( vorn::ValueToXmlNode< std::string >( vorn::CStringCipher::Encrypt( myUserInfo.email, UserInfoKey() ), "EmailAddress" ) );
+	// The address typed stays for this run (a login box opened again shows
+	// it); only remember-me keeps it for the next start.
+	const std::string email = myUserInfo.rememberMe ? myUserInfo.email : std::string();
+	root->AddChild( vorn::ValueToXmlNode< std::string >( vorn::CStringCipher::Encrypt( email, UserInfoKey() ), "EmailAddress" ) );
 	if( myUserInfo.rememberMe )
 	{
 		root->AddChild( vorn::ValueToXmlNode< std::string >(

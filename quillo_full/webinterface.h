@@ -80,10 +80,12 @@ public:
 
 	// A file whose root is not "UserInfo", or whose "remember_me" is none
 	// of "0", "1", "false" and "true", is kept beside before it is saved
-	// over (vorn::LoadPlayerXmlTree).
+	// over (vorn::LoadPlayerXmlTree). The address and the password are
+	// read only under remember-me.
 	void LoadUserInfo();
 	// Writes the file beside the old one, readable by the player alone, and
-	// renames it over; a failed write keeps the old file (logged).
+	// renames it over; a failed write keeps the old file (logged). Without
+	// remember-me it keeps neither the address nor the password.
 	bool SaveUserInfo();
 	UserInfoRecord& GetUserInfo() { return myUserInfo; }
 	RegisterFormRecord& GetRegisterForm() { return myRegisterForm; }

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "quillo_full/utils/solutionmanager.h"
+#include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/xml/xmlvaluerange.h"
 
@@ -172,8 +174,18 @@ void CQuilloLevelList::SetLevelCompleted( const std::string& file, bool complete
 
 void CQuilloLevelList::SetLevelIsland( const std::string& file, int island )
 {
-	if( LevelListEntry* entry = FindEntry( file ) )
-		entry->island_id = island;
+	LevelListEntry* entry = FindEntry( file );
+	if( !entry )
+		return;
+	// Written, an island past the list file's range would come back as
+	// damage at the next start.
+	if( !ISLAND_RANGE.Holds( island ) )
+	{
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloLevelList - island " << island << " of " << vorn::ExcerptForLog( file, 200 )
+			<< " is none the list keeps, the level stays on island " << entry->island_id << std::endl;
+		return;
+	}
+	entry->island_id = island;
 }
 
 int CQuilloLevelList::CountLevelsOnIsland( int island ) const

@@ -79,6 +79,8 @@ public:
 
 	// Change the first entry with that file name; nothing when none has it.
 	void SetLevelCompleted( const std::string& file, bool completed );
+	// An island outside 0 to 9999, which the list's file cannot keep, is
+	// not taken (logged).
 	void SetLevelIsland( const std::string& file, int island );
 
 	// Entries on the island with a file name, and those of them completed.

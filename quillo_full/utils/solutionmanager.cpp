@@ -1,6 +1,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 
 #include "quillo_full/utils/solutionkinds.h"
+#include "vorn/log.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -23,6 +24,14 @@ CSolutionManager* CSolutionManager::GetSingleton()
 
 void CSolutionManager::AddSolution(const std::string& levelFile, CLevelStats stats)
 {
+	// The store's own reader refuses a record without its level: written,
+	// it would come back as damage at every start.
+	if( levelFile.empty() )
+	{
+		vorn::CLog::GetSingleton()->Warning() << "CSolutionManager - the solution " << vorn::ExcerptForLog( stats.myPlaybackFile, 200 )
+			<< " names no level, it is not listed" << std::endl;
+		return;
+	}
 	const SolutionMap::iterator level = mySolutions.find( vorn::ToLower( levelFile ) );
 	if( level != mySolutions.end() )
 	{

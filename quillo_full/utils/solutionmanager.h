@@ -33,7 +33,8 @@ public:
 
 	// Appends the record to the level's list, its level file name set to the
 	// name as given; a playback file that the level already lists is not
-	// added again, but takes the level's name as given.
+	// added again, but takes the level's name as given. A solution of no
+	// level (an empty name) is not listed, with one line in the log.
 	void AddSolution(const std::string& levelFile, CLevelStats stats);
 	bool HasSolution(const std::string& levelFile, const std::string& playbackFile) const;
 	bool HasLevel(const std::string& levelFile) const;

@@ -5,10 +5,12 @@
 #
 # The player has finished the first level, but the progress file holds the
 # solution store's document and the settings hold an effects volume that is
-# no volume. First start: one message box says that the progress and the
-# settings were kept aside and in which folder, the log names both files
-# under the names they are kept as; Return closes it, Quit ends the program with status 0,
-# and both files lie beside the new ones byte for byte. Second start: the
+# no volume. First start: one message box says that nothing of the progress
+# could be read, that of the settings a part could, and in which folder both
+# are kept; the log names both files under the names they are kept as, and
+# both lie there byte for byte while the box is up. Return closes it, Quit
+# ends the program with status 0, and the files still lie beside the new
+# ones. Second start: the
 # files read, no box comes, and Quit ends the program again. Third start:
 # the first level is done but its position in the progress is no number;
 # the box names the progress kept aside again, the main menu offers
@@ -56,8 +58,10 @@ wait_log "CQuilloManagerTask - the player is told of the files kept aside: $list
   fail "the player was not told of the two files kept aside"
 wait_log "Pop-up in place" || fail "the message box did not come"
 # The box says what the files held and where they lie, from the home folder.
-grep -qF "Message box: Not read, kept aside - Your progress and settings could not be read; the game starts them anew. The files are kept in ~/.local/share/Quillomat/data." "$log" ||
-  fail "the box did not say what was kept aside and where"
+grep -qF "Message box: Damaged, kept aside - Of your progress nothing could be read, of your settings only a part. The files are kept in ~/.local/share/Quillomat/data." "$log" ||
+  fail "the box did not say what was kept aside and where: $(grep -F "Message box:" "$log" | head -n 1)"
+cmp -s "$work/list_before.xml" "$list.damaged" || fail "the progress file does not lie beside as the box tells"
+cmp -s "$work/options_before.xml" "$options.damaged" || fail "the settings do not lie beside as the box tells"
 sleep 1
 settled_snapshot kept_aside
 hand_key Return

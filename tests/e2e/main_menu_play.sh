@@ -20,6 +20,10 @@
 # start: Load Level opens the numbered level strip, whose button 3 loads the
 # level list's entry 3.
 #
+# The player's "My Solutions" holds a solution copied in by hand whose head
+# names no level: every run leaves it out of the solution store, and no
+# start finds a file of the player's damaged.
+#
 # Any missing file or load warning in the log fails the test. Snapshots are
 # kept as PNG pictures in the artefact folder.
 #
@@ -31,6 +35,32 @@ play_script main_menu_play "$@"
 shipped_game
 
 fail() { save_shots; e2e_fail main_menu_play "$*"; }
+
+solutions="$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
+mkdir -p "$solutions"
+cat > "$solutions/from a friend.xml" <<'SOLUTION'
+<Playback version="1.2.0">
+  <LevelStats time="900" drawn_objects="2" />
+  <LevelData>
+  </LevelData>
+</Playback>
+SOLUTION
+
+# After a run: the solution of no level was left out, and nothing the game
+# wrote was taken for damaged.
+check_store() {
+  grep -F "the player is told of the files kept aside" "$log" && fail "$1 told of files kept aside"
+  find "$user_folder" -name '*.damaged*' | grep . && fail "$1 kept files aside"
+  python3 - "$user_folder/data/solution_manager.xml" <<'STORE' || fail "$1 wrote a solution of no level"
+import sys
+import xml.etree.ElementTree as ET
+for solution in ET.parse(sys.argv[1]).getroot().iter("Solution"):
+    name = solution.find("LevelFilename")
+    if name is None or not (name.text or "").strip():
+        sys.exit(f"a solution of no level: {ET.tostring(solution).decode()}")
+STORE
+  grep -qF "names no level, it is not listed" "$log" || fail "$1 did not leave the solution of no level out of the store"
+}
 
 # A menu logs in by itself at the start of a run. The shipped server file
 # names no level-sharing service, so it only says that the game plays offline
@@ -106,6 +136,7 @@ wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
 wait_exit
 [ "$code" -eq 0 ] || fail "the first run ended with status $code"
 check_log "the first run"
+check_store "the first run"
 cp "$log" "$work/first_log.txt"
 for file in data/dev/gameoptions.xml data/dev/gameplayoptions.xml data/dev/debugoptions.xml data/solution_manager.xml data/player_level_list.xml; do
   [ -f "$user_folder/$file" ] || fail "the first run did not write $file"
@@ -163,6 +194,7 @@ wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken aft
 wait_exit
 [ "$code" -eq 0 ] || fail "the second run ended with status $code"
 check_log "the second run"
+check_store "the second run"
 python3 - "$user_folder/data/player_level_list.xml" "$first_level" <<'LIST' || fail "the first level is not completed with its star in the player's list"
 import re, sys
 text = open(sys.argv[1]).read()
@@ -189,6 +221,7 @@ settled_snapshot continued
 kill -TERM "$runner" 2>/dev/null
 wait_exit
 check_log "the third run"
+check_store "the third run"
 
 # --- the fourth start: Load Level ------------------------------------------
 
@@ -219,6 +252,7 @@ snapshot third_level
 kill -TERM "$runner" 2>/dev/null
 wait_exit
 check_log "the fourth run"
+check_store "the fourth run"
 
 save_shots
 python3 - "$run_dir" "$artefacts" <<'CHECK' || fail "the screens did not look as expected"

@@ -13,10 +13,12 @@
 # across the erased middle; the progress is unchanged and the drawing file
 # holds both after the second Quit. Third start, the drawing file cut in the
 # middle of that later stroke as a crash while writing leaves it: Continue
-# opens the map, whose box tells that the map drawing was kept aside and
-# where; after Return the map shows the scribble's ends, not the cut stroke.
-# The player draws the stroke anew; after Quit the cut file lies beside as
-# it was and the drawing file holds the scribble and the new stroke.
+# opens the map, whose box tells that the map drawing could be read only in
+# part, that the game goes on with what it could read, and where the file
+# is kept, and the cut file lies beside as it was while the box is up;
+# after Return the map shows the scribble's ends, not the cut stroke. The
+# player draws the stroke anew; after Quit the cut file still lies beside
+# and the drawing file holds the scribble and the new stroke.
 #
 # Each map picture is taken once the map's first-visit hint has come and
 # gone. Snapshots at each step are kept as PNG pictures in the artefact
@@ -317,8 +319,11 @@ wait_log "The xml-file $drawing_file ends before its element <DrawingData> does"
 wait_log "CQuilloManagerTask - the player is told of the files kept aside: $drawing_file.damaged" ||
   fail "the player was not told of the map drawing kept aside"
 wait_log "Pop-up in place" || fail "no box came over the map"
-grep -qF "Message box: Not read, kept aside - Your map drawing could not be read; the game starts anew. The file is kept in ~/.local/share/Quillomat/data/map." "$log" ||
+grep -qF "Message box: Read in part, kept aside - Your map drawing could be read in part; the game goes on with that part. The file is kept in ~/.local/share/Quillomat/data/map." "$log" ||
   fail "the box did not tell of the map drawing: $(grep -F "Message box:" "$log" | tail -n 1)"
+# What the box says is so already: the copy lies beside, the map has not
+# written the drawing.
+cmp -s "$work/drawing_cut.xml" "$drawing_file.damaged" || fail "the cut drawing does not lie beside as the box tells"
 sleep 1
 keep_shot kept_aside_drawing
 xdotool key --window "$window" Return
@@ -328,13 +333,14 @@ wait_hint map_hint_gone_third gone || fail "the map's first-visit hint did not g
 sleep 1.5
 map_like_first third
 # The player draws the lost stroke anew: the map writes its drawing over the
-# cut file when it closes, which goes aside first.
+# cut file when it closes; the copy stays as it was.
 hand_stroke "${later[@]}"
 hand_glide 590 460 522 378
 sleep 1
 keep_shot later_stroke_again
 quit_from_map third
 cmp -s "$work/drawing_cut.xml" "$drawing_file.damaged" || fail "the cut drawing was not kept beside as it was"
+[ -e "$drawing_file.damaged2" ] && fail "the map's save kept the cut drawing a second time"
 cp "$drawing_file.damaged" "$artefacts/island01_drawing_cut.txt"
 check_drawing "$drawing_file" 2 || fail "the island drawing written after the third run is not the scribble before the cut and the stroke drawn anew"
 

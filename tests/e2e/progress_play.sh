@@ -5,9 +5,11 @@
 #
 # The player has finished the first island's first ten levels with a star
 # each, but the progress file ends in the middle of its seventh star. First
-# start: the title screen comes, Quit ends the program with status 0; the
-# damaged file is kept beside as "player_level_list.xml.damaged", and the
-# new list holds the ten levels and the six whole stars. Second start:
+# start: the box over the title screen says that the progress could be read
+# in part and the game goes on with that part, Quit ends the program
+# with status 0; the damaged file is kept beside as
+# "player_level_list.xml.damaged", and the new list holds the ten levels and
+# the six whole stars. Second start:
 # Continue opens the map at the next level with the six stars counted;
 # Escape, Quit to menu and Quit, and the list is the same. Third start, with
 # the disk full for the progress file: Load Level plays the first level
@@ -90,8 +92,10 @@ cmp -s "$work/cut_list.xml" "$list.damaged" || fail "the damaged progress file w
 check_list 6 "the first run did not keep the ten levels and six stars read before the cut"
 grep -qF "The xml-file $list ends before its element <LevelList> does, only what comes before the cut is read" "$log" ||
   fail "the first run did not say that it read the list up to the cut"
-grep -qF "The file $list could not be read, it is kept as $list.damaged" "$log" ||
+grep -qF "The file $list could be read only in part, it is kept as $list.damaged" "$log" ||
   fail "the first run did not say where the damaged file went"
+grep -qF "Message box: Read in part, kept aside - Your progress could be read in part; the game goes on with that part. The file is kept in ~/.local/share/Quillomat/data." "$log" ||
+  fail "the box did not say that the game goes on with the progress read: $(grep -F "Message box:" "$log" | head -n 1)"
 
 # --- the second start: the progress is all there -----------------------------
 

@@ -393,11 +393,14 @@ TEST_F( InputBoxTest, LoginBoxWritesTheUserInfoWhenItGoes )
 		bool remember;
 		bool passwordElement;
 		std::string rememberedPassword;
+		// The address the next start shows: without remember-me the player
+		// asked to keep none, not even the one remembered before.
+		const char* rememberedEmail;
 	} cases[] = {
-		{ "remember-me off", "new@example.com", "password", false, false, "" },
-		{ "remember-me off, no address", "", "password", false, false, "" },
-		{ "remember-me on", "new@example.com", "password", true, true, "5f4dcc3b5aa765d61d8327deb882cf99" },
-		{ "remember-me on, no password typed", "new@example.com", "", true, true, previous },
+		{ "remember-me off", "new@example.com", "password", false, false, "", "" },
+		{ "remember-me off, no address", "", "password", false, false, "", "" },
+		{ "remember-me on", "new@example.com", "password", true, true, "5f4dcc3b5aa765d61d8327deb882cf99", "new@example.com" },
+		{ "remember-me on, no password typed", "new@example.com", "", true, true, previous, "new@example.com" },
 	};
 	for( const auto& c : cases )
 	{
@@ -426,10 +429,12 @@ TEST_F( InputBoxTest, LoginBoxWritesTheUserInfoWhenItGoes )
 			EXPECT_EQ( std::string::npos, log.Joined().find( secret ) ) << secret;
 		}
 
+		// This run's login box shows what was typed, whatever the box.
+		EXPECT_EQ( c.typedEmail, web->GetUserInfo().email );
 		// What the next start reads.
 		CWebInterface::Delete();
 		web = CWebInterface::GetSingleton();
-		EXPECT_EQ( c.typedEmail, web->GetUserInfo().email );
+		EXPECT_EQ( c.rememberedEmail, web->GetUserInfo().email );
 		EXPECT_EQ( c.remember, web->GetUserInfo().rememberMe );
 		EXPECT_EQ( c.rememberedPassword, web->GetUserInfo().password );
 	}

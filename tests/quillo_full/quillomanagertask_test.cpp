@@ -148,6 +148,16 @@ protected:
 		manager->OpenPopUp( 91, {}, hold );
 	}
 
+	// On as far as the first menu: the progress read, no file found
+	// damaged, no box asked for.
+	void ToFirstMenu()
+	{
+		vorn::damagedfiles::ForgetAll();
+		CQuilloLevelList::GetSingleton();
+		Frame();
+		theMessages.clear();
+	}
+
 	std::unique_ptr< CQuilloManagerTask > manager;
 };
 
@@ -660,10 +670,7 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
 TEST_F( ManagerTest, AFileFoundDamagedLaterIsToldWhenItIsFound )
 {
 	const CEnglishTexts english;
-	vorn::damagedfiles::ForgetAll();
-	CQuilloLevelList::GetSingleton();
-	Frame();
-	theMessages.clear();
+	ToFirstMenu();
 	const std::string drawing = vorn::CFileSystemUtils::GetAppDataPath( "data/map/sea_drawing.xml" );
 	WriteTextFile( drawing, "<DrawingData><DrawData" );
 	vorn::damagedfiles::NoteDamagedFile( drawing );
@@ -677,6 +684,60 @@ TEST_F( ManagerTest, AFileFoundDamagedLaterIsToldWhenItIsFound )
 	Frame();
 	EXPECT_EQ( 1u, theMessages.size() ) << "the same file is told once";
 	std::remove( drawing.c_str() );
+	vorn::damagedfiles::ForgetAll();
+	CQuilloLevelList::Delete();
+}
+
+// A drawing of the map cut off is read up to its cut, as the map reads it.
+// As the player is told, a copy lies beside it already, and the box says
+// that the game goes on with what it could read. A next start that finds
+// the same cut drawing, not yet written anew, has told it: no box comes and
+// no second copy is made. Told beside a file not read at all, each is said
+// as it is.
+TEST_F( ManagerTest, AFileReadInPartIsKeptAtOnceAndToldOnce )
+{
+	const CEnglishTexts english;
+	ToFirstMenu();
+	const std::string drawing = vorn::CFileSystemUtils::GetAppDataPath( "data/map/island01_drawing.xml" );
+	const std::string folder = "~" + vorn::CFileSystemUtils::GetDirectory( drawing ).substr( std::string( std::getenv( "HOME" ) ).size() );
+	for( const char* kept : { ".damaged", ".damaged2" } )
+		std::remove( ( drawing + kept ).c_str() );
+	const std::string cut = "<DrawingData>\n  <DrawData is_erasable=\"1\">\n    <Color r=\"1\" />\n  </DrawData>\n  <DrawData is_er";
+	WriteTextFile( drawing, cut );
+	for( const char* start : { "the start that finds the cut", "the next start" } )
+	{
+		SCOPED_TRACE( start );
+		vorn::CXmlNode* before = vorn::LoadXmlTree( drawing, nullptr, true );
+		ASSERT_NE( nullptr, before );
+		EXPECT_EQ( 1, before->GetChildCount() );
+		vorn::ReleaseXmlNode( before );
+		Frame();
+		Frame();
+		ASSERT_EQ( 1u, theMessages.size() ) << "told at the first start alone";
+		EXPECT_EQ( "Your map drawing could be read in part; the game goes on with that part. The file is kept in "
+			+ folder + ".", theMessages[ 0 ][ 0 ] );
+		EXPECT_EQ( "Read in part, kept aside", theMessages[ 0 ][ 2 ] );
+		EXPECT_EQ( cut, ReadTextFile( drawing + ".damaged" ) );
+		EXPECT_EQ( cut, ReadTextFile( drawing ) ) << "the next start reads the same part";
+		EXPECT_FALSE( std::filesystem::exists( drawing + ".damaged2" ) );
+		manager->ClosePopUp();
+		Frame();
+		vorn::damagedfiles::ForgetAll();
+	}
+
+	// The progress not read at all, the drawing read in part once more.
+	std::remove( ( drawing + ".damaged" ).c_str() );
+	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( PLAYER_LEVEL_LIST_FILE );
+	WriteTextFile( progress, "\x01 not the player's file" );
+	vorn::damagedfiles::NoteDamagedFile( progress );
+	vorn::ReleaseXmlNode( vorn::LoadXmlTree( drawing, nullptr, true ) );
+	Frame();
+	ASSERT_EQ( 2u, theMessages.size() );
+	EXPECT_EQ( "Of your progress nothing could be read, of your map drawing only a part. The files are kept in " + vorn::CFileSystemUtils::GetDirectory( folder ) + ".",
+		theMessages[ 1 ][ 0 ] );
+	EXPECT_EQ( "Damaged, kept aside", theMessages[ 1 ][ 2 ] );
+	for( const std::string& file : { drawing, drawing + ".damaged", progress + ".damaged" } )
+		std::remove( file.c_str() );
 	vorn::damagedfiles::ForgetAll();
 	CQuilloLevelList::Delete();
 }

@@ -153,6 +153,8 @@ TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedLineBetweenTheTags)
 		std::string text;
 		std::string level;
 	};
+	// A name on the tags' line is not read: the head names no level, and a
+	// solution of no level is listed nowhere.
 	const std::vector< SCase > cases = {
 		{ "tags and name on one line", "<Playback version=\"1.2.0\">\n<Level>levels/x.xml</Level>\n<LevelStats drawn_pins=\"1\">\n</LevelStats>\n", "" },
 		{ "carriage returns and tabs", "<Playback version=\"1.2.0\">\r\n<Level>\r\n\t levels/x.xml \t\r\n</Level>\r\n<LevelStats drawn_pins=\"1\">\r\n</LevelStats>\r\n",
@@ -165,7 +167,15 @@ TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedLineBetweenTheTags)
 	{
 		SCOPED_TRACE( c.what );
 		store.Clear();
-		LoadSolutionFile( Scratch( "name.xml", c.text ), store );
+		vorn::test::CLogCapture log;
+		const std::string file = Scratch( "name.xml", c.text );
+		LoadSolutionFile( file, store );
+		if( c.level.empty() )
+		{
+			EXPECT_TRUE( store.GetAllSolutions().empty() );
+			EXPECT_TRUE( log.Contains( "CSolutionManager - the solution " + file + " names no level, it is not listed" ) ) << log.Joined();
+			continue;
+		}
 		const CLevelStats* stats = Only( c.level );
 		ASSERT_NE( nullptr, stats );
 		EXPECT_EQ( c.level, stats->myLevelFilename );

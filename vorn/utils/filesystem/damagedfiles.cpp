@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
-#include <set>
+#include <system_error>
 #include <vector>
 
 #include "vorn/log.h"
@@ -14,6 +18,19 @@ namespace damagedfiles {
 
 namespace {
 
+struct CNote
+{
+	EDamage damage;
+	// Where the file is kept beside, once it is.
+	std::string kept;
+};
+
+struct CUntold
+{
+	CNotedFile file;
+	userfolders::CFileStamp id;
+};
+
 // Files are saved from worker threads too (downloads). Both live to the
 // program's very end, never destroyed: objects of static life (the options)
 // still save through here as the program exits.
@@ -23,37 +40,82 @@ std::mutex& Lock()
 	return *lock;
 }
 
-std::set< userfolders::CFileStamp >& Notes()
+std::map< userfolders::CFileStamp, CNote >& Notes()
 {
-	static std::set< userfolders::CFileStamp >* const notes = new std::set< userfolders::CFileStamp >;
+	static std::map< userfolders::CFileStamp, CNote >* const notes = new std::map< userfolders::CFileStamp, CNote >;
 	return *notes;
 }
 
-// The paths noted since the player was last told, in the order noted.
-std::vector< std::string >& Untold()
+// The files noted since the player was last told, in the order noted.
+std::vector< CUntold >& Untold()
 {
-	static std::vector< std::string >* const untold = new std::vector< std::string >;
+	static std::vector< CUntold >* const untold = new std::vector< CUntold >;
 	return *untold;
+}
+
+std::string ReadBytes( const std::string& path )
+{
+	std::ifstream in( path.c_str(), std::ios::binary );
+	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
+}
+
+// The names a file is kept under, in the order they are taken: number 1
+// is "<name>.damaged", then "<name>.damaged2", ...
+std::string KeptNameNumber( const std::string& path, int number )
+{
+	return path + ".damaged" + ( number > 1 ? std::to_string( number ) : std::string() );
+}
+
+// The name beside the file that holds these very bytes; empty when none.
+std::string KeptCopyOf( const std::string& path, const std::string& bytes )
+{
+	std::string name;
+	for( int number = 1; userfolders::PathExists( name = KeptNameNumber( path, number ) ); ++number )
+	{
+		if( userfolders::IsRegularFile( name ) && userfolders::GetByteCount( name ) == static_cast< long long >( bytes.size() )
+			&& ReadBytes( name ) == bytes )
+			return name;
+	}
+	return std::string();
+}
+
+// Renames the noted file to the kept name and forgets the note, with the
+// line that says where; false, errno set, when it could not be renamed.
+bool MoveAside( const std::string& path, const std::string& kept, std::map< userfolders::CFileStamp, CNote >::iterator note )
+{
+	if( std::rename( path.c_str(), kept.c_str() ) != 0 )
+		return false;
+	Notes().erase( note );
+	CLog::GetSingleton()->Warning() << "The file " << path << " could not be read, it is kept as " << kept << std::endl;
+	return true;
 }
 
 } // end of anonymous namespace
 
-void NoteDamagedFile( const std::string& path )
+void NoteDamagedFile( const std::string& path, EDamage damage )
 {
 	userfolders::CFileStamp id;
 	if( !userfolders::GetFileStamp( path, id ) )
 		return;
 	std::lock_guard< std::mutex > guard( Lock() );
+	const auto noted = Notes().emplace( id, CNote{ damage, std::string() } );
 	// A file read again while still damaged is told once.
-	if( Notes().insert( id ).second )
-		Untold().push_back( path );
+	if( noted.second )
+		Untold().push_back( CUntold{ CNotedFile{ path, damage }, id } );
+	else if( damage == DAMAGE_NOT_READ )
+		noted.first->second.damage = DAMAGE_NOT_READ;
 }
 
-std::vector< std::string > TakeUntold()
+std::vector< CNotedFile > TakeUntold()
 {
 	std::lock_guard< std::mutex > guard( Lock() );
-	std::vector< std::string > taken;
-	taken.swap( Untold() );
+	std::vector< CNotedFile > taken;
+	for( const CUntold& untold : Untold() )
+	{
+		const auto note = Notes().find( untold.id );
+		taken.push_back( CNotedFile{ untold.file.path, note != Notes().end() ? note->second.damage : untold.file.damage } );
+	}
+	Untold().clear();
 	return taken;
 }
 
@@ -63,16 +125,65 @@ bool IsNoted( const std::string& path )
 	if( !userfolders::GetFileStamp( path, id ) )
 		return false;
 	std::lock_guard< std::mutex > guard( Lock() );
-	return Notes().count( id ) != 0;
+	const auto note = Notes().find( id );
+	return note != Notes().end() && note->second.kept.empty();
 }
 
 std::string KeptName( const std::string& path )
 {
-	const std::string base = path + ".damaged";
-	std::string name = base;
-	for( int i = 2; userfolders::PathExists( name ); ++i )
-		name = base + std::to_string( i );
-	return name;
+	int number = 1;
+	while( userfolders::PathExists( KeptNameNumber( path, number ) ) )
+		++number;
+	return KeptNameNumber( path, number );
+}
+
+std::string KeepNow( const std::string& path, bool& alreadyKept )
+{
+	alreadyKept = false;
+	userfolders::CFileStamp id;
+	if( !userfolders::GetFileStamp( path, id ) )
+		return std::string();
+	std::lock_guard< std::mutex > guard( Lock() );
+	const auto note = Notes().find( id );
+	if( note == Notes().end() )
+		return std::string();
+	if( !note->second.kept.empty() )
+	{
+		alreadyKept = true;
+		return note->second.kept;
+	}
+
+	const std::string kept = KeptName( path );
+	if( note->second.damage == DAMAGE_NOT_READ )
+	{
+		if( !MoveAside( path, kept, note ) )
+			CLog::GetSingleton()->Error() << "The file " << path << " could not be read and cannot be kept as " << kept
+				<< " now, it is kept when it is written anew" << std::endl;
+		return kept;
+	}
+
+	const std::string bytes = ReadBytes( path );
+	const std::string earlier = KeptCopyOf( path, bytes );
+	if( !earlier.empty() )
+	{
+		note->second.kept = earlier;
+		alreadyKept = true;
+		*CLog::GetSingleton() << "The file " << path << " could be read only in part, as at an earlier start that kept it as "
+			<< earlier << std::endl;
+		return earlier;
+	}
+	// A copy of its own (with the file's permissions, never over another
+	// file): the file itself stays for the next start to read.
+	std::error_code error;
+	if( !std::filesystem::copy_file( path, kept, std::filesystem::copy_options::none, error ) )
+	{
+		CLog::GetSingleton()->Error() << "The file " << path << " could be read only in part and cannot be copied to " << kept
+			<< " (" << error.message() << "), it is kept when it is written anew" << std::endl;
+		return kept;
+	}
+	note->second.kept = kept;
+	CLog::GetSingleton()->Warning() << "The file " << path << " could be read only in part, it is kept as " << kept << std::endl;
+	return kept;
 }
 
 bool KeepBeforeReplacing( const std::string& path )
@@ -81,21 +192,24 @@ bool KeepBeforeReplacing( const std::string& path )
 	if( !userfolders::GetFileStamp( path, id ) )
 		return true;
 	std::lock_guard< std::mutex > guard( Lock() );
-	if( Notes().count( id ) == 0 )
+	const auto note = Notes().find( id );
+	if( note == Notes().end() )
 		return true;
+	// Its bytes lie in the copy already.
+	if( !note->second.kept.empty() )
+	{
+		Notes().erase( note );
+		return true;
+	}
 
 	const std::string kept = KeptName( path );
-	if( std::rename( path.c_str(), kept.c_str() ) != 0 )
-	{
-		const int error = errno;
-		CLog::GetSingleton()->Error() << "The file " << path << " could not be read and cannot be kept as " << kept
-			<< ", so it is not written over" << std::endl;
-		errno = error;
-		return false;
-	}
-	Notes().erase( id );
-	CLog::GetSingleton()->Warning() << "The file " << path << " could not be read, it is kept as " << kept << std::endl;
-	return true;
+	if( MoveAside( path, kept, note ) )
+		return true;
+	const int error = errno;
+	CLog::GetSingleton()->Error() << "The file " << path << " could not be read and cannot be kept as " << kept
+		<< ", so it is not written over" << std::endl;
+	errno = error;
+	return false;
 }
 
 void ForgetAll()

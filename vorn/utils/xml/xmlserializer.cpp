@@ -137,7 +137,7 @@ CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff, bool upToTheCu
 	{
 		if( cutOff )
 			*cutOff = true;
-		damagedfiles::NoteDamagedFile( fileName );
+		damagedfiles::NoteDamagedFile( fileName, upToTheCut ? damagedfiles::DAMAGE_READ_IN_PART : damagedfiles::DAMAGE_NOT_READ );
 		const std::string name = ExcerptForLog( root->GetName(), 40 );
 		if( upToTheCut )
 		{
@@ -176,7 +176,7 @@ bool EndPlayerFileRead( const CXmlSerializer& serializer )
 {
 	if( serializer.GetBadValueCount() == 0 )
 		return true;
-	damagedfiles::NoteDamagedFile( serializer.GetFileName() );
+	damagedfiles::NoteDamagedFile( serializer.GetFileName(), damagedfiles::DAMAGE_READ_IN_PART );
 	return false;
 }
 

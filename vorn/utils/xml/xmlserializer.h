@@ -254,8 +254,8 @@ const long long MAX_XML_FILE_BYTES = 16 * 1024 * 1024;
 // given, is set then). Each of these but a missing file logs one line and
 // notes the file as damaged (damagedfiles.h), so that it is kept before
 // anything is saved over it. upToTheCut: a file cut off inside its root
-// gives the elements read before the cut instead of null (still noted),
-// without the element the cut runs through when it holds no element and
+// gives the elements read before the cut instead of null (still noted, as
+// read in part), without the element the cut runs through when it holds no element and
 // no text (CXmlHandler::LeaveOutCutText): its text was cut off.
 // The caller owns the tree.
 CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr, bool upToTheCut = false );
@@ -297,7 +297,8 @@ bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::s
 CXmlNode* LoadPlayerXmlTree( const std::string& fileName, const std::string& rootName );
 
 // After a player's file was read through the serializer: a file with a
-// refused value is noted as damaged. Answers whether none was refused.
+// refused value is noted as damaged, read in part. Answers whether none
+// was refused.
 bool EndPlayerFileRead( const CXmlSerializer& serializer );
 
 // LoadPlayerXmlTree, then the object from the root with checked reads;

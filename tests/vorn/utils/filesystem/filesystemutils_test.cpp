@@ -622,6 +622,66 @@ TEST_F( FileSystemFiles, ReplaceFileKeepsANotedFileBesideBeforeWritingOverIt )
 	EXPECT_TRUE( log.errors.empty() );
 }
 
+// A noted file is kept beside when the player is told of it. One not read
+// goes aside at once: its reader used nothing of it, and the next start
+// finds no damage to tell again. One read in part is copied and stays, so
+// that the next start reads the same part; that start finds its copy and
+// neither copies nor tells again, and the save over it makes no second
+// copy. A file noted as read in part and as not read counts as not read.
+TEST_F( FileSystemFiles, KeepNowKeepsANotedFileBesideAtOnce )
+{
+	damagedfiles::ForgetAll();
+	CLogCapture log;
+	bool before = true;
+	const std::string unread = myFolder + "options.xml";
+	WriteFile( unread, "garbage" );
+	damagedfiles::NoteDamagedFile( unread, damagedfiles::DAMAGE_READ_IN_PART );
+	damagedfiles::NoteDamagedFile( unread );
+	const std::vector< damagedfiles::CNotedFile > untold = damagedfiles::TakeUntold();
+	ASSERT_EQ( 1u, untold.size() );
+	EXPECT_EQ( damagedfiles::DAMAGE_NOT_READ, untold[ 0 ].damage );
+	EXPECT_EQ( unread + ".damaged", damagedfiles::KeepNow( unread, before ) );
+	EXPECT_FALSE( before );
+	EXPECT_FALSE( fs::PathExists( unread ) );
+	EXPECT_EQ( "garbage", ReadWhole( unread + ".damaged" ) );
+
+	const std::string cut = myFolder + "drawing.xml";
+	WriteFile( cut, "<DrawingData><DrawData" );
+	damagedfiles::NoteDamagedFile( cut, damagedfiles::DAMAGE_READ_IN_PART );
+	EXPECT_EQ( cut + ".damaged", damagedfiles::KeepNow( cut, before ) );
+	EXPECT_FALSE( before );
+	EXPECT_EQ( "<DrawingData><DrawData", ReadWhole( cut ) );
+	EXPECT_EQ( "<DrawingData><DrawData", ReadWhole( cut + ".damaged" ) );
+	EXPECT_FALSE( damagedfiles::IsNoted( cut ) ) << "kept already";
+	const std::vector< std::string > told = { "The file " + unread + " could not be read, it is kept as " + unread + ".damaged\n",
+		"The file " + cut + " could be read only in part, it is kept as " + cut + ".damaged\n" };
+	EXPECT_EQ( told, log.warnings );
+
+	// The next start, the file not written anew.
+	damagedfiles::ForgetAll();
+	damagedfiles::NoteDamagedFile( cut, damagedfiles::DAMAGE_READ_IN_PART );
+	EXPECT_EQ( cut + ".damaged", damagedfiles::KeepNow( cut, before ) );
+	EXPECT_TRUE( before );
+	EXPECT_FALSE( fs::PathExists( cut + ".damaged2" ) );
+	ASSERT_TRUE( userfolders::ReplaceFile( cut, "<DrawingData/>" ) );
+	EXPECT_FALSE( fs::PathExists( cut + ".damaged2" ) );
+	EXPECT_EQ( "<DrawingData><DrawData", ReadWhole( cut + ".damaged" ) );
+	EXPECT_EQ( told, log.warnings );
+
+	// Damaged again later, in other bytes: a copy of their own.
+	WriteFile( cut, "<DrawingData><Draw" );
+	damagedfiles::NoteDamagedFile( cut, damagedfiles::DAMAGE_READ_IN_PART );
+	EXPECT_EQ( cut + ".damaged2", damagedfiles::KeepNow( cut, before ) );
+	EXPECT_FALSE( before );
+	EXPECT_EQ( "<DrawingData><Draw", ReadWhole( cut + ".damaged2" ) );
+	// A file that is not noted is not kept.
+	WriteFile( myFolder + "whole.xml", "<a/>" );
+	EXPECT_EQ( "", damagedfiles::KeepNow( myFolder + "whole.xml", before ) );
+	EXPECT_FALSE( fs::PathExists( myFolder + "whole.xml.damaged" ) );
+	EXPECT_TRUE( log.errors.empty() );
+	damagedfiles::ForgetAll();
+}
+
 TEST( SaveFaults, KindsOfFailure )
 {
 	EXPECT_EQ( savefaults::SAVE_FAULT_DISK_FULL, savefaults::KindOf( ENOSPC ) );
