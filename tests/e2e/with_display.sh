@@ -9,10 +9,13 @@
 # (display_probe.cpp; the OpenGL snapshot checker answers the same way); the
 # command starts only after that. It runs with DISPLAY, E2E_DISPLAY (the same
 # display, telling scripts that they already run on one) and
-# LIBGL_ALWAYS_SOFTWARE=1, and with LP_NUM_THREADS=2 unless it is set: the
-# software rasterizer otherwise starts a thread per core in every program, and
-# a test run with many displays at once drowns the machine in them (the
-# pictures are the same with any number of threads). Its exit code is the
+# LIBGL_ALWAYS_SOFTWARE=1, and with LP_NUM_THREADS=0 unless it is set: the
+# software rasterizer then draws on the program's own thread instead of
+# starting a thread per core in every program. A test run keeps many displays
+# busy at once, and there the threads' hand-overs cost about as much processor
+# time as the drawing itself: a program at the main menu took nearly twice
+# the time with two threads as with none (the pictures are the same with any
+# number of threads). Its exit code is the
 # script's. A hang-up, interrupt or termination of the script terminates the
 # command. The server is stopped by its process id however the script ends.
 # Programs built with the sanitizers run with the options of
@@ -85,7 +88,7 @@ done
 
 export E2E_DISPLAY="$DISPLAY"
 export LIBGL_ALWAYS_SOFTWARE=1
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # In the background, so that a signal to this script is handled at once.
 "$@" &
 command_pid=$!
