@@ -335,7 +335,6 @@ protected:
 	{
 		PopUpHandlerTest::SetUp();
 		theShown.clear();
-		theAskingHandler = &handler;
 	}
 	void TearDown() override
 	{
@@ -343,21 +342,13 @@ protected:
 		PopUpHandlerTest::TearDown();
 	}
 
-	// Steps until the current window stands still.
-	void Settle()
+	// The player closes the window shown once it is in place.
+	void Answer( CPopUpHandler& handler )
 	{
 		for( int i = 0; i < 100 && handler.GetCurrentWindow() != nullptr && handler.GetCurrentWindow()->IsMoving(); ++i )
 			Frames( handler, 1, 17 );
-	}
-
-	// The player closes the window shown once it is in place.
-	void Answer()
-	{
-		Settle();
 		handler.ClosePopUp();
 	}
-
-	CPopUpHandler handler;
 };
 
 } // namespace
@@ -369,6 +360,7 @@ protected:
 // finishes only after the last.
 TEST_F( PopUpTurnsTest, WindowsAskedForWhileOneWaitsComeOneAfterTheOther )
 {
+	CPopUpHandler handler;
 	ASSERT_TRUE( handler.OpenPopUp( 92, { "no lock" } ) );
 	ASSERT_TRUE( handler.OpenPopUp( 92, { "not saved" } ) );
 	ASSERT_TRUE( handler.OpenPopUp( 92, {} ) );
@@ -380,15 +372,15 @@ TEST_F( PopUpTurnsTest, WindowsAskedForWhileOneWaitsComeOneAfterTheOther )
 	EXPECT_EQ( first, handler.GetCurrentWindow() ) << "the first stays until it is answered";
 	EXPECT_EQ( nullptr, handler.GetLeavingWindow() );
 
-	Answer();
+	Answer( handler );
 	EXPECT_EQ( ( std::vector< std::string >{ "no lock", "not saved" } ), theShown );
 	EXPECT_EQ( first, handler.GetLeavingWindow() ) << "the next slides in as the first slides out";
-	Answer();
+	Answer( handler );
 	EXPECT_EQ( ( std::vector< std::string >{ "no lock", "not saved", "kept aside" } ), theShown );
 	EXPECT_EQ( 0u, handler.GetWaitingCount() );
 	Frames( handler, 40, 17 );
 	EXPECT_FALSE( handler.IsFinished() );
-	Answer();
+	Answer( handler );
 	Frames( handler, 40, 17 );
 	EXPECT_TRUE( handler.IsFinished() );
 }
@@ -415,20 +407,20 @@ TEST_F( PopUpTurnsTest, OnlyTheAnswerOfTheWindowShownTakesItsPlace )
 	for( const auto& c : cases )
 	{
 		SCOPED_TRACE( c.what );
-		CPopUpHandler own;
-		theAskingHandler = &own;
+		CPopUpHandler handler;
+		theAskingHandler = &handler;
 		theShown.clear();
 		const std::string asks = c.asks;
-		ASSERT_TRUE( own.OpenPopUp( 92, { "asked", asks } ) );
-		IPopUpWindow* asked = own.GetCurrentWindow();
-		for( int i = 0; i < 40 && asks != "step" && own.GetCurrentWindow()->IsMoving(); ++i )
-			Frames( own, 1, 17 );
+		ASSERT_TRUE( handler.OpenPopUp( 92, { "asked", asks } ) );
+		IPopUpWindow* asked = handler.GetCurrentWindow();
+		for( int i = 0; i < 40 && asks != "step" && handler.GetCurrentWindow()->IsMoving(); ++i )
+			Frames( handler, 1, 17 );
 		if( asks == "step" )
-			Frames( own, 1, 17 );
+			Frames( handler, 1, 17 );
 		if( asks == "escape" )
-			own.ClosePopUp();
+			handler.ClosePopUp();
 		else if( asks == "enter" )
-			own.EnterPressed();
+			handler.EnterPressed();
 		else if( asks == "click" )
 		{
 			// A button over the stop-events widget, as a box's own are.
@@ -440,20 +432,19 @@ TEST_F( PopUpTurnsTest, OnlyTheAnswerOfTheWindowShownTakesItsPlace )
 			delete button;
 		}
 		else if( asks != "step" )
-			own.OpenPopUp( 92, { "asked then" } );
-		Frames( own, 1, 17 );
+			handler.OpenPopUp( 92, { "asked then" } );
+		Frames( handler, 1, 17 );
 		if( c.replaced )
 		{
 			EXPECT_EQ( ( std::vector< std::string >{ "asked", "asked then" } ), theShown );
-			EXPECT_EQ( asked, own.GetLeavingWindow() );
-			EXPECT_EQ( 0u, own.GetWaitingCount() );
+			EXPECT_EQ( asked, handler.GetLeavingWindow() );
+			EXPECT_EQ( 0u, handler.GetWaitingCount() );
 		}
 		else
 		{
 			EXPECT_EQ( std::vector< std::string >{ "asked" }, theShown );
-			EXPECT_EQ( asked, own.GetCurrentWindow() );
-			EXPECT_EQ( 1u, own.GetWaitingCount() );
+			EXPECT_EQ( asked, handler.GetCurrentWindow() );
+			EXPECT_EQ( 1u, handler.GetWaitingCount() );
 		}
 	}
-	theAskingHandler = &handler;
 }
