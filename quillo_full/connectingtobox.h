@@ -19,6 +19,8 @@ public:
 	// closes a done box once it is in place. An answer from a near service
 	// comes before the box has arrived, and the box must not stay for ever.
 	void OnEscPressed() override { Close(); }
+	// The answer, or any box the game asks for meanwhile, takes its place.
+	bool WaitsForAnswer() const override { return false; }
 };
 
 } // end of namespace quillo

@@ -21,16 +21,22 @@ vorn::ui::CWidget* Desktop()
 	return vorn::ui::CDesktopWidget::GetSingleton();
 }
 
-// Text, command, then the title ("Error:" without one), the link and the
-// button's text; fewer than two texts make no box.
+// The text at the index, empty when there is none.
+std::string TextAt( const std::vector< std::string >& texts, size_t index )
+{
+	return index < texts.size() ? texts[ index ] : std::string();
+}
+
+// Text, command, then the title ("Error:" without one), the link, the
+// button's text, and the decline button's text and command; fewer than two
+// texts make no box.
 IPopUpWindow* MakeAnyMessageBox( const std::vector< std::string >& texts, bool isLong )
 {
 	if( texts.size() < 2 )
 		return nullptr;
 	const std::string title = texts.size() >= 3 ? texts[ 2 ] : std::string( "Error:" );
-	const std::string link = texts.size() >= 4 ? texts[ 3 ] : std::string();
-	const std::string button = texts.size() >= 5 ? texts[ 4 ] : std::string();
-	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, link, button, isLong );
+	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, TextAt( texts, 3 ), TextAt( texts, 4 ), isLong,
+		TextAt( texts, 5 ), TextAt( texts, 6 ) );
 }
 
 IPopUpWindow* MakeMessageBox( const std::vector< std::string >& texts )
@@ -57,16 +63,23 @@ const CPopUpKindRegistration theLongMessageBoxKind( POPUP_LONGMESSAGEBOX, &MakeL
 // The long box's text and button lie this much lower, on a card this much
 // taller, which stands this much higher on the screen.
 const int LONG_EXTRA = 60;
+// The button's place alone, and the two buttons' places side by side.
+const int BUTTON_X = 208;
+const int DECLINE_X = 148;
+const int CONFIRM_X = 267;
 const CPopUpKindRegistration theTimePlayedKind( POPUP_TIMEPLAYED, &MakeTimePlayedBox );
 
 } // namespace
 
 CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
-	const std::string& title, const std::string& link, const std::string& buttonText, bool isLong ) :
+	const std::string& title, const std::string& link, const std::string& buttonText, bool isLong,
+	const std::string& declineText, const std::string& declineCommand ) :
 	CPopUpBox( parent, vorn::CRect< int >( 251, isLong ? 250 - LONG_EXTRA / 2 : 250, 521, isLong ? 171 + LONG_EXTRA : 171 ), "connecting_to",
 		isLong ? "data/gfx/ui/message_box_long_background.xml" : "data/gfx/ui/connecting_to_background.xml",
 		Position( 251, isLong ? 250 - LONG_EXTRA / 2 : 250 ), Position( 251, -300 ) ),
 	myButton( nullptr ),
+	myDeclineButton( nullptr ),
+	myDeclineCommand( declineCommand ),
 	myLink( link )
 {
 	myDecorations.reserve( 2 );
@@ -74,31 +87,56 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 	const int extra = isLong ? LONG_EXTRA : 0;
 	vorn::ui::CButtonWidget* text_label = AddDecoration( isLong ? "data/gfx/ui/message_box_long_text.xml" : "data/gfx/ui/message_box_text.xml",
 		vorn::CRect< int >( 48, 63, 424, 60 + extra ) );
-	myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml", vorn::CRect< int >( 208, 124 + extra, 109, 43 ) );
+	const bool asks = !declineText.empty();
+	myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml",
+		vorn::CRect< int >( asks ? CONFIRM_X : BUTTON_X, 124 + extra, 109, 43 ) );
+	if( asks )
+		myDeclineButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml",
+			vorn::CRect< int >( DECLINE_X, 124 + extra, 109, 43 ) );
 
 	SetChildText( title_label, title );
 	SetChildText( text_label, text );
 	// What the box says, for the developer's log.
 	vorn::CLog::GetSingleton()->Debug() << "Message box: " << title << " - " << text << std::endl;
 	SetChildText( myButton, buttonText.empty() ? Localize( "LOL_CLOSE" ) : buttonText );
+	SetChildText( myDeclineButton, declineText );
 	myCommand = command;
 
 	myButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::Confirm ) );
+	if( myDeclineButton )
+		myDeclineButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::Decline ) );
 	if( !myLink.empty() )
 		text_label->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::OpenLink ) );
 }
 
+void CMessageBox::OnEscPressed()
+{
+	// The handler asks on every close, also once the box is done; without a
+	// second answer Escape closes without running the command.
+	if( myDeclineButton )
+		Decline();
+}
+
 void CMessageBox::Confirm()
 {
-	// Once only, and not from a box on its way out (Escape closes without
-	// running the command).
+	Answer( myCommand );
+}
+
+void CMessageBox::Decline()
+{
+	Answer( myDeclineCommand );
+}
+
+void CMessageBox::Answer( const std::string& line )
+{
+	// Once only, and not from a box on its way out.
 	if( myIsDone || IsLeaving() )
 		return;
 	myIsDone = true;
-	if( myCommand.empty() )
+	if( line.empty() )
 		return;
 	// The line may replace this box; nothing of it is touched afterwards.
-	const std::string command = myCommand;
+	const std::string command = line;
 	ExecuteConsoleCommand( command );
 }
 

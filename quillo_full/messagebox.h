@@ -13,24 +13,36 @@ namespace quillo {
 // link instead and closes the box without running the line. The texts are
 // shown as given: callers localize them. The button says "Close" unless the
 // box asks a question whose answer the button gives, which names it.
+//
+// A question may offer a second answer: a button to the left of the first
+// that declines, closes the box and then runs a line of its own. Escape,
+// and any other close, then declines too, so that the asker always hears
+// one of the two answers.
 class CMessageBox : public CPopUpBox
 {
 public:
 	// Opens web links; the game's is ShellOpen (http and https only).
 	typedef bool ( *LinkOpener )( const std::string& link );
 
-	// A long box has room for four lines of text instead of two.
+	// A long box has room for four lines of text instead of two. A decline
+	// text makes the decline button.
 	CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
-		const std::string& title, const std::string& link, const std::string& buttonText = std::string(), bool isLong = false );
+		const std::string& title, const std::string& link, const std::string& buttonText = std::string(), bool isLong = false,
+		const std::string& declineText = std::string(), const std::string& declineCommand = std::string() );
 
 	void OnEnterPressed() override { Confirm(); }
+	void OnEscPressed() override;
 
 	// Done, then the command (if any) runs, once.
 	void Confirm();
+	// Done, then the decline command (if any) runs, once.
+	void Decline();
 	// Done; the link is opened and the command does not run.
 	void OpenLink();
 
 	vorn::ui::CButtonWidget* GetButton() const { return myButton; }
+	// Null unless the box offers the second answer.
+	vorn::ui::CButtonWidget* GetDeclineButton() const { return myDeclineButton; }
 	const std::string& GetCommand() const { return myCommand; }
 	const std::string& GetLink() const { return myLink; }
 
@@ -38,8 +50,14 @@ public:
 	static LinkOpener SetLinkOpener( LinkOpener opener );
 
 private:
+	// The first answer given closes the box and runs its line; a box on its
+	// way out takes none.
+	void Answer( const std::string& line );
+
 	vorn::ui::CButtonWidget* myButton;
+	vorn::ui::CButtonWidget* myDeclineButton;
 	std::string myCommand;
+	std::string myDeclineCommand;
 	std::string myLink;
 };
 

@@ -5,6 +5,7 @@
 #include "quillo_full/guistopevents.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
+#include "vorn/ui/widgetrouting.h"
 
 namespace quillo {
 
@@ -68,9 +69,32 @@ PopUpWindowMaker FindPopUpWindowMaker( int kind )
 	return maker != Makers().end() ? maker->second : nullptr;
 }
 
+namespace {
+
+IPopUpWindow* MakeWindow( int kind, const std::vector< std::string >& texts )
+{
+	const PopUpWindowMaker maker = FindPopUpWindowMaker( kind );
+	return maker ? maker( texts ) : nullptr;
+}
+
+} // namespace
+
+class CPopUpHandler::CAnswering
+{
+public:
+	explicit CAnswering( int& depth ) : myDepth( depth ) { ++myDepth; }
+	~CAnswering() { --myDepth; }
+	CAnswering( const CAnswering& ) = delete;
+	CAnswering& operator=( const CAnswering& ) = delete;
+
+private:
+	int& myDepth;
+};
+
 CPopUpHandler::CPopUpHandler() :
 	myIsFinished( false ),
 	myIsClosing( false ),
+	myAnswering( 0 ),
 	myStepTimer( *vorn::CGlobalAppTimer::GetSingleton() )
 {
 	myStopEvents.Reset( new CGuiStopEvents( Desktop() ) );
@@ -105,7 +129,10 @@ void CPopUpHandler::Update()
 	{
 		const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
 		const bool wasMoving = window->IsMoving();
-		window->Update();
+		{
+			const CAnswering answering( myAnswering );
+			window->Update();
+		}
 		if( wasMoving && !window->IsMoving() && window->GetTargetPosition() == window->GetShownPosition() )
 			vorn::CLog::GetSingleton()->Debug() << "Pop-up in place" << std::endl;
 		if( myCurrentWindow.IsValid() && myCurrentWindow->IsDone() )
@@ -130,11 +157,17 @@ void CPopUpHandler::ClosePopUp()
 	if( !myCurrentWindow.IsValid() )
 		return;
 	const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
-	window->OnEscPressed();
+	{
+		const CAnswering answering( myAnswering );
+		window->OnEscPressed();
+	}
 	if( myCurrentWindow.Get() != window.Get() || window->IsMoving() )
 		return;
 	myIsClosing = true;
 	ShowPopUp( nullptr );
+	// The next one comes in while this one slides out.
+	if( ShowNextWaiting() )
+		myIsClosing = false;
 }
 
 void CPopUpHandler::EnterPressed()
@@ -142,6 +175,7 @@ void CPopUpHandler::EnterPressed()
 	if( !myCurrentWindow.IsValid() || myCurrentWindow->IsMoving() )
 		return;
 	const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+	const CAnswering answering( myAnswering );
 	window->OnEnterPressed();
 }
 
@@ -164,11 +198,38 @@ void CPopUpHandler::ShowPopUp( IPopUpWindow* window )
 	replaced = nullptr;
 }
 
+bool CPopUpHandler::IsAnswerOfCurrent() const
+{
+	return myAnswering > 0 || vorn::ui::IsHandlingPlayerInput();
+}
+
+bool CPopUpHandler::ShowNextWaiting()
+{
+	while( !myWaiting.empty() )
+	{
+		const SWaitingRequest request = myWaiting.front();
+		myWaiting.pop_front();
+		if( IPopUpWindow* window = MakeWindow( request.kind, request.texts ) )
+		{
+			ShowPopUp( window );
+			return true;
+		}
+	}
+	return false;
+}
+
 bool CPopUpHandler::OpenPopUp( int kind, const std::vector< std::string >& texts )
 {
 	Desktop()->SetKeepChildrenInside( false );
-	const PopUpWindowMaker maker = FindPopUpWindowMaker( kind );
-	IPopUpWindow* window = maker ? maker( texts ) : nullptr;
+	// The player has not read the window shown yet: the new one comes after
+	// it, whatever the order the game found things to say in.
+	if( myCurrentWindow.IsValid() && myCurrentWindow->WaitsForAnswer() && !IsAnswerOfCurrent() )
+	{
+		myWaiting.push_back( SWaitingRequest{ kind, texts } );
+		vorn::CLog::GetSingleton()->Debug() << "Pop-up waits for the one shown" << std::endl;
+		return true;
+	}
+	IPopUpWindow* window = MakeWindow( kind, texts );
 	if( !window )
 		return false;
 	ShowPopUp( window );

@@ -1,6 +1,7 @@
 #ifndef QUILLO_POPUPHANDLER_H
 #define QUILLO_POPUPHANDLER_H
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +52,13 @@ PopUpWindowMaker FindPopUpWindowMaker( int kind );
 
 // Shows the pop-up windows over whatever runs below them, one at a time: a
 // new window slides in while the one it replaces slides out; a closed one
-// slides out and is deleted. While the handler lives, a widget over the
-// whole screen keeps the pointer from the widgets below the windows.
+// slides out and is deleted. A window asked for while the one shown waits
+// for the player's answer waits its turn behind it, and comes in as the
+// windows before it close. Only the shown window's answer takes its place:
+// a line it runs on Escape, Enter or a step of its own, or anything the
+// player does to the widgets meanwhile. While the handler lives, a widget
+// over the whole screen keeps the pointer from the widgets below the
+// windows.
 class CPopUpHandler
 {
 public:
@@ -65,18 +71,21 @@ public:
 	// handler.
 	virtual bool IsFinished() const { return myIsFinished; }
 	// Tells the current window about the request (OnEscPressed) and closes
-	// it unless it is sliding.
+	// it unless it is sliding; the first window that waits comes in.
 	virtual void ClosePopUp();
 	virtual void EnterPressed();
 
-	// Takes the window over (null leaves no current window).
+	// Takes the window over at once, in place of the current one (null
+	// leaves no current window).
 	void ShowPopUp( IPopUpWindow* window );
 	// Builds the window of the kind and shows it; false when nothing was
-	// built.
+	// built. While the current window waits for its answer, the request
+	// waits behind it and is built when its turn comes.
 	bool OpenPopUp( int kind, const std::vector< std::string >& texts );
 
-	// Neither a current nor a leaving window.
-	bool IsEmpty() const { return !myCurrentWindow.IsValid() && !myLeavingWindow.IsValid(); }
+	// Neither a current nor a leaving window, and none waiting.
+	bool IsEmpty() const { return !myCurrentWindow.IsValid() && !myLeavingWindow.IsValid() && myWaiting.empty(); }
+	size_t GetWaitingCount() const { return myWaiting.size(); }
 	IPopUpWindow* GetCurrentWindow() const { return myCurrentWindow.Get(); }
 	IPopUpWindow* GetLeavingWindow() const { return myLeavingWindow.Get(); }
 
@@ -84,8 +93,24 @@ private:
 	CPopUpHandler( const CPopUpHandler& ) = delete;
 	CPopUpHandler& operator=( const CPopUpHandler& ) = delete;
 
+	struct SWaitingRequest
+	{
+		int kind;
+		std::vector< std::string > texts;
+	};
+	// Marks a call into the current window: what it asks for meanwhile is
+	// its answer.
+	class CAnswering;
+
+	// Whether a pop-up asked for now takes the current window's place.
+	bool IsAnswerOfCurrent() const;
+	// Shows the first waiting request that builds a window; false when none
+	// did.
+	bool ShowNextWaiting();
+
 	bool myIsFinished;
 	bool myIsClosing;
+	int myAnswering;
 	vorn::CTimer myStepTimer;
 	// Lets go of the window: deleted, unless the desktop took it down first
 	// (at the program's end, when the UI task ends before the game).
@@ -93,6 +118,7 @@ private:
 
 	vorn::CSmartPtr< IPopUpWindow > myCurrentWindow;
 	vorn::CSmartPtr< IPopUpWindow > myLeavingWindow;
+	std::deque< SWaitingRequest > myWaiting;
 	// Whether each window is still there.
 	std::weak_ptr< const void > myCurrentLife;
 	std::weak_ptr< const void > myLeavingLife;

@@ -34,6 +34,9 @@ public:
 	virtual void Close() { myIsDone = true; }
 	virtual void OnEscPressed() { }
 	virtual void OnEnterPressed() { }
+	// Whether a pop-up asked for while this window is shown waits its turn
+	// behind it; a window that asks the player nothing gives way.
+	virtual bool WaitsForAnswer() const { return true; }
 
 	const Position& GetShownPosition() const { return myShownPosition; }
 	const Position& GetHiddenPosition() const { return myHiddenPosition; }

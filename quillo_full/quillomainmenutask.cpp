@@ -61,8 +61,9 @@ const char* const MENU_MUSIC_LINE = "Audio::PlayMusicFadeIn( \"data/sfx/quillo_d
 const char* const GAME_MUSIC_LINE = "Audio::PlayMusicFadeIn( \"data/sfx/quillo07.ogg\", 3000 );";
 const char* const REGISTER_LINE = "Game::OpenPopUpSoft(\"popup_register\", 543, 371)";
 const char* const QUIT_LINE = "Quit()";
-// The line the new-game question's button sends back to the menu.
+// The lines the new-game question's two answers send back to the menu.
 const char* const NEW_GAME_ANSWER = "StartNewGame()";
+const char* const NEW_GAME_DECLINED = "KeepProgress()";
 
 // The menu runs its line more than this long after the choice.
 const unsigned int LEAVE_DELAY_MS = 1100;
@@ -413,8 +414,17 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	}
 	else if( line == NEW_GAME_ANSWER )
 	{
+		// Asked by no open question (a key binding, a script), the line is
+		// New Game itself, in the menu: it asks first when there is
+		// progress to lose.
 		if( myNewGameAsked )
 			StartNewGame();
+		else if( !myWelcomeMessage && !myLogo && GetMainWindow() )
+			OnNewGame();
+	}
+	else if( line == NEW_GAME_DECLINED )
+	{
+		myNewGameAsked = false;
 	}
 }
 
@@ -601,11 +611,14 @@ void CMenuImpl::AskBeforeNewGame()
 	const std::string text = vorn::QuoteConsoleArgument( Localize( "LOL_START_A_NEW_GAME?" ), who );
 	const std::string title = vorn::QuoteConsoleArgument( Localize( "LOL_NEW_GAME" ), who );
 	const std::string button = vorn::QuoteConsoleArgument( Localize( "LOL_START" ), who );
-	if( text.empty() || title.empty() || button.empty() )
+	const std::string keep = vorn::QuoteConsoleArgument( Localize( "LOL_KEEP_PROGRESS" ), who );
+	if( text.empty() || title.empty() || button.empty() || keep.empty() )
 		return;
+	// However the box goes, one of the two answers comes back: Escape and
+	// any other close keep the progress as the second button does.
 	myNewGameAsked = true;
 	ExecuteConsoleCommand( "Game::OpenPopUp( \"popup_messagebox\", " + text + ", \"Game::" + NEW_GAME_ANSWER + "\", " +
-		title + ", \"\", " + button + " )" );
+		title + ", \"\", " + button + ", " + keep + ", \"Game::" + NEW_GAME_DECLINED + "\" )" );
 }
 
 void CMenuImpl::StartNewGame()

@@ -33,9 +33,10 @@ public:
 	void OnKill() override;
 	void OnPause() override { }
 	void OnResume() override { }
-	// "EscPressed()", "SkipRegisteration()", "RefreshLogin()" and
-	// "StartNewGame()" (the answer to New Game's question); every line
-	// counts as handled.
+	// "EscPressed()", "SkipRegisteration()", "RefreshLogin()",
+	// "StartNewGame()" and "KeepProgress()" (the answers to New Game's
+	// question; the first, with no question open, is New Game itself); every
+	// line counts as handled.
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }
 

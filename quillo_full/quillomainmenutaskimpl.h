@@ -98,8 +98,8 @@ private:
 	void StartMenuScene();
 	void BuildMainWindow();
 	// With progress to lose, New Game asks first in the message box, whose
-	// button sends the answer line back; StartNewGame forgets the progress
-	// and starts the first level.
+	// buttons send the answer lines back: start, or keep the progress;
+	// StartNewGame forgets the progress and starts the first level.
 	void AskBeforeNewGame();
 	void StartNewGame();
 	void UpdateNewGame();
@@ -129,7 +129,8 @@ private:
 	CCheapWidget* myPlaygroundButton;
 	int myNewGameState;
 	unsigned int myNewGameTime;
-	// The question is open: only then does its answer line start anew.
+	// The question is open: only then does its answer line start anew. Its
+	// other answer, sent however else the box goes, clears it.
 	bool myNewGameAsked;
 	vorn::CSmartPtr< vorn::CSprite > myNewGameMessage;
 };

@@ -142,11 +142,7 @@ void CSlideShow::Update()
 		mySlideTimer.Reset();
 		if( mySlides.empty() )
 		{
-			// The line may close or replace this window; the handler holds it
-			// until its step is over, and nothing of it is touched after.
-			myIsFinished = true;
-			const std::string command = myCommandAtEnd;
-			ExecuteConsoleCommand( command );
+			Finish();
 			return;
 		}
 	}
@@ -165,6 +161,22 @@ void CSlideShow::Update()
 				first.mySprite->SetUseCamera( false );
 		}
 	}
+}
+
+void CSlideShow::OnEscPressed()
+{
+	if( !myIsFinished )
+		Finish();
+}
+
+void CSlideShow::Finish()
+{
+	mySlides.clear();
+	// The line may close or replace this window; the handler holds it until
+	// its step is over, and nothing of it is touched after.
+	myIsFinished = true;
+	const std::string command = myCommandAtEnd;
+	ExecuteConsoleCommand( command );
 }
 
 } // end of namespace quillo

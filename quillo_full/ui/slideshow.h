@@ -60,6 +60,9 @@ public:
 	bool IsMoving() const override { return false; }
 	bool IsDone() const override { return myIsFinished; }
 	void Close() override { myIsFinished = true; }
+	// Escape ends the show as its last slide would: the command runs (the
+	// credits go back to the options they came from).
+	void OnEscPressed() override;
 
 	const std::list< std::unique_ptr< CSlide > >& GetSlides() const { return mySlides; }
 	const std::string& GetCommandAtEnd() const { return myCommandAtEnd; }
@@ -68,6 +71,9 @@ public:
 	static const char* const EXAMPLE_FILE;
 
 private:
+	// No slides left; finished, then the command runs, once.
+	void Finish();
+
 	bool myIsFinished;
 	std::list< std::unique_ptr< CSlide > > mySlides;
 	// On the application clock, which stands still while the window has no

@@ -11,8 +11,11 @@
 # main menu. A second copy started then finds the new lock held: its box
 # says that the game is already open, and Return ends it with status 0. The
 # other user's log is kept aside as it was. A last start, after the other
-# user took the folder as well, gets no lock at all: its box says so
-# together with where its log goes, and the game plays on after it.
+# user took the folder as well (its data/ still the player's), as a new
+# player whose id has yet to be saved, gets no lock at all and cannot save
+# the id: its first box says so together with where its log goes, and once
+# Return has closed it, the box of the id comes; Return closes that too and
+# the game plays on.
 #
 #   another_users_files_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -101,6 +104,7 @@ cp "$log" "$artefacts/first_log.txt"
 # box says both.
 mv "$lock_file.aside" "$lock_file"
 mv "$user_folder/log.txt.aside" "$user_folder/log.txt"
+rm -f "$user_folder/userid.txt"
 chown root:root "$user_folder"
 log="$work/output_third"
 VORN_SNAPSHOT_REQUEST="$requests/third"
@@ -111,20 +115,24 @@ wait_log "could not be locked ($lock_file: Permission denied), so a second copy 
 wait_log "Pop-up in place" || fail "the third start showed no box"
 settled_snapshot no_lock_box
 keep no_lock_box
-# A person reads the box and closes it, and each box of a save the folder
-# refuses that may follow it, until the game goes on to its logo.
-logo_or_box() {
-  grep -qF "CQuilloMainMenuTask - logo" "$log" || more_lines "Pop-up in place" "$1"
-}
-boxes=1
-for _ in 1 2 3 4; do
-  sleep 1
-  hand_key Return
-  wait_until 900 logo_or_box "$boxes" || fail "the game did not go on to its logo without a lock"
-  grep -qF "CQuilloMainMenuTask - logo" "$log" && break
-  boxes=$((boxes + 1))
-done
-grep -qF "CQuilloMainMenuTask - logo" "$log" || fail "the boxes after the third start did not end"
+no_lock="Message box: Please note - The game cannot stop a second copy from writing over this one: keep just this one open. Its log goes to the standard error."
+not_saved="Message box: Not saved - Your player id could not be saved. The folder may not be written."
+[ "$(log_count "Message box:")" = 1 ] && [ "$(log_count "$no_lock")" = 1 ] ||
+  fail "the first box of the third start was not the one of the lock"
+# A person reads the box and closes it; the box of the id comes next, in
+# its turn, and waits for its own Return.
+sleep 1
+next_box hand_key Return
+settled_snapshot not_saved_box
+keep not_saved_box
+[ "$(log_count "Message box:")" = 2 ] && [ "$(log_count "$not_saved")" = 1 ] ||
+  fail "the box of the player id did not come after the one of the lock"
+[ "$(log_count "Pop-ups closed")" = 0 ] || fail "the boxes of the start ended before the second was answered"
+sleep 1
+hand_key Return
+wait_log "Pop-ups closed" || fail "Return did not close the second box of the start"
+first_missing_line "$log" "(d) $no_lock" "(d) Pop-up in place" "(d) $not_saved" "(d) Pop-up in place" "(d) Pop-ups closed" \
+  > /dev/null || fail "the two boxes of the start did not come one after the other"
 kill -TERM "$runner"
 program_end "the third start after SIGTERM"
 cp "$log" "$artefacts/third_log.txt"
@@ -135,7 +143,7 @@ import sys
 
 from snapshots import boxes_without_text
 
-errors = boxes_without_text(sys.argv[1], ("second_box", "no_lock_box"))
+errors = boxes_without_text(sys.argv[1], ("second_box", "no_lock_box", "not_saved_box"))
 for error in errors:
     print(error)
 sys.exit(1 if errors else 0)

@@ -5,12 +5,14 @@
 #
 # The player has finished the first level, but the progress file holds the
 # solution store's document and the settings hold an effects volume that is
-# no volume. First start: one message box says that nothing of the progress
-# could be read, that of the settings a part could, and in which folder both
-# are kept; the log names both files under the names they are kept as, and
-# both lie there byte for byte while the box is up. Return closes it, Quit
-# ends the program with status 0, and the files still lie beside the new
-# ones. Second start: the
+# no volume, and a folder stands where the player's id would be saved.
+# First start: one message box says that nothing of the progress could be
+# read, that of the settings a part could, and in which folder both are
+# kept; the log names both files under the names they are kept as, and both
+# lie there byte for byte while the box is up. Return closes it, and the box
+# of the id that could not be saved comes in its turn; Return closes that
+# too, Quit ends the program with status 0, and the files still lie beside
+# the new ones. Second start: the
 # files read, no box comes, and Quit ends the program again. Third start:
 # the first level is done but its position in the progress is no number;
 # the box names the progress kept aside again, the main menu offers
@@ -41,6 +43,7 @@ cat > "$list" <<STORE
 STORE
 cp "$list" "$work/list_before.xml"
 cp "$options" "$work/options_before.xml"
+mkdir -p "$user_folder/userid.txt"
 
 quit_from_menu() {
   # A hand comes to the button from elsewhere: the pointer may still stand
@@ -64,8 +67,14 @@ cmp -s "$work/list_before.xml" "$list.damaged" || fail "the progress file does n
 cmp -s "$work/options_before.xml" "$options.damaged" || fail "the settings do not lie beside as the box tells"
 sleep 1
 settled_snapshot kept_aside
+[ "$(log_count "Message box:")" = 1 ] || fail "more than the kept-aside box was shown at once"
+next_box hand_key Return
+settled_snapshot kept_aside_then_not_saved
+grep -qF "Message box: Not saved - Your player id could not be saved." "$log" ||
+  fail "the box of the player id did not come after the kept-aside box"
+[ "$(log_count "Pop-ups closed")" = 0 ] || fail "the boxes ended before the second was answered"
 hand_key Return
-wait_log "Pop-ups closed" || fail "Return did not close the box"
+wait_log "Pop-ups closed" || fail "Return did not close the second box"
 # Past the logo, if it still shows, to the main menu.
 if ! grep -qF "CQuilloMainMenuTask - menu" "$log"; then
   hand_key Escape
@@ -78,6 +87,7 @@ cmp -s "$work/options_before.xml" "$options.damaged" || fail "the settings were 
 grep -qF "The file $list could not be read, it is kept as $list.damaged" "$log" ||
   fail "the log does not say where the progress file went"
 [ "$(element_text "$options" soundFxVolume)" = "1" ] || fail "the effects volume was not written back as its default"
+rmdir "$user_folder/userid.txt"
 
 # --- the second start: the files read, no box ----------------------------------
 

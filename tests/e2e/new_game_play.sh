@@ -4,29 +4,33 @@
 # display, at a person's pace.
 #
 # First start, the first level won with its star: New Game asks in the
-# message box whether to start anew; Escape closes the box, the menu stays
+# message box whether to start anew, with a button that keeps the progress
+# beside the one that starts; a click beside the box leaves it, the keeping
+# button closes it. A key bound to the line "Game::StartNewGame()" then asks
+# again instead of starting anew; Escape closes that box, the menu stays
 # with Continue, and Quit leaves the player's level list with the level and
-# its star. Second start: New Game, and the box's button starts the first
-# level; the player's level list then holds neither. Third start, with
-# nothing to lose: New Game starts the first level at once, with no box.
-# The pictures are kept in the artefact folder.
+# its star. Second start: New Game, and the box's start button starts the
+# first level; the player's level list then holds neither. Third start,
+# with nothing to lose: New Game starts the first level at once, with no
+# box. The pictures are kept in the artefact folder.
 #
 #   new_game_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
 source "$4/tests/e2e/e2e_lib.sh"
 play_script new_game_play "$@"
-shipped_game
+shipped_game 'Keyboard::Bind("f9", "Game::StartNewGame()", 5)'
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
 fail() { save_shots; e2e_fail new_game_play "$*"; }
 
-# The main menu's New Game and Quit buttons, and the message box's button,
-# on the 1024 x 768 window.
+# The main menu's New Game and Quit buttons, and the question's two buttons
+# (keep the progress, start anew), on the 1024 x 768 window.
 new_game_x=522
 new_game_y=443
 quit_x=522
 quit_y=686
-box_button_x=513
+keep_x=453
+start_x=572
 box_button_y=395
 question="Message box: New Game - Start a new game? Your progress on the islands will be forgotten."
 player_list="$user_folder/data/player_level_list.xml"
@@ -48,11 +52,24 @@ if (done, stars) != ((want == "yes"),) * 2:
 LIST
 }
 
+# The question, asked by the action (the remaining arguments) for the
+# count-th time in this run, kept as the picture <name>.
 new_game_question() {
-  next_box hand_click "$new_game_x" "$new_game_y"
-  [ "$(log_count "$question")" -eq 1 ] || fail "New Game did not ask before forgetting the progress"
-  keep_shot "$1"
-  [ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "New Game left the menu before the answer"
+  local name="$1" count="$2"
+  shift 2
+  next_box "$@"
+  [ "$(log_count "$question")" -eq "$count" ] || fail "$* did not ask before forgetting the progress"
+  keep_shot "$name"
+  [ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "$* left the menu before the answer"
+}
+
+# The action closes the question, the progress kept.
+question_closes() {
+  local closed
+  closed="$(log_count "Pop-ups closed")"
+  "$@"
+  wait_more "Pop-ups closed" "$closed" || fail "$* did not close the question"
+  [ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "$* started a new game"
 }
 
 # The program, ended by the system as a player's logout would, saves and
@@ -62,29 +79,37 @@ end_program() {
   program_end "$1"
 }
 
-# --- the first start: Escape keeps the progress --------------------------------
+# --- the first start: the keeping button and Escape keep the progress -------
 
 start_game
 to_main_menu menu_with_progress
-new_game_question new_game_question
+new_game_question new_game_question 1 hand_click "$new_game_x" "$new_game_y"
+# A click beside the box, where the menu's Quit shows under it, answers
+# nothing.
 closed="$(log_count "Pop-ups closed")"
-hand_key Escape
-wait_more "Pop-ups closed" "$closed" || fail "Escape did not close the question"
+hand_click "$quit_x" "$quit_y"
+sleep 1
+[ "$(log_count "Pop-ups closed")" -eq "$closed" ] || fail "a click beside the question closed it"
+question_closes hand_click "$keep_x" "$box_button_y"
+settled_snapshot menu_after_keep
+keep menu_after_keep
+# The start line of a key binding, with the question closed, asks again.
+new_game_question new_game_question_by_key 2 hand_key F9
+question_closes hand_key Escape
 settled_snapshot menu_after_escape
 keep menu_after_escape
-[ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "Escape started a new game"
 hand_click "$quit_x" "$quit_y"
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after the question"
 program_end "Quit after the question"
-why="$(progress_is yes)" || fail "Escape on the question lost the progress: $why"
+why="$(progress_is yes)" || fail "the question's keeping button or Escape lost the progress: $why"
 
 # --- the second start: the box's button starts anew ------------------------------
 
 rm -f "$log"
 start_game
 to_main_menu
-new_game_question new_game_question_again
-hand_click "$box_button_x" "$box_button_y"
+new_game_question new_game_question_again 1 hand_click "$new_game_x" "$new_game_y"
+hand_click "$start_x" "$box_button_y"
 wait_log "CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, \"$first_level\");" ||
   fail "the question's button did not start the first level"
 wait_log "Loaded level: $first_level" || fail "the new game did not load the first level"

@@ -175,7 +175,10 @@ tour_menus() {
   expect_line "Credits" "Slide show: data/gfx/credits/credits_01.xml" hand_click 377 581
   sleep 1.5
   keep_shot credits
-  expect_line "Escape on the credits" "Pop-ups closed" hand_key Escape
+  # One Escape answers one box: the credits end and the options come back.
+  expect_box "Escape on the credits" popup_options hand_key Escape
+  keep_shot options_after_credits
+  expect_line "the options' Close after the credits" "Pop-ups closed" hand_click 656 581
 
   # --- the online service: Shared levels and Log in -----------------------
   expect_box "Shared levels" popup_offline hand_click 178 720

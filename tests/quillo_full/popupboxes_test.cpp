@@ -274,24 +274,39 @@ TEST_F( PopUpBoxTest, MessageBoxTextsByCount )
 		const char* link;
 		// Empty: the button closes the box.
 		const char* button;
+		// Empty: no second button.
+		const char* decline;
 	} cases[] = {
-		{ { "Could not log in.", "Note(login)" }, "Error:", "", "" },
-		{ { "Saved.", "", "Well done" }, "Well done", "", "" },
-		{ { "Shared.", "Note(x)", "Upload", "https://example.org/level/7" }, "Upload", "https://example.org/level/7", "" },
-		{ { "Start anew?", "Note(anew)", "New Game", "", "Start" }, "New Game", "", "Start" },
-		{ { "Shared.", "Note(x)", "Upload", "https://example.org/a", "", "texts" }, "Upload", "https://example.org/a", "" },
+		{ { "Could not log in.", "Note(login)" }, "Error:", "", "", "" },
+		{ { "Saved.", "", "Well done" }, "Well done", "", "", "" },
+		{ { "Shared.", "Note(x)", "Upload", "https://example.org/level/7" }, "Upload", "https://example.org/level/7", "", "" },
+		{ { "Start anew?", "Note(anew)", "New Game", "", "Start" }, "New Game", "", "Start", "" },
+		{ { "Shared.", "Note(x)", "Upload", "https://example.org/a", "", "" }, "Upload", "https://example.org/a", "", "" },
+		{ { "Start anew?", "Note(anew)", "New Game", "", "Start", "Keep it", "Note(keep)" }, "New Game", "", "Start", "Keep it" },
+		{ { "Start anew?", "Note(anew)", "New Game", "", "Start", "Keep it", "Note(keep)", "more" }, "New Game", "", "Start",
+			"Keep it" },
 	};
 	for( const auto& c : cases )
 	{
 		SCOPED_TRACE( c.texts[ 0 ] );
-		ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, c.texts ) );
-		CMessageBox* box = CurrentMessageBox( handler );
+		CPopUpHandler own;
+		ASSERT_TRUE( own.OpenPopUp( POPUP_MESSAGEBOX, c.texts ) );
+		CMessageBox* box = CurrentMessageBox( own );
 		ASSERT_NE( nullptr, box );
 		EXPECT_EQ( c.title, TextOf( box->GetDecorations()[ 0 ] ) );
 		EXPECT_EQ( c.texts[ 0 ], TextOf( box->GetDecorations()[ 1 ] ) );
 		EXPECT_EQ( c.texts[ 1 ], box->GetCommand() );
 		EXPECT_EQ( c.link, box->GetLink() );
 		EXPECT_EQ( *c.button ? std::string( c.button ) : Localize( "LOL_CLOSE" ), TextOf( box->GetButton() ) );
+		if( *c.decline )
+		{
+			ASSERT_NE( nullptr, box->GetDeclineButton() );
+			EXPECT_EQ( c.decline, TextOf( box->GetDeclineButton() ) );
+		}
+		else
+		{
+			EXPECT_EQ( nullptr, box->GetDeclineButton() );
+		}
 	}
 	// Texts are shown as given, never run.
 	ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, { "Note(text)", "", "Note(title)" } ) );
@@ -358,6 +373,87 @@ TEST_F( PopUpBoxTest, EscapeClosesWithoutRunningTheCommand )
 	StepUntilStill( handler );
 	EXPECT_TRUE( handler.IsFinished() );
 	EXPECT_TRUE( note.notes.empty() );
+}
+
+// A question with two answers: the second button stands to the left of the
+// first. However the box goes, exactly one answer line runs: the first
+// button's or Enter's, or the second button's, which every close request
+// (Escape, the console's ClosePopUp), also one while the box still slides
+// in, gives too. A click beside the box answers nothing.
+TEST_F( PopUpBoxTest, AQuestionWithTwoAnswersAlwaysHearsOne )
+{
+	const std::vector< std::string > question = { "Start anew?", "Note(anew)", "New Game", "", "Start", "Keep it", "Note(keep)" };
+	{
+		CMessageBox box( Desktop(), question[ 0 ], question[ 1 ], question[ 2 ], "", question[ 4 ], false, question[ 5 ],
+			question[ 6 ] );
+		ExpectChildren( box, InOrderMade( box ), {
+			{ "login_decoration", CRect< int >( 48, 26, 424, 30 ) },
+			{ "login_decoration", CRect< int >( 48, 63, 424, 60 ) },
+			{ "login_decoration", CRect< int >( 267, 124, 109, 43 ) },
+			{ "login_decoration", CRect< int >( 148, 124, 109, 43 ) },
+		} );
+		EXPECT_EQ( "Start", TextOf( box.GetButton() ) );
+		EXPECT_EQ( "Keep it", TextOf( box.GetDeclineButton() ) );
+	}
+	const struct
+	{
+		const char* what;
+		const char* heard;
+	} cases[] = {
+		{ "first button", "anew" },
+		{ "Enter", "anew" },
+		{ "second button", "keep" },
+		{ "Escape", "keep" },
+		{ "Escape while sliding in", "keep" },
+		{ "a click beside", "" },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		note.notes.clear();
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, question ) );
+		CMessageBox* box = CurrentMessageBox( handler );
+		ASSERT_NE( nullptr, box );
+		const std::string what = c.what;
+		if( what == "Escape while sliding in" )
+		{
+			Advance( 17 );
+			handler.Update();
+			ASSERT_TRUE( box->IsMoving() );
+			handler.ClosePopUp();
+			EXPECT_EQ( box, handler.GetCurrentWindow() ) << "a window is never closed while it slides";
+		}
+		StepUntilStill( handler );
+		if( what == "first button" )
+			box->GetButton()->myOnClicked.Emit();
+		else if( what == "Enter" )
+			handler.EnterPressed();
+		else if( what == "second button" )
+			box->GetDeclineButton()->myOnClicked.Emit();
+		else if( what == "Escape" )
+			handler.ClosePopUp();
+		else if( what == "a click beside" )
+		{
+			Mouse( Desktop(), vorn::ui::EVENT_MOUSE_BUTTON_DOWN, 100, 600 );
+			Mouse( Desktop(), vorn::ui::EVENT_MOUSE_BUTTON_UP, 100, 600 );
+		}
+		for( int i = 0; i < 60 && !handler.IsFinished(); ++i )
+		{
+			Advance( 17 );
+			handler.Update();
+		}
+		if( *c.heard )
+		{
+			EXPECT_EQ( std::vector< std::string >{ c.heard }, note.notes );
+			EXPECT_TRUE( handler.IsFinished() );
+		}
+		else
+		{
+			EXPECT_TRUE( note.notes.empty() );
+			EXPECT_EQ( box, handler.GetCurrentWindow() ) << "the question stays";
+		}
+	}
 }
 
 TEST_F( PopUpBoxTest, EnterWhileSlidingInDoesNothing )

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/ui/buttonwidget.h"
 #include "vorn/ui/desktopwidget.h"
+#include "vorn/utils/signalslot/slotconnection.h"
 
 using namespace quillo;
 
@@ -264,4 +266,185 @@ TEST_F( PopUpHandlerTest, TheDesktopGoingFirstLeavesTheHandlerNothingToDeleteTwi
 	handler.reset();
 	EXPECT_EQ( 0, others );
 	EXPECT_EQ( 0, boxes );
+}
+
+namespace {
+
+// A window of the probe kind 92: named by its first text, it notes the
+// order in which the windows came in, and may ask for another window on
+// Escape, on Enter or at its first step, as a window's own line does.
+std::vector< std::string > theShown;
+CPopUpHandler* theAskingHandler = nullptr;
+
+class CNamedProbe : public CProbeWindow
+{
+public:
+	explicit CNamedProbe( const std::vector< std::string >& texts ) :
+		CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) ),
+		myName( texts.empty() ? std::string() : texts[ 0 ] ),
+		myAsks( texts.size() >= 2 ? texts[ 1 ] : std::string() )
+	{
+		theShown.push_back( myName );
+	}
+	void OnEscPressed() override
+	{
+		CProbeWindow::OnEscPressed();
+		Ask( "escape" );
+	}
+	void OnEnterPressed() override
+	{
+		CProbeWindow::OnEnterPressed();
+		Ask( "enter" );
+	}
+	void Update() override
+	{
+		// Once on its way: a window that never moved is gone at once.
+		if( !moves.empty() )
+			Ask( "step" );
+		CProbeWindow::Update();
+	}
+	bool WaitsForAnswer() const override { return myAsks != "nothing"; }
+
+private:
+	void Ask( const std::string& when )
+	{
+		if( myAsks != when )
+			return;
+		myAsks.clear();
+		theAskingHandler->OpenPopUp( 92, { myName + " then" } );
+	}
+
+	std::string myName;
+	std::string myAsks;
+};
+
+const CPopUpKindRegistration theNamedKind( 92, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
+	return texts.empty() ? nullptr : new CNamedProbe( texts );
+} );
+
+// What a button of the window shown does when the player clicks it.
+void AskFromTheClick()
+{
+	theAskingHandler->OpenPopUp( 92, { "asked then" } );
+}
+
+class PopUpTurnsTest : public PopUpHandlerTest
+{
+protected:
+	void SetUp() override
+	{
+		PopUpHandlerTest::SetUp();
+		theShown.clear();
+	}
+	void TearDown() override
+	{
+		theAskingHandler = nullptr;
+		PopUpHandlerTest::TearDown();
+	}
+
+	// The player closes the window shown once it is in place.
+	void Answer( CPopUpHandler& handler )
+	{
+		for( int i = 0; i < 100 && handler.GetCurrentWindow() != nullptr && handler.GetCurrentWindow()->IsMoving(); ++i )
+			Frames( handler, 1, 17 );
+		handler.ClosePopUp();
+	}
+};
+
+} // namespace
+
+// Boxes asked for while one waits for the player's answer (the boxes of one
+// start: a folder without a lock, a player id not saved, files kept aside)
+// come one after the other as each is closed, in the order asked; a request
+// that builds nothing when its turn comes is passed over, and the handler
+// finishes only after the last.
+TEST_F( PopUpTurnsTest, WindowsAskedForWhileOneWaitsComeOneAfterTheOther )
+{
+	CPopUpHandler handler;
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "no lock" } ) );
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "not saved" } ) );
+	ASSERT_TRUE( handler.OpenPopUp( 92, {} ) );
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "kept aside" } ) );
+	EXPECT_EQ( std::vector< std::string >{ "no lock" }, theShown );
+	EXPECT_EQ( 3u, handler.GetWaitingCount() );
+	IPopUpWindow* first = handler.GetCurrentWindow();
+	Frames( handler, 40, 17 );
+	EXPECT_EQ( first, handler.GetCurrentWindow() ) << "the first stays until it is answered";
+	EXPECT_EQ( nullptr, handler.GetLeavingWindow() );
+
+	Answer( handler );
+	EXPECT_EQ( ( std::vector< std::string >{ "no lock", "not saved" } ), theShown );
+	EXPECT_EQ( first, handler.GetLeavingWindow() ) << "the next slides in as the first slides out";
+	Answer( handler );
+	EXPECT_EQ( ( std::vector< std::string >{ "no lock", "not saved", "kept aside" } ), theShown );
+	EXPECT_EQ( 0u, handler.GetWaitingCount() );
+	Frames( handler, 40, 17 );
+	EXPECT_FALSE( handler.IsFinished() );
+	Answer( handler );
+	Frames( handler, 40, 17 );
+	EXPECT_TRUE( handler.IsFinished() );
+}
+
+// Only the answer of the window shown takes its place: a line the window
+// runs on Escape, on Enter or in its own step, or what the player's click on
+// a widget does. A window that asks the player nothing (the connecting box)
+// gives way to any request; any other request waits its turn.
+TEST_F( PopUpTurnsTest, OnlyTheAnswerOfTheWindowShownTakesItsPlace )
+{
+	const struct
+	{
+		const char* what;
+		const char* asks;
+		bool replaced;
+	} cases[] = {
+		{ "a line of its Escape", "escape", true },
+		{ "a line of its Enter", "enter", true },
+		{ "a line of its step", "step", true },
+		{ "the player's click", "click", true },
+		{ "a window that asks nothing", "nothing", true },
+		{ "a line of the game", "", false },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		CPopUpHandler handler;
+		theAskingHandler = &handler;
+		theShown.clear();
+		const std::string asks = c.asks;
+		ASSERT_TRUE( handler.OpenPopUp( 92, { "asked", asks } ) );
+		IPopUpWindow* asked = handler.GetCurrentWindow();
+		for( int i = 0; i < 40 && asks != "step" && handler.GetCurrentWindow()->IsMoving(); ++i )
+			Frames( handler, 1, 17 );
+		if( asks == "step" )
+			Frames( handler, 1, 17 );
+		if( asks == "escape" )
+			handler.ClosePopUp();
+		else if( asks == "enter" )
+			handler.EnterPressed();
+		else if( asks == "click" )
+		{
+			// A button over the stop-events widget, as a box's own are.
+			vorn::ui::CButtonWidget* button = new vorn::ui::CButtonWidget( Desktop(), vorn::CRect< int >( 300, 300, 100, 40 ), false,
+				"button", "" );
+			button->myOnClicked.Connect( new vorn::CSlotConnection( &AskFromTheClick ) );
+			Mouse( Desktop(), vorn::ui::EVENT_MOUSE_BUTTON_DOWN, 320, 320 );
+			Mouse( Desktop(), vorn::ui::EVENT_MOUSE_BUTTON_UP, 320, 320 );
+			delete button;
+		}
+		else if( asks != "step" )
+			handler.OpenPopUp( 92, { "asked then" } );
+		Frames( handler, 1, 17 );
+		if( c.replaced )
+		{
+			EXPECT_EQ( ( std::vector< std::string >{ "asked", "asked then" } ), theShown );
+			EXPECT_EQ( asked, handler.GetLeavingWindow() );
+			EXPECT_EQ( 0u, handler.GetWaitingCount() );
+		}
+		else
+		{
+			EXPECT_EQ( std::vector< std::string >{ "asked" }, theShown );
+			EXPECT_EQ( asked, handler.GetCurrentWindow() );
+			EXPECT_EQ( 1u, handler.GetWaitingCount() );
+		}
+	}
 }

@@ -925,16 +925,17 @@ public:
 CPopUpHandler* theHandler = nullptr;
 
 // The manager's part: the notice, a message box without command or title,
-// opens in the same handler.
+// is asked of the same handler.
 void OpenNoticeInHandler( const std::string& text )
 {
-	theHandler->ShowPopUp( new CMessageBox( vorn::ui::CDesktopWidget::GetSingleton(), text, "", "", "" ) );
+	theHandler->OpenPopUp( POPUP_MESSAGEBOX, { text, "", "", "" } );
 }
 
 } // namespace
 
 // The options box goes while the credits it opened slide in, and its
-// destructor opens the language notice in the handler that is deleting it.
+// destructor asks for the language notice in the handler that is deleting
+// it: the notice waits for the credits and comes when they close.
 TEST_F( InputBoxTest, OptionsBoxGoingForTheCreditsAfterALanguageChange )
 {
 	vorn::test::WriteTextFile( "data/locales/fi.xml", FINNISH );
@@ -953,18 +954,26 @@ TEST_F( InputBoxTest, OptionsBoxGoingForTheCreditsAfterALanguageChange )
 		box->NextLanguage();
 		box->GetCreditsButton()->myOnClicked.Emit();
 		ASSERT_EQ( std::vector< std::string >( { "Game::OpenPopUp(popup_slideshow,data/gfx/credits.xml)" } ), LinesTo( "Game" ) );
-		// What the line does in the game.
-		ASSERT_TRUE( handler.OpenPopUp( POPUP_SLIDESHOW, { "data/gfx/credits.xml" } ) );
+		// What the line does in the game, inside the player's click.
+		{
+			const vorn::ui::CPlayerInputScope click;
+			ASSERT_TRUE( handler.OpenPopUp( POPUP_SLIDESHOW, { "data/gfx/credits.xml" } ) );
+		}
 		EXPECT_EQ( box, handler.GetLeavingWindow() );
 		for( int i = 0; i < 100 && handler.GetLeavingWindow() != nullptr; ++i )
 		{
 			Advance( 17 );
 			handler.Update();
 		}
-		// The options were applied and the notice, in Finnish, replaced the
+		// The options were applied; the notice, in Finnish, waits for the
 		// credits.
 		EXPECT_EQ( "fi", GameOptions().language );
-		EXPECT_NE( nullptr, dynamic_cast< CMessageBox* >( handler.GetCurrentWindow() ) );
+		EXPECT_NE( nullptr, dynamic_cast< CStillShow* >( handler.GetCurrentWindow() ) );
+		EXPECT_EQ( 1u, handler.GetWaitingCount() );
+		handler.ClosePopUp();
+		CMessageBox* notice = dynamic_cast< CMessageBox* >( handler.GetCurrentWindow() );
+		ASSERT_NE( nullptr, notice );
+		EXPECT_EQ( "Uusi kieli nakyy kaikkialla, kun peli alkaa uudelleen.", TextOf( notice->GetDecorations()[ 1 ] ) );
 		Advance( 17 );
 		handler.Update();
 		EXPECT_EQ( 0, CStillShow::ourLiving );

@@ -15,6 +15,7 @@
 #include "quillo_full/camera.h"
 #include "quillo_full/cheapwidget.h"
 #include "quillo_full/loadlevelwidget.h"
+#include "quillo_full/locales.h"
 #include "quillo_full/mainmenuanimation.h"
 #include "quillo_full/mainmenuwidget.h"
 #include "quillo_full/options/globaloptions.h"
@@ -301,9 +302,11 @@ TEST_F(MainMenuTaskTest, NewGameResetsProgressShowsItsMessageAndStartsTheFirstLe
 }
 
 // New Game stands where Level Editor stood before Continue came. With
-// levels or stars to lose it asks in the message box, whose button sends
-// the answer line back; closing the box (Escape) sends nothing and the
-// progress stays. Without progress the new game starts at once.
+// levels or stars to lose it asks in the message box, whose buttons send
+// the answer lines back: start anew, or keep the progress, which the box
+// sends too however else it goes (Escape). Once the question is closed, the
+// line "StartNewGame()" from a key binding or a script is New Game itself
+// and asks again. Without progress the new game starts at once.
 TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 {
 	const struct
@@ -328,8 +331,9 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 			levels->GetStarManager().CollectStar( "data/levels/l3.xml", 0 );
 		Start( false );
 		game->Clear();
-		task->HandleConsoleCommand( "StartNewGame()" );
+		task->HandleConsoleCommand( "KeepProgress()" );
 		EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() ) << "an answer to no question starts nothing";
+		EXPECT_TRUE( game->Lines().empty() );
 
 		impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
 		EXPECT_EQ( c.asks, impl()->IsNewGameAsked() );
@@ -338,15 +342,25 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 		ASSERT_EQ( c.asks ? 1u : 0u, game->Lines().size() );
 		if( c.asks )
 		{
-			const std::string& line = game->Lines()[ 0 ];
+			const std::string line = game->Lines()[ 0 ];
 			EXPECT_EQ( 0u, line.find( "OpenPopUp( \"popup_messagebox\", " ) ) << line;
 			EXPECT_NE( std::string::npos, line.find( ", \"Game::StartNewGame()\", " ) ) << line;
-			// Escape closes the box and sends nothing: the progress stays and
-			// New Game asks again.
+			EXPECT_NE( std::string::npos, line.find( ", \"" + Localize( "LOL_KEEP_PROGRESS" ) + "\", \"Game::KeepProgress()\" )" ) ) << line;
+			// The box goes with the second answer (its button, Escape): the
+			// progress stays, and a later start line asks again.
 			Frames( 500 );
+			task->HandleConsoleCommand( "KeepProgress()" );
+			EXPECT_FALSE( impl()->IsNewGameAsked() );
+			Frames( 500 );
+			task->HandleConsoleCommand( "StartNewGame()" );
 			EXPECT_TRUE( levels->HasProgress() );
+			EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
+			ASSERT_EQ( 2u, game->Lines().size() );
+			EXPECT_EQ( line, game->Lines()[ 1 ] );
+			EXPECT_TRUE( impl()->IsNewGameAsked() );
+			task->HandleConsoleCommand( "KeepProgress()" );
 			impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
-			EXPECT_EQ( 2u, game->Lines().size() );
+			EXPECT_EQ( 3u, game->Lines().size() );
 
 			task->HandleConsoleCommand( "StartNewGame()" );
 			EXPECT_FALSE( levels->HasProgress() );
@@ -359,6 +373,25 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 		task.reset();
 		ClearDesktop();
 	}
+}
+
+// With no question open, the start line is New Game itself, in the menu
+// only: under the logo it does nothing; in the menu, with nothing to lose,
+// it starts at once.
+TEST_F(MainMenuTaskTest, TheStartLineIsNewGameInTheMenuOnly)
+{
+	GameOptions().showWelcomeMessage = false;
+	Start( true );
+	ASSERT_NE( nullptr, impl()->GetLogoText() );
+	task->HandleConsoleCommand( "StartNewGame()" );
+	Frame();
+	EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
+	task->HandleConsoleCommand( "EscPressed()" );
+	Frame();
+	ASSERT_EQ( nullptr, impl()->GetLogoText() );
+	task->HandleConsoleCommand( "StartNewGame()" );
+	EXPECT_EQ( Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
+	EXPECT_FALSE( impl()->IsNewGameAsked() );
 }
 
 TEST_F(MainMenuTaskTest, QuitDuringTheNewGameMessageLeavesOnce)

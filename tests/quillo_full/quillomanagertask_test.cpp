@@ -18,6 +18,7 @@
 #include "quillo_full/playerfilekinds.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
+#include "quillo_full/userid.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/webfilecache.h"
@@ -158,6 +159,15 @@ protected:
 		theMessages.clear();
 	}
 
+	// The player closes the box shown once it has come to its place; a box
+	// that waited comes in.
+	void CloseShownBox()
+	{
+		for( int i = 0; i < 40; ++i )
+			Frame();
+		manager->ClosePopUp();
+	}
+
 	std::unique_ptr< CQuilloManagerTask > manager;
 };
 
@@ -288,12 +298,11 @@ TEST_F( ManagerTest, HeldSubTaskResumesInTheFinishingFrame )
 	Open( true );
 	Frame();
 	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
-	// A second pop-up does not change who holds.
+	// A second pop-up does not change who holds; it comes in its turn.
 	manager->OpenPopUp( 91, {}, false );
-	for( int i = 0; i < 40; ++i )
-		Frame();
+	CloseShownBox();
+	CloseShownBox();
 	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
-	manager->ClosePopUp();
 	for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
 		Frame();
 	EXPECT_EQ( nullptr, manager->GetPopUpHandler() );
@@ -434,7 +443,9 @@ TEST_F( ManagerTest, AFailedSaveOfThePlayersFilesIsToldOncePerKind )
 	EXPECT_NE( theMessages[ 0 ][ 0 ], "" );
 	EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the player is told that the game could not save" ) );
 	Frame();
-	ASSERT_EQ( 2u, theMessages.size() ) << "the other kind of failure, in the next frame";
+	EXPECT_EQ( 1u, manager->GetPopUpHandler()->GetWaitingCount() ) << "the other kind of failure, in the next frame";
+	CloseShownBox();
+	ASSERT_EQ( 2u, theMessages.size() ) << "told once the first box is closed";
 	EXPECT_NE( theMessages[ 0 ][ 0 ], theMessages[ 1 ][ 0 ] );
 
 	{
@@ -485,6 +496,7 @@ TEST_F( ManagerTest, TheBoxOfAFailedSaveNamesTheKindOfFile )
 		std::filesystem::remove_all( c.path );
 		theMessages.clear();
 		vorn::savefaults::ForgetAll();
+		CloseShownBox();
 	}
 
 	// A level that fails after the progress failed alike is told too.
@@ -494,6 +506,7 @@ TEST_F( ManagerTest, TheBoxOfAFailedSaveNamesTheKindOfFile )
 	EXPECT_FALSE( vorn::userfolders::ReplaceFile( documents( "My Levels/" + std::string( 300, 'n' ) + ".png" ), "new" ) );
 	for( int i = 0; i < 3; ++i )
 		Frame();
+	CloseShownBox();
 	ASSERT_EQ( 2u, theMessages.size() );
 	EXPECT_EQ( Localize( "LOL_NOT_SAVED_PROGRESS" ) + " " + Localize( "LOL_NOT_SAVED_WHY" ), theMessages[ 0 ][ 0 ] );
 	EXPECT_EQ( Localize( "LOL_NOT_SAVED_LEVEL" ) + " " + Localize( "LOL_NOT_SAVED_WHY" ), theMessages[ 1 ][ 0 ] );
@@ -782,7 +795,7 @@ TEST_F( ManagerTest, ADroppedSolutionCutOffInItsLevelOpensNothing )
 		EXPECT_EQ( std::find( theJournal.begin(), theJournal.end(), "game:init" ), theJournal.end() );
 		ASSERT_EQ( 1u, theMessages.size() );
 		EXPECT_EQ( Localize( "LOL_UNKNOWN_FILE_FORMAT!SORRY" ), theMessages[ 0 ][ 0 ] );
-		manager->ClosePopUp();
+		CloseShownBox();
 		Frame();
 		Frame();
 	}
@@ -908,4 +921,48 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 		EXPECT_EQ( Localize( "LOL_NO_LOCK" ), theMessages[ 0 ][ 0 ] );
 		EXPECT_EQ( Localize( "LOL_UNGUARDED_TITLE" ), theMessages[ 0 ][ 2 ] );
 	}
+}
+
+// The boxes of one start come one after the other, none lost: a start
+// without the lock whose player id cannot be saved either shows the lock's
+// box, and the box of the id once the player has closed the first.
+TEST_F( ManagerTest, TheBoxesOfOneStartComeOneAfterTheOther )
+{
+	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+	vorn::userfolderlock::CHold none = own;
+	none.hold = vorn::userfolderlock::HOLD_NONE;
+	none.error = EACCES;
+	const std::string id = vorn::CFileSystemUtils::GetAppDataPath( USER_ID_FILE );
+	std::filesystem::remove_all( id );
+	std::filesystem::create_directories( id );
+	vorn::savefaults::ForgetAll();
+	GetUserIdCache().clear();
+	vorn::userfolders::SetHold( none );
+	manager.reset( new CQuilloManagerTask );
+	theMessages.clear();
+	vorn::CConsoleArgs args;
+	args.AddString( "Probe" );
+	manager->Init( &args );
+	vorn::userfolders::SetHold( own );
+	Frame();
+	ASSERT_EQ( 1u, theMessages.size() );
+	EXPECT_EQ( Localize( "LOL_NO_LOCK" ), theMessages[ 0 ][ 0 ] );
+	ASSERT_NE( nullptr, manager->GetPopUpHandler() );
+	EXPECT_EQ( 1u, manager->GetPopUpHandler()->GetWaitingCount() );
+
+	CloseShownBox();
+	ASSERT_EQ( 2u, theMessages.size() ) << "the second box comes as the first is closed";
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_USER_ID" ) + " " + Localize( "LOL_NOT_SAVED_WHY" ), theMessages[ 1 ][ 0 ] );
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_TITLE" ), theMessages[ 1 ][ 2 ] );
+	for( int i = 0; i < 40; ++i )
+		Frame();
+	EXPECT_NE( nullptr, manager->GetPopUpHandler() ) << "the second stays until it is closed";
+	CloseShownBox();
+	for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+		Frame();
+	EXPECT_EQ( nullptr, manager->GetPopUpHandler() );
+	EXPECT_EQ( 2u, theMessages.size() );
+	std::filesystem::remove_all( id );
+	vorn::savefaults::ForgetAll();
+	GetUserIdCache().clear();
 }

@@ -41,6 +41,7 @@ CDesktopWidget::~CDesktopWidget()
 
 void CDesktopWidget::OnEvent(IEvent* event)
 {
+	const CPlayerInputScope input;
 	switch( event->type )
 	{
 	case EVENT_MOUSE_MOVE:
@@ -101,6 +102,7 @@ bool CDesktopWidget::GetKeepChildrenInside() const { return myKeyRepeat->keepChi
 
 void CDesktopWidget::UpdateKeyRepeat()
 {
+	const CPlayerInputScope input;
 	myKeyRepeat->Repeat();
 }
 

@@ -23,6 +23,8 @@ public:
 	CDesktopWidget();
 	~CDesktopWidget() override;
 
+	// The player's input: while it and the key repeat hand an event on,
+	// IsHandlingPlayerInput answers true.
 	void OnEvent(IEvent* event) override;
 	// Acts only while the ui works in screen coordinates.
 	void Resize(const CPoint& size) override;

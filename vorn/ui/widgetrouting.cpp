@@ -17,6 +17,7 @@ CWidget* ourFocused = nullptr;
 IEventBase* ourKeyboardReceiver = nullptr;
 std::vector< IEventBase* > ourMouseReceivers;
 bool ourUseScreenCoordinates = true;
+int ourPlayerInputDepth = 0;
 
 } // end of anonymous namespace
 
@@ -100,6 +101,10 @@ void BroadcastMouseEvent(IEvent* event)
 			receiver->OnMouseEvent( event );
 	}
 }
+
+bool IsHandlingPlayerInput() { return ourPlayerInputDepth > 0; }
+CPlayerInputScope::CPlayerInputScope() { ++ourPlayerInputDepth; }
+CPlayerInputScope::~CPlayerInputScope() { --ourPlayerInputDepth; }
 
 bool GetUseScreenCoordinates() { return ourUseScreenCoordinates; }
 

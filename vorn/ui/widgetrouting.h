@@ -40,6 +40,19 @@ int GetMouseReceiverCount();
 // called; a receiver that is no longer registered is never called.
 void BroadcastMouseEvent(IEvent* event);
 
+// Whether the desktop is handing a player's key or pointer event, or the
+// repeat of a held key, to the widgets: what a widget does meanwhile, the
+// player did. A scope marks one handing; scopes nest.
+bool IsHandlingPlayerInput();
+class CPlayerInputScope
+{
+public:
+	CPlayerInputScope();
+	~CPlayerInputScope();
+	CPlayerInputScope(const CPlayerInputScope&) = delete;
+	CPlayerInputScope& operator=(const CPlayerInputScope&) = delete;
+};
+
 bool GetUseScreenCoordinates();
 // Switching off first spreads the desktop over the world around the origin.
 void SetUseScreenCoordinates(bool use);

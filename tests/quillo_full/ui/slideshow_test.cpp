@@ -19,6 +19,7 @@
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/datafile.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/ui/widgetrouting.h"
 
 using namespace quillo;
 
@@ -252,8 +253,38 @@ TEST_F( SlideShowTest, CommandAtEndClosesOrReplacesTheShow )
 	}
 }
 
-// Escape closes the show at the next step and its slides' pictures go;
-// Enter does nothing.
+// The credits from the options: the player's click on Credits puts the show
+// in the options' place; one Escape ends the show and brings the options
+// back, as the show's end would, and the next Escape closes them.
+TEST_F( SlideShowTest, OneEscapeOnTheCreditsBringsBackTheOptions )
+{
+	Write( "data/slides/show.xml", "<SlideShow><CommandAtEnd>Game::OpenPopUp(popup_options)</CommandAtEnd>"
+		"<Slide filename=\"data/slides/a.png\" wait_time=\"3500\"/></SlideShow>" );
+	CPopUpHandler handler;
+	CGamePopUpTask::ourHandler = &handler;
+	ASSERT_TRUE( handler.OpenPopUp( POPUP_OPTIONS, {} ) );
+	IPopUpWindow* options = handler.GetCurrentWindow();
+	{
+		const vorn::ui::CPlayerInputScope click;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_SLIDESHOW, { "data/slides/show.xml" } ) );
+	}
+	ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( handler.GetCurrentWindow() ) );
+	EXPECT_EQ( options, handler.GetLeavingWindow() ) << "the options went";
+	Step( handler );
+	handler.ClosePopUp();
+	EXPECT_EQ( 2, CStillWindow::ourMade );
+	EXPECT_NE( nullptr, dynamic_cast< CStillWindow* >( handler.GetCurrentWindow() ) ) << "the options came back";
+	Step( handler );
+	EXPECT_FALSE( handler.IsFinished() );
+	handler.ClosePopUp();
+	Step( handler );
+	EXPECT_TRUE( handler.IsFinished() );
+	EXPECT_EQ( 2, CStillWindow::ourMade );
+}
+
+// Escape ends the show as its last slide would: its slides' pictures go,
+// its command runs once (the credits go back to the options), and the show
+// closes at the next step; Enter does nothing.
 TEST_F( SlideShowTest, EscapeClosesTheShowAndReleasesItsPictures )
 {
 	Write( "data/slides/show.xml",
@@ -275,7 +306,7 @@ TEST_F( SlideShowTest, EscapeClosesTheShowAndReleasesItsPictures )
 	EXPECT_EQ( nullptr, handler.GetLeavingWindow() );
 	EXPECT_TRUE( handler.IsFinished() );
 	EXPECT_EQ( liveBefore, vorn::test::CPixelMemory::GetLiveCount() );
-	EXPECT_TRUE( note.notes.empty() );
+	EXPECT_EQ( std::vector< std::string >{ "end" }, note.notes );
 }
 
 // A missing file: the parser's line, the empty example slide for no time,

@@ -315,6 +315,49 @@ TEST_F(DesktopTest, KeepsChildrenInsideUnlessToldOtherwise)
 	EXPECT_EQ( 0, free->GetRect().x );
 }
 
+// A widget that notes, for each event, whether it came as the player's.
+class CInputWitness : public CProbe
+{
+public:
+	using CProbe::CProbe;
+	void OnMouseEvent(ui::IEvent* event) override { Note( event ); }
+	void OnKeyboardEvent(ui::IEvent* event) override { Note( event ); }
+	void OnFocusEvent(ui::IEvent* event) override { Note( event ); }
+	std::vector< bool > players;
+
+private:
+	void Note(ui::IEvent* event)
+	{
+		kinds.push_back( event->type );
+		players.push_back( ui::IsHandlingPlayerInput() );
+	}
+};
+
+// What the desktop hands on, pointer, keys, focus and key repeats alike,
+// the widgets do as the player's doing; what reaches a widget otherwise is
+// not the player's.
+TEST_F(DesktopTest, EverythingTheDesktopHandsOnIsThePlayers)
+{
+	ui::CDesktopWidget* desktop = Desktop();
+	CInputWitness* field = new CInputWitness( desktop, R( 0, 0, 10, 10 ) );
+	field->Focusable();
+	Mouse( desktop, ui::EVENT_MOUSE_BUTTON_DOWN, 5, 5 );
+	Key( desktop, ui::EVENT_KEY_DOWN, 'a', 'a' );
+	for( int i = 0; i < 60; ++i )
+	{
+		Advance( 16 );
+		desktop->UpdateKeyRepeat();
+	}
+	const size_t byPlayer = field->players.size();
+	EXPECT_GT( byPlayer, 4u ) << "press, focus, key and its repeats";
+	ui::CKeyboardEvent release( ui::EVENT_KEY_UP, 'a', 'a' );
+	field->OnKeyboardEvent( &release );
+	EXPECT_FALSE( ui::IsHandlingPlayerInput() );
+	ASSERT_EQ( byPlayer + 1, field->players.size() );
+	EXPECT_EQ( std::vector< bool >( byPlayer, true ), std::vector< bool >( field->players.begin(), field->players.end() - 1 ) );
+	EXPECT_FALSE( field->players.back() );
+}
+
 TEST_F(DesktopTest, KeyRepeatStartsAfterTheDelayAndStopsOnRelease)
 {
 	ui::CDesktopWidget* desktop = Desktop();
