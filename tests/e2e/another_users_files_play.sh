@@ -100,8 +100,8 @@ cp "$log" "$artefacts/first_log.txt"
 # --- no lock at all ----------------------------------------------------------
 
 # The other user's start also took the folder: its lock file and its log
-# can be neither opened nor put aside. The game plays all the same, and one
-# box says both.
+# can be neither opened nor put aside, nor the player's id saved. The game
+# plays all the same: one box says both, and the box of the id follows it.
 mv "$lock_file.aside" "$lock_file"
 mv "$user_folder/log.txt.aside" "$user_folder/log.txt"
 rm -f "$user_folder/userid.txt"

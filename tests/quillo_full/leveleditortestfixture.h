@@ -26,6 +26,7 @@
 #include "vorn/playbacktimer.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
+#include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
 
 namespace quillo {
@@ -43,6 +44,12 @@ protected:
 	void SetUp() override
 	{
 		CDrawingTest::SetUp();
+		// The brush's grain and scatter come from both random generators,
+		// which start from the clock: seeded alike in every test, a picture
+		// and the checks on its ink repeat from run to run, whichever tests
+		// ran before it in the program.
+		vorn::CRandomSeed( 20261 );
+		vorn::SeedRandomInt( 20261 );
 		vorn::CGlobalAppTimer::GetSingleton();
 		clock = new vorn::CPlaybackTimer;
 		clock->SetTime( 100000000 );
