@@ -499,12 +499,17 @@ void CEditorMouseController::FinishErase()
 	myStrokePainter.Finish();
 	myStrokePainter.ClearTargets();
 	ReleaseEraseDrawings();
-	if( !myRedrawBackground )
-		return;
-	myRedrawBackground = false;
 	CPhysicsTask* task = GetPhysicsTask();
-	if( CBackgroundHandler* background = task ? task->GetBackgroundHandler() : nullptr )
-		background->RedrawDrawnBackground();
+	if( myRedrawBackground )
+	{
+		myRedrawBackground = false;
+		if( CBackgroundHandler* background = task ? task->GetBackgroundHandler() : nullptr )
+			background->RedrawDrawnBackground();
+	}
+	// What the stroke erased is a change of its own, which an undo takes
+	// back alone.
+	if( task )
+		task->UpdateUndoState();
 }
 
 void CEditorMouseController::ReleaseEraseDrawings()

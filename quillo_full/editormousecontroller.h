@@ -28,11 +28,11 @@ class IDraggableInterface;
 // Positions are virtual-screen pixels; world points come from the camera's
 // world offset and scale only. Objects drawn here are level objects, never
 // the player's removable strokes. A drag or a selection drag in which the
-// pointer moved, and every turn, hands the level to the undo history, which
-// makes a step of it only when the level changed: a plain click, a drag back
-// to where it began and a drop below the screen beside its delete add no
-// step of their own. An object added from the toolbars and carried away is
-// one step however it moved.
+// pointer moved, every turn and every erase stroke hand the level to the
+// undo history, which makes a step of it only when the level changed: a
+// plain click, a drag back to where it began and a drop below the screen
+// beside its delete add no step of their own. An object added from the
+// toolbars and carried away is one step however it moved.
 class CEditorMouseController : public CMouseController
 {
 public:

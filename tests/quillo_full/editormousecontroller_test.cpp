@@ -588,6 +588,10 @@ TEST_F(EditorMouseControllerTest, DecorationsGoOnBodiesAndTheBackgroundAndTheRig
 	for( const Vec2f& p : drawing->GetDensePoints() )
 		nearMiddle = nearMiddle || ( std::fabs( p.x - middle.x ) < 4 && std::fabs( p.y - middle.y ) < 4 );
 	EXPECT_FALSE( nearMiddle ) << "the points under the stroke are gone";
+	// The erase is a step of its own; one that erased nothing is none.
+	EXPECT_EQ( before + 3, Snapshots() );
+	Stroke( Line( Screen( 10, -10 ), Screen( 12, -10 ) ), CMouseController::BUTTON_RIGHT );
+	EXPECT_EQ( before + 3, Snapshots() );
 
 	// The crate's decoration is erased by a stroke across it as well, and
 	// the drawings stay with their owners.
