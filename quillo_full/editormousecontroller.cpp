@@ -154,7 +154,7 @@ void CEditorMouseController::OnMouseButtonDown(int button)
 		CMouseController::OnMouseButtonDown( button );
 }
 
-void CEditorMouseController::PressLeft()
+void CEditorMouseController::PressLeft(bool pickingUp)
 {
 	ResetMoveCount();
 	CPhysicsTask* task = GetPhysicsTask();
@@ -184,7 +184,7 @@ void CEditorMouseController::PressLeft()
 		PressWithMovingTool( grabbed );
 		return;
 	}
-	if( !IsRopeMode() && grabbed )
+	if( ( pickingUp || !IsRopeMode() ) && grabbed )
 	{
 		myDraggingObject = true;
 		myDraggedObject = grabbed;
@@ -351,7 +351,7 @@ void CEditorMouseController::AddAndPickUp(const std::function< void() >& add)
 	if( CUndoQueue* queue = task->GetUndoQueue() )
 		queue->OpenStep();
 	add();
-	OnMouseButtonDown( BUTTON_LEFT );
+	PressLeft( true );
 	if( !myDraggingObject && !myDraggingSelection )
 		EndToolbarAdd( false );
 }

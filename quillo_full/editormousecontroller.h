@@ -58,7 +58,7 @@ public:
 	bool AddGamePin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite) override;
 
 	// Adds an object under the pointer and picks it up, as a press on it
-	// would. The add and the whole drag, up to the release, are one step of
+	// would, also in rope mode. The add and the whole drag, up to the release, are one step of
 	// the history. Let go over the toolbars or below the screen, or never
 	// picked up, the object is not added: the level stays as it was, and so
 	// does the history.
@@ -98,7 +98,9 @@ private:
 	// The pointer in whole pixels, as a float point.
 	CFloatPoint IntegerMousePoint() const;
 	static CFloatPoint ToWorld(const CFloatPoint& screen);
-	void PressLeft();
+	// A press of the left button; one that picks up an object added from
+	// the toolbars takes hold of it in rope mode too.
+	void PressLeft(bool pickingUp = false);
 	void PressRight();
 	void PressWithMovingTool(IDraggableInterface* grabbed);
 	void StartSelectionDrag();

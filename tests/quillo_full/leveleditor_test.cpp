@@ -610,14 +610,19 @@ TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 
 // With the moving tool an object taken out of the toolbars joins the
 // selection and moves with it: the same one step, or nothing when it is let
-// go over the toolbars again.
-TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
+// go over the toolbars again. In rope mode it is carried as with the
+// drawing tool, and no rope starts at the icon.
+TEST_F(LevelEditorTest, WithTheMovingToolOrTheRopeAToolbarDragIsOneStepOrNothing)
 {
+	for( const bool rope : { false, true } )
 	for( const bool back : { false, true } )
 	{
-		SCOPED_TRACE( back ? "let go over the toolbars" : "let go in the level" );
+		SCOPED_TRACE( std::string( rope ? "rope mode, " : "moving tool, " ) + ( back ? "let go over the toolbars" : "let go in the level" ) );
 		Open();
-		editor->SetMovingTool( true );
+		if( rope )
+			editor->SetRopeMode( true );
+		else
+			editor->SetMovingTool( true );
 		const std::string before = LevelText();
 		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
 		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
@@ -628,7 +633,7 @@ TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
 		Frame();
 		Move( icon.x + 2, icon.y );
 		Frame();
-		ASSERT_TRUE( editor->GetEditorMouseController()->IsDraggingSelection() );
+		ASSERT_TRUE( rope ? editor->GetEditorMouseController()->IsDraggingObject() : editor->GetEditorMouseController()->IsDraggingSelection() );
 		for( int step = 1; step <= 6; ++step )
 		{
 			Move( icon.x + step * 30, icon.y - step * 70 );
@@ -646,6 +651,7 @@ TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
 			continue;
 		}
 		EXPECT_EQ( Count( before, "<Collectable" ) + 1, Count( after, "<Collectable" ) );
+		EXPECT_EQ( Count( before, "da_rope_" ), Count( after, "da_rope_" ) );
 		EXPECT_EQ( undos + 1, Impl()->GetUndoQueue()->GetUndoCount() );
 		editor->Undo();
 		ExpectSameLevel( before, LevelText() );
