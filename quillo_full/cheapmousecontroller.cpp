@@ -29,7 +29,8 @@ CCheapMouseController::CCheapMouseController( CCheapWidgetList* list ) :
 	myButtonHeld( false ),
 	myPointer( 0, 0 ),
 	myAppliedPointer( 0, 0 ),
-	mySeenPointer( 0, 0 )
+	mySeenPointer( 0, 0 ),
+	myPressPointer( 0, 0 )
 {
 	vorn::CMouse::GetSingleton()->AddMouseable( this );
 }
@@ -63,6 +64,7 @@ void CCheapMouseController::OnMouseButtonDown( int button )
 	// listening (a logo, a pop-up): the press belongs to the button under it
 	// now, not to the one under the last move they heard.
 	myPointer = mySeenPointer;
+	myPressPointer = mySeenPointer;
 	myPressPending = true;
 	myButtonHeld = true;
 }
@@ -86,11 +88,15 @@ void CCheapMouseController::Update()
 		return;
 	myList->SetButtonHeld( myButtonHeld );
 
+	// A press goes to the button it came on: the pointer may have gone on
+	// in the same frame (a quick flick off a toolbar icon), and its move
+	// follows at the next update.
+	const CFloatPoint& pointer = myPressPending ? myPressPointer : myPointer;
 	bool moved = false;
-	if( myPointer.x != myAppliedPointer.x || myPointer.y != myAppliedPointer.y )
+	if( pointer.x != myAppliedPointer.x || pointer.y != myAppliedPointer.y )
 	{
-		myAppliedPointer = myPointer;
-		myList->OnMouseMove( ToScene( myPointer ) );
+		myAppliedPointer = pointer;
+		myList->OnMouseMove( ToScene( pointer ) );
 		moved = true;
 	}
 

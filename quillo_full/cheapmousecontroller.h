@@ -31,6 +31,8 @@ public:
 	// Applies the stored move to the list through the camera, then a press
 	// or else a release (a press and a release of one frame take two
 	// updates), and steps the hover animations in a frame without a move.
+	// A press is applied where it came, a move after it in the same frame
+	// at the next update.
 	void Update();
 
 	// Off, the hovered button lets go of the pointer and events are ignored
@@ -57,6 +59,8 @@ private:
 	CFloatPoint myAppliedPointer;
 	// Where the pointer is, heard also while events are not taken.
 	CFloatPoint mySeenPointer;
+	// Where the pending press came.
+	CFloatPoint myPressPointer;
 };
 
 } // end of namespace quillo

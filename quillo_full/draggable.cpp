@@ -23,6 +23,21 @@ CFloatPoint DraggableScreenToWorld(const CFloatPoint& screen)
 	return CCamera::GetSingleton()->ScreenToWorldFloat( screen );
 }
 
+CFloatPoint CDraggablePlace::Report(const CFloatPoint& world)
+{
+	myWorld = world;
+	myScreen = DraggableWorldToScreen( world );
+	myReported = true;
+	return myScreen;
+}
+
+CFloatPoint CDraggablePlace::WorldFor(const CFloatPoint& screen) const
+{
+	if( myReported && screen == myScreen )
+		return myWorld;
+	return DraggableScreenToWorld( screen );
+}
+
 CFloatPoint RotateScreenPoint(const CFloatPoint& point, const CFloatPoint& centre, float angle)
 {
 	return vorn::math::RotateAround( point, centre, std::cos( angle ), std::sin( angle ) );

@@ -82,6 +82,27 @@ public:
 // offset, per axis.
 CFloatPoint DraggableWorldToScreen(const CFloatPoint& world);
 CFloatPoint DraggableScreenToWorld(const CFloatPoint& screen);
+
+// The place a handle last reported for its object, with the world point it
+// was taken from. Screen and world points convert into each other only up
+// to rounding: a drag brought back to where it started would otherwise
+// leave the object off its place by that rounding, a change of the level
+// that nobody sees and that an undo would seem to do nothing for. A drag to
+// the reported point puts the object back at that world point.
+class CDraggablePlace
+{
+public:
+	CDraggablePlace() : myWorld( 0, 0 ), myScreen( 0, 0 ), myReported( false ) {}
+	// The screen point of the world point, noted.
+	CFloatPoint Report(const CFloatPoint& world);
+	// The world point for a drag to the screen point.
+	CFloatPoint WorldFor(const CFloatPoint& screen) const;
+
+private:
+	CFloatPoint myWorld;
+	CFloatPoint myScreen;
+	bool myReported;
+};
 // The point turned about the centre by the angle.
 CFloatPoint RotateScreenPoint(const CFloatPoint& point, const CFloatPoint& centre, float angle);
 

@@ -104,14 +104,14 @@ CFloatPoint CDraggableBody::GetScreenPosition()
 {
 	if( myBody == nullptr )
 		return CFloatPoint( 0, 0 );
-	return DraggableWorldToScreen( ToPoint( myBody->GetCenterPosition() ) );
+	return myPlace.Report( ToPoint( myBody->GetCenterPosition() ) );
 }
 
 void CDraggableBody::DragTo(const CFloatPoint& screen)
 {
 	if( myBody == nullptr )
 		return;
-	const CFloatPoint world = DraggableScreenToWorld( screen );
+	const CFloatPoint world = myPlace.WorldFor( screen );
 	PlaceBody( myBody, b2PhysVec2( world.x, world.y ), myBody->GetRotation() );
 }
 
@@ -162,7 +162,9 @@ void CDraggableBody::Serialize(vorn::CXmlSerializer& xml)
 
 CDraggableBodies::CDraggableBodies(const std::vector< b2PhysBody* >& bodies, CPhysicsTask::CPhysicsTaskImpl* task) :
 	myTask( task ),
-	myBodies( bodies )
+	myBodies( bodies ),
+	myReported( false ),
+	myReportedScreen( 0, 0 )
 {
 }
 
@@ -184,6 +186,7 @@ void CDraggableBodies::Track(const CDraggableBodyRegistryPtr& registry)
 void CDraggableBodies::ForgetBody(b2PhysBody* body)
 {
 	myBodies.erase( std::remove( myBodies.begin(), myBodies.end(), body ), myBodies.end() );
+	myReported = false;
 }
 
 bool CDraggableBodies::IsSame(const IDraggableInterface* other) const
@@ -192,7 +195,7 @@ bool CDraggableBodies::IsSame(const IDraggableInterface* other) const
 	return same && same->myBodies == myBodies;
 }
 
-CFloatPoint CDraggableBodies::GetScreenPosition()
+CFloatPoint CDraggableBodies::MiddleScreenPosition() const
 {
 	if( myBodies.empty() )
 		return CFloatPoint( 0, 0 );
@@ -202,16 +205,29 @@ CFloatPoint CDraggableBodies::GetScreenPosition()
 	return DraggableWorldToScreen( ToPoint( middle->GetCenterPosition() ) );
 }
 
+CFloatPoint CDraggableBodies::GetScreenPosition()
+{
+	myReportedScreen = MiddleScreenPosition();
+	myReportedPlaces.clear();
+	for( const b2PhysBody* body : myBodies )
+		myReportedPlaces.push_back( body ? body->GetCenterPosition() : b2PhysVec2( 0, 0 ) );
+	myReported = true;
+	return myReportedScreen;
+}
+
 void CDraggableBodies::DragTo(const CFloatPoint& screen)
 {
-	const CFloatPoint from = GetScreenPosition();
+	// Back at the place last reported, every piece goes back exactly where
+	// it was then (as one body does, CDraggablePlace).
+	const bool back = myReported && screen == myReportedScreen;
+	const CFloatPoint from = MiddleScreenPosition();
 	const CFloatPoint delta = CCamera::GetSingleton()->ScreenToWorldSize( CFloatPoint( screen.x - from.x, screen.y - from.y ) );
 	const b2PhysVec2 shift( delta.x, delta.y );
 	// Every piece is in place before any sprite moves: a rope piece's
 	// picture stretches between its neighbours.
-	for( b2PhysBody* body : myBodies )
-		if( body )
-			body->SetCenterPosition( body->GetCenterPosition() + shift, body->GetRotation() );
+	for( std::size_t i = 0; i < myBodies.size(); ++i )
+		if( b2PhysBody* body = myBodies[ i ] )
+			body->SetCenterPosition( back ? myReportedPlaces[ i ] : body->GetCenterPosition() + shift, body->GetRotation() );
 	for( b2PhysBody* body : myBodies )
 		if( CQuilloGraphicsBridge* bridge = GetBridge( body ) )
 			bridge->Update( body->GetCenterPosition(), body->GetRotation(), b2PhysVec2( 0, 0 ) );
@@ -219,6 +235,8 @@ void CDraggableBodies::DragTo(const CFloatPoint& screen)
 
 void CDraggableBodies::RotateAround(const CFloatPoint& centre, float angle)
 {
+	// The pieces lie otherwise to each other now.
+	myReported = false;
 	const CFloatPoint pivot = DraggableScreenToWorld( centre );
 	for( b2PhysBody* body : myBodies )
 	{

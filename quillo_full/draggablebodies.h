@@ -77,6 +77,7 @@ private:
 	b2PhysWorld* myWorld;
 	b2PhysBody* myBody;
 	CDraggableBodyRegistryPtr myRegistry;
+	CDraggablePlace myPlace;
 };
 
 // Several bodies moved and turned as one: every piece of a rope. Its element
@@ -112,10 +113,15 @@ public:
 
 private:
 	void ForgetBody(b2PhysBody* body) override;
+	CFloatPoint MiddleScreenPosition() const;
 
 	CPhysicsTask::CPhysicsTaskImpl* myTask;
 	std::vector< b2PhysBody* > myBodies;
 	CDraggableBodyRegistryPtr myRegistry;
+	// The place last reported and where every piece was then.
+	bool myReported;
+	CFloatPoint myReportedScreen;
+	std::vector< b2PhysVec2 > myReportedPlaces;
 };
 
 } // end of namespace quillo

@@ -83,7 +83,7 @@ CFloatPoint CDraggableUserPin::GetScreenPosition()
 	if( pin == nullptr )
 		return CFloatPoint( 0, 0 );
 	const b2PhysVec2& world = pin->GetPosition();
-	return DraggableWorldToScreen( CFloatPoint( world.x, world.y ) );
+	return myPlace.Report( CFloatPoint( world.x, world.y ) );
 }
 
 void CDraggableUserPin::DragTo(const CFloatPoint& screen)
@@ -91,7 +91,7 @@ void CDraggableUserPin::DragTo(const CFloatPoint& screen)
 	CUserPin* pin = LivePin( "DragTo" );
 	if( pin == nullptr )
 		return;
-	const CFloatPoint world = DraggableScreenToWorld( screen );
+	const CFloatPoint world = myPlace.WorldFor( screen );
 	pin->SetPosition( b2PhysVec2( world.x, world.y ) );
 }
 
@@ -241,7 +241,7 @@ CFloatPoint CDraggableCollectable::GetScreenPosition()
 		vorn::CLog::GetSingleton()->Error() << "CDraggableCollectable::GetScreenPosition() - myDragPos isn't legal anymore." << std::endl;
 		return CFloatPoint( 0, 0 );
 	}
-	return DraggableWorldToScreen( star->position );
+	return myPlace.Report( star->position );
 }
 
 void CDraggableCollectable::DragTo(const CFloatPoint& screen)
@@ -252,7 +252,7 @@ void CDraggableCollectable::DragTo(const CFloatPoint& screen)
 		vorn::CLog::GetSingleton()->Error() << "CDraggableCollectable::DragTo() - myDragPos isn't legal anymore." << std::endl;
 		return;
 	}
-	star->position = DraggableScreenToWorld( screen );
+	star->position = myPlace.WorldFor( screen );
 	if( !star->sprite.IsValid() )
 		return;
 	// Only the first call of a drag finds another depth: the later ones keep
@@ -337,13 +337,13 @@ bool CDraggableForceObject::IsSame(const IDraggableInterface* other) const
 CFloatPoint CDraggableForceObject::GetScreenPosition()
 {
 	const CForceObject* force = LiveForce( "GetScreenPosition" );
-	return force ? force->GetScreenPosition() : CFloatPoint( 0, 0 );
+	return force ? myPlace.Report( force->GetPosition() ) : CFloatPoint( 0, 0 );
 }
 
 void CDraggableForceObject::DragTo(const CFloatPoint& screen)
 {
 	if( CForceObject* force = LiveForce( "DragTo" ) )
-		force->SetPosition( DraggableScreenToWorld( screen ) );
+		force->SetPosition( myPlace.WorldFor( screen ) );
 }
 
 void CDraggableForceObject::RotateAround(const CFloatPoint& centre, float angle)

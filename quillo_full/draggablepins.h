@@ -69,7 +69,7 @@ private:
 	CLifeWatch myLife;
 	bool myStaleLogged;
 	b2PhysWorld* myWorld;
-	std::unique_ptr< CUserPin > myCreated;
+	std::unique_ptr< CUserPin > myCreated;	CDraggablePlace myPlace;
 };
 
 // A wall pin; the "WallPin" element.
@@ -144,7 +144,7 @@ private:
 	int mySavedDepth;
 	// The star's serial when the handle was made; 0 (no star's) for an
 	// index outside the list.
-	unsigned int mySerial;
+	unsigned int mySerial;	CDraggablePlace myPlace;
 };
 
 // A force arrow; the "ForceObject" element. It has a rotation handle on the
@@ -182,7 +182,7 @@ private:
 	CForceObject* myForce;
 	CLifeWatch myLife;
 	bool myStaleLogged;
-	std::unique_ptr< CForceObject > myCreated;
+	std::unique_ptr< CForceObject > myCreated;	CDraggablePlace myPlace;
 };
 
 } // end of namespace quillo

@@ -99,9 +99,11 @@ endif()
 # End to end: the game as it ships, on a virtual display, driven by xdotool
 # with the real pointer from the main menu's Level Editor: clicks on the
 # pins icon add nothing and make no step of the history, a star taken out
-# of the toolbar in two moves is one step, and a second ball moves the one
-# there, so the level played with F6 ends when its one ball takes the star;
-# the snapshots are kept under artefacts/editor_toolbar/ in the build tree.
+# of the toolbar in two moves is one step, a drag back to its start is none
+# and a drop below the screen one, a star flicked off its icon lands where
+# it is let go while T adds nothing, and a second ball moves the one there,
+# so the level played with F6 ends when its one ball takes the star; the
+# snapshots are kept under artefacts/editor_toolbar/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
   add_test(NAME e2e_editor_toolbar_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_toolbar_play.sh

@@ -56,7 +56,8 @@ CEditorMouseController::CEditorMouseController() :
 	myDraggingSelection( false ),
 	myRotatingSelection( false ),
 	myDraggedObject( nullptr ),
-	myDragOffset( 0, 0 ),
+	myDragStart( 0, 0 ),
+	myDragFrom( 0, 0 ),
 	mySelection( nullptr )
 {
 	SetRemoveable( false );
@@ -81,6 +82,20 @@ CFloatPoint CEditorMouseController::IntegerMousePoint() const
 CFloatPoint CEditorMouseController::ToWorld(const CFloatPoint& screen)
 {
 	return DraggableScreenToWorld( screen );
+}
+
+void CEditorMouseController::HoldFrom(IDraggableInterface* held)
+{
+	myDragStart = held->GetScreenPosition();
+	myDragFrom = GetMousePosition();
+}
+
+CFloatPoint CEditorMouseController::DragTarget(const CFloatPoint& pointer) const
+{
+	// The way the pointer went since the press is added to where the
+	// object was, rather than the pointer to its offset: back at its start
+	// the pointer puts the object back exactly where it was.
+	return myDragStart + ( pointer - myDragFrom );
 }
 
 void CEditorMouseController::DeleteDraggable(IDraggableInterface* draggable)
@@ -139,7 +154,7 @@ void CEditorMouseController::OnMouseButtonDown(int button)
 		CMouseController::OnMouseButtonDown( button );
 }
 
-void CEditorMouseController::PressLeft()
+void CEditorMouseController::PressLeft(bool pickingUp)
 {
 	ResetMoveCount();
 	CPhysicsTask* task = GetPhysicsTask();
@@ -169,11 +184,11 @@ void CEditorMouseController::PressLeft()
 		PressWithMovingTool( grabbed );
 		return;
 	}
-	if( !IsRopeMode() && grabbed )
+	if( ( pickingUp || !IsRopeMode() ) && grabbed )
 	{
 		myDraggingObject = true;
 		myDraggedObject = grabbed;
-		myDragOffset = grabbed->GetScreenPosition() - pointer;
+		HoldFrom( grabbed );
 		if( DragExport() )
 			task->ExportObject( grabbed, vorn::CFileSystemUtils::GetAppDataPath( DRAG_EXPORT_FILE ) );
 		return;
@@ -215,7 +230,7 @@ void CEditorMouseController::PressWithMovingTool(IDraggableInterface* grabbed)
 void CEditorMouseController::StartSelectionDrag()
 {
 	myDraggingSelection = true;
-	myDragOffset = mySelection->GetScreenPosition() - IntegerMousePoint();
+	HoldFrom( mySelection );
 }
 
 void CEditorMouseController::PressRight()
@@ -250,12 +265,12 @@ void CEditorMouseController::OnMouseMove(const CFloatPoint& point)
 	}
 	if( myDraggingSelection && mySelection )
 	{
-		mySelection->DragTo( point + myDragOffset );
+		mySelection->DragTo( DragTarget( point ) );
 		CMouseController::OnMouseMove( point );
 	}
 	else if( myDraggingObject && myDraggedObject )
 	{
-		myDraggedObject->DragTo( point + myDragOffset );
+		myDraggedObject->DragTo( DragTarget( point ) );
 		CMouseController::OnMouseMove( point );
 	}
 	else if( myErasing && !myBackgroundStroke )
@@ -312,9 +327,10 @@ void CEditorMouseController::RecordDragEnd()
 {
 	if( IsAddingFromToolbars() )
 		EndToolbarAdd( KeepsAddAtPointer() );
-	// Any move changed the level: however short the drag, it is a step of
-	// its own, or a later undo would take it back together with the step
-	// before. A press and release without a move changes nothing.
+	// However short the drag, what it changed is a step of its own, or a
+	// later undo would take it back together with the step before; the
+	// history leaves out a drag that changed nothing. A press and release
+	// without a move changes nothing.
 	else if( GetMoveCount() > 0 && GetPhysicsTask() )
 		GetPhysicsTask()->UpdateUndoState();
 }
@@ -335,7 +351,7 @@ void CEditorMouseController::AddAndPickUp(const std::function< void() >& add)
 	if( CUndoQueue* queue = task->GetUndoQueue() )
 		queue->OpenStep();
 	add();
-	OnMouseButtonDown( BUTTON_LEFT );
+	PressLeft( true );
 	if( !myDraggingObject && !myDraggingSelection )
 		EndToolbarAdd( false );
 }
@@ -483,12 +499,17 @@ void CEditorMouseController::FinishErase()
 	myStrokePainter.Finish();
 	myStrokePainter.ClearTargets();
 	ReleaseEraseDrawings();
-	if( !myRedrawBackground )
-		return;
-	myRedrawBackground = false;
 	CPhysicsTask* task = GetPhysicsTask();
-	if( CBackgroundHandler* background = task ? task->GetBackgroundHandler() : nullptr )
-		background->RedrawDrawnBackground();
+	if( myRedrawBackground )
+	{
+		myRedrawBackground = false;
+		if( CBackgroundHandler* background = task ? task->GetBackgroundHandler() : nullptr )
+			background->RedrawDrawnBackground();
+	}
+	// What the stroke erased is a change of its own, which an undo takes
+	// back alone.
+	if( task )
+		task->UpdateUndoState();
 }
 
 void CEditorMouseController::ReleaseEraseDrawings()
@@ -582,7 +603,7 @@ void CEditorMouseController::RotateDragged(float angle)
 	if( turned == nullptr )
 		return;
 	turned->RotateAround( centre, angle );
-	myDragOffset = turned->GetScreenPosition() - centre;
+	HoldFrom( turned );
 	if( GetPhysicsTask() )
 		GetPhysicsTask()->UpdateUndoState();
 }

@@ -27,9 +27,12 @@ class IDraggableInterface;
 //
 // Positions are virtual-screen pixels; world points come from the camera's
 // world offset and scale only. Objects drawn here are level objects, never
-// the player's removable strokes. A drag, a turn or a selection drag records
-// an undo snapshot only when the pointer moved more than twice; an object
-// added from the toolbars and carried away is one step however it moved.
+// the player's removable strokes. A drag or a selection drag in which the
+// pointer moved, every turn and every erase stroke hand the level to the
+// undo history, which makes a step of it only when the level changed: a
+// plain click, a drag back to where it began and a drop below the screen
+// beside its delete add no step of their own. An object added from the
+// toolbars and carried away is one step however it moved.
 class CEditorMouseController : public CMouseController
 {
 public:
@@ -55,7 +58,7 @@ public:
 	bool AddGamePin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite) override;
 
 	// Adds an object under the pointer and picks it up, as a press on it
-	// would. The add and the whole drag, up to the release, are one step of
+	// would, also in rope mode. The add and the whole drag, up to the release, are one step of
 	// the history. Let go over the toolbars or below the screen, or never
 	// picked up, the object is not added: the level stays as it was, and so
 	// does the history.
@@ -95,7 +98,9 @@ private:
 	// The pointer in whole pixels, as a float point.
 	CFloatPoint IntegerMousePoint() const;
 	static CFloatPoint ToWorld(const CFloatPoint& screen);
-	void PressLeft();
+	// A press of the left button; one that picks up an object added from
+	// the toolbars takes hold of it in rope mode too.
+	void PressLeft(bool pickingUp = false);
 	void PressRight();
 	void PressWithMovingTool(IDraggableInterface* grabbed);
 	void StartSelectionDrag();
@@ -114,6 +119,10 @@ private:
 	bool KeepsAddAtPointer() const;
 	void EndToolbarAdd(bool keep);
 	void DeleteDraggable(IDraggableInterface* draggable);
+	// A drag of the thing starts from here.
+	void HoldFrom(IDraggableInterface* held);
+	// Where the dragged thing goes for the pointer.
+	CFloatPoint DragTarget(const CFloatPoint& pointer) const;
 
 	bool myDrawToBackground;
 	bool myBackgroundStroke;
@@ -127,7 +136,10 @@ private:
 	bool myDraggingSelection;
 	bool myRotatingSelection;
 	IDraggableInterface* myDraggedObject;
-	CFloatPoint myDragOffset;
+	// Where the dragged thing was and where the pointer was when it was
+	// taken (or last turned).
+	CFloatPoint myDragStart;
+	CFloatPoint myDragFrom;
 	CStrokePainter myStrokePainter;
 	CEditorSelection* mySelection;
 	// The drawings an erase stroke works on; it refers to drawings that

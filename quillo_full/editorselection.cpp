@@ -94,7 +94,9 @@ CEditorSelection::CEditorSelection() :
 	myPhysicsTask( nullptr ),
 	myScaleHandles( false ),
 	myLastMousePoint( 0, 0 ),
-	myFactory( nullptr )
+	myFactory( nullptr ),
+	myDragStart( 0, 0 ),
+	myRotateStart( 0, 0 )
 {
 }
 
@@ -161,6 +163,7 @@ void CEditorSelection::DropGoneMembers()
 
 void CEditorSelection::UpdateHandles()
 {
+	myMemberStarts.clear();
 	if( myMembers.empty() )
 	{
 		myCentreSprite = vorn::CSmartPtr< vorn::CSprite >();
@@ -212,6 +215,7 @@ void CEditorSelection::ReleaseDraggable(bool unhighlight)
 		myPhysicsTask->DeleteDraggable( member );
 	}
 	myMembers.clear();
+	myMemberStarts.clear();
 	myCentreSprite = vorn::CSmartPtr< vorn::CSprite >();
 	myRotationSprite = vorn::CSmartPtr< vorn::CSprite >();
 	myScaleHandles = false;
@@ -220,17 +224,29 @@ void CEditorSelection::ReleaseDraggable(bool unhighlight)
 void CEditorSelection::DragTo(const CFloatPoint& screen)
 {
 	DropGoneMembers();
-	const CFloatPoint offset = screen - myCentrePoint;
-	for( IDraggableInterface* member : myMembers )
-		member->DragBy( offset );
+	// Every member goes by the way from where it was as the drag began, not
+	// by the steps between: steps add up their rounding, and back at its
+	// start a member would stand off its place.
+	if( myMemberStarts.size() != myMembers.size() || myMembers.empty() )
+	{
+		myMemberStarts.clear();
+		for( IDraggableInterface* member : myMembers )
+			myMemberStarts.push_back( member->GetScreenPosition() );
+		myDragStart = myCentrePoint;
+		myRotateStart = myRotatePoint;
+	}
+	const CFloatPoint way = screen - myDragStart;
+	for( std::size_t i = 0; i < myMembers.size(); ++i )
+		myMembers[ i ]->DragTo( myMemberStarts[ i ] + way );
 	myCentrePoint = screen;
-	myRotatePoint = myRotatePoint + offset;
+	myRotatePoint = myRotateStart + way;
 	PlaceSprites();
 }
 
 void CEditorSelection::EndDrag()
 {
 	DropGoneMembers();
+	myMemberStarts.clear();
 	for( IDraggableInterface* member : myMembers )
 		member->EndDrag();
 }
@@ -238,6 +254,7 @@ void CEditorSelection::EndDrag()
 void CEditorSelection::RotateAround(const CFloatPoint& centre, float angle)
 {
 	DropGoneMembers();
+	myMemberStarts.clear();
 	for( IDraggableInterface* member : myMembers )
 		member->RotateAround( centre, angle );
 	myCentrePoint = RotateScreenPoint( myCentrePoint, centre, angle );

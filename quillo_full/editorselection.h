@@ -34,8 +34,8 @@ public:
 	bool IsSame(const IDraggableInterface* other) const override;
 	// The centre point.
 	CFloatPoint GetScreenPosition() override { return myCentrePoint; }
-	// Every member moves by the centre's displacement; the centre ends at the
-	// point.
+	// Every member moves by the centre's way since the drag began; the
+	// centre ends at the point.
 	void DragTo(const CFloatPoint& screen) override;
 	void EndDrag() override;
 	// Every member, the centre and the rotate point turn about the centre.
@@ -99,6 +99,11 @@ private:
 	bool myScaleHandles;
 	CFloatPoint myLastMousePoint;
 	IDraggableInterfaceFactory* myFactory;
+	// Where the members, the centre and the rotate point were as the drag
+	// began; empty between drags and after any other change.
+	std::vector< CFloatPoint > myMemberStarts;
+	CFloatPoint myDragStart;
+	CFloatPoint myRotateStart;
 };
 
 // Whether the handle's object has left the level: its body erased, its pin

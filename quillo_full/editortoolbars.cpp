@@ -92,18 +92,18 @@ CEditorBasicToolbar::~CEditorBasicToolbar()
 
 void CEditorBasicToolbar::ConnectSignals()
 {
-	myBallButton->mySignalDrag.Connect( new vorn::CSlotConnection( this, &CEditorBasicToolbar::OnBallDragged ) );
-	myStarButton->mySignalDrag.Connect( new vorn::CSlotConnection( this, &CEditorBasicToolbar::OnStarDragged ) );
+	myBallButton->mySignalPress.Connect( new vorn::CSlotConnection( this, &CEditorBasicToolbar::OnBallPressed ) );
+	myStarButton->mySignalPress.Connect( new vorn::CSlotConnection( this, &CEditorBasicToolbar::OnStarPressed ) );
 	myPinsButton->mySignalPress.Connect( new vorn::CSlotConnection( this, &CEditorBasicToolbar::OnPinsPressed ) );
 }
 
-void CEditorBasicToolbar::OnBallDragged(int x, int y)
+void CEditorBasicToolbar::OnBallPressed(int x, int y)
 {
 	if( myCommands )
 		myCommands->AddBallOnDrag( x, y );
 }
 
-void CEditorBasicToolbar::OnStarDragged(int x, int y)
+void CEditorBasicToolbar::OnStarPressed(int x, int y)
 {
 	if( myCommands )
 		myCommands->AddCollectableOnDrag( x, y );
@@ -143,8 +143,8 @@ CEditorAdvancedToolbar::~CEditorAdvancedToolbar()
 void CEditorAdvancedToolbar::ConnectSignals()
 {
 	myUserPinsButton->mySignalPress.Connect( new vorn::CSlotConnection( this, &CEditorAdvancedToolbar::OnUserPinsPressed ) );
-	myRocketButton->mySignalDrag.Connect( new vorn::CSlotConnection( this, &CEditorAdvancedToolbar::OnRocketDragged ) );
-	myForceButton->mySignalDrag.Connect( new vorn::CSlotConnection( this, &CEditorAdvancedToolbar::OnForceDragged ) );
+	myRocketButton->mySignalPress.Connect( new vorn::CSlotConnection( this, &CEditorAdvancedToolbar::OnRocketPressed ) );
+	myForceButton->mySignalPress.Connect( new vorn::CSlotConnection( this, &CEditorAdvancedToolbar::OnForcePressed ) );
 }
 
 void CEditorAdvancedToolbar::OnUserPinsPressed(int x, int y)
@@ -153,13 +153,13 @@ void CEditorAdvancedToolbar::OnUserPinsPressed(int x, int y)
 		myCommands->AddUserPinOnDrag( x, y, NearestUserPinIcon( x, y ) );
 }
 
-void CEditorAdvancedToolbar::OnRocketDragged(int x, int y)
+void CEditorAdvancedToolbar::OnRocketPressed(int x, int y)
 {
 	if( myCommands )
 		myCommands->AddObjectOnDrag( ROCKET_OBJECT, x, y );
 }
 
-void CEditorAdvancedToolbar::OnForceDragged(int x, int y)
+void CEditorAdvancedToolbar::OnForcePressed(int x, int y)
 {
 	if( myCommands )
 		myCommands->AddObjectOnDrag( FORCE_OBJECT, x, y );

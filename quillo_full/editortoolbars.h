@@ -17,8 +17,10 @@ class ILevelEditorCommandSet;
 // buttons' signals into commands of the editor. A handler does nothing
 // while the toolbar has no command set.
 
-// Wall pins, the ball and stars; the ball and the star are dragged out, a
-// press on the pins button takes the pin under the press.
+// Wall pins, the ball and stars. A press on a button takes out its object
+// (the pin of the three under the press) at the pointer, and the press
+// carries it to where the button comes up, however fast the pointer left
+// the button.
 class CEditorBasicToolbar : public vorn::CSlotTarget
 {
 public:
@@ -27,8 +29,8 @@ public:
 	void ConnectSignals();
 	void SetCommandSet(ILevelEditorCommandSet* commands) { myCommands = commands; }
 
-	void OnBallDragged(int x, int y);
-	void OnStarDragged(int x, int y);
+	void OnBallPressed(int x, int y);
+	void OnStarPressed(int x, int y);
 	void OnPinsPressed(int x, int y);
 
 	const CCheapSpriteHandle& GetBackground() const { return myBackground; }
@@ -44,9 +46,10 @@ private:
 	ILevelEditorCommandSet* myCommands;
 };
 
-// The player's pins as the level gives them, rockets and force arrows. It
-// slides down out of sight when the pointer leaves it, and back up when the
-// pointer comes into the place where it shows.
+// The player's pins as the level gives them, rockets and force arrows,
+// taken out by a press as those of the basic toolbar. It slides down out of
+// sight when the pointer leaves it, and back up when the pointer comes into
+// the place where it shows.
 class CEditorAdvancedToolbar : public vorn::CSlotTarget
 {
 public:
@@ -62,8 +65,8 @@ public:
 	void SetCommandSet(ILevelEditorCommandSet* commands) { myCommands = commands; }
 
 	void OnUserPinsPressed(int x, int y);
-	void OnRocketDragged(int x, int y);
-	void OnForceDragged(int x, int y);
+	void OnRocketPressed(int x, int y);
+	void OnForcePressed(int x, int y);
 
 	// Moves the background and the buttons so that the toolbar stands at the
 	// point; the hover rectangle stays where the toolbar shows.

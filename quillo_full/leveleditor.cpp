@@ -534,24 +534,44 @@ void CLevelEditor::CLevelEditorImpl::HandleCommand(const std::string& line)
 //.............................................................................
 // Console commands at the pointer
 
+bool CLevelEditor::CLevelEditorImpl::RefusesAddAtMouse(const char* what) const
+{
+	// The object carried from the toolbars is one step with the level as it
+	// was before it: an add now would go with it when it is let go over the
+	// toolbars, or join its step.
+	if( !myMouseController->IsAddingFromToolbars() )
+		return false;
+	vorn::CLog::GetSingleton()->Debug() << "CLevelEditor - no " << what
+		<< " is added while an object from the toolbars is carried: let it go first" << std::endl;
+	return true;
+}
+
 void CLevelEditor::CLevelEditorImpl::AddWallPinAtMouse()
 {
+	if( RefusesAddAtMouse( "wall pin" ) )
+		return;
 	const CFloatPoint& screen = myMouseController->GetMousePosition();
 	myPhysicsTask->AddWallPin( new CWallPin( CIntPoint( TruncateToInt( screen.x ), TruncateToInt( screen.y ) ), vorn::RandomInt( 2, 5 ) ) );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddGamePinAtMouse()
 {
+	if( RefusesAddAtMouse( "player pin" ) )
+		return;
 	myPhysicsTask->AddUserPin( GetMouseWorldPosition(), LoadEditorSprite( GAME_PIN_SPRITE ), true );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableAtMouse()
 {
+	if( RefusesAddAtMouse( "star" ) )
+		return;
 	myPhysicsTask->AddCollectable( GetMouseWorldPosition() );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddBallAtMouse()
 {
+	if( RefusesAddAtMouse( "ball" ) )
+		return;
 	PutBallAtMouse();
 }
 
@@ -574,6 +594,8 @@ void CLevelEditor::CLevelEditorImpl::PutBallAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& objectFile)
 {
+	if( RefusesAddAtMouse( "object" ) )
+		return;
 	// What the player exported is read from the exports folder; another name
 	// is one of the game's own object files.
 	std::string file = ExportedObjectFile( objectFile );

@@ -65,7 +65,8 @@ public:
 	void Undo();
 	void Redo();
 
-	// At the pointer, without a drag.
+	// At the pointer, without a drag; nothing (and a log line that says so)
+	// while an object taken from the toolbars is carried.
 	void AddWallPinAtMouse();
 	void AddGamePinAtMouse();
 	void AddCollectableAtMouse();

@@ -120,6 +120,9 @@ private:
 	// toolbars' hover state goes away, so that the next press reaches the
 	// controller.
 	void AddAndPickUp(const std::function< void() >& add);
+	// Whether an add at the pointer waits for the object carried from the
+	// toolbars to be let go; says so when it does.
+	bool RefusesAddAtMouse(const char* what) const;
 	// A level plays one ball: where there is one, it moves to the pointer
 	// instead of a second one being added. One step of the history.
 	void PutBallAtMouse();

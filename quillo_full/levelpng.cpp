@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <future>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -159,12 +158,9 @@ bool SaveLevelPng(CPhysicsTask* task, const std::string& file)
 	}
 
 	vorn::CXmlNode* level = task->GetLevelXml();
-	std::ostringstream text;
-	vorn::CXmlStreamHandler writer;
-	writer.SetCompact( true );
-	writer.WriteNode( level, text );
+	const std::string text = vorn::CompactXmlText( level );
 	vorn::ReleaseXmlNode( level );
-	return WriteLevelPng( file, text.str(), std::move( picture ) );
+	return WriteLevelPng( file, text, std::move( picture ) );
 }
 
 bool SaveLevelSnapshotPng(CPhysicsTask* task, const std::string& file, int width, int height)

@@ -2,6 +2,7 @@
 
 #include "quillo_full/options/globaloptions.h"
 #include "vorn/log.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 
@@ -27,9 +28,23 @@ void CUndoQueue::Push(const Snapshot& snapshot)
 		return;
 	}
 
+	// A gesture that left the level as it was (a drag back to its start, a
+	// drop that deleted the object and recorded that already) is no step:
+	// an undo would seem to do nothing.
+	std::string text = vorn::CompactXmlText( snapshot.Get() );
 	if( myPresent.IsValid() )
+	{
+		if( myPresentText.empty() )
+			myPresentText = vorn::CompactXmlText( myPresent.Get() );
+		if( text == myPresentText )
+		{
+			vorn::CLog::GetSingleton()->Debug() << "UndoQueue: the level did not change, no step" << std::endl;
+			return;
+		}
 		myUndoList.push_back( myPresent );
+	}
 	myPresent = snapshot;
+	myPresentText.swap( text );
 
 	vorn::CLog::GetSingleton()->Debug() << "UndoQueue size: " << myUndoList.size() << std::endl;
 
@@ -52,6 +67,7 @@ CUndoQueue::Snapshot CUndoQueue::Undo()
 		myRedoList.push_back( myPresent );
 		myPresent = myUndoList.back();
 		myUndoList.pop_back();
+		myPresentText.clear();
 		return myPresent;
 	}
 
@@ -73,6 +89,7 @@ CUndoQueue::Snapshot CUndoQueue::Redo()
 		myUndoList.push_back( myPresent );
 	myPresent = myRedoList.back();
 	myRedoList.pop_back();
+	myPresentText.clear();
 	return myPresent;
 }
 

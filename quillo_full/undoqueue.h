@@ -2,6 +2,7 @@
 #define QUILLO_UNDOQUEUE_H
 
 #include <list>
+#include <string>
 
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -10,8 +11,10 @@ namespace quillo {
 
 // The level editor's history: whole "Level" snapshots of the level, the one
 // of the present state, the older ones to undo to and the undone ones to redo.
-// The physics task builds a snapshot after every change and pushes it here;
-// the editor makes one queue per loaded level and rebuilds the world from
+// The physics task builds a snapshot after every gesture that may have
+// changed the level and pushes it here; a step is made only when the level
+// differs from the present state, so that every undo takes back a change.
+// The editor makes one queue per loaded level and rebuilds the world from
 // what Undo and Redo hand back. Snapshots are shared handles, so the editor
 // may hold one at the same time.
 class CUndoQueue
@@ -27,7 +30,8 @@ public:
 	// undo list and every undone state is forgotten. The undo list keeps at
 	// most the gameplay option editorUndoHistorySize entries; a history longer
 	// than a lowered limit shrinks by one per push. Ignored while not
-	// recording.
+	// recording, and when the snapshot holds the same level as the present
+	// state (the redo list stays then too).
 	void Push(const Snapshot& snapshot);
 	// The state before the present one, which becomes the present; empty
 	// when there is nothing to undo or while not recording.
@@ -72,6 +76,9 @@ private:
 	bool myStepOpen;
 	// The last snapshot pushed while the step is open.
 	Snapshot myStepSnapshot;
+	// The present snapshot as text, to tell a push that changes nothing;
+	// empty until it is needed after an undo or a redo.
+	std::string myPresentText;
 };
 
 } // end of namespace quillo

@@ -7,6 +7,10 @@
 # where Ctrl+Z then takes the ball away and Ctrl+Y brings it back.
 # A star taken out of the toolbar in two pointer moves is one step: Ctrl+Z
 # takes the star away and leaves the ball, Ctrl+Y brings the star back.
+# Dragged out and back to its start, the star makes no step (Ctrl+Z takes it
+# away); dropped below the screen it goes, and one Ctrl+Z brings it back. A
+# star flicked off its icon in one move lands where the button comes up, and
+# T while it is carried adds nothing and says so.
 # The level has one ball: O somewhere else and the ball icon dragged back
 # each move the one ball there. The level saved with Ctrl+S holds one ball,
 # one star and no pin, and F6 plays it: a click on the ball rolls it into
@@ -119,6 +123,44 @@ ball_at 500 598 || fail "Ctrl+Z took the ball away with the star"
 settled_snapshot star_undone
 history_key ctrl+y "Ctrl+Y did not bring the star back" star_at 570 598
 settled_snapshot star_redone
+
+# --- The star dragged out and back, and dropped below the screen. ----------
+# Back where it began, the drag changed nothing and is no step: Ctrl+Z takes
+# the star away, as the step before the drag put it in.
+unchanged="$(log_count "UndoQueue: the level did not change, no step")"
+hand_drag 570 598 760 420 570 598
+wait_more "UndoQueue: the level did not change, no step" "$unchanged" || fail "the drag back to its start was taken for a change"
+hand_glide 570 598 500 120
+settled_snapshot star_back
+star_at 570 598 || fail "the star dragged back to its start does not show there"
+history_key ctrl+z "Ctrl+Z after the drag back did not take the star away" no_star_at 570 598
+history_key ctrl+y "Ctrl+Y did not bring the star back after the drag back" star_at 570 598
+# Let go below the screen, the star goes, and one Ctrl+Z brings it back.
+hand_glide 500 120 570 598
+edit_step "the star dropped below the screen was not taken away" hand_drag 570 598 570 705
+hand_glide 570 705 500 120
+wait_for 30 no_star_at 570 598 || fail "the star dropped below the screen still shows"
+settled_snapshot star_dropped_below
+history_key ctrl+z "one Ctrl+Z did not bring back the star dropped below the screen" star_at 570 598
+settled_snapshot star_restored
+
+# --- A star flicked off its icon, and T while it is carried. ----------------
+# The first move after the press lies far off the icon. T adds nothing while
+# the star is carried, and says so; the star lands where the button comes
+# up, one step that Ctrl+Z takes back.
+hand_glide 500 120 "${star_icon[@]}"
+edits="$(log_count "$undo_line")"
+xdotool mousemove --window "$window" "${star_icon[@]}" sleep 0.4 mousedown 1 sleep 0.4 mousemove --window "$window" 760 420
+wait_edit "$edits" "the star flicked off its icon was not taken out"
+hand_key t
+wait_log "CLevelEditor - no star is added while an object from the toolbars is carried" || fail "T while a star was carried was not refused"
+xdotool mouseup 1
+sleep 0.4
+hand_glide 760 420 500 120
+wait_for 30 star_at 760 420 || fail "the flicked star does not show where it was let go"
+settled_snapshot star_flicked
+history_key ctrl+z "Ctrl+Z did not take the flicked star away" no_star_at 760 420
+star_at 570 598 || fail "Ctrl+Z took the star before the flick away too"
 
 # --- One ball: O elsewhere, then the ball icon dragged back. ----------------
 hand_glide 500 120 300 598

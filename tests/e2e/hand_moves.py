@@ -11,8 +11,7 @@
         the same stroke with the left button that first takes hold: the
         pointer nudges a few pixels while still on what it grabbed and
         rests there, as a hand does (a loaded program samples the pointer
-        once a frame, and a toolbar button starts its drag only with a move
-        that ends on the button)
+        once a frame)
     hand_moves.py drag <window> <x> <y> <x> <y> ... -- <xdotool command>...
         the same drag, with the commands (the wheel, for example) at the
         middle of the way, a pause before and after them

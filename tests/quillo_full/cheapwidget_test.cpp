@@ -206,6 +206,38 @@ TEST_F(CheapWidgetTest, PressMoveOffReleaseClicksNothing_ComingBackBeforeTheRele
 	EXPECT_EQ( "mouse_up", sprite->played.back() );
 }
 
+// A quick flick: the pointer leaves the button within the frame of the
+// press. The press still belongs to the button, where it came; the move
+// off it follows at the next update.
+TEST_F(CheapWidgetTest, APressGoesToTheButtonItCameOnThoughThePointerLeftInTheSameFrame)
+{
+	CCheapWidget* widget = Button( 100, 100, 100, 50 );
+	CSignalLog log;
+	log.Watch( widget );
+	Move( 150, 120 );
+	Frame();
+	Press();
+	Move( 400, 300 );
+	Frame();
+	EXPECT_EQ( ( std::vector< std::string >{ "over 0", "press 150,120" } ), log.events );
+	EXPECT_EQ( widget, list->GetPressed() );
+	Frame();
+	EXPECT_EQ( "out 0", log.events.back() );
+	Release();
+	Frame();
+	EXPECT_EQ( 0, log.Count( "click" ) );
+
+	// Pressed, moved and let go all in one frame, on a pointer that came
+	// onto the button in that frame too.
+	log.events.clear();
+	Move( 160, 130 );
+	Press();
+	Move( 400, 300 );
+	Release();
+	Frames( 3 );
+	EXPECT_EQ( ( std::vector< std::string >{ "over 0", "press 160,130", "out 0" } ), log.events );
+}
+
 TEST_F(CheapWidgetTest, APressOnNothingPressesNothing_AndItsReleaseOverAButtonClicksNothing)
 {
 	CCheapWidget* widget = Button( 100, 100, 100, 50 );

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "quillo_full/backgroundhandler.h"
 #include "quillo_full/editorselection.h"
+#include "quillo_full/forceobject.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/levelbodies.h"
 #include "quillo_full/mousecursor.h"
@@ -30,6 +32,7 @@
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 namespace {
@@ -128,6 +131,14 @@ protected:
 
 	int BodyCount() { return task->GetWorld()->GetBodyCount(); }
 
+	std::string LevelText()
+	{
+		vorn::CXmlNode* level = task->GetLevelXml();
+		const std::string text = vorn::CompactXmlText( level );
+		vorn::ReleaseXmlNode( level );
+		return text;
+	}
+
 	static int PaintedPixels(vorn::CSprite* sprite)
 	{
 		vorn::test::CPaintSurface* surface = SurfaceOf( sprite );
@@ -192,6 +203,79 @@ TEST_F(EditorMouseControllerTest, ADragRecordsAnUndoSnapshotWhenTheObjectMoved)
 	Release( CMouseController::BUTTON_LEFT );
 }
 
+// A drag that brings its objects back where they were changes nothing, and
+// is no step: the next undo takes back the change before it. The pointer
+// lies between whole pixels, as the editor's zoomed view gives it, and the
+// objects at world points that the screen's pixels do not hit exactly.
+TEST_F(EditorMouseControllerTest, ADragBackToItsStartIsNoStep)
+{
+	struct SKind
+	{
+		const char* what;
+		// Puts the objects in the level and takes up the tool; the world
+		// point that the drag grabs.
+		std::function< void() > setUp;
+		CFloatPoint grab;
+	};
+	const CFloatPoint slab( 2.3f, -3.7f );
+	const CFloatPoint star( -6.1f, -8.3f );
+	const SKind kinds[] = {
+		{ "ball", [] {}, CFloatPoint( -8.0f, -4.0f ) },
+		{ "star", [ & ] { task->AddCollectable( star ); }, star },
+		{ "player pin", [ this ] { task->AddUserPin( CFloatPoint( 3.3f, -7.7f ), CSpritePtr(), true ); }, CFloatPoint( 3.3f, -7.7f ) },
+		{ "wall pin", [ this ] { task->AddWallPin( new CWallPin( CIntPoint( 300, 250 ), 2 ) ); }, CFloatPoint( ( 300 - 512 ) / 32.0f, ( 250 - 584 ) / 32.0f ) },
+		{ "force arrow", [ this ] {
+			CForceObject* force = new CForceObject;
+			force->SetPosition( CFloatPoint( -2.7f, -9.1f ) );
+			task->AddForceObject( force );
+		}, CFloatPoint( -2.7f, -10.1f ) },
+		{ "body with the moving tool", [ & ] {
+			AddLevelBody( "slab", slab.x, slab.y, 1.0f, 0.5f );
+			controller->SetMovingTool( true );
+		}, slab },
+		{ "rope with the moving tool", [ this ] {
+			controller->SetRopeMode( true );
+			Stroke( Line( Screen( -12.3f, -2.1f ), Screen( -12.1f, 2.9f ) ) );
+			controller->SetRopeMode( false );
+			controller->SetMovingTool( true );
+		}, CFloatPoint( -12.2f, 0.4f ) },
+		{ "body and star selected with shift", [ & ] {
+			controller->SetMovingTool( true );
+			Stroke( { Screen( slab.x, slab.y ) } );
+			controller->SetMovingShiftDown( true );
+			Stroke( { Screen( star.x, star.y ) } );
+			controller->SetMovingShiftDown( false );
+			ASSERT_EQ( 2u, controller->GetSelection()->GetMembers().size() );
+		}, slab },
+	};
+	for( const SKind& kind : kinds )
+	{
+		SCOPED_TRACE( kind.what );
+		kind.setUp();
+		// Bodies put in by hand are no step of their own.
+		task->UpdateUndoState();
+		const std::string before = LevelText();
+		const int snapshots = Snapshots();
+		const CFloatPoint at = Screen( kind.grab.x, kind.grab.y ) + CFloatPoint( 0.37f, 0.71f );
+		const CFloatPoint away( at.x + 130.25f, at.y - 95.5f );
+		std::vector< CFloatPoint > there = Line( at, away );
+		const std::vector< CFloatPoint > back = Line( away, at );
+		there.insert( there.end(), back.begin(), back.end() );
+		there.back() = at;
+		Stroke( there );
+		EXPECT_EQ( before, LevelText() );
+		EXPECT_EQ( snapshots, Snapshots() );
+
+		// The same drag let go a pixel off its start is a step.
+		there.back() = at + CFloatPoint( 1.0f, 0.0f );
+		Stroke( there );
+		EXPECT_EQ( snapshots + 1, Snapshots() );
+		controller->SetMovingTool( false );
+	}
+}
+
+// The drop and the delete are one step: one undo brings the object back
+// where the drag took it from.
 TEST_F(EditorMouseControllerTest, ADropBelowTheScreenDeletesTheObject)
 {
 	struct Case { float y; bool deleted; };
@@ -201,6 +285,8 @@ TEST_F(EditorMouseControllerTest, ADropBelowTheScreenDeletesTheObject)
 		SCOPED_TRACE( c.y );
 		task->AddCollectable( CFloatPoint( -8.0f, -8.0f ) );
 		const std::size_t stars = task->GetImpl()->GetStars().size();
+		const std::string before = LevelText();
+		const int snapshots = Snapshots();
 		const CFloatPoint at = Screen( -8.0f, -8.0f );
 		MoveTo( at.x, at.y );
 		Press( CMouseController::BUTTON_LEFT );
@@ -210,6 +296,12 @@ TEST_F(EditorMouseControllerTest, ADropBelowTheScreenDeletesTheObject)
 		EXPECT_FLOAT_EQ( c.y, controller->GetMousePosition().y ) << "not clamped while dragging";
 		Release( CMouseController::BUTTON_LEFT );
 		EXPECT_EQ( c.deleted ? stars - 1 : stars, task->GetImpl()->GetStars().size() );
+
+		EXPECT_EQ( snapshots + 1, Snapshots() );
+		const CUndoQueue::Snapshot previous = history.Undo();
+		ASSERT_TRUE( previous.IsValid() );
+		task->LoadLevelXml( previous.Get() );
+		EXPECT_EQ( before, LevelText() );
 	}
 }
 
@@ -496,6 +588,10 @@ TEST_F(EditorMouseControllerTest, DecorationsGoOnBodiesAndTheBackgroundAndTheRig
 	for( const Vec2f& p : drawing->GetDensePoints() )
 		nearMiddle = nearMiddle || ( std::fabs( p.x - middle.x ) < 4 && std::fabs( p.y - middle.y ) < 4 );
 	EXPECT_FALSE( nearMiddle ) << "the points under the stroke are gone";
+	// The erase is a step of its own; one that erased nothing is none.
+	EXPECT_EQ( before + 3, Snapshots() );
+	Stroke( Line( Screen( 10, -10 ), Screen( 12, -10 ) ), CMouseController::BUTTON_RIGHT );
+	EXPECT_EQ( before + 3, Snapshots() );
 
 	// The crate's decoration is erased by a stroke across it as well, and
 	// the drawings stay with their owners.

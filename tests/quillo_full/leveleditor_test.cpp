@@ -503,7 +503,8 @@ TEST_F(LevelEditorTest, DragAddingPutsOneObjectUnderThePointerAndCarriesIt)
 // history, the add included: one undo gives back the level as it was before
 // it (nothing left at the button, where a star could never be taken), one
 // redo the level as it was after it. An object let go over the toolbars is
-// not added, and the history stays as it was.
+// not added, and the history stays as it was; one let go in the level is
+// there, however fast the pointer left its icon.
 TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 {
 	struct SKind
@@ -512,43 +513,46 @@ TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 		// What the level holds once for each object of the kind.
 		const char* mark;
 		std::function< CCheapWidget*( CEditorGui* ) > icon;
-		// Pins come on the press, the others on the first move on the icon.
-		bool onPress;
 	};
-	// The rocket, an object file, never recorded a step of its own even
-	// before drags were one step: its long drag is kept by the drop alone,
-	// its shorter gestures are guarded as the other kinds.
 	const SKind kinds[] = {
-		{ "star", "<Collectable", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetStarButton(); }, false },
-		{ "wall pin", "<WallPin", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetPinsButton(); }, true },
-		{ "player pin", "<UserPin", []( CEditorGui* gui ) { return gui->GetAdvancedToolbar()->GetUserPinsButton(); }, true },
-		{ "ball", "da_ball", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetBallButton(); }, false },
-		{ "rocket", "da_rocket", []( CEditorGui* gui ) { return gui->GetAdvancedToolbar()->GetRocketButton(); }, false },
+		{ "star", "<Collectable", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetStarButton(); } },
+		{ "wall pin", "<WallPin", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetPinsButton(); } },
+		{ "player pin", "<UserPin", []( CEditorGui* gui ) { return gui->GetAdvancedToolbar()->GetUserPinsButton(); } },
+		{ "ball", "da_ball", []( CEditorGui* gui ) { return gui->GetBasicToolbar()->GetBallButton(); } },
+		{ "rocket", "da_rocket", []( CEditorGui* gui ) { return gui->GetAdvancedToolbar()->GetRocketButton(); } },
 	};
 	// The pointer's places after the press: "nudge" stays on the icon (two
-	// pixels to the right), "out" is the level's middle.
-	// A quick click comes and goes before the next frame, where the
-	// toolbars hear the press.
+	// pixels to the right), "out" is the level's middle. The toolbars hear
+	// the pointer at the next frame: a quick press is followed by the next
+	// event before that frame, and a release may come in the frame of the
+	// last move. The gestures within a frame are played after another step
+	// only, as they differ from the others only in their timing.
 	struct SGesture
 	{
 		const char* what;
 		bool nudge;
 		int stepsOut;
 		bool quick;
+		bool letGoInTheMovesFrame;
 	};
 	const SGesture gestures[] = {
-		{ "click", false, 0, false },
-		{ "quick click", false, 0, true },
-		{ "flick on the icon", true, 0, false },
-		{ "one move", false, 1, false },
-		{ "two moves", true, 1, false },
-		{ "long drag", true, 12, false },
+		{ "click", false, 0, false, false },
+		{ "quick click", false, 0, true, false },
+		{ "flick on the icon", true, 0, false, false },
+		{ "one move", false, 1, false, false },
+		{ "two moves", true, 1, false, false },
+		{ "long drag", true, 12, false, false },
+		{ "one move in the press's frame", false, 1, true, false },
+		{ "one move let go in its frame", false, 1, false, true },
+		{ "press, move and release in one frame", false, 1, true, true },
 	};
 	const CIntPoint out( 420, 330 );
 	for( const SKind& kind : kinds )
 		for( const SGesture& gesture : gestures )
 			for( const bool first : { true, false } )
 			{
+				if( first && ( gesture.quick || gesture.letGoInTheMovesFrame ) && gesture.stepsOut > 0 )
+					continue;
 				SCOPED_TRACE( std::string( kind.what ) + ", " + gesture.what + ( first ? ", first action" : ", after another step" ) );
 				Open();
 				const std::string empty = LevelText();
@@ -575,14 +579,15 @@ TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 				for( int step = 1; step <= gesture.stepsOut; ++step )
 				{
 					Move( icon.x + ( out.x - icon.x ) * step / gesture.stepsOut, icon.y + ( out.y - icon.y ) * step / gesture.stepsOut );
-					Frame();
+					if( step < gesture.stepsOut || !gesture.letGoInTheMovesFrame )
+						Frame();
 				}
 				Release();
 				Frame();
 				EXPECT_FALSE( editor->GetEditorMouseController()->IsDrawing() );
 				const std::string after = LevelText();
 
-				const bool added = gesture.stepsOut > 0 && ( kind.onPress || gesture.nudge );
+				const bool added = gesture.stepsOut > 0;
 				EXPECT_EQ( Count( before, kind.mark ) + ( added ? 1 : 0 ), Count( after, kind.mark ) );
 				if( added )
 				{
@@ -605,14 +610,19 @@ TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 
 // With the moving tool an object taken out of the toolbars joins the
 // selection and moves with it: the same one step, or nothing when it is let
-// go over the toolbars again.
-TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
+// go over the toolbars again. In rope mode it is carried as with the
+// drawing tool, and no rope starts at the icon.
+TEST_F(LevelEditorTest, WithTheMovingToolOrTheRopeAToolbarDragIsOneStepOrNothing)
 {
+	for( const bool rope : { false, true } )
 	for( const bool back : { false, true } )
 	{
-		SCOPED_TRACE( back ? "let go over the toolbars" : "let go in the level" );
+		SCOPED_TRACE( std::string( rope ? "rope mode, " : "moving tool, " ) + ( back ? "let go over the toolbars" : "let go in the level" ) );
 		Open();
-		editor->SetMovingTool( true );
+		if( rope )
+			editor->SetRopeMode( true );
+		else
+			editor->SetMovingTool( true );
 		const std::string before = LevelText();
 		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
 		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
@@ -623,7 +633,7 @@ TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
 		Frame();
 		Move( icon.x + 2, icon.y );
 		Frame();
-		ASSERT_TRUE( editor->GetEditorMouseController()->IsDraggingSelection() );
+		ASSERT_TRUE( rope ? editor->GetEditorMouseController()->IsDraggingObject() : editor->GetEditorMouseController()->IsDraggingSelection() );
 		for( int step = 1; step <= 6; ++step )
 		{
 			Move( icon.x + step * 30, icon.y - step * 70 );
@@ -641,12 +651,74 @@ TEST_F(LevelEditorTest, WithTheMovingToolAToolbarDragIsOneStepOrNothing)
 			continue;
 		}
 		EXPECT_EQ( Count( before, "<Collectable" ) + 1, Count( after, "<Collectable" ) );
+		EXPECT_EQ( Count( before, "da_rope_" ), Count( after, "da_rope_" ) );
 		EXPECT_EQ( undos + 1, Impl()->GetUndoQueue()->GetUndoCount() );
 		editor->Undo();
 		ExpectSameLevel( before, LevelText() );
 		editor->Redo();
 		ExpectSameLevel( after, LevelText() );
 	}
+}
+
+// O, T, W and P while an object is carried out of the toolbars add nothing
+// and say so: what they added went with the carried object when it was let
+// go over the toolbars, or joined its step. Let go, the keys add again.
+TEST_F(LevelEditorTest, KeysAddNothingWhileAnObjectIsCarriedFromTheToolbars)
+{
+	Open();
+	PointAt( 500, 600 );
+	editor->AddBallAtMouse();
+	const std::vector< std::pair< const char*, std::function< void() > > > keys = {
+		{ "ball", [ this ] { editor->AddBallAtMouse(); } },
+		{ "star", [ this ] { editor->AddCollectableAtMouse(); } },
+		{ "wall pin", [ this ] { editor->AddWallPinAtMouse(); } },
+		{ "player pin", [ this ] { editor->AddGamePinAtMouse(); } },
+	};
+	const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
+	const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+	for( const bool overToolbars : { true, false } )
+	{
+		SCOPED_TRACE( overToolbars ? "let go over the toolbars" : "let go in the level" );
+		const std::string before = LevelText();
+		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
+		Move( icon.x, icon.y );
+		Frame();
+		Press();
+		Frame();
+		Move( 300, 300 );
+		Frame();
+		ASSERT_TRUE( editor->GetEditorMouseController()->IsAddingFromToolbars() );
+		const std::string carried = LevelText();
+		for( const auto& key : keys )
+		{
+			vorn::test::CLogCapture log;
+			key.second();
+			EXPECT_TRUE( log.Contains( std::string( "CLevelEditor - no " ) + key.first
+				+ " is added while an object from the toolbars is carried: let it go first" ) ) << key.first;
+		}
+		ExpectSameLevel( carried, LevelText() );
+		if( overToolbars )
+			Move( icon.x, icon.y );
+		Release();
+		Frame();
+		if( overToolbars )
+		{
+			ExpectSameLevel( before, LevelText() );
+			EXPECT_EQ( undos, Impl()->GetUndoQueue()->GetUndoCount() );
+			continue;
+		}
+		EXPECT_EQ( Count( before, "<Collectable" ) + 1, Count( LevelText(), "<Collectable" ) );
+		EXPECT_EQ( Count( before, "<WallPin" ), Count( LevelText(), "<WallPin" ) );
+		EXPECT_EQ( Count( before, "<UserPin" ), Count( LevelText(), "<UserPin" ) );
+		EXPECT_EQ( undos + 1, Impl()->GetUndoQueue()->GetUndoCount() );
+		editor->Undo();
+		ExpectSameLevel( before, LevelText() );
+	}
+
+	const int stars = Count( LevelText(), "<Collectable " );
+	PointAt( 700, 300 );
+	editor->AddCollectableAtMouse();
+	EXPECT_EQ( stars + 1, Count( LevelText(), "<Collectable " ) );
 }
 
 // A level plays one ball: a second ball, by the key or from the toolbar,

@@ -249,6 +249,56 @@ TEST_F( UndoQueue, AnOpenStepBecomesOneStepOrNothing )
 	EXPECT_EQ( 23, StateOf( queue.Redo() ) );
 }
 
+// Every step changes the level: a push of the level as the present state
+// holds it is no step, wherever the present came from (a push, an undo, a
+// redo, a gesture's step), and forgets nothing that was undone.
+TEST_F( UndoQueue, APushThatChangesNothingIsNoStep )
+{
+	PushStates( 0, 2 );
+	CLogCapture log;
+	queue.Push( MakeState( 2 ) );
+	EXPECT_EQ( 2, queue.GetUndoCount() );
+	EXPECT_TRUE( log.Contains( "UndoQueue: the level did not change, no step" ) );
+	EXPECT_FALSE( log.Contains( "UndoQueue size:" ) );
+	EXPECT_EQ( 1, StateOf( queue.Undo() ) ) << "one undo takes back the last change";
+
+	queue.Push( MakeState( 1 ) );
+	EXPECT_EQ( 1, queue.GetRedoCount() );
+	EXPECT_EQ( 0, StateOf( queue.Undo() ) );
+	queue.Push( MakeState( 0 ) );
+	EXPECT_EQ( 1, StateOf( queue.Redo() ) );
+	queue.Push( MakeState( 1 ) );
+	EXPECT_EQ( 1, queue.GetRedoCount() );
+
+	queue.OpenStep();
+	PushStates( 5, 5 );
+	queue.Push( MakeState( 1 ) );
+	queue.CommitStep();
+	EXPECT_EQ( 1, queue.GetUndoCount() );
+	EXPECT_EQ( 1, queue.GetRedoCount() );
+
+	// Another attribute or another child is a change; the same again is
+	// none.
+	const auto marked = []( bool star ) {
+		Snapshot state = MakeState( 1 );
+		state->AddAttribute( "mark", std::string( "x" ) );
+		if( star )
+		{
+			CXmlNode* child = CXmlNode::Create();
+			child->SetName( "Collectable" );
+			state->AddChild( child );
+		}
+		return state;
+	};
+	queue.Push( marked( false ) );
+	queue.Push( marked( false ) );
+	EXPECT_EQ( 2, queue.GetUndoCount() );
+	queue.Push( marked( true ) );
+	queue.Push( marked( true ) );
+	EXPECT_EQ( 3, queue.GetUndoCount() );
+	EXPECT_EQ( 0, queue.GetRedoCount() );
+}
+
 TEST_F( UndoQueue, SnapshotsOutliveTheQueueWhileTheEditorHoldsThem )
 {
 	Snapshot held;
@@ -302,6 +352,19 @@ TEST_F( UndoRecording, EveryChangePushesAWholeLevelAndSaysHowLongItTook )
 	// A size line and a profiler line for each.
 	EXPECT_EQ( 6, SnapshotLines( log ) );
 	EXPECT_TRUE( log.Contains( "UndoQueue size: 2" ) );
+}
+
+TEST_F( UndoRecording, ASnapshotOfTheLevelAsItWasIsNoStep )
+{
+	task.UpdateUndoState();
+	task.AddCollectable( CFloatPoint( 1.0f, 2.0f ) );
+	task.UpdateUndoState();
+	task.UpdateUndoState();
+	EXPECT_EQ( 1, queue.GetUndoCount() );
+	task.LoadLevelXml( queue.Undo().Get() );
+	task.UpdateUndoState();
+	EXPECT_EQ( 0, queue.GetUndoCount() );
+	EXPECT_EQ( 1, queue.GetRedoCount() );
 }
 
 TEST_F( UndoRecording, RestoringASnapshotRecordsNothing )

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <typeinfo>
 #include <utility>
 
@@ -253,6 +254,15 @@ void CXmlStreamHandler::AppendEndElement( CText& out, const std::string& name )
 	out.Append( name );
 	out.Append( '>' );
 	AppendLineEnd( out );
+}
+
+std::string CompactXmlText( const CXmlNode* node )
+{
+	std::ostringstream text;
+	CXmlStreamHandler writer;
+	writer.SetCompact( true );
+	writer.WriteNode( node, text );
+	return text.str();
 }
 
 } // end of namespace vorn

@@ -102,6 +102,10 @@ private:
 	std::vector< const CXmlNode::CAttribute* > myAttributes;
 };
 
+// The node and its subtree in the compact form, as one string; empty for no
+// node. Two trees hold the same data when their texts are equal.
+std::string CompactXmlText( const CXmlNode* node );
+
 } // end of namespace vorn
 
 #endif

@@ -59,6 +59,8 @@ TEST( XmlStreamHandler, WritesCompactOnOneLine )
 {
 	CXmlNode* timer = MakeTimer();
 	EXPECT_EQ( "<Timer><time>1234</time></Timer>", Write( timer, true ) );
+	EXPECT_EQ( "<Timer><time>1234</time></Timer>", CompactXmlText( timer ) );
+	EXPECT_EQ( "", CompactXmlText( nullptr ) );
 	ReleaseXmlNode( timer );
 }
 
