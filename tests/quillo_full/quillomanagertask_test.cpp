@@ -733,8 +733,7 @@ TEST_F( ManagerTest, AFileReadInPartIsKeptAtOnceAndToldOnce )
 		EXPECT_EQ( cut, ReadTextFile( drawing + ".damaged" ) );
 		EXPECT_EQ( cut, ReadTextFile( drawing ) ) << "the next start reads the same part";
 		EXPECT_FALSE( std::filesystem::exists( drawing + ".damaged2" ) );
-		manager->ClosePopUp();
-		Frame();
+		CloseShownBox();
 		vorn::damagedfiles::ForgetAll();
 	}
 
