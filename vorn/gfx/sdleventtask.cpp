@@ -35,6 +35,8 @@ CSdlEventTask::CSdlEventTask()
 	, myWindowLost( false )
 	, myPointerKnown( false )
 {
+	for( int& key : myKeysHeld )
+		key = 0;
 }
 
 CSdlEventTask::~CSdlEventTask()
@@ -108,6 +110,7 @@ bool CSdlEventTask::PumpEvents()
 		HandleEvent( event );
 		any = true;
 	}
+	LeaveSdlKeyStateUndecided();
 	// A window destroyed from outside sends no quit: it ends the program as
 	// a close request does.
 	if( !myWindowLost && CX11WindowWatch::IsWindowLost() )
@@ -136,14 +139,19 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		if( event.active.state & SDL_APPINPUTFOCUS )
 		{
 			myHasFocus = event.active.gain != 0;
+			// The releases of the keys held now go to another window; the
+			// listeners count every key as released.
+			if( !myHasFocus )
+				for( int& key : myKeysHeld )
+					key = 0;
 			myBridge->OnFocusChange( myHasFocus );
 		}
 		break;
 	case SDL_KEYDOWN:
-		myBridge->OnKeyDown( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
+		PressKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_KEYUP:
-		myBridge->OnKeyUp( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
+		ReleaseKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_MOUSEMOTION:
 	{
@@ -182,6 +190,37 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 	default:
 		break;
 	}
+}
+
+void CSdlEventTask::PressKey(int code, int key, int character)
+{
+	if( code > 0 && code < PHYSICAL_KEY_COUNT )
+	{
+		if( myKeysHeld[ code ] != 0 )
+			return;
+		myKeysHeld[ code ] = key;
+	}
+	myBridge->OnKeyDown( key, character );
+}
+
+void CSdlEventTask::ReleaseKey(int code, int key, int character)
+{
+	if( code > 0 && code < PHYSICAL_KEY_COUNT && myKeysHeld[ code ] != 0 )
+	{
+		key = myKeysHeld[ code ];
+		myKeysHeld[ code ] = 0;
+	}
+	myBridge->OnKeyUp( key, character );
+}
+
+void CSdlEventTask::LeaveSdlKeyStateUndecided()
+{
+	// Neither SDL_PRESSED nor SDL_RELEASED.
+	const Uint8 UNDECIDED = 2;
+	int count = 0;
+	Uint8* state = SDL_GetKeyState( &count );
+	for( int i = 0; i < count; ++i )
+		state[ i ] = UNDECIDED;
 }
 
 void CSdlEventTask::ReportRestingPointer()

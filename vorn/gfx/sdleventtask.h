@@ -75,6 +75,19 @@ private:
 	// Before a button of a pointer that has not moved since the window
 	// came, the bridge hears where it rests, so that the press lands there.
 	void ReportRestingPointer();
+	// Key events by the physical key (SDL's scancode, the window system's
+	// key code): a release ends the press that was passed on, whatever the
+	// key means by then (the keyboard layout changed while it was held, a
+	// typing tool lent a spare key a letter for one press). A press of a
+	// key already down is its own repeat and is not passed on. Key code 0
+	// names no physical key: its events go as they come.
+	void PressKey(int code, int key, int character);
+	void ReleaseKey(int code, int key, int character);
+	// SDL passes a key event on only when it changes SDL's own state of
+	// the key's symbol, and would drop the release of a key whose symbol
+	// changed while it was held: its state is left undecided after every
+	// pump, so that every event comes through.
+	static void LeaveSdlKeyStateUndecided();
 
 	int myCursorKind;
 	SDL_Cursor* myCursor;
@@ -83,6 +96,10 @@ private:
 	bool myWindowLost;
 	// The bridge has heard where the pointer is.
 	bool myPointerKnown;
+	// For each physical key held, the key its press was passed on as; 0
+	// for keys up. SDL's scancodes are bytes.
+	enum { PHYSICAL_KEY_COUNT = 256 };
+	int myKeysHeld[ PHYSICAL_KEY_COUNT ];
 };
 
 } // end of namespace vorn

@@ -56,6 +56,44 @@ TEST_F(EventTaskTest, KeysButtonsAndResizesReachTheBridge)
 		"resize 800x600" } ), heard );
 }
 
+// A release ends the press that was passed on, by the physical key,
+// whatever the key means by then: the layout changed while it was held, or
+// a typing tool lent a spare key a letter for one press. A press of a key
+// still down is its own repeat; keys held when the focus went count as
+// released.
+TEST_F(EventTaskTest, AReleaseEndsThePressOfItsPhysicalKey)
+{
+	const SDL_Event yDown = KeyEvent( SDL_KEYDOWN, SDLK_y, 'y', 29 );
+	const SDL_Event zDown = KeyEvent( SDL_KEYDOWN, SDLK_z, 'z', 29 );
+	const SDL_Event zUp = KeyEvent( SDL_KEYUP, SDLK_z, 0, 29 );
+	const SDL_Event eAcuteDown = KeyEvent( SDL_KEYDOWN, SDLK_WORLD_73, 0xE9, 8 );
+	const SDL_Event spareUp = KeyEvent( SDL_KEYUP, SDLK_UNKNOWN, 0, 8 );
+	const struct
+	{
+		const char* what;
+		std::vector< SDL_Event > events;
+		std::vector< std::string > heard;
+	} cases[] = {
+		{ "another layout at the release", { yDown, zUp }, { "down 121 121", "up 121 0" } },
+		{ "a spare key lent a letter", { eAcuteDown, spareUp, eAcuteDown, spareUp }, { "down 233 233", "up 233 0", "down 233 233", "up 233 0" } },
+		{ "a press of a key still down", { yDown, zDown, zUp, zDown }, { "down 121 121", "up 121 0", "down 122 122" } },
+		{ "a key held when the focus went", { yDown, FocusEvent( false ), FocusEvent( true ), zDown, zUp },
+			{ "down 121 121", "blur", "focus", "down 122 122", "up 122 0" } },
+		{ "two keys held", { KeyEvent( SDL_KEYDOWN, SDLK_a, 'a', 38 ), yDown, KeyEvent( SDL_KEYUP, SDLK_q, 0, 38 ), zUp },
+			{ "down 97 97", "down 121 121", "up 97 0", "up 121 0" } },
+		{ "a release of a key not held", { zUp, KeyEvent( SDL_KEYUP, SDLK_a, 0, 0 ) }, { "up 122 0", "up 97 0" } },
+	};
+	for( const auto& c : cases )
+	{
+		CTaskEventOpenGL task;
+		CHeardListener listener;
+		heard.clear();
+		for( const SDL_Event& event : c.events )
+			task.HandleEvent( event );
+		EXPECT_EQ( c.heard, heard ) << c.what;
+	}
+}
+
 TEST_F(EventTaskTest, PointerIsMappedIntoTheLetterboxedVirtualScreen)
 {
 	CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
