@@ -2,7 +2,8 @@
 # The level editor of the game as it ships (the repository's own start
 # script and data) as a player meets its details, played with xdotool at a
 # person's pace on a German keyboard layout: the main menu's Level Editor
-# opens the editor on a new level, and once the advanced toolbar has slid
+# opens the editor on a new level, where O and T pressed while it opens put
+# the ball and a star at the pointer, and once the advanced toolbar has slid
 # away nothing of it shows at the bottom. The ball is dragged out of the
 # toolbar; B and a right stroke across the level's own hill (art the eraser
 # must not take) leave the hill whole, as it still is after a test run (the
@@ -63,10 +64,20 @@ CHANGED
 start_game
 main_menu_from_logo
 open_editor
+# O and T while the editor is still opening: O before the pointer has moved
+# in the editor puts the ball where the pointer rests (where Level Editor
+# was clicked), T after a glide the star where the pointer went. The editor
+# zooms in as it opens, and what is put down zooms with the level: each
+# shows between where its point lay before the zoom and where it lies after.
+edit_step "O put no ball in" hand_key o
+hand_glide 522 503 880 200
+edit_step "T put no star in" hand_key t
 xdotool mousemove --window "$window" 500 300
 sleep 1
 settled_snapshot editor
 keep editor
+[ "$(red_in editor 498 415 46 110)" -gt 300 ] || fail "O while the editor opened did not put the ball where the pointer rested"
+[ "$(yellow_in editor 807 149 98 76)" -gt 100 ] || fail "T while the editor opened did not put the star where the pointer was"
 # The desk shows below the toolbars, between the drawing tools and the play
 # button, where the hidden toolbar's top edge peeked in as a white bar.
 paper="$(python3 - "$run_dir/shot_editor.rgba" <<'PAPER'

@@ -44,8 +44,13 @@ CSdlEventTask::~CSdlEventTask()
 	if( CKernel* kernel = CKernel::GetExistingSingleton() )
 		if( kernel->GetInputWaiter() == this )
 			kernel->SetInputWaiter( nullptr );
-	if( CEventBridge::HasSingleton() && CEventBridge::GetSingleton()->GetMouseHardware() == this )
-		CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
+	if( CEventBridge::HasSingleton() )
+	{
+		CEventBridge* bridge = CEventBridge::GetSingleton();
+		bridge->RemoveResizeListener( this );
+		if( bridge->GetMouseHardware() == this )
+			bridge->SetMouseHardware( nullptr );
+	}
 	if( myCursor )
 		SDL_FreeCursor( myCursor );
 }
@@ -53,6 +58,10 @@ CSdlEventTask::~CSdlEventTask()
 bool CSdlEventTask::Init()
 {
 	myBridge->SetMouseHardware( this );
+	// After the window task's record: the window has its new mapping when
+	// this one runs.
+	myBridge->RemoveResizeListener( this );
+	myBridge->AddResizeListener( this );
 	SDL_EnableUNICODE( 1 );
 	CKernel::GetSingleton()->SetInputWaiter( this );
 	return true;
@@ -61,6 +70,7 @@ bool CSdlEventTask::Init()
 void CSdlEventTask::OnKill()
 {
 	myBridge->SetMouseHardware( nullptr );
+	myBridge->RemoveResizeListener( this );
 	if( CKernel* kernel = CKernel::GetExistingSingleton() )
 		if( kernel->GetInputWaiter() == this )
 			kernel->SetInputWaiter( nullptr );
@@ -155,7 +165,8 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		break;
 	case SDL_MOUSEMOTION:
 	{
-		const math::CVector2< int > position = MapPosition( math::CVector2< int >( event.motion.x, event.motion.y ) );
+		myPointer = math::CVector2< int >( event.motion.x, event.motion.y );
+		const math::CVector2< int > position = MapPosition( myPointer );
 		const math::CVector2< int > motion = MapMotion( math::CVector2< int >( event.motion.xrel, event.motion.yrel ) );
 		myPointerKnown = true;
 		myBridge->OnMouseMove( position.x, position.y, motion.x, motion.y );
@@ -225,14 +236,25 @@ void CSdlEventTask::LeaveSdlKeyStateUndecided()
 
 void CSdlEventTask::ReportRestingPointer()
 {
-	if( myPointerKnown )
-		return;
+	if( !myPointerKnown )
+		ReportPointer();
+}
+
+void CSdlEventTask::ReportPointer()
+{
 	int x = 0, y = 0;
-	if( !thePointerQuery( x, y ) )
+	if( thePointerQuery( x, y ) )
+		myPointer = math::CVector2< int >( x, y );
+	else if( !myPointerKnown )
 		return;
 	myPointerKnown = true;
-	const math::CVector2< int > position = MapPosition( math::CVector2< int >( x, y ) );
+	const math::CVector2< int > position = MapPosition( myPointer );
 	myBridge->OnMouseMove( position.x, position.y, 0, 0 );
+}
+
+void CSdlEventTask::OnResize(int width, int height)
+{
+	ReportPointer();
 }
 
 void CSdlEventTask::ShowCursor() { SDL_ShowCursor( SDL_ENABLE ); }

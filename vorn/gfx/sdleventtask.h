@@ -34,6 +34,14 @@ public:
 	void HideCursor() override;
 	void SetCursor(int kind) override;
 	void GrabInput(bool grab) override;
+	// Asks the window system where the pointer rests; without an answer the
+	// last place SDL reported, mapped anew.
+	void ReportPointer() override;
+
+	// A new window size maps the window's pixels anew: a pointer that has
+	// not moved since then is reported at its place in the new picture, so
+	// that keys and clicks act where it shows.
+	void OnResize(int width, int height);
 
 	void WaitForInput(unsigned int microseconds) override;
 
@@ -94,8 +102,10 @@ private:
 	bool myHasFocus;
 	int myCursorsBuilt;
 	bool myWindowLost;
-	// The bridge has heard where the pointer is.
+	// The bridge has heard where the pointer is: in window pixels, the
+	// place last reported.
 	bool myPointerKnown;
+	math::CVector2< int > myPointer;
 	// For each physical key held, the key its press was passed on as; 0
 	// for keys up. SDL's scancodes are bytes.
 	enum { PHYSICAL_KEY_COUNT = 256 };

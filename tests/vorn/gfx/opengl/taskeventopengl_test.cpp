@@ -159,6 +159,57 @@ TEST_F(EventTaskTest, APointerRestingSinceTheWindowCameIsAskedForAtTheFirstButto
 	CSdlEventTask::SetPointerQuery( before );
 }
 
+// A new window size maps the window's pixels anew, and a screen that opens
+// asks where the pointer is: the listeners hear where it rests in the new
+// picture, asked of the window system, or else where SDL last saw it; a
+// pointer never seen nor answered is not reported.
+TEST_F(EventTaskTest, ThePointerIsReportedAnewAfterAResizeAndWhenAScreenAsks)
+{
+	const CSdlEventTask::PointerQuery before = CSdlEventTask::SetPointerQuery( &RestingPointer );
+	const struct
+	{
+		const char* what;
+		bool moved;
+		bool answers;
+		std::vector< std::string > heard;
+	} cases[] = {
+		{ "answered", true, true, { "move 396,384", "rel 0,0" } },
+		{ "unanswered, seen", true, false, { "move 512,384", "rel 0,0" } },
+		{ "answered, never seen", false, true, { "move 396,384", "rel 0,0" } },
+		{ "unanswered, never seen", false, false, {} },
+	};
+	for( bool resize : { true, false } )
+	{
+		for( const auto& c : cases )
+		{
+			ResetScreenMapping();
+			pointerAnswers = c.answers;
+			CTaskEventOpenGL task;
+			task.Init();
+			CHeardListener listener;
+			if( c.moved )
+				task.HandleEvent( MotionEvent( 400, 300, 4, 3 ) );
+			heard.clear();
+			// The window task's new video mode: 800 x 600 pixels show the
+			// 1024 x 768 screen.
+			CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+			transform.externalWidth = 800;
+			transform.externalHeight = 600;
+			if( resize )
+				CEventBridge::GetSingleton()->OnResize( 800, 600 );
+			else
+				CEventBridge::GetSingleton()->ReportPointer();
+			// The listener came after the task: it hears the resize last.
+			std::vector< std::string > expected = c.heard;
+			if( resize )
+				expected.push_back( "resize 800x600" );
+			EXPECT_EQ( expected, heard ) << c.what << ( resize ? ", resized" : ", asked" );
+			task.OnKill();
+		}
+	}
+	CSdlEventTask::SetPointerQuery( before );
+}
+
 TEST_F(EventTaskTest, CloseButtonEndsTheFrame)
 {
 	if( CKernel::HasSingleton() )
