@@ -136,7 +136,9 @@ CLevelEditorTask::CLevelEditorTaskImpl::CLevelEditorTaskImpl( const std::string&
 	myMenuOpen( false ),
 	myMenu( nullptr ),
 	myQuitRequested( false ),
-	myPlayRequested( false )
+	myPlayRequested( false ),
+	myPointerKnown( false ),
+	myPointerHeard( false )
 {
 	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
 	vorn::CMouse::GetSingleton()->AddGlobalMouseable( this );
@@ -160,7 +162,10 @@ void CLevelEditorTask::CLevelEditorTaskImpl::DeleteMenu()
 void CLevelEditorTask::CLevelEditorTaskImpl::Update()
 {
 	if( !myMenuOpen )
+	{
 		myEditor.Update();
+		FollowPointer();
+	}
 	if( myMenu == nullptr )
 		return;
 	myMenu->Update();
@@ -312,9 +317,25 @@ void CLevelEditorTask::CLevelEditorTaskImpl::ExecuteLine( const std::string& lin
 
 void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseMove( int x, int y )
 {
+	myPointerKnown = true;
+	myPointer = CIntPoint( x, y );
 	if( myMenuOpen )
 		return;
-	myEditor.OnMouseMove( CCamera::GetSingleton()->DisplayToScreen( CIntPoint( x, y ) ) );
+	myPointerHeard = true;
+	myPointerInLevel = CCamera::GetSingleton()->DisplayToScreen( myPointer );
+	myEditor.OnMouseMove( myPointerInLevel );
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::FollowPointer()
+{
+	if( !myPointerKnown )
+		return;
+	const CFloatPoint inLevel = CCamera::GetSingleton()->DisplayToScreen( myPointer );
+	if( myPointerHeard && inLevel == myPointerInLevel )
+		return;
+	myPointerHeard = true;
+	myPointerInLevel = inLevel;
+	myEditor.OnMouseMove( inLevel );
 }
 
 void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseButtonDown( int button )

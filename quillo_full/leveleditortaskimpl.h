@@ -20,7 +20,10 @@ class CEditorMenu;
 // What the editor task holds: the editor, its console and commands, and the
 // pause menu while it lives. It hears every pointer event of the engine's
 // mouse (without a hit test) and hands them to the editor unless the menu
-// is up.
+// is up. The editor works at the pointer's place in the level, which the
+// camera shows: while the camera moves (the editor's opening zoom, a test
+// run's) a resting pointer comes over another place each frame, and once
+// the menu has gone the editor hears where the pointer went meanwhile.
 class CLevelEditorTask::CLevelEditorTaskImpl : public vorn::CMouseableImpl
 {
 public:
@@ -63,6 +66,9 @@ private:
 	// The fourteen editor lines and the Return key's line, which does
 	// nothing here; false for any other line.
 	bool RunEditorLine( const std::string& line );
+	// Hands the editor the level's place under the pointer when it is not
+	// the place it heard last.
+	void FollowPointer();
 
 	CLevelEditor myEditor;
 	std::unique_ptr< vorn::CConsole > myConsole;
@@ -71,6 +77,12 @@ private:
 	CEditorMenu* myMenu;
 	bool myQuitRequested;
 	bool myPlayRequested;
+	// The pointer on the display, since the mouse first reported it, and
+	// its place in the level as the editor heard it last.
+	bool myPointerKnown;
+	CIntPoint myPointer;
+	bool myPointerHeard;
+	CFloatPoint myPointerInLevel;
 };
 
 } // end of namespace quillo

@@ -29,6 +29,7 @@
 #include "quillo_full/utils/webfilecache.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/consoleargs.h"
+#include "vorn/eventbridge.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
@@ -485,6 +486,9 @@ void CQuilloManagerTask::StartSubTask( const std::string& name, const vorn::CCon
 	}
 	mySubTask = maker->second();
 	mySubTask->Init( args );
+	// The new screen hears where the pointer rests, so that a click or a
+	// key before the pointer moves acts there.
+	vorn::CEventBridge::GetSingleton()->ReportPointer();
 	// A pausing pop-up is over it: the handler's end resumes it.
 	if( myPopUpHandler && myPausesSubTask )
 		mySubTask->OnPause();

@@ -121,6 +121,12 @@ void CEventBridge::GrabInput(bool grab)
 		myMouseHardware->GrabInput( grab );
 }
 
+void CEventBridge::ReportPointer()
+{
+	if( myMouseHardware )
+		myMouseHardware->ReportPointer();
+}
+
 void CEventBridge::OnKeyDown(int key, int character)
 {
 	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {

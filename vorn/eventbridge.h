@@ -63,6 +63,9 @@ public:
 	virtual void HideCursor() = 0;
 	virtual void SetCursor(int kind) = 0;
 	virtual void GrabInput(bool grab) = 0;
+	// The mouse listeners hear where the pointer is now, as a move; nothing
+	// when that is not known.
+	virtual void ReportPointer() {}
 };
 
 // The one meeting point between the platform's window and input events and
@@ -120,6 +123,9 @@ public:
 	void HideCursor();
 	void SetCursor(int kind);
 	void GrabInput(bool grab);
+	// Asked when a screen opens: its pointer-driven parts learn where the
+	// pointer rests without waiting for it to move.
+	void ReportPointer();
 
 	void OnKeyDown(int key, int character);
 	void OnKeyUp(int key, int character);

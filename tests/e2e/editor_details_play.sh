@@ -2,7 +2,8 @@
 # The level editor of the game as it ships (the repository's own start
 # script and data) as a player meets its details, played with xdotool at a
 # person's pace on a German keyboard layout: the main menu's Level Editor
-# opens the editor on a new level, and once the advanced toolbar has slid
+# opens the editor on a new level, where O and T pressed while it opens put
+# the ball and a star at the pointer, and once the advanced toolbar has slid
 # away nothing of it shows at the bottom. The ball is dragged out of the
 # toolbar; B and a right stroke across the level's own hill (art the eraser
 # must not take) leave the hill whole, as it still is after a test run (the
@@ -11,9 +12,13 @@
 # "/" and ".." are refused with the reason under the name input. A letter
 # beyond A to Z goes as it is typed, with the reason at once: the
 # keyboard's own Ü, and the é of "Café" typed with the dead accent key;
-# the input shows "Caf", BackSpace takes its "f", and "Cafe" typed on saves
-# the level. Snapshots of finished frames are kept as PNG pictures in the
-# artefact folder and checked.
+# the input shows "Caf", BackSpace takes its "f", and "Cafe" is typed on.
+# Keys whose meaning changes between press and release: the é a typing
+# tool types is refused once per press, the Ö held for a second and let go
+# after the layout changed is refused once, and the z held while the
+# layout changed types nothing more after its release. The name with its
+# z's saves the level. Snapshots of finished frames are kept as PNG
+# pictures in the artefact folder and checked.
 #
 #   editor_details_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -29,7 +34,6 @@ on_exit() {
 
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
-saved="$HOME/Documents/Quillomat/My Levels/Cafe.png"
 # A keyboard with letters beyond A to Z: its Ü comes as a key of its own,
 # its acute accent as a dead key before the letter.
 setxkbmap -layout de || fail "the display took no German layout"
@@ -60,10 +64,20 @@ CHANGED
 start_game
 main_menu_from_logo
 open_editor
+# O and T while the editor is still opening: O before the pointer has moved
+# in the editor puts the ball where the pointer rests (where Level Editor
+# was clicked), T after a glide the star where the pointer went. The editor
+# zooms in as it opens, and what is put down zooms with the level: each
+# shows between where its point lay before the zoom and where it lies after.
+edit_step "O put no ball in" hand_key o
+hand_glide 522 503 880 200
+edit_step "T put no star in" hand_key t
 xdotool mousemove --window "$window" 500 300
 sleep 1
 settled_snapshot editor
 keep editor
+[ "$(red_in editor 498 415 46 110)" -gt 300 ] || fail "O while the editor opened did not put the ball where the pointer rested"
+[ "$(yellow_in editor 807 149 98 76)" -gt 100 ] || fail "T while the editor opened did not put the star where the pointer was"
 # The desk shows below the toolbars, between the drawing tools and the play
 # button, where the hidden toolbar's top edge peeked in as a white bar.
 paper="$(python3 - "$run_dir/shot_editor.rgba" <<'PAPER'
@@ -178,8 +192,55 @@ ca="$(ink_in accent_backspace 351 528 322 26)"
 gone="$(log_count "$menu_gone")"
 hand_type fe
 snapshot name_typed
+
+# Keys whose meaning changes between their press and their release. A
+# typing tool's é: xdotool lends a spare key the letter for one press and
+# takes it back before the release. Each press is refused once, and after
+# a moment nothing more of it has come.
+before="$(log_count "$(refusal_of U+00E9)")"
+for press in 1 2; do
+  xdotool type --window "$window" --delay 1000 'é'
+  wait_more "$(refusal_of U+00E9)" "$((before + press - 1))" || fail "the é a typing tool typed was not refused (press $press)"
+done
+sleep 1
+snapshot tool_accent
+refused="$(($(log_count "$(refusal_of U+00E9)") - before))"
+[ "$refused" -eq 2 ] || fail "two presses of the é a typing tool typed were refused $refused times"
+# The keyboard's Ö held for a second, and let go after the layout became
+# the US one, on which the key is a semicolon: refused once, at its press.
+before="$(log_count "$(refusal_of U+00F6)")"
+xdotool keydown --window "$window" odiaeresis
+sleep 1
+wait_more "$(refusal_of U+00F6)" "$before" || fail "the held Ö was not refused"
+setxkbmap -layout us || fail "the display took no US layout"
+xdotool keyup --window "$window" semicolon
+sleep 1
+snapshot held_letter_released
+refused="$(($(log_count "$(refusal_of U+00F6)") - before))"
+[ "$refused" -eq 1 ] || fail "the Ö held for a second and let go on another layout was refused $refused times"
+# The German z, held and let go once the US layout made the key a y: its
+# release ends its repeat, and after a moment the name has no more z.
+setxkbmap -layout de || fail "the display took no German layout"
+xdotool keydown --window "$window" z
+# A finished frame: the game has taken the press on the German layout.
+snapshot key_held
+setxkbmap -layout us || fail "the display took no US layout"
+xdotool keyup --window "$window" y
+snapshot held_key_released
+sleep 1
+snapshot after_held_key
+released="$(ink_in held_key_released 351 528 322 26)"
+later="$(ink_in after_held_key 351 528 322 26)"
+[ "$later" -le "$((released + 5))" ] \
+  || fail "the z held while the layout changed went on typing after its release: $released ink pixels in the name, $later a second later"
 hand_key Return
-wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+# The name is "Cafe" and the z's typed while the key was down.
+saved_name() {
+  saved="$(find "$HOME/Documents/Quillomat/My Levels" -maxdepth 1 -name 'Cafez*.png' -print -quit 2>/dev/null)"
+  [ -n "$saved" ]
+}
+wait_for 30 saved_name || fail "the level was not saved as Cafe with the z's: $(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)"
+[[ "$(basename "$saved")" =~ ^Cafez+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 
 # Quit to Menu, and the main menu's Quit.

@@ -47,6 +47,8 @@
 #       waits until the main menu has come back (the second time in the run)
 #   yellow_in <snapshot> <x> <y> <w> <h>
 #       the number of yellow star pixels in a rectangle of a snapshot
+#   red_in <snapshot> <x> <y> <w> <h>
+#       the number of red ball pixels in a rectangle of a snapshot
 #   play_and_kick <name>
 #       F6 plays "$saved" in the game (snapshot "game_start"); a click on
 #       the ball of the objects kept as <name> (keep_level) kicks it to the
@@ -174,12 +176,19 @@ BALL
   snapshot game_end
 }
 
-yellow_in() {
-  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" <<'YELLOW'
+# The pixels of a rectangle of a snapshot in a colour range.
+colour_in() {
+  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5" "$6" <<'COLOUR'
 import sys
 from snapshots import pixels, read_snapshot
 shot = read_snapshot(sys.argv[1])
 x, y, w, h = map(int, sys.argv[2:6])
-print(sum(1 for r, g, b in pixels(shot, x, y, w, h) if r > 200 and g > 160 and b < 120))
-YELLOW
+colours = {
+    "yellow": lambda r, g, b: r > 200 and g > 160 and b < 120,
+    "red": lambda r, g, b: r > 170 and g < 90 and b < 90,
 }
+print(sum(1 for r, g, b in pixels(shot, x, y, w, h) if colours[sys.argv[6]](r, g, b)))
+COLOUR
+}
+yellow_in() { colour_in "$@" yellow; }
+red_in() { colour_in "$@" red; }

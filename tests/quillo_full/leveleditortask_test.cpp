@@ -330,6 +330,49 @@ TEST_F(LevelEditorTaskTest, WhileTheMenuIsUpTheEditorStandsStillAndHearsNoPointe
 	EXPECT_FLOAT_EQ( y, Balls().front()->GetCenterPosition().y );
 }
 
+// The editor's opening zoom moves the level under a pointer that rests
+// where it was when the editor came: a key pressed once the zoom has ended
+// acts where the pointer shows, not where it pointed before the zoom. A
+// pointer moved while the pause menu held it is where the next key acts
+// once the menu has gone.
+TEST_F(LevelEditorTaskTest, KeysActWhereThePointerShowsAfterTheZoomAndAfterTheMenu)
+{
+	// Where the ball shows on the display: the camera, unturned, zooms the
+	// screen about its centre and pans it by offset - centre.
+	auto shown = [ this ]()
+	{
+		const vorn::physics::b2PhysVec2 world = Balls().front()->GetCenterPosition();
+		const CFloatPoint screen = CCamera::GetSingleton()->WorldToScreenFloat( CFloatPoint( world.x, world.y ) );
+		const CCamera::CCameraTransformer* view = CCamera::GetSingleton()->GetTransformer();
+		return CFloatPoint( view->GetZoom().x * ( screen.x - view->GetCentre().x ) + view->GetOffset().x,
+			view->GetZoom().y * ( screen.y - view->GetCentre().y ) + view->GetOffset().y );
+	};
+	GameplayOptions().editorZoomCamera = true;
+	Start();
+	TaskImpl()->OnMouseMove( 522, 503 );
+	ASSERT_FALSE( Editor().GetImpl()->GetCameraAnimator().IsIdle() );
+	for( int i = 0; i < 60; ++i )
+		TaskFrame();
+	ASSERT_TRUE( Editor().GetImpl()->GetCameraAnimator().IsIdle() );
+	Line( "AddTheBall()" );
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_NEAR( 522.0f, shown().x, 1.5f );
+	EXPECT_NEAR( 503.0f, shown().y, 1.5f );
+
+	Line( "EscPressed()" );
+	ASSERT_TRUE( TaskImpl()->IsMenuOpen() );
+	TaskImpl()->OnMouseMove( 300, 200 );
+	Line( "EscPressed()" );
+	for( int i = 0; i < 100 && TaskImpl()->IsMenuOpen(); ++i )
+		TaskFrame();
+	ASSERT_FALSE( TaskImpl()->IsMenuOpen() );
+	TaskFrame();
+	Line( "AddTheBall()" );
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_NEAR( 300.0f, shown().x, 1.5f );
+	EXPECT_NEAR( 200.0f, shown().y, 1.5f );
+}
+
 TEST_F(LevelEditorTaskTest, TheMenuEndsTheStrokeUnderWayAsItsReleaseWould)
 {
 	Start();

@@ -25,6 +25,7 @@
 #include "quillo_full/webinterface.h"
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/consoleargs.h"
+#include "vorn/eventbridge.h"
 #include "vorn/kernel.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
@@ -217,6 +218,29 @@ TEST_F( ManagerTest, KillEndsTheSubTaskAndStillLetsGoOfTheManagersPictures )
 	EXPECT_EQ( std::vector< std::string >{ "probe:kill" }, theJournal );
 	EXPECT_EQ( 0, theLiveProbes ) << "the sub-task is gone before the pictures are";
 	EXPECT_TRUE( log.Contains( "Unloading fade images" ) );
+}
+
+// The system pointer, telling where it rests when asked.
+class CRestingPointer : public vorn::IMouseHardware
+{
+public:
+	void ShowCursor() override {}
+	void HideCursor() override {}
+	void SetCursor( int ) override {}
+	void GrabInput( bool ) override {}
+	void ReportPointer() override { theJournal.push_back( "pointer reported" ); }
+};
+
+// A screen that opens hears where the pointer rests, once it is made, so
+// that a key or a click before the pointer moves acts there.
+TEST_F( ManagerTest, ANewSubTaskHearsWhereThePointerRests )
+{
+	CRestingPointer pointer;
+	vorn::CEventBridge::GetSingleton()->SetMouseHardware( &pointer );
+	manager->StartSubTask( "Editor", nullptr );
+	manager->HandleConsoleCommand( "StartSubTask( Game )" );
+	vorn::CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:kill", "editor:init", "pointer reported", "editor:kill", "game:init", "pointer reported" } ), theJournal );
 }
 
 TEST_F( ManagerTest, SubTaskNamesAreExact )

@@ -35,6 +35,8 @@ CSdlEventTask::CSdlEventTask()
 	, myWindowLost( false )
 	, myPointerKnown( false )
 {
+	for( int& key : myKeysHeld )
+		key = 0;
 }
 
 CSdlEventTask::~CSdlEventTask()
@@ -42,8 +44,13 @@ CSdlEventTask::~CSdlEventTask()
 	if( CKernel* kernel = CKernel::GetExistingSingleton() )
 		if( kernel->GetInputWaiter() == this )
 			kernel->SetInputWaiter( nullptr );
-	if( CEventBridge::HasSingleton() && CEventBridge::GetSingleton()->GetMouseHardware() == this )
-		CEventBridge::GetSingleton()->SetMouseHardware( nullptr );
+	if( CEventBridge::HasSingleton() )
+	{
+		CEventBridge* bridge = CEventBridge::GetSingleton();
+		bridge->RemoveResizeListener( this );
+		if( bridge->GetMouseHardware() == this )
+			bridge->SetMouseHardware( nullptr );
+	}
 	if( myCursor )
 		SDL_FreeCursor( myCursor );
 }
@@ -51,6 +58,10 @@ CSdlEventTask::~CSdlEventTask()
 bool CSdlEventTask::Init()
 {
 	myBridge->SetMouseHardware( this );
+	// After the window task's record: the window has its new mapping when
+	// this one runs.
+	myBridge->RemoveResizeListener( this );
+	myBridge->AddResizeListener( this );
 	SDL_EnableUNICODE( 1 );
 	CKernel::GetSingleton()->SetInputWaiter( this );
 	return true;
@@ -59,6 +70,7 @@ bool CSdlEventTask::Init()
 void CSdlEventTask::OnKill()
 {
 	myBridge->SetMouseHardware( nullptr );
+	myBridge->RemoveResizeListener( this );
 	if( CKernel* kernel = CKernel::GetExistingSingleton() )
 		if( kernel->GetInputWaiter() == this )
 			kernel->SetInputWaiter( nullptr );
@@ -108,6 +120,7 @@ bool CSdlEventTask::PumpEvents()
 		HandleEvent( event );
 		any = true;
 	}
+	LeaveSdlKeyStateUndecided();
 	// A window destroyed from outside sends no quit: it ends the program as
 	// a close request does.
 	if( !myWindowLost && CX11WindowWatch::IsWindowLost() )
@@ -136,18 +149,24 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		if( event.active.state & SDL_APPINPUTFOCUS )
 		{
 			myHasFocus = event.active.gain != 0;
+			// The releases of the keys held now go to another window; the
+			// listeners count every key as released.
+			if( !myHasFocus )
+				for( int& key : myKeysHeld )
+					key = 0;
 			myBridge->OnFocusChange( myHasFocus );
 		}
 		break;
 	case SDL_KEYDOWN:
-		myBridge->OnKeyDown( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
+		PressKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_KEYUP:
-		myBridge->OnKeyUp( event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
+		ReleaseKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_MOUSEMOTION:
 	{
-		const math::CVector2< int > position = MapPosition( math::CVector2< int >( event.motion.x, event.motion.y ) );
+		myPointer = math::CVector2< int >( event.motion.x, event.motion.y );
+		const math::CVector2< int > position = MapPosition( myPointer );
 		const math::CVector2< int > motion = MapMotion( math::CVector2< int >( event.motion.xrel, event.motion.yrel ) );
 		myPointerKnown = true;
 		myBridge->OnMouseMove( position.x, position.y, motion.x, motion.y );
@@ -184,16 +203,58 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 	}
 }
 
+void CSdlEventTask::PressKey(int code, int key, int character)
+{
+	if( code > 0 && code < PHYSICAL_KEY_COUNT )
+	{
+		if( myKeysHeld[ code ] != 0 )
+			return;
+		myKeysHeld[ code ] = key;
+	}
+	myBridge->OnKeyDown( key, character );
+}
+
+void CSdlEventTask::ReleaseKey(int code, int key, int character)
+{
+	if( code > 0 && code < PHYSICAL_KEY_COUNT && myKeysHeld[ code ] != 0 )
+	{
+		key = myKeysHeld[ code ];
+		myKeysHeld[ code ] = 0;
+	}
+	myBridge->OnKeyUp( key, character );
+}
+
+void CSdlEventTask::LeaveSdlKeyStateUndecided()
+{
+	// Neither SDL_PRESSED nor SDL_RELEASED.
+	const Uint8 UNDECIDED = 2;
+	int count = 0;
+	Uint8* state = SDL_GetKeyState( &count );
+	for( int i = 0; i < count; ++i )
+		state[ i ] = UNDECIDED;
+}
+
 void CSdlEventTask::ReportRestingPointer()
 {
-	if( myPointerKnown )
-		return;
+	if( !myPointerKnown )
+		ReportPointer();
+}
+
+void CSdlEventTask::ReportPointer()
+{
 	int x = 0, y = 0;
-	if( !thePointerQuery( x, y ) )
+	if( thePointerQuery( x, y ) )
+		myPointer = math::CVector2< int >( x, y );
+	else if( !myPointerKnown )
 		return;
 	myPointerKnown = true;
-	const math::CVector2< int > position = MapPosition( math::CVector2< int >( x, y ) );
+	const math::CVector2< int > position = MapPosition( myPointer );
 	myBridge->OnMouseMove( position.x, position.y, 0, 0 );
+}
+
+void CSdlEventTask::OnResize(int width, int height)
+{
+	ReportPointer();
 }
 
 void CSdlEventTask::ShowCursor() { SDL_ShowCursor( SDL_ENABLE ); }

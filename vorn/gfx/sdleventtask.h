@@ -34,6 +34,14 @@ public:
 	void HideCursor() override;
 	void SetCursor(int kind) override;
 	void GrabInput(bool grab) override;
+	// Asks the window system where the pointer rests; without an answer the
+	// last place SDL reported, mapped anew.
+	void ReportPointer() override;
+
+	// A new window size maps the window's pixels anew: a pointer that has
+	// not moved since then is reported at its place in the new picture, so
+	// that keys and clicks act where it shows.
+	void OnResize(int width, int height);
 
 	void WaitForInput(unsigned int microseconds) override;
 
@@ -75,14 +83,33 @@ private:
 	// Before a button of a pointer that has not moved since the window
 	// came, the bridge hears where it rests, so that the press lands there.
 	void ReportRestingPointer();
+	// Key events by the physical key (SDL's scancode, the window system's
+	// key code): a release ends the press that was passed on, whatever the
+	// key means by then (the keyboard layout changed while it was held, a
+	// typing tool lent a spare key a letter for one press). A press of a
+	// key already down is its own repeat and is not passed on. Key code 0
+	// names no physical key: its events go as they come.
+	void PressKey(int code, int key, int character);
+	void ReleaseKey(int code, int key, int character);
+	// SDL passes a key event on only when it changes SDL's own state of
+	// the key's symbol, and would drop the release of a key whose symbol
+	// changed while it was held: its state is left undecided after every
+	// pump, so that every event comes through.
+	static void LeaveSdlKeyStateUndecided();
 
 	int myCursorKind;
 	SDL_Cursor* myCursor;
 	bool myHasFocus;
 	int myCursorsBuilt;
 	bool myWindowLost;
-	// The bridge has heard where the pointer is.
+	// The bridge has heard where the pointer is: in window pixels, the
+	// place last reported.
 	bool myPointerKnown;
+	math::CVector2< int > myPointer;
+	// For each physical key held, the key its press was passed on as; 0
+	// for keys up. SDL's scancodes are bytes.
+	enum { PHYSICAL_KEY_COUNT = 256 };
+	int myKeysHeld[ PHYSICAL_KEY_COUNT ];
 };
 
 } // end of namespace vorn

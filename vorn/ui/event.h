@@ -57,13 +57,15 @@ public:
 // A key pressed or released. The character is what the key typed, as a
 // Unicode code point, 0 for none; key 0 brings a character composed from
 // several keys (an accent typed with a dead key, an input method's letter).
+// A held key's repeated presses are marked as repeats.
 class CKeyboardEvent : public IEvent
 {
 public:
-	CKeyboardEvent(int kind, int key_, int character_) : IEvent( kind ), key( key_ ), character( character_ ) {}
+	CKeyboardEvent(int kind, int key_, int character_) : IEvent( kind ), key( key_ ), character( character_ ), repeat( false ) {}
 
 	int key;
 	int character;
+	bool repeat;
 };
 
 class CFocusEvent : public IEvent

@@ -19,11 +19,7 @@ CKeyRepeatState::CKeyRepeatState() :
 
 CKeyRepeatState::~CKeyRepeatState()
 {
-	for( SHeldKey*& held : myHeld )
-	{
-		delete held;
-		held = nullptr;
-	}
+	Clear();
 }
 
 void CKeyRepeatState::KeyDown(int key, int character)
@@ -31,15 +27,17 @@ void CKeyRepeatState::KeyDown(int key, int character)
 	if( !IsRepeatable( key ) )
 		return;
 	if( myHeld[ key ] == nullptr )
+	{
 		myHeld[ key ] = new SHeldKey;
+		++myHeldCount;
+	}
 	myHeld[ key ]->pressTime = static_cast< int >( myClock.GetTime() );
 	myHeld[ key ]->character = character;
-	++myHeldCount;
 }
 
 void CKeyRepeatState::KeyUp(int key)
 {
-	if( !IsRepeatable( key ) )
+	if( !IsRepeatable( key ) || myHeld[ key ] == nullptr )
 		return;
 	delete myHeld[ key ];
 	myHeld[ key ] = nullptr;
@@ -53,6 +51,7 @@ void CKeyRepeatState::Clear()
 		delete held;
 		held = nullptr;
 	}
+	myHeldCount = 0;
 }
 
 void CKeyRepeatState::Repeat()
@@ -71,6 +70,7 @@ void CKeyRepeatState::Repeat()
 		if( held && now - held->pressTime > myDelay )
 		{
 			CKeyboardEvent event( EVENT_KEY_DOWN, key, held->character );
+			event.repeat = true;
 			SendToKeyboardFocus( &event );
 		}
 	}

@@ -23,17 +23,21 @@ public:
 
 	// Key codes outside 1..323 change nothing. Key 0 brings a character
 	// composed from several keys, whose release never comes: held, it would
-	// repeat for ever.
+	// repeat for ever. A press of a key already held starts its delay anew;
+	// a release of a key not held changes nothing, so that it cannot keep
+	// another held key from repeating.
 	void KeyDown(int key, int character);
 	void KeyUp(int key);
-	// Sends the due repeats straight to the keyboard receiver.
+	// Sends the due repeats straight to the keyboard receiver, marked as
+	// repeats.
 	void Repeat();
 	// Forgets every held key, so nothing repeats into a receiver that got
-	// the focus while a key was down. The count stays: the keys are still
-	// down and their releases will come.
+	// the focus while a key was down; their releases, when they come,
+	// change nothing.
 	void Clear();
 
 	bool IsHeld(int key) const { return IsRepeatable( key ) && myHeld[ key ] != nullptr; }
+	// The number of keys held.
 	int GetHeldCount() const { return myHeldCount; }
 
 	bool keepChildrenInside;

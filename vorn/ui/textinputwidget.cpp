@@ -275,7 +275,10 @@ void CTextInputWidget::OnKeyboardEvent(IEvent* event)
 	case KEY_HOME: myOnHome.Emit(); break;
 	case KEY_END: myOnEnd.Emit(); break;
 	default:
-		TypeCharacter( key->character );
+		// A letter refused at its key's press is not refused again at each
+		// repeat of the held key.
+		if( !key->repeat || TakesCharacter( key->character ) )
+			TypeCharacter( key->character );
 		break;
 	}
 }

@@ -19,6 +19,25 @@ std::vector< IEventBase* > ourMouseReceivers;
 bool ourUseScreenCoordinates = true;
 int ourPlayerInputDepth = 0;
 
+// Keys held while the focus or the keyboard receiver changes belong to the
+// old receiver; repeating them into the new one would type into the wrong
+// widget, and into none they would repeat for nothing.
+void EndKeyRepeats()
+{
+	if( !CDesktopWidget::HasSingleton() )
+		return;
+	CKeyRepeatState* keys = CDesktopWidget::GetSingleton()->GetKeyRepeatState();
+	if( keys )
+		keys->Clear();
+}
+
+void ChangeKeyboardReceiver(IEventBase* receiver)
+{
+	if( receiver != ourKeyboardReceiver )
+		EndKeyRepeats();
+	ourKeyboardReceiver = receiver;
+}
+
 } // end of anonymous namespace
 
 bool IsPointInside(const CPoint& p, const CRect< int >& r)
@@ -33,19 +52,13 @@ CWidget* GetFocusedWidget() { return ourFocused; }
 
 void SetFocusedWidget(CWidget* widget)
 {
-	// Keys held while the focus moves belong to the old receiver; repeating
-	// them into the new one would type into the wrong widget.
-	if( widget != ourFocused && CDesktopWidget::HasSingleton() )
-	{
-		CKeyRepeatState* keys = CDesktopWidget::GetSingleton()->GetKeyRepeatState();
-		if( keys )
-			keys->Clear();
-	}
+	if( widget != ourFocused )
+		EndKeyRepeats();
 	ourFocused = widget;
-	ourKeyboardReceiver = widget;
+	ChangeKeyboardReceiver( widget );
 }
 
-void SetKeyboardReceiver(IEventBase* receiver) { ourKeyboardReceiver = receiver; }
+void SetKeyboardReceiver(IEventBase* receiver) { ChangeKeyboardReceiver( receiver ); }
 IEventBase* GetKeyboardReceiver() { return ourKeyboardReceiver; }
 
 bool IsKeyboardFocus(const IEventBase* receiver)
@@ -56,7 +69,7 @@ bool IsKeyboardFocus(const IEventBase* receiver)
 void ClearKeyboardReceiver(const IEventBase* receiver)
 {
 	if( receiver == ourKeyboardReceiver )
-		ourKeyboardReceiver = nullptr;
+		ChangeKeyboardReceiver( nullptr );
 }
 
 void SendToKeyboardFocus(IEvent* event)

@@ -21,7 +21,8 @@ CWidget* GetHoveredWidget();
 void SetHoveredWidget(CWidget* widget);
 
 CWidget* GetFocusedWidget();
-// Sets the focused widget and the keyboard receiver together.
+// Sets the focused widget and the keyboard receiver together. A change of
+// either ends the repeats of the keys held.
 void SetFocusedWidget(CWidget* widget);
 void SetKeyboardReceiver(IEventBase* receiver);
 IEventBase* GetKeyboardReceiver();

@@ -68,12 +68,14 @@ protected:
 	virtual void ResetScreenMapping() = 0;
 };
 
-inline SDL_Event KeyEvent(Uint8 type, SDLKey key, Uint16 unicode)
+// The scancode names the physical key; 0 when the event names none.
+inline SDL_Event KeyEvent(Uint8 type, SDLKey key, Uint16 unicode, Uint8 scancode = 0)
 {
 	SDL_Event event = {};
 	event.type = type;
 	event.key.keysym.sym = key;
 	event.key.keysym.unicode = unicode;
+	event.key.keysym.scancode = scancode;
 	return event;
 }
 

@@ -431,6 +431,33 @@ TEST_F(DesktopTest, FocusChangeForgetsHeldKeys)
 	EXPECT_EQ( std::vector< int >( { 'c' } ), second->keys );
 }
 
+// Keys held while the keyboard receiver changes repeat into no one: not
+// into a receiver set without the focus, nor into one that comes after the
+// receiver went.
+TEST_F(DesktopTest, AChangeOfKeyboardReceiverForgetsHeldKeys)
+{
+	ui::CDesktopWidget* desktop = Desktop();
+	CProbe* first = new CProbe( desktop, R( 0, 0, 10, 10 ) );
+	CProbe* second = new CProbe( desktop, R( 20, 0, 10, 10 ) );
+	first->Focusable();
+	first->SetFocus( first );
+	Key( desktop, ui::EVENT_KEY_DOWN, 'a', 'a' );
+	ui::SetKeyboardReceiver( second );
+	Advance( 1000 );
+	desktop->UpdateKeyRepeat();
+	EXPECT_TRUE( second->keys.empty() );
+
+	Key( desktop, ui::EVENT_KEY_DOWN, 'b', 'b' );
+	second->keys.clear();
+	delete second;
+	CProbe* third = new CProbe( desktop, R( 40, 0, 10, 10 ) );
+	ui::SetKeyboardReceiver( third );
+	Advance( 1000 );
+	desktop->UpdateKeyRepeat();
+	EXPECT_TRUE( third->keys.empty() );
+	EXPECT_EQ( 0, desktop->GetKeyRepeatState()->GetHeldCount() );
+}
+
 TEST_F(DesktopTest, KeyCodesOutsideTheTableChangeNothing)
 {
 	ui::CKeyRepeatState keys;
@@ -443,7 +470,48 @@ TEST_F(DesktopTest, KeyCodesOutsideTheTableChangeNothing)
 	EXPECT_FALSE( keys.IsHeld( 0 ) );
 	EXPECT_EQ( 0, keys.GetHeldCount() );
 	keys.KeyUp( 10 );
-	EXPECT_EQ( -1, keys.GetHeldCount() );
+	EXPECT_EQ( 0, keys.GetHeldCount() );
+}
+
+// Only the release of a held key ends a repeat: a release that matches no
+// press held (a key pressed before the window had the focus, a second
+// release, the release of a key forgotten at a change of focus) leaves a
+// key held afterwards repeating.
+TEST_F(DesktopTest, AReleaseOfAKeyNotHeldKeepsNoOtherKeyFromRepeating)
+{
+	struct Step { int kind; int key; };
+	const struct
+	{
+		const char* what;
+		std::vector< Step > before;
+	} cases[] = {
+		{ "a release without a press", { { ui::EVENT_KEY_UP, 'x' } } },
+		{ "two releases of one press", { { ui::EVENT_KEY_DOWN, 'x' }, { ui::EVENT_KEY_UP, 'x' }, { ui::EVENT_KEY_UP, 'x' } } },
+		{ "a press forgotten at a focus change", { { ui::EVENT_KEY_DOWN, 'x' }, { 0, 0 }, { ui::EVENT_KEY_UP, 'x' } } },
+		{ "two presses of one key", { { ui::EVENT_KEY_DOWN, 'x' }, { ui::EVENT_KEY_DOWN, 'x' }, { ui::EVENT_KEY_UP, 'x' } } },
+	};
+	for( const auto& c : cases )
+	{
+		ResetUi();
+		ui::CDesktopWidget* desktop = Desktop();
+		CProbe* field = new CProbe( desktop, R( 0, 0, 10, 10 ) );
+		field->Focusable();
+		field->SetFocus( field );
+		for( const Step& step : c.before )
+		{
+			if( step.kind == 0 )
+				ui::SetKeyboardReceiver( nullptr );
+			else
+				Key( desktop, step.kind, step.key, step.key );
+			ui::SetKeyboardReceiver( field );
+		}
+		EXPECT_EQ( 0, desktop->GetKeyRepeatState()->GetHeldCount() ) << c.what;
+		Key( desktop, ui::EVENT_KEY_DOWN, 'a', 'a' );
+		field->keys.clear();
+		Advance( 700 );
+		desktop->UpdateKeyRepeat();
+		EXPECT_EQ( std::vector< int >{ 'a' }, field->keys ) << c.what;
+	}
 }
 
 TEST_F(DesktopTest, CameraModeSpreadsTheDesktopOverTheWorld)

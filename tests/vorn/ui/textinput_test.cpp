@@ -152,6 +152,46 @@ TEST_F(TextInputTest, ARefusedLetterLeavesNothingHiddenInTheText)
 	EXPECT_EQ( "ca", text->GetText() );
 }
 
+// A held key repeats what it typed: a letter the input takes goes in again
+// at each repeat, a refused one is refused once, at the press.
+TEST_F(TextInputTest, AHeldKeyRefusesItsLetterOncePerPress)
+{
+	Focus();
+	struct { int key; int character; bool taken; } cases[] = {
+		{ 'a', 'a', true },
+		{ 233, 0xE9, false },
+		{ 246, 0xF6, false },
+	};
+	for( const auto& c : cases )
+	{
+		input->SetText( "" );
+		listener.refused.clear();
+		Key( desktop, EVENT_KEY_DOWN, c.key, c.character );
+		for( int frame = 0; frame < 60; ++frame )
+		{
+			Advance( 16 );
+			desktop->UpdateKeyRepeat();
+		}
+		Key( desktop, EVENT_KEY_UP, c.key, 0 );
+		if( c.taken )
+		{
+			EXPECT_LT( 4u, input->GetText().size() ) << c.key;
+			EXPECT_TRUE( listener.refused.empty() ) << c.key;
+		}
+		else
+		{
+			EXPECT_EQ( "", input->GetText() ) << c.key;
+			EXPECT_EQ( std::vector< int >{ c.character }, listener.refused ) << c.key;
+		}
+	}
+	// Each press of the refused letter is refused anew.
+	listener.refused.clear();
+	Key( desktop, EVENT_KEY_DOWN, 233, 0xE9 );
+	Key( desktop, EVENT_KEY_UP, 233, 0 );
+	Key( desktop, EVENT_KEY_DOWN, 233, 0xE9 );
+	EXPECT_EQ( ( std::vector< int >{ 0xE9, 0xE9 } ), listener.refused );
+}
+
 TEST_F(TextInputTest, SetTextClampsTheCursorOnlyWhenShorter)
 {
 	Focus();

@@ -56,6 +56,44 @@ TEST_F(EventTaskTest, KeysButtonsAndResizesReachTheBridge)
 		"resize 800x600" } ), heard );
 }
 
+// A release ends the press that was passed on, by the physical key,
+// whatever the key means by then: the layout changed while it was held, or
+// a typing tool lent a spare key a letter for one press. A press of a key
+// still down is its own repeat; keys held when the focus went count as
+// released.
+TEST_F(EventTaskTest, AReleaseEndsThePressOfItsPhysicalKey)
+{
+	const SDL_Event yDown = KeyEvent( SDL_KEYDOWN, SDLK_y, 'y', 29 );
+	const SDL_Event zDown = KeyEvent( SDL_KEYDOWN, SDLK_z, 'z', 29 );
+	const SDL_Event zUp = KeyEvent( SDL_KEYUP, SDLK_z, 0, 29 );
+	const SDL_Event eAcuteDown = KeyEvent( SDL_KEYDOWN, SDLK_WORLD_73, 0xE9, 8 );
+	const SDL_Event spareUp = KeyEvent( SDL_KEYUP, SDLK_UNKNOWN, 0, 8 );
+	const struct
+	{
+		const char* what;
+		std::vector< SDL_Event > events;
+		std::vector< std::string > heard;
+	} cases[] = {
+		{ "another layout at the release", { yDown, zUp }, { "down 121 121", "up 121 0" } },
+		{ "a spare key lent a letter", { eAcuteDown, spareUp, eAcuteDown, spareUp }, { "down 233 233", "up 233 0", "down 233 233", "up 233 0" } },
+		{ "a press of a key still down", { yDown, zDown, zUp, zDown }, { "down 121 121", "up 121 0", "down 122 122" } },
+		{ "a key held when the focus went", { yDown, FocusEvent( false ), FocusEvent( true ), zDown, zUp },
+			{ "down 121 121", "blur", "focus", "down 122 122", "up 122 0" } },
+		{ "two keys held", { KeyEvent( SDL_KEYDOWN, SDLK_a, 'a', 38 ), yDown, KeyEvent( SDL_KEYUP, SDLK_q, 0, 38 ), zUp },
+			{ "down 97 97", "down 121 121", "up 97 0", "up 121 0" } },
+		{ "a release of a key not held", { zUp, KeyEvent( SDL_KEYUP, SDLK_a, 0, 0 ) }, { "up 122 0", "up 97 0" } },
+	};
+	for( const auto& c : cases )
+	{
+		CTaskEventOpenGL task;
+		CHeardListener listener;
+		heard.clear();
+		for( const SDL_Event& event : c.events )
+			task.HandleEvent( event );
+		EXPECT_EQ( c.heard, heard ) << c.what;
+	}
+}
+
 TEST_F(EventTaskTest, PointerIsMappedIntoTheLetterboxedVirtualScreen)
 {
 	CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
@@ -117,6 +155,57 @@ TEST_F(EventTaskTest, APointerRestingSinceTheWindowCameIsAskedForAtTheFirstButto
 		task.HandleEvent( ButtonEvent( SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT ) );
 		EXPECT_EQ( c.heard, heard );
 		EXPECT_EQ( c.queries, pointerQueries );
+	}
+	CSdlEventTask::SetPointerQuery( before );
+}
+
+// A new window size maps the window's pixels anew, and a screen that opens
+// asks where the pointer is: the listeners hear where it rests in the new
+// picture, asked of the window system, or else where SDL last saw it; a
+// pointer never seen nor answered is not reported.
+TEST_F(EventTaskTest, ThePointerIsReportedAnewAfterAResizeAndWhenAScreenAsks)
+{
+	const CSdlEventTask::PointerQuery before = CSdlEventTask::SetPointerQuery( &RestingPointer );
+	const struct
+	{
+		const char* what;
+		bool moved;
+		bool answers;
+		std::vector< std::string > heard;
+	} cases[] = {
+		{ "answered", true, true, { "move 396,384", "rel 0,0" } },
+		{ "unanswered, seen", true, false, { "move 512,384", "rel 0,0" } },
+		{ "answered, never seen", false, true, { "move 396,384", "rel 0,0" } },
+		{ "unanswered, never seen", false, false, {} },
+	};
+	for( bool resize : { true, false } )
+	{
+		for( const auto& c : cases )
+		{
+			ResetScreenMapping();
+			pointerAnswers = c.answers;
+			CTaskEventOpenGL task;
+			task.Init();
+			CHeardListener listener;
+			if( c.moved )
+				task.HandleEvent( MotionEvent( 400, 300, 4, 3 ) );
+			heard.clear();
+			// The window task's new video mode: 800 x 600 pixels show the
+			// 1024 x 768 screen.
+			CCoordinateTransform& transform = impl::CGlobalOpenGL::GetSingleton()->transform;
+			transform.externalWidth = 800;
+			transform.externalHeight = 600;
+			if( resize )
+				CEventBridge::GetSingleton()->OnResize( 800, 600 );
+			else
+				CEventBridge::GetSingleton()->ReportPointer();
+			// The listener came after the task: it hears the resize last.
+			std::vector< std::string > expected = c.heard;
+			if( resize )
+				expected.push_back( "resize 800x600" );
+			EXPECT_EQ( expected, heard ) << c.what << ( resize ? ", resized" : ", asked" );
+			task.OnKill();
+		}
 	}
 	CSdlEventTask::SetPointerQuery( before );
 }
