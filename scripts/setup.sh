@@ -20,6 +20,9 @@ packages=(
   # The sanitizer build: clang with its sanitizer and fuzzer runtimes, and
   # llvm-symbolizer, which names the functions in the sanitizers' reports.
   clang libclang-rt-dev llvm
+  # lld, which links the test programs in a fraction of the default
+  # linker's time.
+  lld
 )
 
 missing=()
