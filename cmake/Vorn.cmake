@@ -63,11 +63,12 @@ function(vorn_test_timeout test_name seconds)
 endfunction()
 
 # vorn_e2e_test_properties(test seconds [MAIN_PATH]): marks a test that
-# plays the real program on a virtual display. Such a test spends most of its
-# time waiting at a person's pace, so it is not counted in cores: it takes
-# one slot of the resource "e2e", whose number scripts/test.sh sets in the
-# file it gives ctest's --resource-spec-file (without such a file, ctest runs
-# it in an ordinary job slot). Its label is "e2e"; a test that plays one of
+# plays the real program on a virtual display. Such a test plays at a
+# person's pace and keeps a core busy about half of its time (drawing in
+# software), so it is not counted in cores: it takes one slot of the
+# resource "e2e", whose number scripts/test.sh sets in the file it gives
+# ctest's --resource-spec-file (without such a file, ctest runs it in an
+# ordinary job slot). Its label is "e2e"; a test that plays one of
 # the game's main paths (the main menu, a level, the map, the editor, online)
 # is labelled "e2e_main_path" instead, and the test run runs it in the
 # sanitizer build too (`ctest -LE '^e2e$'` there).

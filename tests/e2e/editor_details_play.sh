@@ -194,15 +194,17 @@ hand_type fe
 snapshot name_typed
 
 # Keys whose meaning changes between their press and their release. A
-# typing tool's é: xdotool lends a spare key the letter for one press and
-# takes it back before the release. Each press is refused once, and after
-# a moment nothing more of it has come.
+# typing tool's é: the tool lends a spare key the letter for one press and
+# takes it back, and the game reads the release after that (see
+# typing_tool.py). Each press is refused once, and after a moment nothing
+# more of it has come.
 before="$(log_count "$(refusal_of U+00E9)")"
 for press in 1 2; do
-  xdotool type --window "$window" --delay 1000 'é'
+  code="$(python3 "$e2e_dir/typing_tool.py" press eacute)" || fail "the typing tool pressed no é"
   wait_more "$(refusal_of U+00E9)" "$((before + press - 1))" || fail "the é a typing tool typed was not refused (press $press)"
+  python3 "$e2e_dir/typing_tool.py" release "$code" || fail "the typing tool did not let the é go"
+  sleep 1
 done
-sleep 1
 snapshot tool_accent
 refused="$(($(log_count "$(refusal_of U+00E9)") - before))"
 [ "$refused" -eq 2 ] || fail "two presses of the é a typing tool typed were refused $refused times"

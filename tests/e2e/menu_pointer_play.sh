@@ -133,7 +133,9 @@ menu_at_size() {
   keep "$name"
 }
 # Where the person sees the Quit button in a picture of the window: the
-# middle of its rose colour among the menu's blue, green and yellow buttons.
+# middle of its rose colour among the menu's blue, green and yellow buttons,
+# then the left, top, right and bottom of that colour (the menu's camera
+# drifts slowly, so the button moves a little while the menu shows).
 quit_shown() {
   python3 - "$run_dir/shot_$1.rgba" <<'QUIT'
 import sys
@@ -151,12 +153,13 @@ if len(xs) < 400:
     sys.exit(f"no Quit button in the window ({len(xs)} rose samples)")
 xs.sort()
 ys.sort()
-print(xs[len(xs) // 2], ys[len(ys) // 2])
+edge = len(xs) // 50
+print(xs[len(xs) // 2], ys[len(ys) // 2], xs[edge], ys[edge], xs[-1 - edge], ys[-1 - edge])
 QUIT
 }
 menu_at_size window_800x600 800 600
 quit_at="$(quit_shown window_800x600)" || fail "the person does not see the Quit button: $quit_at"
-read -r quit_x quit_y <<< "$quit_at"
+read -r quit_x quit_y _ <<< "$quit_at"
 
 # --- Options: 1024 x 768 again, in the small window --------------------------
 
@@ -181,7 +184,8 @@ hand_key Escape
 wait_more "Pop-ups closed" "$closed" || fail "Escape did not close the options"
 wait_more "Setting screen mode: 800, 600" "$modes" || fail "Escape did not set the window to 800 x 600"
 menu_at_size window_escape_800x600 800 600
-# The person sees the Quit button under the pointer, which has not moved.
+# The person sees the Quit button under the pointer, which has not moved:
+# well inside the button as it shows, as the camera drifts on.
 pointer_at="$(python3 - "$(xdotool getwindowgeometry --shell "$window")" "$(xdotool getmouselocation --shell)" <<'AT'
 import sys
 window = dict(line.split("=", 1) for line in sys.argv[1].split())
@@ -191,9 +195,11 @@ AT
 )"
 read -r pointer_x pointer_y <<< "$pointer_at"
 quit_at="$(quit_shown window_escape_800x600)" || fail "the person does not see the Quit button: $quit_at"
-read -r shown_x shown_y <<< "$quit_at"
-[ $(( (pointer_x - shown_x) ** 2 + (pointer_y - shown_y) ** 2 )) -le 225 ] \
-  || fail "the pointer rests at ($pointer_x, $pointer_y), Quit shows at ($shown_x, $shown_y)"
+read -r _ _ left top right bottom <<< "$quit_at"
+margin=6
+[ "$pointer_x" -ge $((left + margin)) ] && [ "$pointer_x" -le $((right - margin)) ] \
+  && [ "$pointer_y" -ge $((top + margin)) ] && [ "$pointer_y" -le $((bottom - margin)) ] \
+  || fail "the pointer rests at ($pointer_x, $pointer_y), Quit shows from ($left, $top) to ($right, $bottom)"
 # The picture with a ring where the pointer rests.
 convert "$artefacts/window_escape_800x600.png" -fill none -stroke red -strokewidth 2 \
   -draw "circle $pointer_x,$pointer_y $((pointer_x + 8)),$pointer_y" "$artefacts/pointer_on_quit.png" \
