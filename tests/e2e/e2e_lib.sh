@@ -48,6 +48,8 @@
 #   element_text <XML file> <path or @attribute>
 #       prints the text of the root's element at the path ("<none>" when
 #       there is none), or the root's attribute
+#   pause_menu_in_place <name>
+#       snapshots as above until the in-game menu has slid into its place
 #   settled_snapshot <name>
 #       a snapshot as above, taken again every half second until the
 #       picture's brightness holds still (a fade or a slide has ended; under
@@ -371,6 +373,33 @@ wait_paper() {
     paper_at "$name" "$@" && return 0
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.5
+  done
+}
+
+# Snapshots $1 until the in-game menu stands in its place: its rose Quit to
+# Menu button shows at the same height in two pictures in a row. The menu
+# slides in step by step, slower on a loaded machine, and its shades flicker
+# on, so the picture as a whole never rests. Answers 1 after a minute.
+pause_menu_in_place() {
+  local name="$1" before="" now deadline=$((SECONDS + 60))
+  while :; do
+    rm -f "$run_dir/shot_$name.rgba"
+    snapshot "$name"
+    now="$(python3 - "$run_dir/shot_$name.rgba" <<'ROSE'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+width, height, _ = shot
+def rose(r, g, b):
+    return r > 235 and 200 <= g <= 232 and 188 <= b <= 222 and r - g > 14 and g - b > 4
+ys = [y for y in range(0, height, 2) for x in range(width // 4, width * 3 // 4, 4) if rose(*pixel(shot, x, y))]
+print(sorted(ys)[len(ys) // 2] if len(ys) >= 100 else "none")
+ROSE
+)" || return 1
+    [ "$now" != none ] && [ "$now" = "$before" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    before="$now"
+    sleep 0.3
   done
 }
 

@@ -144,9 +144,8 @@ quit_to_menu() {
   opened="$(log_count "CGameMenu - open")"
   hand_key Escape
   wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the in-game menu $1"
-  # The menu slides in (its shades flicker on, so the picture never rests).
-  sleep 1.5
-  keep_shot "$2"
+  pause_menu_in_place "$2" || fail "the in-game menu did not come to rest $1"
+  keep "$2"
   hand_click "$pause_x" "$quit_to_menu_y"
   wait_more "CQuilloMainMenuTask - menu" "$menus" || fail "Quit to Menu did not show the main menu $1"
   settled_snapshot "$3"

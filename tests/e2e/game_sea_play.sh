@@ -131,7 +131,7 @@ keep_shot level11_started
 opened="$(log_count "CGameMenu - open")"
 hand_key Escape
 wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the in-game menu over level 11"
-sleep 1.5
+pause_menu_in_place level11_menu || fail "the in-game menu over level 11 did not come to rest"
 hand_click 511 444
 wait_log "CQuilloTask - island map at: data/levels/island2/level11.xml" || fail "End Level did not bring the map back at level 11"
 settled_snapshot island2_after_level11

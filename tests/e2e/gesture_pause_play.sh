@@ -74,7 +74,7 @@ keep boxed
 menus="$(log_count "CGameMenu - open")"
 hand_key Escape
 wait_more "CGameMenu - open" "$menus" || fail "Escape did not open the in-game menu again"
-sleep 1.5
+pause_menu_in_place menu_again_open || fail "the in-game menu did not come to rest"
 hand_click 511 494
 wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not leave the level"
 wait_more "CQuilloMainMenuTask - menu" 1 || fail "Quit to menu did not show the main menu"

@@ -118,8 +118,7 @@ end_level() {
   menus="$(log_count "CGameMenu - open")"
   hand_key Escape
   wait_more "CGameMenu - open" "$menus" || fail "$1: Escape did not open the in-game menu"
-  # The menu slides in from above.
-  sleep 1.5
+  pause_menu_in_place "pause_$1" || fail "$1: the in-game menu did not come to rest"
   menus="$(log_count "CQuilloMainMenuTask - menu")"
   hand_click "$pause_x" "$quit_to_menu_y"
   main_menu_after "$menus" "$1: Quit to Menu did not show the main menu"

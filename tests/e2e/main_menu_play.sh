@@ -181,8 +181,8 @@ snapshot map_after_win
 # Escape: the pause menu over the map; Quit to menu, back in the main menu,
 # now with Continue; there Quit ends the program.
 key Escape
-sleep 1.5
-snapshot map_menu
+wait_log "CGameMenu - open" || fail "Escape did not open the in-game menu over the map"
+pause_menu_in_place map_menu || fail "the in-game menu over the map did not come to rest"
 click_at 511 494
 wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
 wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "Quit to menu did not show the main menu"

@@ -136,7 +136,7 @@ opened="$(log_count "CGameMenu - open")"
 sleep 1
 hand_key Escape
 wait_more "CGameMenu - open" "$opened" || fail "Escape did not open the in-game menu"
-sleep 1.5
+pause_menu_in_place map_menu || fail "the in-game menu did not come to rest"
 hand_click 511 494
 main_menu_after "$menus" "Quit to Menu did not show the main menu"
 hand_click 535 695
