@@ -47,8 +47,8 @@ xdotool key --window "$window" Escape
 wait_more "CGameMenu - open" "$menus" || fail "Escape did not open the in-game menu"
 sleep 1
 xdotool mouseup 1
-sleep 1.5
-keep_shot menu
+pause_menu_in_place menu || fail "the in-game menu did not come to rest"
+keep menu
 closings="$(log_count "CGameMenu - closing")"
 hand_click 656 592
 wait_more "CGameMenu - closing" "$closings" || fail "the in-game menu's Close did not close it"

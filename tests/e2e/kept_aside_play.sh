@@ -126,7 +126,7 @@ wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?")
   fail "the main menu offered no Continue: the level with the damaged position was not done"
 settled_snapshot map_third
 hand_key Escape
-sleep 1
+pause_menu_in_place map_menu_third || fail "the in-game menu over the map did not come to rest"
 hand_click 511 494
 wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
 wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "Quit to menu did not show the main menu"

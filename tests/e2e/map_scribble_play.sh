@@ -181,8 +181,8 @@ quit_from_map() {
   local menus
   menus="$(log_count "CQuilloMainMenuTask - menu")"
   key Escape
-  sleep 1.5
-  keep_shot "pause_$1"
+  pause_menu_in_place "pause_$1" || fail "the in-game menu over the map did not come to rest"
+  keep "pause_$1"
   click_at 511 494
   wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
   wait_until 900 more_lines "CQuilloMainMenuTask - menu" "$menus" || fail "Quit to menu did not show the main menu"

@@ -107,7 +107,7 @@ wait_log 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?")
 settled_snapshot map_second
 hand_key Escape
 # The pause menu has slid in; a person reads it a moment.
-settled_snapshot map_menu_second
+pause_menu_in_place map_menu_second || fail "the in-game menu over the map did not come to rest"
 sleep 1
 hand_click 511 494
 wait_log "CQuilloTask - Game::StartSubTask( Menu )" || fail "Quit to menu did not switch to the main menu"
