@@ -387,12 +387,10 @@ pause_menu_in_place() {
     snapshot "$name"
     now="$(python3 - "$run_dir/shot_$name.rgba" <<'ROSE'
 import sys
-from snapshots import pixel, read_snapshot
+from snapshots import is_quit_rose, pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
 width, height, _ = shot
-def rose(r, g, b):
-    return r > 235 and 200 <= g <= 232 and 188 <= b <= 222 and r - g > 14 and g - b > 4
-ys = [y for y in range(0, height, 2) for x in range(width // 4, width * 3 // 4, 4) if rose(*pixel(shot, x, y))]
+ys = [y for y in range(0, height, 2) for x in range(width // 4, width * 3 // 4, 4) if is_quit_rose(pixel(shot, x, y))]
 print(sorted(ys)[len(ys) // 2] if len(ys) >= 100 else "none")
 ROSE
 )" || return 1

@@ -139,14 +139,13 @@ menu_at_size() {
 quit_shown() {
   python3 - "$run_dir/shot_$1.rgba" <<'QUIT'
 import sys
-from snapshots import pixel, read_snapshot
+from snapshots import is_quit_rose, pixel, read_snapshot
 shot = read_snapshot(sys.argv[1])
 width, height, _ = shot
 xs, ys = [], []
 for y in range(0, height, 2):
     for x in range(0, width, 2):
-        r, g, b = pixel(shot, x, y)
-        if r > 235 and 200 <= g <= 232 and 188 <= b <= 222 and r - g > 14 and g - b > 4:
+        if is_quit_rose(pixel(shot, x, y)):
             xs.append(x)
             ys.append(y)
 if len(xs) < 400:

@@ -58,6 +58,12 @@ def is_paper(colour):
     return distance(colour, PAPER) < PAPER_TOLERANCE
 
 
+def is_quit_rose(colour):
+    """Whether the colour is the rose of the menus' Quit buttons."""
+    r, g, b = colour[:3]
+    return r > 235 and 200 <= g <= 232 and 188 <= b <= 222 and r - g > 14 and g - b > 4
+
+
 def pixels(shot, left, top, width, height):
     """The colours of a rectangle, row by row."""
     return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]
