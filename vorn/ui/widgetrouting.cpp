@@ -52,10 +52,10 @@ CWidget* GetFocusedWidget() { return ourFocused; }
 
 void SetFocusedWidget(CWidget* widget)
 {
-	if( widget != ourFocused )
+	if( widget != ourFocused || widget != ourKeyboardReceiver )
 		EndKeyRepeats();
 	ourFocused = widget;
-	ChangeKeyboardReceiver( widget );
+	ourKeyboardReceiver = widget;
 }
 
 void SetKeyboardReceiver(IEventBase* receiver) { ChangeKeyboardReceiver( receiver ); }
