@@ -22,7 +22,7 @@ probe="$2"
 repo="$3"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3
+need_tools xdotool python3 import identify convert
 on_own_display "$probe" "$@"
 runner=""
 e2e_home
@@ -98,7 +98,7 @@ play_and_quit() {
   wait_log "CLevelMapWidget::DoStarAnimation - called" || return 1
   sleep 3
   hand_key Escape
-  sleep 1.5
+  pause_menu_in_place map_menu || return 1
   hand_click 511 494
   wait_log "CQuilloTask - Game::StartSubTask( Menu )" || return 1
   wait_until 900 more_lines "CQuilloMainMenuTask - menu" 0 || return 1

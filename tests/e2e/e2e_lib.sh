@@ -48,8 +48,13 @@
 #   element_text <XML file> <path or @attribute>
 #       prints the text of the root's element at the path ("<none>" when
 #       there is none), or the root's attribute
+#   window_picture <name>
+#       what the X server shows in the window "$window", written as the
+#       snapshot <name> would be (needs ImageMagick's import)
 #   pause_menu_in_place <name>
-#       snapshots as above until the in-game menu has slid into its place
+#       snapshots as above (or window pictures, for a program started
+#       without the snapshot preload) until the in-game menu has slid into
+#       its place
 #   settled_snapshot <name>
 #       a snapshot as above, taken again every half second until the
 #       picture's brightness holds still (a fade or a slide has ended; under
@@ -376,15 +381,31 @@ wait_paper() {
   done
 }
 
+# What the X server shows in the window (ImageMagick's import), as
+# "$run_dir/shot_<name>.rgba": for a program started without the snapshot
+# preload, or to see what the person sees rather than the frame drawn.
+window_picture() {
+  local png="$work/window_$1.png" size
+  import -window "$window" "$png" 2> /dev/null || return 1
+  size="$(identify -format '%w %h' "$png")" || return 1
+  { echo "$size"; convert "$png" -depth 8 rgba:-; } > "$run_dir/shot_$1.rgba"
+}
+
 # Snapshots $1 until the in-game menu stands in its place: its rose Quit to
 # Menu button shows at the same height in two pictures in a row. The menu
 # slides in step by step, slower on a loaded machine, and its shades flicker
-# on, so the picture as a whole never rests. Answers 1 after a minute.
+# on, so the picture as a whole never rests. Without the snapshot preload
+# the pictures are the window's as the X server shows it. Answers 1 after a
+# minute.
 pause_menu_in_place() {
   local name="$1" before="" now deadline=$((SECONDS + 60))
   while :; do
     rm -f "$run_dir/shot_$name.rgba"
-    snapshot "$name"
+    if [ -n "${VORN_SNAPSHOT_REQUEST:-}" ]; then
+      snapshot "$name"
+    else
+      window_picture "$name" || return 1
+    fi
     now="$(python3 - "$run_dir/shot_$name.rgba" <<'ROSE'
 import sys
 from snapshots import is_quit_rose, pixel, read_snapshot

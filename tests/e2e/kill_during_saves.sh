@@ -31,7 +31,7 @@ runs="${4:-30}"
 seed="${5:-$RANDOM}"
 
 source "$repo/tests/e2e/e2e_lib.sh"
-need_tools xdotool python3 cc
+need_tools xdotool python3 cc import identify convert
 on_own_display "$probe" "$@"
 runner=""
 e2e_home
@@ -131,7 +131,7 @@ play() {
   wait_log "CLevelMapWidget::DoStarAnimation - called" || return
   sleep 3
   hand_key Escape
-  sleep 1.5
+  pause_menu_in_place map_menu || return
   hand_click 511 494
   wait_log "CQuilloTask - Game::StartSubTask( Menu )" || return
   sleep 2

@@ -97,14 +97,6 @@ hand_click "$close_x" "$close_y"
 wait_more "Pop-ups closed" "$closed" || fail "Close did not close the options"
 wait_log "Setting screen mode: 800, 600" || fail "the window was not set to 800 x 600"
 
-# What the X server shows in the window, as "$run_dir/shot_<name>.rgba".
-window_picture() {
-  local png="$work/window_$1.png" size
-  import -window "$window" "$png" 2> /dev/null || return 1
-  size="$(identify -format '%w %h' "$png")" || return 1
-  { echo "$size"; convert "$png" -depth 8 rgba:-; } > "$run_dir/shot_$1.rgba"
-}
-
 # The window shows the whole menu: its size is the one given and no band
 # of it is black (the scene has no black).
 whole_menu() {
