@@ -5,6 +5,7 @@
 #include "quillo_full/options/globaloptions.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/localization/localization.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -120,7 +121,7 @@ std::vector< std::string > ListLocales()
 
 std::string ReadLocaleDisplayName(const std::string& file)
 {
-	std::ifstream stream( file.c_str() );
+	vorn::readablefile::CInputFile stream( file );
 	std::string line;
 	while( stream && std::getline( stream, line ) )
 	{

@@ -9,6 +9,7 @@
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/writablefile.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/signalslot/slotconnection.h"
@@ -291,7 +292,7 @@ void OnClearMapsClicked()
 void EraseFile( const std::string& path )
 {
 	vorn::writablefile::Write( path, " \n", vorn::writablefile::OPEN_TRUNCATE );
-	std::remove( path.c_str() );
+	vorn::userfolders::RemoveFile( path );
 }
 
 void PlaceWidgetForCamera( CWidget* widget )

@@ -36,6 +36,7 @@
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -73,7 +74,7 @@ int XmlFileKind( const std::string& path )
 			<< vorn::ExcerptForLog( path, 200 ) << std::endl;
 		return 0;
 	}
-	std::ifstream in( path.c_str(), std::ios::binary );
+	vorn::readablefile::CInputFile in( path );
 	std::string line;
 	while( std::getline( in, line ) )
 	{

@@ -11,6 +11,7 @@
 #include "vorn/log.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlentities.h"
@@ -199,9 +200,7 @@ bool IsSafeUpdateEntry( const UpdateFileEntry& entry )
 
 std::string ReadFirstLine( const std::string& path )
 {
-	if( !vorn::userfolders::IsRegularFile( path ) )
-		return std::string();
-	std::ifstream in( path.c_str() );
+	vorn::readablefile::CInputFile in( path );
 	std::string line;
 	while( std::getline( in, line ) )
 	{

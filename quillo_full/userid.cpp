@@ -8,6 +8,7 @@
 #include "quillo_full/texthelpers.h"
 #include "vorn/utils/cipher/stringcipher.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/string/stringutils.h"
@@ -36,9 +37,7 @@ std::string CheckOf(const std::string& salt, const std::string& stamp, const std
 std::string ReadFirstLine(const std::string& path)
 {
 	// A pipe or a device would wait for a writer, or never end.
-	if( !vorn::userfolders::IsRegularFile( path ) )
-		return std::string();
-	std::ifstream in( path.c_str(), std::ios::binary );
+	vorn::readablefile::CInputFile in( path );
 	std::string line;
 	char c = 0;
 	while( line.size() < MAX_LINE && in.get( c ) && c != '\n' )

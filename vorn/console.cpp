@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 
@@ -379,9 +380,7 @@ std::string CConsole::ExecuteFile( const std::string& filename )
 
 	// Only plain files: a script name may come from downloaded data, and a
 	// device or a pipe would never end or never answer.
-	if( !userfolders::IsRegularFile( filename ) )
-		return std::string();
-	std::ifstream file( filename.c_str(), std::ios::in | std::ios::binary );
+	readablefile::CInputFile file( filename );
 	if( !file.is_open() )
 		return std::string();
 

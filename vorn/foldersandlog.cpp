@@ -1,6 +1,8 @@
 #include "vorn/foldersandlog.h"
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
@@ -8,8 +10,32 @@ namespace vorn {
 
 void LockUserFoldersAndStartLog()
 {
-	const userfolderlock::CHold& hold = userfolderlock::TakeForProcess();
-	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY );
+	const userfolderlock::CHold* hold = &userfolderlock::TakeForProcess();
+	// Nothing a running copy may use is touched: only the copy that holds
+	// the folders, or one that knows that nobody does, renews what another
+	// user's start left in them. The log's own folder renewed, the lock is
+	// taken anew in it.
+	if( hold->hold != userfolderlock::HOLD_OTHER_COPY && !hold->holderUnknown )
+	{
+		const std::string lockFolder = CFileSystemUtils::GetDirectory( hold->path );
+		for( const foreignfolders::CRenewed& renewed : foreignfolders::RenewAtStart() )
+		{
+			if( renewed.folder == lockFolder || CFileSystemUtils::IsBelowFolder( lockFolder, renewed.folder ) )
+			{
+				hold = &userfolderlock::TakeAgainForProcess();
+				break;
+			}
+		}
+	}
+	StartLogWith( *hold );
+}
+
+void StartLogWith( const userfolderlock::CHold& hold )
+{
+	// Where it cannot be seen whether a copy holds the lock, a live copy may
+	// be writing log.txt this very moment: the lines go to the standard
+	// error instead.
+	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown );
 	userfolders::SetHold( hold );
 }
 

@@ -3,6 +3,10 @@
 
 namespace vorn {
 
+namespace userfolderlock {
+struct CHold;
+}
+
 // The first step of the game's main and of each test program's: takes the
 // lock of the per-user folders for this process (userfolderlock.h) and
 // hands the answer to the log, which then opens its file or, beside another
@@ -11,7 +15,13 @@ namespace vorn {
 // copy's must be known before the log starts: a second copy must not empty
 // the first one's log. A program that never calls it (a benchmark, a tool)
 // holds no lock and writes its log lines to the standard error as it exits.
+// Before the log starts, folders that a start as another user left in the
+// per-user folders are made the player's again (foreignfolders.h).
 void LockUserFoldersAndStartLog();
+
+// Its second half: the log and the per-user folders told what the lock's
+// hold is.
+void StartLogWith( const userfolderlock::CHold& hold );
 
 } // end of namespace vorn
 

@@ -84,9 +84,15 @@ std::string ClockText()
 	return text;
 }
 
-void AppendToFile( const std::string& path, const std::string& text )
+// The file opened anew for each line, in the folder reached when the log
+// began: a link planted on the way later takes no line elsewhere.
+void AppendToFile( const userpath::CPlace& place, const std::string& text )
 {
-	writablefile::Write( path, text, writablefile::OPEN_APPEND );
+	const int file = writablefile::OpenIn( place, writablefile::OPEN_APPEND );
+	if( file < 0 )
+		return;
+	writablefile::WriteAll( file, text );
+	close( file );
 }
 
 int CountContaining( const std::vector< std::string >& entries, const char* what )
@@ -108,7 +114,6 @@ class CLogFileImpl
 {
 public:
 	CLogFileImpl( const std::string& path, const std::string& version, bool collect ) :
-		myPath( path ),
 		myVersion( version ),
 		myCollect( collect ),
 		myLevel( 0 ),
@@ -116,15 +121,20 @@ public:
 	{
 		bool writeHeader = false;
 		int file = -1;
-		if( path != LastTruncatedPath() )
+		if( !userpath::Reach( path, false, myPlace ) )
 		{
-			file = writablefile::OpenOrRenew( path, writablefile::OPEN_TRUNCATE, myPutAside );
+			// Unwritable: every line is lost, as said where the log is
+			// started.
+		}
+		else if( path != LastTruncatedPath() )
+		{
+			file = writablefile::OpenOrRenewIn( myPlace, writablefile::OPEN_TRUNCATE, myPutAside );
 			LastTruncatedPath() = path;
 			writeHeader = true;
 		}
 		else
 		{
-			file = writablefile::Open( path, writablefile::OPEN_APPEND );
+			file = writablefile::OpenIn( myPlace, writablefile::OPEN_APPEND );
 		}
 		myWritable = file >= 0;
 		if( file >= 0 )
@@ -181,7 +191,7 @@ public:
 			myLevel = 0;
 		}
 		line += text;
-		AppendToFile( myPath, line );
+		AppendToFile( myPlace, line );
 	}
 
 private:
@@ -209,10 +219,10 @@ private:
 		summary += "\n";
 		summary += myVersion + " - " + std::to_string( CountContaining( myEntries, "[ERROR]" ) ) + " error(s), "
 			+ std::to_string( CountContaining( myEntries, "[WARNING]" ) ) + " warning(s)\n";
-		AppendToFile( myPath, summary );
+		AppendToFile( myPlace, summary );
 	}
 
-	std::string myPath;
+	userpath::CPlace myPlace;
 	std::string myVersion;
 	bool myCollect;
 	bool myWritable;
@@ -412,8 +422,10 @@ void CLog::Start( bool besideAnotherCopy )
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
 	if( ourOwnSink != SINK_UNKNOWN )
 		return;
-	RemoveListener( &HeldLines() );
+	// Lines said while the file is opened (a link on the way not
+	// followed) wait with the others for it.
 	OpenOwnSink( besideAnotherCopy );
+	RemoveListener( &HeldLines() );
 	ourOwnSink = myImpl->writesItsFile ? SINK_FILE : SINK_STANDARD_ERROR;
 	if( myImpl->fileListener )
 		HeldLines().HandTo( *myImpl->fileListener );

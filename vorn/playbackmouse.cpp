@@ -11,6 +11,7 @@
 #include "vorn/log.h"
 #include "vorn/playbacktimer.h"
 #include "vorn/recordingfiles.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/string/stringutils.h"
@@ -154,9 +155,7 @@ void CPlaybackMouse::InstallRealTime()
 void CPlaybackMouse::Load()
 {
 	const std::string path = FindRecording( myFileName, "CPlaybackMouse" );
-	std::ifstream file;
-	if( !path.empty() && userfolders::IsRegularFile( path ) )
-		file.open( path.c_str(), std::ios::in | std::ios::binary );
+	readablefile::CInputFile file( path );
 	if( !file.is_open() )
 	{
 		CLog::GetSingleton()->Warning() << "CPlaybackMouse - could not open the recording \"" << myFileName << "\"" << std::endl;

@@ -8,6 +8,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "vorn/log.h"
 #include "vorn/utils/directory/directorylisting.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -68,7 +69,7 @@ void LoadSolutionFile( const std::string& file, CSolutionManager& store )
 {
 	std::string head;
 	{
-		std::ifstream in( file.c_str(), std::ios::binary );
+		vorn::readablefile::CInputFile in( file );
 		if( in.is_open() )
 		{
 			head.resize( static_cast< std::size_t >( MAX_HEAD_BYTES ) );

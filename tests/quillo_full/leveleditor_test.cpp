@@ -30,6 +30,7 @@
 #include "quillo_full/utils/webapi.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "tests/quillo_full/leveleditortestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
@@ -245,11 +246,12 @@ TEST_F(LevelEditorTest, AFailedSaveAnswersFalseAndLeavesTheOldFileWhole)
 	{
 		const std::string file = Scratch( name );
 		std::ofstream( file.c_str() ) << "old";
-		// A folder with a file in it where the part file would be written.
-		std::filesystem::create_directories( file + ".part" );
-		std::ofstream( ( std::filesystem::path( file + ".part" ) / "x" ).string().c_str() ) << "x";
 		vorn::test::CLogCapture log;
-		EXPECT_FALSE( editor->SaveLevel( file ) ) << name;
+		{
+			// No room for the new file.
+			const vorn::test::CFullDisk full;
+			EXPECT_FALSE( editor->SaveLevel( file ) ) << name;
+		}
 		EXPECT_EQ( "old", FileStart( file, 100 ) ) << name;
 		EXPECT_TRUE( log.Contains( "CLevelEditor::SaveLevel - the level was not saved to " + file ) ) << log.Joined();
 	}

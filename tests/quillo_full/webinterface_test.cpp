@@ -16,6 +16,7 @@
 #include "quillo_full/levelpng.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/startupcleanup.h"
 #include "quillo_full/updatedownloadertask.h"
 #include "quillo_full/utils/md5hex.h"
 #include "quillo_full/utils/webapi.h"
@@ -54,7 +55,7 @@ protected:
 		theServer->Control( "account=a@b.c,anna," + MD5HexString( "secret" ) );
 		SetWebApiTimeouts( 5000, 20000 );
 		// As at the game's start: nothing of an earlier run in temp/.
-		vorn::CFileSystemUtils::ClearTempFolder( {} );
+		vorn::CFileSystemUtils::ClearTempFolder( {}, TempFileNames() );
 	}
 
 	static void TearDownTestSuite()

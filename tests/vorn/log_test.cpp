@@ -447,15 +447,18 @@ TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 }
 
 // A log.txt that a start as another user left (sudo keeping HOME), or a
-// link or a folder in its place, goes aside for a new one: the start writes
-// its own log file, says where the old entry went, and the player is not
-// told at every later start that the log goes to the standard error. A link
-// is never followed. As in the test above, the start is a process of its
-// own, which runs the test anew: it finds the entry its parent made.
+// link, a second name of another file or a folder in its place, goes aside
+// for a new one: the start writes its own log file, says where the old
+// entry went, and the player is not told at every later start that the log
+// goes to the standard error. Neither kind of link is written through. As
+// in the test above, the start is a process of its own, which runs the test
+// anew: it finds the entry its parent made.
 class LogLeftByAnotherStart : public ::testing::Test
 {
 protected:
-	void StartAfter( bool link )
+	enum EEntry { FOLDER, LINK, HARD_LINK };
+
+	void StartAfter( EEntry entry )
 	{
 		const bool theStart = std::getenv( "XDG_DATA_HOME" ) == myData;
 		if( !theStart )
@@ -463,8 +466,10 @@ protected:
 			std::filesystem::remove_all( myData );
 			std::filesystem::create_directories( myData + "/Quillomat" );
 			std::ofstream( myElsewhere ) << "a file of root's";
-			if( link )
+			if( entry == LINK )
 				std::filesystem::create_symlink( myElsewhere, myLogFile );
+			else if( entry == HARD_LINK )
+				std::filesystem::create_hard_link( myElsewhere, myLogFile );
 			else
 				std::filesystem::create_directories( myLogFile + "/inside" );
 		}
@@ -487,24 +492,31 @@ protected:
 			"start as another user or a link may leave such): it is kept as " + myLogFile + ".aside and a new one is used" ) )
 			<< ReadAll( myLogFile );
 		EXPECT_NE( after.end(), std::find( after.begin(), after.end(), "( ) A line of the player's start" ) ) << ReadAll( myLogFile );
-		EXPECT_EQ( link, std::filesystem::is_symlink( myLogFile + ".aside" ) );
-		EXPECT_EQ( !link, std::filesystem::is_directory( myLogFile + ".aside/inside" ) );
+		EXPECT_EQ( entry == LINK, std::filesystem::is_symlink( myLogFile + ".aside" ) );
+		EXPECT_EQ( entry == FOLDER, std::filesystem::is_directory( myLogFile + ".aside/inside" ) );
 		EXPECT_EQ( "a file of root's", ReadAll( myElsewhere ) ) << "what the link named";
+		EXPECT_EQ( 1u, std::filesystem::hard_link_count( myLogFile ) );
 	}
 
-	const std::string myData = std::string( std::getenv( "TEST_TMPDIR" ) ) + "/player_after_sudo";
+	// Where the player can reach it, wherever the tests' own folder lies.
+	const std::string myData = test::PlayerScratchFolder() + "/player_after_sudo";
 	const std::string myLogFile = myData + "/Quillomat/log.txt";
 	const std::string myElsewhere = myData + "/root_owned_file";
 };
 
 TEST_F( LogLeftByAnotherStart, AFolderInTheLogFilesPlace )
 {
-	StartAfter( false );
+	StartAfter( FOLDER );
 }
 
 TEST_F( LogLeftByAnotherStart, ALinkInTheLogFilesPlace )
 {
-	StartAfter( true );
+	StartAfter( LINK );
+}
+
+TEST_F( LogLeftByAnotherStart, ASecondNameOfAnotherFileInTheLogFilesPlace )
+{
+	StartAfter( HARD_LINK );
 }
 
 // The other user's own file, which the player may not write.
@@ -527,6 +539,43 @@ TEST_F( LogLeftByAnotherStart, TheOtherUsersLogFile )
 	{
 		EXPECT_EQ( "the other start's log", ReadAll( logFile + ".aside" ) );
 	}
+}
+
+// A start that cannot see whether the lock file's holder runs (a sandbox
+// with a PID namespace of its own, beside a copy started with sudo whose
+// lock file only root may open) touches nothing such a copy may be using:
+// the copy's live log.txt is neither put aside nor written, its lines go to
+// the standard error, and it saves nothing of the player's.
+TEST( LogUnseenHolder, AStartThatCannotSeeTheHolderLeavesTheLiveCopysFilesAlone )
+{
+	const test::CPlayer player;
+	if( !player.another )
+		GTEST_SKIP() << "needs root to leave a lock file only root may open";
+	const std::string data = test::PlayerScratchFolder() + "/unseen_holder";
+	std::filesystem::remove_all( data );
+	std::filesystem::create_directories( data + "/Quillomat/data" );
+	// The program too, wherever the tests' own folder lies.
+	const std::string program = data + "/start";
+	std::filesystem::copy_file( VORN_START_UNSEEN_HOLDER, program );
+	chmod( program.c_str(), 0755 );
+	std::ofstream( data + "/Quillomat/running.lock" );
+	chmod( ( data + "/Quillomat/running.lock" ).c_str(), 0600 );
+	std::ofstream( data + "/Quillomat/log.txt" ) << "the running copy's log\n";
+	std::ofstream( data + "/Quillomat/data/player_level_list.xml" ) << "the running copy's progress";
+	for( const std::string& path : { data, data + "/Quillomat", data + "/Quillomat/data", data + "/Quillomat/data/player_level_list.xml" } )
+		ASSERT_TRUE( test::GiveToPlayer( path ) ) << path;
+
+	const std::string report = test::RunAsPlayer( [ &data, &program ]() {
+		const std::string command = "XDG_DATA_HOME='" + data + "' '" + program + "' 2> '" + data + "/errors'";
+		return std::to_string( std::system( command.c_str() ) );
+	} );
+	EXPECT_EQ( "0", report ) << ReadAll( data + "/errors" );
+	EXPECT_EQ( "the running copy's log\n", ReadAll( data + "/Quillomat/log.txt" ) );
+	EXPECT_FALSE( std::filesystem::exists( data + "/Quillomat/log.txt.aside" ) );
+	EXPECT_FALSE( std::filesystem::exists( data + "/Quillomat/running.lock.aside" ) );
+	EXPECT_EQ( "the running copy's progress", ReadAll( data + "/Quillomat/data/player_level_list.xml" ) );
+	EXPECT_NE( std::string::npos, ReadAll( data + "/errors" ).find( "A line of the start that cannot see the holder" ) );
+	std::filesystem::remove_all( data );
 }
 
 // A program that never starts the log (a benchmark, a fuzz target, a tool)

@@ -4,7 +4,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <png.h>
 #include <zlib.h>
@@ -12,6 +11,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
 namespace vorn {
@@ -36,7 +36,7 @@ const double maxDeflateRatio = 1100.0;
 class CFile
 {
 public:
-	CFile(const std::string& name, const char* mode) : myFile( std::fopen( name.c_str(), mode ) ) {}
+	explicit CFile(const std::string& name) : myFile( readablefile::Open( name ) ) {}
 	~CFile() { if( myFile ) std::fclose( myFile ); }
 	FILE* Get() const { return myFile; }
 
@@ -376,7 +376,7 @@ bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngR
 	if( !read )
 	{
 		// Only a file that opens can have been refused for its size.
-		const bool opens = userfolders::IsRegularFile( file ) && std::ifstream( file.c_str(), std::ios::binary ).is_open();
+		const bool opens = readablefile::Opens( file );
 		report->fault = opens ? PNG_READ_FILE_TOO_LARGE : PNG_READ_UNREADABLE;
 	}
 	else
@@ -501,7 +501,7 @@ bool ReadPngSize(const std::string& file, int& width, int& height)
 	// Pipes and devices are not read: opening a pipe waits for a writer.
 	if( !userfolders::IsRegularFile( file ) )
 		return false;
-	CFile in( file, "rb" );
+	CFile in( file );
 	unsigned char header[ 24 ] = {};
 	return in.Get() != nullptr && std::fread( header, 1, sizeof( header ), in.Get() ) == sizeof( header ) &&
 		   ReadPngSize( header, sizeof( header ), width, height );

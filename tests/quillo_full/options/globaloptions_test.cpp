@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "quillo_full/options/globaloptions.h"
+#include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/gfx/d3d/globald3d.h"
@@ -460,18 +463,33 @@ TEST_F(GlobalOptionsTest, AFileThatCannotBeWrittenStaysAsItWas)
 	const std::string userGame = UserFile( GAME_OPTIONS_FILE );
 	const std::string old = "<GameOptions><musicVolume>0.5</musicVolume></GameOptions>";
 	Write( userGame, old );
-	// A folder where the new text would go first makes the write fail.
-	fs::create_directories( userGame + ".part/blocked" );
-
 	CGlobalOptions* options = new CGlobalOptions;
 	options->GetGame().musicVolume = 0.75f;
 	vorn::test::CLogCapture log;
-	delete options;
+	{
+		// No room for the new text.
+		const vorn::test::CFullDisk full;
+		delete options;
+	}
 	EXPECT_EQ( old, vorn::test::ReadTextFile( userGame ) );
-	ASSERT_EQ( 2u, log.Lines().size() );
-	EXPECT_EQ( "Could not save " + userGame + ": Is a directory", log.Lines()[ 0 ].first );
-	EXPECT_EQ( "Unable to write xml-file: " + userGame, log.Lines()[ 1 ].first );
+	EXPECT_TRUE( log.Contains( "Could not save " + userGame + ": " + std::strerror( EFBIG ) ) ) << log.Joined();
+	EXPECT_TRUE( log.Contains( "Unable to write xml-file: " + userGame ) ) << log.Joined();
+}
+
+TEST_F(GlobalOptionsTest, OneFileThatCannotBeWrittenStopsNoOther)
+{
+	// A folder with something in it where the file belongs: its save fails.
+	const std::string userGame = UserFile( GAME_OPTIONS_FILE );
+	fs::create_directories( userGame + "/kept" );
+	CGlobalOptions* options = new CGlobalOptions;
+	vorn::test::CLogCapture log;
+	delete options;
+	EXPECT_TRUE( fs::is_directory( userGame + "/kept" ) );
+	ASSERT_EQ( 2u, log.Lines().size() ) << log.Joined();
+	EXPECT_EQ( 0u, log.Lines()[ 0 ].first.find( "Could not save " + userGame + ": " ) ) << log.Lines()[ 0 ].first;
 	EXPECT_TRUE( fs::is_regular_file( UserFile( GAMEPLAY_OPTIONS_FILE ) ) );
+	EXPECT_TRUE( fs::is_regular_file( UserFile( DEBUG_OPTIONS_FILE ) ) );
+	fs::remove_all( userGame );
 }
 
 TEST_F(GlobalOptionsTest, AnInstallationThatCannotBeWrittenKeepsTheCompiledInValues)

@@ -10,6 +10,7 @@
 #include "quillo_full/utils/levelstats.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
+#include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "tests/quillo_full/utils/gamelines.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -778,10 +779,10 @@ TEST_F(LevelListTest, AFileThatCannotBeWrittenLeavesTheOldOne)
 	const std::string target = "blocked/list.xml";
 	WriteFile( target, "old" );
 	EXPECT_TRUE( list.SaveTo( target ) );
-	// A folder with something in it where the part goes: a save clears a
-	// left-over part first, which would take an empty folder away.
-	std::filesystem::create_directories( target + ".part/blocked" );
-	EXPECT_FALSE( list.SaveTo( target ) );
+	{
+		const vorn::test::CFullDisk full;
+		EXPECT_FALSE( list.SaveTo( target ) );
+	}
 	EXPECT_NE( std::string::npos, ReadFile( target ).find( "levels/a.xml" ) ) << "the earlier save stays whole";
 }
 

@@ -6,10 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "quillo_full/utils/solutionmanager.h"
+#include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -413,16 +416,17 @@ TEST(SolutionManager, AFailedSaveLeavesTheOldFile)
 	ASSERT_TRUE( again.LoadFromFile( file ) );
 	EXPECT_EQ( Written( store ), Written( again ) );
 
-	// A folder where the new text would be written first: the save fails.
-	mkdir( blocker.c_str(), 0755 );
-	vorn::test::WriteTextFile( blocker + "/x", "x" );
+	// No room for the new text: the save fails.
 	store.AddSolution( "b.xml", Solution( "b1.xml" ) );
 	vorn::test::CLogCapture log;
-	EXPECT_FALSE( store.SaveToFile( file ) );
+	{
+		const vorn::test::CFullDisk full;
+		EXPECT_FALSE( store.SaveToFile( file ) );
+	}
 	EXPECT_EQ( saved, vorn::test::ReadTextFile( file ) );
 	ASSERT_EQ( 2u, log.Lines().size() );
-	EXPECT_EQ( "Could not save " + file + ": Is a directory", log.Lines()[ 0 ].first );
-	std::filesystem::remove_all( blocker );
+	EXPECT_EQ( "Could not save " + file + ": " + std::strerror( EFBIG ), log.Lines()[ 0 ].first );
+	EXPECT_FALSE( std::filesystem::exists( std::filesystem::symlink_status( blocker ) ) ) << "nothing is left beside it";
 }
 
 } // end of anonymous namespace

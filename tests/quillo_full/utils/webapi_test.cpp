@@ -228,7 +228,7 @@ protected:
 	{
 		theServer = new CWebTestServer( ScratchPath( "webapiserver" ) );
 		// As at the game's start: nothing of an earlier run in temp/.
-		vorn::CFileSystemUtils::ClearTempFolder( {} );
+		vorn::CFileSystemUtils::ClearTempFolder( {}, { "*" } );
 	}
 
 	static void TearDownTestSuite()

@@ -5,6 +5,7 @@
 
 #include "vorn/gfx/font/fontalign.h"
 #include "vorn/gfx/gfx.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
 
@@ -33,7 +34,7 @@ CFont::CFont(const std::string& widthFile, const std::string& imageFile) : CFont
 	myName = widthFile;
 	SetAlignment( FONT_ALIGN_LEFT );
 
-	FILE* file = std::fopen( widthFile.c_str(), "rb" );
+	FILE* file = readablefile::Open( widthFile );
 	if( file == nullptr )
 		return;
 	for( int code = 0; code < 256; ++code )

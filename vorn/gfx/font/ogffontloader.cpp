@@ -8,6 +8,7 @@
 #include "vorn/gfx/font/font.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/string/stringutils.h"
 
@@ -131,7 +132,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	const std::size_t MAX_LINE = 1 << 16;
 	std::string line;
 	{
-		std::ifstream in( file.c_str(), std::ios::binary );
+		readablefile::CInputFile in( file );
 		char c = 0;
 		while( line.size() < MAX_LINE && in.get( c ) && c != '\n' )
 			line += c;

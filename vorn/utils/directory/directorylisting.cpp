@@ -1,11 +1,11 @@
 #include "vorn/utils/directory/directorylisting.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 
 namespace vorn {
@@ -30,26 +30,23 @@ std::string SearchFolder(const std::string& searchPattern)
 	return folder;
 }
 
-bool IsFolder(const std::string& folder, const dirent* entry)
+bool IsFolder(const std::string& folder, const userpath::CListedEntry& entry)
 {
-	if (entry->d_type == DT_DIR)
+	if (!S_ISLNK(entry.status.st_mode))
 	{
-		return true;
-	}
-	if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
-	{
-		return false;
+		return S_ISDIR(entry.status.st_mode);
 	}
 
-	// The file system did not say, or it is a link: ask about what it names.
+	// A link: what it names, where it may be followed.
 	std::string path = folder;
 	if (path.back() != '/')
 	{
 		path += '/';
 	}
-	path += entry->d_name;
+	path += entry.name;
 	struct stat info;
-	return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+	bool notFollowed = false;
+	return userpath::Status(path, info, &notFollowed) && !notFollowed && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -163,21 +160,18 @@ void CDirectoryListing::ReadPass(const std::string& mask, bool folders)
 	const std::string folder = SearchFolder(GetSearchPattern(mask));
 	const std::string pattern = GetFileMask(mask);
 
-	DIR* dir = opendir(folder.c_str());
-	if (dir == nullptr)
+	// Below the per-user folders the folder is reached as userpath.h says.
+	const userpath::CDescriptor listing(userpath::OpenFolder(folder, false));
+	if (!listing.IsOpen())
 	{
 		return;
 	}
 
 	std::vector<std::string> names;
-	while (const dirent* entry = readdir(dir))
+	for (const userpath::CListedEntry& entry : userpath::List(listing.Get()))
 	{
-		const std::string name = entry->d_name;
-		if (name.empty() || name == "." || name == "..")
-		{
-			continue;
-		}
-		if (IsFolder(folder, entry) != folders)
+		const std::string& name = entry.name;
+		if (name.empty() || IsFolder(folder, entry) != folders)
 		{
 			continue;
 		}
@@ -188,7 +182,6 @@ void CDirectoryListing::ReadPass(const std::string& mask, bool folders)
 			names.push_back(name);
 		}
 	}
-	closedir(dir);
 
 	std::sort(names.begin(), names.end());
 	m_entries.insert(m_entries.end(), names.begin(), names.end());

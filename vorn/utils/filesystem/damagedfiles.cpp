@@ -1,17 +1,19 @@
 #include "vorn/utils/filesystem/damagedfiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
+#include "vorn/utils/filesystem/writablefile.h"
 
 namespace vorn {
 namespace damagedfiles {
@@ -55,8 +57,43 @@ std::vector< CUntold >& Untold()
 
 std::string ReadBytes( const std::string& path )
 {
-	std::ifstream in( path.c_str(), std::ios::binary );
-	return std::string( std::istreambuf_iterator< char >( in ), std::istreambuf_iterator< char >() );
+	std::string bytes;
+	const userpath::CDescriptor file( userpath::OpenForReading( path ) );
+	if( !file.IsOpen() )
+		return bytes;
+	char chunk[ 65536 ];
+	for( ssize_t n; ( n = read( file.Get(), chunk, sizeof( chunk ) ) ) != 0; )
+	{
+		if( n < 0 && errno == EINTR )
+			continue;
+		if( n < 0 )
+			break;
+		bytes.append( chunk, static_cast< size_t >( n ) );
+	}
+	return bytes;
+}
+
+// A copy of the file of its own at the kept name, with the file's
+// permissions and never over another entry; false with errno.
+bool CopyTo( const std::string& path, const std::string& kept, const std::string& bytes )
+{
+	struct stat status;
+	userpath::CPlace place;
+	if( !userpath::Status( path, status ) || !userpath::Reach( kept, false, place ) )
+		return false;
+	const int descriptor = userpath::OpenIn( place, O_WRONLY | O_CREAT | O_EXCL, status.st_mode & 0777 );
+	if( descriptor < 0 )
+		return false;
+	int error = writablefile::WriteAll( descriptor, bytes );
+	if( close( descriptor ) != 0 && error == 0 )
+		error = errno;
+	if( error != 0 )
+	{
+		userpath::RemoveIn( place );
+		errno = error;
+		return false;
+	}
+	return true;
 }
 
 // The names a file is kept under, in the order they are taken: number 1
@@ -83,7 +120,7 @@ std::string KeptCopyOf( const std::string& path, const std::string& bytes )
 // line that says where; false, errno set, when it could not be renamed.
 bool MoveAside( const std::string& path, const std::string& kept, std::map< userfolders::CFileStamp, CNote >::iterator note )
 {
-	if( std::rename( path.c_str(), kept.c_str() ) != 0 )
+	if( !userpath::Rename( path, kept ) )
 		return false;
 	Notes().erase( note );
 	CLog::GetSingleton()->Warning() << "The file " << path << " could not be read, it is kept as " << kept << std::endl;
@@ -172,13 +209,11 @@ std::string KeepNow( const std::string& path, bool& alreadyKept )
 			<< earlier << std::endl;
 		return earlier;
 	}
-	// A copy of its own (with the file's permissions, never over another
-	// file): the file itself stays for the next start to read.
-	std::error_code error;
-	if( !std::filesystem::copy_file( path, kept, std::filesystem::copy_options::none, error ) )
+	// A copy of its own: the file itself stays for the next start to read.
+	if( !CopyTo( path, kept, bytes ) )
 	{
 		CLog::GetSingleton()->Error() << "The file " << path << " could be read only in part and cannot be copied to " << kept
-			<< " (" << error.message() << "), it is kept when it is written anew" << std::endl;
+			<< " (" << std::strerror( errno ) << "), it is kept when it is written anew" << std::endl;
 		return kept;
 	}
 	note->second.kept = kept;

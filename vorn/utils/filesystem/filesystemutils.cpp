@@ -2,9 +2,16 @@
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -93,29 +100,42 @@ std::string WritableUserPath( int kind, const char* function, const std::string&
 	return path;
 }
 
-bool OpenForReading( const std::string& name, std::ifstream& file )
+// The file open for reading as userpath.h reaches it, with its size; -1
+// with a log line when it cannot be read (a folder, a link of another
+// user's, nothing).
+int OpenForReading( const std::string& name, long long& size )
 {
-	// A folder opens as a stream too, but its size reads as the largest
-	// possible offset.
-	if( userfolders::IsRegularFile( name ) )
+	size = 0;
+	const int descriptor = userpath::OpenForReading( name );
+	struct stat status;
+	if( descriptor >= 0 && fstat( descriptor, &status ) == 0 )
 	{
-		file.open( name.c_str(), std::ios::in | std::ios::binary );
-		if( file.is_open() )
-			return true;
+		size = static_cast< long long >( status.st_size );
+		return descriptor;
 	}
-
+	if( descriptor >= 0 )
+		close( descriptor );
 	CLog::GetSingleton()->Error() << "Error! Could not open " << name << " for reading" << std::endl;
-	return false;
+	return -1;
 }
 
-int StreamSizeAsInt( std::istream& stream )
+// Up to size bytes from the descriptor into the buffer; a file that shrank
+// while being read keeps only what was there.
+void ReadInto( int descriptor, long long size, CByteBuffer& buffer )
 {
-	const std::streamoff size = GetStreamSize( stream );
-	if( size < 0 )
-		return 0;
-	if( size > INT_MAX )
-		return INT_MAX;
-	return static_cast< int >( size );
+	buffer.Resize( static_cast< int >( size ) );
+	int got = 0;
+	while( got < buffer.size )
+	{
+		const ssize_t n = read( descriptor, buffer.data + got, static_cast< size_t >( buffer.size - got ) );
+		if( n < 0 && errno == EINTR )
+			continue;
+		if( n <= 0 )
+			break;
+		got += static_cast< int >( n );
+	}
+	if( buffer.size > 0 )
+		buffer.size = got;
 }
 
 } // end of anonymous namespace
@@ -250,16 +270,29 @@ std::string GetTempPath( const std::string& name )
 	return GetAppDataPath( "temp/" + name );
 }
 
-int ClearTempFolder( const std::vector< std::string >& keep )
+int ClearTempFolder( const std::vector< std::string >& keep, const std::vector< std::string >& ownNames )
 {
 	const std::string folder = GetDirectory( GetTempPath( "x" ) );
-	if( folder.empty() )
+	userpath::CPlace place;
+	if( folder.empty() || !userpath::Reach( folder, false, place ) )
 		return 0;
-	int removed = 0;
-	for( const std::string& name : userfolders::FilesIn( folder ) )
+	// Never through a link, not even one of the player's own: the folder it
+	// names holds what the player put there.
+	const userpath::CDescriptor temp( openat( place.folder.Get(), place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC ) );
+	if( !temp.IsOpen() )
 	{
-		const std::string path = folder + "/" + name;
-		if( std::find( keep.begin(), keep.end(), path ) == keep.end() && userfolders::RemoveFile( path ) )
+		if( errno == ENOTDIR || errno == ELOOP )
+			CLog::GetSingleton()->Warning() << "Not clearing " << folder << ": it is no folder of the game's (a link?)" << std::endl;
+		return 0;
+	}
+	int removed = 0;
+	for( const userpath::CListedEntry& entry : userpath::List( temp.Get() ) )
+	{
+		if( !S_ISREG( entry.status.st_mode ) || std::find( keep.begin(), keep.end(), folder + "/" + entry.name ) != keep.end() )
+			continue;
+		const bool own = std::any_of( ownNames.begin(), ownNames.end(),
+			[ &entry ]( const std::string& pattern ) { return fnmatch( pattern.c_str(), entry.name.c_str(), FNM_PERIOD ) == 0; } );
+		if( own && unlinkat( temp.Get(), entry.name.c_str(), 0 ) == 0 )
 			++removed;
 	}
 	if( removed > 0 )
@@ -273,11 +306,9 @@ void CreateDirectoryRecursive( std::string path )
 	// thousands of folders would otherwise cost a copy of the path for each.
 	if( path.size() >= PATH_MAX )
 		return;
-	if( path.empty() || PathExists( path ) )
+	if( path.empty() )
 		return;
-
-	CreateDirectoryRecursive( GetDirectory( path ) );
-	userfolders::MakeDirectory( path );
+	userpath::MakeFolders( path );
 }
 
 std::string MakeUniqueFileName( const std::string& base, const std::string& extension )
@@ -333,48 +364,35 @@ std::streamoff GetStreamSize( std::istream& stream )
 
 int GetFileSize( const std::string& name )
 {
-	std::ifstream file;
-	if( !OpenForReading( name, file ) )
+	long long size = 0;
+	const userpath::CDescriptor file( OpenForReading( name, size ) );
+	if( !file.IsOpen() )
 		return 0;
-	return StreamSizeAsInt( file );
+	return size > INT_MAX ? INT_MAX : static_cast< int >( size );
 }
 
 void ReadFile( const std::string& name, CByteBuffer& buffer )
 {
-	std::ifstream file;
-	if( !OpenForReading( name, file ) )
+	long long size = 0;
+	const userpath::CDescriptor file( OpenForReading( name, size ) );
+	if( !file.IsOpen() )
 		return;
-
-	buffer.Resize( StreamSizeAsInt( file ) );
-	if( buffer.size <= 0 )
-		return;
-
-	file.read( buffer.data, buffer.size );
-	// A file that shrank while being read keeps only what was there.
-	const std::streamsize got = file.gcount();
-	if( got < buffer.size )
-		buffer.size = static_cast< int >( got );
+	ReadInto( file.Get(), size > INT_MAX ? INT_MAX : size, buffer );
 }
 
 bool ReadFileOfAtMost( const std::string& name, int maxBytes, CByteBuffer& buffer )
 {
 	buffer.Clear();
-	std::ifstream file;
-	if( !OpenForReading( name, file ) )
+	long long size = 0;
+	const userpath::CDescriptor file( OpenForReading( name, size ) );
+	if( !file.IsOpen() )
 		return false;
-	const std::streamoff size = GetStreamSize( file );
 	if( size < 0 || size > maxBytes )
 	{
 		CLog::GetSingleton()->Error() << "Error! " << name << " is larger than " << maxBytes << " bytes" << std::endl;
 		return false;
 	}
-
-	buffer.Resize( static_cast< int >( size ) );
-	if( buffer.size > 0 )
-	{
-		file.read( buffer.data, buffer.size );
-		buffer.size = static_cast< int >( file.gcount() );
-	}
+	ReadInto( file.Get(), size, buffer );
 	return true;
 }
 

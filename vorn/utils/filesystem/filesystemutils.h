@@ -70,9 +70,13 @@ std::string GetDocumentsPath( const std::string& name );
 std::string GetTempPath( const std::string& name );
 
 // The per-user "temp/" folder holds only what this run made: at start every
-// file left there by an earlier run goes, but those named in keep (full
-// paths). Answers how many went; a line in the log says so.
-int ClearTempFolder( const std::vector< std::string >& keep );
+// file an earlier run left there goes, but those named in keep (full
+// paths). Only the game's own kinds of files go, told by their names
+// (ownNames, with the shell's wildcards), and only plain files in the
+// folder itself: a "temp" that is a link is left alone, so whatever the
+// player keeps where it points is never touched. Answers how many went; a
+// line in the log says so.
+int ClearTempFolder( const std::vector< std::string >& keep, const std::vector< std::string >& ownNames );
 
 void CreateDirectoryRecursive( std::string path );
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/filesystem/writablefile.h"
 
 namespace vorn {
@@ -30,11 +31,11 @@ const mode_t LOCK_FILE_MODE = 0644;
 // The inode of the first PID namespace, which the kernel gives it for good.
 const unsigned long long FIRST_PID_NAMESPACE = 0xEFFFFFFCull;
 
-int OpenForLock( const std::string& path, int access )
+int OpenForLock( const userpath::CPlace& place, int access )
 {
 	// Not handed to the programs the game starts (the browser), which would
 	// hold the lock after the game has ended; a link is not followed.
-	return open( path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, LOCK_FILE_MODE );
+	return userpath::OpenIn( place, access | O_CREAT | O_NONBLOCK, LOCK_FILE_MODE );
 }
 
 enum ELocked
@@ -87,14 +88,14 @@ enum EEntry
 	ENTRY_HOLDER_UNKNOWN
 };
 
-EEntry EntryAt( const std::string& path, bool seesEveryLock )
+EEntry EntryAt( const userpath::CPlace& place, bool seesEveryLock )
 {
 	struct stat entry;
-	if( lstat( path.c_str(), &entry ) != 0 )
+	if( fstatat( place.folder.Get(), place.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW ) != 0 )
 		return ENTRY_USABLE;
 	if( !S_ISREG( entry.st_mode ) )
 		return ENTRY_UNUSABLE;
-	const int descriptor = open( path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK );
+	const int descriptor = userpath::OpenIn( place, O_RDONLY | O_NONBLOCK, 0 );
 	if( descriptor >= 0 )
 	{
 		close( descriptor );
@@ -119,8 +120,8 @@ EEntry EntryAt( const std::string& path, bool seesEveryLock )
 class CFolderTurn
 {
 public:
-	explicit CFolderTurn( const std::string& folder ) :
-		myDescriptor( open( folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC ) )
+	explicit CFolderTurn( const userpath::CPlace& place ) :
+		myDescriptor( openat( place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC ) )
 	{
 		for( int tries = 0; myDescriptor >= 0 && tries < 200; ++tries )
 		{
@@ -154,14 +155,17 @@ CFileLock::~CFileLock()
 int CFileLock::Take( const std::string& path )
 {
 	Release();
+	userpath::CPlace place;
 	if( path.empty() )
 	{
 		errno = ENOENT;
 		return HOLD_NONE;
 	}
-	int descriptor = OpenForLock( path, O_RDWR );
+	if( !userpath::Reach( path, false, place ) )
+		return HOLD_NONE;
+	int descriptor = OpenForLock( place, O_RDWR );
 	if( descriptor < 0 && ( errno == EACCES || errno == EPERM || errno == EROFS ) )
-		descriptor = OpenForLock( path, O_RDONLY );
+		descriptor = OpenForLock( place, O_RDONLY );
 	if( descriptor < 0 )
 		return HOLD_NONE;
 	struct stat status;
@@ -216,10 +220,11 @@ CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock 
 	CHold answer;
 	answer.path = path;
 	answer.hold = lock.Take( path );
-	if( answer.hold == HOLD_NONE && !path.empty() )
+	userpath::CPlace place;
+	if( answer.hold == HOLD_NONE && !path.empty() && userpath::Reach( path, false, place ) )
 	{
-		const CFolderTurn turn( CFileSystemUtils::GetDirectory( path ) );
-		const EEntry entry = EntryAt( path, seesEveryLock );
+		const CFolderTurn turn( place );
+		const EEntry entry = EntryAt( place, seesEveryLock );
 		if( entry == ENTRY_HELD )
 		{
 			answer.hold = HOLD_OTHER_COPY;
@@ -232,7 +237,7 @@ CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock 
 			return answer;
 		}
 		if( entry == ENTRY_UNUSABLE )
-			answer.putAside = writablefile::PutAside( path );
+			answer.putAside = writablefile::PutAsideIn( place );
 		// Another start may have renewed it meanwhile.
 		answer.hold = lock.Take( path );
 	}
@@ -249,13 +254,40 @@ std::string LockPath()
 	return folder + "/" + LOCK_FILE;
 }
 
+namespace {
+
+// Never freed: the lock must outlive every exit routine that may still
+// save.
+CFileLock& ProcessLock()
+{
+	static CFileLock* const lock = new CFileLock;
+	return *lock;
+}
+
+CHold*& ProcessHold()
+{
+	static CHold* hold = nullptr;
+	return hold;
+}
+
+} // end of anonymous namespace
+
 const CHold& TakeForProcess()
 {
-	// Never freed: the lock must outlive every exit routine that may still
-	// save.
-	static CFileLock* lock = new CFileLock;
-	static const CHold* answer = new CHold( TakeOrRenew( *lock, LockPath() ) );
-	return *answer;
+	if( !ProcessHold() )
+		ProcessHold() = new CHold( TakeOrRenew( ProcessLock(), LockPath() ) );
+	return *ProcessHold();
+}
+
+const CHold& TakeAgainForProcess()
+{
+	const CHold& first = TakeForProcess();
+	CHold again = TakeOrRenew( ProcessLock(), LockPath() );
+	// What the first take put aside is still to be told.
+	if( again.putAside.empty() )
+		again.putAside = first.putAside;
+	*ProcessHold() = again;
+	return *ProcessHold();
 }
 
 } // end of namespace userfolderlock

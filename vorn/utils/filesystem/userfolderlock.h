@@ -92,6 +92,10 @@ std::string LockPath();
 // ends, past every exit routine that may still save.
 const CHold& TakeForProcess();
 
+// Takes the lock anew after the folder that held its file was made anew
+// (foreignfolders.h), and answers as TakeForProcess does from then on.
+const CHold& TakeAgainForProcess();
+
 } // end of namespace userfolderlock
 } // end of namespace vorn
 

@@ -1,6 +1,8 @@
 #include "vorn/utils/filesystem/userfolders.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
 #include <glob.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/filesystem/writablefile.h"
 
 namespace vorn {
@@ -99,7 +102,10 @@ std::string DocumentsFromUserDirs( const std::string& home )
 	if( !IsAbsolute( config ) )
 		config = home + "/.config";
 	const std::string file = config + "/user-dirs.dirs";
-	if( !IsRegularFile( file ) )
+	// Asked as the system finds it: the way into the per-user folders is
+	// what this file tells.
+	struct stat status;
+	if( stat( file.c_str(), &status ) != 0 || !S_ISREG( status.st_mode ) )
 		return std::string();
 	std::ifstream settings( file.c_str() );
 	const std::string key = "XDG_DOCUMENTS_DIR=";
@@ -162,45 +168,75 @@ std::string GetFolder( int kind )
 bool PathExists( const std::string& path )
 {
 	struct stat status;
-	return !path.empty() && stat( path.c_str(), &status ) == 0;
+	return !path.empty() && userpath::Status( path, status );
 }
 
 bool IsRegularFile( const std::string& path )
 {
+	// Another user's link reads as a file that cannot be opened: its reader
+	// fails on it and says so, as for any file it may not read.
 	struct stat status;
-	return !path.empty() && stat( path.c_str(), &status ) == 0 && S_ISREG( status.st_mode );
+	bool notFollowed = false;
+	return !path.empty() && userpath::Status( path, status, &notFollowed ) && ( S_ISREG( status.st_mode ) || notFollowed );
 }
 
 void MakeDirectory( const std::string& path )
 {
-	mkdir( path.c_str(), 0755 );
+	userpath::CPlace place;
+	if( userpath::Reach( path, false, place ) )
+		userpath::MakeFolderIn( place );
 }
 
 bool RemoveFile( const std::string& path )
 {
-	struct stat status;
-	if( path.empty() || lstat( path.c_str(), &status ) != 0 || S_ISDIR( status.st_mode ) )
-		return false;
-	return unlink( path.c_str() ) == 0;
+	userpath::CPlace place;
+	return !path.empty() && userpath::Reach( path, false, place ) && userpath::RemoveIn( place );
 }
 
 std::vector< std::string > FilesIn( const std::string& folder )
 {
 	std::vector< std::string > names;
-	DIR* listing = opendir( folder.c_str() );
-	if( !listing )
+	const userpath::CDescriptor listing( userpath::OpenFolder( folder, false ) );
+	if( !listing.IsOpen() )
 		return names;
-	while( const dirent* entry = readdir( listing ) )
+	for( const userpath::CListedEntry& entry : userpath::List( listing.Get() ) )
 	{
-		const std::string name = entry->d_name;
-		struct stat status;
-		if( name == "." || name == ".." || lstat( ( folder + "/" + name ).c_str(), &status ) != 0 || S_ISDIR( status.st_mode ) )
-			continue;
-		names.push_back( name );
+		if( !S_ISDIR( entry.status.st_mode ) )
+			names.push_back( entry.name );
 	}
-	closedir( listing );
 	return names;
 }
+
+namespace {
+
+// The first entry whose path matches a wildcard name. Below the per-user
+// folders only the last name may hold wildcards, matched against the
+// entries of its folder as reached there.
+bool FirstGuardedMatch( const std::string& name, std::string& match )
+{
+	userpath::CPlace place;
+	if( !userpath::Reach( name, false, place ) )
+		return false;
+	const userpath::CDescriptor listing( openat( place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC ) );
+	if( !listing.IsOpen() )
+		return false;
+	for( const userpath::CListedEntry& entry : userpath::List( listing.Get() ) )
+	{
+		if( fnmatch( place.name.c_str(), entry.name.c_str(), FNM_NOESCAPE | FNM_PERIOD ) == 0 )
+		{
+			match = userpath::PathBeside( place, entry.name );
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FirstAnyMatch( const std::string& name, std::string& match )
+{
+	return userpath::IsGuarded( name ) ? FirstGuardedMatch( name, match ) : FirstMatch( name, match );
+}
+
+} // end of anonymous namespace
 
 bool AnyEntryMatches( const std::string& name )
 {
@@ -210,17 +246,17 @@ bool AnyEntryMatches( const std::string& name )
 		return PathExists( name );
 
 	std::string match;
-	return FirstMatch( name, match );
+	return FirstAnyMatch( name, match );
 }
 
 bool GetEntryTime( const std::string& name, std::time_t& time )
 {
 	std::string path = name;
-	if( name.empty() || ( HasWildcards( name ) && !FirstMatch( name, path ) ) )
+	if( name.empty() || ( HasWildcards( name ) && !FirstAnyMatch( name, path ) ) )
 		return false;
 
 	struct stat status;
-	if( stat( path.c_str(), &status ) != 0 )
+	if( !userpath::Status( path, status ) )
 		return false;
 
 	time = status.st_mtime;
@@ -234,7 +270,7 @@ bool GetEntryTime( const std::string& name, std::time_t& time )
 long long GetByteCount( const std::string& path )
 {
 	struct stat status;
-	if( path.empty() || stat( path.c_str(), &status ) != 0 )
+	if( path.empty() || !userpath::Status( path, status ) )
 		return -1;
 	return static_cast< long long >( status.st_size );
 }
@@ -242,7 +278,7 @@ long long GetByteCount( const std::string& path )
 bool GetFileStamp( const std::string& path, CFileStamp& stamp )
 {
 	struct stat status;
-	if( path.empty() || stat( path.c_str(), &status ) != 0 )
+	if( path.empty() || !userpath::Status( path, status ) )
 		return false;
 	stamp.device = static_cast< unsigned long long >( status.st_dev );
 	stamp.inode = static_cast< unsigned long long >( status.st_ino );
@@ -255,10 +291,16 @@ namespace {
 
 // The bytes into the part file, on the disk before it is renamed; errno of
 // the first failure, 0 when all went well. The part file is always made
-// new: a stale one, or a link planted in its place, takes none of them.
-int WritePart( const std::string& part, const std::string& bytes, bool ownerOnly )
+// new: a stale one, or a link planted in its place, takes none of them; an
+// entry there that cannot be removed (a folder) is put aside, and the log
+// names it.
+int WritePart( const userpath::CPlace& part, const std::string& bytes, bool ownerOnly )
 {
-	const int descriptor = writablefile::Open( part, writablefile::OPEN_NEW, ownerOnly ? 0600 : 0666 );
+	std::string putAside;
+	const int descriptor = writablefile::OpenOrRenewIn( part, writablefile::OPEN_NEW, putAside, ownerOnly ? 0600 : 0666 );
+	if( !putAside.empty() )
+		CLog::GetSingleton()->Warning() << "The entry " << part.path << " was no file a save could use (a folder?): it is kept as "
+			<< putAside << std::endl;
 	if( descriptor < 0 )
 		return errno;
 	int error = writablefile::WriteAll( descriptor, bytes );
@@ -317,7 +359,9 @@ const userfolderlock::CHold& GetHold()
 
 bool IsLeftToAnotherCopy( const std::string& path )
 {
-	return Hold().hold == userfolderlock::HOLD_OTHER_COPY && CFileSystemUtils::IsInUserFolder( path );
+	// A copy that cannot see whether another holds the folders saves no
+	// more than one that sees it.
+	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().holderUnknown ) && CFileSystemUtils::IsInUserFolder( path );
 }
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
@@ -328,8 +372,8 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 	if( IsLeftToAnotherCopy( path ) )
 	{
 		if( !ourRefusalTold.exchange( true ) )
-			CLog::GetSingleton()->Warning() << "Not saved " << path << ": another copy of the game runs for this player, "
-				"and this copy saves nothing of the player's" << std::endl;
+			CLog::GetSingleton()->Warning() << "Not saved " << path << ": another copy of the game " << ( Hold().holderUnknown ?
+				"may run" : "runs" ) << " for this player, and this copy saves nothing of the player's" << std::endl;
 		errno = EBUSY;
 		return false;
 	}
@@ -338,53 +382,60 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 		FailedSave( path, errno );
 		return false;
 	}
-	const std::string part = path + ".part";
+	userpath::CPlace part;
+	if( !userpath::Reach( path, false, part ) )
+	{
+		FailedSave( path, errno );
+		return false;
+	}
+	const std::string name = part.name;
+	part.name += ".part";
+	part.path = userpath::PathBeside( part, part.name );
 	int error = WritePart( part, bytes, ownerOnly );
-	if( error == 0 && std::rename( part.c_str(), path.c_str() ) != 0 )
+	if( error == 0 && renameat( part.folder.Get(), part.name.c_str(), part.folder.Get(), name.c_str() ) != 0 )
 		error = errno;
 	if( error != 0 )
 	{
-		std::remove( part.c_str() );
+		userpath::RemoveIn( part );
 		FailedSave( path, error );
 		return false;
 	}
 	return true;
 }
 
-int RemoveStaleParts( const std::string& folder, int depth )
+namespace {
+
+int RemovePartsIn( int folder, int depth )
 {
-	DIR* listing = opendir( folder.c_str() );
-	if( listing == nullptr )
-		return 0;
-	std::vector< std::string > parts;
-	std::vector< std::string > folders;
-	while( const dirent* entry = readdir( listing ) )
+	std::vector< std::string > below;
+	int removed = 0;
+	for( const userpath::CListedEntry& entry : userpath::List( folder ) )
 	{
-		const std::string name = entry->d_name;
-		if( name == "." || name == ".." )
-			continue;
-		const std::string path = folder + "/" + name;
 		// Links are not followed: only what lies in the folder itself. A
 		// link in a part file's place goes, what it names stays.
-		struct stat status;
-		if( lstat( path.c_str(), &status ) != 0 )
-			continue;
-		if( S_ISDIR( status.st_mode ) )
-			folders.push_back( path );
-		else if( ( S_ISREG( status.st_mode ) || S_ISLNK( status.st_mode ) ) && EndsWith( name, ".part" ) )
-			parts.push_back( path );
+		if( S_ISDIR( entry.status.st_mode ) )
+			below.push_back( entry.name );
+		else if( ( S_ISREG( entry.status.st_mode ) || S_ISLNK( entry.status.st_mode ) ) && EndsWith( entry.name, ".part" ) )
+			removed += unlinkat( folder, entry.name.c_str(), 0 ) == 0;
 	}
-	closedir( listing );
-
-	int removed = 0;
-	for( const std::string& part : parts )
-		removed += std::remove( part.c_str() ) == 0;
 	if( depth > 0 )
 	{
-		for( const std::string& below : folders )
-			removed += RemoveStaleParts( below, depth - 1 );
+		for( const std::string& name : below )
+		{
+			const userpath::CDescriptor inside( openat( folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC ) );
+			if( inside.IsOpen() )
+				removed += RemovePartsIn( inside.Get(), depth - 1 );
+		}
 	}
 	return removed;
+}
+
+} // end of anonymous namespace
+
+int RemoveStaleParts( const std::string& folder, int depth )
+{
+	const userpath::CDescriptor listing( userpath::OpenFolder( folder, false ) );
+	return listing.IsOpen() ? RemovePartsIn( listing.Get(), depth ) : 0;
 }
 
 } // end of namespace userfolders

@@ -60,7 +60,8 @@ void SetHold( const userfolderlock::CHold& hold );
 const userfolderlock::CHold& GetHold();
 
 // Whether a save to the path is refused: another copy of the game holds
-// the per-user folders it lies in.
+// the per-user folders it lies in, or may hold them and this copy cannot
+// see it.
 bool IsLeftToAnotherCopy( const std::string& path );
 
 // The one way the program saves a file. Writes the bytes beside the file

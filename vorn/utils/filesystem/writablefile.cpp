@@ -5,22 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace vorn {
 namespace writablefile {
 
 namespace {
 
-bool EntryExists( const std::string& path )
+bool EntryExists( const userpath::CPlace& place, const std::string& name )
 {
 	struct stat entry;
-	return lstat( path.c_str(), &entry ) == 0;
+	return fstatat( place.folder.Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW ) == 0;
 }
 
 // Why an opening failed, when the entry itself is the trouble and a new
 // file in its place would do.
-bool IsUnusableEntry( const std::string& path, int error )
+bool IsUnusableEntry( const userpath::CPlace& place, int error )
 {
 	switch( error )
 	{
@@ -29,7 +28,8 @@ bool IsUnusableEntry( const std::string& path, int error )
 	case EINVAL:
 	case EACCES:
 	case EPERM:
-		return EntryExists( path );
+	case EMLINK:
+		return EntryExists( place, place.name );
 	default:
 		return false;
 	}
@@ -37,22 +37,28 @@ bool IsUnusableEntry( const std::string& path, int error )
 
 } // end of anonymous namespace
 
-int Open( const std::string& path, int opening, unsigned int permissions )
+int OpenIn( const userpath::CPlace& place, int opening, unsigned int permissions )
 {
+	if( !place.folder.IsOpen() )
+	{
+		errno = EBADF;
+		return -1;
+	}
 	// Not blocking: a pipe at the path would hold the program until some
-	// reader came.
-	int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+	// reader came. Nothing is emptied before the file is known to be a
+	// plain file of one name.
+	int flags = O_WRONLY | O_CREAT | O_NONBLOCK;
 	if( opening == OPEN_NEW )
 	{
-		if( unlink( path.c_str() ) != 0 && errno != ENOENT )
+		if( unlinkat( place.folder.Get(), place.name.c_str(), 0 ) != 0 && errno != ENOENT )
 			return -1;
 		flags |= O_EXCL;
 	}
-	else
+	else if( opening == OPEN_APPEND )
 	{
-		flags |= opening == OPEN_APPEND ? O_APPEND : O_TRUNC;
+		flags |= O_APPEND;
 	}
-	const int descriptor = open( path.c_str(), flags, static_cast< mode_t >( permissions ) );
+	const int descriptor = userpath::OpenIn( place, flags, permissions );
 	if( descriptor < 0 )
 	{
 		// A pipe or a socket without a reader.
@@ -61,13 +67,28 @@ int Open( const std::string& path, int opening, unsigned int permissions )
 		return -1;
 	}
 	struct stat status;
+	int error = 0;
 	if( fstat( descriptor, &status ) != 0 || !S_ISREG( status.st_mode ) )
+		error = EINVAL;
+	else if( status.st_nlink > 1 )
+		error = EMLINK;
+	else if( opening == OPEN_TRUNCATE && ftruncate( descriptor, 0 ) != 0 )
+		error = errno;
+	if( error != 0 )
 	{
 		close( descriptor );
-		errno = EINVAL;
+		errno = error;
 		return -1;
 	}
 	return descriptor;
+}
+
+int Open( const std::string& path, int opening, unsigned int permissions )
+{
+	userpath::CPlace place;
+	if( !userpath::Reach( path, false, place ) )
+		return -1;
+	return writablefile::OpenIn( place, opening, permissions );
 }
 
 int WriteAll( int descriptor, const std::string& bytes )
@@ -96,32 +117,54 @@ int Write( const std::string& path, const std::string& bytes, int opening )
 	return error;
 }
 
-std::string PutAside( const std::string& path )
+std::string PutAsideIn( const userpath::CPlace& place )
 {
-	const std::string base = path + ".aside";
-	std::string name = base;
-	for( int i = 2; EntryExists( name ); ++i )
-		name = base + std::to_string( i );
-	if( std::rename( path.c_str(), name.c_str() ) != 0 )
+	if( !place.folder.IsOpen() )
+	{
+		errno = EBADF;
 		return std::string();
-	return name;
+	}
+	const std::string base = place.name + ".aside";
+	std::string name = base;
+	for( int i = 2; EntryExists( place, name ); ++i )
+		name = base + std::to_string( i );
+	if( !userpath::RenameIn( place, name ) )
+		return std::string();
+	return userpath::PathBeside( place, name );
 }
 
-int OpenOrRenew( const std::string& path, int opening, std::string& putAside )
+std::string PutAside( const std::string& path )
+{
+	userpath::CPlace place;
+	if( !userpath::Reach( path, false, place ) )
+		return std::string();
+	return PutAsideIn( place );
+}
+
+int OpenOrRenewIn( const userpath::CPlace& place, int opening, std::string& putAside, unsigned int permissions )
 {
 	putAside.clear();
-	const int descriptor = Open( path, opening );
+	const int descriptor = writablefile::OpenIn( place, opening, permissions );
 	if( descriptor >= 0 )
 		return descriptor;
 	const int error = errno;
-	if( IsUnusableEntry( path, error ) )
-		putAside = PutAside( path );
+	if( IsUnusableEntry( place, error ) )
+		putAside = PutAsideIn( place );
 	if( putAside.empty() )
 	{
 		errno = error;
 		return -1;
 	}
-	return Open( path, opening );
+	return writablefile::OpenIn( place, opening, permissions );
+}
+
+int OpenOrRenew( const std::string& path, int opening, std::string& putAside, unsigned int permissions )
+{
+	putAside.clear();
+	userpath::CPlace place;
+	if( !userpath::Reach( path, false, place ) )
+		return -1;
+	return OpenOrRenewIn( place, opening, putAside, permissions );
 }
 
 } // end of namespace writablefile

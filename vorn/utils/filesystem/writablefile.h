@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "vorn/utils/filesystem/userpath.h"
+
 // The one way the program opens a file to write it: the log, every save,
 // recordings. A link at the path is never followed. The player's folders
 // are the player's to fill: a start as another user with the player's home
@@ -27,9 +29,16 @@ enum EOpening
 
 // A descriptor open for writing, not handed to programs the game starts;
 // -1 with errno when the file cannot be opened: ELOOP for a link, EISDIR for
-// a folder, EINVAL for any other entry that is no plain file. permissions
-// are those of a file made new.
+// a folder, EINVAL for any other entry that is no plain file, EMLINK for a
+// file with more than one name (a hard link planted at the path would take
+// the bytes into the file of its other name). Below the per-user folders,
+// the folders on the way are reached as userpath.h says. permissions are
+// those of a file made new.
 int Open( const std::string& path, int opening, unsigned int permissions = 0666 );
+
+// The same for an entry already reached: a writer that opens one file again
+// and again (the log, at every line) reaches its folder once.
+int OpenIn( const userpath::CPlace& place, int opening, unsigned int permissions = 0666 );
 
 // Every byte to the descriptor: 0, or errno of the first failure.
 int WriteAll( int descriptor, const std::string& bytes );
@@ -41,13 +50,15 @@ int Write( const std::string& path, const std::string& bytes, int opening );
 // "<name>.aside2", ...; the new name, or empty (errno tells why) when the
 // folder may not be changed.
 std::string PutAside( const std::string& path );
+std::string PutAsideIn( const userpath::CPlace& place );
 
 // Open, and when the entry at the path is one this user can never write
-// (a link, a folder, another user's file) it is put aside and a new file
-// made in its place; putAside then names where the entry went. A start as
-// another user leaves such entries behind, and the player's later starts
-// must not lose their file to them for good.
-int OpenOrRenew( const std::string& path, int opening, std::string& putAside );
+// (a link, a folder, another user's file, a file of two names) it is put
+// aside and a new file made in its place; putAside then names where the
+// entry went. A start as another user leaves such entries behind, and the
+// player's later starts must not lose their file to them for good.
+int OpenOrRenew( const std::string& path, int opening, std::string& putAside, unsigned int permissions = 0666 );
+int OpenOrRenewIn( const userpath::CPlace& place, int opening, std::string& putAside, unsigned int permissions = 0666 );
 
 } // end of namespace writablefile
 } // end of namespace vorn

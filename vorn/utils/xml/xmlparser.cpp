@@ -16,6 +16,7 @@
 #endif
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -635,9 +636,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 	// into ours, and neither the file nor its buffer takes a block of the
 	// heap large enough to make it sort its free lists anew, which the
 	// stream's buffer did at every file read after a tree was freed.
-	std::unique_ptr< std::FILE, CFileCloser > file;
-	if( userfolders::IsRegularFile( fileName ) )
-		file.reset( std::fopen( fileName.c_str(), "rb" ) );
+	std::unique_ptr< std::FILE, CFileCloser > file( readablefile::Open( fileName ) );
 	if( file )
 		std::setvbuf( file.get(), nullptr, _IONBF, 0 );
 	if( !file )

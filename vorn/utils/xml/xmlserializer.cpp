@@ -7,6 +7,7 @@
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlparser.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
@@ -153,7 +154,7 @@ CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff, bool upToTheCu
 	if( !root && exists )
 	{
 		// The parser has said so when it could not open the file.
-		if( std::ifstream( fileName.c_str() ).is_open() )
+		if( readablefile::Opens( fileName ) )
 			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " holds no element, it is not read" << std::endl;
 		damagedfiles::NoteDamagedFile( fileName );
 	}

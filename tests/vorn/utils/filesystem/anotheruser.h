@@ -1,10 +1,12 @@
 #ifndef TESTS_VORN_UTILS_FILESYSTEM_ANOTHERUSER_H
 #define TESTS_VORN_UTILS_FILESYSTEM_ANOTHERUSER_H
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -20,6 +22,33 @@ struct CPlayer
 	uid_t uid = another ? 65534 : geteuid();
 	gid_t gid = another ? 65534 : getegid();
 };
+
+// A folder the player can reach, for the files a test hands to the player:
+// the test's own scratch folder may lie where the player cannot look (a
+// clone under /root, or in any folder of mode 0700). It lies in /tmp, mode
+// 0755, named after the test's scratch folder, so that each test program
+// has its own and a death test's child, run anew, finds its parent's; it is
+// made on every call, when missing, and goes when the program ends empty.
+// Each test removes what it made in it. Empty when it cannot be made.
+inline std::string PlayerScratchFolder()
+{
+	const char* own = std::getenv( "TEST_TMPDIR" );
+	const std::string key = own ? own : "";
+	const std::string folder = "/tmp/vorn-player-" + std::to_string( std::hash< std::string >()( key ) ) + "-" +
+		std::to_string( geteuid() );
+	struct CFolder
+	{
+		std::string path;
+		~CFolder() { rmdir( path.c_str() ); }
+	};
+	static CFolder made{ folder };
+	struct stat status;
+	if( mkdir( folder.c_str(), 0755 ) != 0 && ( lstat( folder.c_str(), &status ) != 0 || !S_ISDIR( status.st_mode ) ||
+		status.st_uid != geteuid() ) )
+		return std::string();
+	chmod( folder.c_str(), 0755 );
+	return folder;
+}
 
 // Makes the entry the player's, as the player's own start would have; a
 // test run by the player itself has nothing to change. False when it

@@ -49,6 +49,14 @@ void WriteFile( const std::string& path, const std::string& content )
 	file << content;
 }
 
+std::string ReadAll( const std::string& path )
+{
+	std::ifstream in( path.c_str(), std::ios::binary );
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
 struct CLogCapture : public ILogListener
 {
 	CLogCapture() { CLog::GetSingleton()->AddListener( this ); }
@@ -289,29 +297,54 @@ TEST( FileSystemUtils, NamesThatWouldLeaveTheUserFolderAreRefused )
 		EXPECT_NE( "", fs::GetAppDataPath( name ) ) << name;
 }
 
-TEST( FileSystemUtils, ClearTempFolderLeavesOnlyWhatIsKept )
+// At start the temporary folder loses the game's own files of earlier
+// runs, told by their names, but those kept; nothing else goes: not the
+// player's files, nor links, nor folders.
+TEST( FileSystemUtils, ClearTempFolderRemovesOnlyTheGamesOwnFiles )
 {
 	const std::string temp = fs::GetDirectory( fs::GetTempPath( "x" ) );
 	const std::string outside = fs::GetAppDataPath( "outside.txt" );
+	const std::vector< std::string > own = { "*.upload", "[[:alnum:]][[:alnum:]]patch.*" };
 	WriteFile( outside, "mine" );
-	WriteFile( temp + "/old upload.png", "a" );
-	WriteFile( temp + "/Xc1.0c1.1.tmp", "the patch" );
+	WriteFile( temp + "/old.upload", "a" );
+	WriteFile( temp + "/b2patch.zip", "b" );
+	WriteFile( temp + "/c3patch.zip", "the patch" );
+	WriteFile( temp + "/notes.txt", "the player's" );
 	WriteFile( temp + "/half.part", "b" );
-	ASSERT_EQ( 0, symlink( outside.c_str(), ( temp + "/link" ).c_str() ) );
-	std::filesystem::create_directories( temp + "/folder" );
-	WriteFile( temp + "/folder/inner.txt", "c" );
+	ASSERT_EQ( 0, symlink( outside.c_str(), ( temp + "/link.upload" ).c_str() ) );
+	std::filesystem::create_directories( temp + "/folder.upload" );
+	WriteFile( temp + "/folder.upload/inner.upload", "c" );
 
-	EXPECT_EQ( 3, fs::ClearTempFolder( { temp + "/Xc1.0c1.1.tmp", "" } ) );
+	EXPECT_EQ( 2, fs::ClearTempFolder( { temp + "/c3patch.zip", "" }, own ) );
 	std::vector< std::string > left = userfolders::FilesIn( temp );
 	std::sort( left.begin(), left.end() );
-	EXPECT_EQ( std::vector< std::string >{ "Xc1.0c1.1.tmp" }, left );
-	// A link goes, not what it points to; folders are left alone.
-	EXPECT_TRUE( fs::PathExists( outside ) );
-	EXPECT_TRUE( fs::PathExists( temp + "/folder/inner.txt" ) );
-	EXPECT_EQ( 0, fs::ClearTempFolder( { temp + "/Xc1.0c1.1.tmp" } ) );
-	EXPECT_EQ( 1, fs::ClearTempFolder( {} ) );
-	EXPECT_FALSE( userfolders::RemoveFile( temp + "/folder" ) );
-	std::filesystem::remove_all( temp + "/folder" );
+	EXPECT_EQ( std::vector< std::string >( { "c3patch.zip", "half.part", "link.upload", "notes.txt" } ), left );
+	EXPECT_EQ( "mine", ReadAll( outside ) );
+	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
+	EXPECT_EQ( 0, fs::ClearTempFolder( { temp + "/c3patch.zip" }, own ) );
+	EXPECT_EQ( 1, fs::ClearTempFolder( {}, own ) );
+	std::filesystem::remove_all( temp );
+}
+
+// A "temp" that is a link, the player's own (to a RAM disk, another drive)
+// or planted by someone else, is never cleared: the folder it names may
+// hold anything, and none of it is the game's to remove.
+TEST( FileSystemUtils, ClearTempFolderNeverGoesThroughALink )
+{
+	const std::string temp = fs::GetDirectory( fs::GetTempPath( "x" ) );
+	const std::string elsewhere = fs::GetAppDataPath( "elsewhere/" );
+	std::filesystem::remove_all( temp );
+	WriteFile( elsewhere + "notes.txt", "the player's" );
+	WriteFile( elsewhere + "old.upload", "named as the game names its files" );
+	ASSERT_EQ( 0, symlink( elsewhere.c_str(), temp.c_str() ) );
+
+	CLogCapture capture;
+	EXPECT_EQ( 0, fs::ClearTempFolder( {}, { "*.upload", "*" } ) );
+	EXPECT_EQ( "the player's", ReadAll( elsewhere + "notes.txt" ) );
+	EXPECT_EQ( "named as the game names its files", ReadAll( elsewhere + "old.upload" ) );
+	EXPECT_EQ( 1u, capture.warnings.size() );
+	std::filesystem::remove( temp );
+	std::filesystem::remove_all( elsewhere );
 }
 
 class FileSystemFiles : public ::testing::Test
@@ -588,6 +621,31 @@ TEST( FileSystemUtils, ReplaceFileKeepsTheOldFileUntilTheNewOneIsWhole )
 	EXPECT_FALSE( std::filesystem::exists( folder + "/missing" ) );
 }
 
+// An entry in the part file's place that a save cannot remove (a folder,
+// left by a crash of some other program or a hand) is kept aside, and the
+// save goes through: the file is not unsavable for good. The log names the
+// entry at fault, not the file saved.
+TEST_F( FileSystemFiles, AFolderInThePartFilesPlaceIsKeptAsideAndTheSaveGoesThrough )
+{
+	const std::string progress = myFolder + "player_level_list.xml";
+	WriteFile( progress, "old progress" );
+	std::filesystem::create_directories( progress + ".part/inside" );
+	WriteFile( progress + ".part/inside/note.txt", "kept" );
+
+	CLogCapture capture;
+	for( const char* text : { "new progress", "newer progress" } )
+	{
+		ASSERT_TRUE( userfolders::ReplaceFile( progress, text ) ) << text;
+		EXPECT_EQ( text, ReadAll( progress ) );
+	}
+	EXPECT_EQ( "kept", ReadAll( progress + ".part.aside/inside/note.txt" ) );
+	EXPECT_FALSE( std::filesystem::exists( std::filesystem::symlink_status( progress + ".part" ) ) );
+	EXPECT_TRUE( capture.errors.empty() );
+	ASSERT_EQ( 1u, capture.warnings.size() );
+	EXPECT_EQ( "The entry " + progress + ".part was no file a save could use (a folder?): it is kept as " + progress +
+		".part.aside\n", capture.warnings[ 0 ] );
+}
+
 std::string ReadWhole( const std::string& path )
 {
 	std::ifstream in( path.c_str(), std::ios::binary );
@@ -855,7 +913,8 @@ TEST_F( FileSystemFiles, TheLockHasOneHolderAndGoesWithAKilledOne )
 // user "nobody"), as the player would after such a start.
 TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 {
-	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
+	const std::string scratch = test::PlayerScratchFolder();
+	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
 	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, HELD_UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
 	struct Case
@@ -958,8 +1017,12 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 // shortens.
 TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHeld )
 {
-	const std::string made = myFolder + "made.lock";
-	const std::string earlier = myFolder + "earlier.lock";
+	// Where the player can reach it, wherever the tests' own folder lies.
+	const std::string folder = test::PlayerScratchFolder() + "/lock_mode";
+	std::filesystem::remove_all( folder );
+	ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
+	const std::string made = folder + "/made.lock";
+	const std::string earlier = folder + "/earlier.lock";
 	WriteFile( earlier, "" );
 	chmod( earlier.c_str(), 0600 );
 	const mode_t oldMask = umask( 077 );
@@ -975,13 +1038,14 @@ TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHel
 		EXPECT_EQ( 0644u, status.st_mode & 07777 ) << path;
 	}
 
-	ASSERT_TRUE( test::GiveToPlayer( myFolder ) );
+	ASSERT_TRUE( test::GiveToPlayer( folder ) );
 	const std::string report = test::RunAsPlayer( [ &made ]() {
 		userfolderlock::CFileLock lock;
 		const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, made, false );
 		return std::to_string( hold.hold ) + ( hold.putAside.empty() ? "" : " put aside" );
 	} );
 	EXPECT_EQ( std::to_string( userfolderlock::HOLD_OTHER_COPY ), report ) << "held, as seen from a sandbox";
+	std::filesystem::remove_all( folder );
 }
 
 // A lock file the player cannot open (left by an earlier version's start as
@@ -991,7 +1055,8 @@ TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHel
 // nothing is held, and the hold says why, for the player to be told.
 TEST( UserFolderLock, ALockFileWhoseHolderCannotBeSeenStays )
 {
-	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
+	const std::string scratch = test::PlayerScratchFolder();
+	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
 	for( const bool seesEveryLock : { true, false } )
 	{
@@ -1033,7 +1098,8 @@ TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
 {
 	if( geteuid() != 0 )
 		GTEST_SKIP() << "a PID namespace of its own needs root";
-	const std::string scratch = Environment( "TEST_TMPDIR" ).empty() ? "/tmp" : Environment( "TEST_TMPDIR" );
+	const std::string scratch = test::PlayerScratchFolder();
+	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
 	for( const bool earlierVersion : { false, true } )
 	{
@@ -1044,8 +1110,13 @@ TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
 		const std::string path = folder + "/running.lock";
 		userfolderlock::CFileLock copyOutside;
 		ASSERT_EQ( userfolderlock::HOLD_OWN, copyOutside.Take( path ) );
+		// The copy outside gives the file it made to the player; an earlier
+		// version's start kept it for itself, readable by none but its user.
 		if( earlierVersion )
+		{
+			ASSERT_EQ( 0, chown( path.c_str(), 0, 0 ) );
 			chmod( path.c_str(), 0600 );
+		}
 
 		int answer[ 2 ];
 		ASSERT_EQ( 0, pipe( answer ) );

@@ -55,12 +55,13 @@ protected:
 
 // What stands at the path decides what a write does: a plain file is
 // written as asked; a link, to a file or to nothing, is never followed, so
-// what it names keeps its bytes and no file appears where it points; a
-// folder or a pipe receives nothing and holds nobody up. A write made new
+// what it names keeps its bytes and no file appears where it points; nor is
+// a second name of another file (a hard link) written through; a folder or
+// a pipe receives nothing and holds nobody up. A write made new
 // removes whatever stood there first.
 TEST_F( WritableFile, AWriteNeverGoesThroughALinkNorIntoAnythingButAPlainFile )
 {
-	enum EEntry { NOTHING, PLAIN_FILE, LINK_TO_FILE, LINK_TO_NOTHING, FOLDER, PIPE };
+	enum EEntry { NOTHING, PLAIN_FILE, LINK_TO_FILE, LINK_TO_NOTHING, HARD_LINK, FOLDER, PIPE };
 	struct Case
 	{
 		const char* name;
@@ -83,6 +84,9 @@ TEST_F( WritableFile, AWriteNeverGoesThroughALinkNorIntoAnythingButAPlainFile )
 		{ "a link to nothing, emptied", LINK_TO_NOTHING, OPEN_TRUNCATE, ELOOP, nullptr },
 		{ "a link to nothing, appended to", LINK_TO_NOTHING, OPEN_APPEND, ELOOP, nullptr },
 		{ "a link to nothing, made new", LINK_TO_NOTHING, OPEN_NEW, 0, "new" },
+		{ "a second name of another file, emptied", HARD_LINK, OPEN_TRUNCATE, EMLINK, nullptr },
+		{ "a second name of another file, appended to", HARD_LINK, OPEN_APPEND, EMLINK, nullptr },
+		{ "a second name of another file, made new", HARD_LINK, OPEN_NEW, 0, "new" },
 		{ "a folder, emptied", FOLDER, OPEN_TRUNCATE, EISDIR, nullptr },
 		{ "a folder, made new", FOLDER, OPEN_NEW, EISDIR, nullptr },
 		{ "a pipe, emptied", PIPE, OPEN_TRUNCATE, EINVAL, nullptr },
@@ -109,6 +113,9 @@ TEST_F( WritableFile, AWriteNeverGoesThroughALinkNorIntoAnythingButAPlainFile )
 			break;
 		case LINK_TO_NOTHING:
 			ASSERT_EQ( 0, symlink( missing.c_str(), path.c_str() ) );
+			break;
+		case HARD_LINK:
+			ASSERT_EQ( 0, link( target.c_str(), path.c_str() ) );
 			break;
 		case FOLDER:
 			ASSERT_EQ( 0, mkdir( path.c_str(), 0755 ) );
@@ -152,8 +159,10 @@ TEST_F( WritableFile, AnEntryThePlayerCannotWriteGoesAsideForANewFile )
 	int index = 0;
 	for( const Case& c : cases )
 	{
-		const std::string folder = myFolder + "home" + std::to_string( ++index );
-		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
+		// Where the player can reach it, wherever the tests' own folder lies.
+		const std::string folder = test::PlayerScratchFolder() + "/writable_home" + std::to_string( ++index );
+		std::filesystem::remove_all( folder );
+		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
 		const std::string path = folder + "/log.txt";
 		switch( c.entry )
 		{
@@ -206,6 +215,7 @@ TEST_F( WritableFile, AnEntryThePlayerCannotWriteGoesAsideForANewFile )
 		{
 			EXPECT_EQ( "the other start's log", ReadWhole( myFolder + "outside/elsewhere" ) ) << "what the link named";
 		}
+		std::filesystem::remove_all( folder );
 	}
 }
 
