@@ -180,3 +180,14 @@ quillo_play_test(not_saved_play notsaved 600)
 # says so in a box, and a second copy beside it still shows its own box;
 # snapshots under artefacts/anotheruser/ in the build tree.
 quillo_play_test(another_users_files_play anotheruser 600)
+
+# A start as root with the player's home leaves nothing the player cannot
+# use, and the player's start after an earlier version's such start keeps
+# the folders it left aside and makes them anew; snapshots under
+# artefacts/anotherusersfolders/ in the build tree.
+quillo_play_test(another_users_folders_play anotherusersfolders 600)
+
+# The start's clean-up of the temporary folder goes through no link, the
+# player's own nor another user's, and takes only the game's own files;
+# logs under artefacts/templink/ in the build tree.
+quillo_play_test(temp_link_play templink 300)

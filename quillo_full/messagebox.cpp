@@ -6,6 +6,7 @@
 #include "quillo_full/shellopen.h"
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/utils/levelstats.h"
+#include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/signalslot/slotconnection.h"
@@ -19,6 +20,17 @@ CMessageBox::LinkOpener theLinkOpener = &ShellOpen;
 vorn::ui::CWidget* Desktop()
 {
 	return vorn::ui::CDesktopWidget::GetSingleton();
+}
+
+// The text as the label shows it whole: a path too long for the card (a
+// folder the player is told of) is shortened in its middle, never dropped.
+std::string FittedText( vorn::ui::CWidget* label, const std::string& text )
+{
+	vorn::CSprite* sprite = label != nullptr ? label->GetSprite().Get() : nullptr;
+	if( sprite == nullptr || sprite->GetType() != vorn::SPRITE_TYPE_TEXT )
+		return text;
+	vorn::CTextSprite* shown = static_cast< vorn::CTextSprite* >( sprite );
+	return ShortenPathsToFit( text, [ shown ]( const std::string& fitted ) { return shown->ShowsWhole( fitted ); } );
 }
 
 // The text at the index, empty when there is none.
@@ -95,9 +107,10 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 			vorn::CRect< int >( DECLINE_X, 124 + extra, 109, 43 ) );
 
 	SetChildText( title_label, title );
-	SetChildText( text_label, text );
+	const std::string shown = FittedText( text_label, text );
+	SetChildText( text_label, shown );
 	// What the box says, for the developer's log.
-	vorn::CLog::GetSingleton()->Debug() << "Message box: " << title << " - " << text << std::endl;
+	vorn::CLog::GetSingleton()->Debug() << "Message box: " << title << " - " << shown << std::endl;
 	SetChildText( myButton, buttonText.empty() ? Localize( "LOL_CLOSE" ) : buttonText );
 	SetChildText( myDeclineButton, declineText );
 	myCommand = command;

@@ -36,6 +36,7 @@
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
@@ -213,12 +214,13 @@ bool CQuilloManagerTask::Init()
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
 	const vorn::userfolderlock::CHold& hold = vorn::userfolders::GetHold();
-	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY )
+	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown )
 	{
-		StartBesideAnotherCopy();
+		StartBesideAnotherCopy( hold );
 		return true;
 	}
 	TellUnguardedStart( hold );
+	TellFoldersRenewed();
 
 	vorn::savefaults::SetFileSorter( &PlayerFileKind );
 	// The patch the update check recorded waits in temp/ from run to run.
@@ -258,18 +260,55 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 	return true;
 }
 
-void CQuilloManagerTask::StartBesideAnotherCopy()
+void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold )
 {
-	// The player's files are the other copy's: this one reads, clears and
-	// plays nothing of them, and its end saves nothing (the save path
-	// refuses).
-	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
-		<< vorn::userfolders::GetHold().path << "): this one says so and ends" << std::endl;
+	// The player's files are the other copy's, or may be: this one reads,
+	// clears and plays nothing of them, and its end saves nothing (the save
+	// path refuses). A copy that cannot see whether the lock file's holder
+	// runs (a sandbox, beside a start as another user) tells the player how
+	// to end the doubt.
 	delete myConsoleImpl;
 	myConsoleImpl = new CConsoleImpl( this );
 	myEndsWithItsBox = true;
-	OpenPopUp( POPUP_MESSAGEBOX,
-		{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
+	if( !hold.holderUnknown )
+	{
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
+			<< hold.path << "): this one says so and ends" << std::endl;
+		OpenPopUp( POPUP_MESSAGEBOX,
+			{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
+		return;
+	}
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game may run for this player (its lock file "
+		<< hold.path << " is another user's and its holder cannot be seen from here): this one says so and ends" << std::endl;
+	const std::string text = vorn::ReplaceString( "[FILE]", vorn::ReplaceControlCharacters( FolderForThePlayer( hold.path ), '?' ),
+		Localize( "LOL_MAYBE_RUNNING" ) );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
+}
+
+void CQuilloManagerTask::TellFoldersRenewed()
+{
+	// Saves into a folder another user's start left would fail at every
+	// start; the start has made it anew, and the player hears once what
+	// was another user's and where it was kept.
+	const std::vector< vorn::foreignfolders::CRenewed > renewed = vorn::foreignfolders::TakeUntold();
+	if( renewed.empty() )
+		return;
+	// The folders are named by the folder they were kept in, which the
+	// card holds on a line; the log names each, and what of it could not be
+	// copied.
+	std::string folder;
+	std::string kept;
+	for( const vorn::foreignfolders::CRenewed& one : renewed )
+	{
+		kept += " " + one.keptAs;
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
+		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
+	}
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the folders of another user kept aside:"
+		<< kept << std::endl;
+	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
+		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::TellUnguardedStart( const vorn::userfolderlock::CHold& hold )

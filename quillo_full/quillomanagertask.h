@@ -90,11 +90,16 @@ private:
 	// (vorn::damagedfiles::KeepNow) and opens one message box that says
 	// what they held, what the game kept of them and the folder they lie in.
 	void TellFilesKeptAside();
-	// Init of a copy that found another copy holding the player's folders.
-	void StartBesideAnotherCopy();
+	// Init of a copy that found another copy holding the player's folders,
+	// or that cannot see whether one does: it says so and what to do, and
+	// ends with its box.
+	void StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold );
 	// One box at start when no lock keeps a second copy away or the log
 	// cannot write its file.
 	void TellUnguardedStart( const vorn::userfolderlock::CHold& hold );
+	// One box at start when folders that a start as another user left were
+	// kept aside and made anew (vorn::foreignfolders).
+	void TellFoldersRenewed();
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;

@@ -1,7 +1,9 @@
 #include "quillo_full/texthelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "vorn/utils/random/random.h"
 
@@ -59,6 +61,76 @@ std::string FormatSliderValue(float value)
 	std::ostringstream text;
 	text << value;
 	return text.str();
+}
+
+namespace {
+
+const char* const PATH_GAP = "...";
+// What is left of a path at most: its first and its last characters.
+const std::size_t PATH_HEAD = 6;
+const std::size_t PATH_TAIL = 12;
+
+struct CPathWord
+{
+	std::size_t start;
+	std::size_t length;
+	// Characters taken out of its middle so far.
+	std::size_t cut;
+};
+
+} // end of anonymous namespace
+
+std::string ShortenPathsToFit(const std::string& text, const std::function< bool( const std::string& ) >& fits)
+{
+	if( fits( text ) )
+		return text;
+	std::vector< CPathWord > paths;
+	for( std::size_t start = 0; start < text.size(); )
+	{
+		std::size_t end = text.find( ' ', start );
+		if( end == std::string::npos )
+			end = text.size();
+		if( text.find( '/', start ) < end && end - start > PATH_HEAD + PATH_TAIL + 3 )
+			paths.push_back( CPathWord{ start, end - start, 0 } );
+		start = end + 1;
+	}
+	std::string shortened = text;
+	for( ;; )
+	{
+		// The path that is longest as it stands now loses one more character.
+		CPathWord* longest = nullptr;
+		for( CPathWord& path : paths )
+		{
+			const std::size_t shown = path.length - path.cut;
+			if( shown > PATH_HEAD + PATH_TAIL + 3 && ( !longest || shown > longest->length - longest->cut ) )
+				longest = &path;
+		}
+		if( !longest )
+			return shortened;
+		++longest->cut;
+		shortened.clear();
+		std::size_t from = 0;
+		for( const CPathWord& path : paths )
+		{
+			shortened += text.substr( from, path.start - from );
+			if( path.cut == 0 )
+			{
+				shortened += text.substr( path.start, path.length );
+			}
+			else
+			{
+				// A third of what stays at its start, the rest at its end,
+				// which names the file or the folder.
+				const std::size_t kept = path.length - path.cut - 3;
+				const std::size_t head = std::max( PATH_HEAD, kept / 3 );
+				shortened += text.substr( path.start, head ) + PATH_GAP + text.substr( path.start + path.length - ( kept - head ), kept - head );
+			}
+			from = path.start + path.length;
+		}
+		shortened += text.substr( from );
+		if( fits( shortened ) )
+			return shortened;
+	}
 }
 
 } // end of namespace quillo

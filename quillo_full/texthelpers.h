@@ -1,6 +1,7 @@
 #ifndef QUILLO_TEXTHELPERS_H
 #define QUILLO_TEXTHELPERS_H
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,13 @@ std::string FormatPlayTime(unsigned int ms);
 // stream, six significant digits without trailing zeros ("1", "0.5",
 // "0.333333").
 std::string FormatSliderValue(float value);
+
+// The text with its paths (words that hold a "/") shortened in their middle
+// ("/home/anna/.../data/dev") until fits says it fits, the longest first;
+// a path keeps at least its first and last few characters. A text that
+// fits is answered as it is; one that cannot be made to fit, as short as
+// it gets. A long path is never dropped from a box: its ends say where.
+std::string ShortenPathsToFit(const std::string& text, const std::function< bool( const std::string& ) >& fits);
 
 // The number read from the start of the text; 0 when none can be read.
 template <class T>

@@ -11,11 +11,12 @@
 # main menu. A second copy started then finds the new lock held: its box
 # says that the game is already open, and Return ends it with status 0. The
 # other user's log is kept aside as it was. A last start, after the other
-# user took the folder as well (its data/ still the player's), as a new
-# player whose id has yet to be saved, gets no lock at all and cannot save
-# the id: its first box says so together with where its log goes, and once
-# Return has closed it, the box of the id comes; Return closes that too and
-# the game plays on.
+# user took the folder as well and the one that holds it, so that the
+# player can neither write it nor move it aside (its data/ still the
+# player's), as a new player whose id has yet to be saved, gets no lock at
+# all and cannot save the id: its first box says so together with where its
+# log goes, and once Return has closed it, the box of the id comes; Return
+# closes that too and the game plays on.
 #
 #   another_users_files_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -99,13 +100,14 @@ cp "$log" "$artefacts/first_log.txt"
 
 # --- no lock at all ----------------------------------------------------------
 
-# The other user's start also took the folder: its lock file and its log
-# can be neither opened nor put aside, nor the player's id saved. The game
-# plays all the same: one box says both, and the box of the id follows it.
+# The other user's start also took the folder, and the one above it: the
+# folder cannot be made anew, its lock file and its log can be neither
+# opened nor put aside, nor the player's id saved. The game plays all the
+# same: one box says both, and the box of the id follows it.
 mv "$lock_file.aside" "$lock_file"
 mv "$user_folder/log.txt.aside" "$user_folder/log.txt"
 rm -f "$user_folder/userid.txt"
-chown root:root "$user_folder"
+chown root:root "$user_folder" "$XDG_DATA_HOME"
 log="$work/output_third"
 VORN_SNAPSHOT_REQUEST="$requests/third"
 start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
@@ -113,6 +115,8 @@ window="$(wait_window '^Quillomat$')" || fail "the third start showed no window"
 wait_log "could not be locked ($lock_file: Permission denied), so a second copy of the game would not be stopped" ||
   fail "the third start did not say that it has no lock"
 wait_log "Pop-up in place" || fail "the third start showed no box"
+grep -qF "The folder $user_folder is another user's (uid 0), who made it in a start of the game, and it cannot be moved aside" "$log" ||
+  fail "the third start did not say that the other user's folder cannot be moved aside"
 settled_snapshot no_lock_box
 keep no_lock_box
 no_lock="Message box: Please note - The game cannot stop a second copy from writing over this one: keep just this one open. Its log goes to the standard error."

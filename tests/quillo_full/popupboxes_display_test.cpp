@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "quillo_full/locales.h"
+#include "quillo_full/messagebox.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/ui/slideshow.h"
 #include "tests/quillo_full/displaytestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
+#include "vorn/utils/string/stringutils.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 
@@ -123,6 +126,66 @@ TEST_F( PopUpBoxesDisplayTest, MessageBoxTextOfTwoLinesLeavesTheTitleAndButtonCl
 	EXPECT_EQ( 0, InkIn( left, 250 + 116, 150, 9 ) ) << "between the text and the button, left of it";
 	EXPECT_EQ( 0, InkIn( 251 + 208, 250 + 116, 109, 8 ) ) << "between the text and the button";
 	EXPECT_GT( InkIn( 251 + 208, 250 + 125, 109, 40 ), 100 ) << "button";
+}
+
+// A folder too long for the card, as one outside the home is, is shortened
+// in its middle so that the whole text shows on the long box: its start and
+// the folder it names stay, and nothing after it is dropped.
+TEST_F( PopUpBoxesDisplayTest, ALongFolderInABoxIsShortenedInItsMiddleNeverDropped )
+{
+	const std::string folder = "/var/tmp/a-folder-of-forty-three-chars-long/Quillomat/data/dev";
+	const std::string said = "Your settings could not be read; the game starts anew. The file is kept in ";
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { said + folder + ".", "", "Not read, kept aside" } ) );
+	SlideIn();
+	SaveArtefact( "popups/long_folder_box.png" );
+	const CMessageBox* box = dynamic_cast< const CMessageBox* >( handler->GetCurrentWindow() );
+	ASSERT_NE( nullptr, box );
+	vorn::CSprite* sprite = box->GetDecorations()[ 1 ]->GetSprite().Get();
+	ASSERT_EQ( vorn::SPRITE_TYPE_TEXT, sprite->GetType() );
+	vorn::CTextSprite* label = static_cast< vorn::CTextSprite* >( sprite );
+	const std::string shown = label->GetText();
+	EXPECT_FALSE( label->ShowsWhole( said + folder + "." ) ) << "the folder as it is does not fit";
+	EXPECT_TRUE( label->ShowsWhole( shown ) ) << shown;
+	EXPECT_EQ( 0u, shown.find( said + "/var/t" ) ) << shown;
+	EXPECT_NE( std::string::npos, shown.find( "...", said.size() ) ) << shown;
+	EXPECT_EQ( "/data/dev.", shown.substr( shown.size() - 10 ) ) << shown;
+}
+
+// The boxes of a start, with the folders a player's home gives them, show
+// whole on the long card as they are, with no folder shortened.
+TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
+{
+	const std::string data = "~/.local/share/Quillomat";
+	const struct
+	{
+		const char* name;
+		std::string text;
+		const char* title;
+	} cases[] = {
+		{ "folders_of_another_user", vorn::ReplaceString( "[FOLDER]", data, Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
+			"LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "folder_of_another_user", vorn::ReplaceString( "[FOLDER]", data + "/data",
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "maybe_running", vorn::ReplaceString( "[FILE]", data + "/running.lock", Localize( "LOL_MAYBE_RUNNING" ) ),
+			"LOL_MAYBE_RUNNING_TITLE" },
+		{ "files_kept_aside", vorn::ReplaceString( "[PART]", Localize( "LOL_KEPT_ASIDE_SETTINGS" ), vorn::ReplaceString( "[WHAT]",
+			Localize( "LOL_KEPT_ASIDE_PROGRESS" ) + ", " + Localize( "LOL_KEPT_ASIDE_SOLUTIONS" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) +
+			" " + Localize( "LOL_KEPT_ASIDE_MAP_DRAWING" ), Localize( "LOL_FILES_NOT_READ_AND_IN_PART" ) ) ) + " " +
+			vorn::ReplaceString( "[FOLDER]", data + "/data", Localize( "LOL_FILES_KEPT_IN_MANY" ) ), "LOL_FILES_KEPT_ASIDE_DAMAGED" },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		handler.reset( new CPopUpHandler );
+		ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { c.text, "", Localize( c.title ) } ) );
+		SlideIn();
+		SaveArtefact( std::string( "popups/start_" ) + c.name + ".png" );
+		const CMessageBox* box = dynamic_cast< const CMessageBox* >( handler->GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		vorn::CTextSprite* label = static_cast< vorn::CTextSprite* >( box->GetDecorations()[ 1 ]->GetSprite().Get() );
+		EXPECT_EQ( c.text, label->GetText() ) << "shown as it is";
+		EXPECT_TRUE( label->ShowsWhole( c.text ) ) << c.text;
+	}
 }
 
 // The descriptions of the kinds of solution, each in the box that its

@@ -33,6 +33,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 using namespace quillo;
@@ -907,9 +908,9 @@ TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTh
 }
 
 // A start that no lock keeps a second copy from (the per-user folder
-// unknown, a lock file that can be neither opened nor put aside, one whose
-// holder a sandbox cannot see) tells the player in a box, and the game
-// starts all the same; a start that holds the lock shows no box.
+// unknown, a lock file that can be neither opened nor put aside) tells the
+// player in a box, and the game starts all the same; a start that holds the
+// lock shows no box.
 TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 {
 	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
@@ -918,14 +919,9 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 	none.hold = vorn::userfolderlock::HOLD_NONE;
 	none.error = EACCES;
 	none.path = own.path;
-	vorn::userfolderlock::CHold unseen = none;
-	unseen.holderUnknown = true;
-	for( const vorn::userfolderlock::CHold& hold : { own, none, unseen } )
+	for( const vorn::userfolderlock::CHold& hold : { own, none } )
 	{
-		vorn::test::CLogCapture log;
 		vorn::userfolders::SetHold( hold );
-		EXPECT_EQ( hold.holderUnknown, log.Contains( "The lock file " + own.path + " cannot be opened by this user, and whether "
-			"a copy of the game started as another user holds it cannot be seen from here: it is left as it is" ) );
 		manager.reset( new CQuilloManagerTask );
 		theMessages.clear();
 		theJournal.clear();
@@ -944,6 +940,78 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 		EXPECT_EQ( Localize( "LOL_NO_LOCK" ), theMessages[ 0 ][ 0 ] );
 		EXPECT_EQ( Localize( "LOL_UNGUARDED_TITLE" ), theMessages[ 0 ][ 2 ] );
 	}
+}
+
+// A start that cannot see whether the holder of the lock file runs (a
+// sandbox beside a copy started as another user) may be a second copy: it
+// plays nothing, clears and saves nothing of the player's, says that the
+// game may be open and what to do, naming the lock file, and ends with
+// its box.
+TEST_F( ManagerTest, AStartThatCannotSeeTheLocksHolderSaysWhatToDoAndEnds )
+{
+	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+	vorn::userfolderlock::CHold unseen;
+	unseen.hold = vorn::userfolderlock::HOLD_NONE;
+	unseen.error = EACCES;
+	unseen.path = own.path;
+	unseen.holderUnknown = true;
+	const std::string stale = vorn::CFileSystemUtils::GetTempPath( "Ab3dEfGhzql.png" );
+	WriteTextFile( stale, "the other copy's upload" );
+	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( "second_copy/progress.xml" );
+	WriteTextFile( progress, "the other copy's progress" );
+	const std::string home = std::getenv( "HOME" );
+	std::string shown = own.path;
+	if( shown.compare( 0, home.size(), home ) == 0 )
+		shown = "~" + shown.substr( home.size() );
+	const std::string told = vorn::ReplaceString( "[FILE]", shown, Localize( "LOL_MAYBE_RUNNING" ) );
+
+	// The program's end is for good: the start is a process of its own.
+	GTEST_FLAG_SET( death_test_style, "threadsafe" );
+	EXPECT_EXIT(
+		{
+			bool asExpected = true;
+			auto expect = [ &asExpected ]( bool holds, const char* what ) {
+				if( !holds )
+					std::fprintf( stderr, "not so: %s\n", what );
+				asExpected = asExpected && holds;
+			};
+			{
+				vorn::test::CLogCapture log;
+				vorn::userfolders::SetHold( unseen );
+				expect( log.Contains( "The lock file " + own.path + " cannot be opened by this user, and whether a copy of the game "
+					"started as another user holds it cannot be seen from here: it is left as it is" ), "the log says why" );
+			}
+			theMessages.clear();
+			theJournal.clear();
+			CQuilloManagerTask start;
+			vorn::CConsoleArgs args;
+			args.AddString( "Probe" );
+			start.Init( &args );
+			for( int i = 0; i < 40; ++i )
+			{
+				Advance( 17 );
+				start.Update();
+			}
+			expect( theJournal.empty() && start.GetSubTask() == nullptr, "nothing is played" );
+			expect( !vorn::userfolders::ReplaceFile( progress, "older" ), "nothing is saved" );
+			expect( theMessages.size() == 1 && theMessages[ 0 ][ 0 ] == told &&
+					theMessages[ 0 ][ 2 ] == Localize( "LOL_MAYBE_RUNNING_TITLE" ), "one box says what to do" );
+			expect( !vorn::CKernel::GetSingleton()->IsQuitting(), "the program runs while the box shows" );
+			start.ClosePopUp();
+			for( int i = 0; i < 600 && start.GetPopUpHandler(); ++i )
+			{
+				Advance( 17 );
+				start.Update();
+			}
+			start.Update();
+			expect( vorn::CKernel::GetSingleton()->IsQuitting(), "the program ends with the box" );
+			std::exit( asExpected ? 0 : 1 );
+		},
+		::testing::ExitedWithCode( 0 ), "" );
+	EXPECT_EQ( "the other copy's upload", ReadTextFile( stale ) ) << "nothing is cleared";
+	EXPECT_EQ( "the other copy's progress", ReadTextFile( progress ) );
+	std::remove( stale.c_str() );
+	std::remove( progress.c_str() );
 }
 
 // The boxes of one start come one after the other, none lost: a start

@@ -82,5 +82,36 @@ TEST(TextHelpers, SliderValueTexts)
 		EXPECT_EQ( c.text, FormatSliderValue( c.value ) ) << c.value;
 }
 
+// A box's text with a path too long for it keeps the path's start and
+// end, shortened in the middle, longest path first, until the text fits;
+// no word is dropped and other words stay as they are.
+TEST(TextHelpers, PathsAreShortenedInTheirMiddleUntilTheTextFits)
+{
+	const std::string path = "/var/tmp/a-folder-of-forty-three-chars-long/Quillomat/data/dev";
+	const std::string text = "Your settings could not be read. The file is kept in " + path + ".";
+	struct Case
+	{
+		const char* name;
+		std::string text;
+		std::size_t limit;
+		std::string expected;
+	};
+	const Case cases[] = {
+		{ "a text that fits", text, text.size(), text },
+		{ "a path cut by ten", text, text.size() - 10,
+			"Your settings could not be read. The file is kept in /var/tmp/a-folde...ree-chars-long/Quillomat/data/dev." },
+		{ "as short as it gets", text, 10, "Your settings could not be read. The file is kept in /var/t...at/data/dev." },
+		{ "the longer of two paths first", "From /a/b/c/d/e/f/g/h/i/j/k/l/m/n to /the/one/folder/that/is/much/longer/than/it",
+			74, "From /a/b/c/d/e/f/g/h/i/j/k/l/m/n to /the/one/fo.../is/much/longer/than/it" },
+		{ "no path to shorten", "A long sentence without any path at all in it", 20, "A long sentence without any path at all in it" },
+	};
+	for( const Case& c : cases )
+	{
+		const std::size_t limit = c.limit;
+		const std::string fitted = ShortenPathsToFit( c.text, [ limit ]( const std::string& t ) { return t.size() <= limit; } );
+		EXPECT_EQ( c.expected, fitted ) << c.name;
+	}
+}
+
 } // namespace
 } // namespace quillo

@@ -343,6 +343,14 @@ int CTextSprite::GetCharacterAt(const Point& point)
 	return myFont->GetCharacterAt( point, myText, TextRect() );
 }
 
+bool CTextSprite::ShowsWhole(const std::string& text)
+{
+	// Without a layout the text is one run that is never cut.
+	if( myFont == nullptr || myFont->GetAlignment() == nullptr )
+		return true;
+	return myFont->GetAlignment()->ShowsWhole( *myFont, text, TextRect() );
+}
+
 CRect< int > CTextSprite::GetTextBounds()
 {
 	if( myFont == nullptr || myText.empty() )

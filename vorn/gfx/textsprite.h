@@ -73,6 +73,9 @@ public:
 	// Where the text shows, relative to the sprite's corner; empty without
 	// a font or a text.
 	CRect< int > GetTextBounds();
+	// Whether the text, laid out as this sprite lays out its own, would
+	// show whole; true without a font, which shows nothing.
+	bool ShowsWhole(const std::string& text);
 
 	const CRect< int >& GetFontRect() const { return myFontRect; }
 	void SetFontRect(const CRect< int >& rect) { myFontRect = rect; }

@@ -186,6 +186,25 @@ CRect< int > IFontAlign::MeasureText(CFont& font, const std::string& original, c
 	return CRect< int >( left, rect.y, right - left, bottom - rect.y );
 }
 
+bool IFontAlign::ShowsWhole(CFont& font, const std::string& original, const CRect< int >& rect)
+{
+	std::string expanded;
+	const std::string& text = TabsExpanded( original, expanded );
+	const int length = Length( text );
+	const int lineHeight = font.GetLineHeight();
+	int offset = 0;
+	for( int y = rect.y; offset < length; y += lineHeight )
+	{
+		if( y - rect.y + lineHeight > rect.h )
+			return false;
+		const int n = BreakLine( font, text, rect, offset );
+		if( n == 0 )
+			return false;
+		offset += n;
+	}
+	return true;
+}
+
 //=============================================================================
 
 bool CFontAlignLeft::IsSingleLine(const std::string& text) const

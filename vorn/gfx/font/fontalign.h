@@ -39,6 +39,9 @@ public:
 	// The rectangle the laid-out text covers, one line height per line;
 	// empty (0 x 0 at the rectangle's corner) for an empty text.
 	virtual CRect< int > MeasureText(CFont& font, const std::string& text, const CRect< int >& rect);
+	// Whether the whole text is laid out in the rectangle: no line below its
+	// height, no word wider than its width.
+	bool ShowsWhole(CFont& font, const std::string& text, const CRect< int >& rect);
 
 	// The number of characters of the line that starts at start, separator
 	// included; a word wider than the rectangle gives 0. Sets the line's
