@@ -31,12 +31,7 @@ game_options fullscreen=0 showWelcomeMessage=0
 
 # The player owns the home and everything in it but what the other start
 # left: a lock file only it may open and a log only it may write.
-chmod 755 "$work"
-# The snapshot preload takes its requests away: they lie in a folder of the
-# player's.
-requests="$work/requests"
-mkdir -p "$requests"
-chown -R nobody:nogroup "$HOME" "$run_dir" "$work/sanitizer" "$requests"
+give_home_to_player
 lock_file="$user_folder/running.lock"
 : > "$lock_file"
 chmod 600 "$lock_file"
@@ -45,14 +40,8 @@ chmod 644 "$log"
 other_log="$(cat "$log")"
 
 # Each copy runs as the player; its log lines are on its standard error.
-start_as_player() {
-  (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$preload" timeout 600 "$program") > "$1" 2>&1 &
-  runner=$!
-}
-VORN_SNAPSHOT_REQUEST="$requests/first"
 # The player's copy writes a log.txt of its own.
-start_as_player "$work/output" "$VORN_SNAPSHOT_REQUEST"
+start_as_player "$work/output" "$requests/first"
 first="$runner"
 window="$(wait_window '^Quillomat$')" || fail "the player's copy showed no window"
 first_window="$window"
@@ -76,8 +65,7 @@ wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in th
 # The helpers look at the second copy's output, window and pictures while
 # they run for it.
 log="$work/output_second"
-VORN_SNAPSHOT_REQUEST="$requests/second"
-start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+start_as_player "$log" "$requests/second"
 other_window() {
   xdotool search --onlyvisible --name '^Quillomat$' 2>/dev/null | grep -vx "$first_window" | tail -n 1
 }
@@ -109,8 +97,7 @@ mv "$user_folder/log.txt.aside" "$user_folder/log.txt"
 rm -f "$user_folder/userid.txt"
 chown root:root "$user_folder" "$XDG_DATA_HOME"
 log="$work/output_third"
-VORN_SNAPSHOT_REQUEST="$requests/third"
-start_as_player "$log" "$VORN_SNAPSHOT_REQUEST"
+start_as_player "$log" "$requests/third"
 window="$(wait_window '^Quillomat$')" || fail "the third start showed no window"
 wait_log "could not be locked ($lock_file: Permission denied), so a second copy of the game would not be stopped" ||
   fail "the third start did not say that it has no lock"

@@ -30,14 +30,7 @@ need_tools setpriv
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0
 
-# The player's home, and a copy of the program the player can run wherever
-# the build lies (a clone under /root cannot be reached by the player).
-chmod 755 "$work"
-requests="$work/requests"
-mkdir -p "$requests"
-install -m 755 "$program" "$work/quillo"
-install -m 755 "$preload" "$work/snapshot.so"
-chown -R nobody:nogroup "$HOME" "$run_dir" "$work/sanitizer" "$requests"
+give_home_to_player
 
 # Every entry under the player's folders that is not the player's.
 not_the_players() {
@@ -49,13 +42,9 @@ listing() {
   (cd "$HOME" && find .local Documents -printf '%u %M %p\n' 2> /dev/null | sort -k3)
 }
 
-start_as_player() {
+player_starts() {
   rm -f "$log"
-  VORN_SNAPSHOT_REQUEST="$requests/$1"
-  (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env VORN_SNAPSHOT_REQUEST="$VORN_SNAPSHOT_REQUEST" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") \
-    > "$work/output_$1" 2>&1 &
-  runner=$!
+  start_as_player "$work/output_$1" "$requests/$1"
   window="$(wait_window '^Quillomat$')" || fail "the $1 start showed no window"
 }
 
@@ -85,7 +74,7 @@ left="$(not_the_players)"
 
 # --- the player's start after it ---------------------------------------------
 
-start_as_player second
+player_starts second
 to_main_menu second_menu
 grep -qF "CQuilloManagerTask - the player is told" "$log" && fail "a box came at the player's start after root's"
 quit_from_menu second
@@ -102,7 +91,7 @@ listing > "$artefacts/folders_before.txt"
 
 # --- the player's start: the folders made anew --------------------------------
 
-start_as_player third
+player_starts third
 wait_log "CQuilloManagerTask - the player is told of the folders of another user kept aside:" ||
   fail "the player was not told of the folders of another user"
 for folder in data/map data/recordings temp; do

@@ -474,6 +474,30 @@ starttask(gfx, Gfx, 900)
 SCRIPT
 }
 
+# The player, "nobody", owns the home and the run folder, and runs copies
+# of the program and the snapshot preload in a folder the player may reach,
+# wherever the build lies (a clone under /root is out of the player's
+# reach). The snapshot preload takes its requests away: they lie in a
+# folder of the player's too.
+give_home_to_player() {
+  chmod 755 "$work"
+  requests="$work/requests"
+  mkdir -p "$requests"
+  install -m 755 "$program" "$work/quillo"
+  install -m 755 "$preload" "$work/snapshot.so"
+  chown -R nobody:nogroup "$HOME" "$run_dir" "$work/sanitizer" "$requests"
+}
+
+# Starts the player's copy of the game, its output (its log lines, when it
+# keeps no log file) into $1, its snapshots asked for through the request
+# file $2.
+start_as_player() {
+  VORN_SNAPSHOT_REQUEST="$2"
+  (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
+  runner=$!
+}
+
 start_program() {
   local seconds="$1" other="${2:-}"
   cd "$run_dir" || fail "no folder $run_dir"

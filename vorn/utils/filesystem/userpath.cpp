@@ -127,8 +127,9 @@ int FollowOwnLink( int folder, const std::string& name, const std::string& path,
 	}
 	if( status.st_uid != geteuid() )
 	{
-		if( FirstTime( "link " + path ) )
-			CLog::GetSingleton()->Warning() << "Not following the link " << path << ": it belongs to another user (uid "
+		const std::string link = WithoutTrailingSlashes( path );
+		if( FirstTime( "link " + link ) )
+			CLog::GetSingleton()->Warning() << "Not following the link " << link << ": it belongs to another user (uid "
 				<< status.st_uid << "), and nothing is read or written through it" << std::endl;
 		errno = ELOOP;
 		return -1;
