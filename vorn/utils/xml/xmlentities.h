@@ -9,12 +9,11 @@
 namespace vorn {
 
 // Element text as the writer puts it into a file: "&", "<" and ">" become
-// entities, every control character below the blank (line ends and tabs
-// among them) a decimal character reference such as "&#10;", and a blank at
-// the text's start or end "&#32;", as the reader trims the lines of a file
-// (a NUL stays as it is).
-// So a text holding any of them reads back unchanged. Bytes above 0x7F stay
-// as they are.
+// entities, every control character below the blank but NUL (line ends and
+// tabs among them) a decimal character reference such as "&#10;", and a
+// blank at the text's start or end "&#32;", as the reader trims the lines of
+// a file. So a text holding any of them reads back unchanged. NUL and bytes
+// above 0x7F stay as they are.
 std::string EscapeXmlContent( const std::string& text );
 
 // An attribute value between double quotes: as content, but blanks at the
