@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "vorn/utils/xml/xmlentities.h"
+
 namespace quillo {
 
 namespace {
@@ -77,6 +79,29 @@ Color RawFieldToColor(const std::string& field)
 	const unsigned long long value = std::strtoull( field.c_str(), nullptr, 16 );
 	return Color( static_cast< unsigned char >( value & 0xFF ), static_cast< unsigned char >( ( value >> 8 ) & 0xFF ),
 		static_cast< unsigned char >( ( value >> 16 ) & 0xFF ), static_cast< unsigned char >( ( value >> 24 ) & 0xFF ) );
+}
+
+std::string FormatRawLevelLine(const std::string& levelFile)
+{
+	std::string line;
+	line.reserve( levelFile.size() );
+	for( const char c : levelFile )
+	{
+		if( c == '&' )
+			line += "&amp;";
+		else if( c == '\n' )
+			line += "&#10;";
+		else if( c == '\r' )
+			line += "&#13;";
+		else
+			line += c;
+	}
+	return line;
+}
+
+std::string ParseRawLevelLine(const std::string& line)
+{
+	return vorn::DecodeXmlEntities( line );
 }
 
 std::string FormatRawActionLine(const CRawActionLine& line)

@@ -53,6 +53,15 @@ struct CRawActionLine
 	Color color{ 0, 0, 0, 0 };
 };
 
+// The first line of the raw recording, the level's file name: as it is,
+// but for "&" and the line ends, which would end the line or read as
+// another name, written as "&amp;", "&#10;" and "&#13;". The reading
+// decodes the entities and character references of the XML reader, so a
+// name written before by a game that wrote it as it is reads as then
+// unless it holds such text itself.
+std::string FormatRawLevelLine(const std::string& levelFile);
+std::string ParseRawLevelLine(const std::string& line);
+
 // "1|540|612|388|" for a right click at (612, 388) in step 540; a stroke in
 // pure red at full alpha ends in "|ff0000ff". No line end.
 std::string FormatRawActionLine(const CRawActionLine& line);

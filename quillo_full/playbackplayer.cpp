@@ -346,7 +346,7 @@ void CPlaybackPlayer::LoadRawRecording(const std::string& file)
 	if( !ReadLines( file, MAX_RAW_RECORDING_BYTES, lines ) || lines.empty() || lines[ 0 ].empty() )
 		return;
 
-	myLevelFile = lines[ 0 ];
+	myLevelFile = ParseRawLevelLine( lines[ 0 ] );
 	for( size_t i = 1; i < lines.size(); ++i )
 	{
 		CRawActionLine line;

@@ -43,7 +43,7 @@ void CPlaybackRecorder::Start(const std::string& levelFile)
 	myRawRecordingPath = vorn::CFileSystemUtils::GetAppDataPath( RAW_RECORDING );
 	if( myRawRecordingPath.empty() )
 		return;
-	myRawText = levelFile + '\n';
+	myRawText = FormatRawLevelLine( levelFile ) + '\n';
 	WriteRawRecording();
 }
 

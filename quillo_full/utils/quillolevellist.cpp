@@ -333,11 +333,14 @@ void CQuilloLevelList::Serialize( vorn::CXmlSerializer& xml )
 			unplaced.push_back( child );
 			continue;
 		}
-		// The writer puts the placeholder at 0; its values are only checked.
-		if( position == 0 )
+		// The writer puts the placeholder at 0, with what it holds: an
+		// island the map gave to an entry of no level, the completed flag
+		// of the cheat of every star. It reads back as it was written; a
+		// level named there is none of the list's, its values only checked.
+		if( position == 0 && !filename.empty() )
 		{
-			LevelListEntry placeholder;
-			ReadLevel( xml, child, placeholder );
+			LevelListEntry ignored;
+			ReadLevel( xml, child, ignored );
 			continue;
 		}
 		if( position >= GetLevelCount() )

@@ -31,9 +31,11 @@ struct LevelListEntry
 // completed flags and islands, the level being played, the level last
 // started and the stars (CStarManager).
 //
-// Index 0 is a placeholder with an empty file name: positions in the list
-// files start at 1. Menus and the map show the levels 1 to count - 1; the
-// operations here do not skip the placeholder unless they say so.
+// Index 0 is a placeholder with an empty file name: the levels' positions in
+// the list files start at 1. Menus and the map show the levels 1 to count -
+// 1; the operations here do not skip the placeholder unless they say so, so
+// it may take an island or the completed flag, which its file keeps at
+// position 0; a level named at position 0 is not read.
 //
 // The list reads the installation's default list "data/level_list.xml" and
 // then, on top of it, the player's list "data/player_level_list.xml" (the

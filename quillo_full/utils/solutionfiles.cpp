@@ -10,6 +10,7 @@
 #include "vorn/utils/directory/directorylisting.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlhandler.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlparser.h"
@@ -87,12 +88,17 @@ void LoadSolutionFile( const std::string& file, CSolutionManager& store )
 	{
 		if( line.find( "<Playback version" ) != std::string::npos )
 			header = line;
-		if( line.find( "<Level>" ) != std::string::npos )
-			insideLevel = true;
+		// The name is a line of its own between the tags' lines, as the
+		// writer lays out an element's text, and escaped as the writer
+		// escapes it. The start tag's own line is none: a name that is
+		// empty leaves no line between the tags, and the head names no
+		// level; nor does a name on the tags' line.
 		if( line.find( "</Level>" ) != std::string::npos )
 			insideLevel = false;
+		else if( line.find( "<Level>" ) != std::string::npos )
+			insideLevel = true;
 		else if( insideLevel )
-			levelName = TrimLine( line );
+			levelName = vorn::DecodeXmlEntities( TrimLine( line ) );
 		if( line.find( "<LevelStats" ) != std::string::npos )
 		{
 			statsText += line;

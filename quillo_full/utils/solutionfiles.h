@@ -8,7 +8,8 @@ namespace quillo {
 class CSolutionManager;
 
 // Reads the head of a saved solution (a "Playback" file): its version, the
-// level it solves (the text between "<Level>" and "</Level>") and its
+// level it solves (the trimmed and decoded last line between the lines of
+// "<Level>" and "</Level>", none when there is no line between them) and its
 // "LevelStats", and adds the solution to the store. Reading stops at the
 // end of the statistics; the level and the recorded actions behind them are
 // not read. A solution older than version 1.2.0, or whose version is not

@@ -320,6 +320,39 @@ TEST_F(RawRecordingTest, AnUnreadableOrNamelessRecordingLeavesThePlayerEmpty)
 	}
 }
 
+// Level names as a file system gives them: line ends, which would end the
+// recording's first line, blanks at the ends, and the signs and texts of
+// XML's escapes. Each reads back from the recording, with the actions after
+// it, and through the solution saved from it.
+const char* const ODD_LEVEL_NAMES[] = {
+	"My Levels/two\nlines.png", "My Levels/return.png\r", "\r\n", " My Levels/blanks.png ", "  ",
+	"My Levels/R&D &amp; &#10; &lt;x&gt;.png", "My Levels/\t<tab> \"q\" 'a'\x01\xc3\xa9\xe9.png",
+};
+
+TEST_F(RawRecordingTest, TheLevelNameReadsBackWhateverItHolds)
+{
+	EXPECT_EQ( myLevel, FormatRawLevelLine( myLevel ) ) << "a plain name stands as it is";
+	for( const std::string name : ODD_LEVEL_NAMES )
+	{
+		SCOPED_TRACE( name );
+		const std::string line = FormatRawLevelLine( name );
+		EXPECT_EQ( std::string::npos, line.find_first_of( "\r\n" ) );
+		EXPECT_EQ( name, ParseRawLevelLine( line ) );
+		WriteText( myRaw, line + "\n4|120|500|300|\n" );
+		CPlaybackPlayer player;
+		player.Load( myRaw );
+		EXPECT_EQ( name, player.GetLevelFile() );
+		EXPECT_EQ( 1u, player.GetActions().size() );
+
+		const std::string saved = Scratch( "odd_name.xml" );
+		ASSERT_TRUE( player.SaveSolutionFile( saved ) );
+		CPlaybackPlayer loaded;
+		loaded.Load( saved );
+		EXPECT_EQ( name, loaded.GetLevelFile() );
+		EXPECT_EQ( 1u, loaded.GetActions().size() );
+	}
+}
+
 //-----------------------------------------------------------------------------
 // Saved solution
 

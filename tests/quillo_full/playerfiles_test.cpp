@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/playbackplayer.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/ui/xmlresourcemanager.h"
 #include "quillo_full/utils/colorcollection.h"
@@ -37,6 +38,14 @@ const char* const MAP_COLORS_FILE = "data/map/map_colors.xml";
 const char* const MAP_DRAWING_FILE = "data/map/island01_drawing.xml";
 // A name of the player's with spaces and the signs XML escapes.
 const char* const ODD_NAME = "My Levels/<Tom> & \"Jerry's\" bridge.png";
+// Names a file system gives as they are: blanks at their ends or alone,
+// tabs, line ends and other control characters, the text of a character
+// reference, and bytes above 0x7F (UTF-8 and Latin-1).
+const char* const END_BLANK_NAME = "My Levels/end.png ";
+const char* const START_BLANK_NAME = " My Levels/start.png";
+const char* const BLANKS_NAME = "  ";
+const char* const CONTROL_NAME = "My Levels/\ttwo\nlines\r\x01\x1f.png\t";
+const char* const REFERENCE_NAME = "My Levels/caf&#233; &#xe9;\xc3\xa9\xe9.png";
 
 // The solution folder's file of a head that names no level, as one copied in
 // by hand or written by another program leaves it.
@@ -113,6 +122,22 @@ void DrawingRun( const std::function< void( CQuilloDrawingDataCollection& ) >& c
 	cache.MarkDrawingModified( MAP_DRAWING_FILE, entry->drawing );
 }
 
+// A solution saved as the recorder saves it when a level is won: its file in
+// My Solutions, and its record in the store under the level's name.
+void SaveSolution( CSolutionManager& store, const std::string& level, const std::string& file )
+{
+	CLevelStats stats;
+	stats.myTime = 1200;
+	stats.myDrawnObjects = 1;
+	std::filesystem::create_directories( std::filesystem::path( file ).parent_path() );
+	CPlaybackPlayer player;
+	player.SetLevelFile( level );
+	player.SetStats( stats );
+	ASSERT_TRUE( player.SaveSolutionFile( file ) );
+	stats.myPlaybackFile = file;
+	store.AddSolution( level, stats );
+}
+
 CQuilloDrawingData* Stroke( const PointList& points, const std::string& brush )
 {
 	CQuilloDrawingData* stroke = new CQuilloDrawingData( points, Color( 10, 20, 30, 255 ), Vec2i( 0, 0 ) );
@@ -129,6 +154,10 @@ struct CRoundTrip
 	std::function< void() > first;
 	// A later start that changes nothing.
 	std::function< void() > again;
+	// What the first start wrote is looked at too, when there is more to
+	// see than that it reads back (a value the reader takes otherwise
+	// than the game meant, the same at every start).
+	std::function< void( const std::string& written ) > check = nullptr;
 };
 
 template< class T >
@@ -192,6 +221,55 @@ TEST_F( PlayerFilesTest, EveryFileTheGameWritesReadsBackWhole )
 			list.SetLevelIsland( LEVEL_A, -1 );
 			list.SetLevelIsland( LEVEL_B, 10000 );
 		} ); }, progress },
+		{ "names with blanks at their ends or alone, played last", PLAYER_LEVEL_LIST_FILE, [] { ProgressRun( []( CQuilloLevelList& list ) {
+			for( const char* name : { END_BLANK_NAME, START_BLANK_NAME, BLANKS_NAME } )
+			{
+				list.AddLevel( name );
+				list.SetLevelCompleted( name, true );
+				list.GetStarManager().CollectStar( name, 2 );
+			}
+			list.myLastPlayedLevel = END_BLANK_NAME;
+		} ); }, progress },
+		{ "a blank alone played last", PLAYER_LEVEL_LIST_FILE, [] { ProgressRun( []( CQuilloLevelList& list ) {
+			list.myLastPlayedLevel = " ";
+		} ); }, progress },
+		{ "names with tabs, line ends and control characters", PLAYER_LEVEL_LIST_FILE, [] { ProgressRun( []( CQuilloLevelList& list ) {
+			list.AddLevel( CONTROL_NAME );
+			list.SetLevelCompleted( CONTROL_NAME, true );
+			list.GetStarManager().CollectStar( CONTROL_NAME, 0 );
+			list.myLastPlayedLevel = CONTROL_NAME;
+		} ); }, progress },
+		{ "names with the text of character references and bytes above 0x7F", PLAYER_LEVEL_LIST_FILE, [] { ProgressRun( []( CQuilloLevelList& list ) {
+			list.AddLevel( REFERENCE_NAME );
+			list.GetStarManager().CollectStar( REFERENCE_NAME, 3 );
+			list.myLastPlayedLevel = REFERENCE_NAME;
+		} ); }, progress },
+		// A list written by hand or by another tool may name a letter by
+		// its number; the game reads the letter (UTF-8, as the system's
+		// file names are) and writes it as it writes any other.
+		{ "a list naming letters by character references", PLAYER_LEVEL_LIST_FILE, [this] {
+			WriteFile( UserFile( PLAYER_LEVEL_LIST_FILE ),
+				"<LevelList show_map=\"1\" version=\"2\">\n"
+				"  <LastPlayedLevel>My Levels/caf&#233;&#x20;</LastPlayedLevel>\n"
+				"  <Level completed=\"1\" filename=\"My Levels/caf&#xE9;.png\" island_id=\"0\" level_name=\"Caf&#233;\" position=\"3\" />\n"
+				"</LevelList>\n" );
+			ProgressRun( []( CQuilloLevelList& list ) {
+				EXPECT_EQ( "My Levels/caf\xc3\xa9 ", list.myLastPlayedLevel );
+				EXPECT_EQ( "Caf\xc3\xa9", list.GetLevelName( "My Levels/caf\xc3\xa9.png" ) );
+				EXPECT_TRUE( list.IsLevelFileCompleted( "My Levels/caf\xc3\xa9.png" ) );
+			} );
+		}, progress, []( const std::string& written ) {
+			EXPECT_EQ( std::string::npos, written.find( "&amp;#" ) ) << written;
+		} },
+		// The map gives each of its entries' islands to the list, an entry
+		// of no level too; the cheat of every star completes every entry.
+		// Both reach the placeholder, which is written at position 0.
+		{ "the placeholder on an island", PLAYER_LEVEL_LIST_FILE, [] { ProgressRun( []( CQuilloLevelList& list ) {
+			list.SetLevelIsland( "", 2 );
+		} ); }, progress },
+		{ "every entry done by the cheat, the placeholder too", PLAYER_LEVEL_LIST_FILE, [] { ProgressRun( []( CQuilloLevelList& list ) {
+			list.CompleteAllLevels();
+		} ); }, progress },
 
 		// --- the store of solutions ---
 		{ "a solution whose head names no level", SOLUTION_STORE_FILE, [] {
@@ -216,6 +294,31 @@ TEST_F( PlayerFilesTest, EveryFileTheGameWritesReadsBackWhole )
 			stats.myPlaybackFile = ODD_NAME;
 			solutions.AddSolution( ODD_NAME, stats );
 		} ); }, store },
+		// The solution file's head is read at every start too: the store
+		// must list each solution under the level its file names.
+		{ "a solution of a level whose name is blanks only", SOLUTION_STORE_FILE, [] { StoreRun( []( CSolutionManager& solutions ) {
+			SaveSolution( solutions, BLANKS_NAME, "My Solutions/blanks.xml" );
+		} ); }, store },
+		{ "solutions of levels with a blank at their name's start or end", SOLUTION_STORE_FILE, [] { StoreRun( []( CSolutionManager& solutions ) {
+			SaveSolution( solutions, END_BLANK_NAME, "My Solutions/end.xml" );
+			SaveSolution( solutions, START_BLANK_NAME, "My Solutions/start.xml" );
+		} ); }, store },
+		{ "a solution of a level named with tabs, line ends and control characters", SOLUTION_STORE_FILE, [] { StoreRun( []( CSolutionManager& solutions ) {
+			SaveSolution( solutions, CONTROL_NAME, "My Solutions/control.xml" );
+		} ); }, store },
+		{ "a solution of a level named with the text of character references and bytes above 0x7F", SOLUTION_STORE_FILE, [] { StoreRun( []( CSolutionManager& solutions ) {
+			SaveSolution( solutions, REFERENCE_NAME, "My Solutions/reference.xml" );
+		} ); }, store },
+		{ "a solution of XML's signs saved as the recorder saves it", SOLUTION_STORE_FILE, [] { StoreRun( []( CSolutionManager& solutions ) {
+			SaveSolution( solutions, ODD_NAME, "My Solutions/odd.xml" );
+		} ); }, store },
+		// A solution recorded in a level of no file names none in its head;
+		// the store lists it nowhere, at this start and the next.
+		{ "a solution of no level saved as the recorder saves it", SOLUTION_STORE_FILE, [] { StoreRun( []( CSolutionManager& solutions ) {
+			SaveSolution( solutions, "", "My Solutions/untitled.xml" );
+		} ); }, store, []( const std::string& written ) {
+			EXPECT_EQ( std::string::npos, written.find( "<Solution " ) ) << written;
+		} },
 
 		// --- the settings ---
 		{ "the first start's settings", GAME_OPTIONS_FILE, options, options },
@@ -234,6 +337,9 @@ TEST_F( PlayerFilesTest, EveryFileTheGameWritesReadsBackWhole )
 			all.GetGame().soundFxVolume = 1.0f / 3.0f;
 			all.GetGame().musicVolume = 0.999999f;
 			all.GetGame().language = "de";
+		} ); }, options },
+		{ "a console line with blanks and a tab at its ends", GAMEPLAY_OPTIONS_FILE, [] { OptionsRun( []( CGlobalOptions& all ) {
+			all.GetGameplay().mouseOnlyMenuExecute = " Game::EscPressed()\t ";
 		} ); }, options },
 
 		// --- the map's colours ---
@@ -263,6 +369,8 @@ TEST_F( PlayerFilesTest, EveryFileTheGameWritesReadsBackWhole )
 		trip.first();
 		const std::string written = ReadFile( file );
 		ASSERT_FALSE( written.empty() ) << "nothing was written";
+		if( trip.check )
+			trip.check( written );
 
 		vorn::damagedfiles::ForgetAll();
 		{

@@ -134,10 +134,13 @@ struct SReadCase
 TEST_F(LevelListTest, ReadingAPlayersListOverTheDefaultList)
 {
 	const std::vector< SReadCase > cases = {
-		{ "position 0 is ignored; levels at 10000 and -4, out of the positions, go past the last",
+		{ "a level at position 0 is ignored; levels at 10000 and -4, out of the positions, go past the last",
 			"<LevelList><Level position=\"0\" filename=\"zero.xml\" completed=\"1\"/>"
 			"<Level position=\"10000\" filename=\"far.xml\"/><Level position=\"-4\" filename=\"minus.xml\" completed=\"1\"/></LevelList>",
 			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml", "far.xml", "minus.xml" }, { false, false, false, false, false, true }, 2 },
+		{ "position 0 of no file is the placeholder's, as the writer writes it",
+			"<LevelList><Level position=\"0\" filename=\"\" completed=\"1\" island_id=\"2\"/></LevelList>",
+			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml" }, { true, false, false, false }, 2 },
 		{ "position 5 grows the list to 6 entries",
 			"<LevelList version=\"2\"><Level position=\"5\" filename=\"levels/e.xml\" completed=\"1\"/></LevelList>",
 			{ "", "levels/a.xml", "levels/b.xml", "levels/c.xml", "", "levels/e.xml" }, { false, false, false, false, false, true }, 2 },

@@ -145,7 +145,7 @@ TEST_F(SolutionFilesTest, VersionsCompareNumberByNumberAndOnlyDigitsAndDotsCount
 	EXPECT_FALSE( IsVersionAtLeast( "1.2", "1.2.1" ) );
 }
 
-TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedLineBetweenTheTags)
+TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedAndDecodedLineBetweenTheTags)
 {
 	struct SCase
 	{
@@ -153,8 +153,8 @@ TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedLineBetweenTheTags)
 		std::string text;
 		std::string level;
 	};
-	// A name on the tags' line is not read: the head names no level, and a
-	// solution of no level is listed nowhere.
+	// A name on the tags' line is not read, nor is a tag's line a name: the
+	// head names no level, and a solution of no level is listed nowhere.
 	const std::vector< SCase > cases = {
 		{ "tags and name on one line", "<Playback version=\"1.2.0\">\n<Level>levels/x.xml</Level>\n<LevelStats drawn_pins=\"1\">\n</LevelStats>\n", "" },
 		{ "carriage returns and tabs", "<Playback version=\"1.2.0\">\r\n<Level>\r\n\t levels/x.xml \t\r\n</Level>\r\n<LevelStats drawn_pins=\"1\">\r\n</LevelStats>\r\n",
@@ -162,6 +162,17 @@ TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedLineBetweenTheTags)
 		{ "the last line before the end tag", "<Playback version=\"1.2.0\">\n<Level>\nfirst\nlevels/y.xml\n</Level>\n<LevelStats drawn_pins=\"1\">\n</LevelStats>\n",
 			"levels/y.xml" },
 		{ "no statistics", "<Playback version=\"1.2.0\">\n<Level>\nlevels/z.xml\n</Level>\n", "levels/z.xml" },
+		// The writer lays out an empty name as the two tags' lines alone.
+		{ "tags on two lines with nothing between", "<Playback version=\"1.2.0\">\n  <Level>\n  </Level>\n  <LevelStats drawn_pins=\"1\">\n  </LevelStats>\n", "" },
+		{ "an empty element on one line", "<Playback version=\"1.2.0\">\n  <Level/>\n  <LevelStats drawn_pins=\"1\">\n  </LevelStats>\n", "" },
+		{ "an empty element's tags on one line", "<Playback version=\"1.2.0\">\n  <Level></Level>\n  <LevelStats drawn_pins=\"1\">\n  </LevelStats>\n", "" },
+		// The name as the writer escapes it: XML's signs, blanks at its
+		// ends or alone and control characters, and character references
+		// of another writer's.
+		{ "a name escaped by the writer", "<Playback version=\"1.2.0\">\n  <Level>\n    &#32;My Levels/&lt;a&gt; &amp; &quot;b&quot;&#9;&#10;.png&#32;\n  </Level>\n"
+			"  <LevelStats drawn_pins=\"1\">\n  </LevelStats>\n", " My Levels/<a> & \"b\"\t\n.png " },
+		{ "a name of blanks only", "<Playback version=\"1.2.0\">\n  <Level>\n    &#32;&#32;\n  </Level>\n  <LevelStats drawn_pins=\"1\">\n  </LevelStats>\n", "  " },
+		{ "a name of character references", "<Playback version=\"1.2.0\">\n  <Level>\n    caf&#233;&#xE9;&amp;#233;\n  </Level>\n", "caf\xc3\xa9\xc3\xa9&#233;" },
 	};
 	for( const SCase& c : cases )
 	{

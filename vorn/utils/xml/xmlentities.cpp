@@ -50,6 +50,89 @@ size_t MatchEntity( const char* text, size_t length, char& character )
 	}
 }
 
+// The character reference at text, which starts with "&#" and holds length
+// characters: decimal digits, or "x" and hexadecimal digits, then ";". Its
+// character is written at out in UTF-8 and the reference's length returned,
+// out's length added to written; 0, with nothing written, for a reference of
+// no character (0, a surrogate, past 0x10FFFF) or one that is not ended. The
+// reference is read whole before out is written, so out may lie at text or
+// before it: the UTF-8 form is never longer than the reference. Apart, as
+// such references are rare.
+__attribute__(( noinline )) size_t DecodeCharacterReference( const char* text, size_t length, char* out, size_t& written )
+{
+	size_t at = 2;
+	const bool hex = at < length && text[ at ] == 'x';
+	if( hex )
+		++at;
+	const size_t digits = at;
+	uint32_t code = 0;
+	for( ; at < length; ++at )
+	{
+		const unsigned char c = static_cast< unsigned char >( text[ at ] );
+		uint32_t digit = 0;
+		if( c >= '0' && c <= '9' )
+			digit = c - '0';
+		else if( hex && ( c | 0x20 ) >= 'a' && ( c | 0x20 ) <= 'f' )
+			digit = ( c | 0x20 ) - 'a' + 10;
+		else
+			break;
+		code = code * ( hex ? 16 : 10 ) + digit;
+		// Leading zeros may run on; a number past the last character ends
+		// the look at once, so no digit string is read twice.
+		if( code > 0x10FFFF )
+			return 0;
+	}
+	if( at == digits || at >= length || text[ at ] != ';' )
+		return 0;
+	if( code == 0 || ( code >= 0xD800 && code <= 0xDFFF ) )
+		return 0;
+
+	unsigned char bytes[ 4 ];
+	size_t count = 0;
+	if( code < 0x80 )
+	{
+		bytes[ count++ ] = static_cast< unsigned char >( code );
+	}
+	else if( code < 0x800 )
+	{
+		bytes[ count++ ] = static_cast< unsigned char >( 0xC0 | ( code >> 6 ) );
+		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( code & 0x3F ) );
+	}
+	else if( code < 0x10000 )
+	{
+		bytes[ count++ ] = static_cast< unsigned char >( 0xE0 | ( code >> 12 ) );
+		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( ( code >> 6 ) & 0x3F ) );
+		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( code & 0x3F ) );
+	}
+	else
+	{
+		bytes[ count++ ] = static_cast< unsigned char >( 0xF0 | ( code >> 18 ) );
+		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( ( code >> 12 ) & 0x3F ) );
+		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( ( code >> 6 ) & 0x3F ) );
+		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( code & 0x3F ) );
+	}
+	std::memcpy( out, bytes, count );
+	written += count;
+	return at + 1;
+}
+
+// The entity or reference at text (which starts with "&" and holds length
+// characters), matched already as a named one of matched characters (0 for
+// none) giving character: its decoding goes to out at write, which moves
+// on; returns how many characters of text it took, the "&" alone when it is
+// none.
+inline size_t PutEntity( const char* text, size_t length, size_t matched, char character, char* out, size_t& write )
+{
+	if( matched == 0 && length > 3 && text[ 1 ] == '#' )
+	{
+		const size_t reference = DecodeCharacterReference( text, length, out + write, write );
+		if( reference != 0 )
+			return reference;
+	}
+	out[ write++ ] = character;
+	return matched ? matched : 1;
+}
+
 // The decoding of the text from its first "&" on, into out, which holds the
 // characters before it already; returns the length decoded. out may be the
 // text itself: it is written behind where it is read, never ahead, as each
@@ -62,9 +145,8 @@ size_t DecodeFrom( const char* data, size_t size, char* out, size_t first )
 	{
 		// Here data[ read ] is an "&".
 		char character = '&';
-		const size_t length = MatchEntity( data + read, size - read, character );
-		out[ write++ ] = character;
-		read += length ? length : 1;
+		const size_t matched = MatchEntity( data + read, size - read, character );
+		read += PutEntity( data + read, size - read, matched, character, out, write );
 
 #if defined( __GNUC__ ) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 		// Runs between entities are mostly short: up to 32 characters in
@@ -209,9 +291,8 @@ size_t DecodeApart( const char* data, size_t size, char* out )
 
 		// Here data[ read ] is an "&".
 		char character = '&';
-		const size_t length = static_cast< ptrdiff_t >( read ) <= lastWord ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
-		out[ write++ ] = character;
-		read += length ? length : 1;
+		const size_t matched = static_cast< ptrdiff_t >( read ) <= lastWord ? MatchEntityInWord( data + read, character ) : MatchEntity( data + read, size - read, character );
+		read += PutEntity( data + read, size - read, matched, character, out, write );
 	}
 }
 #else
@@ -234,6 +315,22 @@ std::string Escape( const std::string& text, bool quotes )
 }
 
 } // end of anonymous namespace
+
+namespace impl {
+
+size_t ControlReference( unsigned char c, char* room )
+{
+	size_t length = 0;
+	room[ length++ ] = '&';
+	room[ length++ ] = '#';
+	if( c >= 10 )
+		room[ length++ ] = static_cast< char >( '0' + c / 10 );
+	room[ length++ ] = static_cast< char >( '0' + c % 10 );
+	room[ length++ ] = ';';
+	return length;
+}
+
+} // end of namespace impl
 
 std::string EscapeXmlContent( const std::string& text )
 {

@@ -9,19 +9,31 @@
 namespace vorn {
 
 // Element text as the writer puts it into a file: "&", "<" and ">" become
-// entities, so that a text holding them reads back unchanged.
+// entities, every control character below the blank but NUL (line ends and
+// tabs among them) a decimal character reference such as "&#10;", and a
+// blank at the text's start or end "&#32;", as the reader trims the lines of
+// a file. So a text holding any of them reads back unchanged. NUL and bytes
+// above 0x7F stay as they are.
 std::string EscapeXmlContent( const std::string& text );
 
-// An attribute value between double quotes: as content, and the double quote
-// becomes "&quot;" as well.
+// An attribute value between double quotes: as content, but blanks at the
+// ends stay (the quotes keep them), and the double quote becomes "&quot;".
 std::string EscapeXmlAttribute( const std::string& text );
 
 // Appends the text escaped as content or, with quotes, as an attribute value.
 void AppendEscapedXml( std::string& out, const char* text, size_t length, bool quotes );
 
+namespace impl {
+
+// The decimal character reference of a control character, "&#1;" to
+// "&#31;", into room for five characters; returns its length.
+size_t ControlReference( unsigned char c, char* room );
+
+} // end of namespace impl
+
 // Hands the escaped form of the text to write( pointer, length ) a piece at
-// a time: the runs of characters that stay as they are, and the entities of
-// the others ("&", "<", ">", and with quotes the double quote).
+// a time: the runs of characters that stay as they are, and the entities and
+// references of the others (see EscapeXmlContent and EscapeXmlAttribute).
 template< class F >
 void EscapeXml( const char* text, size_t length, bool quotes, F&& write )
 {
@@ -34,6 +46,7 @@ void EscapeXml( const char* text, size_t length, bool quotes, F&& write )
 			continue;
 		const char* entity = nullptr;
 		size_t entityLength = 0;
+		char reference[ 5 ];
 		switch( *at )
 		{
 		case '&': entity = "&amp;"; entityLength = 5; break;
@@ -46,7 +59,21 @@ void EscapeXml( const char* text, size_t length, bool quotes, F&& write )
 				entityLength = 6;
 			}
 			break;
-		default: break;
+		case ' ':
+			if( !quotes && ( at == text || at == end - 1 ) )
+			{
+				entity = "&#32;";
+				entityLength = 5;
+			}
+			break;
+		default:
+			// A NUL stays: no reference of it reads (see DecodeXmlEntities).
+			if( static_cast< unsigned char >( *at ) < ' ' && *at != '\0' )
+			{
+				entity = reference;
+				entityLength = impl::ControlReference( static_cast< unsigned char >( *at ), reference );
+			}
+			break;
 		}
 		if( !entity )
 			continue;
@@ -58,9 +85,12 @@ void EscapeXml( const char* text, size_t length, bool quotes, F&& write )
 }
 
 // Replaces "&lt;", "&gt;", "&amp;", "&apos;" and "&quot;" by their
-// characters in one pass from left to right; a decoded character is never
+// characters, and character references, decimal ("&#233;") or hexadecimal
+// ("&#xE9;"), by their character in UTF-8 (a character below 0x80 as its
+// one byte), in one pass from left to right; a decoded character is never
 // decoded again, so "&amp;lt;" gives "&lt;". Any other "&" stays as it is,
-// which keeps files written without escaping readable.
+// which keeps files written without escaping readable: so does a reference
+// of no character (0, a surrogate, past 0x10FFFF) or one not ended by ";".
 std::string DecodeXmlEntities( const std::string& text );
 
 // The same, in the text itself: decoding only ever shortens it.

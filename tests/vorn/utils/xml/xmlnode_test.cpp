@@ -626,7 +626,7 @@ struct CContentCase
 
 class XmlNodeContent : public ::testing::TestWithParam< CContentCase > { };
 
-TEST_P( XmlNodeContent, TheReaderDecodesTheFiveEntitiesOnce )
+TEST_P( XmlNodeContent, TheReaderDecodesTheFiveEntitiesAndCharacterReferencesOnce )
 {
 	std::string text = GetParam().myText;
 	DecodeXmlEntitiesInPlace( text );
@@ -662,7 +662,9 @@ INSTANTIATE_TEST_SUITE_P( Cases, XmlNodeContent, ::testing::Values(
 	CContentCase{ "&amp;quot;", "&quot;" },
 	// Files written without escaping hold bare ampersands.
 	CContentCase{ "R&D & more", "R&D & more" },
-	CContentCase{ "&unknown; &#60; &", "&unknown; &#60; &" },
+	CContentCase{ "&unknown; &#0; &", "&unknown; &#0; &" },
+	// Character references give their character, in UTF-8 past ASCII.
+	CContentCase{ "&#60;&#x3E; caf&#233;&#32;", "<> caf\xc3\xa9 " },
 	CContentCase{ "&lt", "&lt" } ) );
 
 TEST( XmlNode, EntitiesAreFoundAnywhereInTextsOfEveryLength )
@@ -727,8 +729,18 @@ TEST( XmlNode, EachEntityAndNearMissDecodesWhereverItStands )
 		{ "&amp;lt;", "&lt;" }, { "&&lt;", "&<" }, { "&amp;&", "&&" }, { "&&&", "&&&" },
 		{ "&lt", "&lt" }, { "&gt", "&gt" }, { "&amp", "&amp" }, { "&apos", "&apos" }, { "&quot", "&quot" },
 		{ "&lt:", "&lt:" }, { "&am;", "&am;" }, { "&amp:", "&amp:" }, { "&apo;", "&apo;" }, { "&quo;", "&quo;" },
-		{ "&apos:", "&apos:" }, { "&quot:", "&quot:" }, { "&LT;", "&LT;" }, { "&#60;", "&#60;" },
-		{ "&#x3c;", "&#x3c;" }, { "&#99999999;", "&#99999999;" }, { "&unknown;", "&unknown;" }, { "& lt;", "& lt;" } };
+		{ "&apos:", "&apos:" }, { "&quot:", "&quot:" }, { "&LT;", "&LT;" }, { "&unknown;", "&unknown;" }, { "& lt;", "& lt;" },
+		// Character references, decimal and hexadecimal, give their
+		// character in UTF-8; those of no character and unended ones stay.
+		{ "&#60;", "<" }, { "&#x3c;", "<" }, { "&#x3C;", "<" }, { "&#9;", "\t" }, { "&#0065;", "A" }, { "&#32;", " " },
+		{ "&#233;", "\xc3\xa9" }, { "&#xe9;", "\xc3\xa9" }, { "&#x20AC;", "\xe2\x82\xac" }, { "&#1114111;", "\xf4\x8f\xbf\xbf" },
+		{ "&#x10000;", "\xf0\x90\x80\x80" }, { "&#38;amp;", "&amp;" }, { "&#x26;#60;", "&#60;" },
+		{ "&#00000000000000000000000000000000000000049;", "1" },
+		{ "&#99999999;", "&#99999999;" }, { "&#1114112;", "&#1114112;" }, { "&#x110000;", "&#x110000;" },
+		{ "&#xFFFFFFFFFFFFFFFFF41;", "&#xFFFFFFFFFFFFFFFFF41;" }, { "&#0;", "&#0;" }, { "&#x0;", "&#x0;" },
+		{ "&#xD800;", "&#xD800;" }, { "&#57343;", "&#57343;" }, { "&#;", "&#;" }, { "&#x;", "&#x;" }, { "&#", "&#" },
+		{ "&#60", "&#60" }, { "&#x3c", "&#x3c" }, { "&#X3c;", "&#X3c;" }, { "&#6a;", "&#6a;" }, { "&#x3g;", "&#x3g;" },
+		{ "&# 60;", "&# 60;" }, { "&#-60;", "&#-60;" }, { "&#+60;", "&#+60;" }, { "&#&#60;", "&#<" } };
 	for( const auto& entity : cases )
 	{
 		const std::string raw = entity[ 0 ];

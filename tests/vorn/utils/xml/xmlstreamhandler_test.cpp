@@ -83,6 +83,39 @@ TEST( XmlStreamHandler, EscapesTextAndAttributeValues )
 	ReleaseXmlNode( node );
 }
 
+// The reader trims every line of a file and joins the lines of a text: a
+// blank at a text's ends and every control character go as references, so
+// that they read back. Blanks inside a text, and in an attribute's quotes
+// anywhere, stay as they are, and so do bytes above 0x7F.
+TEST( XmlStreamHandler, EscapesBlanksAtTextEndsAndControlCharacters )
+{
+	struct SCase
+	{
+		std::string text;
+		std::string content;
+		std::string attribute;
+	};
+	const SCase cases[] = {
+		{ "end.png ", "end.png&#32;", "end.png " },
+		{ " start", "&#32;start", " start" },
+		{ " ", "&#32;", " " },
+		{ "   ", "&#32; &#32;", "   " },
+		{ "a b", "a b", "a b" },
+		{ "\ta\nb\r", "&#9;a&#10;b&#13;", "&#9;a&#10;b&#13;" },
+		{ std::string( "\x01\x1f\x7f\x80\xe9\xff", 6 ), "&#1;&#31;\x7f\x80\xe9\xff", "&#1;&#31;\x7f\x80\xe9\xff" },
+		{ "&#233;", "&amp;#233;", "&amp;#233;" },
+	};
+	for( const SCase& c : cases )
+	{
+		CXmlNode* node = MakeNode( "a", c.text );
+		node->AddAttribute( "v", CAnyContainer( c.text ) );
+		EXPECT_EQ( "<a v=\"" + c.attribute + "\" >" + c.content + "</a>", Write( node, true ) ) << c.text;
+		EXPECT_EQ( "<a v=\"" + c.attribute + "\" >\n  " + c.content + "\n</a>\n", Write( node, false ) ) << c.text;
+		EXPECT_EQ( c.content, EscapeXmlContent( c.text ) );
+		ReleaseXmlNode( node );
+	}
+}
+
 TEST( XmlStreamHandler, WritingLeavesTheTreeIntact )
 {
 	CXmlNode* node = MakeTimer();
@@ -320,6 +353,15 @@ const CTreeCase TREE_CASES[] =
 			a->AddAttribute( "v", CAnyContainer( std::string( "&quot;&amp;" ) ) );
 			return a;
 		} },
+	{ "texts with blanks at their ends or alone, tabs and line ends", []
+		{
+			CXmlNode* a = MakeNode( "a", " My Levels/end.png " );
+			AddNode( a, "b", " " );
+			AddNode( a, "c", "two\nlines\r\n\tand a tab\t" );
+			a->AddAttribute( "v", CAnyContainer( std::string( " two\nlines\t " ) ) );
+			a->AddAttribute( "w", CAnyContainer( std::string( "  " ) ) );
+			return a;
+		} },
 	{ "lines longer than 256 characters", []
 		{
 			CXmlNode* a = MakeNode( "a" );
@@ -374,6 +416,56 @@ TEST_P( XmlRoundTrip, CompactTextReadsBackTheWrittenTree )
 }
 
 INSTANTIATE_TEST_SUITE_P( Cases, XmlRoundTrip, ::testing::ValuesIn( TREE_CASES ) );
+
+// Texts that XML 1.0 has no form for (control characters, bytes that are
+// not UTF-8), so that they are left out of the standard parser's check
+// below: the game's own reader reads them back all the same.
+const CTreeCase ODD_TEXT_CASES[] =
+{
+	// A NUL goes as it is (no reference of it reads) and reads back so.
+	{ "every byte, as content and as attribute value, alone and in a run", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			std::string all;
+			for( int c = 0; c < 256; ++c )
+			{
+				const std::string one( 1, static_cast< char >( c ) );
+				all += one;
+				CXmlNode* b = AddNode( a, "b", one );
+				b->AddAttribute( "v", CAnyContainer( one ) );
+				b->AddAttribute( "w", CAnyContainer( "x" + one + one + "y" ) );
+				AddNode( b, "c", one + "x" + one );
+			}
+			a->AddAttribute( "all", CAnyContainer( all ) );
+			AddNode( a, "all", all );
+			return a;
+		} },
+	{ "control characters, blanks and references at every place of a text", []
+		{
+			CXmlNode* a = MakeNode( "a" );
+			for( const char* odd : { " ", "  ", "\t", "\n", "\r", "\r\n", "\x01", "&#32;", "&#x20;", "&amp;" } )
+			{
+				for( const std::string& text : { std::string( odd ), odd + std::string( "x" ), "x" + std::string( odd ), "x" + std::string( odd ) + "y",
+						 odd + std::string( "x" ) + odd } )
+				{
+					CXmlNode* b = AddNode( a, "b", text );
+					b->AddAttribute( "v", CAnyContainer( text ) );
+				}
+			}
+			return a;
+		} },
+	{ "a long text of line ends and blanks, past a file's longest line", []
+		{
+			std::string text;
+			for( int i = 0; i < 200; ++i )
+				text += " line " + std::to_string( i ) + " \r\n\t";
+			CXmlNode* a = MakeNode( "a", text );
+			a->AddAttribute( "v", CAnyContainer( text ) );
+			return a;
+		} },
+};
+
+INSTANTIATE_TEST_SUITE_P( OddTextCases, XmlRoundTrip, ::testing::ValuesIn( ODD_TEXT_CASES ) );
 
 // Trees whose shape or size goes past what the cases above try.
 const CTreeCase LARGE_TREE_CASES[] =

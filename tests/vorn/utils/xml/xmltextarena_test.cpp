@@ -144,7 +144,8 @@ TEST( XmlTextArena, DecodedCopiesGiveBackTheRoomDecodingSaves )
 	const CDecodeCase cases[] = {
 		{ "&lt;a&gt; &amp; &apos;b&apos; &quot;c&quot;", "<a> & 'b' \"c\"" },
 		{ "x &amp;amp; y", "x &amp; y" },
-		{ "R&D &unknown; &#60; &lt", "R&D &unknown; &#60; &lt" },
+		{ "R&D &unknown; &#60; &lt", "R&D &unknown; < &lt" },
+		{ "&#x20AC;&#0;&#xD800;", "\xe2\x82\xac&#0;&#xD800;" },
 		{ "no entity at all", "no entity at all" },
 		{ "&amp;", "&" },
 	};
