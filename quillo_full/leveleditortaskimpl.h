@@ -60,6 +60,8 @@ private:
 	CLevelEditorTaskImpl( const CLevelEditorTaskImpl& ) = delete;
 	CLevelEditorTaskImpl& operator=( const CLevelEditorTaskImpl& ) = delete;
 
+	// Carries out a save or an upload that the open menu was asked for.
+	void ApplyOpenMenuResult();
 	// Carries out what the closing menu was asked for.
 	void ApplyMenuResult();
 	void DeleteMenu();

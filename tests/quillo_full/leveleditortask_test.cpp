@@ -306,6 +306,29 @@ TEST_F(LevelEditorTaskTest, EscapeOpensTheMenuAndStartsClosingIt_AThirdPressDoes
 	EXPECT_NE( nullptr, TaskImpl()->GetMenu() );
 }
 
+// Upload Level opens its box (the offline box, without a service) over the
+// menu, which stays open under it: closing the box leaves the player in the
+// menu, and only the next Escape closes the menu.
+TEST_F(LevelEditorTaskTest, UploadOpensItsBoxOverTheMenuThatStaysOpen)
+{
+	Start();
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	ASSERT_NE( nullptr, menu );
+	TaskFrame( 500 );
+	menu->GetWindow()->GetUploadButton()->myOnClicked.Emit();
+	TaskFrame();
+	ASSERT_EQ( 1u, lines->Lines().size() );
+	EXPECT_EQ( "OpenPopUp(\"popup_offline\")", lines->Lines()[ 0 ] );
+	for( int i = 0; i < 100; ++i )
+		TaskFrame();
+	EXPECT_EQ( menu, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( menu->IsClosing() );
+	EXPECT_EQ( 1u, lines->Lines().size() ) << "one upload per click";
+	Line( "EscPressed()" );
+	EXPECT_TRUE( menu->IsClosing() );
+}
+
 TEST_F(LevelEditorTaskTest, WhileTheMenuIsUpTheEditorStandsStillAndHearsNoPointer)
 {
 	Start();
@@ -465,6 +488,33 @@ TEST_F(LevelEditorTaskTest, TheMenuSavesThroughTheDialog_ACancelSavesNothing_NoK
 	const std::vector< std::string > asked = { "save " + GetMyLevelsFolder(), "save " + GetMyLevelsFolder(),
 		"save " + GetMyLevelsFolder(), "overwrite " + file, "save " + GetMyLevelsFolder(), "overwrite " + file };
 	EXPECT_EQ( asked, dialogs->script->asked );
+}
+
+// A level that could not be saved keeps the menu open for another try (the
+// box that says why comes over it); the next save that works closes it.
+TEST_F(LevelEditorTaskTest, ASaveThatFailsKeepsTheMenuForAnotherTry)
+{
+	UseScriptedDialogs();
+	Start();
+	const std::string tooLong = GetMyLevelsFolder() + std::string( 300, 'a' ) + ".png";
+	const std::string file = GetMyLevelsFolder() + "my ramp.png";
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	dialogs->script->files.push_back( tooLong );
+	menu->OnSaveClicked();
+	for( int i = 0; i < 30; ++i )
+		TaskFrame( 100 );
+	std::error_code error;
+	EXPECT_FALSE( std::filesystem::exists( tooLong, error ) );
+	ASSERT_EQ( menu, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( menu->IsClosing() );
+	EXPECT_FALSE( menu->IsSaveRequested() ) << "saved once, not at every frame";
+
+	dialogs->script->files.push_back( file );
+	menu->OnSaveClicked();
+	TaskFrame();
+	EXPECT_TRUE( std::filesystem::exists( file ) );
+	EXPECT_TRUE( menu->IsClosing() );
 }
 
 // The quick save writes a level of the player in place. The empty level
