@@ -274,6 +274,12 @@ bool CEditorMenu::DialogTakesEscape() const
 	return myDialogs && myDialogs->TakesEscape();
 }
 
+void CEditorMenu::DialogReturnPressed()
+{
+	if( myDialogs )
+		myDialogs->ReturnPressed();
+}
+
 void CEditorMenu::CancelDialog()
 {
 	if( myDialogs && myDialogs->IsOpen() )

@@ -65,6 +65,8 @@ public:
 	// Whether an Escape belongs to a file dialog, and cancelling it.
 	bool DialogTakesEscape() const;
 	void CancelDialog();
+	// Return for the file dialogs (IFileDialogs::ReturnPressed).
+	void DialogReturnPressed();
 
 	CMainMenuWidget* GetWindow() const { return myWindow.Get(); }
 	IFileDialogs* GetDialogs() const { return myDialogs.get(); }

@@ -304,11 +304,16 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 		myEditor.Redo();
 	else if( line == "SwapToBetweenEditorAndGame()" )
 		myPlayRequested = true;
-	else if( line == "EnterPressed()" || line == "SkipRegisteration()" )
+	else if( line == "EnterPressed()" )
 	{
-		// Return answers only pop-ups, and a declined account offer only
-		// the main menu; in a test run they would end in the level's
-		// console as unknown commands.
+		// Return answers pop-ups and the menu's questions; in a test run it
+		// would end in the level's console as an unknown command.
+		if( myMenu )
+			myMenu->DialogReturnPressed();
+	}
+	else if( line == "SkipRegisteration()" )
+	{
+		// A declined account offer is the main menu's.
 	}
 	else
 		return false;

@@ -18,6 +18,7 @@
 #include "quillo_full/editortoolbars.h"
 #include "quillo_full/filedialogs.h"
 #include "quillo_full/graphicsbridge.h"
+#include "quillo_full/ingamefiledialogs.h"
 #include "quillo_full/leveleditortaskimpl.h"
 #include "quillo_full/levelpng.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -515,6 +516,33 @@ TEST_F(LevelEditorTaskTest, ASaveThatFailsKeepsTheMenuForAnotherTry)
 	TaskFrame();
 	EXPECT_TRUE( std::filesystem::exists( file ) );
 	EXPECT_TRUE( menu->IsClosing() );
+}
+
+// Return on the menu's question whether to save over a level of the player
+// answers No: the level stays as it was, and the menu stays for another
+// name.
+TEST_F(LevelEditorTaskTest, ReturnOnTheOverwriteQuestionKeepsTheOldLevel)
+{
+	const std::string file = GetMyLevelsFolder() + "my ramp.png";
+	vorn::test::WriteTextFile( file, "the old level" );
+	Start();
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	menu->OnSaveClicked();
+	CInGameFileDialogs* shown = dynamic_cast< CInGameFileDialogs* >( menu->GetDialogs() );
+	ASSERT_NE( nullptr, shown );
+	ASSERT_NE( nullptr, shown->GetWindow() );
+	shown->GetWindow()->GetNameInput()->SetText( "my ramp" );
+	shown->GetWindow()->OnAccept();
+	ASSERT_EQ( CFileDialogWindow::KIND_QUESTION, shown->GetWindow()->GetKind() );
+	TaskFrame();
+	Line( "EnterPressed()" );
+	EXPECT_FALSE( shown->IsOpen() );
+	for( int i = 0; i < 20; ++i )
+		TaskFrame( 100 );
+	EXPECT_EQ( "the old level", vorn::test::ReadTextFile( file ) );
+	EXPECT_EQ( menu, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( menu->IsClosing() );
 }
 
 // The quick save writes a level of the player in place. The empty level
