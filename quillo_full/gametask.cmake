@@ -180,3 +180,10 @@ quillo_play_test(not_saved_play notsaved 600)
 # says so in a box, and a second copy beside it still shows its own box;
 # snapshots under artefacts/anotheruser/ in the build tree.
 quillo_play_test(another_users_files_play anotheruser 600)
+
+# A new player's first start whose per-user folder may not be written (its
+# data/ may), from the shipped start script: Please note comes first, the
+# New account box of the welcome page after it, and one click on either
+# Skip ends the welcome page however Please note was closed; snapshots under
+# artefacts/firststartboxes/ in the build tree.
+quillo_play_test(first_start_boxes_play firststartboxes 900)
