@@ -642,6 +642,7 @@ void CMenuImpl::StartNewGame()
 	const std::string line = MakeGameLine( levels->GetLevelFile( 1 ) );
 	if( line.empty() )
 		return;
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - new game: the progress is forgotten" << std::endl;
 	levels->ResetProgress();
 	myCommand = line;
 	CLevelStats& stats = CLevelStats::GetSingleton();
