@@ -197,10 +197,11 @@ void CEditorMenu::OnClearLevelClicked()
 
 void CEditorMenu::OnUploadClicked()
 {
+	// The upload's boxes come over the open menu, as the options do: the
+	// player who closes them is back in the menu.
 	if( myClosing )
 		return;
 	myUploadRequest = true;
-	StartClosing();
 }
 
 void CEditorMenu::OnQuitClicked()
@@ -262,14 +263,21 @@ void CEditorMenu::RequestSave( const std::string& path )
 {
 	if( myClosing )
 		return;
+	// The editor task saves while the menu stays, and closes it once the
+	// level is saved.
 	mySaveFileName = path;
 	mySaveRequest = true;
-	StartClosing();
 }
 
 bool CEditorMenu::DialogTakesEscape() const
 {
 	return myDialogs && myDialogs->TakesEscape();
+}
+
+void CEditorMenu::DialogReturnPressed()
+{
+	if( myDialogs )
+		myDialogs->ReturnPressed();
 }
 
 void CEditorMenu::CancelDialog()

@@ -23,6 +23,9 @@ class IFileDialogs;
 // the editor task carries the requests out while the window slides away and
 // deletes the menu 1500 ms after closing began. Load and save first ask for
 // a file through the file dialogs; a cancelled dialog keeps the menu open.
+// Save and Upload keep the menu open: the editor task carries them out at
+// once, so that a box they bring comes over the menu and leaves the player
+// in it; a level saved closes the menu.
 class CEditorMenu : public vorn::CSlotTarget
 {
 public:
@@ -62,6 +65,8 @@ public:
 	// Whether an Escape belongs to a file dialog, and cancelling it.
 	bool DialogTakesEscape() const;
 	void CancelDialog();
+	// Return for the file dialogs (IFileDialogs::ReturnPressed).
+	void DialogReturnPressed();
 
 	CMainMenuWidget* GetWindow() const { return myWindow.Get(); }
 	IFileDialogs* GetDialogs() const { return myDialogs.get(); }

@@ -32,4 +32,12 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editortask)
   vorn_e2e_test_properties(e2e_editor_task_play 900)
+  # One Escape answers the top box only: the offline box that Upload Level
+  # shows over the pause menu, and the options box, each go alone and leave
+  # the menu; snapshots under artefacts/oneescape/ in the build tree.
+  add_test(NAME e2e_one_escape_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/one_escape_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/oneescape)
+  vorn_e2e_test_properties(e2e_one_escape_play 600)
 endif()

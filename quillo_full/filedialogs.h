@@ -36,6 +36,9 @@ public:
 	// waits, and in the frame in which Escape in a text input cancelled one
 	// (the key bindings hear that key after the widgets).
 	virtual bool TakesEscape() const { return IsOpen(); }
+	// Return, when no text input of theirs took it: a question that may
+	// write over a level answers No, the answer that keeps the level.
+	virtual void ReturnPressed() {}
 	// Once per frame while the dialogs live.
 	virtual void Update() {}
 };

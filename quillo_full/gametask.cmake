@@ -191,3 +191,10 @@ quillo_play_test(another_users_folders_play anotherusersfolders 600)
 # player's own nor another user's, and takes only the game's own files;
 # logs under artefacts/templink/ in the build tree.
 quillo_play_test(temp_link_play templink 300)
+
+# A new player's first start whose per-user folder may not be written (its
+# data/ may), from the shipped start script: Please note comes first, the
+# New account box of the welcome page after it, and one click on either
+# Skip ends the welcome page however Please note was closed; snapshots under
+# artefacts/firststartboxes/ in the build tree.
+quillo_play_test(first_start_boxes_play firststartboxes 900)

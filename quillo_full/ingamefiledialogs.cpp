@@ -47,6 +47,10 @@ const char* const TEXT_FILE = "data/gfx/ui/message_box_text.xml";
 const char* const ROW_FILE = "data/gfx/ui/upload_input.xml";
 const char* const LABEL_FILE = "data/gfx/ui/upload_input_desc.xml";
 const char* const BUTTON_FILE = "data/gfx/ui/upload_small_button.xml";
+// The question's answers, as the message box's questions show them.
+const char* const ANSWER_FILE = "data/gfx/ui/message_box_question_button.xml";
+const char* const RETURN_ANSWER_FILE = "data/gfx/ui/message_box_default_button.xml";
+const int ANSWER_W = 133;
 const char* const TEXT_CURSOR = "data/gfx/ui/login_box_text_cursor.xml";
 
 // A row of the list: it tells the window which row was clicked.
@@ -155,8 +159,8 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 	{
 		AddPiece( TITLE_FILE, 26, 150, 425, 30, levelName );
 		AddPiece( TEXT_FILE, 26, 200, 425, 60, Localize( "LOL_OVERWRITE_LEVEL" ) );
-		myAcceptButton = AddPiece( BUTTON_FILE, 114, 300, 109, 43, Localize( "LOL_YES" ) );
-		myCancelButton = AddPiece( BUTTON_FILE, 254, 300, 109, 43, Localize( "LOL_NO" ) );
+		myAcceptButton = AddPiece( ANSWER_FILE, 100, 300, ANSWER_W, 43, Localize( "LOL_YES" ) );
+		myCancelButton = AddPiece( RETURN_ANSWER_FILE, 243, 300, ANSWER_W, 43, Localize( "LOL_NO" ) );
 	}
 	else
 	{
@@ -308,7 +312,8 @@ void CFileDialogWindow::OnEscape()
 
 CInGameFileDialogs::CInGameFileDialogs() :
 	myWindow( nullptr ),
-	myCancelledByKey( false )
+	myCancelledByKey( false ),
+	myQuestionIsNew( false )
 {
 }
 
@@ -346,6 +351,13 @@ void CInGameFileDialogs::AskOverwrite( const std::string& path, const CQuestionA
 	vorn::CLog::GetSingleton()->Debug() << "CInGameFileDialogs - asks whether to save over " << path << std::endl;
 	const std::string name = ShownName( path );
 	Show( new CFileDialogWindow( this, CFileDialogWindow::KIND_QUESTION, std::string(), name ) );
+	myQuestionIsNew = true;
+}
+
+void CInGameFileDialogs::ReturnPressed()
+{
+	if( myWindow && myWindow->GetKind() == CFileDialogWindow::KIND_QUESTION && !myQuestionIsNew )
+		AnswerQuestion( false );
 }
 
 void CInGameFileDialogs::Show( CFileDialogWindow* window )
@@ -415,6 +427,7 @@ void CInGameFileDialogs::CancelByKey()
 void CInGameFileDialogs::Update()
 {
 	myCancelledByKey = false;
+	myQuestionIsNew = false;
 	for( CFileDialogWindow* window : myLeftWindows )
 		delete window;
 	myLeftWindows.clear();

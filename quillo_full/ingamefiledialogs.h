@@ -21,7 +21,9 @@ class CInGameFileDialogs;
 // on one opens it; the save dialog lists them too (a click takes the name)
 // above a text input for the name, and says under the input why a name is
 // not saved, or why a typed letter was not taken; the question shows a
-// text with Yes and No. The window only reports: its dialogs decide.
+// text with Yes and No, No in the look of the answer that Return gives, as
+// the message box's questions show it. The window only reports: its dialogs
+// decide.
 class CFileDialogWindow : public vorn::ui::CWidget
 {
 public:
@@ -98,6 +100,9 @@ public:
 	bool IsOpen() const override { return myWindow != nullptr; }
 	void Cancel() override;
 	bool TakesEscape() const override { return IsOpen() || myCancelledByKey; }
+	// A question answers No, unless it came in this frame: then the Return
+	// was the one that gave the name it asks about.
+	void ReturnPressed() override;
 	void Update() override;
 
 	CFileDialogWindow* GetWindow() const { return myWindow; }
@@ -125,6 +130,8 @@ private:
 	CFileAnswer myFileAnswer;
 	CQuestionAnswer myQuestionAnswer;
 	bool myCancelledByKey;
+	// The question came in since the last Update.
+	bool myQuestionIsNew;
 };
 
 } // end of namespace quillo

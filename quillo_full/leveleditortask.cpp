@@ -169,6 +169,7 @@ void CLevelEditorTask::CLevelEditorTaskImpl::Update()
 	if( myMenu == nullptr )
 		return;
 	myMenu->Update();
+	ApplyOpenMenuResult();
 	if( !myMenu->IsClosing() )
 		return;
 	ApplyMenuResult();
@@ -177,6 +178,25 @@ void CLevelEditorTask::CLevelEditorTaskImpl::Update()
 		DeleteMenu();
 		myMenuOpen = false;
 		vorn::CLog::GetSingleton()->Debug() << "CLevelEditorTask - the menu is gone" << std::endl;
+	}
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::ApplyOpenMenuResult()
+{
+	// What may bring a box is done while the menu stays: the box comes over
+	// the menu, and closing the box leaves the player in it.
+	if( myMenu->IsSaveRequested() )
+	{
+		myMenu->ClearSaveRequest();
+		// A level not saved keeps the menu for another try; the box that
+		// says why comes over it.
+		if( myEditor.SaveLevel( myMenu->GetSaveFileName() ) )
+			myMenu->StartClosing();
+	}
+	if( myMenu->IsUploadRequested() )
+	{
+		myMenu->ClearUploadRequest();
+		myEditor.UploadLevel();
 	}
 }
 
@@ -191,16 +211,6 @@ void CLevelEditorTask::CLevelEditorTaskImpl::ApplyMenuResult()
 	{
 		myMenu->ClearLoadRequest();
 		myEditor.LoadLevel( myMenu->GetLoadFileName() );
-	}
-	if( myMenu->IsSaveRequested() )
-	{
-		myMenu->ClearSaveRequest();
-		myEditor.SaveLevel( myMenu->GetSaveFileName() );
-	}
-	if( myMenu->IsUploadRequested() )
-	{
-		myMenu->ClearUploadRequest();
-		myEditor.UploadLevel();
 	}
 	if( myMenu->IsQuitRequested() && myMenu->GetTimeSinceClosingBegan() > QUIT_AFTER_MS )
 	{
@@ -294,11 +304,16 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 		myEditor.Redo();
 	else if( line == "SwapToBetweenEditorAndGame()" )
 		myPlayRequested = true;
-	else if( line == "EnterPressed()" || line == "SkipRegisteration()" )
+	else if( line == "EnterPressed()" )
 	{
-		// Return answers only pop-ups, and a declined account offer only
-		// the main menu; in a test run they would end in the level's
-		// console as unknown commands.
+		// Return answers pop-ups and the menu's questions; in a test run it
+		// would end in the level's console as an unknown command.
+		if( myMenu )
+			myMenu->DialogReturnPressed();
+	}
+	else if( line == "SkipRegisteration()" )
+	{
+		// A declined account offer is the main menu's.
 	}
 	else
 		return false;

@@ -60,11 +60,14 @@ private:
 	CLevelEditorTaskImpl( const CLevelEditorTaskImpl& ) = delete;
 	CLevelEditorTaskImpl& operator=( const CLevelEditorTaskImpl& ) = delete;
 
+	// Carries out a save or an upload that the open menu was asked for.
+	void ApplyOpenMenuResult();
 	// Carries out what the closing menu was asked for.
 	void ApplyMenuResult();
 	void DeleteMenu();
-	// The fourteen editor lines and the Return key's line, which does
-	// nothing here; false for any other line.
+	// The fourteen editor lines, the Return key's line, which answers a
+	// question of the menu's file dialogs, and the declined account offer,
+	// which does nothing here; false for any other line.
 	bool RunEditorLine( const std::string& line );
 	// Hands the editor the level's place under the pointer when it is not
 	// the place it heard last.

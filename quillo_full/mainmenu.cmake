@@ -41,8 +41,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/menu_pointer)
   vorn_e2e_test_properties(e2e_menu_pointer_play 300)
   # New Game with progress to lose asks first: the box's keeping button,
-  # Escape and a bound start line asking again keep the progress, its start
-  # button forgets it; without progress it starts at once.
+  # Escape, Return and a bound start line asking again keep the progress, as
+  # does the bound line pressed again while its question waits behind the
+  # options; its start button forgets it; without progress it starts at
+  # once.
   add_test(NAME e2e_new_game_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/new_game_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>

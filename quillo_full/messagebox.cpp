@@ -40,15 +40,15 @@ std::string TextAt( const std::vector< std::string >& texts, size_t index )
 }
 
 // Text, command, then the title ("Error:" without one), the link, the
-// button's text, and the decline button's text and command; fewer than two
-// texts make no box.
+// button's text, the decline button's text and command, and the line run as
+// the box comes in; fewer than two texts make no box.
 IPopUpWindow* MakeAnyMessageBox( const std::vector< std::string >& texts, bool isLong )
 {
 	if( texts.size() < 2 )
 		return nullptr;
 	const std::string title = texts.size() >= 3 ? texts[ 2 ] : std::string( "Error:" );
 	return new CMessageBox( Desktop(), texts[ 0 ], texts[ 1 ], title, TextAt( texts, 3 ), TextAt( texts, 4 ), isLong,
-		TextAt( texts, 5 ), TextAt( texts, 6 ) );
+		TextAt( texts, 5 ), TextAt( texts, 6 ), TextAt( texts, 7 ) );
 }
 
 IPopUpWindow* MakeMessageBox( const std::vector< std::string >& texts )
@@ -75,23 +75,27 @@ const CPopUpKindRegistration theLongMessageBoxKind( POPUP_LONGMESSAGEBOX, &MakeL
 // The long box's text and button lie this much lower, on a card this much
 // taller, which stands this much higher on the screen.
 const int LONG_EXTRA = 60;
-// The button's place alone, and the two buttons' places side by side.
+// The button's place alone, and a question's two wider buttons side by
+// side.
 const int BUTTON_X = 208;
-const int DECLINE_X = 148;
-const int CONFIRM_X = 267;
+const int BUTTON_W = 109;
+const int DECLINE_X = 122;
+const int CONFIRM_X = 265;
+const int QUESTION_BUTTON_W = 133;
 const CPopUpKindRegistration theTimePlayedKind( POPUP_TIMEPLAYED, &MakeTimePlayedBox );
 
 } // namespace
 
 CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
 	const std::string& title, const std::string& link, const std::string& buttonText, bool isLong,
-	const std::string& declineText, const std::string& declineCommand ) :
+	const std::string& declineText, const std::string& declineCommand, const std::string& shownCommand ) :
 	CPopUpBox( parent, vorn::CRect< int >( 251, isLong ? 250 - LONG_EXTRA / 2 : 250, 521, isLong ? 171 + LONG_EXTRA : 171 ), "connecting_to",
 		isLong ? "data/gfx/ui/message_box_long_background.xml" : "data/gfx/ui/connecting_to_background.xml",
 		Position( 251, isLong ? 250 - LONG_EXTRA / 2 : 250 ), Position( 251, -300 ) ),
 	myButton( nullptr ),
 	myDeclineButton( nullptr ),
 	myDeclineCommand( declineCommand ),
+	myShownCommand( shownCommand ),
 	myLink( link )
 {
 	myDecorations.reserve( 2 );
@@ -100,11 +104,16 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 	vorn::ui::CButtonWidget* text_label = AddDecoration( isLong ? "data/gfx/ui/message_box_long_text.xml" : "data/gfx/ui/message_box_text.xml",
 		vorn::CRect< int >( 48, 63, 424, 60 + extra ) );
 	const bool asks = !declineText.empty();
-	myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml",
-		vorn::CRect< int >( asks ? CONFIRM_X : BUTTON_X, 124 + extra, 109, 43 ) );
 	if( asks )
-		myDeclineButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml",
-			vorn::CRect< int >( DECLINE_X, 124 + extra, 109, 43 ) );
+		myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_question_button.xml",
+			vorn::CRect< int >( CONFIRM_X, 124 + extra, QUESTION_BUTTON_W, 43 ) );
+	else
+		myButton = AddButton( "login_decoration", "data/gfx/ui/message_box_button.xml",
+			vorn::CRect< int >( BUTTON_X, 124 + extra, BUTTON_W, 43 ) );
+	// The answer that Return gives, in the look that says so.
+	if( asks )
+		myDeclineButton = AddButton( "login_decoration", "data/gfx/ui/message_box_default_button.xml",
+			vorn::CRect< int >( DECLINE_X, 124 + extra, QUESTION_BUTTON_W, 43 ) );
 
 	SetChildText( title_label, title );
 	const std::string shown = FittedText( text_label, text );
@@ -120,6 +129,25 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 		myDeclineButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::Decline ) );
 	if( !myLink.empty() )
 		text_label->myOnClicked.Connect( new vorn::CSlotConnection( this, &CMessageBox::OpenLink ) );
+}
+
+void CMessageBox::SlideIn()
+{
+	CPopUpBox::SlideIn();
+	if( myShownCommand.empty() )
+		return;
+	// Once; the line may reach the handler that is showing this box.
+	std::string command;
+	command.swap( myShownCommand );
+	ExecuteConsoleCommand( command );
+}
+
+void CMessageBox::OnEnterPressed()
+{
+	if( myDeclineButton )
+		Decline();
+	else
+		Confirm();
 }
 
 void CMessageBox::OnEscPressed()

@@ -17,7 +17,9 @@ namespace quillo {
 // A question may offer a second answer: a button to the left of the first
 // that declines, closes the box and then runs a line of its own. Escape,
 // and any other close, then declines too, so that the asker always hears
-// one of the two answers.
+// one of the two answers. The second answer keeps things as they are (the
+// first may lose what the player has): Return gives it as well, and its
+// button shows so, in green with the Return key's arrow.
 class CMessageBox : public CPopUpBox
 {
 public:
@@ -25,12 +27,18 @@ public:
 	typedef bool ( *LinkOpener )( const std::string& link );
 
 	// A long box has room for four lines of text instead of two. A decline
-	// text makes the decline button.
+	// text makes the decline button. The shown command (if any) runs once,
+	// as the box comes in: a question asked while another box waits for
+	// its answer comes only after it.
 	CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,
 		const std::string& title, const std::string& link, const std::string& buttonText = std::string(), bool isLong = false,
-		const std::string& declineText = std::string(), const std::string& declineCommand = std::string() );
+		const std::string& declineText = std::string(), const std::string& declineCommand = std::string(),
+		const std::string& shownCommand = std::string() );
 
-	void OnEnterPressed() override { Confirm(); }
+	void SlideIn() override;
+
+	// Confirms; on a question, declines.
+	void OnEnterPressed() override;
 	void OnEscPressed() override;
 
 	// Done, then the command (if any) runs, once.
@@ -43,6 +51,8 @@ public:
 	vorn::ui::CButtonWidget* GetButton() const { return myButton; }
 	// Null unless the box offers the second answer.
 	vorn::ui::CButtonWidget* GetDeclineButton() const { return myDeclineButton; }
+	// The button whose answer Return gives.
+	vorn::ui::CButtonWidget* GetReturnButton() const { return myDeclineButton ? myDeclineButton : myButton; }
 	const std::string& GetCommand() const { return myCommand; }
 	const std::string& GetLink() const { return myLink; }
 
@@ -58,6 +68,7 @@ private:
 	vorn::ui::CButtonWidget* myDeclineButton;
 	std::string myCommand;
 	std::string myDeclineCommand;
+	std::string myShownCommand;
 	std::string myLink;
 };
 

@@ -37,6 +37,23 @@ std::weak_ptr< const void > LifeOf( IPopUpWindow* window )
 	return forever;
 }
 
+// A window on its way out hears no more keys: they are the next window's,
+// or the game's.
+void TakeTheKeysFrom( IPopUpWindow* window )
+{
+	const vorn::ui::CWidget* widget = dynamic_cast< const vorn::ui::CWidget* >( window );
+	if( !widget )
+		return;
+	for( const vorn::ui::CWidget* focused = vorn::ui::GetFocusedWidget(); focused; focused = focused->GetParent() )
+	{
+		if( focused == widget )
+		{
+			vorn::ui::SetFocusedWidget( nullptr );
+			return;
+		}
+	}
+}
+
 } // namespace
 
 int PopUpKindFromName( const std::string& name )
@@ -94,6 +111,7 @@ private:
 CPopUpHandler::CPopUpHandler() :
 	myIsFinished( false ),
 	myIsClosing( false ),
+	myHoldsOwner( true ),
 	myAnswering( 0 ),
 	myStepTimer( *vorn::CGlobalAppTimer::GetSingleton() )
 {
@@ -187,6 +205,7 @@ void CPopUpHandler::ShowPopUp( IPopUpWindow* window )
 	if( myCurrentWindow.IsValid() )
 	{
 		myCurrentWindow->SlideOut();
+		TakeTheKeysFrom( myCurrentWindow.Get() );
 		replaced = myLeavingWindow;
 		myLeavingWindow = myCurrentWindow;
 		myLeavingLife = myCurrentLife;
@@ -212,26 +231,31 @@ bool CPopUpHandler::ShowNextWaiting()
 		if( IPopUpWindow* window = MakeWindow( request.kind, request.texts ) )
 		{
 			ShowPopUp( window );
+			myHoldsOwner = request.holdsOwner;
 			return true;
 		}
 	}
 	return false;
 }
 
-bool CPopUpHandler::OpenPopUp( int kind, const std::vector< std::string >& texts )
+bool CPopUpHandler::OpenPopUp( int kind, const std::vector< std::string >& texts, bool holdsOwner )
 {
 	Desktop()->SetKeepChildrenInside( false );
 	// The player has not read the window shown yet: the new one comes after
 	// it, whatever the order the game found things to say in.
 	if( myCurrentWindow.IsValid() && myCurrentWindow->WaitsForAnswer() && !IsAnswerOfCurrent() )
 	{
-		myWaiting.push_back( SWaitingRequest{ kind, texts } );
+		myWaiting.push_back( SWaitingRequest{ kind, texts, holdsOwner } );
 		vorn::CLog::GetSingleton()->Debug() << "Pop-up waits for the one shown" << std::endl;
 		return true;
 	}
 	IPopUpWindow* window = MakeWindow( kind, texts );
 	if( !window )
 		return false;
+	// An answer goes on where the window it answers stood; anything else
+	// comes first.
+	if( !myCurrentWindow.IsValid() )
+		myHoldsOwner = holdsOwner;
 	ShowPopUp( window );
 	// A handler that was closing, or had even finished, shows this one.
 	myIsClosing = false;

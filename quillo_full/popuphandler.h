@@ -80,8 +80,15 @@ public:
 	void ShowPopUp( IPopUpWindow* window );
 	// Builds the window of the kind and shows it; false when nothing was
 	// built. While the current window waits for its answer, the request
-	// waits behind it and is built when its turn comes.
-	bool OpenPopUp( int kind, const std::vector< std::string >& texts );
+	// waits behind it and is built when its turn comes. holdsOwner: whether
+	// the owner's work below stands still while the window shows.
+	bool OpenPopUp( int kind, const std::vector< std::string >& texts, bool holdsOwner = true );
+	// Whether the owner's work below is to stand still now. A window takes
+	// the hold of its own request when it comes in first or from the queue,
+	// as if nothing had come before it; a window that answers the one shown
+	// keeps that one's hold. The last hold stands while the last window
+	// slides out.
+	bool HoldsOwner() const { return myHoldsOwner; }
 
 	// Neither a current nor a leaving window, and none waiting.
 	bool IsEmpty() const { return !myCurrentWindow.IsValid() && !myLeavingWindow.IsValid() && myWaiting.empty(); }
@@ -97,6 +104,7 @@ private:
 	{
 		int kind;
 		std::vector< std::string > texts;
+		bool holdsOwner;
 	};
 	// Marks a call into the current window: what it asks for meanwhile is
 	// its answer.
@@ -110,6 +118,7 @@ private:
 
 	bool myIsFinished;
 	bool myIsClosing;
+	bool myHoldsOwner;
 	int myAnswering;
 	vorn::CTimer myStepTimer;
 	// Lets go of the window: deleted, unless the desktop took it down first

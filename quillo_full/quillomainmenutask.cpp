@@ -64,6 +64,8 @@ const char* const QUIT_LINE = "Quit()";
 // The lines the new-game question's two answers send back to the menu.
 const char* const NEW_GAME_ANSWER = "StartNewGame()";
 const char* const NEW_GAME_DECLINED = "KeepProgress()";
+// The line the question's box sends as it comes in.
+const char* const NEW_GAME_QUESTION_SHOWN = "NewGameQuestionShown()";
 
 // The menu runs its line more than this long after the choice.
 const unsigned int LEAVE_DELAY_MS = 1100;
@@ -327,7 +329,7 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myPlaygroundButton( nullptr ),
 	myNewGameState( NEW_GAME_IDLE ),
 	myNewGameTime( 0 ),
-	myNewGameAsked( false )
+	myNewGameQuestion( QUESTION_NONE )
 {
 	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
 	if( firstStart )
@@ -414,17 +416,24 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	}
 	else if( line == NEW_GAME_ANSWER )
 	{
-		// Asked by no open question (a key binding, a script), the line is
-		// New Game itself, in the menu: it asks first when there is
-		// progress to lose.
-		if( myNewGameAsked )
+		// Asked by no question (a key binding, a script), the line is New
+		// Game itself, in the menu: it asks first when there is progress
+		// to lose. A question that waits behind another box has not been
+		// seen: the line answers nothing.
+		if( myNewGameQuestion == QUESTION_SHOWN )
 			StartNewGame();
-		else if( !myWelcomeMessage && !myLogo && GetMainWindow() )
+		else if( myNewGameQuestion == QUESTION_NONE && !myWelcomeMessage && !myLogo && GetMainWindow() )
 			OnNewGame();
 	}
 	else if( line == NEW_GAME_DECLINED )
 	{
-		myNewGameAsked = false;
+		if( myNewGameQuestion == QUESTION_SHOWN )
+			myNewGameQuestion = QUESTION_NONE;
+	}
+	else if( line == NEW_GAME_QUESTION_SHOWN )
+	{
+		if( myNewGameQuestion == QUESTION_WAITING )
+			myNewGameQuestion = QUESTION_SHOWN;
 	}
 }
 
@@ -593,7 +602,7 @@ void CMenuImpl::OnContinue()
 
 void CMenuImpl::OnNewGame()
 {
-	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE )
+	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE || myNewGameQuestion != QUESTION_NONE )
 		return;
 	// A new game forgets every level and star: a click on New Game by
 	// mistake, meant for a button beside it, must not lose them.
@@ -614,22 +623,26 @@ void CMenuImpl::AskBeforeNewGame()
 	const std::string keep = vorn::QuoteConsoleArgument( Localize( "LOL_KEEP_PROGRESS" ), who );
 	if( text.empty() || title.empty() || button.empty() || keep.empty() )
 		return;
-	// However the box goes, one of the two answers comes back: Escape and
-	// any other close keep the progress as the second button does.
-	myNewGameAsked = true;
+	// However the box goes, one of the two answers comes back: Return,
+	// Escape and any other close keep the progress as the second button
+	// does. The question counts as asked once its box shows: it may wait
+	// behind another box.
+	myNewGameQuestion = QUESTION_WAITING;
 	ExecuteConsoleCommand( "Game::OpenPopUp( \"popup_messagebox\", " + text + ", \"Game::" + NEW_GAME_ANSWER + "\", " +
-		title + ", \"\", " + button + ", " + keep + ", \"Game::" + NEW_GAME_DECLINED + "\" )" );
+		title + ", \"\", " + button + ", " + keep + ", \"Game::" + NEW_GAME_DECLINED + "\", \"Game::" + NEW_GAME_QUESTION_SHOWN +
+		"\" )" );
 }
 
 void CMenuImpl::StartNewGame()
 {
 	if( myIsLeaving || myNewGameState != NEW_GAME_IDLE )
 		return;
-	myNewGameAsked = false;
+	myNewGameQuestion = QUESTION_NONE;
 	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
 	const std::string line = MakeGameLine( levels->GetLevelFile( 1 ) );
 	if( line.empty() )
 		return;
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - new game: the progress is forgotten" << std::endl;
 	levels->ResetProgress();
 	myCommand = line;
 	CLevelStats& stats = CLevelStats::GetSingleton();

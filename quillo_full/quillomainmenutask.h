@@ -35,8 +35,9 @@ public:
 	void OnResume() override { }
 	// "EscPressed()", "SkipRegisteration()", "RefreshLogin()",
 	// "StartNewGame()" and "KeepProgress()" (the answers to New Game's
-	// question; the first, with no question open, is New Game itself); every
-	// line counts as handled.
+	// question; the first, with no question asked, is New Game itself) and
+	// "NewGameQuestionShown()" (the question's box has come in); every line
+	// counts as handled.
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }
 

@@ -37,6 +37,14 @@ public:
 		NEW_GAME_MESSAGE = 2,
 		NEW_GAME_DONE = 3
 	};
+	// New Game's question: not asked, asked for and waiting behind another
+	// box, shown.
+	enum
+	{
+		QUESTION_NONE = 0,
+		QUESTION_WAITING = 1,
+		QUESTION_SHOWN = 2
+	};
 
 	explicit CQuilloMainMenuTaskImpl( bool firstStart );
 	~CQuilloMainMenuTaskImpl() override;
@@ -63,7 +71,9 @@ public:
 	unsigned int GetRequestTime() const { return myRequestTime; }
 	const vorn::CTimer& GetTimer() const { return myTimer; }
 	int GetNewGameState() const { return myNewGameState; }
-	bool IsNewGameAsked() const { return myNewGameAsked; }
+	// The question shows: its start answer starts anew.
+	bool IsNewGameAsked() const { return myNewGameQuestion == QUESTION_SHOWN; }
+	int GetNewGameQuestion() const { return myNewGameQuestion; }
 	bool IsLoadLevelRequested() const { return myLoadLevelRequested; }
 	bool WelcomeWasShown() const { return myWelcomeWasShown; }
 
@@ -129,9 +139,11 @@ private:
 	CCheapWidget* myPlaygroundButton;
 	int myNewGameState;
 	unsigned int myNewGameTime;
-	// The question is open: only then does its answer line start anew. Its
-	// other answer, sent however else the box goes, clears it.
-	bool myNewGameAsked;
+	// Asked when the box shows, not when it is asked for: only then does
+	// its answer line start anew. Its other answer, sent however else the
+	// box goes, ends it. While the box waits behind another, neither answer
+	// line does anything.
+	int myNewGameQuestion;
 	vorn::CSmartPtr< vorn::CSprite > myNewGameMessage;
 };
 

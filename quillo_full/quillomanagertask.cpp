@@ -184,7 +184,7 @@ int GetDroppedFileKind( const std::string& path )
 CQuilloManagerTask::CQuilloManagerTask() :
 	mySubTask( nullptr ),
 	myPopUpHandler( nullptr ),
-	myPausesSubTask( true ),
+	mySubTaskHeld( false ),
 	myConsoleImpl( nullptr ),
 	myListening( false ),
 	myKeptFilesTold( false ),
@@ -357,9 +357,10 @@ void CQuilloManagerTask::Update()
 			myPopUpHandler->Update();
 		}
 	}
+	FollowPopUpHold();
 	if( myEndsWithItsBox && !myPopUpHandler )
 		vorn::CKernel::GetSingleton()->Quit( "the player closed the box of a second copy of the game" );
-	if( mySubTask && ( !myPausesSubTask || !myPopUpHandler ) )
+	if( mySubTask && !mySubTaskHeld )
 		mySubTask->Update();
 }
 
@@ -446,7 +447,20 @@ void CQuilloManagerTask::DropPopUpHandler()
 	myPopUpHandler = nullptr;
 	delete handler;
 	vorn::CLog::GetSingleton()->Debug() << "Pop-ups closed" << std::endl;
-	if( mySubTask && myPausesSubTask )
+	FollowPopUpHold();
+}
+
+void CQuilloManagerTask::FollowPopUpHold()
+{
+	const bool hold = myPopUpHandler && myPopUpHandler->HoldsOwner();
+	if( hold == mySubTaskHeld )
+		return;
+	mySubTaskHeld = hold;
+	if( !mySubTask )
+		return;
+	if( hold )
+		mySubTask->OnPause();
+	else
 		mySubTask->OnResume();
 }
 
@@ -530,7 +544,7 @@ void CQuilloManagerTask::StartSubTask( const std::string& name, const vorn::CCon
 	// key before the pointer moves acts there.
 	vorn::CEventBridge::GetSingleton()->ReportPointer();
 	// A pausing pop-up is over it: the handler's end resumes it.
-	if( myPopUpHandler && myPausesSubTask )
+	if( mySubTaskHeld )
 		mySubTask->OnPause();
 }
 
@@ -544,14 +558,16 @@ void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& 
 		vorn::CMouse::GetSingleton()->EndGestures();
 		if( mySubTask && pauseSubTask )
 			mySubTask->OnPause();
-		myPausesSubTask = pauseSubTask;
+		mySubTaskHeld = pauseSubTask;
 		myPopUpHandler = new CPopUpHandler;
 	}
-	myPopUpHandler->OpenPopUp( kind, texts );
+	myPopUpHandler->OpenPopUp( kind, texts, pauseSubTask );
 	// A request that built nothing leaves no empty handler behind to hold
 	// the sub-task for ever.
 	if( created && myPopUpHandler && myPopUpHandler->IsEmpty() )
 		DropPopUpHandler();
+	else
+		FollowPopUpHold();
 }
 
 void CQuilloManagerTask::ClosePopUp()

@@ -64,8 +64,8 @@ public:
 
 	// Replaces the sub-task; an unknown name leaves none (logged).
 	void StartSubTask( const std::string& name, const vorn::CConsoleArgs* args );
-	// pauseSubTask: the sub-task is held while the handler that this request
-	// creates lives.
+	// pauseSubTask: the sub-task is held while the box of this request
+	// shows, and the boxes that answer it (CPopUpHandler::HoldsOwner).
 	void OpenPopUp( int kind, const std::vector< std::string >& texts, bool pauseSubTask );
 	void ClosePopUp();
 	void PopUpEscPressed();
@@ -73,7 +73,8 @@ public:
 
 	vorn::CTask* GetSubTask() const { return mySubTask; }
 	CPopUpHandler* GetPopUpHandler() const { return myPopUpHandler; }
-	bool PausesSubTask() const { return myPausesSubTask; }
+	// Whether the pop-ups hold the sub-task now.
+	bool HoldsSubTask() const { return mySubTaskHeld; }
 
 	class CConsoleImpl;
 
@@ -82,6 +83,8 @@ private:
 	CQuilloManagerTask& operator=( const CQuilloManagerTask& ) = delete;
 
 	void DropPopUpHandler();
+	// Pauses or resumes the sub-task as the box shown asks.
+	void FollowPopUpHold();
 	// Opens a message box for a failed save of the player's files that the
 	// player has not been told of.
 	void TellSaveFaults();
@@ -103,7 +106,7 @@ private:
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;
-	bool myPausesSubTask;
+	bool mySubTaskHeld;
 	CConsoleImpl* myConsoleImpl;
 	bool myListening;
 	bool myKeptFilesTold;

@@ -5,11 +5,14 @@
 #
 # First start, the first level won with its star: New Game asks in the
 # message box whether to start anew, with a button that keeps the progress
-# beside the one that starts; a click beside the box leaves it, the keeping
-# button closes it. A key bound to the line "Game::StartNewGame()" then asks
-# again instead of starting anew; Escape closes that box, the menu stays
-# with Continue, and Quit leaves the player's level list with the level and
-# its star. Second start: New Game, and the box's start button starts the
+# beside the one that starts, marked as the answer Return gives; a click
+# beside the box leaves it, the keeping button closes it. A key bound to the
+# line "Game::StartNewGame()" then asks again instead of starting anew;
+# Escape closes that box, and Return the next. Pressed while the Options box
+# shows, the key's question waits behind it: the key pressed again starts
+# nothing, and once Escape has closed the options the question comes in and
+# Return keeps the progress. The menu stays with Continue, and Quit leaves
+# the player's level list with the level and its star. Second start: New Game, and the box's start button starts the
 # first level; the player's level list then holds neither. Third start,
 # with nothing to lose: New Game starts the first level at once, with no
 # box. The pictures are kept in the artefact folder.
@@ -29,11 +32,14 @@ new_game_x=522
 new_game_y=443
 quit_x=522
 quit_y=686
+options_x=535
+options_y=570
 keep_x=453
 start_x=572
 box_button_y=395
 question="Message box: New Game - Start a new game? Your progress on the islands will be forgotten."
 player_list="$user_folder/data/player_level_list.xml"
+forgotten="CQuilloMainMenuTask - new game: the progress is forgotten"
 
 first_level_played || fail "no progress for the player"
 
@@ -70,6 +76,7 @@ question_closes() {
   "$@"
   wait_more "Pop-ups closed" "$closed" || fail "$* did not close the question"
   [ "$(log_count "CQuilloMainMenuTask - leaving")" -eq 0 ] || fail "$* started a new game"
+  [ "$(log_count "$forgotten")" -eq 0 ] || fail "$* forgot the progress"
 }
 
 # The program, ended by the system as a player's logout would, saves and
@@ -98,10 +105,27 @@ new_game_question new_game_question_by_key 2 hand_key F9
 question_closes hand_key Escape
 settled_snapshot menu_after_escape
 keep menu_after_escape
+# Return gives the keeping answer, as the box shows.
+new_game_question new_game_question_return 3 hand_click "$new_game_x" "$new_game_y"
+question_closes hand_key Return
+settled_snapshot menu_after_return
+keep menu_after_return
+# The key while the options show: the question waits behind them and is
+# not asked yet, so the key again answers nothing.
+next_box hand_click "$options_x" "$options_y"
+waiting="$(log_count "Pop-up waits for the one shown")"
+hand_key F9
+wait_more "Pop-up waits for the one shown" "$waiting" || fail "the key's question did not wait behind the options"
+hand_key F9
+sleep 1
+[ "$(log_count "$forgotten")" -eq 0 ] || fail "the key pressed again under the options started a new game"
+[ "$(log_count "Pop-up waits for the one shown")" -eq "$((waiting + 1))" ] || fail "the key pressed again asked a second question"
+new_game_question new_game_question_after_options 4 hand_key Escape
+question_closes hand_key Return
 hand_click "$quit_x" "$quit_y"
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after the question"
 program_end "Quit after the question"
-why="$(progress_is yes)" || fail "the question's keeping button or Escape lost the progress: $why"
+why="$(progress_is yes)" || fail "the question's keeping button, Escape or Return lost the progress: $why"
 
 # --- the second start: the box's button starts anew ------------------------------
 

@@ -8,8 +8,9 @@
 # logo, and the log names the file and the system's reason. The player
 # closes the box, leaves the logo for the main menu, opens the level editor
 # and saves the new level under a name of 300 letters: the box says that
-# the level could not be saved, and the log names the picture's path and
-# why. The boxes are kept as pictures.
+# the level could not be saved, over the pause menu, and the log names the
+# picture's path and why; Return closes the box and leaves the menu for
+# another try. The boxes and the menu after them are kept as pictures.
 #
 #   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -66,8 +67,14 @@ grep -qxF "(d) Message box: Not saved - Your level could not be saved. The log f
 wait_more "Pop-up in place" "$placed" || fail "the box did not come over the editor"
 sleep 1
 keep_shot level_box
+gone="$(log_count "$menu_gone")"
+closed="$(log_count "Pop-ups closed")"
 hand_key Return
-sleep 1
+wait_more "Pop-ups closed" "$closed" || fail "Return did not close the box of the level"
+sleep 2
+[ "$(log_count "$menu_gone")" = "$gone" ] || fail "the pause menu went with the box of the level"
+pause_menu_in_place menu_after_level_box || fail "the pause menu does not stand for another try"
+keep menu_after_level_box
 kill -TERM "$runner"
 program_end "the end on SIGTERM"
 echo "PASS [not_saved_play]: snapshots in $artefacts"

@@ -470,8 +470,8 @@ SAVED
   expect_line "Upload Level" "no level-sharing service is configured" hand_click "$pause_x" 394
   wait_log "Pop-up asked for: popup_offline" || fail "Upload Level showed no offline box"
   sleep 1.5
+  # The box came over the menu, which stays once the box is closed.
   expect_line "the offline box's Play offline" "Pop-ups closed" hand_click 638 485
-  hand_key Escape
   sleep 1.5
   expect_line "Save Level" "SaveFileDialog" hand_click "$pause_x" 344
   sleep 1

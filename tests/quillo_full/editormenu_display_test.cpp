@@ -124,6 +124,15 @@ TEST_F(EditorMenuDisplayTest, TheMenuOverItsFadersThenTheDialogsInFrontOfIt)
 	Keep( "overwrite_question" );
 	// Only the question shows: the rows of the save dialog are gone.
 	EXPECT_EQ( 0, Count( 512, 216, 8, IsInk ) ) << "where the first row of the save dialog was";
+	// No, the answer that Return gives, in green with the Return key's
+	// arrow at its right end; Yes in the plain look.
+	const vorn::CRect< int > no = Dialogs()->GetWindow()->GetCancelButton()->GetRect();
+	const vorn::CRect< int > yes = Dialogs()->GetWindow()->GetAcceptButton()->GetRect();
+	const auto green = []( const SRgb& c ) { return c.g > c.r + 12 && c.g > c.b + 20; };
+	EXPECT_GT( Count( no.x + 20, no.y + 15, 8, green ), 80 ) << "No is green";
+	EXPECT_EQ( 0, Count( yes.x + 20, yes.y + 15, 8, green ) ) << "Yes is not";
+	EXPECT_GT( Count( no.x + 117, no.y + 15, 6, IsInk ), 8 ) << "the Return arrow on No";
+	EXPECT_EQ( 0, Count( yes.x + 117, yes.y + 15, 6, IsInk ) ) << "none on Yes";
 	Dialogs()->GetWindow()->OnCancel();
 	EXPECT_FALSE( menu->IsSaveRequested() );
 	time->Advance( 18 );

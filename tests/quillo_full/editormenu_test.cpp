@@ -206,7 +206,6 @@ TEST_F(EditorMenuTest, EachButtonRecordsItsRequestAndClosing_LaterClicksAreIgnor
 	};
 	const SCase cases[] = {
 		{ "clear", &CMainMenuWidget::GetRestartButton, &CEditorMenu::IsClearRequested },
-		{ "upload", &CMainMenuWidget::GetUploadButton, &CEditorMenu::IsUploadRequested },
 		{ "quit", &CMainMenuWidget::GetQuitButton, &CEditorMenu::IsQuitRequested },
 	};
 	for( const SCase& c : cases )
@@ -231,6 +230,22 @@ TEST_F(EditorMenuTest, EachButtonRecordsItsRequestAndClosing_LaterClicksAreIgnor
 		EXPECT_FALSE( menu->IsLoadRequested() );
 		EXPECT_FALSE( menu->IsSaveRequested() );
 	}
+}
+
+// Upload records its request and keeps the menu open: its boxes come over
+// the menu, and the player who closes them is back in it. A closing menu
+// takes no upload.
+TEST_F(EditorMenuTest, UploadKeepsTheMenuOpen)
+{
+	NewMenu();
+	menu->GetWindow()->GetUploadButton()->myOnClicked.Emit();
+	EXPECT_TRUE( menu->IsUploadRequested() );
+	EXPECT_FALSE( menu->IsClosing() );
+	menu->ClearUploadRequest();
+	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
+	ASSERT_TRUE( menu->IsClosing() );
+	menu->GetWindow()->GetUploadButton()->myOnClicked.Emit();
+	EXPECT_FALSE( menu->IsUploadRequested() );
 }
 
 TEST_F(EditorMenuTest, QuitFadesTheScreenToBlack)
@@ -259,7 +274,7 @@ TEST_F(EditorMenuTest, ACancelledDialogKeepsTheMenuOpenAndTheNextClickAsksAgain)
 	EXPECT_EQ( asked, Script().asked );
 	EXPECT_TRUE( menu->IsSaveRequested() );
 	EXPECT_EQ( folder + "ramp.png", menu->GetSaveFileName() );
-	EXPECT_TRUE( menu->IsClosing() );
+	EXPECT_FALSE( menu->IsClosing() ) << "the editor task closes it once the level is saved";
 }
 
 TEST_F(EditorMenuTest, LoadTakesTheChosenFile)

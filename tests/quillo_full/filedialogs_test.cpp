@@ -378,6 +378,40 @@ TEST_F(InGameFileDialogsTest, TheOverwriteQuestionAnswersYesOrNo)
 	}
 }
 
+// Return on the question gives No, the answer that keeps the level, as its
+// No button shows; but not the Return that gave the name it asks about
+// (the key bindings hear that key after the name input): only one pressed
+// after a frame of the dialogs.
+TEST_F(InGameFileDialogsTest, ReturnOnTheOverwriteQuestionAnswersNo_NotTheReturnThatAskedIt)
+{
+	std::vector< bool > answers;
+	dialogs->AskLevelToSave( folder, [ this, &answers ]( const std::string& path ) {
+		dialogs->AskOverwrite( path, [ &answers ]( bool a ) { answers.push_back( a ); } );
+	} );
+	Type( "ramp" );
+	Press( CTextInputWidget::KEY_RETURN );
+	ASSERT_TRUE( dialogs->IsOpen() );
+	ASSERT_EQ( CFileDialogWindow::KIND_QUESTION, Window()->GetKind() );
+	dialogs->ReturnPressed();
+	EXPECT_TRUE( answers.empty() );
+	EXPECT_TRUE( dialogs->IsOpen() );
+	dialogs->Update();
+	dialogs->ReturnPressed();
+	EXPECT_EQ( std::vector< bool >{ false }, answers );
+	EXPECT_FALSE( dialogs->IsOpen() );
+	dialogs->Update();
+	dialogs->ReturnPressed();
+	EXPECT_EQ( std::vector< bool >{ false }, answers ) << "answered once";
+
+	// The save and open dialogs take no Return but their name input's.
+	std::vector< std::string > names;
+	dialogs->AskLevelToOpen( folder, Into( names ) );
+	dialogs->Update();
+	dialogs->ReturnPressed();
+	EXPECT_TRUE( dialogs->IsOpen() );
+	EXPECT_TRUE( names.empty() );
+}
+
 TEST_F(InGameFileDialogsTest, TheSheetTakesEveryClickAwayFromWhatLiesBehind)
 {
 	int behind = 0;

@@ -18,6 +18,7 @@
 #include "quillo_full/editortoolbars.h"
 #include "quillo_full/filedialogs.h"
 #include "quillo_full/graphicsbridge.h"
+#include "quillo_full/ingamefiledialogs.h"
 #include "quillo_full/leveleditortaskimpl.h"
 #include "quillo_full/levelpng.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -306,6 +307,29 @@ TEST_F(LevelEditorTaskTest, EscapeOpensTheMenuAndStartsClosingIt_AThirdPressDoes
 	EXPECT_NE( nullptr, TaskImpl()->GetMenu() );
 }
 
+// Upload Level opens its box (the offline box, without a service) over the
+// menu, which stays open under it: closing the box leaves the player in the
+// menu, and only the next Escape closes the menu.
+TEST_F(LevelEditorTaskTest, UploadOpensItsBoxOverTheMenuThatStaysOpen)
+{
+	Start();
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	ASSERT_NE( nullptr, menu );
+	TaskFrame( 500 );
+	menu->GetWindow()->GetUploadButton()->myOnClicked.Emit();
+	TaskFrame();
+	ASSERT_EQ( 1u, lines->Lines().size() );
+	EXPECT_EQ( "OpenPopUp(\"popup_offline\")", lines->Lines()[ 0 ] );
+	for( int i = 0; i < 100; ++i )
+		TaskFrame();
+	EXPECT_EQ( menu, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( menu->IsClosing() );
+	EXPECT_EQ( 1u, lines->Lines().size() ) << "one upload per click";
+	Line( "EscPressed()" );
+	EXPECT_TRUE( menu->IsClosing() );
+}
+
 TEST_F(LevelEditorTaskTest, WhileTheMenuIsUpTheEditorStandsStillAndHearsNoPointer)
 {
 	Start();
@@ -465,6 +489,60 @@ TEST_F(LevelEditorTaskTest, TheMenuSavesThroughTheDialog_ACancelSavesNothing_NoK
 	const std::vector< std::string > asked = { "save " + GetMyLevelsFolder(), "save " + GetMyLevelsFolder(),
 		"save " + GetMyLevelsFolder(), "overwrite " + file, "save " + GetMyLevelsFolder(), "overwrite " + file };
 	EXPECT_EQ( asked, dialogs->script->asked );
+}
+
+// A level that could not be saved keeps the menu open for another try (the
+// box that says why comes over it); the next save that works closes it.
+TEST_F(LevelEditorTaskTest, ASaveThatFailsKeepsTheMenuForAnotherTry)
+{
+	UseScriptedDialogs();
+	Start();
+	const std::string tooLong = GetMyLevelsFolder() + std::string( 300, 'a' ) + ".png";
+	const std::string file = GetMyLevelsFolder() + "my ramp.png";
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	dialogs->script->files.push_back( tooLong );
+	menu->OnSaveClicked();
+	for( int i = 0; i < 30; ++i )
+		TaskFrame( 100 );
+	std::error_code error;
+	EXPECT_FALSE( std::filesystem::exists( tooLong, error ) );
+	ASSERT_EQ( menu, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( menu->IsClosing() );
+	EXPECT_FALSE( menu->IsSaveRequested() ) << "saved once, not at every frame";
+
+	dialogs->script->files.push_back( file );
+	menu->OnSaveClicked();
+	TaskFrame();
+	EXPECT_TRUE( std::filesystem::exists( file ) );
+	EXPECT_TRUE( menu->IsClosing() );
+}
+
+// Return on the menu's question whether to save over a level of the player
+// answers No: the level stays as it was, and the menu stays for another
+// name.
+TEST_F(LevelEditorTaskTest, ReturnOnTheOverwriteQuestionKeepsTheOldLevel)
+{
+	const std::string file = GetMyLevelsFolder() + "my ramp.png";
+	vorn::test::WriteTextFile( file, "the old level" );
+	Start();
+	Line( "EscPressed()" );
+	CEditorMenu* menu = TaskImpl()->GetMenu();
+	menu->OnSaveClicked();
+	CInGameFileDialogs* shown = dynamic_cast< CInGameFileDialogs* >( menu->GetDialogs() );
+	ASSERT_NE( nullptr, shown );
+	ASSERT_NE( nullptr, shown->GetWindow() );
+	shown->GetWindow()->GetNameInput()->SetText( "my ramp" );
+	shown->GetWindow()->OnAccept();
+	ASSERT_EQ( CFileDialogWindow::KIND_QUESTION, shown->GetWindow()->GetKind() );
+	TaskFrame();
+	Line( "EnterPressed()" );
+	EXPECT_FALSE( shown->IsOpen() );
+	for( int i = 0; i < 20; ++i )
+		TaskFrame( 100 );
+	EXPECT_EQ( "the old level", vorn::test::ReadTextFile( file ) );
+	EXPECT_EQ( menu, TaskImpl()->GetMenu() );
+	EXPECT_FALSE( menu->IsClosing() );
 }
 
 // The quick save writes a level of the player in place. The empty level

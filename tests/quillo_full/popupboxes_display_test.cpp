@@ -109,6 +109,42 @@ TEST_F( PopUpBoxesDisplayTest, MessageBoxAfterItSlidIn )
 		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
 }
 
+// The New Game question: Start at the right in the plain look, and to its
+// left Keep it, the answer that Return gives, in green with the Return
+// key's arrow at its right end and its label beside the arrow.
+TEST_F( PopUpBoxesDisplayTest, AQuestionShowsTheAnswerThatReturnGives )
+{
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_MESSAGEBOX, { Localize( "LOL_START_A_NEW_GAME?" ), "", Localize( "LOL_NEW_GAME" ), "",
+		Localize( "LOL_START" ), Localize( "LOL_KEEP_PROGRESS" ), "" } ) );
+	SlideIn();
+	SaveArtefact( "popups/new_game_question.png" );
+	ExpectCardAtShownPlace();
+	const auto green = []( const SRgb& c ) { return c.g > c.r + 12 && c.g > c.b + 20; };
+	// The buttons' bodies: 2.5 to 128.5 across, 2.5 to 28.5 down.
+	const int keepX = 251 + 122;
+	const int startX = 251 + 265;
+	const int top = 250 + 124;
+	int keepGreen = 0;
+	int startGreen = 0;
+	for( int y = top + 6; y < top + 24; ++y )
+	{
+		for( int x = 8; x < 124; ++x )
+		{
+			keepGreen += green( At( keepX + x, y ) ) ? 1 : 0;
+			startGreen += green( At( startX + x, y ) ) ? 1 : 0;
+		}
+	}
+	EXPECT_GT( keepGreen, 600 ) << "Keep it is green";
+	EXPECT_EQ( 0, startGreen ) << "Start is not";
+	EXPECT_GT( InkIn( keepX + 110, top + 8, 15, 14 ), 12 ) << "the Return arrow at Keep it's right end";
+	EXPECT_EQ( 0, InkIn( startX + 110, top + 8, 15, 14 ) ) << "none on Start";
+	// The label keeps clear of the button's ends and of the arrow.
+	EXPECT_GT( InkIn( keepX + 10, top + 6, 96, 20 ), 60 ) << "Keep it's label";
+	EXPECT_EQ( 0, InkIn( keepX + 7, top + 11, 4, 9 ) ) << "Keep it's label leaves the left end clear";
+	EXPECT_EQ( 0, InkIn( keepX + 104, top + 7, 5, 16 ) ) << "between the label and the arrow";
+	EXPECT_GT( InkIn( startX + 10, top + 6, 113, 20 ), 60 ) << "Start's label";
+}
+
 // A text of two lines under a title with descenders: the title, both lines
 // and the button each keep to their own band, with clear paper between.
 TEST_F( PopUpBoxesDisplayTest, MessageBoxTextOfTwoLinesLeavesTheTitleAndButtonClear )

@@ -377,9 +377,9 @@ TEST_F( PopUpBoxTest, EscapeClosesWithoutRunningTheCommand )
 
 // A question with two answers: the second button stands to the left of the
 // first. However the box goes, exactly one answer line runs: the first
-// button's or Enter's, or the second button's, which every close request
+// button's, or the second button's, which Enter and every close request
 // (Escape, the console's ClosePopUp), also one while the box still slides
-// in, gives too. A click beside the box answers nothing.
+// in, give too. A click beside the box answers nothing.
 TEST_F( PopUpBoxTest, AQuestionWithTwoAnswersAlwaysHearsOne )
 {
 	const std::vector< std::string > question = { "Start anew?", "Note(anew)", "New Game", "", "Start", "Keep it", "Note(keep)" };
@@ -389,19 +389,26 @@ TEST_F( PopUpBoxTest, AQuestionWithTwoAnswersAlwaysHearsOne )
 		ExpectChildren( box, InOrderMade( box ), {
 			{ "login_decoration", CRect< int >( 48, 26, 424, 30 ) },
 			{ "login_decoration", CRect< int >( 48, 63, 424, 60 ) },
-			{ "login_decoration", CRect< int >( 267, 124, 109, 43 ) },
-			{ "login_decoration", CRect< int >( 148, 124, 109, 43 ) },
+			{ "login_decoration", CRect< int >( 265, 124, 133, 43 ) },
+			{ "login_decoration", CRect< int >( 122, 124, 133, 43 ) },
 		} );
 		EXPECT_EQ( "Start", TextOf( box.GetButton() ) );
 		EXPECT_EQ( "Keep it", TextOf( box.GetDeclineButton() ) );
+		EXPECT_EQ( box.GetDeclineButton(), box.GetReturnButton() ) << "Return keeps";
 	}
+	{
+		CMessageBox box( Desktop(), "Not saved.", "Note(closed)", "Sorry", "" );
+		EXPECT_EQ( box.GetButton(), box.GetReturnButton() );
+	}
+	// Return gives the answer that keeps what the player has, as Escape
+	// does; only the first button starts anew.
 	const struct
 	{
 		const char* what;
 		const char* heard;
 	} cases[] = {
 		{ "first button", "anew" },
-		{ "Enter", "anew" },
+		{ "Enter", "keep" },
 		{ "second button", "keep" },
 		{ "Escape", "keep" },
 		{ "Escape while sliding in", "keep" },
@@ -454,6 +461,33 @@ TEST_F( PopUpBoxTest, AQuestionWithTwoAnswersAlwaysHearsOne )
 			EXPECT_EQ( box, handler.GetCurrentWindow() ) << "the question stays";
 		}
 	}
+}
+
+// A message box's shown line runs once, as the box comes in: at once when
+// nothing else shows, and only when its turn comes when it waits behind
+// another box.
+TEST_F( PopUpBoxTest, TheShownLineRunsAsTheBoxComesIn )
+{
+	const std::vector< std::string > question = { "Start anew?", "Note(anew)", "New Game", "", "Start", "Keep it", "Note(keep)",
+		"Note(shown)" };
+	{
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, question ) );
+		EXPECT_EQ( std::vector< std::string >{ "shown" }, note.notes );
+	}
+	note.notes.clear();
+	CPopUpHandler handler;
+	ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, { "Not saved.", "", "Sorry" } ) );
+	ASSERT_TRUE( handler.OpenPopUp( POPUP_MESSAGEBOX, question ) );
+	EXPECT_EQ( 1u, handler.GetWaitingCount() );
+	StepUntilStill( handler );
+	EXPECT_TRUE( note.notes.empty() ) << "the question waits";
+	handler.ClosePopUp();
+	EXPECT_EQ( std::vector< std::string >{ "shown" }, note.notes );
+	StepUntilStill( handler );
+	EXPECT_EQ( std::vector< std::string >{ "shown" }, note.notes ) << "once";
+	handler.EnterPressed();
+	EXPECT_EQ( ( std::vector< std::string >{ "shown", "keep" } ), note.notes );
 }
 
 TEST_F( PopUpBoxTest, EnterWhileSlidingInDoesNothing )

@@ -448,3 +448,67 @@ TEST_F( PopUpTurnsTest, OnlyTheAnswerOfTheWindowShownTakesItsPlace )
 		}
 	}
 }
+
+namespace {
+
+// A box of the probe kind 93 on the desktop; with the text "typing" it
+// takes the keys as it is built, as a box with a text input does.
+const CPopUpKindRegistration theBoxKind( 93, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
+	CProbeBox* box = new CProbeBox( nullptr );
+	if( !texts.empty() && texts[ 0 ] == "typing" )
+		vorn::ui::SetFocusedWidget( box );
+	return box;
+} );
+
+} // namespace
+
+// A box that comes after another, from the queue or in its place, hears the
+// keys as if it had come first: the box on its way out keeps none of them
+// (a focused text input there would take the Escape and Return meant for the
+// new box), and a box that takes the keys as it is built keeps them.
+TEST_F( PopUpTurnsTest, TheBoxOnItsWayOutKeepsNoKeys )
+{
+	for( const char* next : { "plain", "typing" } )
+	{
+		SCOPED_TRACE( next );
+		CPopUpHandler handler;
+		ASSERT_TRUE( handler.OpenPopUp( 93, { "typing" } ) );
+		vorn::ui::CWidget* first = dynamic_cast< vorn::ui::CWidget* >( handler.GetCurrentWindow() );
+		ASSERT_EQ( first, vorn::ui::GetFocusedWidget() );
+		ASSERT_TRUE( handler.OpenPopUp( 93, { next } ) );
+		EXPECT_EQ( 1u, handler.GetWaitingCount() );
+		Answer( handler );
+		ASSERT_EQ( first, dynamic_cast< vorn::ui::CWidget* >( handler.GetLeavingWindow() ) );
+		vorn::ui::CWidget* second = dynamic_cast< vorn::ui::CWidget* >( handler.GetCurrentWindow() );
+		ASSERT_NE( nullptr, second );
+		EXPECT_EQ( std::string( next ) == "typing" ? second : nullptr, vorn::ui::GetFocusedWidget() );
+	}
+}
+
+// The owner's work stands still while a box asked for with the hold shows;
+// a box that waited takes its own request's hold when it comes in, as if it
+// had come first, and an answer that takes a box's place goes on with that
+// box's hold. The last hold stands while the last box slides out.
+TEST_F( PopUpTurnsTest, TheHoldIsTheShownBoxsOwn )
+{
+	CPopUpHandler handler;
+	theAskingHandler = &handler;
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "holding" }, true ) );
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "soft", "escape" }, false ) );
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "holding again" }, true ) );
+	EXPECT_TRUE( handler.HoldsOwner() );
+	Answer( handler );
+	EXPECT_EQ( ( std::vector< std::string >{ "holding", "soft" } ), theShown );
+	EXPECT_FALSE( handler.HoldsOwner() ) << "the box that waited holds as its own request asks";
+	// Escape on it opens its answer in its place: the hold stays soft.
+	Answer( handler );
+	EXPECT_EQ( ( std::vector< std::string >{ "holding", "soft", "soft then" } ), theShown );
+	EXPECT_FALSE( handler.HoldsOwner() ) << "an answer goes on with the hold of the box it answers";
+	Answer( handler );
+	EXPECT_EQ( ( std::vector< std::string >{ "holding", "soft", "soft then", "holding again" } ), theShown );
+	EXPECT_TRUE( handler.HoldsOwner() );
+	Answer( handler );
+	EXPECT_TRUE( handler.HoldsOwner() ) << "while the last box slides out";
+	Frames( handler, 40, 17 );
+	EXPECT_TRUE( handler.IsFinished() );
+}

@@ -268,6 +268,7 @@ TEST_F(MainMenuTaskTest, NewGameResetsProgressShowsItsMessageAndStartsTheFirstLe
 	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 ) );
 	EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
 	EXPECT_EQ( 0, audio->Count( STOP_MUSIC ) );
+	task->HandleConsoleCommand( "NewGameQuestionShown()" );
 	task->HandleConsoleCommand( "StartNewGame()" );
 	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelCompleted( 1 ) );
 	EXPECT_EQ( 0, stats.myDrawnObjects );
@@ -336,6 +337,9 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 		EXPECT_TRUE( game->Lines().empty() );
 
 		impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
+		EXPECT_EQ( c.asks ? Impl::QUESTION_WAITING : Impl::QUESTION_NONE, impl()->GetNewGameQuestion() );
+		// The box comes in.
+		task->HandleConsoleCommand( "NewGameQuestionShown()" );
 		EXPECT_EQ( c.asks, impl()->IsNewGameAsked() );
 		EXPECT_EQ( c.asks, levels->HasProgress() ) << "the question leaves the progress";
 		EXPECT_EQ( c.asks ? Impl::NEW_GAME_IDLE : Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
@@ -345,7 +349,8 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 			const std::string line = game->Lines()[ 0 ];
 			EXPECT_EQ( 0u, line.find( "OpenPopUp( \"popup_messagebox\", " ) ) << line;
 			EXPECT_NE( std::string::npos, line.find( ", \"Game::StartNewGame()\", " ) ) << line;
-			EXPECT_NE( std::string::npos, line.find( ", \"" + Localize( "LOL_KEEP_PROGRESS" ) + "\", \"Game::KeepProgress()\" )" ) ) << line;
+			EXPECT_NE( std::string::npos, line.find( ", \"" + Localize( "LOL_KEEP_PROGRESS" ) + "\", \"Game::KeepProgress()\", "
+				"\"Game::NewGameQuestionShown()\" )" ) ) << line;
 			// The box goes with the second answer (its button, Escape): the
 			// progress stays, and a later start line asks again.
 			Frames( 500 );
@@ -357,10 +362,12 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 			EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
 			ASSERT_EQ( 2u, game->Lines().size() );
 			EXPECT_EQ( line, game->Lines()[ 1 ] );
+			task->HandleConsoleCommand( "NewGameQuestionShown()" );
 			EXPECT_TRUE( impl()->IsNewGameAsked() );
 			task->HandleConsoleCommand( "KeepProgress()" );
 			impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
 			EXPECT_EQ( 3u, game->Lines().size() );
+			task->HandleConsoleCommand( "NewGameQuestionShown()" );
 
 			task->HandleConsoleCommand( "StartNewGame()" );
 			EXPECT_FALSE( levels->HasProgress() );
@@ -373,6 +380,50 @@ TEST_F(MainMenuTaskTest, NewGameAsksFirstWhenThereIsProgressToLose)
 		task.reset();
 		ClearDesktop();
 	}
+}
+
+// The question counts as asked once its box shows, not when it is asked
+// for: while it waits behind another box, an answer line answers nothing (a
+// second start line does not start anew unseen, a keeping line does not end
+// it), and New Game asks no second question. Once it shows, its answers
+// count.
+TEST_F(MainMenuTaskTest, AQuestionThatWaitsBehindAnotherBoxTakesNoAnswer)
+{
+	WriteLevelList( 5 );
+	CQuilloLevelList* levels = CQuilloLevelList::GetSingleton();
+	levels->SetLevelCompleted( "data/levels/l2.xml", true );
+	Start( false );
+	game->Clear();
+	task->HandleConsoleCommand( "StartNewGame()" );
+	ASSERT_EQ( Impl::QUESTION_WAITING, impl()->GetNewGameQuestion() );
+	ASSERT_EQ( 1u, game->Lines().size() );
+	for( const char* line : { "StartNewGame()", "KeepProgress()", "StartNewGame()" } )
+	{
+		SCOPED_TRACE( line );
+		task->HandleConsoleCommand( line );
+		EXPECT_EQ( Impl::QUESTION_WAITING, impl()->GetNewGameQuestion() );
+		EXPECT_TRUE( levels->HasProgress() );
+		EXPECT_EQ( Impl::NEW_GAME_IDLE, impl()->GetNewGameState() );
+	}
+	impl()->GetMainWindow()->GetNewGameButton()->myOnClicked.Emit();
+	EXPECT_EQ( 1u, game->Lines().size() ) << "no second question";
+
+	task->HandleConsoleCommand( "NewGameQuestionShown()" );
+	EXPECT_TRUE( impl()->IsNewGameAsked() );
+	task->HandleConsoleCommand( "NewGameQuestionShown()" );
+	EXPECT_TRUE( impl()->IsNewGameAsked() );
+	task->HandleConsoleCommand( "KeepProgress()" );
+	EXPECT_EQ( Impl::QUESTION_NONE, impl()->GetNewGameQuestion() );
+	EXPECT_TRUE( levels->HasProgress() );
+	task->HandleConsoleCommand( "NewGameQuestionShown()" );
+	EXPECT_EQ( Impl::QUESTION_NONE, impl()->GetNewGameQuestion() ) << "a box that asks nothing of the menu";
+
+	task->HandleConsoleCommand( "StartNewGame()" );
+	EXPECT_EQ( 2u, game->Lines().size() );
+	task->HandleConsoleCommand( "NewGameQuestionShown()" );
+	task->HandleConsoleCommand( "StartNewGame()" );
+	EXPECT_FALSE( levels->HasProgress() );
+	EXPECT_EQ( Impl::NEW_GAME_FADING, impl()->GetNewGameState() );
 }
 
 // With no question open, the start line is New Game itself, in the menu

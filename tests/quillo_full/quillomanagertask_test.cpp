@@ -323,8 +323,8 @@ TEST_F( ManagerTest, HeldSubTaskResumesInTheFinishingFrame )
 	Open( true );
 	Frame();
 	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
-	// A second pop-up does not change who holds; it comes in its turn.
-	manager->OpenPopUp( 91, {}, false );
+	// A second holding pop-up comes in its turn and holds on.
+	manager->OpenPopUp( 91, {}, true );
 	CloseShownBox();
 	CloseShownBox();
 	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
@@ -334,6 +334,47 @@ TEST_F( ManagerTest, HeldSubTaskResumesInTheFinishingFrame )
 	ASSERT_GE( theJournal.size(), 3u );
 	EXPECT_EQ( "probe:resume", theJournal[ 1 ] );
 	EXPECT_EQ( "probe:update", theJournal[ 2 ] );
+}
+
+// A box that waited behind another holds the sub-task, or lets it run, as
+// its own request asks, as if it had come first: the welcome page's buttons
+// under a soft sign-up box work after a holding box before it, and a
+// holding box after a soft one holds. The sub-task hears each change once.
+TEST_F( ManagerTest, ABoxThatWaitedHoldsTheSubTaskAsItsOwnRequestAsks )
+{
+	const struct
+	{
+		bool first;
+		bool second;
+	} cases[] = { { true, false }, { false, true }, { false, false } };
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( std::string( c.first ? "holding" : "soft" ) + " then " + ( c.second ? "holding" : "soft" ) );
+		theJournal.clear();
+		Open( c.first );
+		manager->OpenPopUp( 91, {}, c.second );
+		Frame();
+		EXPECT_EQ( c.first, manager->HoldsSubTask() );
+		EXPECT_EQ( c.first ? std::vector< std::string >{ "probe:pause" } : std::vector< std::string >{ "probe:update" }, theJournal );
+		CloseShownBox();
+		theJournal.clear();
+		Frame();
+		EXPECT_EQ( c.second, manager->HoldsSubTask() );
+		std::vector< std::string > expected;
+		if( c.first != c.second )
+			expected.push_back( c.second ? "probe:pause" : "probe:resume" );
+		if( !c.second )
+			expected.push_back( "probe:update" );
+		EXPECT_EQ( expected, theJournal ) << "as the second box comes in";
+		CloseShownBox();
+		theJournal.clear();
+		for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+			Frame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+		EXPECT_FALSE( manager->HoldsSubTask() );
+		EXPECT_EQ( c.second ? 1 : 0, std::count( theJournal.begin(), theJournal.end(), "probe:resume" ) );
+		EXPECT_EQ( "probe:update", theJournal.back() );
+	}
 }
 
 TEST_F( ManagerTest, ARequestThatBuildsNothingLeavesNoHandler )

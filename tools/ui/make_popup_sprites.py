@@ -18,6 +18,14 @@ Writes into data/gfx/ui/ (relative to the repository root):
   message_box_button_looks.xml       the button's looks as an animated sprite
   message_box_button.xml             the button: its label in the small font
                                      over those looks
+  message_box_question_button.png/_looks.xml/.xml
+                                     a question's answer: the button, wider
+  message_box_default_button.png/_looks.xml/.xml
+                                     the answer of a question that Return
+                                     gives: as wide, green, in a bolder
+                                     line, with the Return key's arrow at
+                                     its right and its label beside the
+                                     arrow
   login_box_text_cursor.png/.xml     the blinking cursor of the boxes' text
                                      inputs
   offline_background.png/.xml        the offline box's card (472 x 261)
@@ -64,20 +72,22 @@ def write_text(name, text):
     handdrawn.write_text(OUT, name, text)
 
 
-def text_sprite(width, height, alignment, backdrop="", z=100, top=0, font=FONT):
+def text_sprite(width, height, alignment, backdrop="", z=100, top=0, font=FONT, label_width=None):
     """A text sprite in the game's font over the whole rectangle, with an
     optional backdrop sprite behind it. A sprite read from a file ends one
     pixel narrower than its rectangle, so the rectangle is one wider. The
     text starts top pixels below the rectangle's top (above it when
     negative): the fonts leave room above the capitals (7 pixels in the
     regular font, 4 in the small one) and below the baseline for
-    descenders."""
+    descenders. With a label width the text keeps to that many pixels from
+    the left."""
+    label_width = width if label_width is None else label_width
     lines = ['<Sprite type="sprite_text">',
              '  <ImageRect x="0" y="0" w="%d" h="%d"/>' % (width + 1, height),
              "  <Z>%d</Z>" % z,
              "  <Alpha>255</Alpha>",
              '  <FontStartPosition x="0" y="%d"/>' % top,
-             '  <FontRect x="0" y="%d" w="%d" h="%d"/>' % (top, width, height - top),
+             '  <FontRect x="0" y="%d" w="%d" h="%d"/>' % (top, label_width, height - top),
              "  <Text></Text>",
              "  <FontFile>%s</FontFile>" % font,
              "  <FontAlignment>%s</FontAlignment>" % alignment]
@@ -149,6 +159,9 @@ def make_spiral():
 # box's bottom edge, as the offline box's buttons do: its body is lower than
 # its 43 pixels, so that it ends above the card's ink edge.
 BUTTON_W, BUTTON_H = 109, 43
+# A question's two answers side by side: wide enough for a label and the
+# Return key's arrow.
+QUESTION_BUTTON_W = 133
 BOTTOM_BUTTON_BODY = 26.0
 BUTTON_LOOKS = [
     ("normal", (252, 247, 230), (230, 216, 182), INK),
@@ -157,19 +170,46 @@ BUTTON_LOOKS = [
 ]
 
 
-def make_button(name, width, height, seed, body_h=None):
+# The answer that Return gives stands out in green, as the menus' buttons
+# that lead on, in a bolder line, with the Return key's arrow at its right.
+DEFAULT_BUTTON_LOOKS = [
+    ("normal", (236, 248, 222), (196, 226, 176), INK),
+    ("hover", (242, 252, 228), (212, 238, 160), (84, 56, 28)),
+    ("pressed", (204, 226, 184), (232, 244, 218), INK),
+]
+# Room the arrow takes at the right of the body; the label is centred on
+# the rest.
+RETURN_ARROW_ROOM = 20
+
+
+def return_arrow(right, middle):
+    """The Return key's arrow: down from the top at the right, then left
+    to a head, ending right - 13 pixels from the body's right edge."""
+    x = right - 6.0
+    down = [(x, middle - 5.5), (x, middle + 2.0), (x - 9.0, middle + 2.0)]
+    head = [(x - 5.5, middle - 1.5), (x - 9.5, middle + 2.0), (x - 5.5, middle + 5.5)]
+    return down, head
+
+
+def make_button(name, width, height, seed, body_h=None, marked=False):
     """A button: three looks stacked in one picture, each body_h pixels
     high from the top of its cell (the whole cell by default), and its
-    label in the small font in the middle of the body."""
+    label in the small font in the middle of the body. A marked button is
+    the answer that Return gives."""
     body_h = height - 7.5 if body_h is None else body_h
     sheet = Picture(width, height * len(BUTTON_LOOKS))
-    for row, (look, top, bottom, ink) in enumerate(BUTTON_LOOKS):
+    for row, (look, top, bottom, ink) in enumerate(DEFAULT_BUTTON_LOOKS if marked else BUTTON_LOOKS):
         y0 = row * height
         pressed = look == "pressed"
         offset = 1.0 if pressed else 0.0
         body = rounded_box(2.5 + offset, y0 + 2.5 + offset, width - 7.0, body_h, 11.0)
         draw_panel(sheet, body, seed + row, top, bottom, y0 + 2.5 + offset, body_h, ink,
-                   shadow=(0.6, 0.8) if pressed else (1.5, 2.0), thickness=1.8)
+                   shadow=(0.6, 0.8) if pressed else (1.5, 2.0), thickness=2.6 if marked else 1.8)
+        if marked:
+            down, head = return_arrow(2.5 + offset + width - 7.0, y0 + 2.5 + offset + body_h / 2.0)
+            bounds = {"top": y0, "bottom": y0 + height}
+            sheet.paint(stroke_of(down, [1.1, 1.1, 1.1]), ink, **bounds)
+            sheet.paint(stroke_of(head, [1.0, 1.1, 1.0]), ink, **bounds)
     sheet.save(os.path.join(OUT, name + ".png"))
 
     def cell(look):
@@ -187,7 +227,8 @@ def make_button(name, width, height, seed, body_h=None):
     # and its descenders reach 24.5: the label is centred on the body.
     label_top = int(round(2.5 + body_h / 2.0 - 14.5))
     write_text(name + ".xml", text_sprite(width, height, "center", backdrop=PREFIX + name + "_looks.xml",
-                                          top=label_top, font=SMALL_FONT))
+                                          top=label_top, font=SMALL_FONT,
+                                          label_width=width - RETURN_ARROW_ROOM if marked else None))
 
 
 # The offline box's check box: an empty and a ticked box side by side in
@@ -301,6 +342,8 @@ def main():
     make_card()
     make_spiral()
     make_button("message_box_button", BUTTON_W, BUTTON_H, 71, body_h=BOTTOM_BUTTON_BODY)
+    make_button("message_box_question_button", QUESTION_BUTTON_W, BUTTON_H, 72, body_h=BOTTOM_BUTTON_BODY)
+    make_button("message_box_default_button", QUESTION_BUTTON_W, BUTTON_H, 72, body_h=BOTTOM_BUTTON_BODY, marked=True)
     make_cursor()
     make_labels()
     make_offline_box()
