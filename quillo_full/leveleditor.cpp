@@ -143,9 +143,17 @@ CEditorMouseController* CLevelEditor::CLevelEditorImpl::GetEditorMouseController
 	return ( myMouseController && myMouseController->GetType() == 1 ) ? myMouseController : nullptr;
 }
 
+const CFloatPoint& CLevelEditor::CLevelEditorImpl::GetPointerOnScreen() const
+{
+	// During a test run the pointer moves the run's controller alone.
+	if( !myEditing && myTestPlay )
+		return myTestPlay->GetMouseController()->GetMousePosition();
+	return myMouseController->GetMousePosition();
+}
+
 CFloatPoint CLevelEditor::CLevelEditorImpl::GetMouseWorldPosition() const
 {
-	const CFloatPoint& screen = myMouseController->GetMousePosition();
+	const CFloatPoint& screen = GetPointerOnScreen();
 	const float x = static_cast< float >( TruncateToInt( screen.x ) );
 	const float y = static_cast< float >( TruncateToInt( screen.y ) );
 	const CCamera* camera = CCamera::GetSingleton();
@@ -423,8 +431,7 @@ bool CLevelEditor::CLevelEditorImpl::UploadLevel()
 
 void CLevelEditor::CLevelEditorImpl::Undo()
 {
-	// While a drag from the toolbars lasts, the level is in its hands.
-	if( myUndoQueue == nullptr || myUndoQueue->IsStepOpen() )
+	if( myUndoQueue == nullptr || RefusesLevelChange( "nothing is undone", true ) )
 		return;
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Undo();
@@ -434,8 +441,7 @@ void CLevelEditor::CLevelEditorImpl::Undo()
 
 void CLevelEditor::CLevelEditorImpl::Redo()
 {
-	// While a drag from the toolbars lasts, the level is in its hands.
-	if( myUndoQueue == nullptr || myUndoQueue->IsStepOpen() )
+	if( myUndoQueue == nullptr || RefusesLevelChange( "nothing is redone", true ) )
 		return;
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Redo();
@@ -534,43 +540,55 @@ void CLevelEditor::CLevelEditorImpl::HandleCommand(const std::string& line)
 //.............................................................................
 // Console commands at the pointer
 
-bool CLevelEditor::CLevelEditorImpl::RefusesAddAtMouse(const char* what) const
+bool CLevelEditor::CLevelEditorImpl::RefusesLevelChange(const std::string& what, bool isHistoryStep)
 {
 	// The object carried from the toolbars is one step with the level as it
-	// was before it: an add now would go with it when it is let go over the
-	// toolbars, or join its step.
-	if( !myMouseController->IsAddingFromToolbars() )
+	// was before it: a change now would go with it when it is let go over
+	// the toolbars, or join its step.
+	const char* reason = nullptr;
+	std::string when;
+	if( myMouseController->IsAddingFromToolbars() )
+	{
+		reason = "LOL_LET_GO_FIRST";
+		when = " while an object from the toolbars is carried";
+	}
+	else if( isHistoryStep && !myEditing )
+	{
+		reason = "LOL_STOP_THE_TEST_RUN_FIRST";
+		when = " during a test run";
+	}
+	if( reason == nullptr )
 		return false;
-	vorn::CLog::GetSingleton()->Debug() << "CLevelEditor - no " << what
-		<< " is added while an object from the toolbars is carried: let it go first" << std::endl;
+	if( myControls )
+		myControls->TellRefusal( what + when, reason );
 	return true;
 }
 
 void CLevelEditor::CLevelEditorImpl::AddWallPinAtMouse()
 {
-	if( RefusesAddAtMouse( "wall pin" ) )
+	if( RefusesLevelChange( "no wall pin is added" ) )
 		return;
-	const CFloatPoint& screen = myMouseController->GetMousePosition();
+	const CFloatPoint& screen = GetPointerOnScreen();
 	myPhysicsTask->AddWallPin( new CWallPin( CIntPoint( TruncateToInt( screen.x ), TruncateToInt( screen.y ) ), vorn::RandomInt( 2, 5 ) ) );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddGamePinAtMouse()
 {
-	if( RefusesAddAtMouse( "player pin" ) )
+	if( RefusesLevelChange( "no player pin is added" ) )
 		return;
 	myPhysicsTask->AddUserPin( GetMouseWorldPosition(), LoadEditorSprite( GAME_PIN_SPRITE ), true );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableAtMouse()
 {
-	if( RefusesAddAtMouse( "star" ) )
+	if( RefusesLevelChange( "no star is added" ) )
 		return;
 	myPhysicsTask->AddCollectable( GetMouseWorldPosition() );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddBallAtMouse()
 {
-	if( RefusesAddAtMouse( "ball" ) )
+	if( RefusesLevelChange( "no ball is added" ) )
 		return;
 	PutBallAtMouse();
 }
@@ -594,7 +612,7 @@ void CLevelEditor::CLevelEditorImpl::PutBallAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& objectFile)
 {
-	if( RefusesAddAtMouse( "object" ) )
+	if( RefusesLevelChange( "no object is added" ) )
 		return;
 	// What the player exported is read from the exports folder; another name
 	// is one of the game's own object files.

@@ -120,9 +120,15 @@ private:
 	// toolbars' hover state goes away, so that the next press reaches the
 	// controller.
 	void AddAndPickUp(const std::function< void() >& add);
-	// Whether an add at the pointer waits for the object carried from the
-	// toolbars to be let go; says so when it does.
-	bool RefusesAddAtMouse(const char* what) const;
+	// Whether a key's change of the level is refused: while an object
+	// carried from the toolbars is not let go (the level is in its hands),
+	// and, for a step of the history, during a test run (which records
+	// none). Says so on screen and in the log; what tells what was not done
+	// ("no ball is added").
+	bool RefusesLevelChange(const std::string& what, bool isHistoryStep = false);
+	// Where the pointer is on the screen for the mode: the editor mouse
+	// controller's place while editing, the test run's during one.
+	const CFloatPoint& GetPointerOnScreen() const;
 	// A level plays one ball: where there is one, it moves to the pointer
 	// instead of a second one being added. One step of the history.
 	void PutBallAtMouse();

@@ -279,15 +279,25 @@ void CQuilloMainMenuTask::Update()
 		return;
 
 	const std::string command = myImpl->GetCommand();
+	const std::vector< std::string > held = myImpl->TakeHeldLines();
 	CQuilloMainMenuTaskImpl* impl = myImpl;
 	myImpl = nullptr;
 	delete impl;
 	// The command may make the manager delete this task: nothing after it
-	// touches the task.
+	// touches the task. The keys pressed while the menu left go to the
+	// screen it opened, which has been told where the pointer rests: each
+	// acts there.
 	if( !command.empty() )
 	{
 		if( vorn::CConsole* console = vorn::CApplicationFactory::GetSingleton()->GetConsole() )
+		{
 			console->Execute( command, false );
+			for( const std::string& line : held )
+			{
+				vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - a key pressed while leaving goes on: " << line << std::endl;
+				console->Execute( "Game::" + line, false );
+			}
+		}
 	}
 	FadeFromBlack( 3000 );
 	ExecuteConsoleCommand( GAME_MUSIC_LINE );
@@ -316,6 +326,7 @@ typedef CQuilloMainMenuTask::CQuilloMainMenuTaskImpl CMenuImpl;
 CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myMainWindow( nullptr ),
 	myIsLeaving( false ),
+	myHoldsKeys( false ),
 	myRequestTime( 0 ),
 	myLoadLevelRequested( false ),
 	myWelcomeMessage( nullptr ),
@@ -399,6 +410,15 @@ CCheapWidget* CMenuImpl::GetSkipButton() const
 
 void CMenuImpl::HandleCommand( const std::string& line )
 {
+	// The screen fades to the editor for a second: a key pressed meanwhile
+	// (O, T, Ctrl+Z, Escape ...) is the editor's, not lost on the menu that
+	// goes. Only the answers meant for the menu itself stay here.
+	if( myIsLeaving && myHoldsKeys && line != "RefreshLogin()" && line != "SkipRegisteration()" && line != NEW_GAME_ANSWER
+		&& line != NEW_GAME_DECLINED )
+	{
+		myHeldLines.push_back( line );
+		return;
+	}
 	if( line == "EscPressed()" || line == "SkipRegisteration()" )
 	{
 		if( myWelcomeMessage && !myWelcomeMessage->IsClosing() )
@@ -561,6 +581,13 @@ void CMenuImpl::RefreshLoginButton()
 	myLoginButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLoginButton ) );
 }
 
+std::vector< std::string > CMenuImpl::TakeHeldLines()
+{
+	std::vector< std::string > held;
+	held.swap( myHeldLines );
+	return held;
+}
+
 void CMenuImpl::LeaveMenu()
 {
 	if( myIsLeaving )
@@ -657,6 +684,7 @@ void CMenuImpl::OnLevelEditor()
 	if( myIsLeaving )
 		return;
 	myCommand = "Game::StartSubTask( Editor, \"data/editor/empty_level.xml\" );";
+	myHoldsKeys = true;
 	LeaveMenu();
 }
 

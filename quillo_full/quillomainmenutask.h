@@ -36,7 +36,9 @@ public:
 	// "EscPressed()", "SkipRegisteration()", "RefreshLogin()",
 	// "StartNewGame()" and "KeepProgress()" (the answers to New Game's
 	// question; the first, with no question open, is New Game itself); every
-	// line counts as handled.
+	// line counts as handled. While the menu leaves for the level editor,
+	// the lines of keys (Escape's too) wait, and run after the editor's
+	// StartSubTask line, in order.
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }
 

@@ -2,6 +2,7 @@
 #define QUILLO_QUILLOMAINMENUTASKIMPL_H
 
 #include <string>
+#include <vector>
 
 #include "quillo_full/cameraanimator.h"
 #include "quillo_full/cheapwidgetlist.h"
@@ -60,6 +61,10 @@ public:
 
 	bool IsLeaving() const { return myIsLeaving; }
 	const std::string& GetCommand() const { return myCommand; }
+	// The lines of the keys pressed while the menu leaves for the level
+	// editor, in order, for the editor once it is there; the menu keeps
+	// none after this.
+	std::vector< std::string > TakeHeldLines();
 	unsigned int GetRequestTime() const { return myRequestTime; }
 	const vorn::CTimer& GetTimer() const { return myTimer; }
 	int GetNewGameState() const { return myNewGameState; }
@@ -114,6 +119,10 @@ private:
 	vorn::CTimer myTimer;
 	bool myIsLeaving;
 	std::string myCommand;
+	// Leaving for the level editor, which acts on its keys at the pointer
+	// as soon as it is there: the keys pressed meanwhile wait for it.
+	bool myHoldsKeys;
+	std::vector< std::string > myHeldLines;
 	unsigned int myRequestTime;
 	bool myLoadLevelRequested;
 	// Unless the desktop took it down first, at the program's end.

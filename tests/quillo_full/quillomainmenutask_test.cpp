@@ -435,6 +435,53 @@ TEST_F(MainMenuTaskTest, ChoicesBecomeTheirLines)
 	}
 }
 
+// The screen fades for a second before the editor is there: the keys
+// pressed meanwhile are the editor's and reach it once it is there, in
+// their order, after its StartSubTask line (Escape's too, which does
+// nothing in a menu that goes). Lines meant for the menu itself stay with
+// it; leaving for a level, the keys are not carried over.
+TEST_F(MainMenuTaskTest, KeysPressedWhileTheMenuLeavesForTheEditorReachTheEditorInOrder)
+{
+	const char* const pressed[] = { "AddTheBall()", "movingShiftDown = 1", "AddCollectable()", "EscPressed()", "Undo()",
+		"movingShiftDown = 0" };
+	struct SCase
+	{
+		const char* what;
+		void ( Impl::*choose )();
+		const char* line;
+		bool handsKeysOn;
+	};
+	const SCase cases[] = {
+		{ "editor", &Impl::OnLevelEditor, "StartSubTask( Editor, \"data/editor/empty_level.xml\" )", true },
+		{ "continue", &Impl::OnContinue, "StartSubTask( Game, \"?open_map?\")", false },
+	};
+	for( const SCase& each : cases )
+	{
+		SCOPED_TRACE( each.what );
+		Start( false );
+		// Before the choice the keys are the menu's.
+		task->HandleConsoleCommand( "AddTheBall()" );
+		game->Clear();
+		( impl()->*( each.choose ) )();
+		Frame();
+		for( const char* line : pressed )
+		{
+			task->HandleConsoleCommand( line );
+			task->HandleConsoleCommand( "RefreshLogin()" );
+			Frame( 100 );
+		}
+		EXPECT_TRUE( game->Lines().empty() ) << "nothing goes on before the menu has gone";
+		CLogCapture log;
+		Frames( 600 );
+		ASSERT_EQ( nullptr, impl() );
+		std::vector< std::string > expected = { each.line };
+		if( each.handsKeysOn )
+			expected.insert( expected.end(), std::begin( pressed ), std::end( pressed ) );
+		EXPECT_EQ( expected, game->Lines() );
+		EXPECT_EQ( each.handsKeysOn, Logged( log, "CQuilloMainMenuTask - a key pressed while leaving goes on: AddTheBall()" ) );
+	}
+}
+
 TEST_F(MainMenuTaskTest, ALevelWhoseNameCannotBeQuotedLeavesTheMenuStanding)
 {
 	Write( DEFAULT_LEVEL_LIST_FILE, "<LevelList version=\"2\" show_map=\"0\"><Level position=\"0\" filename=\"\"/>"
