@@ -86,6 +86,13 @@ const int WELCOME_BUTTON_THRESHOLD = 1000;
 // with the welcome offer.
 bool ourAutoLoginDone = false;
 
+// The lines meant for the menu itself: the login's refresh, the welcome
+// offer's decline and New Game's two answers. Any other line is a key's.
+bool IsMenuOwnLine( const std::string& line )
+{
+	return line == "RefreshLogin()" || line == "SkipRegisteration()" || line == NEW_GAME_ANSWER || line == NEW_GAME_DECLINED;
+}
+
 bool Elapsed( const vorn::CTimer& timer, unsigned int since, unsigned int ms )
 {
 	return timer.GetTime() - since > ms;
@@ -413,12 +420,18 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	// The screen fades to the editor for a second: a key pressed meanwhile
 	// (O, T, Ctrl+Z, Escape ...) is the editor's, not lost on the menu that
 	// goes. Only the answers meant for the menu itself stay here.
-	if( myIsLeaving && myHoldsKeys && line != "RefreshLogin()" && line != "SkipRegisteration()" && line != NEW_GAME_ANSWER
-		&& line != NEW_GAME_DECLINED )
+	const bool key = !IsMenuOwnLine( line );
+	if( myIsLeaving && myHoldsKeys && key )
 	{
 		myHeldLines.push_back( line );
 		return;
 	}
+	// The keys of a frame reach the menu once the event task has pumped
+	// them, but a click acts as it is pumped, also in the wait that ends
+	// the frame: a click on Level Editor may come after a key of its own
+	// frame, which goes to the editor as well.
+	if( key && !myIsLeaving )
+		myKeysThisFrame.push_back( line );
 	if( line == "EscPressed()" || line == "SkipRegisteration()" )
 	{
 		if( myWelcomeMessage && !myWelcomeMessage->IsClosing() )
@@ -450,6 +463,10 @@ void CMenuImpl::HandleCommand( const std::string& line )
 
 void CMenuImpl::Update()
 {
+	// The update stands between the keys of a frame and a click in the wait
+	// at its end: the keys stay for one more update, no longer.
+	myKeysLastFrame.swap( myKeysThisFrame );
+	myKeysThisFrame.clear();
 	if( myWelcomeMessage )
 	{
 		myWelcomeMessage->Update();
@@ -685,6 +702,8 @@ void CMenuImpl::OnLevelEditor()
 		return;
 	myCommand = "Game::StartSubTask( Editor, \"data/editor/empty_level.xml\" );";
 	myHoldsKeys = true;
+	myHeldLines = myKeysLastFrame;
+	myHeldLines.insert( myHeldLines.end(), myKeysThisFrame.begin(), myKeysThisFrame.end() );
 	LeaveMenu();
 }
 

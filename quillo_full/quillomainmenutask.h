@@ -38,7 +38,8 @@ public:
 	// question; the first, with no question open, is New Game itself); every
 	// line counts as handled. While the menu leaves for the level editor,
 	// the lines of keys (Escape's too) wait, and run after the editor's
-	// StartSubTask line, in order.
+	// StartSubTask line, in order; so do those of keys heard in the frame
+	// of the Level Editor click, before it.
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }
 

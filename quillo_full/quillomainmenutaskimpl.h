@@ -62,8 +62,8 @@ public:
 	bool IsLeaving() const { return myIsLeaving; }
 	const std::string& GetCommand() const { return myCommand; }
 	// The lines of the keys pressed while the menu leaves for the level
-	// editor, in order, for the editor once it is there; the menu keeps
-	// none after this.
+	// editor, and in the frame of the click before it, in order, for the
+	// editor once it is there; the menu keeps none after this.
 	std::vector< std::string > TakeHeldLines();
 	unsigned int GetRequestTime() const { return myRequestTime; }
 	const vorn::CTimer& GetTimer() const { return myTimer; }
@@ -123,6 +123,10 @@ private:
 	// as soon as it is there: the keys pressed meanwhile wait for it.
 	bool myHoldsKeys;
 	std::vector< std::string > myHeldLines;
+	// The lines of the keys the menu heard since its last update, and those
+	// of the frame before: a Level Editor click takes them along.
+	std::vector< std::string > myKeysThisFrame;
+	std::vector< std::string > myKeysLastFrame;
 	unsigned int myRequestTime;
 	bool myLoadLevelRequested;
 	// Unless the desktop took it down first, at the program's end.
