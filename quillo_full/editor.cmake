@@ -113,12 +113,13 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
 endif()
 
 # End to end: the game as it ships, on a virtual display, driven by xdotool
-# with the real pointer: O and T pressed at once after the main menu's
-# Level Editor, while the screen still fades, put the ball and a star at the
-# resting pointer once the editor is there (read back from the level saved
-# with Ctrl+S); O while a star is carried out of the toolbar and Ctrl+Z
-# during a test run are refused with a note at the top of the screen; the
-# snapshots are kept under artefacts/editor_opening_keys/ in the build tree.
+# with the real pointer: O pressed with the main menu's Level Editor click
+# and T at once after it, while the screen still fades, put the ball and a
+# star at the resting pointer once the editor is there (read back from the
+# level saved with Ctrl+S); O while a star is carried out of the toolbar,
+# and Ctrl+Z and B during a test run, are refused with a note at the top of
+# the screen; the snapshots are kept under artefacts/editor_opening_keys/
+# in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
   add_test(NAME e2e_editor_opening_keys_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_opening_keys_play.sh

@@ -431,8 +431,13 @@ bool CLevelEditor::CLevelEditorImpl::UploadLevel()
 
 void CLevelEditor::CLevelEditorImpl::Undo()
 {
-	if( myUndoQueue == nullptr || RefusesLevelChange( "nothing is undone", true ) )
+	if( myUndoQueue == nullptr || RefusesKey( "nothing is undone", REFUSED_WHILE_CARRYING | REFUSED_DURING_TEST_RUN ) )
 		return;
+	if( myUndoQueue->GetUndoCount() == 0 )
+	{
+		TellRefusal( "nothing is undone", "LOL_NOTHING_TO_UNDO" );
+		return;
+	}
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Undo();
 	if( snapshot.Get() )
@@ -441,8 +446,13 @@ void CLevelEditor::CLevelEditorImpl::Undo()
 
 void CLevelEditor::CLevelEditorImpl::Redo()
 {
-	if( myUndoQueue == nullptr || RefusesLevelChange( "nothing is redone", true ) )
+	if( myUndoQueue == nullptr || RefusesKey( "nothing is redone", REFUSED_WHILE_CARRYING | REFUSED_DURING_TEST_RUN ) )
 		return;
+	if( myUndoQueue->GetRedoCount() == 0 )
+	{
+		TellRefusal( "nothing is redone", "LOL_NOTHING_TO_REDO" );
+		return;
+	}
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Redo();
 	if( snapshot.Get() )
@@ -518,9 +528,12 @@ void CLevelEditor::CLevelEditorImpl::OnMouseButtonUp(int button)
 
 void CLevelEditor::CLevelEditorImpl::HandleCommand(const std::string& line)
 {
-	if( line == "Reset()" && !myEditing )
+	if( line == "Reset()" )
 	{
-		RestartTestPlay();
+		if( myEditing )
+			TellRefusal( "no test run is started again", "LOL_NO_TEST_RUN" );
+		else
+			RestartTestPlay();
 		return;
 	}
 	if( line == "NextDrawingColor()" )
@@ -540,33 +553,33 @@ void CLevelEditor::CLevelEditorImpl::HandleCommand(const std::string& line)
 //.............................................................................
 // Console commands at the pointer
 
-bool CLevelEditor::CLevelEditorImpl::RefusesLevelChange(const std::string& what, bool isHistoryStep)
+bool CLevelEditor::CLevelEditorImpl::RefusesKey(const std::string& what, int states)
 {
 	// The object carried from the toolbars is one step with the level as it
 	// was before it: a change now would go with it when it is let go over
 	// the toolbars, or join its step.
-	const char* reason = nullptr;
-	std::string when;
-	if( myMouseController->IsAddingFromToolbars() )
+	if( ( states & REFUSED_WHILE_CARRYING ) && myMouseController->IsAddingFromToolbars() )
 	{
-		reason = "LOL_LET_GO_FIRST";
-		when = " while an object from the toolbars is carried";
+		TellRefusal( what + " while an object from the toolbars is carried", "LOL_LET_GO_FIRST" );
+		return true;
 	}
-	else if( isHistoryStep && !myEditing )
+	if( ( states & REFUSED_DURING_TEST_RUN ) && !myEditing )
 	{
-		reason = "LOL_STOP_THE_TEST_RUN_FIRST";
-		when = " during a test run";
+		TellRefusal( what + " during a test run", "LOL_STOP_THE_TEST_RUN_FIRST" );
+		return true;
 	}
-	if( reason == nullptr )
-		return false;
+	return false;
+}
+
+void CLevelEditor::CLevelEditorImpl::TellRefusal(const std::string& what, const std::string& reasonKey)
+{
 	if( myControls )
-		myControls->TellRefusal( what + when, reason );
-	return true;
+		myControls->TellRefusal( what, reasonKey );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddWallPinAtMouse()
 {
-	if( RefusesLevelChange( "no wall pin is added" ) )
+	if( RefusesKey( "no wall pin is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	const CFloatPoint& screen = GetPointerOnScreen();
 	myPhysicsTask->AddWallPin( new CWallPin( CIntPoint( TruncateToInt( screen.x ), TruncateToInt( screen.y ) ), vorn::RandomInt( 2, 5 ) ) );
@@ -574,21 +587,21 @@ void CLevelEditor::CLevelEditorImpl::AddWallPinAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::AddGamePinAtMouse()
 {
-	if( RefusesLevelChange( "no player pin is added" ) )
+	if( RefusesKey( "no player pin is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	myPhysicsTask->AddUserPin( GetMouseWorldPosition(), LoadEditorSprite( GAME_PIN_SPRITE ), true );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableAtMouse()
 {
-	if( RefusesLevelChange( "no star is added" ) )
+	if( RefusesKey( "no star is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	myPhysicsTask->AddCollectable( GetMouseWorldPosition() );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddBallAtMouse()
 {
-	if( RefusesLevelChange( "no ball is added" ) )
+	if( RefusesKey( "no ball is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	PutBallAtMouse();
 }
@@ -612,7 +625,7 @@ void CLevelEditor::CLevelEditorImpl::PutBallAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& objectFile)
 {
-	if( RefusesLevelChange( "no object is added" ) )
+	if( RefusesKey( "no object is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	// What the player exported is read from the exports folder; another name
 	// is one of the game's own object files.
@@ -693,6 +706,8 @@ bool CLevelEditor::LoadLevel(const std::string& file) { return myImpl->LoadLevel
 bool CLevelEditor::UploadLevel() { return myImpl->UploadLevel(); }
 void CLevelEditor::Undo() { myImpl->Undo(); }
 void CLevelEditor::Redo() { myImpl->Redo(); }
+bool CLevelEditor::RefusesKey(const std::string& what, int states) { return myImpl->RefusesKey( what, states ); }
+void CLevelEditor::TellRefusal(const std::string& what, const std::string& reasonKey) { myImpl->TellRefusal( what, reasonKey ); }
 void CLevelEditor::AddWallPinAtMouse() { myImpl->AddWallPinAtMouse(); }
 void CLevelEditor::AddGamePinAtMouse() { myImpl->AddGamePinAtMouse(); }
 void CLevelEditor::AddCollectableAtMouse() { myImpl->AddCollectableAtMouse(); }
