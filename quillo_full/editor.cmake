@@ -112,6 +112,22 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   vorn_e2e_test_properties(e2e_editor_toolbar_play 480)
 endif()
 
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer: O pressed with the main menu's Level Editor click
+# and T at once after it, while the screen still fades, put the ball and a
+# star at the resting pointer once the editor is there (read back from the
+# level saved with Ctrl+S); O while a star is carried out of the toolbar,
+# and Ctrl+Z and B during a test run, are refused with a note at the top of
+# the screen; the snapshots are kept under artefacts/editor_opening_keys/
+# in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_opening_keys_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_opening_keys_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_opening_keys)
+  vorn_e2e_test_properties(e2e_editor_opening_keys_play 480)
+endif()
+
 # End to end: the game as it ships, on a virtual display with a German
 # keyboard layout, driven by xdotool with the real pointer from the main
 # menu's Level Editor: nothing of the hidden advanced toolbar shows, the

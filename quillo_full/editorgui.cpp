@@ -3,6 +3,7 @@
 #include "quillo_full/cheapmousecontroller.h"
 #include "quillo_full/editortoolbars.h"
 #include "quillo_full/leveleditorstopmenuwindow.h"
+#include "vorn/gfx/spritefactory.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/math/mathutils.h"
@@ -20,6 +21,10 @@ const float SLIDE_SNAP = 0.5f;
 
 const vorn::CRect< int > STOP_REVEAL_STRIP( 700, 743, 324, 35 );
 const vorn::CRect< int > STOP_KEEP_AREA( 775, 608, 150, 160 );
+// The note's tag lies at the top of the screen, clear of the toolbars and
+// of the hover texts above them.
+const int NOTE_X = 192;
+const int NOTE_Y = 24;
 
 bool Inside(const CIntPoint& point, const vorn::CRect< int >& rect)
 {
@@ -55,7 +60,9 @@ CEditorGui::CEditorGui() :
 	myTimer( *vorn::CGlobalAppTimer::GetSingleton() ),
 	myEditing( true ),
 	myButtonMouse( new CCheapMouseController( &myButtons ) ),
-	myStopWindow( nullptr )
+	myStopWindow( nullptr ),
+	myNote( "CLevelEditor" ),
+	myNoteShownAt( 0 )
 {
 	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
 	desktop->SetKeepChildrenInside( false );
@@ -73,6 +80,15 @@ CEditorGui::CEditorGui() :
 
 	SetToolbarHover( OVER );
 	SetToolbarHover( AWAY );
+
+	CCheapSpriteHandle note( vorn::CSpriteFactory::GetSingleton()->LoadSprite( EDITOR_TEXT_SPRITE ) );
+	if( note.Get() )
+	{
+		note->SetUseCamera( false );
+		note->MoveTo( NOTE_X, NOTE_Y );
+		note->SetInLayer( false );
+	}
+	myNote.SetSprite( note );
 }
 
 CEditorGui::~CEditorGui()
@@ -151,6 +167,14 @@ void CEditorGui::HideStopWindow()
 		window->TargetPosition().y = CLevelEditorStopMenuWindow::HIDDEN_Y;
 }
 
+void CEditorGui::TellRefusal(const std::string& what, const std::string& reasonKey)
+{
+	myNote.Tell( what, reasonKey );
+	myNoteShownAt = myTimer.GetTime();
+	if( myNote.GetSprite().Get() )
+		myNote.GetSprite()->SetInLayer( true );
+}
+
 void CEditorGui::OnMouseMove(const CIntPoint& point)
 {
 	const unsigned int now = myTimer.GetTime();
@@ -214,6 +238,12 @@ void CEditorGui::Update()
 	myButtonMouse->Update();
 
 	const unsigned int now = myTimer.GetTime();
+	if( !myNote.GetText().empty() && now - myNoteShownAt > NOTE_MS )
+	{
+		myNote.Show( std::string() );
+		if( myNote.GetSprite().Get() )
+			myNote.GetSprite()->SetInLayer( false );
+	}
 	if( now - myLastUpdate <= SLIDE_STEP_MS )
 		return;
 	myLastUpdate = now;

@@ -6,6 +6,7 @@
 #include "quillo_full/camera.h"
 #include "quillo_full/cheapwidgetlist.h"
 #include "quillo_full/lifetoken.h"
+#include "quillo_full/reasontext.h"
 #include "vorn/utils/timer/timer.h"
 
 namespace quillo {
@@ -51,7 +52,9 @@ struct CEditorSlideState
 // stop window at the bottom right of the screen. Presses on the toolbars
 // belong to them while the pointer is over them; the advanced toolbar
 // slides out of sight when the pointer leaves it; the stop window peeks in
-// during test play and rises when the pointer comes near the bottom.
+// during test play and rises when the pointer comes near the bottom. A
+// note at the top of the screen says for a while why the editor refused a
+// key.
 class CEditorGui
 {
 public:
@@ -62,6 +65,8 @@ public:
 		SHOWN = 1,
 		HIDDEN = 2
 	};
+	// How long a note of a refused key stays on screen.
+	enum { NOTE_MS = 3000 };
 
 	CEditorGui();
 	~CEditorGui();
@@ -81,6 +86,12 @@ public:
 	void ShowStopWindow();
 	void PeekStopWindow();
 	void HideStopWindow();
+	// Says on screen, and in the log, why a key was refused: what was not
+	// done, and the text of the key of the reason.
+	void TellRefusal(const std::string& what, const std::string& reasonKey);
+	// The note shown now; "" while none shows.
+	const std::string& GetNote() const { return myNote.GetText(); }
+	const CReasonText& GetNoteText() const { return myNote; }
 
 	void SetToolbarHover(int state);
 	const CEditorSlideState& GetToolbarHover() const { return myToolbarHover; }
@@ -120,6 +131,8 @@ private:
 	// when the desktop goes (the user-interface task may end first).
 	CLevelEditorStopMenuWindow* myStopWindow;
 	CLifeWatch myStopWindowLife;
+	CReasonText myNote;
+	unsigned int myNoteShownAt;
 };
 
 } // end of namespace quillo

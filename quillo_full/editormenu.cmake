@@ -6,7 +6,7 @@ vorn_library(quillo_editormenu
     ${CMAKE_CURRENT_LIST_DIR}/editormenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filedialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ingamefiledialogs.cpp
-  DEPS quillo_menuwindow quillo_gameplay quillo_drawing quillo_options quillo_locales vorn_ui vorn_utils
+  DEPS quillo_menuwindow quillo_menuwidgets quillo_gameplay quillo_drawing quillo_options quillo_locales vorn_ui vorn_utils
 )
 
 vorn_test(quillo_editormenu_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

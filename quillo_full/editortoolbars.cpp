@@ -10,9 +10,10 @@
 
 namespace quillo {
 
+const char* const EDITOR_TEXT_SPRITE = "data/gfx/editor/editor_alt_text.xml";
+
 namespace {
 
-const char* const TOOLTIP_SPRITE = "data/gfx/editor/editor_alt_text.xml";
 const char* const ROCKET_OBJECT = "data/editor/rocket_object.xml";
 const char* const FORCE_OBJECT = "data/editor/force_object.xml";
 
@@ -29,7 +30,7 @@ CCheapWidget* AddButton(CCheapWidgetList* buttons, const std::string& file, cons
 	button->SetDraggable( draggable );
 	if( tooltipKey )
 	{
-		SetWidgetTooltip( button, Localize( tooltipKey ), TOOLTIP_SPRITE );
+		SetWidgetTooltip( button, Localize( tooltipKey ), EDITOR_TEXT_SPRITE );
 		// Letters are drawn on the display, not through the camera: the text
 		// stands where its file puts it on the screen, above the toolbars as
 		// the editor's view shows them.

@@ -11,6 +11,11 @@ namespace quillo {
 class CCheapWidgetList;
 class ILevelEditorCommandSet;
 
+// The look of the editor's short texts, the buttons' hover texts and the
+// notes of what it refused: the small font on a paper tag, drawn on the
+// display rather than through the camera.
+extern const char* const EDITOR_TEXT_SPRITE;
+
 // The editor's toolbars below the level. Each loads its background and its
 // buttons (sprite files that put them in their place in the scene), adds
 // the buttons to the shared button list, which owns them, and turns the

@@ -143,9 +143,9 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 	myKind( kind ),
 	myFolder( folder ),
 	myPage( 0 ),
+	myReason( "CFileDialogWindow" ),
 	myAdapter( Z_OFFSET, true ),
 	myNameInput( nullptr ),
-	myReasonPiece( nullptr ),
 	myAcceptButton( nullptr ),
 	myCancelButton( nullptr ),
 	myPreviousButton( nullptr ),
@@ -179,7 +179,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
 			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnEscape ) );
 			myNameInput->myOnCharacterRefused.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnLetterRefused ) );
-			myReasonPiece = AddPiece( LABEL_FILE, ROW_X, 418, 337, 21, std::string() );
+			myReason.SetSprite( AddPiece( LABEL_FILE, ROW_X, 418, 337, 21, std::string() )->GetSprite() );
 			myAcceptButton = AddPiece( BUTTON_FILE, 234, SAVE_BUTTON_Y, 109, 43, Localize( "LOL_OK" ) );
 		}
 		myCancelButton = AddPiece( BUTTON_FILE, 354, kind == KIND_SAVE ? SAVE_BUTTON_Y : BUTTON_Y, 109, 43, Localize( "LOL_CANCEL" ) );
@@ -256,21 +256,14 @@ void CFileDialogWindow::OnRowClicked( int row )
 
 void CFileDialogWindow::OnLetterRefused( int character )
 {
-	ShowReason( "LOL_LEVEL_NAME_LETTERS" );
 	char code[ 16 ];
 	std::snprintf( code, sizeof( code ), "U+%04X", static_cast< unsigned int >( character ) );
-	vorn::CLog::GetSingleton()->Debug() << "CFileDialogWindow - the letter " << code << " is not taken: " << myReason << std::endl;
+	myReason.Tell( std::string( "the letter " ) + code + " is not taken", "LOL_LEVEL_NAME_LETTERS" );
 }
 
 void CFileDialogWindow::OnNameEmptied()
 {
-	ShowReason( std::string() );
-}
-
-void CFileDialogWindow::ShowReason( const std::string& key )
-{
-	myReason = key.empty() ? std::string() : Localize( key );
-	SetText( myReasonPiece, myReason );
+	myReason.Show( std::string() );
 }
 
 void CFileDialogWindow::OnAccept()
@@ -288,8 +281,7 @@ void CFileDialogWindow::OnAccept()
 	const std::string path = problem.empty() ? LevelFileForSaveName( myFolder, myNameInput->GetText() ) : std::string();
 	if( path.empty() )
 	{
-		ShowReason( problem.empty() ? std::string( "LOL_LEVEL_NAME_EMPTY" ) : problem );
-		vorn::CLog::GetSingleton()->Debug() << "CFileDialogWindow - the name is not saved: " << myReason << std::endl;
+		myReason.Tell( "the name is not saved", problem.empty() ? std::string( "LOL_LEVEL_NAME_EMPTY" ) : problem );
 		return;
 	}
 	myOwner->Answer( path );

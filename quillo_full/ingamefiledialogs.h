@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quillo_full/filedialogs.h"
+#include "quillo_full/reasontext.h"
 #include "vorn/ui/buttonwidget.h"
 #include "vorn/ui/textinputwidget.h"
 #include "vorn/ui/widget.h"
@@ -55,7 +56,7 @@ public:
 	void OnNameEmptied();
 	// Why the name was not saved or a letter not taken, as shown under the
 	// name input; "" while nothing is shown.
-	const std::string& GetReason() const { return myReason; }
+	const std::string& GetReason() const { return myReason.GetText(); }
 
 	vorn::ui::CButtonWidget* GetRow( int row ) const { return myRows[ row ]; }
 	vorn::ui::CTextInputWidget* GetNameInput() const { return myNameInput; }
@@ -66,19 +67,17 @@ public:
 
 private:
 	vorn::ui::CButtonWidget* AddPiece( const std::string& spriteFile, int x, int y, int w, int h, const std::string& text );
-	// Shows the text of the key under the name input ("" shows nothing).
-	void ShowReason( const std::string& key );
 
 	CInGameFileDialogs* myOwner;
 	EKind myKind;
 	std::string myFolder;
 	std::vector< std::string > myNames;
 	int myPage;
-	std::string myReason;
+	// Under the name input.
+	CReasonText myReason;
 	vorn::ui::CWidgetSpriteAdapter myAdapter;
 	std::vector< vorn::ui::CButtonWidget* > myRows;
 	vorn::ui::CTextInputWidget* myNameInput;
-	vorn::ui::CButtonWidget* myReasonPiece;
 	vorn::ui::CButtonWidget* myAcceptButton;
 	vorn::ui::CButtonWidget* myCancelButton;
 	vorn::ui::CButtonWidget* myPreviousButton;

@@ -143,9 +143,17 @@ CEditorMouseController* CLevelEditor::CLevelEditorImpl::GetEditorMouseController
 	return ( myMouseController && myMouseController->GetType() == 1 ) ? myMouseController : nullptr;
 }
 
+const CFloatPoint& CLevelEditor::CLevelEditorImpl::GetPointerOnScreen() const
+{
+	// During a test run the pointer moves the run's controller alone.
+	if( !myEditing && myTestPlay )
+		return myTestPlay->GetMouseController()->GetMousePosition();
+	return myMouseController->GetMousePosition();
+}
+
 CFloatPoint CLevelEditor::CLevelEditorImpl::GetMouseWorldPosition() const
 {
-	const CFloatPoint& screen = myMouseController->GetMousePosition();
+	const CFloatPoint& screen = GetPointerOnScreen();
 	const float x = static_cast< float >( TruncateToInt( screen.x ) );
 	const float y = static_cast< float >( TruncateToInt( screen.y ) );
 	const CCamera* camera = CCamera::GetSingleton();
@@ -423,9 +431,13 @@ bool CLevelEditor::CLevelEditorImpl::UploadLevel()
 
 void CLevelEditor::CLevelEditorImpl::Undo()
 {
-	// While a drag from the toolbars lasts, the level is in its hands.
-	if( myUndoQueue == nullptr || myUndoQueue->IsStepOpen() )
+	if( myUndoQueue == nullptr || RefusesKey( "nothing is undone", REFUSED_WHILE_CARRYING | REFUSED_DURING_TEST_RUN ) )
 		return;
+	if( myUndoQueue->GetUndoCount() == 0 )
+	{
+		TellRefusal( "nothing is undone", "LOL_NOTHING_TO_UNDO" );
+		return;
+	}
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Undo();
 	if( snapshot.Get() )
@@ -434,9 +446,13 @@ void CLevelEditor::CLevelEditorImpl::Undo()
 
 void CLevelEditor::CLevelEditorImpl::Redo()
 {
-	// While a drag from the toolbars lasts, the level is in its hands.
-	if( myUndoQueue == nullptr || myUndoQueue->IsStepOpen() )
+	if( myUndoQueue == nullptr || RefusesKey( "nothing is redone", REFUSED_WHILE_CARRYING | REFUSED_DURING_TEST_RUN ) )
 		return;
+	if( myUndoQueue->GetRedoCount() == 0 )
+	{
+		TellRefusal( "nothing is redone", "LOL_NOTHING_TO_REDO" );
+		return;
+	}
 	myMouseController->ClearSelection();
 	const CUndoQueue::Snapshot snapshot = myUndoQueue->Redo();
 	if( snapshot.Get() )
@@ -512,9 +528,12 @@ void CLevelEditor::CLevelEditorImpl::OnMouseButtonUp(int button)
 
 void CLevelEditor::CLevelEditorImpl::HandleCommand(const std::string& line)
 {
-	if( line == "Reset()" && !myEditing )
+	if( line == "Reset()" )
 	{
-		RestartTestPlay();
+		if( myEditing )
+			TellRefusal( "no test run is started again", "LOL_NO_TEST_RUN" );
+		else
+			RestartTestPlay();
 		return;
 	}
 	if( line == "NextDrawingColor()" )
@@ -534,43 +553,55 @@ void CLevelEditor::CLevelEditorImpl::HandleCommand(const std::string& line)
 //.............................................................................
 // Console commands at the pointer
 
-bool CLevelEditor::CLevelEditorImpl::RefusesAddAtMouse(const char* what) const
+bool CLevelEditor::CLevelEditorImpl::RefusesKey(const std::string& what, int states)
 {
 	// The object carried from the toolbars is one step with the level as it
-	// was before it: an add now would go with it when it is let go over the
-	// toolbars, or join its step.
-	if( !myMouseController->IsAddingFromToolbars() )
-		return false;
-	vorn::CLog::GetSingleton()->Debug() << "CLevelEditor - no " << what
-		<< " is added while an object from the toolbars is carried: let it go first" << std::endl;
-	return true;
+	// was before it: a change now would go with it when it is let go over
+	// the toolbars, or join its step.
+	if( ( states & REFUSED_WHILE_CARRYING ) && myMouseController->IsAddingFromToolbars() )
+	{
+		TellRefusal( what + " while an object from the toolbars is carried", "LOL_LET_GO_FIRST" );
+		return true;
+	}
+	if( ( states & REFUSED_DURING_TEST_RUN ) && !myEditing )
+	{
+		TellRefusal( what + " during a test run", "LOL_STOP_THE_TEST_RUN_FIRST" );
+		return true;
+	}
+	return false;
+}
+
+void CLevelEditor::CLevelEditorImpl::TellRefusal(const std::string& what, const std::string& reasonKey)
+{
+	if( myControls )
+		myControls->TellRefusal( what, reasonKey );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddWallPinAtMouse()
 {
-	if( RefusesAddAtMouse( "wall pin" ) )
+	if( RefusesKey( "no wall pin is added", REFUSED_WHILE_CARRYING ) )
 		return;
-	const CFloatPoint& screen = myMouseController->GetMousePosition();
+	const CFloatPoint& screen = GetPointerOnScreen();
 	myPhysicsTask->AddWallPin( new CWallPin( CIntPoint( TruncateToInt( screen.x ), TruncateToInt( screen.y ) ), vorn::RandomInt( 2, 5 ) ) );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddGamePinAtMouse()
 {
-	if( RefusesAddAtMouse( "player pin" ) )
+	if( RefusesKey( "no player pin is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	myPhysicsTask->AddUserPin( GetMouseWorldPosition(), LoadEditorSprite( GAME_PIN_SPRITE ), true );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableAtMouse()
 {
-	if( RefusesAddAtMouse( "star" ) )
+	if( RefusesKey( "no star is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	myPhysicsTask->AddCollectable( GetMouseWorldPosition() );
 }
 
 void CLevelEditor::CLevelEditorImpl::AddBallAtMouse()
 {
-	if( RefusesAddAtMouse( "ball" ) )
+	if( RefusesKey( "no ball is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	PutBallAtMouse();
 }
@@ -594,7 +625,7 @@ void CLevelEditor::CLevelEditorImpl::PutBallAtMouse()
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectAtMouse(const std::string& objectFile)
 {
-	if( RefusesAddAtMouse( "object" ) )
+	if( RefusesKey( "no object is added", REFUSED_WHILE_CARRYING ) )
 		return;
 	// What the player exported is read from the exports folder; another name
 	// is one of the game's own object files.
@@ -675,6 +706,8 @@ bool CLevelEditor::LoadLevel(const std::string& file) { return myImpl->LoadLevel
 bool CLevelEditor::UploadLevel() { return myImpl->UploadLevel(); }
 void CLevelEditor::Undo() { myImpl->Undo(); }
 void CLevelEditor::Redo() { myImpl->Redo(); }
+bool CLevelEditor::RefusesKey(const std::string& what, int states) { return myImpl->RefusesKey( what, states ); }
+void CLevelEditor::TellRefusal(const std::string& what, const std::string& reasonKey) { myImpl->TellRefusal( what, reasonKey ); }
 void CLevelEditor::AddWallPinAtMouse() { myImpl->AddWallPinAtMouse(); }
 void CLevelEditor::AddGamePinAtMouse() { myImpl->AddGamePinAtMouse(); }
 void CLevelEditor::AddCollectableAtMouse() { myImpl->AddCollectableAtMouse(); }

@@ -43,8 +43,9 @@ public:
 	void OnMouseButtonDown(int button);
 	void OnMouseButtonUp(int button);
 	// "Reset()" during test play starts the run over from the level as test
-	// play found it; "NextDrawingColor()" and "PrevDrawingColor()" pick the
-	// drawing colour; other lines go to the test play's script console.
+	// play found it (while editing it says on screen that there is no run);
+	// "NextDrawingColor()" and "PrevDrawingColor()" pick the drawing colour;
+	// other lines go to the test play's script console.
 	void HandleCommand(const std::string& line);
 	void ToggleSimulation();
 
@@ -62,11 +63,27 @@ public:
 	// the upload pop-up on it (the login first when nobody is logged in).
 	bool UploadLevel();
 
+	// Nothing, said on screen, while an object taken from the toolbars is
+	// carried, during a test run and when there is nothing to undo or redo.
 	void Undo();
 	void Redo();
 
-	// At the pointer, without a drag; nothing (and a log line that says so)
-	// while an object taken from the toolbars is carried.
+	// The states of the editor in which it refuses a key's action.
+	enum
+	{
+		REFUSED_WHILE_CARRYING = 1,	// an object taken from the toolbars
+		REFUSED_DURING_TEST_RUN = 2
+	};
+	// Whether the editor is in one of the states (a set of the flags above)
+	// now; if so it says on screen, and in the log, what was not done and
+	// why.
+	bool RefusesKey(const std::string& what, int states);
+	// Says on screen, and in the log, what a key did not do and why (the
+	// locale key of the reason).
+	void TellRefusal(const std::string& what, const std::string& reasonKey);
+
+	// At the pointer, without a drag; nothing (said on screen) while an
+	// object taken from the toolbars is carried.
 	void AddWallPinAtMouse();
 	void AddGamePinAtMouse();
 	void AddCollectableAtMouse();

@@ -72,6 +72,14 @@ public:
 	void UpdateMetaData();
 	void Undo();
 	void Redo();
+	// Whether a key's action is refused in the editor's state now (a set of
+	// CLevelEditor's REFUSED_ flags): while an object carried from the
+	// toolbars is not let go (the level is in its hands), during a test run
+	// (which records no history and draws as the game does). Says so on
+	// screen and in the log; what tells what was not done ("no ball is
+	// added").
+	bool RefusesKey(const std::string& what, int states);
+	void TellRefusal(const std::string& what, const std::string& reasonKey);
 
 	void AddWallPinAtMouse();
 	void AddGamePinAtMouse();
@@ -120,9 +128,9 @@ private:
 	// toolbars' hover state goes away, so that the next press reaches the
 	// controller.
 	void AddAndPickUp(const std::function< void() >& add);
-	// Whether an add at the pointer waits for the object carried from the
-	// toolbars to be let go; says so when it does.
-	bool RefusesAddAtMouse(const char* what) const;
+	// Where the pointer is on the screen for the mode: the editor mouse
+	// controller's place while editing, the test run's during one.
+	const CFloatPoint& GetPointerOnScreen() const;
 	// A level plays one ball: where there is one, it moves to the pointer
 	// instead of a second one being added. One step of the history.
 	void PutBallAtMouse();

@@ -94,10 +94,12 @@ void CLevelEditorTask::Update()
 	else if( myImpl->IsPlayRequested() )
 	{
 		line = MakePlayLine( myImpl->GetEditor().GetFileName() );
-		// A name that cannot be quoted leaves the player in the editor.
+		// A name that cannot be quoted leaves the player in the editor, who
+		// is told why.
 		if( line.empty() )
 		{
 			myImpl->ClearPlayRequest();
+			myImpl->GetEditor().TellRefusal( "the level is not played in the game", "LOL_NAME_CANNOT_BE_PLAYED" );
 			return;
 		}
 	}
@@ -274,7 +276,10 @@ void CLevelEditorTask::CLevelEditorTaskImpl::QuickSave()
 bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& line )
 {
 	if( line == "ToggleSimulation()" )
-		myEditor.ToggleSimulation();
+	{
+		if( !myEditor.RefusesKey( "no test run starts", CLevelEditor::REFUSED_WHILE_CARRYING ) )
+			myEditor.ToggleSimulation();
+	}
 	else if( line == "AddAWallPin()" )
 		myEditor.AddWallPinAtMouse();
 	else if( line == "AddAGamePin()" )
@@ -283,19 +288,32 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 		myEditor.AddCollectableAtMouse();
 	else if( line == "AddTheBall()" )
 		myEditor.AddBallAtMouse();
+	// The drawing settings are the editor's: a test run draws as the game
+	// does, and the run's end puts the editor's colour back.
 	else if( line == "RandomDrawingColor()" )
 	{
+		if( myEditor.RefusesKey( "the drawing colour stays", CLevelEditor::REFUSED_DURING_TEST_RUN ) )
+			return true;
 		const std::vector< Color >& palette = RandomDrawingPalette();
 		myEditor.SetDrawColor( palette[ static_cast< size_t >( vorn::RandomInt( 0, static_cast< int >( palette.size() ) - 1 ) ) ] );
 	}
 	else if( line == "TogglePhysicsCollisions()" )
 		DebugOptions().physicsShowWireframeCollisions = !DebugOptions().physicsShowWireframeCollisions;
 	else if( line == "SaveToFileWithoutDialog()" )
-		QuickSave();
+	{
+		if( !myEditor.RefusesKey( "the level is not saved", CLevelEditor::REFUSED_WHILE_CARRYING ) )
+			QuickSave();
+	}
 	else if( line == "ToggleDrawingToBackground()" )
-		myCommands.drawingToBackground = !myCommands.drawingToBackground;
+	{
+		if( !myEditor.RefusesKey( "drawing on the background is not switched", CLevelEditor::REFUSED_DURING_TEST_RUN ) )
+			myCommands.drawingToBackground = !myCommands.drawingToBackground;
+	}
 	else if( line == "ToggleDrawingStatic()" )
-		myCommands.drawingStatic = !myCommands.drawingStatic;
+	{
+		if( !myEditor.RefusesKey( "drawing static bodies is not switched", CLevelEditor::REFUSED_DURING_TEST_RUN ) )
+			myCommands.drawingStatic = !myCommands.drawingStatic;
+	}
 	else if( line == "EscPressed()" )
 		OnEscPressed();
 	else if( line == "Undo()" )

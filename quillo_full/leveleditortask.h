@@ -38,7 +38,7 @@ public:
 	CLevelEditorTaskImpl* GetImpl() const { return myImpl; }
 
 	// "Game::StartSubTask( Game, <file quoted>, 1 )"; "" when the name
-	// cannot be quoted.
+	// cannot be quoted (the editor then says so on screen and stays).
 	static std::string MakePlayLine( const std::string& levelFile );
 
 private:

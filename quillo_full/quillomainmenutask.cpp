@@ -88,6 +88,13 @@ const int WELCOME_BUTTON_THRESHOLD = 1000;
 // with the welcome offer.
 bool ourAutoLoginDone = false;
 
+// The lines meant for the menu itself: the login's refresh, the welcome
+// offer's decline and New Game's two answers. Any other line is a key's.
+bool IsMenuOwnLine( const std::string& line )
+{
+	return line == "RefreshLogin()" || line == "SkipRegisteration()" || line == NEW_GAME_ANSWER || line == NEW_GAME_DECLINED;
+}
+
 bool Elapsed( const vorn::CTimer& timer, unsigned int since, unsigned int ms )
 {
 	return timer.GetTime() - since > ms;
@@ -281,15 +288,25 @@ void CQuilloMainMenuTask::Update()
 		return;
 
 	const std::string command = myImpl->GetCommand();
+	const std::vector< std::string > held = myImpl->TakeHeldLines();
 	CQuilloMainMenuTaskImpl* impl = myImpl;
 	myImpl = nullptr;
 	delete impl;
 	// The command may make the manager delete this task: nothing after it
-	// touches the task.
+	// touches the task. The keys pressed while the menu left go to the
+	// screen it opened, which has been told where the pointer rests: each
+	// acts there.
 	if( !command.empty() )
 	{
 		if( vorn::CConsole* console = vorn::CApplicationFactory::GetSingleton()->GetConsole() )
+		{
 			console->Execute( command, false );
+			for( const std::string& line : held )
+			{
+				vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - a key pressed while leaving goes on: " << line << std::endl;
+				console->Execute( "Game::" + line, false );
+			}
+		}
 	}
 	FadeFromBlack( 3000 );
 	ExecuteConsoleCommand( GAME_MUSIC_LINE );
@@ -318,6 +335,7 @@ typedef CQuilloMainMenuTask::CQuilloMainMenuTaskImpl CMenuImpl;
 CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myMainWindow( nullptr ),
 	myIsLeaving( false ),
+	myHoldsKeys( false ),
 	myRequestTime( 0 ),
 	myLoadLevelRequested( false ),
 	myWelcomeMessage( nullptr ),
@@ -401,6 +419,21 @@ CCheapWidget* CMenuImpl::GetSkipButton() const
 
 void CMenuImpl::HandleCommand( const std::string& line )
 {
+	// The screen fades to the editor for a second: a key pressed meanwhile
+	// (O, T, Ctrl+Z, Escape ...) is the editor's, not lost on the menu that
+	// goes. Only the answers meant for the menu itself stay here.
+	const bool key = !IsMenuOwnLine( line );
+	if( myIsLeaving && myHoldsKeys && key )
+	{
+		myHeldLines.push_back( line );
+		return;
+	}
+	// The keys of a frame reach the menu once the event task has pumped
+	// them, but a click acts as it is pumped, also in the wait that ends
+	// the frame: a click on Level Editor may come after a key of its own
+	// frame, which goes to the editor as well.
+	if( key && !myIsLeaving )
+		myKeysThisFrame.push_back( line );
 	if( line == "EscPressed()" || line == "SkipRegisteration()" )
 	{
 		if( myWelcomeMessage && !myWelcomeMessage->IsClosing() )
@@ -439,6 +472,10 @@ void CMenuImpl::HandleCommand( const std::string& line )
 
 void CMenuImpl::Update()
 {
+	// The update stands between the keys of a frame and a click in the wait
+	// at its end: the keys stay for one more update, no longer.
+	myKeysLastFrame.swap( myKeysThisFrame );
+	myKeysThisFrame.clear();
 	if( myWelcomeMessage )
 	{
 		myWelcomeMessage->Update();
@@ -570,6 +607,13 @@ void CMenuImpl::RefreshLoginButton()
 	myLoginButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLoginButton ) );
 }
 
+std::vector< std::string > CMenuImpl::TakeHeldLines()
+{
+	std::vector< std::string > held;
+	held.swap( myHeldLines );
+	return held;
+}
+
 void CMenuImpl::LeaveMenu()
 {
 	if( myIsLeaving )
@@ -670,6 +714,9 @@ void CMenuImpl::OnLevelEditor()
 	if( myIsLeaving )
 		return;
 	myCommand = "Game::StartSubTask( Editor, \"data/editor/empty_level.xml\" );";
+	myHoldsKeys = true;
+	myHeldLines = myKeysLastFrame;
+	myHeldLines.insert( myHeldLines.end(), myKeysThisFrame.begin(), myKeysThisFrame.end() );
 	LeaveMenu();
 }
 

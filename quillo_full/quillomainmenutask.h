@@ -37,7 +37,10 @@ public:
 	// "StartNewGame()" and "KeepProgress()" (the answers to New Game's
 	// question; the first, with no question asked, is New Game itself) and
 	// "NewGameQuestionShown()" (the question's box has come in); every line
-	// counts as handled.
+	// counts as handled. While the menu leaves for the level editor, the
+	// lines of keys (Escape's too) wait, and run after the editor's
+	// StartSubTask line, in order; so do those of keys heard in the frame of
+	// the Level Editor click, before it.
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }
 

@@ -2,6 +2,7 @@
 #define QUILLO_QUILLOMAINMENUTASKIMPL_H
 
 #include <string>
+#include <vector>
 
 #include "quillo_full/cameraanimator.h"
 #include "quillo_full/cheapwidgetlist.h"
@@ -68,6 +69,10 @@ public:
 
 	bool IsLeaving() const { return myIsLeaving; }
 	const std::string& GetCommand() const { return myCommand; }
+	// The lines of the keys pressed while the menu leaves for the level
+	// editor, and in the frame of the click before it, in order, for the
+	// editor once it is there; the menu keeps none after this.
+	std::vector< std::string > TakeHeldLines();
 	unsigned int GetRequestTime() const { return myRequestTime; }
 	const vorn::CTimer& GetTimer() const { return myTimer; }
 	int GetNewGameState() const { return myNewGameState; }
@@ -124,6 +129,14 @@ private:
 	vorn::CTimer myTimer;
 	bool myIsLeaving;
 	std::string myCommand;
+	// Leaving for the level editor, which acts on its keys at the pointer
+	// as soon as it is there: the keys pressed meanwhile wait for it.
+	bool myHoldsKeys;
+	std::vector< std::string > myHeldLines;
+	// The lines of the keys the menu heard since its last update, and those
+	// of the frame before: a Level Editor click takes them along.
+	std::vector< std::string > myKeysThisFrame;
+	std::vector< std::string > myKeysLastFrame;
 	unsigned int myRequestTime;
 	bool myLoadLevelRequested;
 	// Unless the desktop took it down first, at the program's end.

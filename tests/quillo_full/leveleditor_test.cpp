@@ -23,6 +23,7 @@
 #include "quillo_full/gameversion.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/levelpng.h"
+#include "quillo_full/locales.h"
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/undoqueue.h"
 #include "quillo_full/userid.h"
@@ -662,20 +663,28 @@ TEST_F(LevelEditorTest, WithTheMovingToolOrTheRopeAToolbarDragIsOneStepOrNothing
 	}
 }
 
-// O, T, W and P while an object is carried out of the toolbars add nothing
-// and say so: what they added went with the carried object when it was let
-// go over the toolbars, or joined its step. Let go, the keys add again.
-TEST_F(LevelEditorTest, KeysAddNothingWhileAnObjectIsCarriedFromTheToolbars)
+// O, T, W, P, Ctrl+Z and Ctrl+Y while an object is carried out of the
+// toolbars change nothing and say so on screen, not only in the log: what
+// they added went with the carried object when it was let go over the
+// toolbars, or joined its step. Let go, the keys add again.
+TEST_F(LevelEditorTest, KeysChangeNothingWhileAnObjectIsCarriedFromTheToolbars_AndSaySoOnScreen)
 {
 	Open();
 	PointAt( 500, 600 );
 	editor->AddBallAtMouse();
 	const std::vector< std::pair< const char*, std::function< void() > > > keys = {
-		{ "ball", [ this ] { editor->AddBallAtMouse(); } },
-		{ "star", [ this ] { editor->AddCollectableAtMouse(); } },
-		{ "wall pin", [ this ] { editor->AddWallPinAtMouse(); } },
-		{ "player pin", [ this ] { editor->AddGamePinAtMouse(); } },
+		{ "no ball is added", [ this ] { editor->AddBallAtMouse(); } },
+		{ "no star is added", [ this ] { editor->AddCollectableAtMouse(); } },
+		{ "no wall pin is added", [ this ] { editor->AddWallPinAtMouse(); } },
+		{ "no player pin is added", [ this ] { editor->AddGamePinAtMouse(); } },
+		{ "nothing is undone", [ this ] { editor->Undo(); } },
+		{ "nothing is redone", [ this ] { editor->Redo(); } },
 	};
+	const std::string reason = Localize( "LOL_LET_GO_FIRST" );
+	ASSERT_NE( "LOL_LET_GO_FIRST", reason ) << "the reason has its text";
+	vorn::CSprite* note = Gui()->GetNoteText().GetSprite().Get();
+	ASSERT_NE( nullptr, note );
+	EXPECT_EQ( nullptr, note->GetParent() ) << "no note before a key is refused";
 	const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
 	const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
 	for( const bool overToolbars : { true, false } )
@@ -695,8 +704,12 @@ TEST_F(LevelEditorTest, KeysAddNothingWhileAnObjectIsCarriedFromTheToolbars)
 		{
 			vorn::test::CLogCapture log;
 			key.second();
-			EXPECT_TRUE( log.Contains( std::string( "CLevelEditor - no " ) + key.first
-				+ " is added while an object from the toolbars is carried: let it go first" ) ) << key.first;
+			EXPECT_TRUE( log.Contains( std::string( "CLevelEditor - " ) + key.first
+				+ " while an object from the toolbars is carried: " + reason ) ) << key.first << "\n" << log.Joined();
+			EXPECT_EQ( reason, Gui()->GetNote() ) << key.first;
+			EXPECT_EQ( reason, note->GetText() ) << key.first;
+			EXPECT_NE( nullptr, note->GetParent() ) << key.first << ": the note shows";
+			EXPECT_FALSE( note->GetUseCamera() ) << "on the display, wherever the camera looks";
 		}
 		ExpectSameLevel( carried, LevelText() );
 		if( overToolbars )
@@ -721,6 +734,45 @@ TEST_F(LevelEditorTest, KeysAddNothingWhileAnObjectIsCarriedFromTheToolbars)
 	PointAt( 700, 300 );
 	editor->AddCollectableAtMouse();
 	EXPECT_EQ( stars + 1, Count( LevelText(), "<Collectable " ) );
+}
+
+// During a test run Ctrl+Z and Ctrl+Y change nothing (the run records no
+// history) and say so on screen; the note goes after a while. O and T act
+// where the pointer is in the run, not where it was when the run began.
+TEST_F(LevelEditorTest, ATestRunRefusesTheHistoryOnScreen_AndAddsAtItsOwnPointer)
+{
+	Open();
+	PointAt( 300, 200 );
+	editor->AddCollectableAtMouse();
+	editor->ToggleSimulation();
+	ASSERT_FALSE( editor->IsEditing() );
+	const std::string reason = Localize( "LOL_STOP_THE_TEST_RUN_FIRST" );
+	ASSERT_NE( "LOL_STOP_THE_TEST_RUN_FIRST", reason );
+	vorn::CSprite* note = Gui()->GetNoteText().GetSprite().Get();
+	ASSERT_NE( nullptr, note );
+	for( const bool undo : { true, false } )
+	{
+		const std::string before = LevelText();
+		vorn::test::CLogCapture log;
+		undo ? editor->Undo() : editor->Redo();
+		ExpectSameLevel( before, LevelText() );
+		EXPECT_TRUE( log.Contains( std::string( "CLevelEditor - nothing is " ) + ( undo ? "undone" : "redone" )
+			+ " during a test run: " + reason ) ) << log.Joined();
+		EXPECT_EQ( reason, Gui()->GetNote() );
+		EXPECT_NE( nullptr, note->GetParent() );
+	}
+	Frame( CEditorGui::NOTE_MS );
+	EXPECT_EQ( reason, Gui()->GetNote() ) << "not before its time";
+	Frame( 1 );
+	EXPECT_EQ( "", Gui()->GetNote() );
+	EXPECT_EQ( nullptr, note->GetParent() ) << "the note has gone";
+
+	Move( 700, 260 );
+	editor->AddBallAtMouse();
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_FLOAT_EQ( ( 700.0f - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x );
+	EXPECT_FLOAT_EQ( ( 260.0f - 584.0f ) / 32.0f, Balls().front()->GetCenterPosition().y );
+	EXPECT_EQ( "", Gui()->GetNote() ) << "an add that acts says nothing";
 }
 
 // A level plays one ball: a second ball, by the key or from the toolbar,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@
 #include "quillo_full/ingamefiledialogs.h"
 #include "quillo_full/leveleditortaskimpl.h"
 #include "quillo_full/levelpng.h"
+#include "quillo_full/locales.h"
+#include "quillo_full/undoqueue.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "quillo_full/mainmenuwidget.h"
 #include "quillo_full/options/globaloptions.h"
@@ -452,6 +455,36 @@ TEST_F(LevelEditorTaskTest, ThePlayLineNamesTheLevelFileQuotedInTheNextFrame)
 	EXPECT_EQ( "", CLevelEditorTask::MakePlayLine( "a \"quoted\" name.png" ) );
 }
 
+// A level file whose name no console line can carry (a double quote, a
+// control character) is not played in the game: F6 leaves the player in
+// the editor and says why at the top of the screen, not only in the log.
+TEST_F(LevelEditorTaskTest, F6OnAFileNameThatCannotBeQuotedStaysAndSaysWhyOnScreen)
+{
+	const std::string file = GetMyLevelsFolder() + "say \"hi\".xml";
+	std::filesystem::create_directories( GetMyLevelsFolder() );
+	std::filesystem::copy_file( EMPTY_LEVEL_FILE, file );
+	Start( file );
+	ASSERT_EQ( file, Editor().GetFileName() );
+	CEditorGui* gui = Editor().GetImpl()->GetControls();
+	const std::string reason = Localize( "LOL_NAME_CANNOT_BE_PLAYED" );
+	ASSERT_NE( "LOL_NAME_CANNOT_BE_PLAYED", reason ) << "the reason has its text";
+	vorn::test::CLogCapture log;
+	Line( "SwapToBetweenEditorAndGame()" );
+	TaskFrame();
+	EXPECT_TRUE( lines->Lines().empty() );
+	ASSERT_NE( nullptr, task->GetImpl() );
+	EXPECT_FALSE( TaskImpl()->IsPlayRequested() );
+	EXPECT_EQ( reason, gui->GetNote() );
+	ASSERT_NE( nullptr, gui->GetNoteText().GetSprite().Get() );
+	EXPECT_NE( nullptr, gui->GetNoteText().GetSprite()->GetParent() ) << "the note shows";
+	EXPECT_TRUE( log.Contains( "CLevelEditor - the level is not played in the game: " + reason ) ) << log.Joined();
+
+	// The frames after it ask nothing more; the note goes in its time.
+	TaskFrame( CEditorGui::NOTE_MS + 1 );
+	EXPECT_TRUE( lines->Lines().empty() );
+	EXPECT_EQ( "", gui->GetNote() );
+}
+
 TEST_F(LevelEditorTaskTest, TheMenuSavesThroughTheDialog_ACancelSavesNothing_NoKeepsTheOldFile)
 {
 	UseScriptedDialogs();
@@ -605,6 +638,138 @@ TEST_F(LevelEditorTaskTest, TheShippedKeysLeaveNoErrorWhileEditingOrTesting)
 			EXPECT_FALSE( log.Contains( "Unknown command - " + line ) ) << line << ( testRun ? " in a test run" : "" );
 		}
 	}
+}
+
+// Every key of the shipped start script in each state of the editor in
+// which the player presses it: it acts, or it changes nothing and says why
+// at the top of the screen. Return answers only boxes, and Shift changes
+// only what a later click does: neither says anything. (With the pause
+// menu or a box up the keys are the menu's and the box's.)
+TEST_F(LevelEditorTaskTest, EveryKeyActsOrSaysWhyNotInEveryState)
+{
+	UseScriptedDialogs();
+	const auto levelText = [ this ]() {
+		vorn::CXmlNode* level = Editor().GetPhysicsTask()->GetLevelXml();
+		const std::string text = vorn::test::DescribeXmlTree( level );
+		vorn::ReleaseXmlNode( level );
+		return text;
+	};
+	// What each key changes when it acts, as a text to compare.
+	const std::map< std::string, std::function< std::string() > > changes = {
+		{ "EscPressed()", [ this ] { return std::to_string( TaskImpl()->IsMenuOpen() ) + std::to_string( Editor().IsEditing() ); } },
+		{ "EnterPressed()", levelText },
+		{ "Reset()", levelText },
+		{ "Undo()", levelText },
+		{ "Redo()", levelText },
+		{ "SaveToFileWithoutDialog()", [ this ] {
+			return std::to_string( TaskImpl()->IsMenuOpen() ) + std::to_string( dialogs->script->asked.size() );
+		} },
+		{ "ToggleSimulation()", [ this ] { return std::to_string( Editor().IsEditing() ); } },
+		{ "SwapToBetweenEditorAndGame()", [ this ] { return std::to_string( TaskImpl()->IsPlayRequested() ); } },
+		{ "TogglePhysicsCollisions()", [] { return std::to_string( DebugOptions().physicsShowWireframeCollisions ); } },
+		{ "ToggleDrawingStatic()", [ this ] { return std::to_string( TaskImpl()->GetCommands().drawingStatic ); } },
+		{ "ToggleDrawingToBackground()", [ this ] { return std::to_string( TaskImpl()->GetCommands().drawingToBackground ); } },
+		{ "AddTheBall()", levelText },
+		{ "AddCollectable()", levelText },
+		{ "AddAWallPin()", levelText },
+		{ "AddAGamePin()", levelText },
+		{ "RandomDrawingColor()", [ this ] {
+			const Color c = DrawingColor();
+			return std::to_string( c.r ) + " " + std::to_string( c.g ) + " " + std::to_string( c.b ) + " " + std::to_string( c.a );
+		} },
+		{ "movingShiftDown = 1", [ this ] { return std::to_string( Editor().GetEditorMouseController()->IsMovingShiftDown() ); } },
+		{ "movingShiftDown = 0", [ this ] { return std::to_string( Editor().GetEditorMouseController()->IsMovingShiftDown() ); } },
+	};
+	const std::vector< std::string > keys = test::ShippedGameKeyLines( std::filesystem::current_path() );
+	for( const std::string& key : keys )
+		ASSERT_EQ( 1u, changes.count( key ) ) << key << " is pressed nowhere below";
+
+	// The outcome of a key: it acts, it stays quiet by design, or it is
+	// refused for the reason of the locale key.
+	const std::string ACTS = "acts";
+	const std::string QUIET = "quiet";
+	enum EState { NOTHING_DONE, EDITING, TEST_RUN, CARRYING };
+	const auto outcome = [ & ]( EState state, const std::string& key ) -> std::string {
+		if( key == "EnterPressed()" )
+			return QUIET;
+		if( key == "Reset()" )
+			return state == TEST_RUN ? ACTS : "LOL_NO_TEST_RUN";
+		if( state == CARRYING && ( key == "Undo()" || key == "Redo()" || key.compare( 0, 3, "Add" ) == 0
+			|| key == "SaveToFileWithoutDialog()" || key == "ToggleSimulation()" ) )
+			return "LOL_LET_GO_FIRST";
+		if( state == TEST_RUN && ( key == "Undo()" || key == "Redo()" || key == "ToggleDrawingStatic()"
+			|| key == "ToggleDrawingToBackground()" || key == "RandomDrawingColor()" ) )
+			return "LOL_STOP_THE_TEST_RUN_FIRST";
+		if( state == NOTHING_DONE && key == "Undo()" )
+			return "LOL_NOTHING_TO_UNDO";
+		if( state == NOTHING_DONE && key == "Redo()" )
+			return "LOL_NOTHING_TO_REDO";
+		return ACTS;
+	};
+	const char* const stateNames[] = { "nothing done yet", "editing", "a test run", "a star carried from the toolbar" };
+	for( const EState state : { NOTHING_DONE, EDITING, TEST_RUN, CARRYING } )
+	{
+		for( const std::string& key : keys )
+		{
+			SCOPED_TRACE( key + " in " + stateNames[ state ] );
+			Start();
+			DebugOptions().physicsShowWireframeCollisions = false;
+			TaskImpl()->OnMouseMove( 300, 200 );
+			if( state != NOTHING_DONE )
+			{
+				// A ball and a star, the star undone: one step to undo, one
+				// to redo.
+				Line( "AddTheBall()" );
+				TaskImpl()->OnMouseMove( 600, 250 );
+				Line( "AddCollectable()" );
+				Line( "Undo()" );
+				ASSERT_EQ( 1, Editor().GetImpl()->GetUndoQueue()->GetUndoCount() );
+				ASSERT_EQ( 1, Editor().GetImpl()->GetUndoQueue()->GetRedoCount() );
+			}
+			if( state == TEST_RUN )
+			{
+				Line( "ToggleSimulation()" );
+				for( int i = 0; i < 30; ++i )
+					TaskFrame();
+				ASSERT_FALSE( Editor().IsEditing() );
+			}
+			if( state == CARRYING )
+			{
+				Editor().GetImpl()->AddCollectableOnDrag( 251, 715 );
+				ASSERT_TRUE( Editor().GetEditorMouseController()->IsAddingFromToolbars() );
+			}
+			if( key == "movingShiftDown = 0" )
+				Line( "movingShiftDown = 1" );
+			CEditorGui* gui = Editor().GetImpl()->GetControls();
+			ASSERT_EQ( "", gui->GetNote() );
+			const std::string expected = outcome( state, key );
+			const std::string before = changes.at( key )();
+			vorn::test::CLogCapture log;
+			Line( key );
+			const std::string after = changes.at( key )();
+			if( expected == ACTS )
+			{
+				EXPECT_NE( before, after ) << "the key did nothing";
+				EXPECT_EQ( "", gui->GetNote() );
+			}
+			else if( expected == QUIET )
+			{
+				EXPECT_EQ( before, after );
+				EXPECT_EQ( "", gui->GetNote() );
+			}
+			else
+			{
+				const std::string reason = Localize( expected );
+				ASSERT_NE( expected, reason ) << "the reason has its text";
+				EXPECT_EQ( before, after ) << "a refused key changed something";
+				EXPECT_EQ( reason, gui->GetNote() );
+				ASSERT_NE( nullptr, gui->GetNoteText().GetSprite().Get() );
+				EXPECT_NE( nullptr, gui->GetNoteText().GetSprite()->GetParent() ) << "the note shows";
+				EXPECT_NE( std::string::npos, log.Joined().find( ": " + reason + "\n" ) ) << "and in the log\n" << log.Joined();
+			}
+		}
+	}
+	DebugOptions().physicsShowWireframeCollisions = false;
 }
 
 TEST(MyLevelsFolderTest, OnlyFilesInsideThePlayersLevelFolderCount)

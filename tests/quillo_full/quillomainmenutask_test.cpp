@@ -486,6 +486,98 @@ TEST_F(MainMenuTaskTest, ChoicesBecomeTheirLines)
 	}
 }
 
+// The screen fades for a second before the editor is there: the keys
+// pressed meanwhile are the editor's and reach it once it is there, in
+// their order, after its StartSubTask line (Escape's too, which does
+// nothing in a menu that goes). Lines meant for the menu itself stay with
+// it; leaving for a level, the keys are not carried over.
+TEST_F(MainMenuTaskTest, KeysPressedWhileTheMenuLeavesForTheEditorReachTheEditorInOrder)
+{
+	const char* const pressed[] = { "AddTheBall()", "movingShiftDown = 1", "AddCollectable()", "EscPressed()", "Undo()",
+		"movingShiftDown = 0" };
+	struct SCase
+	{
+		const char* what;
+		void ( Impl::*choose )();
+		const char* line;
+		bool handsKeysOn;
+	};
+	const SCase cases[] = {
+		{ "editor", &Impl::OnLevelEditor, "StartSubTask( Editor, \"data/editor/empty_level.xml\" )", true },
+		{ "continue", &Impl::OnContinue, "StartSubTask( Game, \"?open_map?\")", false },
+	};
+	for( const SCase& each : cases )
+	{
+		SCOPED_TRACE( each.what );
+		Start( false );
+		// Frames before the choice the keys are the menu's.
+		task->HandleConsoleCommand( "AddTheBall()" );
+		Frames( 100 );
+		game->Clear();
+		( impl()->*( each.choose ) )();
+		Frame();
+		for( const char* line : pressed )
+		{
+			task->HandleConsoleCommand( line );
+			task->HandleConsoleCommand( "RefreshLogin()" );
+			Frame( 100 );
+		}
+		EXPECT_TRUE( game->Lines().empty() ) << "nothing goes on before the menu has gone";
+		CLogCapture log;
+		Frames( 600 );
+		ASSERT_EQ( nullptr, impl() );
+		std::vector< std::string > expected = { each.line };
+		if( each.handsKeysOn )
+			expected.insert( expected.end(), std::begin( pressed ), std::end( pressed ) );
+		EXPECT_EQ( expected, game->Lines() );
+		EXPECT_EQ( each.handsKeysOn, Logged( log, "CQuilloMainMenuTask - a key pressed while leaving goes on: AddTheBall()" ) );
+	}
+}
+
+// In one frame the event task pumps the pointer's and the keys' events,
+// the keyboard task then hands the menu the lines of the keys, and the
+// menu updates; a click acts as it is pumped, which may be in the wait that
+// ends the frame, after both. A key of the frame of the Level Editor click
+// goes to the editor as well, whichever came first, before the keys
+// pressed while the screen fades; a key of an earlier frame stays the
+// menu's, and leaving for another screen takes none along.
+TEST_F(MainMenuTaskTest, AKeyOfTheFrameOfTheLevelEditorClickReachesTheEditorToo)
+{
+	const std::string editorLine = "StartSubTask( Editor, \"data/editor/empty_level.xml\" )";
+	struct SCase
+	{
+		const char* what;
+		void ( Impl::*choose )();
+		int updatesBetween;
+		std::vector< std::string > expected;
+	};
+	const SCase cases[] = {
+		{ "the key, then the click in the same pump", &Impl::OnLevelEditor, 0,
+			{ editorLine, "AddCollectable()", "AddTheBall()" } },
+		{ "the key, the menu's update, then the click in the wait that ends the frame", &Impl::OnLevelEditor, 1,
+			{ editorLine, "AddCollectable()", "AddTheBall()" } },
+		{ "the key a frame before the click", &Impl::OnLevelEditor, 2, { editorLine, "AddTheBall()" } },
+		{ "the key, then Continue in the same pump", &Impl::OnContinue, 0, { "StartSubTask( Game, \"?open_map?\")" } },
+	};
+	for( const SCase& each : cases )
+	{
+		SCOPED_TRACE( each.what );
+		Start( false );
+		Frames( 100 );
+		task->HandleConsoleCommand( "AddCollectable()" );
+		task->HandleConsoleCommand( "RefreshLogin()" );
+		for( int i = 0; i < each.updatesBetween; ++i )
+			Frame();
+		game->Clear();
+		( impl()->*( each.choose ) )();
+		// A key after the click, in the same frame.
+		task->HandleConsoleCommand( "AddTheBall()" );
+		Frames( 1200 );
+		ASSERT_EQ( nullptr, impl() );
+		EXPECT_EQ( each.expected, game->Lines() );
+	}
+}
+
 TEST_F(MainMenuTaskTest, ALevelWhoseNameCannotBeQuotedLeavesTheMenuStanding)
 {
 	Write( DEFAULT_LEVEL_LIST_FILE, "<LevelList version=\"2\" show_map=\"0\"><Level position=\"0\" filename=\"\"/>"
