@@ -187,6 +187,12 @@ quillo_play_test(another_users_files_play anotheruser 600)
 # artefacts/anotherusersfolders/ in the build tree.
 quillo_play_test(another_users_folders_play anotherusersfolders 600)
 
+# A start as root with the player's home reads and writes nothing through
+# the links the player planted in the per-user folders, and the player is
+# told of what was not saved; snapshots under artefacts/anotheruserslinks/
+# in the build tree.
+quillo_play_test(another_users_links_play anotheruserslinks 600)
+
 # The start's clean-up of the temporary folder goes through no link, the
 # player's own nor another user's, and takes only the game's own files;
 # logs under artefacts/templink/ in the build tree.
