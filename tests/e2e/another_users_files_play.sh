@@ -129,14 +129,5 @@ program_end "the third start after SIGTERM"
 cp "$log" "$artefacts/third_log.txt"
 
 save_shots
-python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
-import sys
-
-from snapshots import boxes_without_text
-
-errors = boxes_without_text(sys.argv[1], ("second_box", "no_lock_box", "not_saved_box"))
-for error in errors:
-    print(error)
-sys.exit(1 if errors else 0)
-CHECK
+boxes_show_text second_box no_lock_box not_saved_box
 echo "PASS [another_users_files_play]: snapshots in $artefacts"

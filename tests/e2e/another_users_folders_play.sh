@@ -145,14 +145,5 @@ find "$user_folder/data/recordings" -type f -user nobody | grep -q . || fail "th
 grep -qF "completed=\"1\"" "$user_folder/data/player_level_list.xml" || fail "the won level was not saved"
 
 save_shots
-python3 - "$run_dir" <<'CHECK' || fail "the box did not look as expected"
-import sys
-
-from snapshots import boxes_without_text
-
-errors = boxes_without_text(sys.argv[1], ("folders_box",))
-for error in errors:
-    print(error)
-sys.exit(1 if errors else 0)
-CHECK
+boxes_show_text folders_box
 echo "PASS [another_users_folders_play]: snapshots in $artefacts"

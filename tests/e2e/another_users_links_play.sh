@@ -84,14 +84,5 @@ for link in "$user_folder/data" "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"; do
 done
 
 save_shots
-python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
-import sys
-
-from snapshots import boxes_without_text
-
-errors = boxes_without_text(sys.argv[1], ("not_saved_box",))
-for error in errors:
-    print(error)
-sys.exit(1 if errors else 0)
-CHECK
+boxes_show_text not_saved_box
 echo "PASS [another_users_links_play]: snapshots in $artefacts"

@@ -474,6 +474,21 @@ starttask(gfx, Gfx, 900)
 SCRIPT
 }
 
+# Fails unless each snapshot named shows a message box with the ink of its
+# text in the middle of the screen.
+boxes_show_text() {
+  python3 - "$run_dir" "$@" <<'CHECK' || fail "the boxes did not look as expected"
+import sys
+
+from snapshots import boxes_without_text
+
+errors = boxes_without_text(sys.argv[1], tuple(sys.argv[2:]))
+for error in errors:
+    print(error)
+sys.exit(1 if errors else 0)
+CHECK
+}
+
 # The player, "nobody", owns the home and the run folder, and runs copies
 # of the program and the snapshot preload in a folder the player may reach,
 # wherever the build lies (a clone under /root is out of the player's

@@ -159,15 +159,5 @@ PROGRESS
 grep -qF "another copy of the game runs" "$log" && fail "a second copy wrote into the first copy's log"
 
 save_shots
-python3 - "$run_dir" <<'CHECK' || fail "the boxes did not look as expected"
-import sys
-
-from snapshots import boxes_without_text
-
-# Each second copy's box: ink of its text in the middle of the screen.
-errors = boxes_without_text(sys.argv[1], ("second_box", "third_box"))
-for error in errors:
-    print(error)
-sys.exit(1 if errors else 0)
-CHECK
+boxes_show_text second_box third_box
 echo "PASS [second_copy_play]: snapshots in $artefacts"
