@@ -181,17 +181,16 @@ quillo_play_test(not_saved_play notsaved 600)
 # snapshots under artefacts/anotheruser/ in the build tree.
 quillo_play_test(another_users_files_play anotheruser 600)
 
-# A start as root with the player's home leaves nothing the player cannot
-# use, and the player's start after an earlier version's such start keeps
-# the folders it left aside and makes them anew; snapshots under
-# artefacts/anotherusersfolders/ in the build tree.
+# The player's start after an earlier version's start as root with the
+# player's home keeps the folders it left aside and makes them anew;
+# snapshots under artefacts/anotherusersfolders/ in the build tree.
 quillo_play_test(another_users_folders_play anotherusersfolders 600)
 
-# A start as root with the player's home reads and writes nothing through
-# the links the player planted in the per-user folders, and the player is
-# told of what was not saved; snapshots under artefacts/anotheruserslinks/
-# in the build tree.
-quillo_play_test(another_users_links_play anotheruserslinks 600)
+# A start as root with the player's home uses nothing of the player's
+# folders: its box says whose they are and what to do, and not one entry
+# below the home changes; snapshots under artefacts/anotheruserhome/ in the
+# build tree.
+quillo_play_test(another_users_home_play anotheruserhome 300)
 
 # The start's clean-up of the temporary folder goes through no link, the
 # player's own nor another user's, and takes only the game's own files;

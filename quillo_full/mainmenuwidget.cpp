@@ -291,7 +291,7 @@ void OnClearMapsClicked()
 
 void EraseFile( const std::string& path )
 {
-	vorn::writablefile::Write( path, " \n", vorn::writablefile::OPEN_TRUNCATE );
+	vorn::writablefile::Write( path, " \n", vorn::writablefile::OPEN_TRUNCATE, vorn::userpath::FOR_PUTTING_ASIDE );
 	vorn::userfolders::RemoveFile( path );
 }
 

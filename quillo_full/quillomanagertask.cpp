@@ -1,5 +1,7 @@
 #include "quillo_full/quillomanagertask.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +216,11 @@ bool CQuilloManagerTask::Init()
 bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 {
 	const vorn::userfolderlock::CHold& hold = vorn::userfolders::GetHold();
+	if( hold.hold == vorn::userfolderlock::HOLD_REFUSED )
+	{
+		StartOnAnotherUsersFolders( hold );
+		return true;
+	}
 	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown )
 	{
 		StartBesideAnotherCopy( hold );
@@ -283,6 +290,27 @@ void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHo
 	const std::string text = vorn::ReplaceString( "[FILE]", vorn::ReplaceControlCharacters( FolderForThePlayer( hold.path ), '?' ),
 		Localize( "LOL_MAYBE_RUNNING" ) );
 	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
+}
+
+void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold )
+{
+	// The start used nothing of the folders (vorn/utils/filesystem/
+	// userpath.h): it plays nothing either, and its box says whose they are
+	// and how to start the game for them.
+	delete myConsoleImpl;
+	myConsoleImpl = new CConsoleImpl( this );
+	myEndsWithItsBox = true;
+	const vorn::userpath::CFinding& finding = hold.refusal;
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the per-user folders are not this user's: this start says so "
+		"and ends" << std::endl;
+	const bool root = geteuid() == 0;
+	const char* key = finding.kind == vorn::userpath::FINDING_OTHERS_MAY_CHANGE ? "LOL_NOT_YOUR_FOLDERS_OPEN"
+		: root ? "LOL_NOT_YOUR_FOLDERS_OWNER_ROOT" : "LOL_NOT_YOUR_FOLDERS_OWNER";
+	std::string text = Localize( key );
+	text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( finding.path, '?' ), text );
+	text = vorn::ReplaceString( "[OWNER]", vorn::ReplaceControlCharacters( vorn::userpath::UserName( finding.owner ), '?' ), text );
+	text = vorn::ReplaceString( "[USER]", vorn::ReplaceControlCharacters( vorn::userpath::UserName( geteuid() ), '?' ), text );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::TellFoldersRenewed()
@@ -359,7 +387,8 @@ void CQuilloManagerTask::Update()
 	}
 	FollowPopUpHold();
 	if( myEndsWithItsBox && !myPopUpHandler )
-		vorn::CKernel::GetSingleton()->Quit( "the player closed the box of a second copy of the game" );
+		vorn::CKernel::GetSingleton()->Quit( vorn::userfolders::GetHold().hold == vorn::userfolderlock::HOLD_REFUSED ?
+			"the player closed the box of a start on another user's folders" : "the player closed the box of a second copy of the game" );
 	if( mySubTask && !mySubTaskHeld )
 		mySubTask->Update();
 }

@@ -97,6 +97,10 @@ private:
 	// or that cannot see whether one does: it says so and what to do, and
 	// ends with its box.
 	void StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold );
+	// Init of a start whose per-user folders are another user's, or lie
+	// where another user may change them: it uses nothing of them, says
+	// whose they are and what to do, and ends with its box.
+	void StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold );
 	// One box at start when no lock keeps a second copy away or the log
 	// cannot write its file.
 	void TellUnguardedStart( const vorn::userfolderlock::CHold& hold );

@@ -64,6 +64,7 @@ endif()
 vorn_test(vorn_filesystem_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/datafile_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/foreignfolders_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/userpath_test.cpp

@@ -5,11 +5,24 @@
 #include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 
 namespace vorn {
 
 void LockUserFoldersAndStartLog()
 {
+	// Before anything is read or made there: folders on a way another user
+	// may change are not this start's to use, and it says so and ends.
+	userpath::CFinding finding;
+	if( !userfolders::CheckTheWay( finding ) )
+	{
+		userfolderlock::CHold refused;
+		refused.hold = userfolderlock::HOLD_REFUSED;
+		refused.refusal = finding;
+		StartLogWith( refused );
+		CLog::GetSingleton()->Error() << userpath::Describe( finding ) << std::endl;
+		return;
+	}
 	const userfolderlock::CHold* hold = &userfolderlock::TakeForProcess();
 	// Nothing a running copy may use is touched: only the copy that holds
 	// the folders, or one that knows that nobody does, renews what another
@@ -35,7 +48,8 @@ void StartLogWith( const userfolderlock::CHold& hold )
 	// Where it cannot be seen whether a copy holds the lock, a live copy may
 	// be writing log.txt this very moment: the lines go to the standard
 	// error instead.
-	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown );
+	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY || hold.hold == userfolderlock::HOLD_REFUSED ||
+		hold.holderUnknown );
 	userfolders::SetHold( hold );
 }
 

@@ -15,6 +15,9 @@ struct CHold;
 // copy's must be known before the log starts: a second copy must not empty
 // the first one's log. A program that never calls it (a benchmark, a tool)
 // holds no lock and writes its log lines to the standard error as it exits.
+// First of all, the way to the per-user folders is held to its rule
+// (userpath.h): a start whose folders another user may change takes no
+// lock, logs to the standard error, and uses nothing there (HOLD_REFUSED).
 // Before the log starts, folders that a start as another user left in the
 // per-user folders are made the player's again (foreignfolders.h).
 void LockUserFoldersAndStartLog();

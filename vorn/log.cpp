@@ -121,7 +121,7 @@ public:
 	{
 		bool writeHeader = false;
 		int file = -1;
-		if( !userpath::Reach( path, false, myPlace ) )
+		if( !userpath::Reach( path, false, myPlace, userpath::FOR_OWN_ENTRIES ) )
 		{
 			// Unwritable: every line is lost, as said where the log is
 			// started.
@@ -417,14 +417,14 @@ CLog::~CLog()
 	myImpl = nullptr;
 }
 
-void CLog::Start( bool besideAnotherCopy )
+void CLog::Start( bool notOurFolders )
 {
 	std::lock_guard< std::recursive_mutex > lock( LogMutex() );
 	if( ourOwnSink != SINK_UNKNOWN )
 		return;
 	// Lines said while the file is opened (a link on the way not
 	// followed) wait with the others for it.
-	OpenOwnSink( besideAnotherCopy );
+	OpenOwnSink( notOurFolders );
 	RemoveListener( &HeldLines() );
 	ourOwnSink = myImpl->writesItsFile ? SINK_FILE : SINK_STANDARD_ERROR;
 	if( myImpl->fileListener )
@@ -443,9 +443,9 @@ bool CLog::WritesItsFile() const
 	return myImpl->writesItsFile;
 }
 
-void CLog::OpenOwnSink( bool besideAnotherCopy )
+void CLog::OpenOwnSink( bool notOurFolders )
 {
-	if( !besideAnotherCopy )
+	if( !notOurFolders )
 	{
 		const std::string path = CFileSystemUtils::GetAppDataPath( "log.txt" );
 		myImpl->fileListener = new CLogListenerForFile( path, VORN_VERSION_TEXT, false );
@@ -461,7 +461,7 @@ void CLog::OpenOwnSink( bool besideAnotherCopy )
 	}
 	myImpl->errorListener = new CLogListenerForStandardError;
 	myImpl->listeners.insert( myImpl->listeners.begin(), myImpl->errorListener );
-	if( !besideAnotherCopy )
+	if( !notOurFolders )
 		myImpl->errorListener->OnLine( "The log cannot be written to " + CFileSystemUtils::GetAppDataPath( "log.txt" )
 			+ ", so it goes to the standard error\n", LINE_WARNING );
 }

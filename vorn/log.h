@@ -88,11 +88,12 @@ public:
 	CLog();
 	~CLog() override;
 
-	// Opens the log's own file, or, beside another copy of the program that
-	// holds the per-user folders, the standard error, and writes there the
-	// lines logged so far. Called once by main; a log made anew later
-	// writes where the first one did.
-	void Start( bool besideAnotherCopy );
+	// Opens the log's own file, or, when the per-user folders are not this
+	// copy's to write (another copy of the program holds them, or they are
+	// another user's), the standard error, and writes there the lines logged
+	// so far. Called once by main; a log made anew later writes where the
+	// first one did.
+	void Start( bool notOurFolders );
 	// Whether the lines go to the log's own file (false before Start and
 	// when they go to the standard error).
 	bool WritesItsFile() const;
@@ -138,7 +139,7 @@ private:
 	CLog& operator=( const CLog& ) = delete;
 
 	void SetLineType( int type );
-	void OpenOwnSink( bool besideAnotherCopy );
+	void OpenOwnSink( bool notOurFolders );
 	void SendToListeners( const std::string& line, int type );
 	void PrintFormatted( const char* format, va_list arguments );
 

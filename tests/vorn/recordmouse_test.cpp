@@ -118,15 +118,18 @@ TEST_F(RecordMouseTest, NamesThatAreNoPlainFileNameAreRefused)
 	EXPECT_FALSE( CFileSystemUtils::PathExists( CFileSystemUtils::GetShellFolderPath( CFileSystemUtils::SHELL_FOLDER_APPDATA ) + "/escaped.txt" ) );
 }
 
-// A link planted in the recordings folder (where a start as another user
-// would record) is not followed: what it names keeps its bytes.
+// A link another user planted in the recordings folder is not followed:
+// what it names keeps its bytes.
 TEST_F(RecordMouseTest, ARecordingDoesNotWriteThroughALink)
 {
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "needs root to plant a link of another user's";
 	const std::string outside = CFileSystemUtils::GetAppDataPath( "outside_the_recordings.txt" );
 	std::ofstream( outside.c_str() ) << "another user's file\n";
 	const std::string linked = CFileSystemUtils::GetAppDataPath( "recordings/linked.txt" );
 	std::remove( linked.c_str() );
 	ASSERT_EQ( 0, symlink( outside.c_str(), linked.c_str() ) );
+	ASSERT_EQ( 0, lchown( linked.c_str(), 65534, 65534 ) );
 	{
 		CRecordMouse recorder( "linked.txt" );
 		CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );

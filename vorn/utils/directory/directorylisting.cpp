@@ -161,7 +161,7 @@ void CDirectoryListing::ReadPass(const std::string& mask, bool folders)
 	const std::string pattern = GetFileMask(mask);
 
 	// Below the per-user folders the folder is reached as userpath.h says.
-	const userpath::CDescriptor listing(userpath::OpenFolder(folder, false));
+	const userpath::CDescriptor listing(userpath::OpenFolder(folder, false, userpath::FOR_READING));
 	if (!listing.IsOpen())
 	{
 		return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/filesystem/writablefile.h"
@@ -55,33 +56,43 @@ std::vector< CUntold >& Untold()
 	return *untold;
 }
 
-std::string ReadBytes( const std::string& path )
+// The entry's stamp in its folder; false when there is none.
+bool StampIn( const userpath::CPlace& place, userfolders::CFileStamp& stamp )
+{
+	struct stat status;
+	if( !userpath::StatusIn( place, status ) )
+		return false;
+	stamp = userfolders::StampOf( status );
+	return true;
+}
+
+bool ExistsIn( const userpath::CPlace& place, const std::string& name )
+{
+	struct stat status;
+	return fstatat( place.folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) == 0;
+}
+
+std::string ReadBytesIn( const userpath::CPlace& place )
 {
 	std::string bytes;
-	const userpath::CDescriptor file( userpath::OpenForReading( path ) );
-	if( !file.IsOpen() )
+	const userpath::CDescriptor file( userpath::OpenForReadingIn( place ) );
+	struct stat status;
+	if( !file.IsOpen() || fstat( file.Get(), &status ) != 0 )
 		return bytes;
-	char chunk[ 65536 ];
-	for( ssize_t n; ( n = read( file.Get(), chunk, sizeof( chunk ) ) ) != 0; )
-	{
-		if( n < 0 && errno == EINTR )
-			continue;
-		if( n < 0 )
-			break;
-		bytes.append( chunk, static_cast< size_t >( n ) );
-	}
+	bytes.resize( static_cast< size_t >( status.st_size ) );
+	bytes.resize( bytes.empty() ? 0 : readablefile::ReadUpTo( file.Get(), &bytes[ 0 ], bytes.size() ) );
 	return bytes;
 }
 
-// A copy of the file of its own at the kept name, with the file's
-// permissions and never over another entry; false with errno.
-bool CopyTo( const std::string& path, const std::string& kept, const std::string& bytes )
+// A copy of the file of its own at the kept name beside it, with the
+// file's permissions and never over another entry; false with errno.
+bool CopyTo( const userpath::CPlace& place, const std::string& kept, const std::string& bytes )
 {
 	struct stat status;
-	userpath::CPlace place;
-	if( !userpath::Status( path, status ) || !userpath::Reach( kept, false, place ) )
+	if( !userpath::StatusIn( place, status ) )
 		return false;
-	const int descriptor = userpath::OpenIn( place, O_WRONLY | O_CREAT | O_EXCL, status.st_mode & 0777 );
+	const userpath::CPlace copy = userpath::PlaceBeside( place, kept );
+	const int descriptor = userpath::OpenIn( copy, O_WRONLY | O_CREAT | O_EXCL, status.st_mode & 0777 );
 	if( descriptor < 0 )
 		return false;
 	int error = writablefile::WriteAll( descriptor, bytes );
@@ -89,7 +100,7 @@ bool CopyTo( const std::string& path, const std::string& kept, const std::string
 		error = errno;
 	if( error != 0 )
 	{
-		userpath::RemoveIn( place );
+		userpath::RemoveIn( copy );
 		errno = error;
 		return false;
 	}
@@ -98,19 +109,30 @@ bool CopyTo( const std::string& path, const std::string& kept, const std::string
 
 // The names a file is kept under, in the order they are taken: number 1
 // is "<name>.damaged", then "<name>.damaged2", ...
-std::string KeptNameNumber( const std::string& path, int number )
+std::string KeptNameNumber( const std::string& name, int number )
 {
-	return path + ".damaged" + ( number > 1 ? std::to_string( number ) : std::string() );
+	return name + ".damaged" + ( number > 1 ? std::to_string( number ) : std::string() );
+}
+
+// The first kept name beside the file that is free.
+std::string KeptNameIn( const userpath::CPlace& place )
+{
+	int number = 1;
+	while( ExistsIn( place, KeptNameNumber( place.name, number ) ) )
+		++number;
+	return KeptNameNumber( place.name, number );
 }
 
 // The name beside the file that holds these very bytes; empty when none.
-std::string KeptCopyOf( const std::string& path, const std::string& bytes )
+std::string KeptCopyOf( const userpath::CPlace& place, const std::string& bytes )
 {
 	std::string name;
-	for( int number = 1; userfolders::PathExists( name = KeptNameNumber( path, number ) ); ++number )
+	for( int number = 1; ExistsIn( place, name = KeptNameNumber( place.name, number ) ); ++number )
 	{
-		if( userfolders::IsRegularFile( name ) && userfolders::GetByteCount( name ) == static_cast< long long >( bytes.size() )
-			&& ReadBytes( name ) == bytes )
+		const userpath::CPlace kept = userpath::PlaceBeside( place, name );
+		struct stat status;
+		if( userpath::StatusIn( kept, status ) && S_ISREG( status.st_mode ) &&
+			status.st_size == static_cast< off_t >( bytes.size() ) && ReadBytesIn( kept ) == bytes )
 			return name;
 	}
 	return std::string();
@@ -118,12 +140,13 @@ std::string KeptCopyOf( const std::string& path, const std::string& bytes )
 
 // Renames the noted file to the kept name and forgets the note, with the
 // line that says where; false, errno set, when it could not be renamed.
-bool MoveAside( const std::string& path, const std::string& kept, std::map< userfolders::CFileStamp, CNote >::iterator note )
+bool MoveAside( const userpath::CPlace& place, const std::string& kept, std::map< userfolders::CFileStamp, CNote >::iterator note )
 {
-	if( !userpath::Rename( path, kept ) )
+	if( !userpath::RenameIn( place, kept ) )
 		return false;
 	Notes().erase( note );
-	CLog::GetSingleton()->Warning() << "The file " << path << " could not be read, it is kept as " << kept << std::endl;
+	CLog::GetSingleton()->Warning() << "The file " << place.path << " could not be read, it is kept as "
+		<< userpath::PathBeside( place, kept ) << std::endl;
 	return true;
 }
 
@@ -166,19 +189,14 @@ bool IsNoted( const std::string& path )
 	return note != Notes().end() && note->second.kept.empty();
 }
 
-std::string KeptName( const std::string& path )
-{
-	int number = 1;
-	while( userfolders::PathExists( KeptNameNumber( path, number ) ) )
-		++number;
-	return KeptNameNumber( path, number );
-}
-
 std::string KeepNow( const std::string& path, bool& alreadyKept )
 {
 	alreadyKept = false;
+	// The file as its reader read it, reached once; every step is done in
+	// its folder.
+	userpath::CPlace place;
 	userfolders::CFileStamp id;
-	if( !userfolders::GetFileStamp( path, id ) )
+	if( !userpath::Reach( path, false, place, userpath::FOR_READING ) || !StampIn( place, id ) )
 		return std::string();
 	std::lock_guard< std::mutex > guard( Lock() );
 	const auto note = Notes().find( id );
@@ -190,41 +208,43 @@ std::string KeepNow( const std::string& path, bool& alreadyKept )
 		return note->second.kept;
 	}
 
-	const std::string kept = KeptName( path );
+	const std::string keptName = KeptNameIn( place );
+	const std::string kept = userpath::PathBeside( place, keptName );
 	if( note->second.damage == DAMAGE_NOT_READ )
 	{
-		if( !MoveAside( path, kept, note ) )
-			CLog::GetSingleton()->Error() << "The file " << path << " could not be read and cannot be kept as " << kept
+		if( !MoveAside( place, keptName, note ) )
+			CLog::GetSingleton()->Error() << "The file " << place.path << " could not be read and cannot be kept as " << kept
 				<< " now, it is kept when it is written anew" << std::endl;
 		return kept;
 	}
 
-	const std::string bytes = ReadBytes( path );
-	const std::string earlier = KeptCopyOf( path, bytes );
-	if( !earlier.empty() )
+	const std::string bytes = ReadBytesIn( place );
+	const std::string earlierName = KeptCopyOf( place, bytes );
+	if( !earlierName.empty() )
 	{
+		const std::string earlier = userpath::PathBeside( place, earlierName );
 		note->second.kept = earlier;
 		alreadyKept = true;
-		*CLog::GetSingleton() << "The file " << path << " could be read only in part, as at an earlier start that kept it as "
+		*CLog::GetSingleton() << "The file " << place.path << " could be read only in part, as at an earlier start that kept it as "
 			<< earlier << std::endl;
 		return earlier;
 	}
 	// A copy of its own: the file itself stays for the next start to read.
-	if( !CopyTo( path, kept, bytes ) )
+	if( !CopyTo( place, keptName, bytes ) )
 	{
-		CLog::GetSingleton()->Error() << "The file " << path << " could be read only in part and cannot be copied to " << kept
+		CLog::GetSingleton()->Error() << "The file " << place.path << " could be read only in part and cannot be copied to " << kept
 			<< " (" << std::strerror( errno ) << "), it is kept when it is written anew" << std::endl;
 		return kept;
 	}
 	note->second.kept = kept;
-	CLog::GetSingleton()->Warning() << "The file " << path << " could be read only in part, it is kept as " << kept << std::endl;
+	CLog::GetSingleton()->Warning() << "The file " << place.path << " could be read only in part, it is kept as " << kept << std::endl;
 	return kept;
 }
 
-bool KeepBeforeReplacing( const std::string& path )
+bool KeepBeforeReplacingIn( const userpath::CPlace& place )
 {
 	userfolders::CFileStamp id;
-	if( !userfolders::GetFileStamp( path, id ) )
+	if( !StampIn( place, id ) )
 		return true;
 	std::lock_guard< std::mutex > guard( Lock() );
 	const auto note = Notes().find( id );
@@ -237,12 +257,12 @@ bool KeepBeforeReplacing( const std::string& path )
 		return true;
 	}
 
-	const std::string kept = KeptName( path );
-	if( MoveAside( path, kept, note ) )
+	const std::string kept = KeptNameIn( place );
+	if( MoveAside( place, kept, note ) )
 		return true;
 	const int error = errno;
-	CLog::GetSingleton()->Error() << "The file " << path << " could not be read and cannot be kept as " << kept
-		<< ", so it is not written over" << std::endl;
+	CLog::GetSingleton()->Error() << "The file " << place.path << " could not be read and cannot be kept as "
+		<< userpath::PathBeside( place, kept ) << ", so it is not written over" << std::endl;
 	errno = error;
 	return false;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "vorn/utils/filesystem/userpath.h"
+
 // A file that the program could not read (cut off, garbage, too large, not
 // allowed) may still hold what the player cares about: progress, options,
 // solutions, drawings. Such a file is never written over without a copy.
@@ -58,15 +60,12 @@ bool IsNoted( const std::string& path );
 // the file is not noted.
 std::string KeepNow( const std::string& path, bool& alreadyKept );
 
-// Before the file at the path is replaced: a noted file not kept yet is
-// renamed beside itself ("<name>.damaged", else "<name>.damaged2", ...),
-// with one log line that says where. False when a noted file could not be
-// moved: it must not be replaced then (errno tells why). True for every
-// other file.
-bool KeepBeforeReplacing( const std::string& path );
-
-// The name the file at the path would be kept under now.
-std::string KeptName( const std::string& path );
+// Before the file at the place is replaced (the save has reached its
+// folder): a noted file not kept yet is renamed beside itself
+// ("<name>.damaged", else "<name>.damaged2", ...), with one log line that
+// says where. False when a noted file could not be moved: it must not be
+// replaced then (errno tells why). True for every other file.
+bool KeepBeforeReplacingIn( const userpath::CPlace& place );
 
 // Forgets every note.
 void ForgetAll();

@@ -1,6 +1,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <vector>
@@ -84,18 +84,20 @@ std::string UserFileIfExists( int kind, const char* function, const std::string&
 		return name;
 	}
 
-	const std::string path = GetShellFolderPath( kind ) + PRODUCT_FOLDER + name;
-	if( FileExists( path ) )
+	const std::string folder = GetShellFolderPath( kind );
+	const std::string path = folder + PRODUCT_FOLDER + name;
+	if( !folder.empty() && FileExists( path ) )
 		return path;
 	return name;
 }
 
 std::string WritableUserPath( int kind, const char* function, const std::string& name )
 {
-	if( RefuseEscapingName( function, name ) )
+	const std::string folder = GetShellFolderPath( kind );
+	if( RefuseEscapingName( function, name ) || folder.empty() )
 		return std::string();
 
-	const std::string path = GetShellFolderPath( kind ) + PRODUCT_FOLDER + name;
+	const std::string path = folder + PRODUCT_FOLDER + name;
 	CreateDirectoryRecursive( GetDirectory( path ) );
 	return path;
 }
@@ -124,18 +126,8 @@ int OpenForReading( const std::string& name, long long& size )
 void ReadInto( int descriptor, long long size, CByteBuffer& buffer )
 {
 	buffer.Resize( static_cast< int >( size ) );
-	int got = 0;
-	while( got < buffer.size )
-	{
-		const ssize_t n = read( descriptor, buffer.data + got, static_cast< size_t >( buffer.size - got ) );
-		if( n < 0 && errno == EINTR )
-			continue;
-		if( n <= 0 )
-			break;
-		got += static_cast< int >( n );
-	}
 	if( buffer.size > 0 )
-		buffer.size = got;
+		buffer.size = static_cast< int >( readablefile::ReadUpTo( descriptor, buffer.data, static_cast< size_t >( buffer.size ) ) );
 }
 
 } // end of anonymous namespace
@@ -174,6 +166,18 @@ std::string NormalizeSlashes( const std::string& path )
 			c = '/';
 	}
 	return result;
+}
+
+std::string WithoutTrailingSlashes( std::string path )
+{
+	while( path.size() > 1 && path.back() == '/' )
+		path.pop_back();
+	return path;
+}
+
+std::string GetProductName()
+{
+	return std::string( PRODUCT_FOLDER + 1, sizeof( PRODUCT_FOLDER ) - 3 );
 }
 
 std::string GetShellFolderPath( int kind )
@@ -273,12 +277,9 @@ std::string GetTempPath( const std::string& name )
 int ClearTempFolder( const std::vector< std::string >& keep, const std::vector< std::string >& ownNames )
 {
 	const std::string folder = GetDirectory( GetTempPath( "x" ) );
-	userpath::CPlace place;
-	if( folder.empty() || !userpath::Reach( folder, false, place ) )
+	if( folder.empty() )
 		return 0;
-	// Never through a link, not even one of the player's own: the folder it
-	// names holds what the player put there.
-	const userpath::CDescriptor temp( openat( place.folder.Get(), place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC ) );
+	const userpath::CDescriptor temp( userpath::OpenFolder( folder, false, userpath::FOR_OWN_ENTRIES ) );
 	if( !temp.IsOpen() )
 	{
 		if( errno == ENOTDIR || errno == ELOOP )

@@ -35,6 +35,10 @@ enum { SHELL_FOLDER_DOCUMENTS = 5, SHELL_FOLDER_APPDATA = 26 };
 
 bool PathExists( const std::string& path );
 std::string NormalizeSlashes( const std::string& path );
+// The path without the slashes at its end; "/" stays.
+std::string WithoutTrailingSlashes( std::string path );
+// The program's name, which its per-user folders carry.
+std::string GetProductName();
 std::string GetShellFolderPath( int kind );
 // The program's own folder in the shell folder ("<folder>/Quillomat"),
 // without a trailing slash; empty when the shell folder is unknown.
@@ -64,18 +68,20 @@ std::string GetDocumentsFileIfExists( const std::string& name );
 
 // The per-user path of a relative name, with its missing folders created.
 // A name that is absolute or climbs with ".." could leave the per-user
-// folder; it is refused with a log line and gives an empty path.
+// folder; it is refused with a log line and gives an empty path, and so
+// does any name when the per-user folder is unknown (no home).
 std::string GetAppDataPath( const std::string& name );
 std::string GetDocumentsPath( const std::string& name );
 std::string GetTempPath( const std::string& name );
 
-// The per-user "temp/" folder holds only what this run made: at start every
-// file an earlier run left there goes, but those named in keep (full
-// paths). Only the game's own kinds of files go, told by their names
-// (ownNames, with the shell's wildcards), and only plain files in the
-// folder itself: a "temp" that is a link is left alone, so whatever the
-// player keeps where it points is never touched. Answers how many went; a
-// line in the log says so.
+// The per-user "temp/" folder holds what the game puts there for a while
+// (the pictures of an upload, downloaded updates, the editor's snapshot). At
+// start the files of the game's own kinds that an earlier run left there
+// go, told by their names (ownNames, with the shell's wildcards), but for
+// those named in keep (full paths); anything else the folder holds stays.
+// Only plain files in the folder itself go: a "temp" that is a link is left
+// alone, so whatever the player keeps where it points is never touched.
+// Answers how many went; a line in the log says so.
 int ClearTempFolder( const std::vector< std::string >& keep, const std::vector< std::string >& ownNames );
 
 void CreateDirectoryRecursive( std::string path );

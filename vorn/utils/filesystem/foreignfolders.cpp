@@ -178,7 +178,7 @@ std::vector< CRenewed > RenewAtStart()
 	{
 		const std::string folder = CFileSystemUtils::GetUserFolder( kind );
 		userpath::CPlace place;
-		if( !folder.empty() && userpath::Reach( folder, false, place ) )
+		if( !folder.empty() && userpath::Reach( folder, false, place, userpath::FOR_PUTTING_ASIDE ) )
 			RenewBelow( place.folder.Get(), place.name, folder, DEPTH, walk );
 	}
 	Untold().insert( Untold().end(), walk.renewed.begin(), walk.renewed.end() );

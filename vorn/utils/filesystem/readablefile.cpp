@@ -32,6 +32,21 @@ bool Opens( const std::string& path )
 	return file.IsOpen();
 }
 
+size_t ReadUpTo( int descriptor, char* out, size_t size )
+{
+	size_t got = 0;
+	while( got < size )
+	{
+		const ssize_t n = read( descriptor, out + got, size - got );
+		if( n < 0 && errno == EINTR )
+			continue;
+		if( n <= 0 )
+			break;
+		got += static_cast< size_t >( n );
+	}
+	return got;
+}
+
 bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes )
 {
 	bytes.clear();
@@ -45,18 +60,8 @@ bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes 
 		return false;
 	}
 	bytes.resize( static_cast< size_t >( status.st_size ) );
-	size_t got = 0;
-	while( got < bytes.size() )
-	{
-		const ssize_t n = read( file.Get(), &bytes[ got ], bytes.size() - got );
-		if( n < 0 && errno == EINTR )
-			continue;
-		if( n <= 0 )
-			break;
-		got += static_cast< size_t >( n );
-	}
 	// A file that shrank while it was read keeps only what was there.
-	bytes.resize( got );
+	bytes.resize( bytes.empty() ? 0 : ReadUpTo( file.Get(), &bytes[ 0 ], bytes.size() ) );
 	return true;
 }
 

@@ -24,6 +24,11 @@ std::FILE* Open( const std::string& path );
 // Whether the file at the path can be opened for reading.
 bool Opens( const std::string& path );
 
+// Reads up to size bytes from the descriptor into out, whatever pieces the
+// system hands them over in; answers how many came (fewer at the file's
+// end, or at a failure).
+size_t ReadUpTo( int descriptor, char* out, size_t size );
+
 // The whole file's bytes; false, with errno, when it cannot be opened or
 // holds more than maxBytes (EFBIG), before anything is read.
 bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes );

@@ -161,7 +161,7 @@ int CFileLock::Take( const std::string& path )
 		errno = ENOENT;
 		return HOLD_NONE;
 	}
-	if( !userpath::Reach( path, false, place ) )
+	if( !userpath::Reach( path, false, place, userpath::FOR_OWN_ENTRIES ) )
 		return HOLD_NONE;
 	int descriptor = OpenForLock( place, O_RDWR );
 	if( descriptor < 0 && ( errno == EACCES || errno == EPERM || errno == EROFS ) )
@@ -221,7 +221,7 @@ CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock 
 	answer.path = path;
 	answer.hold = lock.Take( path );
 	userpath::CPlace place;
-	if( answer.hold == HOLD_NONE && !path.empty() && userpath::Reach( path, false, place ) )
+	if( answer.hold == HOLD_NONE && !path.empty() && userpath::Reach( path, false, place, userpath::FOR_OWN_ENTRIES ) )
 	{
 		const CFolderTurn turn( place );
 		const EEntry entry = EntryAt( place, seesEveryLock );

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "vorn/utils/filesystem/userpath.h"
+
 // One running program per player. Two copies that share the per-user
 // folders each read the player's files as they start and write them as they
 // end, so the copy that ends last writes its old progress over what the
@@ -28,7 +30,10 @@ enum EHold
 	// No lock could be had (no per-user folder, a file system without
 	// locks, a lock file that can neither be opened nor put aside): the
 	// program runs, but nothing keeps a second copy from writing over it.
-	HOLD_NONE = 2
+	HOLD_NONE = 2,
+	// The way to the per-user folders is another user's (userpath.h): no
+	// lock is taken, and nothing there is read, made or changed.
+	HOLD_REFUSED = 3
 };
 
 // What the start of the program found.
@@ -44,6 +49,8 @@ struct CHold
 	// For HOLD_NONE: a lock file this user cannot open is left as it is,
 	// because this process cannot see whether a copy holds it.
 	bool holderUnknown = false;
+	// For HOLD_REFUSED: what the way's rule found.
+	userpath::CFinding refusal;
 };
 
 // A lock on one file, held from a Take that answers HOLD_OWN until Release

@@ -14,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userpath.h"
@@ -34,13 +36,6 @@ std::string FromEnvironment( const char* variable )
 {
 	const char* value = std::getenv( variable );
 	return value ? std::string( value ) : std::string();
-}
-
-std::string WithoutTrailingSlashes( std::string path )
-{
-	while( path.size() > 1 && path.back() == '/' )
-		path.erase( path.size() - 1 );
-	return path;
 }
 
 bool HasWildcards( const std::string& name )
@@ -80,7 +75,7 @@ std::string HomeFolder()
 {
 	const std::string home = FromEnvironment( "HOME" );
 	if( IsAbsolute( home ) )
-		return WithoutTrailingSlashes( home );
+		return CFileSystemUtils::WithoutTrailingSlashes( home );
 
 	std::vector< char > buffer( 16384 );
 	struct passwd entry;
@@ -88,26 +83,48 @@ std::string HomeFolder()
 	if( getpwuid_r( getuid(), &entry, buffer.data(), buffer.size(), &found ) != 0 || found == nullptr || found->pw_dir == nullptr )
 		return std::string();
 	const std::string database = found->pw_dir;
-	return IsAbsolute( database ) ? WithoutTrailingSlashes( database ) : std::string();
+	return IsAbsolute( database ) ? CFileSystemUtils::WithoutTrailingSlashes( database ) : std::string();
 }
+
+// The desktop settings are a few lines; a larger file is no such file.
+const long long MAX_USER_DIRS_BYTES = 65536;
 
 // The documents folder named in the user's desktop settings
 // ($XDG_CONFIG_HOME/user-dirs.dirs, by default ~/.config/user-dirs.dirs),
 // where desktop programs keep it, localised: a line
 // XDG_DOCUMENTS_DIR="$HOME/Dokumente" or with an absolute path. Empty when
-// the file names none; the last such line counts, as in a shell.
-std::string DocumentsFromUserDirs( const std::string& home )
+// the file names none; the last such line counts, as in a shell. The file
+// tells the way into the per-user folders, so it is read only when its own
+// way holds to the same rule and it is a plain file of the runner's or
+// root's that no other user may write; told notes why it was not.
+std::string DocumentsFromUserDirs( const std::string& home, std::string& told )
 {
 	std::string config = FromEnvironment( "XDG_CONFIG_HOME" );
 	if( !IsAbsolute( config ) )
 		config = home + "/.config";
 	const std::string file = config + "/user-dirs.dirs";
-	// Asked as the system finds it: the way into the per-user folders is
-	// what this file tells.
-	struct stat status;
-	if( stat( file.c_str(), &status ) != 0 || !S_ISREG( status.st_mode ) )
+	userpath::CPlace place;
+	userpath::CFinding finding;
+	if( !userpath::ReachOnTrustedWay( file, place, finding ) )
+	{
+		if( finding.kind != userpath::FINDING_NONE )
+			told = "Not reading " + file + ": " + userpath::Describe( finding );
 		return std::string();
-	std::ifstream settings( file.c_str() );
+	}
+	const userpath::CDescriptor opened( userpath::OpenForReadingIn( place ) );
+	struct stat status;
+	if( !opened.IsOpen() || fstat( opened.Get(), &status ) != 0 )
+		return std::string();
+	if( ( status.st_uid != geteuid() && status.st_uid != 0 ) || ( status.st_mode & ( S_IWGRP | S_IWOTH ) ) ||
+		status.st_size > MAX_USER_DIRS_BYTES )
+	{
+		told = "Not reading " + file + ": it is no plain file of this user's that only this user may write";
+		return std::string();
+	}
+	std::string bytes( static_cast< size_t >( status.st_size ), '\0' );
+	bytes.resize( bytes.empty() ? 0 : readablefile::ReadUpTo( opened.Get(), &bytes[ 0 ], bytes.size() ) );
+
+	std::istringstream settings( bytes );
 	const std::string key = "XDG_DOCUMENTS_DIR=";
 	std::string folder;
 	std::string line;
@@ -138,14 +155,11 @@ std::string DocumentsFromUserDirs( const std::string& home )
 	return folder;
 }
 
-} // end of anonymous namespace
-
-std::string GetFolder( int kind )
+// One of the two folders as the environment names it.
+std::string FindFolder( int kind, std::string& told )
 {
 	const char* variable = ( kind == FOLDER_DOCUMENTS ) ? "XDG_DOCUMENTS_DIR" : "XDG_DATA_HOME";
 	const char* fallback = ( kind == FOLDER_DOCUMENTS ) ? "/Documents" : "/.local/share";
-	if( kind != FOLDER_DOCUMENTS && kind != FOLDER_APPDATA )
-		return std::string();
 
 	// Relative values are invalid for these variables and are ignored.
 	std::string folder = FromEnvironment( variable );
@@ -154,15 +168,80 @@ std::string GetFolder( int kind )
 		const std::string home = HomeFolder();
 		if( home.empty() )
 			return std::string();
-		folder = ( kind == FOLDER_DOCUMENTS ) ? DocumentsFromUserDirs( home ) : std::string();
+		folder = ( kind == FOLDER_DOCUMENTS ) ? DocumentsFromUserDirs( home, told ) : std::string();
 		if( folder.empty() )
 			folder = home + fallback;
 	}
 
-	folder = WithoutTrailingSlashes( folder );
+	folder = CFileSystemUtils::WithoutTrailingSlashes( folder );
 	if( folder == "/" )
 		return std::string();
 	return folder;
+}
+
+// The folders as found for the environment they were found in: every path
+// the game asks about is checked against them, and the desktop settings
+// are read once, not at every question. A test or a tool that changes the
+// environment finds them anew.
+struct CFound
+{
+	std::string environment;
+	bool known = false;
+	std::string documents;
+	std::string data;
+};
+
+std::string EnvironmentKey()
+{
+	std::string key = std::to_string( geteuid() );
+	for( const char* variable : { "HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME" } )
+	{
+		const char* value = std::getenv( variable );
+		key += value ? std::string( "\n=" ) + value : std::string( "\n" );
+	}
+	return key;
+}
+
+} // end of anonymous namespace
+
+std::string GetFolder( int kind )
+{
+	if( kind != FOLDER_DOCUMENTS && kind != FOLDER_APPDATA )
+		return std::string();
+	// Saves run on worker threads too; the record never goes, as the
+	// program's last saves come after the static objects have gone.
+	static std::mutex* const lock = new std::mutex;
+	static CFound* const found = new CFound;
+	const std::string environment = EnvironmentKey();
+	std::string told;
+	std::string folder;
+	{
+		std::lock_guard< std::mutex > guard( *lock );
+		if( !found->known || found->environment != environment )
+		{
+			found->environment = environment;
+			found->documents = FindFolder( FOLDER_DOCUMENTS, told );
+			found->data = FindFolder( FOLDER_APPDATA, told );
+			found->known = true;
+		}
+		folder = kind == FOLDER_DOCUMENTS ? found->documents : found->data;
+	}
+	// Said outside the lock: the log asks for its own folder.
+	if( !told.empty() )
+		CLog::GetSingleton()->Warning() << told << std::endl;
+	return folder;
+}
+
+bool CheckTheWay( userpath::CFinding& finding )
+{
+	for( int kind : { FOLDER_APPDATA, FOLDER_DOCUMENTS } )
+	{
+		const std::string folder = CFileSystemUtils::GetUserFolder( kind );
+		if( !folder.empty() && !userpath::CheckWay( folder, finding ) )
+			return false;
+	}
+	finding = userpath::CFinding();
+	return true;
 }
 
 bool PathExists( const std::string& path )
@@ -183,20 +262,20 @@ bool IsRegularFile( const std::string& path )
 void MakeDirectory( const std::string& path )
 {
 	userpath::CPlace place;
-	if( userpath::Reach( path, false, place ) )
+	if( userpath::Reach( path, false, place, userpath::FOR_SAVING ) )
 		userpath::MakeFolderIn( place );
 }
 
 bool RemoveFile( const std::string& path )
 {
 	userpath::CPlace place;
-	return !path.empty() && userpath::Reach( path, false, place ) && userpath::RemoveIn( place );
+	return !path.empty() && userpath::Reach( path, false, place, userpath::FOR_PUTTING_ASIDE ) && userpath::RemoveIn( place );
 }
 
 std::vector< std::string > FilesIn( const std::string& folder )
 {
 	std::vector< std::string > names;
-	const userpath::CDescriptor listing( userpath::OpenFolder( folder, false ) );
+	const userpath::CDescriptor listing( userpath::OpenFolder( folder, false, userpath::FOR_READING ) );
 	if( !listing.IsOpen() )
 		return names;
 	for( const userpath::CListedEntry& entry : userpath::List( listing.Get() ) )
@@ -215,12 +294,9 @@ namespace {
 bool FirstGuardedMatch( const std::string& name, std::string& match )
 {
 	userpath::CPlace place;
-	if( !userpath::Reach( name, false, place ) )
+	if( !userpath::Reach( name, false, place, userpath::FOR_PUTTING_ASIDE ) )
 		return false;
-	const userpath::CDescriptor listing( openat( place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC ) );
-	if( !listing.IsOpen() )
-		return false;
-	for( const userpath::CListedEntry& entry : userpath::List( listing.Get() ) )
+	for( const userpath::CListedEntry& entry : userpath::List( place.folder.Get() ) )
 	{
 		if( fnmatch( place.name.c_str(), entry.name.c_str(), FNM_NOESCAPE | FNM_PERIOD ) == 0 )
 		{
@@ -275,15 +351,22 @@ long long GetByteCount( const std::string& path )
 	return static_cast< long long >( status.st_size );
 }
 
+CFileStamp StampOf( const struct stat& status )
+{
+	CFileStamp stamp;
+	stamp.device = static_cast< unsigned long long >( status.st_dev );
+	stamp.inode = static_cast< unsigned long long >( status.st_ino );
+	stamp.size = static_cast< long long >( status.st_size );
+	stamp.changedNs = static_cast< long long >( status.st_mtim.tv_sec ) * 1000000000LL + status.st_mtim.tv_nsec;
+	return stamp;
+}
+
 bool GetFileStamp( const std::string& path, CFileStamp& stamp )
 {
 	struct stat status;
 	if( path.empty() || !userpath::Status( path, status ) )
 		return false;
-	stamp.device = static_cast< unsigned long long >( status.st_dev );
-	stamp.inode = static_cast< unsigned long long >( status.st_ino );
-	stamp.size = static_cast< long long >( status.st_size );
-	stamp.changedNs = static_cast< long long >( status.st_mtim.tv_sec ) * 1000000000LL + status.st_mtim.tv_nsec;
+	stamp = StampOf( status );
 	return true;
 }
 
@@ -360,8 +443,10 @@ const userfolderlock::CHold& GetHold()
 bool IsLeftToAnotherCopy( const std::string& path )
 {
 	// A copy that cannot see whether another holds the folders saves no
-	// more than one that sees it.
-	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().holderUnknown ) && CFileSystemUtils::IsInUserFolder( path );
+	// more than one that sees it, and one whose folders are another user's
+	// saves nothing there at all.
+	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().hold == userfolderlock::HOLD_REFUSED ||
+		Hold().holderUnknown ) && CFileSystemUtils::IsInUserFolder( path );
 }
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
@@ -372,18 +457,18 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 	if( IsLeftToAnotherCopy( path ) )
 	{
 		if( !ourRefusalTold.exchange( true ) )
-			CLog::GetSingleton()->Warning() << "Not saved " << path << ": another copy of the game " << ( Hold().holderUnknown ?
-				"may run" : "runs" ) << " for this player, and this copy saves nothing of the player's" << std::endl;
+		{
+			CLog::GetSingleton()->Warning() << "Not saved " << path << ": " << ( Hold().hold == userfolderlock::HOLD_REFUSED ?
+				"the per-user folders are not this user's" : Hold().holderUnknown ? "another copy of the game may run for this player" :
+				"another copy of the game runs for this player" ) << ", and this copy saves nothing of the player's" << std::endl;
+		}
 		errno = EBUSY;
 		return false;
 	}
-	if( !damagedfiles::KeepBeforeReplacing( path ) )
-	{
-		FailedSave( path, errno );
-		return false;
-	}
+	// The folder is reached once: every step below is done in it, so a
+	// folder swapped for a link meanwhile takes none of them elsewhere.
 	userpath::CPlace part;
-	if( !userpath::Reach( path, false, part ) )
+	if( !userpath::Reach( path, false, part, userpath::FOR_SAVING ) || !damagedfiles::KeepBeforeReplacingIn( part ) )
 	{
 		FailedSave( path, errno );
 		return false;
@@ -422,7 +507,7 @@ int RemovePartsIn( int folder, int depth )
 	{
 		for( const std::string& name : below )
 		{
-			const userpath::CDescriptor inside( openat( folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC ) );
+			const userpath::CDescriptor inside( userpath::OpenFolderIn( folder, name, userpath::FOR_OWN_ENTRIES ) );
 			if( inside.IsOpen() )
 				removed += RemovePartsIn( inside.Get(), depth - 1 );
 		}
@@ -434,7 +519,7 @@ int RemovePartsIn( int folder, int depth )
 
 int RemoveStaleParts( const std::string& folder, int depth )
 {
-	const userpath::CDescriptor listing( userpath::OpenFolder( folder, false ) );
+	const userpath::CDescriptor listing( userpath::OpenFolder( folder, false, userpath::FOR_READING ) );
 	return listing.IsOpen() ? RemovePartsIn( listing.Get(), depth ) : 0;
 }
 

@@ -1,11 +1,14 @@
 #ifndef VORN_UTILS_FILESYSTEM_USERFOLDERS_H
 #define VORN_UTILS_FILESYSTEM_USERFOLDERS_H
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "vorn/utils/filesystem/userfolderlock.h"
+#include "vorn/utils/filesystem/userpath.h"
 
 // The one place that asks the operating system about folders and files.
 namespace vorn {
@@ -21,6 +24,12 @@ enum EFolderKind
 // The folder with forward slashes and without a trailing slash; empty when
 // it cannot be found.
 std::string GetFolder( int kind );
+
+// Holds both per-user folders to the way's rule (userpath.h), each from "/"
+// down to the program's own folder in it; false, with the first finding,
+// when either fails it. Reads, makes and changes nothing: a start asks
+// before it uses the folders at all.
+bool CheckTheWay( userpath::CFinding& finding );
 
 // True when a file or folder of that path exists.
 bool PathExists( const std::string& path );
@@ -53,6 +62,7 @@ struct CFileStamp
 
 // False when the path names nothing.
 bool GetFileStamp( const std::string& path, CFileStamp& stamp );
+CFileStamp StampOf( const struct stat& status );
 
 // What main found of the lock of the per-user folders; until it says, no
 // lock is held and every save goes through.
@@ -61,7 +71,7 @@ const userfolderlock::CHold& GetHold();
 
 // Whether a save to the path is refused: another copy of the game holds
 // the per-user folders it lies in, or may hold them and this copy cannot
-// see it.
+// see it, or the folders are another user's.
 bool IsLeftToAnotherCopy( const std::string& path );
 
 // The one way the program saves a file. Writes the bytes beside the file

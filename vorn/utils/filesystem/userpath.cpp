@@ -2,9 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <mutex>
 #include <set>
 
@@ -22,10 +25,12 @@ const int WAY_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
 const int LISTING_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A file to read: not blocking, so that a pipe at the path holds nothing up.
 const int READING_FLAGS = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+// As many links as the system itself follows in one path.
+const int MAX_LINKS = 40;
 
-// What the log was told once: links not followed, folders this start makes
-// nothing in. Saves run on worker threads too; the set never goes, as the
-// program's last saves come after the static objects have gone.
+// What the log was told once: links not followed, ways refused. Saves run
+// on worker threads too; the set never goes, as the program's last saves
+// come after the static objects have gone.
 std::mutex& ToldLock()
 {
 	static std::mutex* const lock = new std::mutex;
@@ -42,18 +47,11 @@ bool FirstTime( const std::string& what )
 	return told->insert( what ).second;
 }
 
-std::string WithoutTrailingSlashes( std::string path )
-{
-	while( path.size() > 1 && path.back() == '/' )
-		path.pop_back();
-	return path;
-}
-
 // The folder part of a path and its last name: "a/b" gives "a" and "b",
 // "/b" gives "/" and "b", "b" gives "." and "b".
 void SplitLast( const std::string& path, std::string& folder, std::string& name )
 {
-	const std::string whole = WithoutTrailingSlashes( path );
+	const std::string whole = CFileSystemUtils::WithoutTrailingSlashes( path );
 	const std::string::size_type slash = whole.rfind( '/' );
 	if( slash == std::string::npos )
 	{
@@ -65,9 +63,32 @@ void SplitLast( const std::string& path, std::string& folder, std::string& name 
 	name = whole.substr( slash + 1 );
 }
 
-// The per-user folder the path lies in, as the shell folder above it (whose
-// own path the environment chose and is taken as it is) and the names below
-// it, the program's own folder first.
+// The names of a path, without empty ones and ".".
+std::vector< std::string > NamesOf( const std::string& path )
+{
+	std::vector< std::string > names;
+	std::string::size_type start = 0;
+	while( start <= path.size() )
+	{
+		std::string::size_type end = path.find( '/', start );
+		if( end == std::string::npos )
+			end = path.size();
+		const std::string name = path.substr( start, end - start );
+		if( !name.empty() && name != "." )
+			names.push_back( name );
+		start = end + 1;
+	}
+	return names;
+}
+
+std::string Joined( const std::string& folder, const std::string& name )
+{
+	return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The per-user folder the path lies in: the shell folder above it (whose
+// path the environment chose) and the names below that, the program's own
+// folder first.
 bool SplitGuarded( const std::string& path, std::string& base, std::vector< std::string >& names )
 {
 	// The per-user folders are full paths; the game's own data are read
@@ -80,22 +101,98 @@ bool SplitGuarded( const std::string& path, std::string& base, std::vector< std:
 		if( folder.empty() || ( path != folder && !CFileSystemUtils::IsBelowFolder( path, folder ) ) )
 			continue;
 		base = CFileSystemUtils::GetShellFolderPath( kind );
-		const std::string below = path.substr( base.size() + 1 );
-		names.clear();
-		std::string::size_type start = 0;
-		while( start <= below.size() )
-		{
-			std::string::size_type end = below.find( '/', start );
-			if( end == std::string::npos )
-				end = below.size();
-			const std::string name = below.substr( start, end - start );
-			if( !name.empty() && name != "." )
-				names.push_back( name );
-			start = end + 1;
-		}
+		names = NamesOf( path.substr( base.size() + 1 ) );
 		return true;
 	}
 	return false;
+}
+
+bool IsTrustedOwner( uid_t owner )
+{
+	return owner == geteuid() || owner == 0;
+}
+
+// Whether the group is the runner's own: its effective group, with no
+// other user named a member.
+bool IsOwnGroup( gid_t group )
+{
+	if( group != getegid() )
+		return false;
+	std::vector< char > buffer( 65536 );
+	struct group entry;
+	struct group* found = nullptr;
+	if( getgrgid_r( group, &entry, buffer.data(), buffer.size(), &found ) != 0 || found == nullptr )
+		return true;
+	const std::string self = UserName( geteuid() );
+	for( char** member = found->gr_mem; member && *member; ++member )
+	{
+		if( self != *member )
+			return false;
+	}
+	return true;
+}
+
+// Whether a user other than the runner and root may change the folder: add,
+// rename or remove entries in it.
+bool OthersMayChange( const struct stat& folder )
+{
+	// With the sticky bit, only an entry's owner may rename or remove it;
+	// what another user adds is that user's, and no way through it holds.
+	if( folder.st_mode & S_ISVTX )
+		return false;
+	if( folder.st_mode & S_IWOTH )
+		return true;
+	return ( folder.st_mode & S_IWGRP ) && !IsOwnGroup( folder.st_gid );
+}
+
+// Where a walk's rule holds.
+enum ERule
+{
+	// The way to a per-user folder: folders and links of the runner or root,
+	// that no other user may change.
+	RULE_WAY,
+	// Below it: links of the runner or root; folders as they are.
+	RULE_TREE
+};
+
+// Whether the entry may be walked under the rule; the finding says why not.
+bool Holds( const struct stat& entry, int rule, const std::string& path, CFinding& finding )
+{
+	if( S_ISLNK( entry.st_mode ) || rule == RULE_WAY )
+	{
+		if( !IsTrustedOwner( entry.st_uid ) )
+		{
+			finding.kind = FINDING_OTHER_OWNER;
+			finding.path = path;
+			finding.owner = entry.st_uid;
+			finding.link = S_ISLNK( entry.st_mode );
+			return false;
+		}
+	}
+	if( rule == RULE_WAY && S_ISDIR( entry.st_mode ) && OthersMayChange( entry ) )
+	{
+		finding.kind = FINDING_OTHERS_MAY_CHANGE;
+		finding.path = path;
+		finding.owner = entry.st_uid;
+		finding.link = false;
+		return false;
+	}
+	return true;
+}
+
+// The log hears once of each entry a walk refused.
+void TellRefused( const CFinding& finding )
+{
+	if( !FirstTime( "refused " + finding.path ) )
+		return;
+	CLog* log = CLog::GetSingleton();
+	if( finding.link )
+		log->Warning() << "Not following the link " << finding.path << ": it belongs to another user (uid " << finding.owner
+			<< "), and nothing is read or written through it" << std::endl;
+	else if( finding.kind == FINDING_OTHERS_MAY_CHANGE )
+		log->Warning() << "Not using " << finding.path << ": other users may change it" << std::endl;
+	else
+		log->Warning() << "Not using " << finding.path << ": it belongs to another user (uid " << finding.owner << ")" << std::endl;
 }
 
 std::string ReadLink( int link )
@@ -108,75 +205,234 @@ std::string ReadLink( int link )
 	return target;
 }
 
-// The entry that is a link, opened with the flags as what it names when the
-// link is this user's; -1 with ELOOP when it belongs to another user, with
-// ENOTDIR (for a folder) or ENOENT when the entry is no link after all.
-int FollowOwnLink( int folder, const std::string& name, const std::string& path, int flags )
+// One name still to walk, with the rule that holds for it and whether it
+// may be made when missing (the names of a path may; those of a link's
+// target are the link's owner's to make).
+struct CStep
 {
-	const int way = openat( folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC );
-	if( way < 0 )
-		return -1;
-	const CDescriptor link( way );
-	struct stat status;
-	if( fstat( link.Get(), &status ) != 0 )
-		return -1;
-	if( !S_ISLNK( status.st_mode ) )
-	{
-		errno = ( flags & O_DIRECTORY ) ? ENOTDIR : ELOOP;
-		return -1;
-	}
-	if( status.st_uid != geteuid() )
-	{
-		const std::string link = WithoutTrailingSlashes( path );
-		if( FirstTime( "link " + link ) )
-			CLog::GetSingleton()->Warning() << "Not following the link " << link << ": it belongs to another user (uid "
-				<< status.st_uid << "), and nothing is read or written through it" << std::endl;
-		errno = ELOOP;
-		return -1;
-	}
-	const std::string target = ReadLink( link.Get() );
-	if( target.empty() )
-	{
-		errno = ENOENT;
-		return -1;
-	}
-	return target[ 0 ] == '/' ? open( target.c_str(), flags ) : openat( folder, target.c_str(), flags );
-}
+	std::string name;
+	int rule;
+	bool makeable;
+};
 
-// A root start gives what it makes to the owner of the folder it makes it
-// in: the player's later starts must be able to write it, rename it and
-// make entries in it.
-bool MustGiveAway( int folder, struct stat& owner )
+// A walk through folders, each opened from the one above it and held to
+// its rule first; the folders reached stay open, so that ".." in a link's
+// target goes back the way it came.
+class CWalk
 {
-	return geteuid() == 0 && fstat( folder, &owner ) == 0 && owner.st_uid != 0;
-}
+public:
+	explicit CWalk( CFinding& finding ) : myFinding( finding ) { }
 
-bool MakeFolderAt( int folder, const std::string& name, const std::string& path )
-{
-	if( !MayMakeIn( folder, path ) )
+	// Starts at "/", which the way's rule holds to as well.
+	bool StartAtRoot( int rule )
+	{
+		myFolders.clear();
+		myPaths.clear();
+		CDescriptor root( open( "/", WAY_FLAGS ) );
+		struct stat status;
+		if( !root.IsOpen() || fstat( root.Get(), &status ) != 0 )
+			return false;
+		if( !Holds( status, rule, "/", myFinding ) )
+		{
+			errno = EPERM;
+			return false;
+		}
+		myFolders.push_back( std::move( root ) );
+		myPaths.push_back( "/" );
+		return true;
+	}
+
+	// Starts at an open folder, whose own way is the caller's.
+	bool StartAt( int folder )
+	{
+		myFolders.clear();
+		myPaths.clear();
+		CDescriptor start( openat( folder, ".", WAY_FLAGS ) );
+		if( !start.IsOpen() )
+			return false;
+		myFolders.push_back( std::move( start ) );
+		myPaths.push_back( "." );
+		return true;
+	}
+
+	// Walks the steps as folders; with make, missing ones are made.
+	bool Through( std::deque< CStep > steps, bool make )
+	{
+		while( !steps.empty() )
+		{
+			const CStep step = steps.front();
+			steps.pop_front();
+			if( step.name == ".." )
+			{
+				if( myFolders.size() > 1 )
+				{
+					myFolders.pop_back();
+					myPaths.pop_back();
+				}
+				else if( myPaths.back() != "/" )
+				{
+					// Above the folder a walk started at.
+					CDescriptor above( openat( Folder(), "..", WAY_FLAGS ) );
+					if( !above.IsOpen() )
+						return false;
+					myFolders.back() = std::move( above );
+					myPaths.back() += "/..";
+				}
+				continue;
+			}
+			CDescriptor entry;
+			struct stat status;
+			if( !Open( step, make && step.makeable, entry, status ) )
+				return false;
+			if( S_ISLNK( status.st_mode ) )
+			{
+				if( !Follow( entry.Get(), step.rule, steps ) )
+					return false;
+				continue;
+			}
+			if( !S_ISDIR( status.st_mode ) )
+			{
+				errno = ENOTDIR;
+				return false;
+			}
+			myFolders.push_back( std::move( entry ) );
+			myPaths.push_back( Joined( myPaths.back(), step.name ) );
+		}
+		return true;
+	}
+
+	// The entry named last, when it is a link the rule lets it follow:
+	// chased until it names no link, so that the place is that entry's.
+	bool ChaseLinkAtEnd( std::string& name, int rule )
+	{
+		for( ;; )
+		{
+			struct stat status;
+			if( fstatat( Folder(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 || !S_ISLNK( status.st_mode ) )
+				return true;
+			CDescriptor link( openat( Folder(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC ) );
+			if( !link.IsOpen() || fstat( link.Get(), &status ) != 0 )
+				return false;
+			if( !S_ISLNK( status.st_mode ) )
+				return true;
+			if( !Holds( status, rule, Joined( myPaths.back(), name ), myFinding ) )
+			{
+				// Another user's link stays where it is: the caller meets it
+				// as a link and neither reads nor writes through it.
+				TellRefused( myFinding );
+				myFinding = CFinding();
+				return true;
+			}
+			if( ++myLinks > MAX_LINKS )
+			{
+				errno = ELOOP;
+				return false;
+			}
+			const std::string target = ReadLink( link.Get() );
+			if( target.empty() )
+			{
+				errno = ENOENT;
+				return false;
+			}
+			std::vector< std::string > names = NamesOf( target );
+			if( names.empty() )
+			{
+				errno = EISDIR;
+				return false;
+			}
+			name = names.back();
+			names.pop_back();
+			if( target[ 0 ] == '/' && !StartAtRoot( rule ) )
+				return false;
+			std::deque< CStep > steps;
+			for( const std::string& one : names )
+				steps.push_back( CStep{ one, rule, false } );
+			if( !Through( steps, false ) )
+				return false;
+		}
+	}
+
+	int Folder() const { return myFolders.back().Get(); }
+	const std::string& FolderPath() const { return myPaths.back(); }
+	CDescriptor TakeFolder() { return std::move( myFolders.back() ); }
+
+private:
+	// The entry of the step in the folder reached, held to its rule before
+	// it is opened and again as opened; a missing one made with make.
+	bool Open( const CStep& step, bool make, CDescriptor& entry, struct stat& status )
+	{
+		const std::string path = Joined( myPaths.back(), step.name );
+		if( fstatat( Folder(), step.name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 )
+		{
+			if( errno != ENOENT || !make )
+				return false;
+			if( mkdirat( Folder(), step.name.c_str(), 0755 ) != 0 && errno != EEXIST )
+				return false;
+			if( fstatat( Folder(), step.name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 )
+				return false;
+		}
+		if( !Holds( status, step.rule, path, myFinding ) )
+			return Refuse( status );
+		entry = CDescriptor( openat( Folder(), step.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC ) );
+		// What was opened may have taken the place of what was looked at.
+		if( !entry.IsOpen() || fstat( entry.Get(), &status ) != 0 )
+			return false;
+		if( !Holds( status, step.rule, path, myFinding ) )
+			return Refuse( status );
+		return true;
+	}
+
+	bool Refuse( const struct stat& status )
+	{
+		TellRefused( myFinding );
+		errno = S_ISLNK( status.st_mode ) ? ELOOP : EPERM;
 		return false;
-	if( mkdirat( folder, name.c_str(), 0755 ) != 0 )
-		return errno == EEXIST;
-	struct stat owner;
-	if( MustGiveAway( folder, owner ) )
-		fchownat( folder, name.c_str(), owner.st_uid, owner.st_gid, AT_SYMLINK_NOFOLLOW );
-	return true;
-}
+	}
 
-// One folder below an open one, as the rule takes it: the folder itself, or
-// what a link of this user's names; with make, made when missing.
-int OpenBelow( int folder, const std::string& name, const std::string& path, bool make, int flags )
+	bool Follow( int link, int rule, std::deque< CStep >& steps )
+	{
+		if( ++myLinks > MAX_LINKS )
+		{
+			errno = ELOOP;
+			return false;
+		}
+		const std::string target = ReadLink( link );
+		if( target.empty() )
+		{
+			errno = ENOENT;
+			return false;
+		}
+		if( target[ 0 ] == '/' )
+		{
+			myFolders.resize( 1 );
+			myPaths.resize( 1 );
+		}
+		const std::vector< std::string > names = NamesOf( target );
+		for( auto name = names.rbegin(); name != names.rend(); ++name )
+			steps.push_front( CStep{ *name, rule, false } );
+		return true;
+	}
+
+	CFinding& myFinding;
+	std::vector< CDescriptor > myFolders;
+	std::vector< std::string > myPaths;
+	int myLinks = 0;
+};
+
+// The steps of a per-user path: the shell folder and the program's own
+// folder on the way's rule, what lies below on the tree's.
+std::deque< CStep > GuardedSteps( const std::string& base, const std::vector< std::string >& names, size_t count )
 {
-	int opened = openat( folder, name.c_str(), flags | O_NOFOLLOW );
-	if( opened < 0 && errno == ENOENT && make && MakeFolderAt( folder, name, path ) )
-		opened = openat( folder, name.c_str(), flags | O_NOFOLLOW );
-	if( opened < 0 && ( errno == ENOTDIR || errno == ELOOP ) )
-		opened = FollowOwnLink( folder, name, path, flags );
-	return opened;
+	std::deque< CStep > steps;
+	for( const std::string& name : NamesOf( base ) )
+		steps.push_back( CStep{ name, RULE_WAY, true } );
+	for( size_t i = 0; i < count; ++i )
+		steps.push_back( CStep{ names[ i ], i == 0 ? RULE_WAY : RULE_TREE, true } );
+	return steps;
 }
 
 // A folder outside the per-user folders, as the system finds it; missing
-// ones are made with make, given away as below them.
+// ones are made with make.
 int OpenPlainFolder( const std::string& path, bool make, int flags )
 {
 	const int opened = open( path.c_str(), flags );
@@ -188,9 +444,23 @@ int OpenPlainFolder( const std::string& path, bool make, int flags )
 	if( name.empty() || above == path )
 		return -1;
 	const CDescriptor folder( OpenPlainFolder( above, true, WAY_FLAGS ) );
-	if( !folder.IsOpen() || !MakeFolderAt( folder.Get(), name, path ) )
+	if( !folder.IsOpen() || ( mkdirat( folder.Get(), name.c_str(), 0755 ) != 0 && errno != EEXIST ) )
 		return -1;
 	return openat( folder.Get(), name.c_str(), flags );
+}
+
+bool ClimbsOut( const std::string& path, const std::vector< std::string >& names )
+{
+	for( const std::string& name : names )
+	{
+		if( name == ".." )
+		{
+			CLog::GetSingleton()->Error() << "Not reaching " << path << ": it climbs out of the folder it names" << std::endl;
+			errno = EINVAL;
+			return true;
+		}
+	}
+	return false;
 }
 
 } // end of anonymous namespace
@@ -224,12 +494,60 @@ int CDescriptor::Release()
 	return descriptor;
 }
 
+bool FollowsLinkAtEnd( EPurpose purpose )
+{
+	return purpose == FOR_READING || purpose == FOR_SAVING;
+}
+
+std::string UserName( uid_t uid )
+{
+	std::vector< char > buffer( 16384 );
+	struct passwd entry;
+	struct passwd* found = nullptr;
+	if( getpwuid_r( uid, &entry, buffer.data(), buffer.size(), &found ) == 0 && found && found->pw_name && *found->pw_name )
+		return found->pw_name;
+	return "uid " + std::to_string( uid );
+}
+
+std::string Describe( const CFinding& finding )
+{
+	const std::string runner = UserName( geteuid() );
+	const std::string start = CFileSystemUtils::GetProductName() + " runs as " + runner + ", but " + finding.path;
+	if( finding.kind == FINDING_OTHERS_MAY_CHANGE )
+		return start + " may be changed by other users: make it writable by " + runner + " alone (chmod go-w), or start it with "
+			"its folders elsewhere";
+	const std::string owner = UserName( finding.owner );
+	return start + " belongs to " + owner + ": start it as " + owner + ( geteuid() == 0 ? ", or with sudo -H" : "" );
+}
+
+bool CheckWay( const std::string& path, CFinding& finding )
+{
+	finding = CFinding();
+	CWalk walk( finding );
+	std::deque< CStep > steps;
+	for( const std::string& name : NamesOf( path ) )
+		steps.push_back( CStep{ name, RULE_WAY, false } );
+	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( steps, false ) )
+		return finding.kind == FINDING_NONE;
+	return true;
+}
+
 std::string PathBeside( const CPlace& place, const std::string& name )
 {
 	std::string folder;
 	std::string own;
 	SplitLast( place.path, folder, own );
-	return folder == "/" ? "/" + name : folder == "." && place.path.find( '/' ) == std::string::npos ? name : folder + "/" + name;
+	return folder == "." && place.path.find( '/' ) == std::string::npos ? name : Joined( folder, name );
+}
+
+CPlace PlaceBeside( const CPlace& place, const std::string& name )
+{
+	CPlace beside;
+	beside.folder = CDescriptor( place.folder.IsOpen() ? fcntl( place.folder.Get(), F_DUPFD_CLOEXEC, 0 ) : -1 );
+	beside.name = name;
+	beside.path = PathBeside( place, name );
+	beside.guarded = place.guarded;
+	return beside;
 }
 
 bool IsGuarded( const std::string& path )
@@ -239,7 +557,7 @@ bool IsGuarded( const std::string& path )
 	return SplitGuarded( path, base, names );
 }
 
-bool Reach( const std::string& path, bool make, CPlace& place )
+bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose )
 {
 	place.folder = CDescriptor();
 	place.name.clear();
@@ -262,58 +580,110 @@ bool Reach( const std::string& path, bool make, CPlace& place )
 	}
 
 	place.guarded = true;
-	for( const std::string& name : names )
-	{
-		if( name == ".." )
-		{
-			CLog::GetSingleton()->Error() << "Not reaching " << path << ": it climbs out of the folder it names" << std::endl;
-			errno = EINVAL;
-			return false;
-		}
-	}
-	CDescriptor folder( OpenPlainFolder( base, make, WAY_FLAGS ) );
-	std::string reached = base;
-	for( std::size_t i = 0; folder.IsOpen() && i + 1 < names.size(); ++i )
-	{
-		reached += "/" + names[ i ];
-		folder = CDescriptor( OpenBelow( folder.Get(), names[ i ], reached, make, WAY_FLAGS ) );
-	}
-	if( !folder.IsOpen() )
+	if( ClimbsOut( path, names ) )
 		return false;
-	place.folder = std::move( folder );
-	place.name = names.back();
+	CFinding finding;
+	CWalk walk( finding );
+	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( GuardedSteps( base, names, names.size() - 1 ), make ) )
+		return false;
+	std::string name = names.back();
+	if( FollowsLinkAtEnd( purpose ) && !walk.ChaseLinkAtEnd( name, names.size() == 1 ? RULE_WAY : RULE_TREE ) )
+		return false;
+	if( name != names.back() )
+		place.path = Joined( walk.FolderPath(), name );
+	place.name = name;
+	place.folder = walk.TakeFolder();
 	return true;
 }
 
-int OpenFolder( const std::string& path, bool make )
+bool ReachOnTrustedWay( const std::string& path, CPlace& place, CFinding& finding )
 {
-	CPlace place;
-	if( !Reach( path, make, place ) )
+	finding = CFinding();
+	place.folder = CDescriptor();
+	place.path = path;
+	place.guarded = false;
+	std::string folder;
+	SplitLast( path, folder, place.name );
+	if( path.empty() || path[ 0 ] != '/' || place.name.empty() )
+	{
+		errno = EINVAL;
+		return false;
+	}
+	CWalk walk( finding );
+	std::deque< CStep > steps;
+	for( const std::string& name : NamesOf( folder ) )
+		steps.push_back( CStep{ name, RULE_WAY, false } );
+	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( steps, false ) )
+		return false;
+	place.folder = walk.TakeFolder();
+	return true;
+}
+
+int OpenFolder( const std::string& path, bool make, EPurpose purpose )
+{
+	if( path.empty() )
+	{
+		errno = ENOENT;
 		return -1;
-	if( !place.guarded )
+	}
+	std::string base;
+	std::vector< std::string > names;
+	if( !SplitGuarded( path, base, names ) )
 		return OpenPlainFolder( path, make, LISTING_FLAGS );
-	return OpenBelow( place.folder.Get(), place.name, path, make, LISTING_FLAGS );
+	if( ClimbsOut( path, names ) )
+		return -1;
+	CFinding finding;
+	CWalk walk( finding );
+	const size_t onTheWay = FollowsLinkAtEnd( purpose ) ? names.size() : names.size() - 1;
+	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( GuardedSteps( base, names, onTheWay ), make ) )
+		return -1;
+	if( onTheWay == names.size() )
+		return openat( walk.Folder(), ".", LISTING_FLAGS );
+	// The last folder itself, never what a link there names.
+	const std::string& last = names.back();
+	if( make && mkdirat( walk.Folder(), last.c_str(), 0755 ) != 0 && errno != EEXIST )
+		return -1;
+	CDescriptor opened( OpenFolderIn( walk.Folder(), last, purpose ) );
+	struct stat status;
+	if( opened.IsOpen() && names.size() == 1 && ( fstat( opened.Get(), &status ) != 0 ||
+		!Holds( status, RULE_WAY, path, finding ) ) )
+	{
+		TellRefused( finding );
+		errno = EPERM;
+		return -1;
+	}
+	return opened.Release();
+}
+
+int OpenFolderIn( int folder, const std::string& name, EPurpose purpose )
+{
+	const int opened = openat( folder, name.c_str(), LISTING_FLAGS | O_NOFOLLOW );
+	if( opened >= 0 || !FollowsLinkAtEnd( purpose ) || ( errno != ELOOP && errno != ENOTDIR ) )
+		return opened;
+	// A link: followed as the tree's rule says, from the folder it lies in.
+	CFinding finding;
+	CWalk walk( finding );
+	if( !walk.StartAt( folder ) || !walk.Through( { CStep{ name, RULE_TREE, false } }, false ) )
+		return -1;
+	return openat( walk.Folder(), ".", LISTING_FLAGS );
 }
 
 bool MakeFolders( const std::string& path )
 {
-	const CDescriptor folder( OpenFolder( path, true ) );
+	const CDescriptor folder( OpenFolder( path, true, FOR_SAVING ) );
 	return folder.IsOpen();
 }
 
-int OpenForReading( const std::string& path )
+int OpenForReadingIn( const CPlace& place )
 {
-	CPlace place;
-	if( !Reach( path, false, place ) )
+	if( !place.folder.IsOpen() )
+	{
+		errno = EBADF;
 		return -1;
-	int opened = openat( place.folder.Get(), place.name.c_str(), READING_FLAGS | ( place.guarded ? O_NOFOLLOW : 0 ) );
-	if( opened < 0 && errno == ELOOP && place.guarded )
-		opened = FollowOwnLink( place.folder.Get(), place.name, path, READING_FLAGS );
-	if( opened < 0 )
-		return -1;
-	CDescriptor file( opened );
+	}
+	CDescriptor file( openat( place.folder.Get(), place.name.c_str(), READING_FLAGS | ( place.guarded ? O_NOFOLLOW : 0 ) ) );
 	struct stat status;
-	if( fstat( file.Get(), &status ) != 0 )
+	if( !file.IsOpen() || fstat( file.Get(), &status ) != 0 )
 		return -1;
 	if( !S_ISREG( status.st_mode ) )
 	{
@@ -324,6 +694,14 @@ int OpenForReading( const std::string& path )
 	if( flags >= 0 )
 		fcntl( file.Get(), F_SETFL, flags & ~O_NONBLOCK );
 	return file.Release();
+}
+
+int OpenForReading( const std::string& path )
+{
+	CPlace place;
+	if( !Reach( path, false, place, FOR_READING ) )
+		return -1;
+	return OpenForReadingIn( place );
 }
 
 bool StatusIn( const CPlace& place, struct stat& status, bool* notFollowed )
@@ -341,15 +719,8 @@ bool StatusIn( const CPlace& place, struct stat& status, bool* notFollowed )
 		return true;
 	if( !place.guarded )
 		return fstatat( place.folder.Get(), place.name.c_str(), &status, 0 ) == 0;
-
-	const struct stat link = status;
-	const CDescriptor named( FollowOwnLink( place.folder.Get(), place.name, place.path, O_PATH | O_CLOEXEC ) );
-	if( named.IsOpen() )
-		return fstat( named.Get(), &status ) == 0;
-	if( errno != ELOOP )
-		return false;
-	// Another user's link: the entry is there, as a link, and it stays one.
-	status = link;
+	// A link the walk left where it is: another user's, or one the purpose
+	// does not follow. The entry is there, as a link, and it stays one.
 	if( notFollowed )
 		*notFollowed = true;
 	return true;
@@ -360,25 +731,7 @@ bool Status( const std::string& path, struct stat& status, bool* notFollowed )
 	CPlace place;
 	if( notFollowed )
 		*notFollowed = false;
-	return Reach( path, false, place ) && StatusIn( place, status, notFollowed );
-}
-
-bool MayMakeIn( int folder, const std::string& path )
-{
-	struct stat owner;
-	if( fstat( folder, &owner ) != 0 )
-		return false;
-	const uid_t self = geteuid();
-	if( owner.st_uid == self || self == 0 || owner.st_uid == 0 )
-		return true;
-	std::string above;
-	std::string name;
-	SplitLast( path, above, name );
-	if( FirstTime( "folder " + above ) )
-		CLog::GetSingleton()->Warning() << "Making nothing in " << above << ": it is a folder of another user (uid "
-			<< owner.st_uid << "), who could not change what this start as uid " << self << " made there" << std::endl;
-	errno = EPERM;
-	return false;
+	return Reach( path, false, place, FOR_READING ) && StatusIn( place, status, notFollowed );
 }
 
 int OpenIn( const CPlace& place, int flags, unsigned int permissions )
@@ -388,31 +741,12 @@ int OpenIn( const CPlace& place, int flags, unsigned int permissions )
 		errno = EBADF;
 		return -1;
 	}
-	const int folder = place.folder.Get();
-	const char* name = place.name.c_str();
-	const int plain = ( flags & ~( O_CREAT | O_EXCL ) ) | O_NOFOLLOW | O_CLOEXEC;
-	if( !( flags & O_CREAT ) )
-		return openat( folder, name, plain );
-	if( !( flags & O_EXCL ) )
-	{
-		const int opened = openat( folder, name, plain );
-		if( opened >= 0 || errno != ENOENT )
-			return opened;
-	}
-	if( !MayMakeIn( folder, place.path ) )
-		return -1;
-	const int made = openat( folder, name, plain | O_CREAT | O_EXCL, static_cast< mode_t >( permissions ) );
-	if( made < 0 )
-		return ( errno == EEXIST && !( flags & O_EXCL ) ) ? openat( folder, name, plain ) : -1;
-	struct stat owner;
-	if( MustGiveAway( folder, owner ) )
-		fchown( made, owner.st_uid, owner.st_gid );
-	return made;
+	return openat( place.folder.Get(), place.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, static_cast< mode_t >( permissions ) );
 }
 
 bool MakeFolderIn( const CPlace& place )
 {
-	return place.folder.IsOpen() && MakeFolderAt( place.folder.Get(), place.name, place.path );
+	return place.folder.IsOpen() && ( mkdirat( place.folder.Get(), place.name.c_str(), 0755 ) == 0 || errno == EEXIST );
 }
 
 bool RemoveIn( const CPlace& place )
@@ -438,19 +772,10 @@ bool RenameIn( const CPlace& place, const std::string& newName )
 	return renameat( place.folder.Get(), place.name.c_str(), place.folder.Get(), newName.c_str() ) == 0;
 }
 
-bool Rename( const std::string& from, const std::string& to )
-{
-	CPlace source;
-	CPlace target;
-	if( !Reach( from, false, source ) || !Reach( to, false, target ) )
-		return false;
-	return renameat( source.folder.Get(), source.name.c_str(), target.folder.Get(), target.name.c_str() ) == 0;
-}
-
 std::vector< CListedEntry > List( int folder )
 {
 	std::vector< CListedEntry > entries;
-	const int own = fcntl( folder, F_DUPFD_CLOEXEC, 0 );
+	const int own = openat( folder, ".", LISTING_FLAGS );
 	if( own < 0 )
 		return entries;
 	DIR* listing = fdopendir( own );
@@ -459,7 +784,6 @@ std::vector< CListedEntry > List( int folder )
 		close( own );
 		return entries;
 	}
-	rewinddir( listing );
 	while( const dirent* entry = readdir( listing ) )
 	{
 		const std::string name = entry->d_name;

@@ -2,29 +2,39 @@
 #define VORN_UTILS_FILESYSTEM_USERPATH_H
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 // How every entry below the two per-user folders ("<data folder>/Quillomat",
 // "<documents folder>/Quillomat") is reached: what the game reads, writes,
-// makes, renames or removes there. A start as another user with the
-// player's home (sudo keeping HOME) walks folders the player may change at
-// will, and a link the player planted there, anywhere on the way, would
-// take that user's reads and writes anywhere else. So each folder is opened
-// from the one above it, and a link is followed only when it belongs to the
-// user running the game (a player's own "My Levels" on another drive works
-// for the player; the same link is not followed by a start as root). What
-// lies behind a link that is not followed is neither read nor written, and
-// the log names the link once.
+// makes, renames or removes there.
 //
-// What this process makes in a folder of another user it gives to that user
-// when it can (a start as root): a start as another user leaves nothing
-// the player cannot use. A start that cannot give it away (another user
-// that is not root) makes nothing there and says so.
+// Two rules, the ones the most trusted tools hold (a version control tool
+// refuses a repository of another user, a remote shell refuses key files on
+// a path another user could change):
 //
-// Paths outside the per-user folders (the game's own data, a file the
-// player chose) are taken as the system takes them.
+// - The way: every folder from "/" down to a per-user folder, that folder
+//   included, belongs to the user running the game or to root, and no other
+//   user may change it (a folder writable by all only with the sticky bit,
+//   as /tmp; one writable by a group only when that group is the runner's
+//   own); a link on the way belongs to one of the two as well. Otherwise
+//   the game uses nothing there: a start as root with the player's home
+//   (sudo keeping HOME) is refused before it reads, makes or changes a
+//   thing in the player's folders (userfolders::CheckTheWay).
+// - The tree: below a per-user folder, a link is followed only when it
+//   belongs to the runner or to root, whom the system trusts alike (a
+//   player's own "My Levels" on another drive, a link root made for the
+//   player); what lies behind another user's link is neither read nor
+//   written, and the log names the link once. What a followed link names is
+//   walked under the same rule.
+//
+// Each folder is opened from the one above it, so an entry checked is the
+// entry used; a save or a read walks its path once and does every step
+// relative to the folder it reached. Paths outside the per-user folders (the
+// game's own data, a file the player chose) are taken as the system takes
+// them.
 namespace vorn {
 namespace userpath {
 
@@ -50,34 +60,103 @@ private:
 	int myDescriptor = -1;
 };
 
+// What each kind of caller does with a link at the end of its path, in one
+// place. On the way to it, trusted links are followed alike.
+enum EPurpose
+{
+	// Readers, the status of a file, listings: what a trusted link names.
+	FOR_READING,
+	// Saves of the player's files, recordings, folders made: what a trusted
+	// link names (a "My Levels" on another drive, options kept elsewhere).
+	FOR_SAVING,
+	// The game's own entries: the log, the lock, and the clean-up of temp/
+	// and of stale part files. Never through a link, not even the runner's
+	// own: what it names is no file of the game's, and may hold what the
+	// player put there.
+	FOR_OWN_ENTRIES,
+	// Putting an entry aside or removing it: the entry itself, a link as it
+	// is, never what it names.
+	FOR_PUTTING_ASIDE
+};
+
+// Whether a link at the end of the path is followed for the purpose.
+bool FollowsLinkAtEnd( EPurpose purpose );
+
+// Why a way to the per-user folders may not be used.
+enum EFinding
+{
+	FINDING_NONE = 0,
+	// A folder or a link of another user than the runner and root.
+	FINDING_OTHER_OWNER,
+	// A folder that another user may change (writable by others).
+	FINDING_OTHERS_MAY_CHANGE
+};
+
+struct CFinding
+{
+	int kind = FINDING_NONE;
+	// The folder or link, as the way reached it.
+	std::string path;
+	uid_t owner = 0;
+	// The entry is a link.
+	bool link = false;
+};
+
+// The user's name for the uid, or "uid <n>" when the system names none.
+std::string UserName( uid_t uid );
+
+// The finding said in a line, with what to do: "Quillomat runs as root, but
+// /home/ann belongs to ann: start it as ann, or with sudo -H".
+std::string Describe( const CFinding& finding );
+
+// Holds the folder at the full path to the way's rule, from "/" down, and
+// every folder and link on the way to it; a part that is missing ends the
+// walk well. False, with the finding, when one of them fails the rule;
+// nothing is opened below the entry that fails.
+bool CheckWay( const std::string& path, CFinding& finding );
+
 // An entry as reached: the folder that holds it, open, and its name there.
 struct CPlace
 {
 	CDescriptor folder;
 	std::string name;
-	// The path as given, for log lines.
+	// The path of the entry, for log lines: the one given, or where a
+	// followed link led.
 	std::string path;
-	// Below the per-user folders: the rule holds for the entry itself too.
+	// Below the per-user folders: the tree's rule holds for the entry too.
 	bool guarded = false;
 };
 
 // The path of another entry in the same folder as the place's.
 std::string PathBeside( const CPlace& place, const std::string& name );
 
+// Another entry in the same folder, reached with it: no walk again.
+CPlace PlaceBeside( const CPlace& place, const std::string& name );
+
 // Whether the path is a per-user folder or lies below one.
 bool IsGuarded( const std::string& path );
 
 // Reaches the folder that holds the entry at the path; with make, missing
-// folders on the way are made first. False, with errno, when a folder on
-// the way cannot be opened: ELOOP for a link that is not followed, EPERM
-// for a folder that may not be made. A path of no folder ("name") lies in
-// the working folder; "" and a path that climbs with ".." below the
-// per-user folders are refused (EINVAL).
-bool Reach( const std::string& path, bool make, CPlace& place );
+// folders on the way are made first. A trusted link at the end is followed
+// when the purpose says so: the place is then the entry it names. False,
+// with errno, when a folder on the way cannot be reached: ELOOP for a link
+// that is not followed, EPERM for a way that fails its rule. A path of no
+// folder ("name") lies in the working folder; "" is refused (ENOENT), and a
+// path that climbs with ".." below the per-user folders (EINVAL).
+bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose );
 
-// The folder itself, open for listing; with make, made when missing.
-// -1 with errno when it cannot be reached.
-int OpenFolder( const std::string& path, bool make );
+// The same for a full path outside the per-user folders whose way must hold
+// to the way's rule (the desktop settings that name the documents folder):
+// no link at the end is followed.
+bool ReachOnTrustedWay( const std::string& path, CPlace& place, CFinding& finding );
+
+// The folder itself, open for listing; with make, made when missing. -1
+// with errno when it cannot be reached.
+int OpenFolder( const std::string& path, bool make, EPurpose purpose );
+
+// A folder in an open folder, open for listing, as the purpose takes a link
+// there; -1 with errno (ELOOP or ENOTDIR for a link not followed).
+int OpenFolderIn( int folder, const std::string& name, EPurpose purpose );
 
 // Makes the folder and those above it that are missing; true when it
 // stands as a folder afterwards.
@@ -88,6 +167,7 @@ bool MakeFolders( const std::string& path );
 // a folder, EINVAL for an entry that is no plain file (a pipe never holds
 // the game up).
 int OpenForReading( const std::string& path );
+int OpenForReadingIn( const CPlace& place );
 
 // The status of the entry at the path: of what a followed link names, or,
 // for a link that is not followed, of the link itself (then notFollowed,
@@ -98,13 +178,11 @@ bool Status( const std::string& path, struct stat& status, bool* notFollowed = n
 bool StatusIn( const CPlace& place, struct stat& status, bool* notFollowed = nullptr );
 
 // The entry opened in its folder with the flags given (O_CREAT among them
-// or not): a link at the end is never followed (ELOOP). An entry made here
-// is given to the folder's owner where it must be (see above), and none is
-// made where it may not be (EPERM). -1 with errno.
+// or not): a link there is never followed (ELOOP). -1 with errno.
 int OpenIn( const CPlace& place, int flags, unsigned int permissions );
 
-// Makes one folder in the place's folder, given away like a file; true when
-// a folder stands there afterwards.
+// Makes one folder in the place's folder; true when a folder stands there
+// afterwards.
 bool MakeFolderIn( const CPlace& place );
 
 // Removes the entry (a link itself, never what it names); not a folder.
@@ -113,14 +191,6 @@ bool RemoveIn( const CPlace& place );
 // Renames an entry within one folder; a link is renamed as it is. False
 // with errno.
 bool RenameIn( const CPlace& place, const std::string& newName );
-
-// Renames the entry at one path to the other; both are reached under the
-// rule. False with errno.
-bool Rename( const std::string& from, const std::string& to );
-
-// Whether this process may make entries in the folder (see above); false
-// with errno EPERM, and a line in the log the first time for that folder.
-bool MayMakeIn( int folder, const std::string& path );
 
 // The entries of an open folder, without "." and "..", each with its own
 // status (links not followed); the descriptor is the caller's still.

@@ -83,10 +83,10 @@ int OpenIn( const userpath::CPlace& place, int opening, unsigned int permissions
 	return descriptor;
 }
 
-int Open( const std::string& path, int opening, unsigned int permissions )
+int Open( const std::string& path, int opening, unsigned int permissions, userpath::EPurpose purpose )
 {
 	userpath::CPlace place;
-	if( !userpath::Reach( path, false, place ) )
+	if( !userpath::Reach( path, false, place, purpose ) )
 		return -1;
 	return writablefile::OpenIn( place, opening, permissions );
 }
@@ -106,9 +106,9 @@ int WriteAll( int descriptor, const std::string& bytes )
 	return 0;
 }
 
-int Write( const std::string& path, const std::string& bytes, int opening )
+int Write( const std::string& path, const std::string& bytes, int opening, userpath::EPurpose purpose )
 {
-	const int descriptor = Open( path, opening );
+	const int descriptor = Open( path, opening, 0666, purpose );
 	if( descriptor < 0 )
 		return errno;
 	int error = WriteAll( descriptor, bytes );
@@ -136,7 +136,7 @@ std::string PutAsideIn( const userpath::CPlace& place )
 std::string PutAside( const std::string& path )
 {
 	userpath::CPlace place;
-	if( !userpath::Reach( path, false, place ) )
+	if( !userpath::Reach( path, false, place, userpath::FOR_PUTTING_ASIDE ) )
 		return std::string();
 	return PutAsideIn( place );
 }
@@ -162,7 +162,7 @@ int OpenOrRenew( const std::string& path, int opening, std::string& putAside, un
 {
 	putAside.clear();
 	userpath::CPlace place;
-	if( !userpath::Reach( path, false, place ) )
+	if( !userpath::Reach( path, false, place, userpath::FOR_SAVING ) )
 		return -1;
 	return OpenOrRenewIn( place, opening, putAside, permissions );
 }

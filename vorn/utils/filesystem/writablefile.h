@@ -6,12 +6,11 @@
 #include "vorn/utils/filesystem/userpath.h"
 
 // The one way the program opens a file to write it: the log, every save,
-// recordings. A link at the path is never followed. The player's folders
-// are the player's to fill: a start as another user with the player's home
-// (sudo keeping HOME) would otherwise write its log, options and progress
-// into whatever file a link planted there names, and a link planted where a
-// save leaves its half-written copy would take the save's bytes too. Nor
-// does an entry that is no plain file (a folder, a pipe) ever receive them.
+// recordings. Below the per-user folders a link at the path is followed
+// only as userpath.h says (the runner's or root's); one of another user is
+// never, nor a link where a save leaves its half-written copy, which would
+// take the save's bytes elsewhere. Nor does an entry that is no plain file
+// (a folder, a pipe) ever receive them, nor a file of two names.
 namespace vorn {
 namespace writablefile {
 
@@ -28,13 +27,17 @@ enum EOpening
 };
 
 // A descriptor open for writing, not handed to programs the game starts;
-// -1 with errno when the file cannot be opened: ELOOP for a link, EISDIR for
-// a folder, EINVAL for any other entry that is no plain file, EMLINK for a
-// file with more than one name (a hard link planted at the path would take
-// the bytes into the file of its other name). Below the per-user folders,
-// the folders on the way are reached as userpath.h says. permissions are
-// those of a file made new.
-int Open( const std::string& path, int opening, unsigned int permissions = 0666 );
+// -1 with errno when the file cannot be opened: ELOOP for a link not
+// followed, EISDIR for a folder, EINVAL for any other entry that is no plain
+// file, EMLINK for a file with more than one name (a hard link planted at
+// the path would take the bytes into the file of its other name). Below the
+// per-user folders, the folders on the way are reached as userpath.h says.
+// permissions are those of a file made new.
+// A link at the path is taken as the purpose says (userpath.h): a save goes
+// where a trusted link points, what puts an entry aside or erases it writes
+// the entry itself or nothing.
+int Open( const std::string& path, int opening, unsigned int permissions = 0666,
+	userpath::EPurpose purpose = userpath::FOR_SAVING );
 
 // The same for an entry already reached: a writer that opens one file again
 // and again (the log, at every line) reaches its folder once.
@@ -44,7 +47,7 @@ int OpenIn( const userpath::CPlace& place, int opening, unsigned int permissions
 int WriteAll( int descriptor, const std::string& bytes );
 
 // Open, WriteAll and close in one: 0, or errno of the first failure.
-int Write( const std::string& path, const std::string& bytes, int opening );
+int Write( const std::string& path, const std::string& bytes, int opening, userpath::EPurpose purpose = userpath::FOR_SAVING );
 
 // Renames the entry at the path beside it, "<name>.aside", else
 // "<name>.aside2", ...; the new name, or empty (errno tells why) when the

@@ -5,6 +5,7 @@
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
 
@@ -180,6 +181,8 @@ TEST( FileSystemUtils, WithoutHomeTheUserFoldersComeFromThePasswordDatabase )
 
 // Desktop programs read the documents folder from the user's own settings
 // when the environment does not name it, so a localised folder is found.
+// The folders are found once for an environment: each case has a settings
+// folder of its own.
 TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
 {
 	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
@@ -187,9 +190,12 @@ TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
 	unsetenv( "XDG_DOCUMENTS_DIR" );
 	unsetenv( "XDG_CONFIG_HOME" );
 	const std::string home = Environment( "HOME" );
-	const std::string config = home + "/.config";
-	const std::string file = config + "/user-dirs.dirs";
-	std::filesystem::create_directories( config );
+
+	// Where it lies without XDG_CONFIG_HOME.
+	std::filesystem::create_directories( home + "/.config" );
+	WriteFile( home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" );
+	EXPECT_EQ( home + "/Dokumente", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+	std::remove( ( home + "/.config/user-dirs.dirs" ).c_str() );
 
 	struct Case { const char* content; std::string expected; };
 	const Case cases[] = {
@@ -206,25 +212,83 @@ TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
 		{ "XDG_DOCUMENTS_DIRS=\"$HOME/other\"\n", home + "/Documents" },
 		{ "", home + "/Documents" },
 	};
+	int index = 0;
 	for( const Case& c : cases )
 	{
-		WriteFile( file, c.content );
+		const std::string config = home + "/config" + std::to_string( ++index );
+		std::filesystem::create_directories( config );
+		WriteFile( config + "/user-dirs.dirs", c.content );
+		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
 		EXPECT_EQ( c.expected, fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.content;
+		std::filesystem::remove_all( config );
 	}
-
-	// The file sits under XDG_CONFIG_HOME when that is set.
-	const std::string elsewhere = home + "/elsewhere";
-	std::filesystem::create_directories( elsewhere );
-	WriteFile( elsewhere + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromElsewhere\"\n" );
-	setenv( "XDG_CONFIG_HOME", elsewhere.c_str(), 1 );
-	EXPECT_EQ( home + "/FromElsewhere", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
 
 	// The environment still comes first.
 	setenv( "XDG_DOCUMENTS_DIR", ( home + "/FromEnvironment" ).c_str(), 1 );
 	EXPECT_EQ( home + "/FromEnvironment", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) );
+}
 
-	std::remove( file.c_str() );
-	std::remove( ( elsewhere + "/user-dirs.dirs" ).c_str() );
+// The settings tell the way into the per-user folders, so they are read
+// only as the folders themselves are used: a file that another user may
+// have written, or that lies where another user may change it, names no
+// folder, and a pipe in its place holds nothing up. The documents folder
+// is then the default one, which the way's own rule holds to.
+TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
+{
+	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
+	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	const std::string home = Environment( "HOME" );
+	enum EEntry { WRITABLE_BY_ALL, IN_A_FOLDER_ALL_MAY_WRITE, ANOTHER_USERS, A_PIPE, A_LINK_OF_ANOTHER_USER };
+	struct Case { const char* name; EEntry entry; };
+	const Case cases[] = {
+		{ "a file all may write", WRITABLE_BY_ALL },
+		{ "a file in a folder all may write", IN_A_FOLDER_ALL_MAY_WRITE },
+		{ "a file of another user's", ANOTHER_USERS },
+		{ "a pipe", A_PIPE },
+		{ "a link of another user's on the way", A_LINK_OF_ANOTHER_USER },
+	};
+	const bool root = geteuid() == 0;
+	int index = 0;
+	for( const Case& c : cases )
+	{
+		if( !root && ( c.entry == ANOTHER_USERS || c.entry == A_LINK_OF_ANOTHER_USER ) )
+			continue;
+		const std::string folder = home + "/unsafe" + std::to_string( ++index );
+		std::string config = folder + "/config";
+		std::filesystem::create_directories( config );
+		const std::string file = config + "/user-dirs.dirs";
+		if( c.entry == A_PIPE )
+		{
+			ASSERT_EQ( 0, mkfifo( file.c_str(), 0644 ) );
+		}
+		else
+		{
+			WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n" );
+		}
+		if( c.entry == WRITABLE_BY_ALL )
+			chmod( file.c_str(), 0666 );
+		if( c.entry == IN_A_FOLDER_ALL_MAY_WRITE )
+			chmod( config.c_str(), 0777 );
+		if( c.entry == ANOTHER_USERS )
+		{
+			ASSERT_EQ( 0, chown( file.c_str(), 65534, 65534 ) );
+		}
+		if( c.entry == A_LINK_OF_ANOTHER_USER )
+		{
+			ASSERT_EQ( 0, symlink( config.c_str(), ( folder + "/link" ).c_str() ) );
+			ASSERT_EQ( 0, lchown( ( folder + "/link" ).c_str(), 65534, 65534 ) );
+			config = folder + "/link";
+		}
+		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
+		test::CLogCapture log;
+		EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.name;
+		if( c.entry != A_PIPE )
+		{
+			EXPECT_NE( std::string::npos, log.Joined().find( "Not reading " + config + "/user-dirs.dirs" ) ) << c.name << log.Joined();
+		}
+		std::filesystem::remove_all( folder );
+	}
 }
 
 TEST( FileSystemUtils, WritablePathsCreateTheirFolders )

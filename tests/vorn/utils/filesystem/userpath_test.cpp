@@ -2,6 +2,7 @@
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/usertree.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -16,8 +17,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +36,36 @@ using test::WriteFile;
 
 class UserPath : public test::CUserTree
 {
+protected:
+	// Every entry below the folder with its owner, mode, size and times.
+	static std::string listing( const std::string& folder )
+	{
+		std::string text;
+		std::error_code error;
+		for( auto entry = std::filesystem::recursive_directory_iterator( folder, error );
+			entry != std::filesystem::recursive_directory_iterator(); entry.increment( error ) )
+		{
+			struct stat status;
+			if( lstat( entry->path().c_str(), &status ) != 0 )
+				continue;
+			text += entry->path().string() + " " + std::to_string( status.st_uid ) + " " + std::to_string( status.st_mode ) + " " +
+				std::to_string( status.st_size ) + " " + std::to_string( status.st_mtim.tv_nsec ) + " " +
+				std::to_string( status.st_ctim.tv_sec ) + "." + std::to_string( status.st_ctim.tv_nsec ) + "\n";
+		}
+		struct stat status;
+		if( lstat( folder.c_str(), &status ) == 0 )
+			text += folder + " " + std::to_string( status.st_ctim.tv_sec ) + "." + std::to_string( status.st_ctim.tv_nsec ) + "\n";
+		return text;
+	}
+
+	static std::vector< std::string > NamesIn( const std::string& folder )
+	{
+		std::vector< std::string > names;
+		for( const auto& entry : std::filesystem::directory_iterator( folder ) )
+			names.push_back( entry.path().filename().string() );
+		std::sort( names.begin(), names.end() );
+		return names;
+	}
 };
 
 // A start as root with the player's home finds links the player planted
@@ -139,62 +172,225 @@ TEST_F( UserPath, NoReadGoesThroughALinkOfAnotherUser )
 	}
 }
 
-// A start as root gives every folder and file it makes in the player's
-// folders to the player, the folders above the per-user folder among them,
-// so that the player's later starts can write, rename and fill them; a file
-// only its owner may read is the player's to read.
-TEST_F( UserPath, WhatAStartAsRootMakesInThePlayersFoldersIsThePlayers )
+// The way to the per-user folders is the runner's, or it is not used at
+// all: a start as root with the player's home (sudo keeping HOME), a
+// folder on the way that other users may change, a link of another user
+// above the folders. The start asks first and is refused, with what to do;
+// and whatever would still reach into the folders afterwards reads, makes,
+// gives away and changes nothing there either: not one call names an entry
+// of the tree. A way that is the runner's or root's, a folder all may write
+// with the sticky bit (as /tmp) and one that only the runner's own group
+// may write are used as ever.
+TEST_F( UserPath, AWayAnotherUserMayChangeIsRefusedBeforeAnythingIsTouched )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const bool root = test::CPlayer().another;
+	const std::string home = myRoot + "/home";
+	enum EWay { OWN, PLAYERS_HOME, ALL_MAY_WRITE, STICKY, OTHER_GROUP_MAY_WRITE, OWN_GROUP_MAY_WRITE, LINK_OF_ANOTHER_USER };
+	struct Case
+	{
+		const char* name;
+		EWay way;
+		bool needsRoot;
+		// The entry refused, below the test's folder; empty when the way is used.
+		const char* refused;
+		int kind;
+		const char* said;
+	};
+	const Case cases[] = {
+		{ "the runner's own way", OWN, false, "", userpath::FINDING_NONE, "" },
+		{ "a start as root with the player's home", PLAYERS_HOME, true, "/home", userpath::FINDING_OTHER_OWNER,
+			"/home belongs to nobody: start it as nobody, or with sudo -H" },
+		{ "a folder on the way all may write", ALL_MAY_WRITE, false, "", userpath::FINDING_OTHERS_MAY_CHANGE,
+			" may be changed by other users: make it writable by " },
+		{ "a folder all may write with the sticky bit", STICKY, false, "", userpath::FINDING_NONE, "" },
+		{ "a folder another group may write", OTHER_GROUP_MAY_WRITE, true, "", userpath::FINDING_OTHERS_MAY_CHANGE,
+			" may be changed by other users" },
+		{ "a folder the runner's own group may write", OWN_GROUP_MAY_WRITE, false, "", userpath::FINDING_NONE, "" },
+		{ "a link of another user above the folders", LINK_OF_ANOTHER_USER, true, "/link", userpath::FINDING_OTHER_OWNER,
+			"/link belongs to nobody" },
+	};
+	for( const Case& c : cases )
+	{
+		if( c.needsRoot && !root )
+			continue;
+		std::filesystem::remove_all( home );
+		std::filesystem::remove( myRoot + "/link" );
+		for( const std::string& folder : { home, home + "/data", home + "/documents", home + "/data/Quillomat",
+			home + "/data/Quillomat/data", home + "/documents/Quillomat" } )
+			ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
+		WriteFile( Data( "data/player_level_list.xml" ), "the player's progress" );
+		setenv( "XDG_DATA_HOME", ( home + "/data" ).c_str(), 1 );
+		std::string refused = myRoot + c.refused;
+		switch( c.way )
+		{
+		case PLAYERS_HOME:
+			for( const std::string& entry : { home, home + "/data", home + "/documents", Data( "" ), Data( "data" ),
+				Data( "data/player_level_list.xml" ), Documents( "" ) } )
+				ASSERT_TRUE( test::GiveToPlayer( entry ) );
+			break;
+		case ALL_MAY_WRITE:
+			chmod( myRoot.c_str(), 0777 );
+			break;
+		case STICKY:
+			chmod( myRoot.c_str(), 01777 );
+			break;
+		case OTHER_GROUP_MAY_WRITE:
+			ASSERT_EQ( 0, chown( home.c_str(), geteuid(), 12345 ) );
+			chmod( home.c_str(), 0775 );
+			refused = home;
+			break;
+		case OWN_GROUP_MAY_WRITE:
+			ASSERT_EQ( 0, chown( home.c_str(), geteuid(), getegid() ) );
+			chmod( home.c_str(), 0775 );
+			break;
+		case LINK_OF_ANOTHER_USER:
+			ASSERT_EQ( 0, symlink( home.c_str(), ( myRoot + "/link" ).c_str() ) );
+			ASSERT_TRUE( test::GiveToPlayer( myRoot + "/link" ) );
+			setenv( "XDG_DATA_HOME", ( myRoot + "/link/data" ).c_str(), 1 );
+			break;
+		default:
+			break;
+		}
+		const std::string tree = listing( home );
+
+		userpath::CFinding finding;
+		bool used = false;
+		std::string calls;
+		{
+			const test::CFileCalls recorded( home );
+			used = userfolders::CheckTheWay( finding );
+			calls = recorded.Joined();
+		}
+		// Whatever still reaches into the folders.
+		std::string later;
+		{
+			test::CLogCapture log;
+			const test::CFileCalls recorded( home );
+			fs::GetAppDataPath( "data/dev/gameoptions.xml" );
+			CByteBuffer bytes;
+			fs::ReadFile( fs::GetAppDataPath( "data/player_level_list.xml" ), bytes );
+			userfolders::ReplaceFile( fs::GetUserFolder( fs::SHELL_FOLDER_APPDATA ) + "/data/player_level_list.xml", "saved" );
+			writablefile::Write( fs::GetUserFolder( fs::SHELL_FOLDER_APPDATA ) + "/log.txt", "a line", writablefile::OPEN_TRUNCATE );
+			fs::ClearTempFolder( {}, { "*" } );
+			later = recorded.Joined();
+		}
+		chmod( myRoot.c_str(), 0755 );
+
+		EXPECT_EQ( c.kind == userpath::FINDING_NONE, used ) << c.name;
+		EXPECT_EQ( c.kind, finding.kind ) << c.name;
+		if( c.kind == userpath::FINDING_NONE )
+			continue;
+		EXPECT_EQ( refused, finding.path ) << c.name;
+		EXPECT_NE( std::string::npos, userpath::Describe( finding ).find( c.said ) ) << c.name << ": " << userpath::Describe( finding );
+		EXPECT_EQ( "", calls ) << c.name << ": the start asked without a look into the folders";
+		EXPECT_EQ( "", later ) << c.name << ": nothing reaches into the folders";
+		EXPECT_EQ( tree, listing( home ) ) << c.name;
+	}
+}
+
+// Inside the per-user folders the system trusts root's links as the
+// runner's own: a link root made for the player ("My Solutions" on another
+// drive, made with sudo ln -s) takes the player's saves where it points.
+TEST_F( UserPath, ALinkRootMadeIsFollowedForThePlayer )
 {
 	const test::CPlayer player;
 	if( !player.another )
-		GTEST_SKIP() << "only root makes entries in another user's folder";
+		GTEST_SKIP() << "needs root to make a link of root's for another user";
 	const std::string home = myRoot + "/home";
-	ASSERT_TRUE( test::GiveToPlayer( home ) );
-	std::filesystem::remove_all( home + "/data" );
-	setenv( "XDG_DATA_HOME", ( home + "/data/share" ).c_str(), 1 );
+	std::filesystem::create_directories( Data( "data" ) );
+	std::filesystem::create_directories( Documents( "" ) );
+	std::filesystem::create_directories( home + "/drive/solutions" );
+	std::filesystem::create_directories( home + "/drive/dev" );
+	for( const std::string& entry : { home, home + "/data", home + "/documents", Data( "" ), Data( "data" ), Documents( "" ),
+		home + "/drive", home + "/drive/solutions", home + "/drive/dev" } )
+		ASSERT_TRUE( test::GiveToPlayer( entry ) ) << entry;
+	// root's own links, in the player's folders.
+	ASSERT_EQ( 0, symlink( ( home + "/drive/solutions" ).c_str(), Documents( "My Solutions" ).c_str() ) );
+	ASSERT_EQ( 0, symlink( ( home + "/drive/dev" ).c_str(), Data( "data/dev" ).c_str() ) );
 
-	const std::string drawing = fs::GetAppDataPath( "data/map/island00_drawing.xml" );
-	ASSERT_EQ( home + "/data/share/Quillomat/data/map/island00_drawing.xml", drawing );
-	ASSERT_TRUE( userfolders::ReplaceFile( drawing, "the drawing", true ) );
-	ASSERT_EQ( 0, writablefile::Write( fs::GetAppDataPath( "log.txt" ), "a line", writablefile::OPEN_TRUNCATE ) );
-	for( const std::string& made : { home + "/data", home + "/data/share", home + "/data/share/Quillomat",
-		home + "/data/share/Quillomat/data", home + "/data/share/Quillomat/data/map", drawing,
-		home + "/data/share/Quillomat/log.txt" } )
-		EXPECT_EQ( player.uid, OwnerOf( made ) ) << made;
-
-	const std::string report = test::RunAsPlayer( [ &drawing ]() {
+	const std::string solution = Documents( "My Solutions/Level - 2612241200.xml" );
+	const std::string options = Data( "data/dev/gameoptions.xml" );
+	const std::string report = test::RunAsPlayer( [ &solution, &options ]() {
+		userpath::CFinding finding;
+		const bool way = userfolders::CheckTheWay( finding );
+		const bool solutionSaved = userfolders::ReplaceFile( solution, "a solution" );
+		const bool optionsSaved = userfolders::ReplaceFile( options, "options" );
 		std::string read;
-		const bool readable = readablefile::ReadWhole( drawing, read, 100 );
-		const bool saved = userfolders::ReplaceFile( drawing, "the player's drawing" );
-		const bool made = userfolders::ReplaceFile( fs::GetDirectory( drawing ) + "/island00_colours.xml", "colours" );
-		return read + ( readable ? " read" : "" ) + ( saved ? " saved" : "" ) + ( made ? " made" : "" );
+		readablefile::ReadWhole( solution, read, 100 );
+		return std::string( way ? "way" : "no way" ) + ( solutionSaved ? " solution" : "" ) + ( optionsSaved ? " options" : "" ) + " " + read;
 	} );
-	EXPECT_EQ( "the drawing read saved made", report );
+	EXPECT_EQ( "way solution options a solution", report );
+	EXPECT_EQ( "a solution", ReadAll( home + "/drive/solutions/Level - 2612241200.xml" ) );
+	EXPECT_EQ( "options", ReadAll( home + "/drive/dev/gameoptions.xml" ) );
+	EXPECT_TRUE( IsLink( Documents( "My Solutions" ) ) );
 }
 
-// A start as a user other than root cannot give away what it makes, so it
-// makes nothing in a folder of another user, even one it may write, and
-// says so once.
-TEST_F( UserPath, AStartAsAnotherUserMakesNothingInAFolderItCannotGiveAway )
+// What a followed link names is walked under the same rule: a link of
+// root's whose target goes through a link another user planted takes no
+// read or write of root's there, as the system's own walk of the target
+// would.
+TEST_F( UserPath, ATrustedLinksTargetIsWalkedUnderTheRuleToo )
 {
-	if( !test::CPlayer().another )
-		GTEST_SKIP() << "needs root to make a folder of a third user";
-	const std::string folder = Data( "data/map" );
-	std::filesystem::create_directories( folder );
-	for( std::string path = folder; path != myRoot + "/home"; path = fs::GetDirectory( path ) )
-		ASSERT_EQ( 0, chown( path.c_str(), 12345, 12345 ) );
-	chmod( folder.c_str(), 0777 );
-	const std::string report = test::RunAsPlayer( [ &folder ]() {
-		test::CLogCapture log;
-		const bool saved = userfolders::ReplaceFile( folder + "/island00_drawing.xml", "drawing" );
-		const int error = errno;
-		const bool again = userfolders::ReplaceFile( folder + "/island01_drawing.xml", "drawing" );
-		return std::string( saved || again ? "saved" : "refused" ) + " " + std::to_string( error ) + " " +
-			std::to_string( log.Joined().find( "Making nothing in " + folder + ": it is a folder of another user (uid 12345)" ) ==
-				std::string::npos ? 0 : 1 );
-	} );
-	EXPECT_EQ( "refused " + std::to_string( EPERM ) + " 1", report );
-	EXPECT_TRUE( std::filesystem::is_empty( folder ) );
+	const test::CPlayer player;
+	if( !player.another )
+		GTEST_SKIP() << "needs root to plant another user's link";
+	const std::string secret = Outside( "secret/gameoptions.xml" );
+	std::filesystem::create_directories( Outside( "secret" ) );
+	WriteFile( secret, "root's own" );
+	std::filesystem::create_directories( Outside( "shared" ) );
+	// Another user's link on the way to what root's link names.
+	PlantLink( Outside( "shared/levels" ), Outside( "secret" ) );
+	std::filesystem::create_directories( Data( "data" ) );
+	ASSERT_EQ( 0, symlink( Outside( "shared/levels" ).c_str(), Data( "data/dev" ).c_str() ) );
+	ASSERT_EQ( 0, symlink( Outside( "shared/levels/gameoptions.xml" ).c_str(), Data( "data/options.xml" ).c_str() ) );
+
+	test::CLogCapture log;
+	std::string read;
+	EXPECT_FALSE( readablefile::ReadWhole( Data( "data/dev/gameoptions.xml" ), read, 100 ) );
+	EXPECT_FALSE( readablefile::ReadWhole( Data( "data/options.xml" ), read, 100 ) );
+	EXPECT_FALSE( userfolders::ReplaceFile( Data( "data/dev/gameoptions.xml" ), "steered" ) );
+	EXPECT_FALSE( userfolders::ReplaceFile( Data( "data/options.xml" ), "steered" ) );
+	EXPECT_EQ( "root's own", ReadAll( secret ) );
+	EXPECT_EQ( std::vector< std::string >{ "gameoptions.xml" }, NamesIn( Outside( "secret" ) ) );
+	EXPECT_NE( std::string::npos, log.Joined().find( "Not following the link " + Outside( "shared/levels" ) ) ) << log.Joined();
+}
+
+// A save reaches the folder of its file once and does every step there:
+// the kept copy of a damaged file, the part file, its sync, the rename and
+// the failure report. So does a read. A walk from the top begins with the
+// one open of a full path.
+TEST_F( UserPath, ASaveOrAReadWalksItsPathOnce )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	std::filesystem::create_directories( Data( "data/dev" ) );
+	const std::string plain = Data( "data/dev/gameoptions.xml" );
+	const std::string damaged = Data( "data/dev/gameplayoptions.xml" );
+	WriteFile( plain, "old" );
+	WriteFile( damaged, "garbage" );
+	damagedfiles::NoteDamagedFile( damaged );
+	struct Case
+	{
+		const char* name;
+		std::function< bool() > step;
+	};
+	const Case cases[] = {
+		{ "a save", [ & ]() { return userfolders::ReplaceFile( plain, "new" ); } },
+		{ "a save of a damaged file", [ & ]() { return userfolders::ReplaceFile( damaged, "new" ); } },
+		{ "a save that fails", [ & ]() { return !userfolders::ReplaceFile( Data( "data/dev/missing/x.xml" ), "new" ); } },
+		{ "a read", [ & ]() { std::string read; return readablefile::ReadWhole( plain, read, 100 ) && read == "new"; } },
+		{ "a read of bytes", [ & ]() { CByteBuffer bytes; fs::ReadFile( plain, bytes ); return bytes.size == 3; } },
+	};
+	for( const Case& c : cases )
+	{
+		const test::CFileCalls recorded( myRoot );
+		EXPECT_TRUE( c.step() ) << c.name;
+		EXPECT_EQ( 1, recorded.WalksFromTheTop() ) << c.name << "\n" << recorded.Joined();
+	}
+	EXPECT_EQ( "garbage", ReadAll( damaged + ".damaged" ) );
+	EXPECT_EQ( "new", ReadAll( damaged ) );
 }
 
 } // namespace

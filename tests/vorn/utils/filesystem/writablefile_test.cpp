@@ -54,53 +54,65 @@ protected:
 };
 
 // What stands at the path decides what a write does: a plain file is
-// written as asked; a link, to a file or to nothing, is never followed, so
-// what it names keeps its bytes and no file appears where it points; nor is
-// a second name of another file (a hard link) written through; a folder or
-// a pipe receives nothing and holds nobody up. A write made new
-// removes whatever stood there first.
+// written as asked; a link of the runner's own is followed, so the file it
+// names is written, or made where it points; a link of another user's,
+// to a file or to nothing, is never followed, so what it names keeps its
+// bytes and no file appears where it points; nor is a second name of
+// another file written through, nor a folder. A pipe receives nothing and
+// holds nobody up. A write made new removes whatever stood there first.
 TEST_F( WritableFile, AWriteNeverGoesThroughALinkNorIntoAnythingButAPlainFile )
 {
-	enum EEntry { NOTHING, PLAIN_FILE, LINK_TO_FILE, LINK_TO_NOTHING, HARD_LINK, FOLDER, PIPE };
+	enum EEntry { NOTHING, PLAIN_FILE, OWN_LINK_TO_FILE, OWN_LINK_TO_NOTHING, LINK_TO_FILE, LINK_TO_NOTHING, HARD_LINK, FOLDER, PIPE };
 	struct Case
 	{
 		const char* name;
 		EEntry entry;
 		int opening;
 		int error;
+		// What the path reads afterwards; null when it is not written.
 		const char* content;
+		// What the file a link names reads afterwards.
+		const char* target;
 	};
 	using namespace writablefile;
+	const char* const other = "the other file";
 	const Case cases[] = {
-		{ "nothing, emptied", NOTHING, OPEN_TRUNCATE, 0, "new" },
-		{ "nothing, appended to", NOTHING, OPEN_APPEND, 0, "new" },
-		{ "nothing, made new", NOTHING, OPEN_NEW, 0, "new" },
-		{ "a file, emptied", PLAIN_FILE, OPEN_TRUNCATE, 0, "new" },
-		{ "a file, appended to", PLAIN_FILE, OPEN_APPEND, 0, "oldnew" },
-		{ "a file, made new", PLAIN_FILE, OPEN_NEW, 0, "new" },
-		{ "a link to a file, emptied", LINK_TO_FILE, OPEN_TRUNCATE, ELOOP, nullptr },
-		{ "a link to a file, appended to", LINK_TO_FILE, OPEN_APPEND, ELOOP, nullptr },
-		{ "a link to a file, made new", LINK_TO_FILE, OPEN_NEW, 0, "new" },
-		{ "a link to nothing, emptied", LINK_TO_NOTHING, OPEN_TRUNCATE, ELOOP, nullptr },
-		{ "a link to nothing, appended to", LINK_TO_NOTHING, OPEN_APPEND, ELOOP, nullptr },
-		{ "a link to nothing, made new", LINK_TO_NOTHING, OPEN_NEW, 0, "new" },
-		{ "a second name of another file, emptied", HARD_LINK, OPEN_TRUNCATE, EMLINK, nullptr },
-		{ "a second name of another file, appended to", HARD_LINK, OPEN_APPEND, EMLINK, nullptr },
-		{ "a second name of another file, made new", HARD_LINK, OPEN_NEW, 0, "new" },
-		{ "a folder, emptied", FOLDER, OPEN_TRUNCATE, EISDIR, nullptr },
-		{ "a folder, made new", FOLDER, OPEN_NEW, EISDIR, nullptr },
-		{ "a pipe, emptied", PIPE, OPEN_TRUNCATE, EINVAL, nullptr },
-		{ "a pipe, appended to", PIPE, OPEN_APPEND, EINVAL, nullptr },
-		{ "a pipe, made new", PIPE, OPEN_NEW, 0, "new" },
+		{ "nothing, emptied", NOTHING, OPEN_TRUNCATE, 0, "new", other },
+		{ "nothing, appended to", NOTHING, OPEN_APPEND, 0, "new", other },
+		{ "nothing, made new", NOTHING, OPEN_NEW, 0, "new", other },
+		{ "a file, emptied", PLAIN_FILE, OPEN_TRUNCATE, 0, "new", other },
+		{ "a file, appended to", PLAIN_FILE, OPEN_APPEND, 0, "oldnew", other },
+		{ "a file, made new", PLAIN_FILE, OPEN_NEW, 0, "new", other },
+		{ "an own link to a file, emptied", OWN_LINK_TO_FILE, OPEN_TRUNCATE, 0, nullptr, "new" },
+		{ "an own link to a file, appended to", OWN_LINK_TO_FILE, OPEN_APPEND, 0, nullptr, "the other filenew" },
+		{ "an own link to nothing, emptied", OWN_LINK_TO_NOTHING, OPEN_TRUNCATE, 0, nullptr, other },
+		{ "another user's link to a file, emptied", LINK_TO_FILE, OPEN_TRUNCATE, ELOOP, nullptr, other },
+		{ "another user's link to a file, appended to", LINK_TO_FILE, OPEN_APPEND, ELOOP, nullptr, other },
+		{ "another user's link to a file, made new", LINK_TO_FILE, OPEN_NEW, 0, "new", other },
+		{ "another user's link to nothing, emptied", LINK_TO_NOTHING, OPEN_TRUNCATE, ELOOP, nullptr, other },
+		{ "another user's link to nothing, appended to", LINK_TO_NOTHING, OPEN_APPEND, ELOOP, nullptr, other },
+		{ "another user's link to nothing, made new", LINK_TO_NOTHING, OPEN_NEW, 0, "new", other },
+		{ "a second name of another file, emptied", HARD_LINK, OPEN_TRUNCATE, EMLINK, nullptr, other },
+		{ "a second name of another file, appended to", HARD_LINK, OPEN_APPEND, EMLINK, nullptr, other },
+		{ "a second name of another file, made new", HARD_LINK, OPEN_NEW, 0, "new", other },
+		{ "a folder, emptied", FOLDER, OPEN_TRUNCATE, EISDIR, nullptr, other },
+		{ "a folder, made new", FOLDER, OPEN_NEW, EISDIR, nullptr, other },
+		{ "a pipe, emptied", PIPE, OPEN_TRUNCATE, EINVAL, nullptr, other },
+		{ "a pipe, appended to", PIPE, OPEN_APPEND, EINVAL, nullptr, other },
+		{ "a pipe, made new", PIPE, OPEN_NEW, 0, "new", other },
 	};
+	// Links of another user can be planted by root alone.
+	const bool another = test::CPlayer().another;
 	const std::string target = myFolder + "outside/target.xml";
 	const std::string missing = myFolder + "outside/missing.xml";
 	const std::string path = myFolder + "options.xml";
 	for( const Case& c : cases )
 	{
+		if( !another && ( c.entry == LINK_TO_FILE || c.entry == LINK_TO_NOTHING ) )
+			continue;
 		std::filesystem::remove_all( path );
 		std::filesystem::remove( missing );
-		WriteFile( target, "the other file" );
+		WriteFile( target, other );
 		switch( c.entry )
 		{
 		case NOTHING:
@@ -108,9 +120,11 @@ TEST_F( WritableFile, AWriteNeverGoesThroughALinkNorIntoAnythingButAPlainFile )
 		case PLAIN_FILE:
 			WriteFile( path, "old" );
 			break;
+		case OWN_LINK_TO_FILE:
 		case LINK_TO_FILE:
 			ASSERT_EQ( 0, symlink( target.c_str(), path.c_str() ) );
 			break;
+		case OWN_LINK_TO_NOTHING:
 		case LINK_TO_NOTHING:
 			ASSERT_EQ( 0, symlink( missing.c_str(), path.c_str() ) );
 			break;
@@ -124,14 +138,19 @@ TEST_F( WritableFile, AWriteNeverGoesThroughALinkNorIntoAnythingButAPlainFile )
 			ASSERT_EQ( 0, mkfifo( path.c_str(), 0644 ) );
 			break;
 		}
+		if( c.entry == LINK_TO_FILE || c.entry == LINK_TO_NOTHING )
+		{
+			ASSERT_TRUE( test::GiveToPlayer( path ) );
+		}
 		EXPECT_EQ( c.error, Write( path, "new", c.opening ) ) << c.name;
 		if( c.content )
 		{
 			EXPECT_FALSE( IsLink( path ) ) << c.name;
 			EXPECT_EQ( c.content, ReadWhole( path ) ) << c.name;
 		}
-		EXPECT_EQ( "the other file", ReadWhole( target ) ) << c.name << ": what a link names is not written";
-		EXPECT_FALSE( std::filesystem::exists( missing ) ) << c.name << ": no file where a link points";
+		EXPECT_EQ( c.target, ReadWhole( target ) ) << c.name << ": what a link names is written only through an own link";
+		EXPECT_EQ( c.entry == OWN_LINK_TO_NOTHING, std::filesystem::exists( missing ) ) << c.name
+			<< ": a file where a link points only for an own link";
 	}
 }
 
