@@ -10,6 +10,12 @@ set(VORN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND VORN_WARNINGS -Wshadow=local)
 endif()
+# The test run builds with every warning an error (scripts/test.sh), so that
+# no warning lands.
+option(VORN_WARNINGS_AS_ERRORS "Fail the build on a compiler warning" OFF)
+if(VORN_WARNINGS_AS_ERRORS)
+  list(APPEND VORN_WARNINGS -Werror)
+endif()
 
 # vorn_library(name SOURCES ... [DEPS ...])
 function(vorn_library name)

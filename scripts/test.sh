@@ -61,9 +61,10 @@ stage_end setup "set-up (packages)"
 
 # The test run builds without debug information, which no test reads: the
 # build then takes less time and disk. The flags stay in build/'s cache; a
-# build folder of one's own keeps the debug information.
+# build folder of one's own keeps the debug information. A compiler warning
+# fails either build, so that none lands.
 stage_start build
-bash scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+bash scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 stage_end build "build"
 
@@ -72,7 +73,7 @@ sanitize=0
 if [ "$sanitize" = 1 ]; then
   stage_start sanitize_build
   mkdir -p build-sanitize
-  nice -n 19 bash scripts/sanitize_build.sh build-sanitize > build-sanitize/build.log 2>&1 &
+  nice -n 19 bash scripts/sanitize_build.sh build-sanitize -DVORN_WARNINGS_AS_ERRORS=ON > build-sanitize/build.log 2>&1 &
   sanitize_build=$!
 fi
 

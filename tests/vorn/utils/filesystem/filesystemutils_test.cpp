@@ -387,6 +387,9 @@ TEST( FileSystemUtils, ClearTempFolderRemovesOnlyTheGamesOwnFiles )
 	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
 	EXPECT_EQ( 0, fs::ClearTempFolder( { temp + "/c3patch.zip" }, own ) );
 	EXPECT_EQ( 1, fs::ClearTempFolder( {}, own ) );
+	// Removing one file never takes a folder.
+	EXPECT_FALSE( userfolders::RemoveFile( temp + "/folder.upload" ) );
+	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
 	std::filesystem::remove_all( temp );
 }
 
