@@ -103,17 +103,17 @@ std::string DocumentsFromUserDirs( const std::string& home, std::string& told )
 	if( !IsAbsolute( config ) )
 		config = home + "/.config";
 	const std::string file = config + "/user-dirs.dirs";
-	userpath::CPlace place;
 	userpath::CFinding finding;
-	if( !userpath::ReachOnTrustedWay( file, place, finding ) )
+	if( !userpath::CheckWay( config, finding ) )
 	{
-		if( finding.kind != userpath::FINDING_NONE )
-			told = "Not reading " + file + ": " + userpath::Describe( finding );
+		told = "Not reading " + file + ": " + userpath::Describe( finding );
 		return std::string();
 	}
-	const userpath::CDescriptor opened( userpath::OpenForReadingIn( place ) );
+	// The way is no other user's to change: the file is opened as the system
+	// finds it, not blocking, so that a pipe in its place holds nothing up.
+	const userpath::CDescriptor opened( open( file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC ) );
 	struct stat status;
-	if( !opened.IsOpen() || fstat( opened.Get(), &status ) != 0 )
+	if( !opened.IsOpen() || fstat( opened.Get(), &status ) != 0 || !S_ISREG( status.st_mode ) )
 		return std::string();
 	if( ( status.st_uid != geteuid() && status.st_uid != 0 ) || ( status.st_mode & ( S_IWGRP | S_IWOTH ) ) ||
 		status.st_size > MAX_USER_DIRS_BYTES )
@@ -507,7 +507,7 @@ int RemovePartsIn( int folder, int depth )
 	{
 		for( const std::string& name : below )
 		{
-			const userpath::CDescriptor inside( userpath::OpenFolderIn( folder, name, userpath::FOR_OWN_ENTRIES ) );
+			const userpath::CDescriptor inside( userpath::OpenFolderIn( folder, name ) );
 			if( inside.IsOpen() )
 				removed += RemovePartsIn( inside.Get(), depth - 1 );
 		}

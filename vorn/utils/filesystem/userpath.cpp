@@ -242,19 +242,6 @@ public:
 		return true;
 	}
 
-	// Starts at an open folder, whose own way is the caller's.
-	bool StartAt( int folder )
-	{
-		myFolders.clear();
-		myPaths.clear();
-		CDescriptor start( openat( folder, ".", WAY_FLAGS ) );
-		if( !start.IsOpen() )
-			return false;
-		myFolders.push_back( std::move( start ) );
-		myPaths.push_back( "." );
-		return true;
-	}
-
 	// Walks the steps as folders; with make, missing ones are made.
 	bool Through( std::deque< CStep > steps, bool make )
 	{
@@ -268,15 +255,6 @@ public:
 				{
 					myFolders.pop_back();
 					myPaths.pop_back();
-				}
-				else if( myPaths.back() != "/" )
-				{
-					// Above the folder a walk started at.
-					CDescriptor above( openat( Folder(), "..", WAY_FLAGS ) );
-					if( !above.IsOpen() )
-						return false;
-					myFolders.back() = std::move( above );
-					myPaths.back() += "/..";
 				}
 				continue;
 			}
@@ -303,50 +281,32 @@ public:
 
 	// The entry named last, when it is a link the rule lets it follow:
 	// chased until it names no link, so that the place is that entry's.
+	// Another user's link stays where it is: the caller meets it as a link
+	// and neither reads nor writes through it.
 	bool ChaseLinkAtEnd( std::string& name, int rule )
 	{
 		for( ;; )
 		{
-			struct stat status;
-			if( fstatat( Folder(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 || !S_ISLNK( status.st_mode ) )
-				return true;
 			CDescriptor link( openat( Folder(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC ) );
-			if( !link.IsOpen() || fstat( link.Get(), &status ) != 0 )
-				return false;
-			if( !S_ISLNK( status.st_mode ) )
+			struct stat status;
+			if( !link.IsOpen() || fstat( link.Get(), &status ) != 0 || !S_ISLNK( status.st_mode ) )
 				return true;
 			if( !Holds( status, rule, Joined( myPaths.back(), name ), myFinding ) )
 			{
-				// Another user's link stays where it is: the caller meets it
-				// as a link and neither reads nor writes through it.
 				TellRefused( myFinding );
 				myFinding = CFinding();
 				return true;
 			}
-			if( ++myLinks > MAX_LINKS )
-			{
-				errno = ELOOP;
+			std::deque< CStep > steps;
+			if( !Follow( link.Get(), rule, steps ) )
 				return false;
-			}
-			const std::string target = ReadLink( link.Get() );
-			if( target.empty() )
-			{
-				errno = ENOENT;
-				return false;
-			}
-			std::vector< std::string > names = NamesOf( target );
-			if( names.empty() )
+			if( steps.empty() || steps.back().name == ".." )
 			{
 				errno = EISDIR;
 				return false;
 			}
-			name = names.back();
-			names.pop_back();
-			if( target[ 0 ] == '/' && !StartAtRoot( rule ) )
-				return false;
-			std::deque< CStep > steps;
-			for( const std::string& one : names )
-				steps.push_back( CStep{ one, rule, false } );
+			name = steps.back().name;
+			steps.pop_back();
 			if( !Through( steps, false ) )
 				return false;
 		}
@@ -596,29 +556,6 @@ bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose 
 	return true;
 }
 
-bool ReachOnTrustedWay( const std::string& path, CPlace& place, CFinding& finding )
-{
-	finding = CFinding();
-	place.folder = CDescriptor();
-	place.path = path;
-	place.guarded = false;
-	std::string folder;
-	SplitLast( path, folder, place.name );
-	if( path.empty() || path[ 0 ] != '/' || place.name.empty() )
-	{
-		errno = EINVAL;
-		return false;
-	}
-	CWalk walk( finding );
-	std::deque< CStep > steps;
-	for( const std::string& name : NamesOf( folder ) )
-		steps.push_back( CStep{ name, RULE_WAY, false } );
-	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( steps, false ) )
-		return false;
-	place.folder = walk.TakeFolder();
-	return true;
-}
-
 int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 {
 	if( path.empty() )
@@ -643,7 +580,7 @@ int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 	const std::string& last = names.back();
 	if( make && mkdirat( walk.Folder(), last.c_str(), 0755 ) != 0 && errno != EEXIST )
 		return -1;
-	CDescriptor opened( OpenFolderIn( walk.Folder(), last, purpose ) );
+	CDescriptor opened( OpenFolderIn( walk.Folder(), last ) );
 	struct stat status;
 	if( opened.IsOpen() && names.size() == 1 && ( fstat( opened.Get(), &status ) != 0 ||
 		!Holds( status, RULE_WAY, path, finding ) ) )
@@ -655,17 +592,9 @@ int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 	return opened.Release();
 }
 
-int OpenFolderIn( int folder, const std::string& name, EPurpose purpose )
+int OpenFolderIn( int folder, const std::string& name )
 {
-	const int opened = openat( folder, name.c_str(), LISTING_FLAGS | O_NOFOLLOW );
-	if( opened >= 0 || !FollowsLinkAtEnd( purpose ) || ( errno != ELOOP && errno != ENOTDIR ) )
-		return opened;
-	// A link: followed as the tree's rule says, from the folder it lies in.
-	CFinding finding;
-	CWalk walk( finding );
-	if( !walk.StartAt( folder ) || !walk.Through( { CStep{ name, RULE_TREE, false } }, false ) )
-		return -1;
-	return openat( walk.Folder(), ".", LISTING_FLAGS );
+	return openat( folder, name.c_str(), LISTING_FLAGS | O_NOFOLLOW );
 }
 
 bool MakeFolders( const std::string& path )

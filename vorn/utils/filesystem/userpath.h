@@ -145,18 +145,13 @@ bool IsGuarded( const std::string& path );
 // path that climbs with ".." below the per-user folders (EINVAL).
 bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose );
 
-// The same for a full path outside the per-user folders whose way must hold
-// to the way's rule (the desktop settings that name the documents folder):
-// no link at the end is followed.
-bool ReachOnTrustedWay( const std::string& path, CPlace& place, CFinding& finding );
-
 // The folder itself, open for listing; with make, made when missing. -1
 // with errno when it cannot be reached.
 int OpenFolder( const std::string& path, bool make, EPurpose purpose );
 
-// A folder in an open folder, open for listing, as the purpose takes a link
-// there; -1 with errno (ELOOP or ENOTDIR for a link not followed).
-int OpenFolderIn( int folder, const std::string& name, EPurpose purpose );
+// A folder in an open folder, open for listing, never through a link (the
+// game's own clean-up walks so); -1 with errno, ELOOP or ENOTDIR for a link.
+int OpenFolderIn( int folder, const std::string& name );
 
 // Makes the folder and those above it that are missing; true when it
 // stands as a folder afterwards.
