@@ -118,10 +118,16 @@ bool IsOwnGroup( gid_t group )
 {
 	if( group != getegid() )
 		return false;
-	std::vector< char > buffer( 65536 );
 	struct group entry;
 	struct group* found = nullptr;
-	if( getgrgid_r( group, &entry, buffer.data(), buffer.size(), &found ) != 0 || found == nullptr )
+	std::vector< char > buffer( 16384 );
+	int error = 0;
+	while( ( error = getgrgid_r( group, &entry, buffer.data(), buffer.size(), &found ) ) == ERANGE && buffer.size() < ( 1u << 24 ) )
+		buffer.resize( buffer.size() * 4 );
+	// A group the database does not name has no member but by its number.
+	if( error != 0 )
+		return false;
+	if( found == nullptr )
 		return true;
 	const std::string self = UserName( geteuid() );
 	for( char** member = found->gr_mem; member && *member; ++member )
@@ -540,6 +546,11 @@ bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose 
 	}
 
 	place.guarded = true;
+	if( names.empty() )
+	{
+		errno = EINVAL;
+		return false;
+	}
 	if( ClimbsOut( path, names ) )
 		return false;
 	CFinding finding;
@@ -567,6 +578,11 @@ int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 	std::vector< std::string > names;
 	if( !SplitGuarded( path, base, names ) )
 		return OpenPlainFolder( path, make, LISTING_FLAGS );
+	if( names.empty() )
+	{
+		errno = EINVAL;
+		return -1;
+	}
 	if( ClimbsOut( path, names ) )
 		return -1;
 	CFinding finding;
