@@ -94,6 +94,26 @@ mode_t ModeOf( int flags, va_list arguments )
 	return ( flags & ( O_CREAT | O_TMPFILE ) ) ? static_cast< mode_t >( va_arg( arguments, int ) ) : 0;
 }
 
+// The four names of an open, each of which reaches a function of its own
+// in the system's library.
+enum EOpen { OPEN, OPEN64, OPENAT, OPENAT64 };
+
+// Every open, noted and then made as the system's library makes it.
+int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
+{
+	typedef int ( *FOpen )( const char*, int, ... );
+	typedef int ( *FOpenAt )( int, const char*, int, ... );
+	static const FOpen plain = Real< FOpen >( "open" );
+	static const FOpen plain64 = Real< FOpen >( "open64" );
+	static const FOpenAt at = Real< FOpenAt >( "openat" );
+	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
+	const bool relative = which == OPENAT || which == OPENAT64;
+	Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD );
+	if( relative )
+		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
+	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
+}
+
 } // end of anonymous namespace
 
 CFileCalls::CFileCalls( const std::string& folder )
@@ -157,9 +177,7 @@ int open( const char* path, int flags, ... )
 	va_start( arguments, flags );
 	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	Note( "open", AT_FDCWD, path, true );
-	static const auto real = Real< int ( * )( const char*, int, ... ) >( "open" );
-	return real( path, flags, mode );
+	return vorn::test::Opened( vorn::test::OPEN, AT_FDCWD, path, flags, mode );
 }
 
 int open64( const char* path, int flags, ... )
@@ -168,9 +186,7 @@ int open64( const char* path, int flags, ... )
 	va_start( arguments, flags );
 	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	Note( "open", AT_FDCWD, path, true );
-	static const auto real = Real< int ( * )( const char*, int, ... ) >( "open64" );
-	return real( path, flags, mode );
+	return vorn::test::Opened( vorn::test::OPEN64, AT_FDCWD, path, flags, mode );
 }
 
 int openat( int folder, const char* path, int flags, ... )
@@ -179,9 +195,7 @@ int openat( int folder, const char* path, int flags, ... )
 	va_start( arguments, flags );
 	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	Note( "openat", folder, path, folder == AT_FDCWD );
-	static const auto real = Real< int ( * )( int, const char*, int, ... ) >( "openat" );
-	return real( folder, path, flags, mode );
+	return vorn::test::Opened( vorn::test::OPENAT, folder, path, flags, mode );
 }
 
 int openat64( int folder, const char* path, int flags, ... )
@@ -190,9 +204,7 @@ int openat64( int folder, const char* path, int flags, ... )
 	va_start( arguments, flags );
 	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	Note( "openat", folder, path, folder == AT_FDCWD );
-	static const auto real = Real< int ( * )( int, const char*, int, ... ) >( "openat64" );
-	return real( folder, path, flags, mode );
+	return vorn::test::Opened( vorn::test::OPENAT64, folder, path, flags, mode );
 }
 
 int mkdir( const char* path, mode_t mode ) noexcept
