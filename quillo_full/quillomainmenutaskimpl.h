@@ -140,8 +140,9 @@ private:
 	vorn::CTimer myTimer;
 	bool myIsLeaving;
 	std::string myCommand;
-	// Leaving for the level editor, which acts on its keys at the pointer
-	// as soon as it is there: the keys pressed meanwhile wait for it.
+	// Leaving for the level editor, which acts on its keys as soon as it is
+	// there: the keys pressed meanwhile wait for it, each with the point
+	// where it was pressed.
 	bool myHoldsKeys;
 	std::vector< SHeldKey > myHeldKeys;
 	// The keys the menu heard since its last update, and those of the frame

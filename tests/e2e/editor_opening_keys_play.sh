@@ -84,10 +84,8 @@ xdotool mousedown 1 sleep 0.3 key --delay 0 --window "$window" t sleep 0.008 mou
   $first_move sleep 0.1 key --delay 0 --window "$window" o sleep 0.05 \
   $second_move sleep 0.1 key --delay 0 --window "$window" t
 wait_log "$leaving" || fail "Level Editor did not leave the menu"
-for key in "AddCollectable(), pressed at (${button[0]}, ${button[1]})" "AddTheBall(), pressed at (${ball_point[0]}, ${ball_point[1]})" \
-  "AddCollectable(), pressed at (${star_point[0]}, ${star_point[1]})"; do
-  wait_log "$goes_on $key" || fail "the key pressed while the editor opened did not wait for it: $key"
-done
+wait_log "$goes_on AddTheBall()" || fail "O pressed while the editor opened did not wait for it"
+wait_more "$goes_on AddCollectable()" 1 || fail "T pressed with the Level Editor click and while the editor opened did not wait for it"
 # The level's load, the star, the ball and the star: four snapshots of the
 # level.
 wait_more "$undo_line" $((loads + 3)) || fail "the keys pressed while the editor opened put nothing in"

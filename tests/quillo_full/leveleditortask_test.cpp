@@ -439,40 +439,56 @@ TEST_F(LevelEditorTaskTest, KeysPressedBeforeTheEditorWasThereActWhereEachWasPre
 		CIntPoint pressedAt;
 		// Where each object of the kind the key puts in shows.
 		std::function< std::vector< CFloatPoint >() > shown;
+		// A key pressed before it, at the same point.
+		const char* before;
+	};
+	auto shownStars = [ & ]
+	{
+		std::vector< CFloatPoint > shown;
+		for( const CCollectable& star : physics->GetImpl()->GetStars() )
+			shown.push_back( ShownWorld( star.position.x, star.position.y ) );
+		return shown;
+	};
+	auto shownWallPins = [ & ]
+	{
+		std::vector< CFloatPoint > shown;
+		for( const CWallPin* pin : physics->GetImpl()->GetWallPins() )
+			shown.push_back( Shown( CFloatPoint( static_cast< float >( pin->GetScreenPosition().x ), static_cast< float >( pin->GetScreenPosition().y ) ) ) );
+		return shown;
+	};
+	auto shownUserPins = [ & ]
+	{
+		std::vector< CFloatPoint > shown;
+		for( const CUserPin* pin : physics->GetUserPins()->GetPins() )
+			shown.push_back( ShownWorld( pin->GetPosition().x, pin->GetPosition().y ) );
+		return shown;
 	};
 	const SCase cases[] = {
-		{ "AddTheBall()", CIntPoint( 250, 450 ), [ & ] { return shownBodies( "da_ball" ); } },
-		{ "AddCollectable()", CIntPoint( 700, 250 ), [ & ] {
-			std::vector< CFloatPoint > shown;
-			for( const CCollectable& star : physics->GetImpl()->GetStars() )
-				shown.push_back( ShownWorld( star.position.x, star.position.y ) );
-			return shown;
-		} },
-		{ "AddAWallPin()", CIntPoint( 130, 180 ), [ & ] {
-			std::vector< CFloatPoint > shown;
-			for( const CWallPin* pin : physics->GetImpl()->GetWallPins() )
-				shown.push_back( Shown( CFloatPoint( static_cast< float >( pin->GetScreenPosition().x ), static_cast< float >( pin->GetScreenPosition().y ) ) ) );
-			return shown;
-		} },
-		{ "AddAGamePin()", CIntPoint( 820, 520 ), [ & ] {
-			std::vector< CFloatPoint > shown;
-			for( const CUserPin* pin : physics->GetUserPins()->GetPins() )
-				shown.push_back( ShownWorld( pin->GetPosition().x, pin->GetPosition().y ) );
-			return shown;
-		} },
-		{ "ImportObject( \"data/editor/rocket_object.xml\" )", CIntPoint( 400, 300 ), [ & ] { return shownBodies( "da_rocket" ); } },
+		{ "AddTheBall()", CIntPoint( 250, 450 ), [ & ] { return shownBodies( "da_ball" ); }, nullptr },
+		{ "AddCollectable()", CIntPoint( 700, 250 ), shownStars, nullptr },
+		{ "AddAWallPin()", CIntPoint( 130, 180 ), shownWallPins, nullptr },
+		{ "AddAGamePin()", CIntPoint( 820, 520 ), shownUserPins, nullptr },
+		{ "ImportObject( \"data/editor/rocket_object.xml\" )", CIntPoint( 400, 300 ), [ & ] { return shownBodies( "da_rocket" ); }, nullptr },
+		// A test run zooms to a view of its own.
+		{ "AddAGamePin()", CIntPoint( 820, 520 ), shownUserPins, "ToggleSimulation()" },
 	};
 	GameplayOptions().editorZoomCamera = true;
 	for( const SCase& each : cases )
 	{
-		SCOPED_TRACE( each.line );
+		SCOPED_TRACE( each.before ? std::string( each.before ) + ", then " + each.line : std::string( each.line ) );
 		Start();
 		physics = Editor().GetPhysicsTask();
 		// As the manager reports it once the editor is made.
 		TaskImpl()->OnMouseMove( 900, 120 );
-		Line( "KeyPressedAt( " + std::to_string( each.pressedAt.x ) + ", " + std::to_string( each.pressedAt.y ) + " )" );
-		Line( each.line );
-		for( int i = 0; i < 60; ++i )
+		const std::string pressedAt = "KeyPressedAt( " + std::to_string( each.pressedAt.x ) + ", " + std::to_string( each.pressedAt.y ) + " )";
+		for( const char* line : { each.before, each.line } )
+		{
+			if( line == nullptr )
+				continue;
+			Line( pressedAt );
+			Line( line );
+		}
+		for( int i = 0; i < 100; ++i )
 			TaskFrame();
 		ASSERT_TRUE( Editor().GetImpl()->GetCameraAnimator().IsIdle() );
 		const std::vector< CFloatPoint > held = each.shown();
