@@ -97,7 +97,7 @@ save_new_level "opening keys"
 keep_level opening
 # The ball, then the stars in the order of their points, as the editor
 # shows them.
-read -r -a shown < <(python3 - "$work/level_opening.txt" "${button[@]}" "${star_point[@]}" <<'PLACES'
+read -r -a shown < <(python3 - "$work/level_opening.txt" "${button[@]}" <<'PLACES'
 import math, sys
 from level_picture import editor_display
 ball = None
@@ -110,8 +110,8 @@ for line in open(sys.argv[1]):
         stars.append(editor_display(float(words[1]), float(words[2])))
 if ball is None or len(stars) != 2:
     sys.exit(f"the level holds {'a' if ball else 'no'} ball and {len(stars)} stars")
-points = [(float(sys.argv[2]), float(sys.argv[3])), (float(sys.argv[4]), float(sys.argv[5]))]
-stars.sort(key=lambda star: math.hypot(star[0] - points[0][0], star[1] - points[0][1]))
+first = (float(sys.argv[2]), float(sys.argv[3]))
+stars.sort(key=lambda star: math.hypot(star[0] - first[0], star[1] - first[1]))
 print(*(round(c) for place in [ball] + stars for c in place))
 PLACES
 )
@@ -125,24 +125,22 @@ near "${shown[2]}" "${shown[3]}" "${button[@]}" 4 \
   || fail "a star shows at (${shown[2]}, ${shown[3]}), not where T was pressed with the click at (${button[0]}, ${button[1]})"
 near "${shown[4]}" "${shown[5]}" "${star_point[@]}" 4 \
   || fail "a star shows at (${shown[4]}, ${shown[5]}), not where T was pressed at (${star_point[0]}, ${star_point[1]})"
-# The picture shows them there. The stars twinkle, and a frame of their
-# twinkle may be faint: the picture is taken again until a frame shows all.
+# The picture shows them under those points. The stars twinkle, and a frame
+# of their twinkle may be faint: the picture is taken again until a frame
+# shows all.
 ball_red=0
 star_yellow=()
 all_show() {
-  local i
-  ball_red="$(red_in opening $((shown[0] - 25)) $((shown[1] - 25)) 50 50)"
-  star_yellow=()
-  for i in 2 4; do
-    star_yellow+=("$(yellow_in opening $((shown[i] - 30)) $((shown[i + 1] - 30)) 60 60)")
-  done
+  ball_red="$(red_in opening $((ball_point[0] - 25)) $((ball_point[1] - 25)) 50 50)"
+  star_yellow=("$(yellow_in opening $((button[0] - 30)) $((button[1] - 30)) 60 60)"
+    "$(yellow_in opening $((star_point[0] - 30)) $((star_point[1] - 30)) 60 60)")
   [ "$ball_red" -gt 100 ] && [ "${star_yellow[0]}" -gt 50 ] && [ "${star_yellow[1]}" -gt 50 ] && return 0
   rm -f "$run_dir/shot_opening.rgba"
   snapshot opening
   return 1
 }
-wait_for 20 all_show || fail "the picture shows $ball_red red ball pixels at (${shown[0]}, ${shown[1]}) \
-and ${star_yellow[*]} yellow star pixels at (${shown[2]}, ${shown[3]}) and (${shown[4]}, ${shown[5]})"
+wait_for 20 all_show || fail "the picture shows $ball_red red ball pixels at (${ball_point[0]}, ${ball_point[1]}) \
+and ${star_yellow[*]} yellow star pixels at (${button[0]}, ${button[1]}) and (${star_point[0]}, ${star_point[1]})"
 keep opening
 quiet_ink="$(note_ink opening)"
 
