@@ -66,6 +66,15 @@ bool LoadCameraTargetFile( CCameraTarget& target, const std::string& file, const
 	return vorn::LoadObjectFromXmlFile( target, file, rootName );
 }
 
+CFloatPoint TargetDisplayToScreen( const CCameraTarget& target, const CIntPoint& display )
+{
+	CCamera::CCameraTransformer view;
+	view.SetAngle( target.angle );
+	view.SetZoom( target.zoom );
+	view.SetOffset( target.offset );
+	return view.DisplayToScreenFloat( display );
+}
+
 void ResetCameraView()
 {
 	// Without a camera there is nothing to reset: a new one starts with

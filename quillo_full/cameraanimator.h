@@ -34,6 +34,10 @@ struct CCameraTarget
 // caller's values. False when the file cannot be read.
 bool LoadCameraTargetFile( CCameraTarget& target, const std::string& file, const std::string& rootName );
 
+// The screen point shown at a display point once the camera has come to
+// the target, as CCamera::DisplayToScreen gives it then.
+vorn::math::CVector2< float > TargetDisplayToScreen( const CCameraTarget& target, const vorn::math::CVector2< int >& display );
+
 // Angle 0, zoom 1, offset (512, 384): the camera shows the screen as it is.
 void ResetCameraView();
 

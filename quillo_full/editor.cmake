@@ -113,10 +113,11 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
 endif()
 
 # End to end: the game as it ships, on a virtual display, driven by xdotool
-# with the real pointer: O pressed with the main menu's Level Editor click
-# and T at once after it, while the screen still fades, put the ball and a
-# star at the resting pointer once the editor is there (read back from the
-# level saved with Ctrl+S); O while a star is carried out of the toolbar,
+# with the real pointer: T pressed with the main menu's Level Editor click,
+# then O and T at two other places while the screen still fades, put a
+# star, the ball and a star each where its key was pressed once the editor
+# is there (read back from the level saved with Ctrl+S and seen in the
+# picture); O while a star is carried out of the toolbar,
 # and Ctrl+Z and B during a test run, are refused with a note at the top of
 # the screen; the snapshots are kept under artefacts/editor_opening_keys/
 # in the build tree.

@@ -487,6 +487,13 @@ void CLevelEditor::CLevelEditorImpl::OnMouseMove(const CFloatPoint& point)
 		myControls->OnMouseMove( CIntPoint( TruncateToInt( point.x ), TruncateToInt( point.y ) ) );
 }
 
+CFloatPoint CLevelEditor::CLevelEditorImpl::DisplayToScreenInView(const CIntPoint& display) const
+{
+	if( !GameplayOptions().editorZoomCamera )
+		return CCamera::GetSingleton()->DisplayToScreen( display );
+	return TargetDisplayToScreen( myEditing ? myEditorCamera : myPlayableCamera, display );
+}
+
 void CLevelEditor::CLevelEditorImpl::OnMouseButtonDown(int button)
 {
 	if( button == CMouseController::BUTTON_LEFT )
@@ -697,6 +704,7 @@ std::string CLevelEditor::GetFileName() const { return myImpl->GetFileName(); }
 bool CLevelEditor::IsEditing() const { return myImpl->IsEditing(); }
 void CLevelEditor::Update() { myImpl->Update(); }
 void CLevelEditor::OnMouseMove(const CFloatPoint& point) { myImpl->OnMouseMove( point ); }
+CFloatPoint CLevelEditor::DisplayToScreenInView(const CIntPoint& display) const { return myImpl->DisplayToScreenInView( display ); }
 void CLevelEditor::OnMouseButtonDown(int button) { myImpl->OnMouseButtonDown( button ); }
 void CLevelEditor::OnMouseButtonUp(int button) { myImpl->OnMouseButtonUp( button ); }
 void CLevelEditor::HandleCommand(const std::string& line) { myImpl->HandleCommand( line ); }

@@ -39,6 +39,10 @@ public:
 
 	// A screen point.
 	virtual void OnMouseMove(const CFloatPoint& point);
+	// The screen point under a display point once the camera has come to
+	// the view it is heading for: the editing view, or a test run's, when
+	// the editor zooms between them; else the camera as it stands.
+	CFloatPoint DisplayToScreenInView(const CIntPoint& display) const;
 	// Button bits: 1 left, 2 middle, 4 right, 8 wheel up, 16 wheel down.
 	void OnMouseButtonDown(int button);
 	void OnMouseButtonUp(int button);

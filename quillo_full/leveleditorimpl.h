@@ -57,6 +57,7 @@ public:
 
 	void Update();
 	void OnMouseMove(const CFloatPoint& point);
+	CFloatPoint DisplayToScreenInView(const CIntPoint& display) const;
 	void OnMouseButtonDown(int button);
 	void OnMouseButtonUp(int button);
 	void HandleCommand(const std::string& line);

@@ -1,5 +1,6 @@
 #include "quillo_full/leveleditortask.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "quillo_full/camera.h"
@@ -15,9 +16,12 @@
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
+#include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/random/random.h"
 
 namespace quillo {
+
+using vorn::math::TruncateToInt;
 
 namespace {
 
@@ -32,11 +36,36 @@ const CSubTaskRegistration ourSubTask( "Editor", MakeEditorTask );
 
 const char* const QUIT_LINE = "Game::StartSubTask( Menu )";
 
+// The pointer lies on the 1024 x 768 virtual screen.
+const int SCREEN_WIDTH = 1024;
+const int SCREEN_HEIGHT = 768;
+
 void RunLine( const std::string& line )
 {
 	if( vorn::CConsole* console = vorn::CApplicationFactory::GetSingleton()->GetConsole() )
 		console->Execute( line, false );
 }
+
+class CKeyPressedAtCmd : public vorn::CConsoleCommand
+{
+public:
+	explicit CKeyPressedAtCmd( CLevelEditorTask::CLevelEditorTaskImpl* task ) : myTask( task ) { }
+
+	std::string Execute() override { return "Error: KeyPressedAt() - parameters required ( x, y )"; }
+	std::string Execute( const vorn::CConsoleArgs* args ) override
+	{
+		if( args == nullptr || args->Count() < 2 || !args->IsType( 0, vorn::CVariable::TYPE_NUMBER )
+			|| !args->IsType( 1, vorn::CVariable::TYPE_NUMBER ) )
+			return Execute();
+		const int x = std::clamp( TruncateToInt( args->GetNumber( 0 ) ), 0, SCREEN_WIDTH - 1 );
+		const int y = std::clamp( TruncateToInt( args->GetNumber( 1 ) ), 0, SCREEN_HEIGHT - 1 );
+		myTask->OnKeyPressedAt( CIntPoint( x, y ) );
+		return std::string();
+	}
+
+private:
+	CLevelEditorTask::CLevelEditorTaskImpl* myTask;
+};
 
 } // namespace
 
@@ -135,6 +164,7 @@ CLevelEditorTask::CLevelEditorTaskImpl::CLevelEditorTaskImpl( const std::string&
 	myEditor( levelFile ),
 	myConsole( vorn::CApplicationFactory::GetSingleton()->CreateConsole() ),
 	myCommands( &myEditor ),
+	myKeyPressedAt( new CKeyPressedAtCmd( this ) ),
 	myMenuOpen( false ),
 	myMenu( nullptr ),
 	myQuitRequested( false ),
@@ -145,6 +175,7 @@ CLevelEditorTask::CLevelEditorTaskImpl::CLevelEditorTaskImpl( const std::string&
 	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
 	vorn::CMouse::GetSingleton()->AddGlobalMouseable( this );
 	myCommands.Register( myConsole.get() );
+	myConsole->RegisterCommand( "KeyPressedAt", myKeyPressedAt.get() );
 }
 
 CLevelEditorTask::CLevelEditorTaskImpl::~CLevelEditorTaskImpl()
@@ -356,6 +387,15 @@ void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseMove( int x, int y )
 		return;
 	myPointerHeard = true;
 	myPointerInLevel = CCamera::GetSingleton()->DisplayToScreen( myPointer );
+	myEditor.OnMouseMove( myPointerInLevel );
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::OnKeyPressedAt( const CIntPoint& display )
+{
+	if( myMenuOpen )
+		return;
+	myPointerHeard = true;
+	myPointerInLevel = myEditor.DisplayToScreenInView( display );
 	myEditor.OnMouseMove( myPointerInLevel );
 }
 

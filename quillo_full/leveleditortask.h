@@ -16,7 +16,9 @@ namespace quillo {
 // the player pauses, the editor menu. It turns the fourteen editor lines of
 // the key bindings and buttons into editor operations, and leaves for the
 // main menu or for the game on the level file; both are lines to the
-// manager, which deletes this task while they run.
+// manager, which deletes this task while they run. The line of a key
+// pressed before it was there comes after "KeyPressedAt( x, y )", the
+// display point where the pointer rested then.
 class CLevelEditorTask : public vorn::CTask
 {
 public:

@@ -11,6 +11,7 @@
 
 namespace vorn {
 class CConsole;
+class CConsoleCommand;
 }
 
 namespace quillo {
@@ -40,6 +41,12 @@ public:
 	void OnMouseMove( int x, int y ) override;
 	void OnMouseButtonDown( int button ) override;
 	void OnMouseButtonUp( int button ) override;
+	// The display point where the pointer rested when the keys whose lines
+	// follow were pressed, before the editor was there: they act at the
+	// level's place under it in the view the camera is heading for, as
+	// they would once the editor is there. The next frame follows the
+	// resting pointer again.
+	void OnKeyPressedAt( const CIntPoint& display );
 
 	void OpenMenu();
 	void OnEscPressed();
@@ -76,6 +83,7 @@ private:
 	CLevelEditor myEditor;
 	std::unique_ptr< vorn::CConsole > myConsole;
 	CEditorCommands myCommands;
+	std::unique_ptr< vorn::CConsoleCommand > myKeyPressedAt;
 	bool myMenuOpen;
 	CEditorMenu* myMenu;
 	bool myQuitRequested;

@@ -27,6 +27,7 @@
 #include "vorn/gfx/animation/spritemaskers.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/log.h"
+#include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/random/random.h"
@@ -288,23 +289,24 @@ void CQuilloMainMenuTask::Update()
 		return;
 
 	const std::string command = myImpl->GetCommand();
-	const std::vector< std::string > held = myImpl->TakeHeldLines();
+	const std::vector< CQuilloMainMenuTaskImpl::SHeldKey > held = myImpl->TakeHeldKeys();
 	CQuilloMainMenuTaskImpl* impl = myImpl;
 	myImpl = nullptr;
 	delete impl;
 	// The command may make the manager delete this task: nothing after it
 	// touches the task. The keys pressed while the menu left go to the
-	// screen it opened, which has been told where the pointer rests: each
-	// acts there.
+	// editor it opened, each with the point where it was pressed.
 	if( !command.empty() )
 	{
 		if( vorn::CConsole* console = vorn::CApplicationFactory::GetSingleton()->GetConsole() )
 		{
 			console->Execute( command, false );
-			for( const std::string& line : held )
+			for( const CQuilloMainMenuTaskImpl::SHeldKey& key : held )
 			{
-				vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - a key pressed while leaving goes on: " << line << std::endl;
-				console->Execute( "Game::" + line, false );
+				vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - a key pressed while leaving goes on: " << key.line
+					<< ", pressed at (" << key.pointer.x << ", " << key.pointer.y << ")" << std::endl;
+				console->Execute( "Game::KeyPressedAt( " + std::to_string( key.pointer.x ) + ", " + std::to_string( key.pointer.y ) + " )", false );
+				console->Execute( "Game::" + key.line, false );
 			}
 		}
 	}
@@ -425,7 +427,7 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	const bool key = !IsMenuOwnLine( line );
 	if( myIsLeaving && myHoldsKeys && key )
 	{
-		myHeldLines.push_back( line );
+		myHeldKeys.push_back( HeardKey( line ) );
 		return;
 	}
 	// The keys of a frame reach the menu once the event task has pumped
@@ -433,7 +435,7 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	// the frame: a click on Level Editor may come after a key of its own
 	// frame, which goes to the editor as well.
 	if( key && !myIsLeaving )
-		myKeysThisFrame.push_back( line );
+		myKeysThisFrame.push_back( HeardKey( line ) );
 	if( line == "EscPressed()" || line == "SkipRegisteration()" )
 	{
 		if( myWelcomeMessage && !myWelcomeMessage->IsClosing() )
@@ -607,10 +609,16 @@ void CMenuImpl::RefreshLoginButton()
 	myLoginButton->mySignalClick.Connect( new vorn::CSlotConnection( this, &CMenuImpl::OnLoginButton ) );
 }
 
-std::vector< std::string > CMenuImpl::TakeHeldLines()
+CMenuImpl::SHeldKey CMenuImpl::HeardKey( const std::string& line )
 {
-	std::vector< std::string > held;
-	held.swap( myHeldLines );
+	const vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+	return SHeldKey{ line, CIntPoint( mouse->GetMouseX(), mouse->GetMouseY() ) };
+}
+
+std::vector< CMenuImpl::SHeldKey > CMenuImpl::TakeHeldKeys()
+{
+	std::vector< SHeldKey > held;
+	held.swap( myHeldKeys );
 	return held;
 }
 
@@ -715,8 +723,8 @@ void CMenuImpl::OnLevelEditor()
 		return;
 	myCommand = "Game::StartSubTask( Editor, \"data/editor/empty_level.xml\" );";
 	myHoldsKeys = true;
-	myHeldLines = myKeysLastFrame;
-	myHeldLines.insert( myHeldLines.end(), myKeysThisFrame.begin(), myKeysThisFrame.end() );
+	myHeldKeys = myKeysLastFrame;
+	myHeldKeys.insert( myHeldKeys.end(), myKeysThisFrame.begin(), myKeysThisFrame.end() );
 	LeaveMenu();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/camera.h"
 #include "quillo_full/cameraanimator.h"
 #include "quillo_full/cheapwidgetlist.h"
 #include "quillo_full/quillomainmenutask.h"
@@ -67,12 +68,20 @@ public:
 
 	void RefreshLoginButton();
 
+	// A key's line and the display point where the pointer rested when the
+	// menu heard it.
+	struct SHeldKey
+	{
+		std::string line;
+		CIntPoint pointer;
+	};
+
 	bool IsLeaving() const { return myIsLeaving; }
 	const std::string& GetCommand() const { return myCommand; }
-	// The lines of the keys pressed while the menu leaves for the level
-	// editor, and in the frame of the click before it, in order, for the
-	// editor once it is there; the menu keeps none after this.
-	std::vector< std::string > TakeHeldLines();
+	// The keys pressed while the menu leaves for the level editor, and in
+	// the frame of the click before it, in order, for the editor once it is
+	// there; the menu keeps none after this.
+	std::vector< SHeldKey > TakeHeldKeys();
 	unsigned int GetRequestTime() const { return myRequestTime; }
 	const vorn::CTimer& GetTimer() const { return myTimer; }
 	int GetNewGameState() const { return myNewGameState; }
@@ -107,6 +116,8 @@ private:
 	CQuilloMainMenuTaskImpl( const CQuilloMainMenuTaskImpl& ) = delete;
 	CQuilloMainMenuTaskImpl& operator=( const CQuilloMainMenuTaskImpl& ) = delete;
 
+	// The key of the line, pressed where the pointer rests now.
+	static SHeldKey HeardKey( const std::string& line );
 	void LeaveMenu();
 	void ShowWelcomeMessage();
 	void OnWelcomeClosed();
@@ -129,14 +140,15 @@ private:
 	vorn::CTimer myTimer;
 	bool myIsLeaving;
 	std::string myCommand;
-	// Leaving for the level editor, which acts on its keys at the pointer
-	// as soon as it is there: the keys pressed meanwhile wait for it.
+	// Leaving for the level editor, which acts on its keys as soon as it is
+	// there: the keys pressed meanwhile wait for it, each with the point
+	// where it was pressed.
 	bool myHoldsKeys;
-	std::vector< std::string > myHeldLines;
-	// The lines of the keys the menu heard since its last update, and those
-	// of the frame before: a Level Editor click takes them along.
-	std::vector< std::string > myKeysThisFrame;
-	std::vector< std::string > myKeysLastFrame;
+	std::vector< SHeldKey > myHeldKeys;
+	// The keys the menu heard since its last update, and those of the frame
+	// before: a Level Editor click takes them along.
+	std::vector< SHeldKey > myKeysThisFrame;
+	std::vector< SHeldKey > myKeysLastFrame;
 	unsigned int myRequestTime;
 	bool myLoadLevelRequested;
 	// Unless the desktop took it down first, at the program's end.

@@ -18,6 +18,8 @@
     hand_moves.py glide <window> <from x> <from y> <x> <y>
         the pointer glides from one point to another in 20 moves a 50th of a
         second apart, as a hand moves it
+    hand_moves.py flick <window> <from x> <from y> <x> <y>
+        the same in 8 moves, as a hand moves it in haste
 
 The commands are printed on one line, for one xdotool run: starting a
 program for every move takes long on a busy machine.
@@ -52,10 +54,10 @@ def stroke(window, points, button=1, hold=False, middle=()):
     return out
 
 
-def glide(window, start, end):
+def glide(window, start, end, moves=20):
     out = []
-    for k in range(1, 21):
-        t = k / 20
+    for k in range(1, moves + 1):
+        t = k / moves
         x = start[0] + (end[0] - start[0]) * t
         y = start[1] + (end[1] - start[1]) * t
         out += [f"mousemove --window {window} {round(x)} {round(y)}", "sleep 0.02"]
@@ -63,7 +65,7 @@ def glide(window, start, end):
 
 
 def main(args):
-    if len(args) < 2 or args[0] not in ("stroke", "rub", "drag", "glide"):
+    if len(args) < 2 or args[0] not in ("stroke", "rub", "drag", "glide", "flick"):
         sys.exit(__doc__)
     window = args[1]
     middle = []
@@ -74,10 +76,10 @@ def main(args):
             sys.exit(__doc__)
     numbers = [float(a) for a in args[2:]]
     points = list(zip(numbers[0::2], numbers[1::2]))
-    if len(numbers) % 2 or len(points) < 2 or (args[0] == "glide" and len(points) != 2):
+    if len(numbers) % 2 or len(points) < 2 or (args[0] in ("glide", "flick") and len(points) != 2):
         sys.exit(__doc__)
-    if args[0] == "glide":
-        out = glide(window, points[0], points[1])
+    if args[0] in ("glide", "flick"):
+        out = glide(window, points[0], points[1], 20 if args[0] == "glide" else 8)
     else:
         out = stroke(window, points, 3 if args[0] == "rub" else 1, args[0] == "drag", middle)
     print(" ".join(out))

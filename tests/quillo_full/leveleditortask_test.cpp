@@ -28,6 +28,10 @@
 #include "quillo_full/mainmenuwidget.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
+#include "quillo_full/physicstaskimpl.h"
+#include "quillo_full/userpin.h"
+#include "quillo_full/userpincontainer.h"
+#include "quillo_full/wallpin.h"
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/updatelevelstask.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -106,6 +110,21 @@ protected:
 
 	Color DrawingColor() { return Editor().GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
 
+	// Where a screen point shows on the display: the camera, unturned, zooms
+	// the screen about its centre and pans it by offset - centre.
+	static CFloatPoint Shown( const CFloatPoint& screen )
+	{
+		const CCamera::CCameraTransformer* view = CCamera::GetSingleton()->GetTransformer();
+		return CFloatPoint( view->GetZoom().x * ( screen.x - view->GetCentre().x ) + view->GetOffset().x,
+			view->GetZoom().y * ( screen.y - view->GetCentre().y ) + view->GetOffset().y );
+	}
+	static CFloatPoint ShownWorld( float x, float y ) { return Shown( CCamera::GetSingleton()->WorldToScreenFloat( CFloatPoint( x, y ) ) ); }
+	CFloatPoint BallShown()
+	{
+		const vorn::physics::b2PhysVec2 world = Balls().front()->GetCenterPosition();
+		return ShownWorld( world.x, world.y );
+	}
+
 	void UseScriptedDialogs() { dialogs.reset( new test::CScriptedDialogsInstalled ); }
 
 	std::unique_ptr< test::CGameLines > lines;
@@ -137,6 +156,10 @@ TEST_F(LevelEditorTaskTest, CommandsWithoutArgumentsAnswerTheirUsage)
 		{ "ImportObject", "Error: ImportObject() - parameters required ( file )" },
 		{ "ExportObject", "Error: ExportObject() - parameters required ( file )" },
 		{ "SetMovingTool", "Error: SetMovingTool() - parameters required ( bool )" },
+		{ "KeyPressedAt", "Error: KeyPressedAt() - parameters required ( x, y )" },
+		{ "KeyPressedAt( 7 )", "Error: KeyPressedAt() - parameters required ( x, y )" },
+		{ "KeyPressedAt( \"7\", 8 )", "Error: KeyPressedAt() - parameters required ( x, y )" },
+		{ "KeyPressedAt( 7, 8 )", "" },
 		{ "SetDrawingColor(1, 2, 3)", "" },
 		{ "SetMovingTool(0)", "" },
 		{ "DeleteSelection()", "" },
@@ -364,16 +387,6 @@ TEST_F(LevelEditorTaskTest, WhileTheMenuIsUpTheEditorStandsStillAndHearsNoPointe
 // once the menu has gone.
 TEST_F(LevelEditorTaskTest, KeysActWhereThePointerShowsAfterTheZoomAndAfterTheMenu)
 {
-	// Where the ball shows on the display: the camera, unturned, zooms the
-	// screen about its centre and pans it by offset - centre.
-	auto shown = [ this ]()
-	{
-		const vorn::physics::b2PhysVec2 world = Balls().front()->GetCenterPosition();
-		const CFloatPoint screen = CCamera::GetSingleton()->WorldToScreenFloat( CFloatPoint( world.x, world.y ) );
-		const CCamera::CCameraTransformer* view = CCamera::GetSingleton()->GetTransformer();
-		return CFloatPoint( view->GetZoom().x * ( screen.x - view->GetCentre().x ) + view->GetOffset().x,
-			view->GetZoom().y * ( screen.y - view->GetCentre().y ) + view->GetOffset().y );
-	};
 	GameplayOptions().editorZoomCamera = true;
 	Start();
 	TaskImpl()->OnMouseMove( 522, 503 );
@@ -383,8 +396,8 @@ TEST_F(LevelEditorTaskTest, KeysActWhereThePointerShowsAfterTheZoomAndAfterTheMe
 	ASSERT_TRUE( Editor().GetImpl()->GetCameraAnimator().IsIdle() );
 	Line( "AddTheBall()" );
 	ASSERT_EQ( 1u, Balls().size() );
-	EXPECT_NEAR( 522.0f, shown().x, 1.5f );
-	EXPECT_NEAR( 503.0f, shown().y, 1.5f );
+	EXPECT_NEAR( 522.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 503.0f, BallShown().y, 1.5f );
 
 	Line( "EscPressed()" );
 	ASSERT_TRUE( TaskImpl()->IsMenuOpen() );
@@ -396,8 +409,120 @@ TEST_F(LevelEditorTaskTest, KeysActWhereThePointerShowsAfterTheZoomAndAfterTheMe
 	TaskFrame();
 	Line( "AddTheBall()" );
 	ASSERT_EQ( 1u, Balls().size() );
-	EXPECT_NEAR( 300.0f, shown().x, 1.5f );
-	EXPECT_NEAR( 200.0f, shown().y, 1.5f );
+	EXPECT_NEAR( 300.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 200.0f, BallShown().y, 1.5f );
+}
+
+// The keys pressed while the main menu faded to the editor come before its
+// first frame, each after the point where it was pressed, while the
+// pointer rests elsewhere: once the editor's zoom has ended, what each key
+// that acts at the pointer put in shows where the same key puts it in the
+// open editor with the pointer at that point. The next frame the editor
+// follows the resting pointer again.
+TEST_F(LevelEditorTaskTest, KeysPressedBeforeTheEditorWasThereActWhereEachWasPressed)
+{
+	CPhysicsTask* physics = nullptr;
+	auto shownBodies = [ & ]( const char* name )
+	{
+		std::vector< CFloatPoint > shown;
+		for( b2PhysBody* body : physics->GetBodies() )
+		{
+			const CQuilloGraphicsBridge* bridge = GetBridge( body );
+			if( bridge && bridge->HasName( name ) )
+				shown.push_back( ShownWorld( body->GetCenterPosition().x, body->GetCenterPosition().y ) );
+		}
+		return shown;
+	};
+	struct SCase
+	{
+		const char* line;
+		CIntPoint pressedAt;
+		// Where each object of the kind the key puts in shows.
+		std::function< std::vector< CFloatPoint >() > shown;
+		// A key pressed before it, at the same point.
+		const char* before;
+	};
+	auto shownStars = [ & ]
+	{
+		std::vector< CFloatPoint > shown;
+		for( const CCollectable& star : physics->GetImpl()->GetStars() )
+			shown.push_back( ShownWorld( star.position.x, star.position.y ) );
+		return shown;
+	};
+	auto shownWallPins = [ & ]
+	{
+		std::vector< CFloatPoint > shown;
+		for( const CWallPin* pin : physics->GetImpl()->GetWallPins() )
+			shown.push_back( Shown( CFloatPoint( static_cast< float >( pin->GetScreenPosition().x ), static_cast< float >( pin->GetScreenPosition().y ) ) ) );
+		return shown;
+	};
+	auto shownUserPins = [ & ]
+	{
+		std::vector< CFloatPoint > shown;
+		for( const CUserPin* pin : physics->GetUserPins()->GetPins() )
+			shown.push_back( ShownWorld( pin->GetPosition().x, pin->GetPosition().y ) );
+		return shown;
+	};
+	const SCase cases[] = {
+		{ "AddTheBall()", CIntPoint( 250, 450 ), [ & ] { return shownBodies( "da_ball" ); }, nullptr },
+		{ "AddCollectable()", CIntPoint( 700, 250 ), shownStars, nullptr },
+		{ "AddAWallPin()", CIntPoint( 130, 180 ), shownWallPins, nullptr },
+		{ "AddAGamePin()", CIntPoint( 820, 520 ), shownUserPins, nullptr },
+		{ "ImportObject( \"data/editor/rocket_object.xml\" )", CIntPoint( 400, 300 ), [ & ] { return shownBodies( "da_rocket" ); }, nullptr },
+		// A test run zooms to a view of its own.
+		{ "AddAGamePin()", CIntPoint( 820, 520 ), shownUserPins, "ToggleSimulation()" },
+	};
+	GameplayOptions().editorZoomCamera = true;
+	for( const SCase& each : cases )
+	{
+		SCOPED_TRACE( each.before ? std::string( each.before ) + ", then " + each.line : std::string( each.line ) );
+		Start();
+		physics = Editor().GetPhysicsTask();
+		// As the manager reports it once the editor is made.
+		TaskImpl()->OnMouseMove( 900, 120 );
+		const std::string pressedAt = "KeyPressedAt( " + std::to_string( each.pressedAt.x ) + ", " + std::to_string( each.pressedAt.y ) + " )";
+		for( const char* line : { each.before, each.line } )
+		{
+			if( line == nullptr )
+				continue;
+			Line( pressedAt );
+			Line( line );
+		}
+		for( int i = 0; i < 100; ++i )
+			TaskFrame();
+		ASSERT_TRUE( Editor().GetImpl()->GetCameraAnimator().IsIdle() );
+		const std::vector< CFloatPoint > held = each.shown();
+		ASSERT_EQ( 1u, held.size() );
+
+		TaskImpl()->OnMouseMove( each.pressedAt.x, each.pressedAt.y );
+		Line( each.line );
+		const std::vector< CFloatPoint > open = each.shown();
+		ASSERT_FALSE( open.empty() );
+		for( const CFloatPoint& shown : open )
+		{
+			EXPECT_NEAR( held.front().x, shown.x, 1.0f );
+			EXPECT_NEAR( held.front().y, shown.y, 1.0f );
+		}
+	}
+
+	// The ball alone lies where its point is.
+	Start();
+	TaskImpl()->OnMouseMove( 900, 120 );
+	Line( "KeyPressedAt( 250, 450 )" );
+	Line( "AddTheBall()" );
+	for( int i = 0; i < 60; ++i )
+		TaskFrame();
+	EXPECT_NEAR( 250.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 450.0f, BallShown().y, 1.5f );
+	Line( "AddTheBall()" );
+	EXPECT_NEAR( 900.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 120.0f, BallShown().y, 1.5f );
+
+	// The pointer lies on the screen: a point off it is taken at its edge.
+	Line( "KeyPressedAt( -5000, 99999999 )" );
+	Line( "AddTheBall()" );
+	EXPECT_NEAR( 0.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 767.0f, BallShown().y, 1.5f );
 }
 
 TEST_F(LevelEditorTaskTest, TheMenuEndsTheStrokeUnderWayAsItsReleaseWould)

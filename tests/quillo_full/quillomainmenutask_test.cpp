@@ -489,12 +489,19 @@ TEST_F(MainMenuTaskTest, ChoicesBecomeTheirLines)
 // The screen fades for a second before the editor is there: the keys
 // pressed meanwhile are the editor's and reach it once it is there, in
 // their order, after its StartSubTask line (Escape's too, which does
-// nothing in a menu that goes). Lines meant for the menu itself stay with
+// nothing in a menu that goes), each after the point where the pointer
+// rested when it was pressed. Lines meant for the menu itself stay with
 // it; leaving for a level, the keys are not carried over.
 TEST_F(MainMenuTaskTest, KeysPressedWhileTheMenuLeavesForTheEditorReachTheEditorInOrder)
 {
-	const char* const pressed[] = { "AddTheBall()", "movingShiftDown = 1", "AddCollectable()", "EscPressed()", "Undo()",
-		"movingShiftDown = 0" };
+	struct SPressed
+	{
+		const char* line;
+		int x;
+		int y;
+	};
+	const SPressed pressed[] = { { "AddTheBall()", 250, 450 }, { "movingShiftDown = 1", 250, 450 }, { "AddCollectable()", 700, 250 },
+		{ "EscPressed()", 3, 760 }, { "Undo()", 1020, 5 }, { "movingShiftDown = 0", 1020, 5 } };
 	struct SCase
 	{
 		const char* what;
@@ -516,21 +523,27 @@ TEST_F(MainMenuTaskTest, KeysPressedWhileTheMenuLeavesForTheEditorReachTheEditor
 		game->Clear();
 		( impl()->*( each.choose ) )();
 		Frame();
-		for( const char* line : pressed )
+		std::vector< std::string > expected = { each.line };
+		for( const SPressed& key : pressed )
 		{
-			task->HandleConsoleCommand( line );
+			vorn::CMouse::GetSingleton()->OnMouseMove( key.x, key.y );
+			task->HandleConsoleCommand( key.line );
 			task->HandleConsoleCommand( "RefreshLogin()" );
 			Frame( 100 );
+			if( each.handsKeysOn )
+			{
+				expected.push_back( "KeyPressedAt( " + std::to_string( key.x ) + ", " + std::to_string( key.y ) + " )" );
+				expected.push_back( key.line );
+			}
 		}
+		// The pointer rests elsewhere when the editor comes.
+		vorn::CMouse::GetSingleton()->OnMouseMove( 512, 100 );
 		EXPECT_TRUE( game->Lines().empty() ) << "nothing goes on before the menu has gone";
 		CLogCapture log;
 		Frames( 600 );
 		ASSERT_EQ( nullptr, impl() );
-		std::vector< std::string > expected = { each.line };
-		if( each.handsKeysOn )
-			expected.insert( expected.end(), std::begin( pressed ), std::end( pressed ) );
 		EXPECT_EQ( expected, game->Lines() );
-		EXPECT_EQ( each.handsKeysOn, Logged( log, "CQuilloMainMenuTask - a key pressed while leaving goes on: AddTheBall()" ) );
+		EXPECT_EQ( each.handsKeysOn, Logged( log, "CQuilloMainMenuTask - a key pressed while leaving goes on: AddTheBall(), pressed at (250, 450)" ) );
 	}
 }
 
@@ -551,12 +564,14 @@ TEST_F(MainMenuTaskTest, AKeyOfTheFrameOfTheLevelEditorClickReachesTheEditorToo)
 		int updatesBetween;
 		std::vector< std::string > expected;
 	};
+	const std::string star = "KeyPressedAt( 250, 450 )";
+	const std::string ball = "KeyPressedAt( 700, 250 )";
 	const SCase cases[] = {
 		{ "the key, then the click in the same pump", &Impl::OnLevelEditor, 0,
-			{ editorLine, "AddCollectable()", "AddTheBall()" } },
+			{ editorLine, star, "AddCollectable()", ball, "AddTheBall()" } },
 		{ "the key, the menu's update, then the click in the wait that ends the frame", &Impl::OnLevelEditor, 1,
-			{ editorLine, "AddCollectable()", "AddTheBall()" } },
-		{ "the key a frame before the click", &Impl::OnLevelEditor, 2, { editorLine, "AddTheBall()" } },
+			{ editorLine, star, "AddCollectable()", ball, "AddTheBall()" } },
+		{ "the key a frame before the click", &Impl::OnLevelEditor, 2, { editorLine, ball, "AddTheBall()" } },
 		{ "the key, then Continue in the same pump", &Impl::OnContinue, 0, { "StartSubTask( Game, \"?open_map?\")" } },
 	};
 	for( const SCase& each : cases )
@@ -564,13 +579,15 @@ TEST_F(MainMenuTaskTest, AKeyOfTheFrameOfTheLevelEditorClickReachesTheEditorToo)
 		SCOPED_TRACE( each.what );
 		Start( false );
 		Frames( 100 );
+		vorn::CMouse::GetSingleton()->OnMouseMove( 250, 450 );
 		task->HandleConsoleCommand( "AddCollectable()" );
 		task->HandleConsoleCommand( "RefreshLogin()" );
 		for( int i = 0; i < each.updatesBetween; ++i )
 			Frame();
 		game->Clear();
 		( impl()->*( each.choose ) )();
-		// A key after the click, in the same frame.
+		// A key after the click, in the same frame, where the pointer went.
+		vorn::CMouse::GetSingleton()->OnMouseMove( 700, 250 );
 		task->HandleConsoleCommand( "AddTheBall()" );
 		Frames( 1200 );
 		ASSERT_EQ( nullptr, impl() );
