@@ -1,6 +1,7 @@
 #ifndef QUILLO_FOLDERNOTICES_H
 #define QUILLO_FOLDERNOTICES_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 

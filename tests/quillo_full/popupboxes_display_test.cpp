@@ -20,6 +20,7 @@
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/ui/slideshow.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "tests/quillo_full/utf8characters.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
@@ -282,20 +283,6 @@ std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 	for( const auto& words : longest )
 		boxes.push_back( words.second );
 	return boxes;
-}
-
-// The first count characters of a UTF-8 text, or with fromEnd its last.
-std::string Characters( const std::string& text, std::size_t count, bool fromEnd )
-{
-	std::vector< std::size_t > starts;
-	for( std::size_t i = 0; i < text.size(); ++i )
-	{
-		if( ( static_cast< unsigned char >( text[ i ] ) & 0xC0 ) != 0x80 )
-			starts.push_back( i );
-	}
-	if( count >= starts.size() )
-		return text;
-	return fromEnd ? text.substr( starts[ starts.size() - count ] ) : text.substr( 0, starts[ count ] );
 }
 
 // Every box of the game that names a folder or a file, with the longest

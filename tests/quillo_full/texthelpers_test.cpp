@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/quillo_full/utf8characters.h"
+
 namespace quillo {
 namespace {
+
+using test::CharacterStarts;
+using test::Characters;
 
 TEST(TextHelpers, PlayTime)
 {
@@ -148,27 +153,6 @@ bool IsUtf8( const std::string& text )
 		i += length;
 	}
 	return true;
-}
-
-// Where each character of a UTF-8 text begins.
-std::vector< std::size_t > CharacterStarts( const std::string& text )
-{
-	std::vector< std::size_t > starts;
-	for( std::size_t i = 0; i < text.size(); ++i )
-	{
-		if( ( static_cast< unsigned char >( text[ i ] ) & 0xC0 ) != 0x80 )
-			starts.push_back( i );
-	}
-	return starts;
-}
-
-// The first count characters of a UTF-8 text, or with fromEnd its last.
-std::string Characters( const std::string& text, std::size_t count, bool fromEnd )
-{
-	const std::vector< std::size_t > starts = CharacterStarts( text );
-	if( count >= starts.size() )
-		return text;
-	return fromEnd ? text.substr( starts[ starts.size() - count ] ) : text.substr( 0, starts[ count ] );
 }
 
 // A path with blanks is shortened as one path, and one with letters past
