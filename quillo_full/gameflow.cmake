@@ -4,6 +4,7 @@
 # level-sharing service.
 vorn_library(quillo_gameflow
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/foldernotices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playerfilekinds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popupwindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popuphandler.cpp

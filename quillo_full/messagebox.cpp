@@ -22,15 +22,16 @@ vorn::ui::CWidget* Desktop()
 	return vorn::ui::CDesktopWidget::GetSingleton();
 }
 
-// The text as the label shows it whole: a path too long for the card (a
-// folder the player is told of) is shortened in its middle, never dropped.
+// The text as the label shows it whole, above the box's buttons: a path
+// too long for the card (a folder the player is told of) is shortened in
+// its middle, never dropped, and a text too long even so has its shorter
+// wording shown.
 std::string FittedText( vorn::ui::CWidget* label, const std::string& text )
 {
 	vorn::CSprite* sprite = label != nullptr ? label->GetSprite().Get() : nullptr;
-	if( sprite == nullptr || sprite->GetType() != vorn::SPRITE_TYPE_TEXT )
-		return text;
-	vorn::CTextSprite* shown = static_cast< vorn::CTextSprite* >( sprite );
-	return ShortenPathsToFit( text, [ shown ]( const std::string& fitted ) { return shown->ShowsWhole( fitted ); } );
+	vorn::CTextSprite* shown = sprite != nullptr && sprite->GetType() == vorn::SPRITE_TYPE_TEXT ?
+		static_cast< vorn::CTextSprite* >( sprite ) : nullptr;
+	return FitText( text, [ shown ]( const std::string& fitted ) { return shown == nullptr || shown->ShowsWhole( fitted ); } );
 }
 
 // The text at the index, empty when there is none.

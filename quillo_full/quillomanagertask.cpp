@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -13,6 +12,7 @@
 #include "quillo_full/blackfader.h"
 #include "quillo_full/cameraanimator.h"
 #include "quillo_full/camera.h"
+#include "quillo_full/foldernotices.h"
 #include "quillo_full/levelpng.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/mousecursor.h"
@@ -117,39 +117,6 @@ std::string CommonFolder( const std::string& a, const std::string& b )
 		return b;
 	const std::string::size_type slash = same == 0 ? std::string::npos : a.rfind( '/', same - 1 );
 	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
-}
-
-// The folder as the player knows it: the home folder as "~", so that the
-// name fits on a line of the box.
-std::string FolderForThePlayer( const std::string& folder )
-{
-	const char* home = std::getenv( "HOME" );
-	const std::string prefix = home && *home ? std::string( home ) : std::string();
-	if( prefix.empty() || prefix == "/" || folder.compare( 0, prefix.size(), prefix ) != 0
-		|| ( folder.size() > prefix.size() && folder[ prefix.size() ] != '/' ) )
-		return folder;
-	return "~" + folder.substr( prefix.size() );
-}
-
-// The words of each kind told once, in the box's order, as a list:
-// "progress", "progress and settings", "progress, solutions and settings".
-std::string KeptAsideWords( const std::vector< int >& orders )
-{
-	std::vector< std::string > words;
-	for( int order : orders )
-	{
-		const std::string word = Localize( KeptAsideWordsOf( order ) );
-		if( words.empty() || words.back() != word )
-			words.push_back( word );
-	}
-	std::string list;
-	for( std::size_t i = 0; i < words.size(); ++i )
-	{
-		if( i > 0 )
-			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
-		list += words[ i ];
-	}
-	return list;
 }
 
 // Why saving the player's files failed, as the player is told, by kind.
@@ -287,9 +254,8 @@ void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHo
 	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game may run for this player (its lock file "
 		<< hold.path << " is another user's and its holder cannot be seen from here): this one says so and ends" << std::endl;
-	const std::string text = vorn::ReplaceString( "[FILE]", vorn::ReplaceControlCharacters( FolderForThePlayer( hold.path ), '?' ),
-		Localize( "LOL_MAYBE_RUNNING" ) );
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
+	OpenPopUp( POPUP_LONGMESSAGEBOX,
+		{ MaybeRunningText( hold.path ), "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold )
@@ -334,9 +300,8 @@ void CQuilloManagerTask::TellFoldersRenewed()
 	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the folders of another user kept aside:"
 		<< kept << std::endl;
-	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
-		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ), "" }, true );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { FoldersOfAnotherUserText( renewed.size(), folder ), "Game::ClosePopUp();",
+		Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::TellUnguardedStart( const vorn::userfolderlock::CHold& hold )
@@ -452,20 +417,8 @@ void CQuilloManagerTask::TellFilesKeptAside()
 		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
 	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
-	// Both kinds in one short sentence: the box holds four lines.
-	std::string text;
-	if( readInPart.empty() )
-		text = vorn::ReplaceString( "[WHAT]", KeptAsideWords( notRead ),
-			Localize( notRead.size() == 1 ? "LOL_FILES_NOT_READ_ONE" : "LOL_FILES_NOT_READ_MANY" ) );
-	else if( notRead.empty() )
-		text = vorn::ReplaceString( "[WHAT]", KeptAsideWords( readInPart ), Localize( "LOL_FILES_READ_IN_PART" ) );
-	else
-		text = vorn::ReplaceString( "[PART]", KeptAsideWords( readInPart ),
-			vorn::ReplaceString( "[WHAT]", KeptAsideWords( notRead ), Localize( "LOL_FILES_NOT_READ_AND_IN_PART" ) ) );
-	text += " " + vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
-		Localize( told.size() == 1 ? "LOL_FILES_KEPT_IN_ONE" : "LOL_FILES_KEPT_IN_MANY" ) );
-	const char* title = readInPart.empty() ? "LOL_FILES_KEPT_ASIDE" : notRead.empty() ? "LOL_FILES_KEPT_ASIDE_IN_PART" : "LOL_FILES_KEPT_ASIDE_DAMAGED";
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( title ), "" }, true );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesKeptAsideText( notRead, readInPart, folder ), "Game::ClosePopUp();",
+		Localize( FilesKeptAsideTitle( notRead, readInPart ) ), "" }, true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

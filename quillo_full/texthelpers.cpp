@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorn/utils/random/random.h"
+#include "vorn/utils/string/stringutils.h"
 
 namespace quillo {
 
@@ -65,72 +66,131 @@ std::string FormatSliderValue(float value)
 
 namespace {
 
+// Around a path in a box's text, and between its wordings; no path keeps
+// any of them.
+const char PATH_START = '\x02';
+const char PATH_END = '\x03';
+const char OR_SHORTER = '\x1f';
 const char* const PATH_GAP = "...";
-// What is left of a path at most: its first and its last characters.
+const std::size_t PATH_GAP_LENGTH = 3;
+// What is left of a path at most, in characters: its first and its last.
 const std::size_t PATH_HEAD = 6;
 const std::size_t PATH_TAIL = 12;
+const std::size_t SHORTEST_PATH = PATH_HEAD + PATH_GAP_LENGTH + PATH_TAIL;
 
-struct CPathWord
+// Words of the text as they are, or a path.
+struct CTextPiece
 {
-	std::size_t start;
-	std::size_t length;
-	// Characters taken out of its middle so far.
-	std::size_t cut;
+	bool isPath;
+	std::string text;
+	// Where each character of a path begins.
+	std::vector< std::size_t > characters;
 };
+
+// Every byte but the continuation bytes of UTF-8 (10xxxxxx) begins a
+// character.
+bool BeginsCharacter( char byte )
+{
+	return ( static_cast< unsigned char >( byte ) & 0xC0 ) != 0x80;
+}
+
+std::vector< CTextPiece > PiecesOf( const std::string& text )
+{
+	std::vector< CTextPiece > pieces( 1, CTextPiece{ false, std::string(), {} } );
+	for( char c : text )
+	{
+		if( c == PATH_START || c == PATH_END )
+		{
+			// A mark that opens or closes nothing is left out.
+			const bool opens = c == PATH_START;
+			if( opens != pieces.back().isPath )
+				pieces.push_back( CTextPiece{ opens, std::string(), {} } );
+			continue;
+		}
+		CTextPiece& piece = pieces.back();
+		if( piece.isPath && ( piece.text.empty() || BeginsCharacter( c ) ) )
+			piece.characters.push_back( piece.text.size() );
+		piece.text += c;
+	}
+	return pieces;
+}
+
+// The text with each path that has more characters than most shortened to
+// most: a third of what stays at its start, the rest at its end, which
+// names the file or the folder.
+std::string ShownText( const std::vector< CTextPiece >& pieces, std::size_t most )
+{
+	std::string shown;
+	for( const CTextPiece& piece : pieces )
+	{
+		const std::size_t count = piece.characters.size();
+		if( !piece.isPath || count <= most )
+		{
+			shown += piece.text;
+			continue;
+		}
+		const std::size_t kept = most - PATH_GAP_LENGTH;
+		const std::size_t head = std::max( PATH_HEAD, kept / 3 );
+		shown.append( piece.text, 0, piece.characters[ head ] );
+		shown += PATH_GAP;
+		shown.append( piece.text, piece.characters[ count - ( kept - head ) ], std::string::npos );
+	}
+	return shown;
+}
+
+// Whether the text fits with its paths shortened as far as needed; shown is
+// the text so, or with its paths as short as they get.
+bool ShortenPathsToFit( const std::string& text, const std::function< bool( const std::string& ) >& fits, std::string& shown )
+{
+	const std::vector< CTextPiece > pieces = PiecesOf( text );
+	std::size_t longest = 0;
+	for( const CTextPiece& piece : pieces )
+		longest = std::max( longest, piece.characters.size() );
+	shown = ShownText( pieces, longest );
+	if( fits( shown ) )
+		return true;
+	if( longest <= SHORTEST_PATH )
+		return false;
+	// The most characters a path may keep: the text fits with fitting of
+	// them and not with tooMany. A shorter path makes the text no longer as
+	// a rule, so the cut is found by halving; what it finds was seen to fit.
+	std::size_t fitting = SHORTEST_PATH;
+	std::size_t tooMany = longest;
+	shown = ShownText( pieces, fitting );
+	if( !fits( shown ) )
+		return false;
+	while( tooMany - fitting > 1 )
+	{
+		const std::size_t most = fitting + ( tooMany - fitting ) / 2;
+		( fits( ShownText( pieces, most ) ) ? fitting : tooMany ) = most;
+	}
+	shown = ShownText( pieces, fitting );
+	return true;
+}
 
 } // end of anonymous namespace
 
-std::string ShortenPathsToFit(const std::string& text, const std::function< bool( const std::string& ) >& fits)
+std::string MarkedPath(const std::string& path)
 {
-	if( fits( text ) )
-		return text;
-	std::vector< CPathWord > paths;
-	for( std::size_t start = 0; start < text.size(); )
+	return PATH_START + vorn::ReplaceControlCharacters( path, '?' ) + PATH_END;
+}
+
+std::string OrShorter(const std::string& text, const std::string& shorter)
+{
+	return text + OR_SHORTER + shorter;
+}
+
+std::string FitText(const std::string& text, const std::function< bool( const std::string& ) >& fits)
+{
+	std::string shown;
+	std::size_t start = 0;
+	for( std::size_t end; ( end = text.find( OR_SHORTER, start ) ) != std::string::npos; start = end + 1 )
 	{
-		std::size_t end = text.find( ' ', start );
-		if( end == std::string::npos )
-			end = text.size();
-		if( text.find( '/', start ) < end && end - start > PATH_HEAD + PATH_TAIL + 3 )
-			paths.push_back( CPathWord{ start, end - start, 0 } );
-		start = end + 1;
+		if( ShortenPathsToFit( text.substr( start, end - start ), fits, shown ) )
+			return shown;
 	}
-	std::string shortened = text;
-	for( ;; )
-	{
-		// The path that is longest as it stands now loses one more character.
-		CPathWord* longest = nullptr;
-		for( CPathWord& path : paths )
-		{
-			const std::size_t shown = path.length - path.cut;
-			if( shown > PATH_HEAD + PATH_TAIL + 3 && ( !longest || shown > longest->length - longest->cut ) )
-				longest = &path;
-		}
-		if( !longest )
-			return shortened;
-		++longest->cut;
-		shortened.clear();
-		std::size_t from = 0;
-		for( const CPathWord& path : paths )
-		{
-			shortened += text.substr( from, path.start - from );
-			if( path.cut == 0 )
-			{
-				shortened += text.substr( path.start, path.length );
-			}
-			else
-			{
-				// A third of what stays at its start, the rest at its end,
-				// which names the file or the folder.
-				const std::size_t kept = path.length - path.cut - 3;
-				const std::size_t head = std::max( PATH_HEAD, kept / 3 );
-				shortened += text.substr( path.start, head ) + PATH_GAP + text.substr( path.start + path.length - ( kept - head ), kept - head );
-			}
-			from = path.start + path.length;
-		}
-		shortened += text.substr( from );
-		if( fits( shortened ) )
-			return shortened;
-	}
+	ShortenPathsToFit( text.substr( start ), fits, shown );
+	return shown;
 }
 
 } // end of namespace quillo

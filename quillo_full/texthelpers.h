@@ -25,12 +25,23 @@ std::string FormatPlayTime(unsigned int ms);
 // "0.333333").
 std::string FormatSliderValue(float value);
 
-// The text with its paths (words that hold a "/") shortened in their middle
-// ("/home/anna/.../data/dev") until fits says it fits, the longest first;
-// a path keeps at least its first and last few characters. A text that
-// fits is answered as it is; one that cannot be made to fit, as short as
-// it gets. A long path is never dropped from a box: its ends say where.
-std::string ShortenPathsToFit(const std::string& text, const std::function< bool( const std::string& ) >& fits);
+// The path as a box's text names it: marked, so that the box shortens it
+// as one whole, blanks and all. Control characters in the path become "?",
+// so that no path holds a mark of its own.
+std::string MarkedPath(const std::string& path);
+
+// A box's text that offers a shorter wording, shown where the text does
+// not fit even with its paths shortened.
+std::string OrShorter(const std::string& text, const std::string& shorter);
+
+// The first wording of the text (OrShorter) that fits, as fits says, with
+// its marked paths shortened in their middle ("~/a folder wi...kept/data")
+// as far as needed, the longest first; without the marks. A path keeps at
+// least its first and last few characters and is cut between characters
+// of UTF-8 only. A text that fits is answered as it is; one of which no
+// wording fits, as its last wording as short as it gets. A long path is
+// never dropped from a box: its ends say where.
+std::string FitText(const std::string& text, const std::function< bool( const std::string& ) >& fits);
 
 // The number read from the start of the text; 0 when none can be read.
 template <class T>

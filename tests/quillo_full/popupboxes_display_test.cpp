@@ -5,15 +5,22 @@
 // untouched. The frames are kept under artefacts/popups/ in the build tree.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "quillo_full/foldernotices.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/messagebox.h"
+#include "quillo_full/playerfilekinds.h"
 #include "quillo_full/popuphandler.h"
+#include "quillo_full/texthelpers.h"
 #include "quillo_full/ui/slideshow.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "tests/quillo_full/utf8characters.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
@@ -171,7 +178,7 @@ TEST_F( PopUpBoxesDisplayTest, ALongFolderInABoxIsShortenedInItsMiddleNeverDropp
 {
 	const std::string folder = "/var/tmp/a-folder-of-forty-three-chars-long/Quillomat/data/dev";
 	const std::string said = "Your settings could not be read; the game starts anew. The file is kept in ";
-	ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { said + folder + ".", "", "Not read, kept aside" } ) );
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { said + MarkedPath( folder ) + ".", "", "Not read, kept aside" } ) );
 	SlideIn();
 	SaveArtefact( "popups/long_folder_box.png" );
 	const CMessageBox* box = dynamic_cast< const CMessageBox* >( handler->GetCurrentWindow() );
@@ -221,6 +228,132 @@ TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 		vorn::CTextSprite* label = static_cast< vorn::CTextSprite* >( box->GetDecorations()[ 1 ]->GetSprite().Get() );
 		EXPECT_EQ( c.text, label->GetText() ) << "shown as it is";
 		EXPECT_TRUE( label->ShowsWhole( c.text ) ) << c.text;
+	}
+}
+
+// A box of the game that names a folder or a file: the path it names, its
+// text and its title.
+struct SNamingBox
+{
+	std::string name;
+	std::string path;
+	std::string text;
+	std::string title;
+};
+
+// The game's boxes that name a folder or a file, each with the folder
+// given: the box of a copy that cannot see whether another runs, those of
+// another user's folders, and for each way the kept-aside box words its
+// files (one not read, more, read in part, both) the longest.
+std::vector< SNamingBox > BoxesNaming( const std::string& folder )
+{
+	const std::string lock = folder + "/running.lock";
+	std::vector< SNamingBox > boxes = {
+		{ "maybe_running", lock, MaybeRunningText( lock ), Localize( "LOL_MAYBE_RUNNING_TITLE" ) },
+		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( 1, folder ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( 2, folder ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+	};
+	// Each kind of file not there, not read or read in part.
+	std::map< std::pair< std::size_t, std::size_t >, SNamingBox > longest;
+	int kinds = 0;
+	while( KeptAsideWordsOf( kinds ) != nullptr )
+		++kinds;
+	int ways = 1;
+	for( int k = 0; k < kinds; ++k )
+		ways *= 3;
+	for( int way = 1; way < ways; ++way )
+	{
+		std::vector< int > notRead;
+		std::vector< int > readInPart;
+		for( int k = 0, rest = way; k < kinds; ++k, rest /= 3 )
+		{
+			if( rest % 3 == 1 )
+				notRead.push_back( k );
+			else if( rest % 3 == 2 )
+				readInPart.push_back( k );
+		}
+		const std::size_t notReadKinds = std::min< std::size_t >( notRead.size(), 2 );
+		const std::size_t inPartKinds = std::min< std::size_t >( readInPart.size(), 2 );
+		SNamingBox& kept = longest[ { notReadKinds, inPartKinds } ];
+		const std::string text = FilesKeptAsideText( notRead, readInPart, folder );
+		if( text.size() > kept.text.size() )
+			kept = SNamingBox{ "files_kept_aside_" + std::to_string( notReadKinds ) + "_" + std::to_string( inPartKinds ), folder, text,
+				Localize( FilesKeptAsideTitle( notRead, readInPart ) ) };
+	}
+	for( const auto& words : longest )
+		boxes.push_back( words.second );
+	return boxes;
+}
+
+// Every box of the game that names a folder or a file, with the longest
+// folders it may name (a data folder wherever the player's settings put
+// it: with blanks, with letters of two, three and four bytes, without a
+// blank), keeps its text above its buttons: the frame from the buttons' top
+// down is the frame of the box without a text. The text shows whole, in
+// its shorter wording where the box has no room for the kinds of files
+// named, the path shortened in its middle, its first and last characters
+// and the words after it kept. The frames are kept as
+// artefacts/popups/names_*.png.
+TEST_F( PopUpBoxesDisplayTest, EveryBoxThatNamesAFolderKeepsItsTextAboveItsButtons )
+{
+	const struct
+	{
+		const char* name;
+		std::string folder;
+	} folders[] = {
+		{ "blanks", "/media/a folder with spaces/and another quite long folder name here/x y z/Quillomat/data" },
+		{ "letters", "/home/J\u00fcrgen M\u00fcller-L\u00fcdenscheidt/Donn\u00e9es partag\u00e9es de la famille/"
+			"\u6771\u4eac\u306e\u30b2\u30fc\u30e0/\U0001f989 \U0001d49c\U0001d4c3\U0001d4c3\U0001d4b6 und J\u00fcrgens Spielst\u00e4nde/"
+			"Quillomat/data" },
+		{ "no_blank", "/var/lib/a-very-long-folder-name-without-any-blank-in-it-at-all/for-the-game/Quillomat/data" },
+	};
+	// The box without a text: what its buttons and the card below them show.
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { "", "", Localize( "LOL_FILES_KEPT_ASIDE" ) } ) );
+	SlideIn();
+	const CDisplayFrame without = shown;
+	// The long card at (251, 220, 521, 231), its buttons 184 below its top.
+	const int buttonsTop = 220 + 184;
+	for( const auto& f : folders )
+	{
+		for( const SNamingBox& named : BoxesNaming( f.folder ) )
+		{
+			SCOPED_TRACE( named.name + " " + f.name );
+			handler.reset( new CPopUpHandler );
+			ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { named.text, "", named.title } ) );
+			SlideIn();
+			SaveArtefact( "popups/names_" + named.name + "_" + f.name + ".png" );
+			int changed = 0;
+			for( int y = buttonsTop; y < 220 + 231 + 10; ++y )
+			{
+				for( int x = 251 - 10; x < 251 + 521 + 10; ++x )
+				{
+					const SRgb a = At( x, y );
+					const SRgb b = without.At( x, y );
+					changed += std::abs( a.r - b.r ) + std::abs( a.g - b.g ) + std::abs( a.b - b.b ) > 24 ? 1 : 0;
+				}
+			}
+			EXPECT_EQ( 0, changed ) << "pixels of the text on or below the buttons' top";
+			EXPECT_GT( InkIn( 251 + 40, 220 + 67, 440, 100 ), 1000 ) << "the text";
+
+			const CMessageBox* box = dynamic_cast< const CMessageBox* >( handler->GetCurrentWindow() );
+			ASSERT_NE( nullptr, box );
+			vorn::CTextSprite* label = static_cast< vorn::CTextSprite* >( box->GetDecorations()[ 1 ]->GetSprite().Get() );
+			const std::string text = label->GetText();
+			EXPECT_TRUE( label->ShowsWhole( text ) ) << text;
+			// Each wording of the text ends with the words after the path.
+			const std::string marked = MarkedPath( named.path );
+			const std::size_t at = named.text.rfind( marked );
+			ASSERT_NE( std::string::npos, at ) << "the path is named as it is";
+			const std::size_t start = text.find( " " + Characters( named.path, 6, false ) );
+			EXPECT_NE( std::string::npos, start ) << text;
+			const std::string end = Characters( named.path, 12, true ) + named.text.substr( at + marked.size() );
+			ASSERT_GE( text.size(), end.size() ) << text;
+			EXPECT_EQ( end, text.substr( text.size() - end.size() ) ) << text;
+			if( text.find( named.path ) == std::string::npos )
+			{
+				EXPECT_NE( std::string::npos, text.find( "...", start ) ) << text;
+			}
+		}
 	}
 }
 

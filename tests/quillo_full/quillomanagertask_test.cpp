@@ -18,6 +18,7 @@
 #include "quillo_full/playerfilekinds.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/quillomanagerconsole.h"
+#include "quillo_full/texthelpers.h"
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
@@ -109,10 +110,12 @@ const CPopUpKindRegistration ourStillKind( 91, []( const std::vector< std::strin
 
 std::vector< std::vector< std::string > > theMessages;
 // The message box of this test program, short or long: it notes what it
-// was asked to say.
+// was asked to say, its text as a box with room for all of it shows it.
 IPopUpWindow* NoteMessage( const std::vector< std::string >& texts )
 {
 	theMessages.push_back( texts );
+	if( !texts.empty() )
+		theMessages.back()[ 0 ] = FitText( texts[ 0 ], []( const std::string& ) { return true; } );
 	return new CStillWindow;
 }
 const CPopUpKindRegistration ourMessageKind( POPUP_MESSAGEBOX, &NoteMessage );

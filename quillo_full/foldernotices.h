@@ -1,0 +1,32 @@
+#ifndef QUILLO_FOLDERNOTICES_H
+#define QUILLO_FOLDERNOTICES_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+// The texts of the game's boxes that name a folder or a file of the
+// player's. Each names it as the player knows it, the home folder as "~",
+// and marked (MarkedPath): the box shortens it as a whole to fit its card.
+
+// A start that cannot see whether the holder of the lock file runs: what
+// to do, naming the file.
+std::string MaybeRunningText( const std::string& lockFile );
+
+// The folders of another user's start, count of them, kept aside in the
+// folder.
+std::string FoldersOfAnotherUserText( std::size_t count, const std::string& folder );
+
+// The files that could not be read at all and those read in part, each by
+// the place of its kind in the box's order (KeptAsideOrder), one file or
+// more, and the folder that holds them all.
+std::string FilesKeptAsideText( const std::vector< int >& notRead, const std::vector< int >& readInPart,
+	const std::string& folder );
+// The locale key of its box's title.
+const char* FilesKeptAsideTitle( const std::vector< int >& notRead, const std::vector< int >& readInPart );
+
+} // end of namespace quillo
+
+#endif
