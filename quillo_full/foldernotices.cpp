@@ -62,6 +62,22 @@ std::string FoldersOfAnotherUserText( std::size_t count, const std::string& fold
 	return Naming( count == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY", "[FOLDER]", folder );
 }
 
+std::string NotYourFoldersText( bool othersMayChange, const std::string& folder, const std::string& owner,
+	const std::string& runner, bool runsAsRoot )
+{
+	const std::string key = othersMayChange ? "LOL_NOT_YOUR_FOLDERS_OPEN" : runsAsRoot ? "LOL_NOT_YOUR_FOLDERS_OWNER_ROOT"
+		: "LOL_NOT_YOUR_FOLDERS_OWNER";
+	// User names come from the system's database: no control character of
+	// theirs reaches the box. Long ones leave the box room only for the
+	// shorter wording, which says what to do all the same.
+	const auto named = [ & ]( const std::string& of ) {
+		std::string text = vorn::ReplaceString( "[FOLDER]", MarkedPath( folder ), Localize( of.c_str() ) );
+		text = vorn::ReplaceString( "[OWNER]", vorn::ReplaceControlCharacters( owner, '?' ), text );
+		return vorn::ReplaceString( "[USER]", vorn::ReplaceControlCharacters( runner, '?' ), text );
+	};
+	return OrShorter( named( key ), named( key + "_SHORT" ) );
+}
+
 std::string FilesKeptAsideText( const std::vector< int >& notRead, const std::vector< int >& readInPart,
 	const std::string& folder )
 {

@@ -19,6 +19,13 @@ std::string MaybeRunningText( const std::string& lockFile );
 // folder.
 std::string FoldersOfAnotherUserText( std::size_t count, const std::string& folder );
 
+// A start whose per-user folders lie where another user may change them:
+// the folder as the system names it (the player's "~" is not the runner's),
+// its owner, the user the game runs as, and what to do. othersMayChange
+// says that the folder is the runner's or root's but writable by others.
+std::string NotYourFoldersText( bool othersMayChange, const std::string& folder, const std::string& owner,
+	const std::string& runner, bool runsAsRoot );
+
 // The files that could not be read at all and those read in part, each by
 // the place of its kind in the box's order (KeptAsideOrder), one file or
 // more, and the folder that holds them all.

@@ -269,13 +269,8 @@ void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock:
 	const vorn::userpath::CFinding& finding = hold.refusal;
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the per-user folders are not this user's: this start says so "
 		"and ends" << std::endl;
-	const bool root = geteuid() == 0;
-	const char* key = finding.kind == vorn::userpath::FINDING_OTHERS_MAY_CHANGE ? "LOL_NOT_YOUR_FOLDERS_OPEN"
-		: root ? "LOL_NOT_YOUR_FOLDERS_OWNER_ROOT" : "LOL_NOT_YOUR_FOLDERS_OWNER";
-	std::string text = Localize( key );
-	text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( finding.path, '?' ), text );
-	text = vorn::ReplaceString( "[OWNER]", vorn::ReplaceControlCharacters( vorn::userpath::UserName( finding.owner ), '?' ), text );
-	text = vorn::ReplaceString( "[USER]", vorn::ReplaceControlCharacters( vorn::userpath::UserName( geteuid() ), '?' ), text );
+	const std::string text = NotYourFoldersText( finding.kind == vorn::userpath::FINDING_OTHERS_MAY_CHANGE, finding.path,
+		vorn::userpath::UserName( finding.owner ), vorn::userpath::UserName( geteuid() ), geteuid() == 0 );
 	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ), "" }, true );
 }
 

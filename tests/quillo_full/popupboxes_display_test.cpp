@@ -253,6 +253,17 @@ std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( 1, folder ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( 2, folder ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 	};
+	// A start on another user's folders, with user names as long as the
+	// system allows (32 characters).
+	const std::string owner = "a-user-name-of-thirty-two-chars_";
+	const std::string runner = "another-user-name-as-long-as-may";
+	for( const bool root : { true, false } )
+	{
+		boxes.push_back( { root ? "not_your_folders_root" : "not_your_folders", folder,
+			NotYourFoldersText( false, folder, owner, root ? "root" : runner, root ), Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
+	}
+	boxes.push_back( { "others_may_change", folder, NotYourFoldersText( true, folder, runner, runner, false ),
+		Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
 	// Each kind of file not there, not read or read in part.
 	std::map< std::pair< std::size_t, std::size_t >, SNamingBox > longest;
 	int kinds = 0;
