@@ -51,6 +51,10 @@ namespace {
 
 vorn::CTaskRegistration< CQuilloManagerTask > ourRegistration( "quillo" );
 
+// The player's own files come first in the copies of folders another user
+// left, which the start makes before any task runs.
+const bool ourCopyRankSet = ( vorn::foreignfolders::SetCopyRank( &CopyRank ), true );
+
 const char* const LEVEL_MARK = "<Level version=\"";
 const char* const PLAYBACK_MARK = "<Playback version=\"";
 // A dropped picture is read whole, so it is held to the size the level
@@ -129,6 +133,19 @@ std::string FolderForThePlayer( const std::string& folder )
 	return "~" + folder.substr( prefix.size() );
 }
 
+// The words as a list: "a", "a and b", "a, b and c".
+std::string ListOf( const std::vector< std::string >& words )
+{
+	std::string list;
+	for( std::size_t i = 0; i < words.size(); ++i )
+	{
+		if( i > 0 )
+			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
+		list += words[ i ];
+	}
+	return list;
+}
+
 // The words of each kind told once, in the box's order, as a list:
 // "progress", "progress and settings", "progress, solutions and settings".
 std::string KeptAsideWords( const std::vector< int >& orders )
@@ -140,14 +157,98 @@ std::string KeptAsideWords( const std::vector< int >& orders )
 		if( words.empty() || words.back() != word )
 			words.push_back( word );
 	}
-	std::string list;
-	for( std::size_t i = 0; i < words.size(); ++i )
+	return ListOf( words );
+}
+
+// A folder kept aside as a box names it: by its path from the folder that
+// holds those kept of its per-user folder ("data/map.aside" in
+// "~/.local/share/Quillomat"), and what lies only there.
+struct CKeptName
+{
+	std::string name;
+	std::string folder;
+	int notCopied;
+	bool notAllListed;
+};
+
+std::vector< CKeptName > KeptNames( const std::vector< vorn::foreignfolders::CRenewed >& renewed )
+{
+	std::vector< std::string > groups;
+	std::vector< std::string > folders;
+	std::vector< std::size_t > groupOf;
+	for( const vorn::foreignfolders::CRenewed& one : renewed )
 	{
-		if( i > 0 )
-			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
-		list += words[ i ];
+		std::string group = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
+		for( int kind : { vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS } )
+		{
+			const std::string own = vorn::CFileSystemUtils::GetUserFolder( kind );
+			if( one.folder == own || vorn::CFileSystemUtils::IsBelowFolder( one.folder, own ) )
+				group = own;
+		}
+		const std::size_t at = static_cast< std::size_t >( std::find( groups.begin(), groups.end(), group ) - groups.begin() );
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
+		if( at == groups.size() )
+		{
+			groups.push_back( group );
+			folders.push_back( keptIn );
+		}
+		folders[ at ] = CommonFolder( folders[ at ], keptIn );
+		groupOf.push_back( at );
 	}
-	return list;
+	std::vector< CKeptName > names;
+	for( std::size_t i = 0; i < renewed.size(); ++i )
+	{
+		const std::string& folder = folders[ groupOf[ i ] ];
+		const std::string name = renewed[ i ].keptAs.substr( folder == "/" ? 1 : folder.size() + 1 );
+		names.push_back( { vorn::ReplaceControlCharacters( FolderForThePlayer( name ), '?' ),
+			vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ), renewed[ i ].notCopied, renewed[ i ].notAllListed } );
+	}
+	return names;
+}
+
+// What of the folders lies there only, as the box says it after their
+// names: "(20104 files lie only there)"; empty for nothing.
+std::string OnlyThere( int notCopied, bool notAllListed )
+{
+	if( notCopied == 0 && !notAllListed )
+		return std::string();
+	const char* said = notAllListed ? "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE"
+		: notCopied == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE";
+	return " " + vorn::ReplaceString( "[COUNT]", std::to_string( notCopied ), Localize( said ) );
+}
+
+// The folders kept aside as a list the card holds, four lines in all: past
+// two, the first and how many more ("a in ~/x and 3 more"), those that hold
+// what lies only there first; the log names each.
+std::string KeptInBox( std::vector< CKeptName > kept )
+{
+	std::stable_partition( kept.begin(), kept.end(), []( const CKeptName& k ) { return k.notCopied > 0 || k.notAllListed; } );
+	const std::size_t MOST = 2;
+	const std::size_t shown = kept.size() <= MOST ? kept.size() : MOST - 1;
+	std::vector< std::string > parts;
+	for( std::size_t i = 0; i < shown; )
+	{
+		std::vector< std::string > names;
+		std::size_t next = i;
+		for( ; next < shown && kept[ next ].folder == kept[ i ].folder; ++next )
+			names.push_back( kept[ next ].name + OnlyThere( kept[ next ].notCopied, kept[ next ].notAllListed ) );
+		parts.push_back( vorn::ReplaceString( "[FOLDER]", kept[ i ].folder,
+			vorn::ReplaceString( "[NAMES]", ListOf( names ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_IN" ) ) ) );
+		i = next;
+	}
+	if( shown < kept.size() )
+	{
+		int notCopied = 0;
+		bool notAllListed = false;
+		for( std::size_t i = shown; i < kept.size(); ++i )
+		{
+			notCopied += kept[ i ].notCopied;
+			notAllListed = notAllListed || kept[ i ].notAllListed;
+		}
+		parts.push_back( vorn::ReplaceString( "[COUNT]", std::to_string( kept.size() - shown ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ) + OnlyThere( notCopied, notAllListed ) );
+	}
+	return ListOf( parts );
 }
 
 // Why saving the player's files failed, as the player is told, by kind.
@@ -287,26 +388,18 @@ void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHo
 
 void CQuilloManagerTask::TellFoldersRenewed()
 {
-	// Saves into a folder another user's start left would fail at every
-	// start; the start has made it anew, and the player hears once what
-	// was another user's and where it was kept.
+	// Saves into a folder another user left would fail at every start; the
+	// start has made it anew, and the player hears once what was another
+	// user's, where it was kept, and what lies there only.
 	const std::vector< vorn::foreignfolders::CRenewed > renewed = vorn::foreignfolders::TakeUntold();
 	if( renewed.empty() )
 		return;
-	// The folders are named by the folder they were kept in, which the
-	// card holds on a line; the log names each, and what of it could not be
-	// copied.
-	std::string folder;
 	std::string kept;
 	for( const vorn::foreignfolders::CRenewed& one : renewed )
-	{
 		kept += " " + one.keptAs;
-		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
-		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
-	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the folders of another user kept aside:"
 		<< kept << std::endl;
-	const std::string text = vorn::ReplaceString( "[FOLDER]", vorn::ReplaceControlCharacters( FolderForThePlayer( folder ), '?' ),
+	const std::string text = vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ) ),
 		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
 	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ), "" }, true );
 }

@@ -192,16 +192,26 @@ TEST_F( PopUpBoxesDisplayTest, ALongFolderInABoxIsShortenedInItsMiddleNeverDropp
 TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 {
 	const std::string data = "~/.local/share/Quillomat";
+	// Folders kept aside in a folder, as the box of another user's folders names them.
+	const auto Kept = []( const std::string& names, const std::string& folder ) {
+		return vorn::ReplaceString( "[FOLDER]", folder, vorn::ReplaceString( "[NAMES]", names, Localize( "LOL_FOLDERS_OF_ANOTHER_USER_IN" ) ) );
+	};
 	const struct
 	{
 		const char* name;
 		std::string text;
 		const char* title;
 	} cases[] = {
-		{ "folders_of_another_user", vorn::ReplaceString( "[FOLDER]", data, Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
+		{ "folders_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "data/map.aside " +
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
+			vorn::ReplaceString( "[COUNT]", "3", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ) + " " + vorn::ReplaceString( "[COUNT]",
+			"20104", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
 			"LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
-		{ "folder_of_another_user", vorn::ReplaceString( "[FOLDER]", data + "/data",
-			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "folder_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "map.aside3 " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ),
+			data + "/data" ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "trees_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "Quillomat.aside " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE" ),
+			"~/.local/share" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " + Kept( "Quillomat.aside", "~/Documents" ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
 		{ "maybe_running", vorn::ReplaceString( "[FILE]", data + "/running.lock", Localize( "LOL_MAYBE_RUNNING" ) ),
 			"LOL_MAYBE_RUNNING_TITLE" },
 		{ "files_kept_aside", vorn::ReplaceString( "[PART]", Localize( "LOL_KEPT_ASIDE_SETTINGS" ), vorn::ReplaceString( "[WHAT]",
