@@ -217,14 +217,16 @@ std::string OnlyThere( int notCopied, bool notAllListed )
 	return " " + vorn::ReplaceString( "[COUNT]", std::to_string( notCopied ), Localize( said ) );
 }
 
-// The folders kept aside as a list the card holds, four lines in all: past
-// two, the first and how many more ("a in ~/x and 3 more"), those that hold
-// what lies only there first; the log names each.
+// The folders kept aside as a list the card holds, four lines in all: two
+// at most, those that hold what lies only there first, and how many more
+// ("a in ~/x and 3 more"); the log names each.
 std::string KeptInBox( std::vector< CKeptName > kept )
 {
-	std::stable_partition( kept.begin(), kept.end(), []( const CKeptName& k ) { return k.notCopied > 0 || k.notAllListed; } );
+	const auto holdsMore = []( const CKeptName& k ) { return k.notCopied > 0 || k.notAllListed; };
+	std::stable_partition( kept.begin(), kept.end(), holdsMore );
 	const std::size_t MOST = 2;
-	const std::size_t shown = kept.size() <= MOST ? kept.size() : MOST - 1;
+	const std::size_t holding = static_cast< std::size_t >( std::count_if( kept.begin(), kept.end(), holdsMore ) );
+	const std::size_t shown = kept.size() <= MOST ? kept.size() : std::max< std::size_t >( 1, std::min( holding, MOST ) );
 	std::vector< std::string > parts;
 	for( std::size_t i = 0; i < shown; )
 	{

@@ -203,9 +203,9 @@ TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 		const char* title;
 	} cases[] = {
 		{ "folders_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "data/map.aside " +
-			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
-			vorn::ReplaceString( "[COUNT]", "3", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ) + " " + vorn::ReplaceString( "[COUNT]",
-			"20104", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " temp.aside " + vorn::ReplaceString( "[COUNT]", "20104",
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
+			vorn::ReplaceString( "[COUNT]", "2", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
 			"LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
 		{ "folder_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "map.aside3 " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ),
 			data + "/data" ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
