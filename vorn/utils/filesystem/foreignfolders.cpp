@@ -199,11 +199,12 @@ void Gather( int renewal, int folder, const std::string& below, int depth, CWalk
 		walk.renewals[ renewal ].told.notAllListed = true;
 }
 
-// The folder of the path (made below made where missing, so many as the
-// bounds allow), open; not open when it cannot be had.
-userpath::CDescriptor MadeFolder( CRenewal& renewal, const std::string& path, CWalk& walk )
+// The folder of the path below the renewal's folder kept aside, or with
+// walk below its new one, open; not open when it cannot be had. Below the
+// new one, what is missing is made, so many as the bounds allow.
+userpath::CDescriptor FolderBelow( CRenewal& renewal, const std::string& path, CWalk* walk )
 {
-	userpath::CDescriptor folder( fcntl( renewal.made.Get(), F_DUPFD_CLOEXEC, 0 ) );
+	userpath::CDescriptor folder( fcntl( ( walk ? renewal.made : renewal.kept ).Get(), F_DUPFD_CLOEXEC, 0 ) );
 	std::string::size_type from = 0;
 	while( folder.IsOpen() && from < path.size() )
 	{
@@ -212,30 +213,14 @@ userpath::CDescriptor MadeFolder( CRenewal& renewal, const std::string& path, CW
 			slash = path.size();
 		const std::string name = path.substr( from, slash - from );
 		const std::string made = path.substr( 0, slash );
-		if( renewal.madeFolders.count( made ) == 0 )
+		if( walk && renewal.madeFolders.count( made ) == 0 )
 		{
-			if( walk.copiedEntries >= MAX_COPIED_ENTRIES || ( mkdirat( folder.Get(), name.c_str(), 0755 ) != 0 && errno != EEXIST ) )
+			if( walk->copiedEntries >= MAX_COPIED_ENTRIES || ( mkdirat( folder.Get(), name.c_str(), 0755 ) != 0 && errno != EEXIST ) )
 				return userpath::CDescriptor();
-			++walk.copiedEntries;
+			++walk->copiedEntries;
 			renewal.madeFolders.insert( made );
 		}
 		folder = OpenFolderIn( folder.Get(), name );
-		from = slash + 1;
-	}
-	return folder;
-}
-
-// The folder of the path below the folder kept aside, open.
-userpath::CDescriptor KeptFolder( const CRenewal& renewal, const std::string& path )
-{
-	userpath::CDescriptor folder( fcntl( renewal.kept.Get(), F_DUPFD_CLOEXEC, 0 ) );
-	std::string::size_type from = 0;
-	while( folder.IsOpen() && from < path.size() )
-	{
-		std::string::size_type slash = path.find( '/', from );
-		if( slash == std::string::npos )
-			slash = path.size();
-		folder = OpenFolderIn( folder.Get(), path.substr( from, slash - from ) );
 		from = slash + 1;
 	}
 	return folder;
@@ -298,7 +283,7 @@ int CopyFile( CRenewal& renewal, const std::string& path, CWalk& walk )
 	const std::string::size_type slash = path.rfind( '/' );
 	const std::string folder = slash == std::string::npos ? std::string() : path.substr( 0, slash );
 	const std::string name = path.substr( slash == std::string::npos ? 0 : slash + 1 );
-	const userpath::CDescriptor from = KeptFolder( renewal, folder );
+	const userpath::CDescriptor from = FolderBelow( renewal, folder, nullptr );
 	const userpath::CDescriptor source( from.IsOpen()
 		? openat( from.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC ) : -1 );
 	struct stat status;
@@ -311,7 +296,7 @@ int CopyFile( CRenewal& renewal, const std::string& path, CWalk& walk )
 	long long bytes = 0;
 	for( const std::pair< off_t, off_t >& part : parts )
 		bytes += part.second - part.first;
-	const userpath::CDescriptor to = HasRoomFor( renewal.made.Get(), bytes, walk ) ? MadeFolder( renewal, folder, walk ) : userpath::CDescriptor();
+	const userpath::CDescriptor to = HasRoomFor( renewal.made.Get(), bytes, walk ) ? FolderBelow( renewal, folder, &walk ) : userpath::CDescriptor();
 	if( !to.IsOpen() || !HasRoomFor( to.Get(), bytes, walk ) )
 		return NOT_COPIED_OVER_BOUNDS;
 	// The owner may always read and write the copy, as the game writes it.
@@ -321,8 +306,9 @@ int CopyFile( CRenewal& renewal, const std::string& path, CWalk& walk )
 		return NOT_COPIED_WRITE_FAILED;
 	++walk.copiedEntries;
 	int failure = -1;
+	off_t size = status.st_size;
 	char chunk[ 65536 ];
-	for( std::size_t i = 0; failure < 0 && i < parts.size(); ++i )
+	for( std::size_t i = 0; failure < 0 && size == status.st_size && i < parts.size(); ++i )
 	{
 		off_t at = parts[ i ].first;
 		if( lseek( target.Get(), at, SEEK_SET ) != at )
@@ -336,7 +322,10 @@ int CopyFile( CRenewal& renewal, const std::string& path, CWalk& walk )
 			if( n <= 0 )
 			{
 				// A file that shrank since is copied as far as it goes.
-				failure = n == 0 ? -1 : NOT_COPIED_UNREADABLE;
+				if( n == 0 )
+					size = at;
+				else
+					failure = NOT_COPIED_UNREADABLE;
 				break;
 			}
 			if( writablefile::WriteAll( target.Get(), std::string( chunk, static_cast< size_t >( n ) ) ) != 0 )
@@ -346,7 +335,7 @@ int CopyFile( CRenewal& renewal, const std::string& path, CWalk& walk )
 		}
 	}
 	// The holes at the end are set by the size.
-	if( failure < 0 && ftruncate( target.Get(), status.st_size ) != 0 )
+	if( failure < 0 && ftruncate( target.Get(), size ) != 0 )
 		failure = NOT_COPIED_WRITE_FAILED;
 	if( failure >= 0 )
 	{
@@ -382,7 +371,7 @@ void CopyFound( CWalk& walk )
 			if( notCopied >= 0 )
 				++renewal.notCopied[ notCopied ];
 		}
-		else if( !MadeFolder( renewal, found.path, walk ).IsOpen() )
+		else if( !FolderBelow( renewal, found.path, &walk ).IsOpen() )
 			++renewal.notCopied[ NOT_COPIED_OVER_BOUNDS ];
 	}
 }
@@ -463,17 +452,24 @@ void Tell( const CRenewal& renewal )
 		line << ", all of them" << std::endl;
 		return;
 	}
-	line << "; " << told.notCopied << " of its entries were not copied and lie in " << told.keptAs << " only (";
+	line << "; " << told.notCopied << " of its entries were not copied and lie in " << told.keptAs << " only";
 	static const char* const WHY[ NOT_COPIED_KINDS ] = {
-		"links, other entries that are no file or folder, or what this user may not read",
+		"links, pipes or files this user may not read",
 		"folders deeper than the copy goes",
-		"over the copy's bounds of entries and bytes or the disk's room",
+		"over the bounds of the copies or the room on the disk",
 		"files with holes that this disk would keep as data",
-		"could not be written",
+		"not written in full",
 	};
+	const char* between = " (";
 	for( int why = 0; why < NOT_COPIED_KINDS; ++why )
-		line << ( why > 0 ? ", " : "" ) << renewal.notCopied[ why ] << " " << WHY[ why ];
-	line << ")";
+	{
+		if( renewal.notCopied[ why ] == 0 )
+			continue;
+		line << between << renewal.notCopied[ why ] << " " << WHY[ why ];
+		between = "; ";
+	}
+	if( told.notCopied > 0 )
+		line << ")";
 	if( told.notAllListed )
 		line << ", and more of it was not looked at";
 	line << std::endl;
