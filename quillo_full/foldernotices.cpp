@@ -1,10 +1,12 @@
 #include "quillo_full/foldernotices.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "quillo_full/locales.h"
 #include "quillo_full/playerfilekinds.h"
 #include "quillo_full/texthelpers.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/string/stringutils.h"
 
 namespace quillo {
@@ -29,6 +31,19 @@ std::string Naming( const char* key, const char* tag, const std::string& path )
 	return vorn::ReplaceString( tag, MarkedPath( FolderForThePlayer( path ) ), Localize( key ) );
 }
 
+// The words as a list: "a", "a and b", "a, b and c".
+std::string ListOf( const std::vector< std::string >& words )
+{
+	std::string list;
+	for( std::size_t i = 0; i < words.size(); ++i )
+	{
+		if( i > 0 )
+			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
+		list += words[ i ];
+	}
+	return list;
+}
+
 // The words of each kind told once, in the box's order, as a list:
 // "progress", "progress and settings", "progress, solutions and settings".
 std::string KeptAsideWords( const std::vector< int >& orders )
@@ -40,26 +55,128 @@ std::string KeptAsideWords( const std::vector< int >& orders )
 		if( words.empty() || words.back() != word )
 			words.push_back( word );
 	}
-	std::string list;
-	for( std::size_t i = 0; i < words.size(); ++i )
+	return ListOf( words );
+}
+
+// A folder kept aside as a box names it: by its path from the folder that
+// holds those kept of its per-user folder ("data/map.aside" in
+// "~/.local/share/Quillomat"), and what lies only there.
+struct CKeptName
+{
+	std::string name;
+	std::string folder;
+	int notCopied;
+	bool notAllListed;
+};
+
+std::vector< CKeptName > KeptNames( const std::vector< vorn::foreignfolders::CRenewed >& renewed )
+{
+	std::vector< std::string > groups;
+	std::vector< std::string > folders;
+	std::vector< std::size_t > groupOf;
+	for( const vorn::foreignfolders::CRenewed& one : renewed )
 	{
-		if( i > 0 )
-			list += i + 1 == words.size() ? " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " : ", ";
-		list += words[ i ];
+		std::string group = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
+		for( int kind : { vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS } )
+		{
+			const std::string own = vorn::CFileSystemUtils::GetUserFolder( kind );
+			if( one.folder == own || vorn::CFileSystemUtils::IsBelowFolder( one.folder, own ) )
+				group = own;
+		}
+		const std::size_t at = static_cast< std::size_t >( std::find( groups.begin(), groups.end(), group ) - groups.begin() );
+		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
+		if( at == groups.size() )
+		{
+			groups.push_back( group );
+			folders.push_back( keptIn );
+		}
+		folders[ at ] = CommonFolder( folders[ at ], keptIn );
+		groupOf.push_back( at );
 	}
-	return list;
+	std::vector< CKeptName > names;
+	for( std::size_t i = 0; i < renewed.size(); ++i )
+	{
+		const std::string& folder = folders[ groupOf[ i ] ];
+		const std::string name = renewed[ i ].keptAs.substr( folder == "/" ? 1 : folder.size() + 1 );
+		names.push_back( { vorn::ReplaceControlCharacters( name, '?' ), MarkedPath( FolderForThePlayer( folder ) ),
+			renewed[ i ].notCopied, renewed[ i ].notAllListed } );
+	}
+	return names;
+}
+
+// What of the folders lies there only, as the box says it after their
+// names: "(20104 files only there)"; empty for nothing.
+std::string OnlyThere( int notCopied, bool notAllListed )
+{
+	if( notCopied == 0 && !notAllListed )
+		return std::string();
+	const char* said = notAllListed ? "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE"
+		: notCopied == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE";
+	return " " + vorn::ReplaceString( "[COUNT]", std::to_string( notCopied ), Localize( said ) );
+}
+
+// The folders kept aside as a list the card holds, four lines in all: two
+// at most, those that hold what lies only there first, and how many more
+// ("a in ~/x and 3 more"); the log names each.
+std::string KeptInBox( std::vector< CKeptName > kept )
+{
+	const auto holdsMore = []( const CKeptName& k ) { return k.notCopied > 0 || k.notAllListed; };
+	std::stable_partition( kept.begin(), kept.end(), holdsMore );
+	const std::size_t MOST = 2;
+	const std::size_t holding = static_cast< std::size_t >( std::count_if( kept.begin(), kept.end(), holdsMore ) );
+	const std::size_t shown = kept.size() <= MOST ? kept.size() : std::max< std::size_t >( 1, std::min( holding, MOST ) );
+	std::vector< std::string > parts;
+	for( std::size_t i = 0; i < shown; )
+	{
+		std::vector< std::string > names;
+		std::size_t next = i;
+		for( ; next < shown && kept[ next ].folder == kept[ i ].folder; ++next )
+			names.push_back( kept[ next ].name + OnlyThere( kept[ next ].notCopied, kept[ next ].notAllListed ) );
+		parts.push_back( vorn::ReplaceString( "[FOLDER]", kept[ i ].folder,
+			vorn::ReplaceString( "[NAMES]", ListOf( names ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_IN" ) ) ) );
+		i = next;
+	}
+	if( shown < kept.size() )
+	{
+		int notCopied = 0;
+		bool notAllListed = false;
+		for( std::size_t i = shown; i < kept.size(); ++i )
+		{
+			notCopied += kept[ i ].notCopied;
+			notAllListed = notAllListed || kept[ i ].notAllListed;
+		}
+		parts.push_back( vorn::ReplaceString( "[COUNT]", std::to_string( kept.size() - shown ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ) + OnlyThere( notCopied, notAllListed ) );
+	}
+	return ListOf( parts );
 }
 
 } // end of anonymous namespace
+
+// The folder that holds both folders: the longest run of whole folder
+// names they begin with.
+std::string CommonFolder( const std::string& a, const std::string& b )
+{
+	std::string::size_type same = 0;
+	while( same < a.size() && same < b.size() && a[ same ] == b[ same ] )
+		++same;
+	if( same == a.size() && ( same == b.size() || b[ same ] == '/' ) )
+		return a;
+	if( same == b.size() && a[ same ] == '/' )
+		return b;
+	const std::string::size_type slash = same == 0 ? std::string::npos : a.rfind( '/', same - 1 );
+	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
+}
 
 std::string MaybeRunningText( const std::string& lockFile )
 {
 	return Naming( "LOL_MAYBE_RUNNING", "[FILE]", lockFile );
 }
 
-std::string FoldersOfAnotherUserText( std::size_t count, const std::string& folder )
+std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::CRenewed >& renewed )
 {
-	return Naming( count == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY", "[FOLDER]", folder );
+	return vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ) ),
+		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
 }
 
 std::string NotYourFoldersText( bool othersMayChange, const std::string& folder, const std::string& owner,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vorn/utils/filesystem/foreignfolders.h"
+
 namespace quillo {
 
 // The texts of the game's boxes that name a folder or a file of the
@@ -15,9 +17,14 @@ namespace quillo {
 // to do, naming the file.
 std::string MaybeRunningText( const std::string& lockFile );
 
-// The folders of another user's start, count of them, kept aside in the
-// folder.
-std::string FoldersOfAnotherUserText( std::size_t count, const std::string& folder );
+// The folder that holds both folders: the longest run of whole folder
+// names they begin with.
+std::string CommonFolder( const std::string& a, const std::string& b );
+
+// The folders another user left, as they were kept aside and made anew:
+// their real kept names, by the folder they lie in, and what lies only
+// there.
+std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::CRenewed >& renewed );
 
 // A start whose per-user folders lie where another user may change them:
 // the folder as the system names it (the player's "~" is not the runner's),

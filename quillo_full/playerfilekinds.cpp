@@ -1,5 +1,7 @@
 #include "quillo_full/playerfilekinds.h"
 
+#include <cstring>
+
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
@@ -57,6 +59,28 @@ const CToldFiles TOLD_FILES[] = {
 	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, WEB_CACHE_INDEX_FILE, "LOL_KEPT_ASIDE_WEB_CACHE" },
 };
 
+// The player's own files, which no later start could make again, copied
+// first out of a folder another user left: solutions, levels, progress,
+// map drawings, each ranked by its place here.
+struct CCopiedFirst
+{
+	int folder;
+	const char* name;
+	// The end of the file's name; empty for any.
+	const char* ending;
+	int rank;
+};
+
+const CCopiedFirst COPIED_FIRST[] = {
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS, "My Solutions/", ".xml", 0 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS, "My Levels/", ".png", 1 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS, "My Levels/", ".xml", 1 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, PLAYER_LEVEL_LIST_FILE, "", 2 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, SOLUTION_STORE_FILE, "", 2 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/map/", "_drawing.xml", 3 },
+};
+const int COPIED_LATER = 4;
+
 // Whether the path is the file of that name in the folder, or with a
 // trailing slash a file below that folder of it.
 bool Names( int folderId, const std::string& name, const std::string& path )
@@ -97,6 +121,18 @@ const char* KeptAsideWordsOf( int order )
 {
 	const int count = static_cast< int >( sizeof( TOLD_FILES ) / sizeof( TOLD_FILES[ 0 ] ) );
 	return order >= 0 && order < count ? TOLD_FILES[ order ].words : nullptr;
+}
+
+int CopyRank( const std::string& path )
+{
+	for( const CCopiedFirst& files : COPIED_FIRST )
+	{
+		const std::string::size_type ending = std::strlen( files.ending );
+		if( Names( files.folder, files.name, path ) && path.size() >= ending &&
+			path.compare( path.size() - ending, ending, files.ending ) == 0 )
+			return files.rank;
+	}
+	return COPIED_LATER;
 }
 
 const char* NotSavedTextOf( int kind )

@@ -37,6 +37,11 @@ int KeptAsideOrder( const std::string& path );
 // null for -1.
 const char* KeptAsideWordsOf( int order );
 
+// The rank of a file in the copies of a folder another user left
+// (foreignfolders.h): the player's solutions first, then levels, progress
+// and map drawings, then the rest.
+int CopyRank( const std::string& path );
+
 // The locale key of the sentence that says a file of the kind could not be
 // saved ("Your level could not be saved.").
 const char* NotSavedTextOf( int kind );

@@ -53,6 +53,10 @@ namespace {
 
 vorn::CTaskRegistration< CQuilloManagerTask > ourRegistration( "quillo" );
 
+// The player's own files come first in the copies of folders another user
+// left, which the start makes before any task runs.
+const bool ourCopyRankSet = ( vorn::foreignfolders::SetCopyRank( &CopyRank ), true );
+
 const char* const LEVEL_MARK = "<Level version=\"";
 const char* const PLAYBACK_MARK = "<Playback version=\"";
 // A dropped picture is read whole, so it is held to the size the level
@@ -104,20 +108,6 @@ int PictureFileKind( const std::string& path )
 	return 0;
 }
 
-// The folder that holds both folders: the longest run of whole folder
-// names they begin with.
-std::string CommonFolder( const std::string& a, const std::string& b )
-{
-	std::string::size_type same = 0;
-	while( same < a.size() && same < b.size() && a[ same ] == b[ same ] )
-		++same;
-	if( same == a.size() && ( same == b.size() || b[ same ] == '/' ) )
-		return a;
-	if( same == b.size() && a[ same ] == '/' )
-		return b;
-	const std::string::size_type slash = same == 0 ? std::string::npos : a.rfind( '/', same - 1 );
-	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
-}
 
 // Why saving the player's files failed, as the player is told, by kind.
 const char* SaveFaultText( int fault )
@@ -276,26 +266,18 @@ void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock:
 
 void CQuilloManagerTask::TellFoldersRenewed()
 {
-	// Saves into a folder another user's start left would fail at every
-	// start; the start has made it anew, and the player hears once what
-	// was another user's and where it was kept.
+	// Saves into a folder another user left would fail at every start; the
+	// start has made it anew, and the player hears once what was another
+	// user's, where it was kept, and what lies there only.
 	const std::vector< vorn::foreignfolders::CRenewed > renewed = vorn::foreignfolders::TakeUntold();
 	if( renewed.empty() )
 		return;
-	// The folders are named by the folder they were kept in, which the
-	// card holds on a line; the log names each, and what of it could not be
-	// copied.
-	std::string folder;
 	std::string kept;
 	for( const vorn::foreignfolders::CRenewed& one : renewed )
-	{
 		kept += " " + one.keptAs;
-		const std::string keptIn = vorn::CFileSystemUtils::GetDirectory( one.keptAs );
-		folder = folder.empty() ? keptIn : CommonFolder( folder, keptIn );
-	}
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the folders of another user kept aside:"
 		<< kept << std::endl;
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { FoldersOfAnotherUserText( renewed.size(), folder ), "Game::ClosePopUp();",
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { FoldersOfAnotherUserText( renewed ), "Game::ClosePopUp();",
 		Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ), "" }, true );
 }
 

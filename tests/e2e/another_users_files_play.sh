@@ -102,7 +102,7 @@ window="$(wait_window '^Quillomat$')" || fail "the third start showed no window"
 wait_log "could not be locked ($lock_file: Permission denied), so a second copy of the game would not be stopped" ||
   fail "the third start did not say that it has no lock"
 wait_log "Pop-up in place" || fail "the third start showed no box"
-grep -qF "The folder $user_folder is another user's (uid 0), who made it in a start of the game, and it cannot be moved aside" "$log" ||
+grep -qF "The folder $user_folder is another user's (uid 0), and it cannot be moved aside" "$log" ||
   fail "the third start did not say that the other user's folder cannot be moved aside"
 settled_snapshot no_lock_box
 keep no_lock_box

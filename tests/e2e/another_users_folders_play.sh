@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Starts as another user leave nothing that blocks the player, in the real
-# program with the repository's own start script and data, in a home of the
-# player's own, on a virtual display, driven by xdotool at a person's pace.
-# The player is "nobody", who exists on every Debian system; the other user
-# is root (sudo keeping HOME).
+# Folders another user left in the player's folders block nothing, in the
+# real program with the repository's own start script and data, in a home of
+# the player's own, on a virtual display, driven by xdotool at a person's
+# pace. The player is "nobody", who exists on every Debian system; the other
+# user is root.
 #
-# First start, as root with the player's home, where nothing of the game is
-# yet: to the main menu and Quit; every folder and file it made under the
-# player's ~/.local and ~/Documents is the player's. Second start, the
-# player's: no box, and Quit saves every file without a fault. Then the
-# folders an earlier version's start as root left are there, root's: the
-# map folder with a drawing in it and one only root may read, the
-# recordings and the temporary folder. Third start, the player's: one box
-# says that a start as another user made folders the player may not write
-# and where they are kept; Return closes it, the logo and the main menu
-# follow, New Game's first level is won with a box drawn at a person's pace,
-# and Quit from the menu ends the game. The folders are the player's again
-# and hold the drawing; root's are kept beside as they were; no save failed
-# and no box said so.
+# The player's folders hold what an older version's start as root (sudo
+# keeping HOME) left in them, root's: the map folder with a drawing in it
+# and a file only root may read, the recordings, the temporary folder with
+# more small files than a start copies, and a "My Solutions" with a
+# solution. The player's start: one box says which folders were kept aside,
+# by their real names, and that files lie only there; Return closes it, the
+# logo and the main menu follow, New Game's first level is won with a box
+# drawn at a person's pace, and Quit from the menu ends the game. The
+# folders are the player's again and hold the drawing and the solution,
+# copied first whatever else the folders held; root's are kept beside as
+# they were; no save failed.
 #
 #   another_users_folders_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -32,14 +30,18 @@ game_options fullscreen=0 showWelcomeMessage=0
 
 give_home_to_player
 
+documents="$XDG_DOCUMENTS_DIR/Quillomat"
+
 # Every entry under the player's folders that is not the player's.
 not_the_players() {
   find "$HOME/.local" "$HOME/Documents" ! -user nobody 2> /dev/null
 }
 
-# The per-user folders as a listing of owner and path, for the artefacts.
+# The per-user folders as a listing of owner and path, for the artefacts;
+# of the many small files, how many lie in each folder.
 listing() {
-  (cd "$HOME" && find .local Documents -printf '%u %M %p\n' 2> /dev/null | sort -k3)
+  (cd "$HOME" && find .local Documents -printf '%u %M %p\n' 2> /dev/null | grep -v '/junk-' | sort -k3)
+  (cd "$HOME" && find .local -name 'junk-*' -printf '%u %h\n' | sort | uniq -c)
 }
 
 player_starts() {
@@ -62,46 +64,38 @@ no_save_failed() {
   return 0
 }
 
-# --- a start as root with the player's home ----------------------------------
-
-rm -f "$log"
-start_game
-to_main_menu root_menu
-quit_from_menu root
-[ -f "$user_folder/data/dev/gameoptions.xml" ] || fail "the start as root saved no options"
-left="$(not_the_players)"
-[ -z "$left" ] || fail "the start as root left entries the player cannot use: $left"
-
-# --- the player's start after it ---------------------------------------------
-
-player_starts second
-to_main_menu second_menu
-grep -qF "CQuilloManagerTask - the player is told" "$log" && fail "a box came at the player's start after root's"
-quit_from_menu second
-no_save_failed second
-
 # --- what an earlier version's start as root left -----------------------------
 
-rm -rf "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp"
-mkdir -p "$user_folder/data/map" "$user_folder/data/recordings/temp" "$user_folder/temp"
-printf '<MapDrawing>root'"'"'s scribble</MapDrawing>\n' > "$user_folder/data/map/island00_drawing_by_root.xml"
+mkdir -p "$user_folder/data/map" "$user_folder/data/recordings/temp" "$user_folder/temp" "$documents/My Solutions"
+chown nobody:nogroup "$user_folder" "$user_folder/data" "$XDG_DOCUMENTS_DIR" "$documents"
+printf '<MapDrawing>root'"'"'s scribble</MapDrawing>\n' > "$user_folder/data/map/island00_drawing.xml"
 printf 'only root may read this\n' > "$user_folder/data/map/private.xml"
 chmod 600 "$user_folder/data/map/private.xml"
+# More files than a start copies, in a folder walked before "My Solutions".
+python3 -c 'import sys
+for i in range(20100):
+    open("%s/junk-%05d" % (sys.argv[1], i), "w").write("j")' "$user_folder/temp"
+cp "$repo/data/levels/island1/level7.solution.xml" "$documents/My Solutions/Rocket Cart - by root.xml"
 listing > "$artefacts/folders_before.txt"
 
 # --- the player's start: the folders made anew --------------------------------
 
-player_starts third
+player_starts renewing
 wait_log "CQuilloManagerTask - the player is told of the folders of another user kept aside:" ||
   fail "the player was not told of the folders of another user"
-for folder in data/map data/recordings temp; do
-  grep -qF "The folder $user_folder/$folder was another user's (uid 0)" "$log" || fail "the log does not name $folder"
+for folder in "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp" "$documents/My Solutions"; do
+  grep -qF "The folder $folder was another user's (uid 0) and could not be written: it is kept as $folder.aside" "$log" ||
+    fail "the log does not name $folder"
 done
+grep -qF "it is kept as $user_folder/data/map.aside, and a new one of this user's holds copies of its files; 1 of its entries were not copied and lie in $user_folder/data/map.aside only" "$log" ||
+  fail "the log does not say what of the map folder lies only in the one kept aside"
+not_copied="$(grep -oE "it is kept as $user_folder/temp.aside, and a new one of this user's holds copies of its files; [0-9]+ of its entries" "$log" | grep -oE '[0-9]+ of its' | cut -d' ' -f1)"
+[ -n "$not_copied" ] && [ "$not_copied" -gt 0 ] || fail "the log does not say that files of the temporary folder were not copied"
 wait_log "Pop-up in place" || fail "the box of the folders did not come to its place"
 settled_snapshot folders_box
 keep folders_box
-grep -qF "Message box: Another user's folders - Another user's start left folders you may not write:" "$log" ||
-  fail "the box does not say that another user's start made the folders"
+grep -qF "Message box: Another user's folders - Kept aside as data/map.aside (one file only there) and temp.aside ($not_copied files only there) in ~/.local/share/Quillomat and 2 more; copies took their place." "$log" ||
+  fail "the box does not name the folders kept and what lies only there"
 sleep 1
 hand_key Return
 wait_log "Pop-ups closed" || fail "Return did not close the box"
@@ -109,7 +103,7 @@ wait_log "CQuilloMainMenuTask - logo" || fail "no logo after the box"
 sleep 1
 hand_key Escape
 wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo"
-settled_snapshot third_menu
+settled_snapshot renewing_menu
 # New Game: the first level, won with a box drawn a little left of the
 # ball, as a person draws it.
 hand_glide 400 500 522 443
@@ -128,16 +122,21 @@ pause_menu_in_place map_menu || fail "the in-game menu over the map did not come
 hand_click 511 494
 wait_until 900 more_lines "CQuilloMainMenuTask - menu" 1 || fail "Quit to menu did not show the main menu"
 settled_snapshot menu_after_level
-quit_from_menu third
-no_save_failed third
+quit_from_menu renewing
+no_save_failed renewing
 listing > "$artefacts/folders_after.txt"
 
 left="$(not_the_players | grep -v '\.aside')"
 [ -z "$left" ] || fail "entries the player cannot use are left: $left"
-for folder in data/map data/recordings temp; do
-  [ "$(stat -c %U "$user_folder/$folder.aside")" = root ] || fail "root's $folder was not kept aside"
+for folder in "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp" "$documents/My Solutions"; do
+  [ "$(stat -c %U "$folder.aside")" = root ] || fail "root's $folder was not kept aside"
 done
-[ "$(cat "$user_folder/data/map/island00_drawing_by_root.xml")" = "<MapDrawing>root's scribble</MapDrawing>" ] ||
+cmp -s "$documents/My Solutions.aside/Rocket Cart - by root.xml" "$documents/My Solutions/Rocket Cart - by root.xml" ||
+  fail "root's solution was not copied into the player's solutions"
+copied="$(find "$user_folder/temp" -name 'junk-*' | wc -l)"
+[ "$copied" -gt 0 ] && [ $((copied + not_copied)) -eq 20100 ] ||
+  fail "of the 20100 small files $copied were copied and $not_copied said not to be"
+[ "$(cat "$user_folder/data/map/island00_drawing.xml")" = "<MapDrawing>root's scribble</MapDrawing>" ] ||
   fail "root's drawing was not copied into the new map folder"
 [ -e "$user_folder/data/map/private.xml" ] && fail "a file the player may not read was copied"
 [ "$(cat "$user_folder/data/map.aside/private.xml")" = "only root may read this" ] || fail "root's file was not kept"

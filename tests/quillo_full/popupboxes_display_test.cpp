@@ -199,16 +199,26 @@ TEST_F( PopUpBoxesDisplayTest, ALongFolderInABoxIsShortenedInItsMiddleNeverDropp
 TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 {
 	const std::string data = "~/.local/share/Quillomat";
+	// Folders kept aside in a folder, as the box of another user's folders names them.
+	const auto Kept = []( const std::string& names, const std::string& folder ) {
+		return vorn::ReplaceString( "[FOLDER]", folder, vorn::ReplaceString( "[NAMES]", names, Localize( "LOL_FOLDERS_OF_ANOTHER_USER_IN" ) ) );
+	};
 	const struct
 	{
 		const char* name;
 		std::string text;
 		const char* title;
 	} cases[] = {
-		{ "folders_of_another_user", vorn::ReplaceString( "[FOLDER]", data, Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
+		{ "folders_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "data/map.aside " +
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " temp.aside " + vorn::ReplaceString( "[COUNT]", "20104",
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
+			vorn::ReplaceString( "[COUNT]", "2", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ),
 			"LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
-		{ "folder_of_another_user", vorn::ReplaceString( "[FOLDER]", data + "/data",
-			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "folder_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "map.aside3 " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" ),
+			data + "/data" ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "trees_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "Quillomat.aside " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE" ),
+			"~/.local/share" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " + Kept( "Quillomat.aside", "~/Documents" ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
 		{ "maybe_running", vorn::ReplaceString( "[FILE]", data + "/running.lock", Localize( "LOL_MAYBE_RUNNING" ) ),
 			"LOL_MAYBE_RUNNING_TITLE" },
 		{ "files_kept_aside", vorn::ReplaceString( "[PART]", Localize( "LOL_KEPT_ASIDE_SETTINGS" ), vorn::ReplaceString( "[WHAT]",
@@ -250,8 +260,11 @@ std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 	const std::string lock = folder + "/running.lock";
 	std::vector< SNamingBox > boxes = {
 		{ "maybe_running", lock, MaybeRunningText( lock ), Localize( "LOL_MAYBE_RUNNING_TITLE" ) },
-		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( 1, folder ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
-		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( 2, folder ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside3", 1, false } } ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false },
+			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 	};
 	// A start on another user's folders, with user names as long as the
 	// system allows (32 characters).

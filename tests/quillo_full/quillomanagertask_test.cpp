@@ -178,6 +178,36 @@ protected:
 
 } // namespace
 
+// The copies of a folder another user left take the player's own files
+// first, in this order: solutions, levels, progress, map drawings; then
+// everything else, folders too.
+TEST( PlayerFileKinds, TheCopiesOfAnotherUsersFolderTakeThePlayersOwnFilesFirst )
+{
+	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	const std::string documents = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
+	ASSERT_FALSE( data.empty() );
+	const struct
+	{
+		std::string path;
+		int rank;
+	} cases[] = {
+		{ documents + "/My Solutions/Rocket Cart - 240101-1200.xml", 0 },
+		{ documents + "/My Levels/mine.png", 1 },
+		{ documents + "/My Levels/a folder/mine.xml", 1 },
+		{ data + "/data/player_level_list.xml", 2 },
+		{ data + "/data/solution_manager.xml", 2 },
+		{ data + "/data/map/island01_drawing.xml", 3 },
+		{ data + "/data/map/map_colors.xml", 4 },
+		{ documents + "/My Solutions/notes.txt", 4 },
+		{ documents + "/My Solutions", 4 },
+		{ data + "/data/recordings/level.rec", 4 },
+		{ data + "/My Solutions/level.xml", 4 },
+		{ documents + "/data/player_level_list.xml", 4 },
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( c.rank, CopyRank( c.path ) ) << c.path;
+}
+
 TEST( ManagerGameOptions, WindowAndAudioLines )
 {
 	COptionsGame& game = GameOptions();

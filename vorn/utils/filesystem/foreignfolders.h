@@ -4,15 +4,21 @@
 #include <string>
 #include <vector>
 
-// Folders that a start as another user made in the player's per-user
-// folders (sudo keeping HOME, before such starts gave what they make to the
-// player) are that user's, and the player may make nothing in them: every
-// save into them would fail at every start, the map drawing and the
-// recordings lost each time. The player may still rename such a folder in
-// a folder of the player's own, so at start it is put beside ("<name>.aside",
-// else "<name>.aside2", ...), a folder of the player's takes its place, and
-// the files of the old one that the player may read are copied into it, so
-// that nothing the other start saved is lost either.
+// Folders that another user left in the player's per-user folders (a start
+// as root of an older version, a machine the players share) are that
+// user's, and the player may make nothing in them: every save into them
+// would fail at every start, the map drawing and the recordings lost each
+// time. The player may still rename such a folder in a folder of the
+// player's own, so at start it is put beside ("<name>.aside", else
+// "<name>.aside2", ...), a folder of the player's takes its place, and the
+// files of the old one that the player may read are copied into it, so
+// that nothing the other user saved is lost either.
+//
+// The copy is bounded, as the folder left may hold anything: it makes so
+// many entries and writes so many bytes at most, leaves the disk room for
+// the player's saves, copies a file with holes as such or not at all, and
+// takes the player's own files first. What it did not copy lies in the
+// folder kept aside only, and the log and the player are told so.
 namespace vorn {
 namespace foreignfolders {
 
@@ -22,9 +28,22 @@ struct CRenewed
 	std::string folder;
 	// Where the other user's folder is kept.
 	std::string keptAs;
-	// Its files and links that could not be copied: they lie in keptAs only.
+	// Its files, links and folders that were not copied: they lie in
+	// keptAs only.
 	int notCopied = 0;
+	// The folder held more than the start looked at: more than notCopied
+	// may lie in keptAs only.
+	bool notAllListed = false;
 };
+
+// The order of a file or folder in the copies, by its path as the game
+// uses it: lower first. The game ranks the player's own files (solutions,
+// levels, progress, map drawings) first, so that the bounds leave out the
+// rest. Without one every file ranks alike; the smaller go first then.
+typedef int ( *CopyRank )( const std::string& path );
+
+// Set before RenewAtStart: the renewal comes before the game starts.
+void SetCopyRank( CopyRank rank );
 
 // Walks both per-user folders, a few levels down, and renews each folder of
 // another user that this user may not write, with one log line each; a

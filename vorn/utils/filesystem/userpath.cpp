@@ -717,7 +717,7 @@ bool RenameIn( const CPlace& place, const std::string& newName )
 	return renameat( place.folder.Get(), place.name.c_str(), place.folder.Get(), newName.c_str() ) == 0;
 }
 
-std::vector< CListedEntry > List( int folder )
+std::vector< CListedEntry > List( int folder, std::size_t most, bool* cut )
 {
 	std::vector< CListedEntry > entries;
 	const int own = openat( folder, ".", LISTING_FLAGS );
@@ -732,8 +732,16 @@ std::vector< CListedEntry > List( int folder )
 	while( const dirent* entry = readdir( listing ) )
 	{
 		const std::string name = entry->d_name;
+		if( name == "." || name == ".." )
+			continue;
+		if( entries.size() >= most )
+		{
+			if( cut )
+				*cut = true;
+			break;
+		}
 		CListedEntry listed;
-		if( name == "." || name == ".." || fstatat( dirfd( listing ), entry->d_name, &listed.status, AT_SYMLINK_NOFOLLOW ) != 0 )
+		if( fstatat( dirfd( listing ), entry->d_name, &listed.status, AT_SYMLINK_NOFOLLOW ) != 0 )
 			continue;
 		listed.name = name;
 		entries.push_back( listed );

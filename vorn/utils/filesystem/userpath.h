@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -188,13 +189,14 @@ bool RemoveIn( const CPlace& place );
 bool RenameIn( const CPlace& place, const std::string& newName );
 
 // The entries of an open folder, without "." and "..", each with its own
-// status (links not followed); the descriptor is the caller's still.
+// status (links not followed); the descriptor is the caller's still. At
+// most the number given: cut, when given, tells that there were more.
 struct CListedEntry
 {
 	std::string name;
 	struct stat status;
 };
-std::vector< CListedEntry > List( int folder );
+std::vector< CListedEntry > List( int folder, std::size_t most = static_cast< std::size_t >( -1 ), bool* cut = nullptr );
 
 } // end of namespace userpath
 } // end of namespace vorn
