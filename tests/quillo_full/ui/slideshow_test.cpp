@@ -383,13 +383,13 @@ TEST_F( SlideShowTest, BadSlidesShowNothingAndTheirTimeRuns )
 TEST_F( SlideShowTest, ExampleFileOnlyWhenTheTempFolderExists )
 {
 	{
-		CSlideShow show( "data/slides/missing.xml" );
+		CSlideShow show( Desktop(), "data/slides/missing.xml" );
 	}
 	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( CSlideShow::EXAMPLE_FILE ) );
 	vorn::CFileSystemUtils::CreateDirectoryRecursive( "temp" );
 	Write( CSlideShow::EXAMPLE_FILE, "old" );
 	{
-		CSlideShow show( "data/slides/missing.xml" );
+		CSlideShow show( Desktop(), "data/slides/missing.xml" );
 	}
 	std::ifstream in( CSlideShow::EXAMPLE_FILE );
 	const std::string text( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
@@ -407,7 +407,7 @@ class ShippedCreditsTest : public vorn::test::CUiTest
 TEST_F( ShippedCreditsTest, CreditsNameTheirCardsAndGoBackToTheOptions )
 {
 	vorn::test::CLogCapture log;
-	CSlideShow show( "data/gfx/credits.xml" );
+	CSlideShow show( Desktop(), "data/gfx/credits.xml" );
 	EXPECT_EQ( "Game::OpenPopUp(popup_options)", show.GetCommandAtEnd() );
 	ASSERT_GE( show.GetSlides().size(), 3u );
 	ASSERT_LE( show.GetSlides().size(), 4u );
