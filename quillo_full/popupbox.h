@@ -16,7 +16,7 @@ namespace quillo {
 // background picture. Its pictures, labels and controls are children of that
 // widget at places relative to the box's corner, made in a fixed order (the
 // order decides their stacking), and all of them are drawn in screen
-// coordinates 40 steps in front of everything else.
+// coordinates, lifted as every pop-up window is (SPRITE_Z_OFFSET).
 class CPopUpBox : public IPopUpWindow, public vorn::ui::CWidget
 {
 public:
@@ -33,8 +33,6 @@ public:
 	// The pictures and labels in the order they were made; entries may be
 	// null.
 	const std::vector< vorn::ui::CWidget* >& GetDecorations() const { return myDecorations; }
-
-	enum { SPRITE_Z_OFFSET = -40 };
 
 protected:
 	// A picture or label (a button named "login_decoration") at a place

@@ -15,6 +15,12 @@ class IPopUpWindow
 public:
 	typedef vorn::math::CVector2< float > Position;
 
+	// How far in front of the widgets made before it a window's pictures
+	// lie, so that it is also drawn over the pictures that are no widgets
+	// (a menu's shades). Every window is lifted alike: the one that came
+	// last, the frontmost widget, is drawn over all the others.
+	enum { SPRITE_Z_OFFSET = -40 };
+
 	// Starts, still, at the hidden position.
 	IPopUpWindow( const Position& shown, const Position& hidden );
 	virtual ~IPopUpWindow() { }

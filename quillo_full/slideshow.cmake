@@ -3,7 +3,7 @@
 vorn_library(quillo_slideshow
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ui/slideshow.cpp
-  DEPS quillo_gameflow quillo_helpers vorn_gfx
+  DEPS quillo_gameflow quillo_helpers vorn_gfx vorn_ui
 )
 
 vorn_test(quillo_slideshow_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -21,7 +21,6 @@ namespace {
 typedef vorn::CRect< int > Rect;
 typedef vorn::CSmartPtr< vorn::CSprite > SpritePtr;
 
-const int Z_OFFSET = 15;
 const IPopUpWindow::Position SHOWN( 270, 60 );
 const IPopUpWindow::Position HIDDEN( 270, -800 );
 
@@ -159,7 +158,7 @@ std::vector< CLevelStats > GetSortedSolutions( const std::string& levelFile, int
 CLevelSolutionsWidget::CLevelSolutionsWidget( vorn::ui::CWidget* desktop, const std::string& levelFile, ILevelBoxInterface* listener ) :
 	IPopUpWindow( SHOWN, HIDDEN ),
 	vorn::ui::CWidget( desktop, Rect( 270, 60, 467, 609 ), false, "solutions", "data/gfx/ui/solutions_background.xml" ),
-	mySpriteAdapterOfWindow( Z_OFFSET, true ),
+	mySpriteAdapterOfWindow( SPRITE_Z_OFFSET, true ),
 	mySummaryView( nullptr ),
 	myListener( listener ),
 	myLevelFile( levelFile ),

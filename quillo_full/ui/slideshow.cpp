@@ -8,6 +8,7 @@
 #include "quillo_full/popuphandler.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/log.h"
+#include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/filesystem/datafile.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -21,7 +22,7 @@ const char* const ROOT_NAME = "SlideShow";
 
 IPopUpWindow* MakeSlideShow( const std::vector< std::string >& texts )
 {
-	return new CSlideShow( texts.empty() ? std::string() : texts[ 0 ] );
+	return new CSlideShow( vorn::ui::CDesktopWidget::GetSingleton(), texts.empty() ? std::string() : texts[ 0 ] );
 }
 
 const CPopUpKindRegistration theSlideShowKind( POPUP_SLIDESHOW, &MakeSlideShow );
@@ -70,11 +71,14 @@ void CSlideShow::CSlide::Serialize( vorn::CXmlSerializer& xml )
 		ReadWaitTime( node->GetAttribute( "wait_time" ).ToString(), myWaitTime );
 }
 
-CSlideShow::CSlideShow( const std::string& fileName ) :
+CSlideShow::CSlideShow( vorn::ui::CWidget* parent, const std::string& fileName ) :
 	IPopUpWindow( Position( 0, 0 ), Position( 0, 0 ) ),
+	vorn::ui::CWidget( parent, vorn::CRect< int >( 0, 0, 1024, 768 ), false, "slideshow", "" ),
+	mySpriteAdapterOfShow( SPRITE_Z_OFFSET, true ),
 	myIsFinished( false ),
 	mySlideTimer( *vorn::CGlobalAppTimer::GetSingleton() )
 {
+	SetSpriteAdapter( &mySpriteAdapterOfShow );
 	mySlides.push_back( std::unique_ptr< CSlide >( new CSlide ) );
 
 	// An example of the file's form for whoever writes slide shows.
@@ -159,8 +163,15 @@ void CSlideShow::Update()
 			first.mySprite = vorn::CSmartPtr< vorn::CSprite >( vorn::CSpriteFactory::GetSingleton()->LoadSprite( checked ) );
 			if( first.mySprite.IsValid() )
 				first.mySprite->SetUseCamera( false );
+			ApplyZ();
 		}
 	}
+}
+
+void CSlideShow::ApplyZ()
+{
+	if( !mySlides.empty() )
+		mySpriteAdapterOfShow.SetZ( mySlides.front()->mySprite, GetZ() );
 }
 
 void CSlideShow::OnEscPressed()

@@ -7,6 +7,8 @@
 
 #include "quillo_full/popupwindow.h"
 #include "vorn/gfx/sprite.h"
+#include "vorn/ui/widget.h"
+#include "vorn/ui/widgetspriteadapter.h"
 #include "vorn/utils/smartptr/smartptr.h"
 #include "vorn/utils/timer/timer.h"
 
@@ -19,11 +21,14 @@ namespace quillo {
 // A pop-up window that shows pictures one after the other, each for its own
 // time, and then runs a console line (the credits). It never slides and has
 // no controls: its slides' sprites, fixed to the screen, are all it draws.
+// Like a box it is a widget on the desktop, over the whole screen, and its
+// slide lies where a box's pictures lie: in front of every widget made
+// before it (the menu it was opened from), lifted as far as a box's.
 //
 // The file: a root of any name with an optional "CommandAtEnd" child and
 // "Slide" children whose "filename" (a sprite file or an image under data/)
 // and "wait_time" (milliseconds) attributes describe the slides in order.
-class CSlideShow : public IPopUpWindow
+class CSlideShow : public IPopUpWindow, public vorn::ui::CWidget
 {
 public:
 	struct CSlide
@@ -44,7 +49,7 @@ public:
 
 	// Reads the file at once; the first slide's time counts from here. A
 	// missing or unreadable file leaves one empty slide and no command.
-	explicit CSlideShow( const std::string& fileName );
+	CSlideShow( vorn::ui::CWidget* parent, const std::string& fileName );
 	~CSlideShow() override;
 
 	// Reading clears the slides first (the command stays unless the file
@@ -63,6 +68,8 @@ public:
 	// Escape ends the show as its last slide would: the command runs (the
 	// credits go back to the options they came from).
 	void OnEscPressed() override;
+	// The slide shown takes the show's depth.
+	void ApplyZ() override;
 
 	const std::list< std::unique_ptr< CSlide > >& GetSlides() const { return mySlides; }
 	const std::string& GetCommandAtEnd() const { return myCommandAtEnd; }
@@ -74,6 +81,7 @@ private:
 	// No slides left; finished, then the command runs, once.
 	void Finish();
 
+	vorn::ui::CWidgetSpriteAdapter mySpriteAdapterOfShow;
 	bool myIsFinished;
 	std::list< std::unique_ptr< CSlide > > mySlides;
 	// On the application clock, which stands still while the window has no

@@ -64,6 +64,35 @@ def is_quit_rose(colour):
     return r > 235 and 200 <= g <= 232 and 188 <= b <= 222 and r - g > 14 and g - b > 4
 
 
+def picture(path):
+    """A picture file (PNG and the others ImageMagick reads) as (width,
+    height, RGBA bytes), as a snapshot is."""
+    import subprocess
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
+    width, height = map(int, size.stdout.split())
+    data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True, check=True).stdout
+    return width, height, data
+
+
+def covered_pixels(shot, card, left, top):
+    """How many opaque pixels of the picture card, drawn with its corner at
+    (left, top), the snapshot shows in another colour: 0 when the card lies
+    over everything there."""
+    width, _, px = shot
+    card_width, card_height, card_px = card
+    covered = 0
+    for y in range(card_height):
+        row = (top + y) * width + left
+        for x in range(card_width):
+            i = (y * card_width + x) * 4
+            if card_px[i + 3] < 255:
+                continue
+            j = (row + x) * 4
+            if distance(px[j:j + 3], card_px[i:i + 3]) > 30:
+                covered += 1
+    return covered
+
+
 def pixels(shot, left, top, width, height):
     """The colours of a rectangle, row by row."""
     return [pixel(shot, x, y) for y in range(top, top + height) for x in range(left, left + width)]

@@ -10,10 +10,10 @@
 #   menus   the welcome offer and its sign-up box, the logo, the main menu
 #           (Options with Credits, Shared levels, Log in with its boxes, Load
 #           Level with its strip), a level (Space, F7 and Escape's in-game
-#           menu: Options, Restart Level, Close, End Level,
+#           menu: Options with Credits, Restart Level, Close, End Level,
 #           Quit to Menu), New Game, the island map (a level's solutions
-#           window, the next level, the map's menu: Options, Clear Maps,
-#           Close, Quit to Menu), Continue and Quit
+#           window, the next level, the map's menu: Options with Credits,
+#           Clear Maps, Close, Quit to Menu), Continue and Quit
 #   editor  the sign-up box's Skip, the main menu's Level Editor, every key
 #           of the editor (O, T, W, P, F, B, C, Ctrl+Z, Ctrl+Y, F7, F5,
 #           Space, Escape, Ctrl+S with its save box, F6 and back), its menu
@@ -28,6 +28,7 @@ part="$6"
 
 source "$4/tests/e2e/e2e_lib.sh"
 play_script "tour_$part" "$@"
+need_tools identify convert
 fail() { save_shots; e2e_fail "tour_$part" "$*"; }
 shipped_game
 
@@ -62,6 +63,43 @@ expect_message() {
   expect_line "$what" "Message box: $text" "$@"
   wait_more "Pop-up in place" "$before" 1200 || fail "the message box did not come to its place after $what"
   sleep 0.6
+}
+
+# Credits on the options box shown over a menu: each of the three cards is
+# kept as it shows ("<name>_<card>"), Escape on the last one brings the
+# options back, and every card is drawn whole over the menu it came from:
+# the snapshot shows each opaque pixel of the card's picture in its own
+# colour, none of the menu's rows, tabs or labels.
+credits_over() {
+  local name="$1" card
+  local -a before
+  for card in 1 2 3; do before[$card]="$(log_count "Slide show: data/gfx/credits/credits_0$card.xml")"; done
+  expect_line "Credits over $2" "Slide show: data/gfx/credits/credits_01.xml" hand_click 377 581
+  for card in 1 2 3; do
+    wait_more "Slide show: data/gfx/credits/credits_0$card.xml" "${before[$card]}" 1200 || fail "the credits over $2 did not show card $card"
+    sleep 1
+    keep_shot "${name}_$card"
+  done
+  expect_box "Escape on the credits over $2" popup_options hand_key Escape
+  python3 - "$run_dir" "$repo" "$name" <<'CARDS' || fail "the credits' cards are not drawn whole over $2"
+import sys
+import xml.etree.ElementTree as ET
+
+from snapshots import covered_pixels, picture, read_snapshot
+
+folder, repo, name = sys.argv[1:4]
+errors = []
+for card in (1, 2, 3):
+    sprite = ET.parse(f"{repo}/data/gfx/credits/credits_0{card}.xml").getroot()
+    rect = sprite.find("ImageRect")
+    covered = covered_pixels(read_snapshot(f"{folder}/shot_{name}_{card}.rgba"),
+                             picture(f"{repo}/{sprite.find('ImageFilename').text.strip()}"),
+                             int(rect.get("x")), int(rect.get("y")))
+    if covered > 100:
+        errors.append(f"{name}_{card}: {covered} pixels of the card show something else over it")
+print("\n".join(errors))
+sys.exit(1 if errors else 0)
+CARDS
 }
 
 # How many pixels of the rectangle differ between two snapshots: every
@@ -172,11 +210,8 @@ tour_menus() {
   keep_shot options
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
   expect_box "Options" popup_options hand_click "$menu_x" "$options_y"
-  expect_line "Credits" "Slide show: data/gfx/credits/credits_01.xml" hand_click 377 581
-  sleep 1.5
-  keep_shot credits
   # One Escape answers one box: the credits end and the options come back.
-  expect_box "Escape on the credits" popup_options hand_key Escape
+  credits_over credits "the main menu"
   keep_shot options_after_credits
   expect_line "the options' Close after the credits" "Pop-ups closed" hand_click 656 581
 
@@ -246,6 +281,7 @@ tour_menus() {
   sleep 1.5
   keep_shot level_menu
   expect_box "the in-game Options" popup_options hand_click "$pause_x" 344
+  credits_over credits_level "the in-game menu"
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
   expect_line "Restart Level" "Loaded level: $first" hand_click "$pause_x" 294
   sleep 1.5
@@ -280,6 +316,7 @@ tour_menus() {
   sleep 1.5
   keep_shot map_menu
   expect_box "the map's Options" popup_options hand_click "$pause_x" 344
+  credits_over credits_map "the map's menu"
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
   expect_line "Clear Maps" "CGameMenu - closing" hand_click "$pause_x" 419
   sleep 1
@@ -304,6 +341,10 @@ tour_menus() {
   wait_more "CQuilloMainMenuTask - menu" 2 || fail "Quit to Menu did not show the main menu"
   settled_snapshot menu_with_continue
   keep menu_with_continue
+  # The menu with Continue has one row more, laid deeper than the first's.
+  expect_box "Options" popup_options hand_click "$menu_x" "$options_y"
+  credits_over credits_with_continue "the main menu with Continue"
+  expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
   expect_line "Continue" 'CQuilloMainMenuTask - leaving: Game::StartSubTask( Game, "?open_map?");' hand_click "$menu_x" "$continue_y"
   settled_snapshot continued
   keep continued

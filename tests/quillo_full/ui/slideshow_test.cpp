@@ -19,6 +19,7 @@
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/datafile.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/ui/widget.h"
 #include "vorn/ui/widgetrouting.h"
 
 using namespace quillo;
@@ -383,13 +384,13 @@ TEST_F( SlideShowTest, BadSlidesShowNothingAndTheirTimeRuns )
 TEST_F( SlideShowTest, ExampleFileOnlyWhenTheTempFolderExists )
 {
 	{
-		CSlideShow show( "data/slides/missing.xml" );
+		CSlideShow show( Desktop(), "data/slides/missing.xml" );
 	}
 	EXPECT_FALSE( vorn::CFileSystemUtils::FileExists( CSlideShow::EXAMPLE_FILE ) );
 	vorn::CFileSystemUtils::CreateDirectoryRecursive( "temp" );
 	Write( CSlideShow::EXAMPLE_FILE, "old" );
 	{
-		CSlideShow show( "data/slides/missing.xml" );
+		CSlideShow show( Desktop(), "data/slides/missing.xml" );
 	}
 	std::ifstream in( CSlideShow::EXAMPLE_FILE );
 	const std::string text( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() );
@@ -407,7 +408,7 @@ class ShippedCreditsTest : public vorn::test::CUiTest
 TEST_F( ShippedCreditsTest, CreditsNameTheirCardsAndGoBackToTheOptions )
 {
 	vorn::test::CLogCapture log;
-	CSlideShow show( "data/gfx/credits.xml" );
+	CSlideShow show( Desktop(), "data/gfx/credits.xml" );
 	EXPECT_EQ( "Game::OpenPopUp(popup_options)", show.GetCommandAtEnd() );
 	ASSERT_GE( show.GetSlides().size(), 3u );
 	ASSERT_LE( show.GetSlides().size(), 4u );
@@ -418,4 +419,39 @@ TEST_F( ShippedCreditsTest, CreditsNameTheirCardsAndGoBackToTheOptions )
 		EXPECT_GE( slide->myWaitTime, 2000u );
 	}
 	EXPECT_TRUE( log.Lines().empty() );
+}
+
+// The credits opened from a menu (a window of rows, as deep in the widget
+// tree as the pause menus go): each card is drawn over every picture of the
+// menu, which was there before it, and the menu's rows never come through.
+TEST_F( ShippedCreditsTest, EachCardLiesInFrontOfTheMenuItWasOpenedFrom )
+{
+	vorn::ui::CWidget* menu = new vorn::ui::CWidget( Desktop(), vorn::CRect< int >( 0, 0, 1024, 768 ), false, "menu", "" );
+	std::vector< vorn::ui::CWidget* > rows;
+	for( int i = 0; i < 12; ++i )
+		rows.push_back( new vorn::ui::CWidget( menu, vorn::CRect< int >( 274, 119 + 40 * i, 475, 40 ), false, "row",
+			"data/gfx/ui/pause_background.xml" ) );
+	CPopUpHandler handler;
+	ASSERT_TRUE( handler.OpenPopUp( POPUP_SLIDESHOW, { "data/gfx/credits.xml" } ) );
+	CSlideShow* show = dynamic_cast< CSlideShow* >( handler.GetCurrentWindow() );
+	ASSERT_NE( nullptr, show );
+	// Every card as it comes, up to the last one (the show ends after it).
+	std::vector< std::string > seen;
+	for( int frame = 0; frame < 600 && seen.size() < 3; ++frame )
+	{
+		Advance( 17 );
+		handler.Update();
+		ASSERT_EQ( show, handler.GetCurrentWindow() );
+		const CSlideShow::CSlide& slide = *show->GetSlides().front();
+		if( !slide.mySprite.IsValid() || ( !seen.empty() && seen.back() == slide.myFileName ) )
+			continue;
+		seen.push_back( slide.myFileName );
+		for( const vorn::ui::CWidget* row : rows )
+		{
+			ASSERT_TRUE( row->GetSprite().IsValid() );
+			EXPECT_LT( slide.mySprite->GetZ(), row->GetSprite()->GetZ() ) << slide.myFileName << " under a row of the menu";
+		}
+	}
+	EXPECT_EQ( 3u, seen.size() );
+	delete menu;
 }
