@@ -43,6 +43,7 @@ std::vector< std::string >& Noted()
 
 int ourFromTheTop = 0;
 
+#ifndef VORN_FILE_CALLS_SANITIZED
 // The recorder's own calls are not noted.
 thread_local bool ourInside = false;
 
@@ -113,6 +114,7 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
 	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
 }
+#endif
 
 } // end of anonymous namespace
 
@@ -162,13 +164,13 @@ int CFileCalls::WalksFromTheTop() const
 } // end of namespace test
 } // end of namespace vorn
 
-using vorn::test::Note;
-using vorn::test::Real;
-
 // The calls themselves, in the program's own symbols, which the system's
 // library and the program's code both reach first. The sanitizers put
 // their own in the same place, and then nothing is recorded.
 #ifndef VORN_FILE_CALLS_SANITIZED
+using vorn::test::Note;
+using vorn::test::Real;
+
 extern "C" {
 
 int open( const char* path, int flags, ... )
