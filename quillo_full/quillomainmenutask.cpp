@@ -362,14 +362,12 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 		}
 		else
 		{
-			BuildMainWindow();
 			vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - logo" << std::endl;
 			myLogo = new CMainMenuLogo;
 		}
 	}
 	else
 	{
-		BuildMainWindow();
 		StartMenuScene();
 	}
 }
@@ -445,7 +443,9 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	}
 	else if( line == "RefreshLogin()" )
 	{
-		RefreshLoginButton();
+		// Before the menu the login comes with it, as it is then.
+		if( myButtonController )
+			RefreshLoginButton();
 	}
 	else if( line == NEW_GAME_ANSWER )
 	{
@@ -509,7 +509,6 @@ void CMenuImpl::OnWelcomeClosed()
 {
 	delete myWelcomeMessage;
 	myWelcomeMessage = nullptr;
-	BuildMainWindow();
 	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - logo" << std::endl;
 	myLogo = new CMainMenuLogo;
 	FadeFromBlack( WELCOME_FADE_MS );
@@ -522,6 +521,10 @@ void CMenuImpl::StartMenuScene()
 	myLogo = nullptr;
 	delete myWelcomeMessage;
 	myWelcomeMessage = nullptr;
+	// Made only once the logo has gone: the depth of the window's buttons
+	// follows how many widgets the desktop holds, and with boxes shown over
+	// the logo they would lie in front of its picture.
+	BuildMainWindow();
 	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - menu" << std::endl;
 	FadeFromBlack( MENU_FADE_IN_MS );
 	myTimer.Reset();
