@@ -90,6 +90,13 @@ public:
 	// slides out.
 	bool HoldsOwner() const { return myHoldsOwner; }
 
+	// Brings the windows, the current one first, and the stop widget behind
+	// them back to the front of the desktop when widgets made after them (a
+	// screen's own, made while a box shows) came in front, where they would
+	// take the windows' clicks and could show over them. The owner calls it
+	// after the work below has run, before the frame is drawn.
+	void KeepInFront();
+
 	// Neither a current nor a leaving window, and none waiting.
 	bool IsEmpty() const { return !myCurrentWindow.IsValid() && !myLeavingWindow.IsValid() && myWaiting.empty(); }
 	size_t GetWaitingCount() const { return myWaiting.size(); }

@@ -362,6 +362,8 @@ void CQuilloManagerTask::Update()
 		vorn::CKernel::GetSingleton()->Quit( "the player closed the box of a second copy of the game" );
 	if( mySubTask && !mySubTaskHeld )
 		mySubTask->Update();
+	if( myPopUpHandler )
+		myPopUpHandler->KeepInFront();
 }
 
 void CQuilloManagerTask::TellSaveFaults()
