@@ -222,6 +222,18 @@ void CPopUpHandler::ClosePopUp()
 		myIsClosing = false;
 }
 
+void CPopUpHandler::EscPressed()
+{
+	if( !myCurrentWindow.IsValid() || myCurrentWindow->ClosesOnEscape() )
+	{
+		ClosePopUp();
+		return;
+	}
+	const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+	const CAnswering answering( myAnswering );
+	window->OnEscPressed();
+}
+
 void CPopUpHandler::EnterPressed()
 {
 	if( !myCurrentWindow.IsValid() || myCurrentWindow->IsMoving() )

@@ -73,6 +73,10 @@ public:
 	// Tells the current window about the request (OnEscPressed) and closes
 	// it unless it is sliding; the first window that waits comes in.
 	virtual void ClosePopUp();
+	// The player's Escape: tells the current window (OnEscPressed) and
+	// closes it as ClosePopUp does, unless the window stays on Escape
+	// (IPopUpWindow::ClosesOnEscape).
+	void EscPressed();
 	virtual void EnterPressed();
 
 	// Takes the window over at once, in place of the current one (null

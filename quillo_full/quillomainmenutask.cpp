@@ -173,6 +173,15 @@ public:
 		}
 	}
 
+	// A decline under way waits while the page is held.
+	void Hold( bool held )
+	{
+		if( held )
+			myTimer.Pause();
+		else
+			myTimer.Resume();
+	}
+
 	bool IsClosed() const { return myIsClosed; }
 	bool IsClosing() const { return myIsClosing; }
 	CCheapWidget* GetSkipButton() const { return mySkipButton; }
@@ -231,6 +240,16 @@ public:
 		}
 		if( !myIsDone && myTimer.GetTime() > 4500 )
 			myIsDone = true;
+	}
+
+	// The logo's seconds count only while it is not held: a box shown over
+	// it leaves it all its time once the box has gone.
+	void Hold( bool held )
+	{
+		if( held )
+			myTimer.Pause();
+		else
+			myTimer.Resume();
 	}
 
 	void SetDone() { myIsDone = true; }
@@ -310,6 +329,18 @@ void CQuilloMainMenuTask::Update()
 	}
 	FadeFromBlack( 3000 );
 	ExecuteConsoleCommand( GAME_MUSIC_LINE );
+}
+
+void CQuilloMainMenuTask::OnPause()
+{
+	if( myImpl )
+		myImpl->Hold( true );
+}
+
+void CQuilloMainMenuTask::OnResume()
+{
+	if( myImpl )
+		myImpl->Hold( false );
 }
 
 void CQuilloMainMenuTask::OnKill()
@@ -495,6 +526,14 @@ void CMenuImpl::Update()
 		myButtonController->Update();
 	UpdateNewGame();
 	UpdateLoadLevel();
+}
+
+void CMenuImpl::Hold( bool held )
+{
+	if( myWelcomeMessage )
+		myWelcomeMessage->Hold( held );
+	if( myLogo )
+		myLogo->Hold( held );
 }
 
 void CMenuImpl::ShowWelcomeMessage()

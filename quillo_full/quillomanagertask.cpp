@@ -503,15 +503,17 @@ void CQuilloManagerTask::OnKill()
 	}
 }
 
+// A sub-task the pop-ups hold stays paused until they let it go, whatever
+// the window's focus does meanwhile.
 void CQuilloManagerTask::OnPause()
 {
-	if( mySubTask )
+	if( mySubTask && !mySubTaskHeld )
 		mySubTask->OnPause();
 }
 
 void CQuilloManagerTask::OnResume()
 {
-	if( mySubTask )
+	if( mySubTask && !mySubTaskHeld )
 		mySubTask->OnResume();
 }
 
@@ -581,7 +583,7 @@ void CQuilloManagerTask::ClosePopUp()
 void CQuilloManagerTask::PopUpEscPressed()
 {
 	if( myPopUpHandler )
-		myPopUpHandler->ClosePopUp();
+		myPopUpHandler->EscPressed();
 }
 
 void CQuilloManagerTask::PopUpEnterPressed()

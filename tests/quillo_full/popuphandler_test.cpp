@@ -268,6 +268,42 @@ TEST_F( PopUpHandlerTest, TheDesktopGoingFirstLeavesTheHandlerNothingToDeleteTwi
 	EXPECT_EQ( 0, boxes );
 }
 
+// A window that stays on Escape (the welcome page's sign-up box) hears it
+// and stays, and a box asked for meanwhile keeps waiting behind it; a close
+// request closes it and brings the waiting one. Any other window goes on
+// Escape.
+TEST_F( PopUpHandlerTest, EscapeLeavesAWindowThatStaysOnEscape )
+{
+	class CStayingProbe : public CProbeWindow
+	{
+	public:
+		CStayingProbe() : CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) ) {}
+		bool ClosesOnEscape() const override { return false; }
+	};
+	static const CPopUpKindRegistration waitingKind( 94, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+		return new CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) );
+	} );
+	CPopUpHandler handler;
+	CStayingProbe* staying = new CStayingProbe;
+	handler.ShowPopUp( staying );
+	Frames( handler, 40, 17 );
+	ASSERT_TRUE( handler.OpenPopUp( 94, {} ) );
+	handler.EscPressed();
+	EXPECT_EQ( 1, staying->escapes );
+	EXPECT_EQ( staying, handler.GetCurrentWindow() );
+	EXPECT_EQ( 1u, handler.GetWaitingCount() );
+
+	handler.ClosePopUp();
+	EXPECT_EQ( staying, handler.GetLeavingWindow() );
+	EXPECT_EQ( 0u, handler.GetWaitingCount() );
+	IPopUpWindow* next = handler.GetCurrentWindow();
+	ASSERT_NE( nullptr, next );
+	Frames( handler, 40, 17 );
+	handler.EscPressed();
+	EXPECT_EQ( nullptr, handler.GetCurrentWindow() );
+	EXPECT_EQ( next, handler.GetLeavingWindow() );
+}
+
 // A screen below may make widgets while a box shows (the logo's stop widget
 // comes over a box asked for at the start): they go behind the boxes, the
 // one shown in front, and the stop widget, so that the boxes take their

@@ -657,6 +657,40 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_TRUE( Impl::HasAutoLoginRun() );
 }
 
+// A box over the title screen holds it (the manager pauses it and stops
+// its updates): the welcome page's decline and the logo stand still under
+// the box, however long it shows, and go on where they were once it goes.
+TEST_F(MainMenuTaskTest, TheWelcomeDeclineAndTheLogoStandStillWhileABoxHoldsThem)
+{
+	GameOptions().showWelcomeMessage = true;
+	Start( true );
+	task->HandleConsoleCommand( "SkipRegisteration()" );
+	Frames( 510 );
+	task->OnPause();
+	Advance( 20000 );
+	task->OnResume();
+	Frame();
+	EXPECT_TRUE( impl()->HasWelcomeMessage() ) << "the decline ended under the box";
+	Frames( 1020 );
+	ASSERT_FALSE( impl()->HasWelcomeMessage() );
+	ASSERT_TRUE( impl()->HasLogo() );
+
+	Frames( 170 );
+	task->OnPause();
+	Advance( 20000 );
+	task->OnResume();
+	Frame();
+	ASSERT_TRUE( impl()->HasLogo() ) << "the logo went under the box";
+	ASSERT_NE( nullptr, impl()->GetLogoText() );
+	EXPECT_EQ( 0, impl()->GetLogoText()->GetAlpha() ) << "the logo's name came under the box";
+	Frames( 4100 );
+	EXPECT_TRUE( impl()->HasLogo() );
+	EXPECT_EQ( nullptr, impl()->GetMainWindow() );
+	Frames( 340 );
+	EXPECT_FALSE( impl()->HasLogo() );
+	EXPECT_NE( nullptr, impl()->GetMainWindow() );
+}
+
 TEST_F(MainMenuTaskTest, EscapeEndsTheLogoAndDoesNothingInTheMenu)
 {
 	GameOptions().showWelcomeMessage = false;
