@@ -381,6 +381,9 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myNewGameQuestion( QUESTION_NONE )
 {
 	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
+	// The player's progress is read as the title screen comes, not with the
+	// menu: what of it could not be read is told over the logo.
+	CQuilloLevelList::GetSingleton();
 	if( firstStart )
 	{
 		COptionsGame& game = GameOptions();

@@ -694,9 +694,11 @@ TEST_F(MainMenuTaskTest, TheWelcomeDeclineAndTheLogoStandStillWhileABoxHoldsThem
 TEST_F(MainMenuTaskTest, EscapeEndsTheLogoAndDoesNothingInTheMenu)
 {
 	GameOptions().showWelcomeMessage = false;
+	ASSERT_FALSE( CQuilloLevelList::HasSingleton() );
 	Start( true );
 	EXPECT_FALSE( impl()->HasWelcomeMessage() );
 	ASSERT_TRUE( impl()->HasLogo() );
+	EXPECT_TRUE( CQuilloLevelList::HasSingleton() ) << "the progress is read only with the menu, after the logo";
 	Frames( 200 );
 	task->HandleConsoleCommand( "EscPressed()" );
 	Frame();
