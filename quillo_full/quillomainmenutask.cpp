@@ -108,6 +108,14 @@ vorn::CSmartPtr< vorn::CSprite > LoadMenuSprite( const char* file )
 	return sprite;
 }
 
+void HoldTimer( vorn::CTimer& timer, bool held )
+{
+	if( held )
+		timer.Pause();
+	else
+		timer.Resume();
+}
+
 void FadeAlpha( vorn::CSprite* sprite, unsigned char alpha, int which )
 {
 	new vorn::CExternalAnimator( new vorn::CSpriteSetAlphaUpdator( sprite, alpha, which ), 500, "t", true );
@@ -174,13 +182,7 @@ public:
 	}
 
 	// A decline under way waits while the page is held.
-	void Hold( bool held )
-	{
-		if( held )
-			myTimer.Pause();
-		else
-			myTimer.Resume();
-	}
+	void Hold( bool held ) { HoldTimer( myTimer, held ); }
 
 	bool IsClosed() const { return myIsClosed; }
 	bool IsClosing() const { return myIsClosing; }
@@ -244,13 +246,7 @@ public:
 
 	// The logo's seconds count only while it is not held: a box shown over
 	// it leaves it all its time once the box has gone.
-	void Hold( bool held )
-	{
-		if( held )
-			myTimer.Pause();
-		else
-			myTimer.Resume();
-	}
+	void Hold( bool held ) { HoldTimer( myTimer, held ); }
 
 	void SetDone() { myIsDone = true; }
 	bool IsDone() const { return myIsDone; }
