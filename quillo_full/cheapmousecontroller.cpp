@@ -32,7 +32,11 @@ CCheapMouseController::CCheapMouseController( CCheapWidgetList* list ) :
 	mySeenPointer( 0, 0 ),
 	myPressPointer( 0, 0 )
 {
-	vorn::CMouse::GetSingleton()->AddMouseable( this );
+	vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+	// Buttons made under a pointer at rest (a menu that comes after its
+	// logo) take its press without a move first.
+	mySeenPointer = CFloatPoint( static_cast< float >( mouse->GetMouseX() ), static_cast< float >( mouse->GetMouseY() ) );
+	mouse->AddMouseable( this );
 }
 
 CCheapMouseController::~CCheapMouseController()

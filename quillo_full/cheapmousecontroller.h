@@ -57,7 +57,8 @@ private:
 	bool myButtonHeld;
 	CFloatPoint myPointer;
 	CFloatPoint myAppliedPointer;
-	// Where the pointer is, heard also while events are not taken.
+	// Where the pointer is, heard also while events are not taken; at first
+	// where the mouse last saw it.
 	CFloatPoint mySeenPointer;
 	// Where the pending press came.
 	CFloatPoint myPressPointer;

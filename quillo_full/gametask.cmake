@@ -199,7 +199,9 @@ quillo_play_test(temp_link_play templink 300)
 
 # A new player's first start whose per-user folder may not be written (its
 # data/ may), from the shipped start script: Please note comes first, the
-# New account box of the welcome page after it, and one click on either
-# Skip ends the welcome page however Please note was closed; snapshots under
-# artefacts/firststartboxes/ in the build tree.
+# New account box of the welcome page after it; either Skip or Escape ends
+# the welcome page however Please note was closed, and every frame until
+# the logo shows under the box of the player id holds neither the page nor
+# the main menu; snapshots and frames under artefacts/firststartboxes/ in
+# the build tree.
 quillo_play_test(first_start_boxes_play firststartboxes 900)

@@ -83,20 +83,7 @@ Color RawFieldToColor(const std::string& field)
 
 std::string FormatRawLevelLine(const std::string& levelFile)
 {
-	std::string line;
-	line.reserve( levelFile.size() );
-	for( const char c : levelFile )
-	{
-		if( c == '&' )
-			line += "&amp;";
-		else if( c == '\n' )
-			line += "&#10;";
-		else if( c == '\r' )
-			line += "&#13;";
-		else
-			line += c;
-	}
-	return line;
+	return vorn::EscapeXmlContent( levelFile );
 }
 
 std::string ParseRawLevelLine(const std::string& line)

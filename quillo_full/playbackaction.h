@@ -53,12 +53,12 @@ struct CRawActionLine
 	Color color{ 0, 0, 0, 0 };
 };
 
-// The first line of the raw recording, the level's file name: as it is,
-// but for "&" and the line ends, which would end the line or read as
-// another name, written as "&amp;", "&#10;" and "&#13;". The reading
-// decodes the entities and character references of the XML reader, so a
-// name written before by a game that wrote it as it is reads as then
-// unless it holds such text itself.
+// The first line of the raw recording, the level's file name, escaped as
+// the XML writer escapes an element's text (vorn::EscapeXmlContent): the
+// line ends, like every control character, become character references, so
+// the name keeps to its line. The reading decodes with the XML reader,
+// which reads the lines of earlier games alike: they escaped only "&" and
+// the line ends.
 std::string FormatRawLevelLine(const std::string& levelFile);
 std::string ParseRawLevelLine(const std::string& line);
 

@@ -1,5 +1,7 @@
 #include "quillo_full/popuphandler.h"
 
+#include <iterator>
+#include <list>
 #include <map>
 
 #include "quillo_full/guistopevents.h"
@@ -170,6 +172,38 @@ void CPopUpHandler::Update()
 		myIsFinished = true;
 }
 
+void CPopUpHandler::KeepInFront()
+{
+	// Front to back; a window that is no widget, or that the desktop took
+	// down, has no place among its children.
+	vorn::ui::CWidget* const front[] = {
+		myCurrentLife.expired() ? nullptr : dynamic_cast< vorn::ui::CWidget* >( myCurrentWindow.Get() ),
+		myLeavingLife.expired() ? nullptr : dynamic_cast< vorn::ui::CWidget* >( myLeavingWindow.Get() ),
+		myStopEvents.Get(),
+	};
+	const std::list< vorn::ui::CWidget* >& children = Desktop()->GetChildren();
+	std::list< vorn::ui::CWidget* >::const_iterator child = children.begin();
+	bool inFront = true;
+	for( vorn::ui::CWidget* widget : front )
+	{
+		if( !widget )
+			continue;
+		if( child == children.end() || *child != widget )
+		{
+			inFront = false;
+			break;
+		}
+		++child;
+	}
+	if( inFront )
+		return;
+	for( auto widget = std::rbegin( front ); widget != std::rend( front ); ++widget )
+	{
+		if( *widget )
+			( *widget )->BringToFront();
+	}
+}
+
 void CPopUpHandler::ClosePopUp()
 {
 	if( !myCurrentWindow.IsValid() )
@@ -186,6 +220,18 @@ void CPopUpHandler::ClosePopUp()
 	// The next one comes in while this one slides out.
 	if( ShowNextWaiting() )
 		myIsClosing = false;
+}
+
+void CPopUpHandler::EscPressed()
+{
+	if( !myCurrentWindow.IsValid() || myCurrentWindow->ClosesOnEscape() )
+	{
+		ClosePopUp();
+		return;
+	}
+	const vorn::CSmartPtr< IPopUpWindow > window( myCurrentWindow );
+	const CAnswering answering( myAnswering );
+	window->OnEscPressed();
 }
 
 void CPopUpHandler::EnterPressed()

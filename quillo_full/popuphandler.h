@@ -73,6 +73,10 @@ public:
 	// Tells the current window about the request (OnEscPressed) and closes
 	// it unless it is sliding; the first window that waits comes in.
 	virtual void ClosePopUp();
+	// The player's Escape: tells the current window (OnEscPressed) and
+	// closes it as ClosePopUp does, unless the window stays on Escape
+	// (IPopUpWindow::ClosesOnEscape).
+	void EscPressed();
 	virtual void EnterPressed();
 
 	// Takes the window over at once, in place of the current one (null
@@ -89,6 +93,13 @@ public:
 	// keeps that one's hold. The last hold stands while the last window
 	// slides out.
 	bool HoldsOwner() const { return myHoldsOwner; }
+
+	// Brings the windows, the current one first, and the stop widget behind
+	// them back to the front of the desktop when widgets made after them (a
+	// screen's own, made while a box shows) came in front, where they would
+	// take the windows' clicks and could show over them. The owner calls it
+	// after the work below has run, before the frame is drawn.
+	void KeepInFront();
 
 	// Neither a current nor a leaving window, and none waiting.
 	bool IsEmpty() const { return !myCurrentWindow.IsValid() && !myLeavingWindow.IsValid() && myWaiting.empty(); }

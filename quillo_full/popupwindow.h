@@ -40,6 +40,9 @@ public:
 	virtual void Close() { myIsDone = true; }
 	virtual void OnEscPressed() { }
 	virtual void OnEnterPressed() { }
+	// Whether Escape closes the window once it has heard it; a window that
+	// another closes when its answer has run its course answers false.
+	virtual bool ClosesOnEscape() const { return true; }
 	// Whether a pop-up asked for while this window is shown waits its turn
 	// behind it; a window that asks the player nothing gives way.
 	virtual bool WaitsForAnswer() const { return true; }

@@ -109,6 +109,14 @@ vorn::CSmartPtr< vorn::CSprite > LoadMenuSprite( const char* file )
 	return sprite;
 }
 
+void HoldTimer( vorn::CTimer& timer, bool held )
+{
+	if( held )
+		timer.Pause();
+	else
+		timer.Resume();
+}
+
 void FadeAlpha( vorn::CSprite* sprite, unsigned char alpha, int which )
 {
 	new vorn::CExternalAnimator( new vorn::CSpriteSetAlphaUpdator( sprite, alpha, which ), 500, "t", true );
@@ -174,6 +182,9 @@ public:
 		}
 	}
 
+	// A decline under way waits while the page is held.
+	void Hold( bool held ) { HoldTimer( myTimer, held ); }
+
 	bool IsClosed() const { return myIsClosed; }
 	bool IsClosing() const { return myIsClosing; }
 	CCheapWidget* GetSkipButton() const { return mySkipButton; }
@@ -233,6 +244,10 @@ public:
 		if( !myIsDone && myTimer.GetTime() > 4500 )
 			myIsDone = true;
 	}
+
+	// The logo's seconds count only while it is not held: a box shown over
+	// it leaves it all its time once the box has gone.
+	void Hold( bool held ) { HoldTimer( myTimer, held ); }
 
 	void SetDone() { myIsDone = true; }
 	bool IsDone() const { return myIsDone; }
@@ -314,6 +329,18 @@ void CQuilloMainMenuTask::Update()
 	ExecuteConsoleCommand( GAME_MUSIC_LINE );
 }
 
+void CQuilloMainMenuTask::OnPause()
+{
+	if( myImpl )
+		myImpl->Hold( true );
+}
+
+void CQuilloMainMenuTask::OnResume()
+{
+	if( myImpl )
+		myImpl->Hold( false );
+}
+
 void CQuilloMainMenuTask::OnKill()
 {
 	myActive = false;
@@ -352,6 +379,9 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 	myNewGameQuestion( QUESTION_NONE )
 {
 	vorn::CRandomSeed( static_cast< double >( std::time( nullptr ) ) );
+	// The player's progress is read as the title screen comes, not with the
+	// menu: what of it could not be read is told over the logo.
+	CQuilloLevelList::GetSingleton();
 	if( firstStart )
 	{
 		COptionsGame& game = GameOptions();
@@ -364,14 +394,12 @@ CMenuImpl::CQuilloMainMenuTaskImpl( bool firstStart ) :
 		}
 		else
 		{
-			BuildMainWindow();
 			vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - logo" << std::endl;
 			myLogo = new CMainMenuLogo;
 		}
 	}
 	else
 	{
-		BuildMainWindow();
 		StartMenuScene();
 	}
 }
@@ -447,7 +475,9 @@ void CMenuImpl::HandleCommand( const std::string& line )
 	}
 	else if( line == "RefreshLogin()" )
 	{
-		RefreshLoginButton();
+		// Before the menu the login comes with it, as it is then.
+		if( myButtonController )
+			RefreshLoginButton();
 	}
 	else if( line == NEW_GAME_ANSWER )
 	{
@@ -499,6 +529,14 @@ void CMenuImpl::Update()
 	UpdateLoadLevel();
 }
 
+void CMenuImpl::Hold( bool held )
+{
+	if( myWelcomeMessage )
+		myWelcomeMessage->Hold( held );
+	if( myLogo )
+		myLogo->Hold( held );
+}
+
 void CMenuImpl::ShowWelcomeMessage()
 {
 	delete myWelcomeMessage;
@@ -511,7 +549,6 @@ void CMenuImpl::OnWelcomeClosed()
 {
 	delete myWelcomeMessage;
 	myWelcomeMessage = nullptr;
-	BuildMainWindow();
 	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - logo" << std::endl;
 	myLogo = new CMainMenuLogo;
 	FadeFromBlack( WELCOME_FADE_MS );
@@ -524,6 +561,10 @@ void CMenuImpl::StartMenuScene()
 	myLogo = nullptr;
 	delete myWelcomeMessage;
 	myWelcomeMessage = nullptr;
+	// Made only once the logo has gone: the depth of the window's buttons
+	// follows how many widgets the desktop holds, and with boxes shown over
+	// the logo they would lie in front of its picture.
+	BuildMainWindow();
 	vorn::CLog::GetSingleton()->Debug() << "CQuilloMainMenuTask - menu" << std::endl;
 	FadeFromBlack( MENU_FADE_IN_MS );
 	myTimer.Reset();

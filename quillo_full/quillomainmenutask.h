@@ -31,8 +31,10 @@ public:
 	// runs last: the manager may delete this task while it runs.
 	void Update() override;
 	void OnKill() override;
-	void OnPause() override { }
-	void OnResume() override { }
+	// Held (a box over the title screen, the window without the focus), the
+	// welcome page and the logo stand still.
+	void OnPause() override;
+	void OnResume() override;
 	// "EscPressed()", "SkipRegisteration()", "RefreshLogin()",
 	// "StartNewGame()" and "KeepProgress()" (the answers to New Game's
 	// question; the first, with no question asked, is New Game itself) and

@@ -53,6 +53,8 @@ public:
 
 	void Update();
 	void HandleCommand( const std::string& line );
+	// The welcome page's and the logo's clocks stand still while held.
+	void Hold( bool held );
 
 	// The choices of the main window's buttons (their clicks carry no
 	// value) and of the sprite buttons (their clicks carry the button's

@@ -333,6 +333,8 @@ void CQuilloManagerTask::Update()
 			"the player closed the box of a start on another user's folders" : "the player closed the box of a second copy of the game" );
 	if( mySubTask && !mySubTaskHeld )
 		mySubTask->Update();
+	if( myPopUpHandler )
+		myPopUpHandler->KeepInFront();
 }
 
 void CQuilloManagerTask::TellSaveFaults()
@@ -460,15 +462,17 @@ void CQuilloManagerTask::OnKill()
 	}
 }
 
+// A sub-task the pop-ups hold stays paused until they let it go, whatever
+// the window's focus does meanwhile.
 void CQuilloManagerTask::OnPause()
 {
-	if( mySubTask )
+	if( mySubTask && !mySubTaskHeld )
 		mySubTask->OnPause();
 }
 
 void CQuilloManagerTask::OnResume()
 {
-	if( mySubTask )
+	if( mySubTask && !mySubTaskHeld )
 		mySubTask->OnResume();
 }
 
@@ -538,7 +542,7 @@ void CQuilloManagerTask::ClosePopUp()
 void CQuilloManagerTask::PopUpEscPressed()
 {
 	if( myPopUpHandler )
-		myPopUpHandler->ClosePopUp();
+		myPopUpHandler->EscPressed();
 }
 
 void CQuilloManagerTask::PopUpEnterPressed()

@@ -121,7 +121,9 @@ void CRegisterBox::KeepForm()
 
 void CRegisterBox::Close()
 {
-	if( !IsMoving() )
+	if( myWelcomeMode )
+		SkipAction();
+	else if( !IsMoving() )
 		myIsDone = true;
 }
 

@@ -21,10 +21,15 @@ public:
 	CRegisterBox( vorn::ui::CWidget* parent, const Position& shown, bool welcomeMode );
 	~CRegisterBox() override;
 
-	// Ignored while the box slides.
+	// Ignored while the box slides; in welcome mode it declines the offer,
+	// as Skip does, whether the box slides or not.
 	void Close() override;
 	// Every close request through the handler, also while sliding.
 	void OnEscPressed() override;
+	// In welcome mode Escape declines the offer as Skip does, and the box
+	// stays until the welcome page, faded out, closes it: a box waiting
+	// behind it then comes over the logo, not over the page.
+	bool ClosesOnEscape() const override { return !myWelcomeMode; }
 
 	// E-mail, user name, password, repeat and round again.
 	void FocusStep();

@@ -40,6 +40,15 @@
 #   keep_shot <name>
 #       a snapshot as above (taken anew), kept at once as a picture, so that
 #       a failed run shows how far it came
+#   frames_start <name> <count>
+#       asks the program for each of its next frames, up to count, at half
+#       the width and height, as "$run_dir/shot_<name>_0001.rgba" on
+#   frames_end <name>
+#       ends the frames of frames_start and waits until the program has
+#       taken the request
+#   keep_frames <name> <number>...
+#       keeps the frames of those numbers (0001 ...) as the pictures
+#       "$artefacts/<name>_<number>.png" and removes every frame of the name
 #   save_shots
 #       keeps every snapshot taken so far as a picture in "$artefacts"
 #   ink_in <name> <x> <y> <width> <height>
@@ -286,9 +295,13 @@ wait_for() {
   done
 }
 
-snapshot() {
+snapshot_request() {
   echo "$1" > "$work/request.tmp"
   mv "$work/request.tmp" "$VORN_SNAPSHOT_REQUEST"
+}
+
+snapshot() {
+  snapshot_request "$1"
   for _ in $(seq 1 1200); do
     [ -f "$run_dir/shot_$1.rgba" ] && [ ! -f "$VORN_SNAPSHOT_REQUEST" ] && { sleep 0.2; return 0; }
     kill -0 "$runner" 2>/dev/null || fail "the program ended before the snapshot $1"
@@ -305,6 +318,25 @@ keep_shot() {
   rm -f "$run_dir/shot_$1.rgba"
   snapshot "$1"
   keep "$1"
+}
+
+frames_start() {
+  snapshot_request "$1 $2"
+}
+
+frames_end() {
+  snapshot_request "$1 0"
+  wait_until 100 test ! -f "$VORN_SNAPSHOT_REQUEST" || fail "the frames $1 did not end"
+}
+
+keep_frames() {
+  local name="$1" number
+  shift
+  for number in "$@"; do
+    python3 "$e2e_dir/snapshots.py" png "$run_dir/shot_${name}_$number.rgba" "$artefacts/${name}_$number.png" ||
+      fail "the frame $number of $name could not be kept"
+  done
+  rm -f "$run_dir/shot_${name}_"*.rgba
 }
 
 save_shots() {

@@ -12,7 +12,12 @@
 // window, as a person clicking the close button does. A test that cannot
 // know the swap in advance names a snapshot in the file VORN_SNAPSHOT_REQUEST
 // (written whole, then moved there): before the next swap the frame goes to
-// <VORN_SNAPSHOT_PREFIX><name>.rgba and the request file is removed.
+// <VORN_SNAPSHOT_PREFIX><name>.rgba and the request file is removed. A
+// count after the name and a blank ("fade 300") asks for a series: each of
+// the next frames, up to that many, as <name>_0001.rgba on, at half the
+// width and height (each second pixel of each second row, to spare the
+// disk), until the count is reached or the next request comes ("fade 0"
+// only ends it).
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <SDL.h>
@@ -20,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -43,23 +49,36 @@ std::set< int > SnapshotFrames()
 	return frames;
 }
 
-void WriteSnapshot(const std::string& name, int w, int h, const std::vector< unsigned char >& pixels, bool bottomUp)
+// A snapshot, and how much smaller than the frame it is written: 1 whole,
+// 2 at half the width and height.
+struct CShot
+{
+	std::string name;
+	int step;
+};
+
+void WriteSnapshot(const CShot& shot, int w, int h, const std::vector< unsigned char >& pixels, bool bottomUp)
 {
 	const char* prefix = std::getenv( "VORN_SNAPSHOT_PREFIX" );
-	const std::string file = std::string( prefix ? prefix : "snapshot" ) + name + ".rgba";
+	const std::string file = std::string( prefix ? prefix : "snapshot" ) + shot.name + ".rgba";
 	FILE* out = std::fopen( file.c_str(), "wb" );
 	if( out == nullptr )
 		return;
-	std::fprintf( out, "%d %d\n", w, h );
-	for( int i = 0; i < h; ++i )
+	const int step = shot.step;
+	std::fprintf( out, "%d %d\n", w / step, h / step );
+	std::vector< unsigned char > row( static_cast< size_t >( w / step ) * 4 );
+	for( int i = 0; i < h / step; ++i )
 	{
-		const int y = bottomUp ? h - 1 - i : i;
-		std::fwrite( pixels.data() + static_cast< size_t >( y ) * w * 4, 1, static_cast< size_t >( w ) * 4, out );
+		const int y = bottomUp ? h - 1 - i * step : i * step;
+		const unsigned char* from = pixels.data() + static_cast< size_t >( y ) * w * 4;
+		for( int x = 0; x < w / step; ++x )
+			std::memcpy( &row[ static_cast< size_t >( x ) * 4 ], from + static_cast< size_t >( x ) * step * 4, 4 );
+		std::fwrite( row.data(), 1, row.size(), out );
 	}
 	std::fclose( out );
 }
 
-void SnapshotOpenGL(const std::string& name)
+void SnapshotOpenGL(const CShot& shot)
 {
 	const SDL_Surface* screen = SDL_GetVideoSurface();
 	if( screen == nullptr )
@@ -70,11 +89,11 @@ void SnapshotOpenGL(const std::string& name)
 	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
 	glReadPixels( 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() );
 	// OpenGL reads from the bottom row up.
-	WriteSnapshot( name, w, h, pixels, true );
+	WriteSnapshot( shot, w, h, pixels, true );
 }
 
 // The window surface's pixels, in whatever format SDL gave it.
-void SnapshotSurface(SDL_Surface* screen, const std::string& name)
+void SnapshotSurface(SDL_Surface* screen, const CShot& shot)
 {
 	if( screen == nullptr || screen->format == nullptr )
 		return;
@@ -97,7 +116,7 @@ void SnapshotSurface(SDL_Surface* screen, const std::string& name)
 	}
 	if( SDL_MUSTLOCK( screen ) )
 		SDL_UnlockSurface( screen );
-	WriteSnapshot( name, w, h, pixels, false );
+	WriteSnapshot( shot, w, h, pixels, false );
 }
 
 void AskToClose()
@@ -122,8 +141,10 @@ void AskToClose()
 }
 
 // The name a test asked for, letters, digits and '_' only; empty for none.
-std::string RequestedName(const char* request)
+// count is the number after it, -1 when there is none.
+std::string RequestedName(const char* request, int& count)
 {
+	count = -1;
 	FILE* in = std::fopen( request, "rb" );
 	if( in == nullptr )
 		return std::string();
@@ -132,9 +153,12 @@ std::string RequestedName(const char* request)
 	std::fclose( in );
 	std::remove( request );
 	std::string name;
-	for( size_t i = 0; i < length; ++i )
+	size_t i = 0;
+	for( ; i < length && text[ i ] != ' '; ++i )
 		if( std::isalnum( static_cast< unsigned char >( text[ i ] ) ) || text[ i ] == '_' )
 			name += text[ i ];
+	if( i < length )
+		count = std::max( 0, std::min( std::atoi( text + i + 1 ), 9999 ) );
 	return name;
 }
 
@@ -145,20 +169,38 @@ int NextFrame()
 	return ++swaps;
 }
 
-// Takes the snapshots due before the frame is shown: by its number, and by
-// the name a test asked for.
+// Takes the snapshots due before the frame is shown: by its number, by the
+// name a test asked for, and the next of a series.
 template < class Take >
 void BeforeFrame(int frame, Take take)
 {
 	static const std::set< int > frames = SnapshotFrames();
 	static const char* request = std::getenv( "VORN_SNAPSHOT_REQUEST" );
+	static std::string series;
+	static int seriesLeft = 0;
+	static int seriesTaken = 0;
 	if( frames.count( frame ) )
-		take( std::to_string( frame ) );
+		take( CShot{ std::to_string( frame ), 1 } );
 	if( request )
 	{
-		const std::string name = RequestedName( request );
+		int count = -1;
+		const std::string name = RequestedName( request, count );
+		// Any request ends a series under way.
 		if( !name.empty() )
-			take( name );
+		{
+			if( count < 0 )
+				take( CShot{ name, 1 } );
+			series = name;
+			seriesLeft = std::max( count, 0 );
+			seriesTaken = 0;
+		}
+	}
+	if( seriesLeft > 0 )
+	{
+		char number[ 16 ];
+		std::snprintf( number, sizeof( number ), "_%04d", ++seriesTaken );
+		take( CShot{ series + number, 2 } );
+		--seriesLeft;
 	}
 }
 
@@ -176,7 +218,7 @@ extern "C" void SDL_GL_SwapBuffers(void)
 	typedef void (*SwapFunction)(void);
 	static SwapFunction real = reinterpret_cast< SwapFunction >( dlsym( RTLD_NEXT, "SDL_GL_SwapBuffers" ) );
 	const int frame = NextFrame();
-	BeforeFrame( frame, [](const std::string& name) { SnapshotOpenGL( name ); } );
+	BeforeFrame( frame, [](const CShot& shot) { SnapshotOpenGL( shot ); } );
 	real();
 	AfterFrame( frame );
 }
@@ -189,7 +231,7 @@ CopySubBufferFunction realCopySubBuffer = nullptr;
 void WrappedCopySubBuffer(Display* display, GLXDrawable drawable, int x, int y, int width, int height)
 {
 	const int frame = NextFrame();
-	BeforeFrame( frame, [](const std::string& name) { SnapshotOpenGL( name ); } );
+	BeforeFrame( frame, [](const CShot& shot) { SnapshotOpenGL( shot ); } );
 	realCopySubBuffer( display, drawable, x, y, width, height );
 	AfterFrame( frame );
 }
@@ -226,7 +268,7 @@ extern "C" int SDL_Flip(SDL_Surface* screen)
 	typedef int (*FlipFunction)(SDL_Surface*);
 	static FlipFunction real = reinterpret_cast< FlipFunction >( dlsym( RTLD_NEXT, "SDL_Flip" ) );
 	const int frame = NextFrame();
-	BeforeFrame( frame, [screen](const std::string& name) { SnapshotSurface( screen, name ); } );
+	BeforeFrame( frame, [screen](const CShot& shot) { SnapshotSurface( screen, shot ); } );
 	const int result = real( screen );
 	AfterFrame( frame );
 	return result;

@@ -26,6 +26,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 using namespace quillo;
 
@@ -321,35 +322,79 @@ TEST_F(RawRecordingTest, AnUnreadableOrNamelessRecordingLeavesThePlayerEmpty)
 }
 
 // Level names as a file system gives them: line ends, which would end the
-// recording's first line, blanks at the ends, and the signs and texts of
-// XML's escapes. Each reads back from the recording, with the actions after
-// it, and through the solution saved from it.
-const char* const ODD_LEVEL_NAMES[] = {
-	"My Levels/two\nlines.png", "My Levels/return.png\r", "\r\n", " My Levels/blanks.png ", "  ",
-	"My Levels/R&D &amp; &#10; &lt;x&gt;.png", "My Levels/\t<tab> \"q\" 'a'\x01\xc3\xa9\xe9.png",
+// recording's first line, blanks at the ends, the signs and texts of XML's
+// escapes and bytes above 0x7F; beside each, its line, as the XML writer
+// writes the name as an element's text. Each reads back from the
+// recording, with the actions after it, and through the solution saved
+// from it.
+struct SOddLevelName
+{
+	std::string name;
+	std::string line;
+};
+
+const SOddLevelName ODD_LEVEL_NAMES[] = {
+	{ "My Levels/R&D.png", "My Levels/R&amp;D.png" },
+	{ "My Levels/<x>.png", "My Levels/&lt;x&gt;.png" },
+	{ "My Levels/\"q\" 'a'.png", "My Levels/\"q\" 'a'.png" },
+	{ "My Levels/two\nlines.png", "My Levels/two&#10;lines.png" },
+	{ "My Levels/return.png\r", "My Levels/return.png&#13;" },
+	{ "\r\n", "&#13;&#10;" },
+	{ " My Levels/blanks.png ", "&#32;My Levels/blanks.png&#32;" },
+	{ "  ", "&#32;&#32;" },
+	{ "My Levels/&amp; &#10; &lt;x&gt;.png", "My Levels/&amp;amp; &amp;#10; &amp;lt;x&amp;gt;.png" },
+	{ "My Levels/\t<tab>\x01.png", "My Levels/&#9;&lt;tab&gt;&#1;.png" },
+	{ "My Levels/\xc3\xa9t\xc3\xa9 \xe9.png", "My Levels/\xc3\xa9t\xc3\xa9 \xe9.png" },
 };
 
 TEST_F(RawRecordingTest, TheLevelNameReadsBackWhateverItHolds)
 {
 	EXPECT_EQ( myLevel, FormatRawLevelLine( myLevel ) ) << "a plain name stands as it is";
-	for( const std::string name : ODD_LEVEL_NAMES )
+	for( const SOddLevelName& odd : ODD_LEVEL_NAMES )
 	{
-		SCOPED_TRACE( name );
-		const std::string line = FormatRawLevelLine( name );
+		SCOPED_TRACE( odd.name );
+		const std::string line = FormatRawLevelLine( odd.name );
+		EXPECT_EQ( odd.line, line );
+		vorn::CXmlNode* node = vorn::CXmlNode::Create();
+		node->SetName( "a" );
+		node->SetContent( odd.name );
+		EXPECT_EQ( "<a>" + line + "</a>", vorn::CompactXmlText( node ) ) << "the XML writer escapes the name otherwise";
+		vorn::ReleaseXmlNode( node );
 		EXPECT_EQ( std::string::npos, line.find_first_of( "\r\n" ) );
-		EXPECT_EQ( name, ParseRawLevelLine( line ) );
+		EXPECT_EQ( odd.name, ParseRawLevelLine( line ) );
 		WriteText( myRaw, line + "\n4|120|500|300|\n" );
 		CPlaybackPlayer player;
 		player.Load( myRaw );
-		EXPECT_EQ( name, player.GetLevelFile() );
+		EXPECT_EQ( odd.name, player.GetLevelFile() );
 		EXPECT_EQ( 1u, player.GetActions().size() );
 
 		const std::string saved = Scratch( "odd_name.xml" );
 		ASSERT_TRUE( player.SaveSolutionFile( saved ) );
 		CPlaybackPlayer loaded;
 		loaded.Load( saved );
-		EXPECT_EQ( name, loaded.GetLevelFile() );
+		EXPECT_EQ( odd.name, loaded.GetLevelFile() );
 		EXPECT_EQ( 1u, loaded.GetActions().size() );
+	}
+}
+
+// Lines as earlier games wrote them: "&" and the line ends escaped, every
+// other sign as it is, or the name as it is.
+TEST_F(RawRecordingTest, RecordingsOfEarlierGamesReadTheirLevelName)
+{
+	const SOddLevelName earlier[] = {
+		{ "My Levels/R&D\r\n.png", "My Levels/R&amp;D&#13;&#10;.png" },
+		{ "My Levels/<x> \"q\"\t.png", "My Levels/<x> \"q\"\t.png" },
+		{ " My Levels/blanks.png ", " My Levels/blanks.png " },
+		{ "My Levels/R&D.png", "My Levels/R&D.png" },
+	};
+	for( const SOddLevelName& old : earlier )
+	{
+		SCOPED_TRACE( old.line );
+		WriteText( myRaw, old.line + "\n4|120|500|300|\n" );
+		CPlaybackPlayer player;
+		player.Load( myRaw );
+		EXPECT_EQ( old.name, player.GetLevelFile() );
+		EXPECT_EQ( 1u, player.GetActions().size() );
 	}
 }
 

@@ -268,6 +268,79 @@ TEST_F( PopUpHandlerTest, TheDesktopGoingFirstLeavesTheHandlerNothingToDeleteTwi
 	EXPECT_EQ( 0, boxes );
 }
 
+// A window that stays on Escape (the welcome page's sign-up box) hears it
+// and stays, and a box asked for meanwhile keeps waiting behind it; a close
+// request closes it and brings the waiting one. Any other window goes on
+// Escape.
+TEST_F( PopUpHandlerTest, EscapeLeavesAWindowThatStaysOnEscape )
+{
+	class CStayingProbe : public CProbeWindow
+	{
+	public:
+		CStayingProbe() : CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) ) {}
+		bool ClosesOnEscape() const override { return false; }
+	};
+	static const CPopUpKindRegistration waitingKind( 94, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+		return new CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) );
+	} );
+	CPopUpHandler handler;
+	CStayingProbe* staying = new CStayingProbe;
+	handler.ShowPopUp( staying );
+	Frames( handler, 40, 17 );
+	ASSERT_TRUE( handler.OpenPopUp( 94, {} ) );
+	handler.EscPressed();
+	EXPECT_EQ( 1, staying->escapes );
+	EXPECT_EQ( staying, handler.GetCurrentWindow() );
+	EXPECT_EQ( 1u, handler.GetWaitingCount() );
+
+	handler.ClosePopUp();
+	EXPECT_EQ( staying, handler.GetLeavingWindow() );
+	EXPECT_EQ( 0u, handler.GetWaitingCount() );
+	IPopUpWindow* next = handler.GetCurrentWindow();
+	ASSERT_NE( nullptr, next );
+	Frames( handler, 40, 17 );
+	handler.EscPressed();
+	EXPECT_EQ( nullptr, handler.GetCurrentWindow() );
+	EXPECT_EQ( next, handler.GetLeavingWindow() );
+}
+
+// A screen below may make widgets while a box shows (the logo's stop widget
+// comes over a box asked for at the start): they go behind the boxes, the
+// one shown in front, and the stop widget, so that the boxes take their
+// clicks and show over them.
+TEST_F( PopUpHandlerTest, WidgetsMadeWhileBoxesShowGoBehindThem )
+{
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	desktop->Resize( 1024, 768 );
+	int boxes = 0;
+	CPopUpHandler handler;
+	handler.ShowPopUp( new CProbeBox( &boxes ) );
+	CProbeBox* shown = new CProbeBox( &boxes );
+	handler.ShowPopUp( shown );
+	vorn::ui::CWidget* leaving = dynamic_cast< vorn::ui::CWidget* >( handler.GetLeavingWindow() );
+	ASSERT_NE( nullptr, leaving );
+	const vorn::CRect< int > whole( 0, 0, 1024, 768 );
+	std::unique_ptr< vorn::ui::CWidget > screen( new vorn::ui::CWidget( desktop, whole, false, "screen", "" ) );
+	std::unique_ptr< vorn::ui::CWidget > later( new vorn::ui::CWidget( desktop, whole, false, "later", "" ) );
+	ASSERT_EQ( later.get(), desktop->GetChildren().front() );
+
+	handler.KeepInFront();
+	const std::vector< vorn::ui::CWidget* > order( desktop->GetChildren().begin(), desktop->GetChildren().end() );
+	ASSERT_EQ( 5u, order.size() );
+	EXPECT_EQ( shown, order[ 0 ] );
+	EXPECT_EQ( leaving, order[ 1 ] );
+	EXPECT_EQ( "stop_events", order[ 2 ]->GetName() );
+	EXPECT_EQ( later.get(), order[ 3 ] );
+	EXPECT_EQ( screen.get(), order[ 4 ] );
+	EXPECT_LT( shown->GetZ(), later->GetZ() );
+	EXPECT_LT( order[ 2 ]->GetZ(), later->GetZ() );
+	EXPECT_EQ( shown, desktop->FindDeepestAt( vorn::ui::CPoint( 50, 50 ) ) );
+
+	// In front already: the order stays.
+	handler.KeepInFront();
+	EXPECT_EQ( order, std::vector< vorn::ui::CWidget* >( desktop->GetChildren().begin(), desktop->GetChildren().end() ) );
+}
+
 namespace {
 
 // A window of the probe kind 92: named by its first text, it notes the

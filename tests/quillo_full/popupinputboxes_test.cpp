@@ -477,9 +477,18 @@ TEST_F( InputBoxTest, RegisterBoxPlaceAndModeComeFromTheRequest )
 		box->GetSkipButton()->myOnClicked.Emit();
 		std::vector< std::string > expected;
 		if( c.welcome )
-			expected.push_back( "Game::SkipRegisteration()" );
+			expected.insert( expected.end(), 2, "Game::SkipRegisteration()" );
 		expected.push_back( c.skipLine );
 		EXPECT_EQ( expected, theLines );
+		// In its place, the Escape of its inputs closes it; in welcome mode
+		// it declines the offer as Skip does, and the box stays, Escape
+		// through the handler too, until its page closes it.
+		Shown( box );
+		theLines.clear();
+		box->Close();
+		EXPECT_EQ( !c.welcome, box->IsDone() );
+		EXPECT_EQ( !c.welcome, box->ClosesOnEscape() );
+		EXPECT_EQ( c.welcome ? std::vector< std::string >{ "Game::SkipRegisteration()" } : std::vector< std::string >{}, theLines );
 	}
 }
 

@@ -634,10 +634,14 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_FALSE( impl()->HasWelcomeMessage() );
 	EXPECT_EQ( "ClosePopUp()", game->Lines().back() );
 	ASSERT_TRUE( impl()->HasLogo() );
-	ASSERT_NE( nullptr, impl()->GetMainWindow() );
-	// The stop widget and the window: the sprite buttons ignore the pointer.
+	// Nothing of the menu is made before the logo has gone: on the desktop
+	// only the logo's stop widget.
+	EXPECT_EQ( nullptr, impl()->GetMainWindow() );
+	EXPECT_EQ( nullptr, impl()->GetMenuAnimation() );
+	EXPECT_EQ( nullptr, impl()->GetLoginButton() );
+	EXPECT_EQ( nullptr, impl()->GetPlaygroundButton() );
 	EXPECT_TRUE( DesktopHas( "stop_events" ) );
-	EXPECT_EQ( 2u, vorn::ui::CDesktopWidget::GetSingleton()->GetChildren().size() );
+	EXPECT_EQ( 1u, vorn::ui::CDesktopWidget::GetSingleton()->GetChildren().size() );
 
 	// The logo came a frame ago: its clock shows 17 ms.
 	vorn::CSprite* text = impl()->GetLogoText();
@@ -654,6 +658,8 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_TRUE( impl()->HasLogo() );
 	Frames( 17 );	// 4505 ms
 	EXPECT_FALSE( impl()->HasLogo() );
+	EXPECT_NE( nullptr, impl()->GetMainWindow() );
+	EXPECT_NE( nullptr, impl()->GetMenuAnimation() );
 	// The pointer is let go with the logo: the menu takes clicks at once.
 	EXPECT_FALSE( DesktopHas( "stop_events" ) );
 	EXPECT_FALSE( impl()->GetCameraAnimator().IsIdle() );
@@ -668,12 +674,48 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_TRUE( Impl::HasAutoLoginRun() );
 }
 
+// A box over the title screen holds it (the manager pauses it and stops
+// its updates): the welcome page's decline and the logo stand still under
+// the box, however long it shows, and go on where they were once it goes.
+TEST_F(MainMenuTaskTest, TheWelcomeDeclineAndTheLogoStandStillWhileABoxHoldsThem)
+{
+	GameOptions().showWelcomeMessage = true;
+	Start( true );
+	task->HandleConsoleCommand( "SkipRegisteration()" );
+	Frames( 510 );
+	task->OnPause();
+	Advance( 20000 );
+	task->OnResume();
+	Frame();
+	EXPECT_TRUE( impl()->HasWelcomeMessage() ) << "the decline ended under the box";
+	Frames( 1020 );
+	ASSERT_FALSE( impl()->HasWelcomeMessage() );
+	ASSERT_TRUE( impl()->HasLogo() );
+
+	Frames( 170 );
+	task->OnPause();
+	Advance( 20000 );
+	task->OnResume();
+	Frame();
+	ASSERT_TRUE( impl()->HasLogo() ) << "the logo went under the box";
+	ASSERT_NE( nullptr, impl()->GetLogoText() );
+	EXPECT_EQ( 0, impl()->GetLogoText()->GetAlpha() ) << "the logo's name came under the box";
+	Frames( 4100 );
+	EXPECT_TRUE( impl()->HasLogo() );
+	EXPECT_EQ( nullptr, impl()->GetMainWindow() );
+	Frames( 340 );
+	EXPECT_FALSE( impl()->HasLogo() );
+	EXPECT_NE( nullptr, impl()->GetMainWindow() );
+}
+
 TEST_F(MainMenuTaskTest, EscapeEndsTheLogoAndDoesNothingInTheMenu)
 {
 	GameOptions().showWelcomeMessage = false;
+	ASSERT_FALSE( CQuilloLevelList::HasSingleton() );
 	Start( true );
 	EXPECT_FALSE( impl()->HasWelcomeMessage() );
 	ASSERT_TRUE( impl()->HasLogo() );
+	EXPECT_TRUE( CQuilloLevelList::HasSingleton() ) << "the progress is read only with the menu, after the logo";
 	Frames( 200 );
 	task->HandleConsoleCommand( "EscPressed()" );
 	Frame();
@@ -871,6 +913,12 @@ TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoon
 	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
 	const vorn::CRect< int > before = desktop->GetRect();
 	desktop->Resize( 1024, 768 );
+	// Where the menu, made once the logo has gone, puts its Level Editor
+	// button.
+	Start( false );
+	const vorn::CRect< int > r = impl()->GetMainWindow()->GetLevelEditorButton()->GetRect();
+	task.reset();
+	ClearDesktop();
 	for( const SLogoClickCase& c : cases )
 	{
 		SCOPED_TRACE( c.what );
@@ -878,7 +926,6 @@ TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoon
 		Start( true );
 		Frames( 2000 );
 		ASSERT_TRUE( impl()->HasLogo() );
-		const vorn::CRect< int > r = impl()->GetMainWindow()->GetLevelEditorButton()->GetRect();
 		auto send = [&]( int kind, int dx = 0 )
 		{
 			vorn::ui::CMouseEvent event( kind, r.x + r.w / 2 + dx, r.y + r.h / 2, vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
@@ -902,6 +949,7 @@ TEST_F(MainMenuClickTest, AClickOnTheLogoPressesNothing_TheMenuTakesClicksAsSoon
 		}
 		Frames( 2505 );
 		ASSERT_FALSE( impl()->HasLogo() );
+		ASSERT_EQ( r, impl()->GetMainWindow()->GetLevelEditorButton()->GetRect() );
 		impl()->GetLoginButton()->GetSprite()->MoveTo( 700.0f, 20.0f );
 		Frames( c.afterLogoMs );
 		game->Clear();

@@ -369,6 +369,22 @@ TEST_F( ManagerTest, HeldSubTaskResumesInTheFinishingFrame )
 	EXPECT_EQ( "probe:update", theJournal[ 2 ] );
 }
 
+// The window losing and getting back the focus while a box holds the
+// sub-task leaves it paused: only the box's end resumes it.
+TEST_F( ManagerTest, TheFocusComingBackLeavesAHeldSubTaskPaused )
+{
+	Open( true );
+	Frame();
+	manager->OnPause();
+	manager->OnResume();
+	EXPECT_EQ( ( std::vector< std::string >{ "probe:pause" } ), theJournal );
+	CloseShownBox();
+	for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+		Frame();
+	ASSERT_GE( theJournal.size(), 2u );
+	EXPECT_EQ( "probe:resume", theJournal[ 1 ] );
+}
+
 // A box that waited behind another holds the sub-task, or lets it run, as
 // its own request asks, as if it had come first: the welcome page's buttons
 // under a soft sign-up box work after a holding box before it, and a
