@@ -1,7 +1,8 @@
 # The test helpers that many test programs list among their sources, each
 # compiled once (vorn_test_helper in cmake/Vorn.cmake): the tests' main and
-# the environment a program run by hand takes, the OpenGL driver keeper of the programs on a virtual display, the fake
-# surface, the XML helpers, the audio probe and the display fixture.
+# the environment a program run by hand takes, the OpenGL driver keeper of
+# the programs on a virtual display, the fake surface, the XML helpers, the
+# audio probe and the display fixture.
 vorn_pkg_config(GL gl)
 vorn_pkg_config(X11 x11)
 

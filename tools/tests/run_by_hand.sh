@@ -38,11 +38,12 @@ import json, os, re, shlex, sys
 build, pattern = sys.argv[1], sys.argv[2]
 for test in json.load(sys.stdin)["tests"]:
     name, command = test["name"], test.get("command", [])
-    gtest = [c for c in command if c.startswith(build + "/") and c.endswith("_test")]
-    if name.startswith("e2e_") or not gtest or not re.search(pattern, name):
+    # vorn_test (cmake/Vorn.cmake) gives each program --gtest_brief=1.
+    if name.startswith("e2e_") or "--gtest_brief=1" not in command or not re.search(pattern, name):
         continue
+    program = command[command.index("--gtest_brief=1") - 1]
     properties = {p["name"]: p["value"] for p in test.get("properties", [])}
-    print("\t".join([name, os.path.relpath(gtest[0], build),
+    print("\t".join([name, os.path.relpath(program, build),
         shlex.quote(properties.get("WORKING_DIRECTORY", build)),
         " ".join(shlex.quote(v) for v in properties.get("ENVIRONMENT", [])),
         " ".join(shlex.quote(c) for c in command)]))
