@@ -158,8 +158,10 @@ function(vorn_test name)
   endif()
   cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY;SHARDS" "SOURCES;DEPS" ${ARGN})
   # The tests' own main starts the log and the per-user folders' lock as
-  # the program's main does.
-  set(sources ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp)
+  # the program's main does, after taking ctest's environment when run by
+  # hand.
+  set(sources ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/testenvironment.cpp)
   if(ARG_DISPLAY)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp)
   endif()
@@ -179,9 +181,15 @@ function(vorn_test name)
     set(command bash ${PROJECT_SOURCE_DIR}/tests/e2e/with_display.sh $<TARGET_FILE:vorn_display_probe>
       $<TARGET_FILE:${name}> --gtest_brief=1)
   endif()
+  # A program runs in its own folder or in the source folder, which is
+  # where it goes when run by hand too (tests/vorn/testenvironment.h).
   set(directory)
   if(ARG_WORKING_DIRECTORY)
+    if(NOT ARG_WORKING_DIRECTORY STREQUAL PROJECT_SOURCE_DIR)
+      message(FATAL_ERROR "${name}: a test runs in its own folder or in the source folder")
+    endif()
     set(directory WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    set_property(TARGET vorn_test_testenvironment APPEND PROPERTY VORN_TESTS_IN_SOURCE ${name})
   endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${command} ${directory})

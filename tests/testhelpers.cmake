@@ -1,13 +1,21 @@
 # The test helpers that many test programs list among their sources, each
-# compiled once (vorn_test_helper in cmake/Vorn.cmake): the tests' main, the
-# OpenGL driver keeper of the programs on a virtual display, the fake
-# surface, the XML helpers, the audio probe and the display fixture.
+# compiled once (vorn_test_helper in cmake/Vorn.cmake): the tests' main and
+# the environment a program run by hand takes, the OpenGL driver keeper of
+# the programs on a virtual display, the fake surface, the XML helpers, the
+# audio probe and the display fixture.
 vorn_pkg_config(GL gl)
 vorn_pkg_config(X11 x11)
 
 vorn_test_helper(vorn_test_main
   SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/testmain.cpp
   DEPS vorn_base GTest::gtest)
+# The programs that ctest runs in the source folder are named in the
+# property VORN_TESTS_IN_SOURCE (vorn_test adds them); the others run in
+# their own folder.
+vorn_test_helper(vorn_test_testenvironment
+  SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/testenvironment.cpp
+  DEFINITIONS VORN_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}" VORN_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    "VORN_TESTS_IN_SOURCE=\"$<JOIN:$<TARGET_PROPERTY:VORN_TESTS_IN_SOURCE>, >\"")
 vorn_test_helper(vorn_test_gldriverkeeper
   SOURCE ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/opengl/gldriverkeeper.cpp
   DEPS PkgConfig::GL PkgConfig::X11 GTest::gtest)

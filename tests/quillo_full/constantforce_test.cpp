@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/constantforcelist.h"
+#include "quillo_full/options/globaloptions.h"
 #include "tests/quillo_full/worldtestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
 
@@ -20,6 +21,9 @@ class ConstantForceTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// The options are read before a test listens to the log: their first
+		// reading in the program logs its lines.
+		GameplayOptions();
 		b2PhysAABB box;
 		box.minVertex.Set( -1000, -1000 );
 		box.maxVertex.Set( 1000, 1000 );

@@ -944,9 +944,17 @@ TEST_F(DraggableTest, TheEditorsSelectionIsMadeByItsMakerAndReadsItsMembers)
 	vorn::ReleaseXmlNode( node );
 	ASSERT_NE( nullptr, read );
 	read->DragTo( Screen( b2PhysVec2( 1, 1 ) ) );
+	// The same but for the rope's name: a rope read gets the next number of
+	// the run, whatever ropes earlier tests made.
+	const auto ropeName = []( const std::string& text ) {
+		const std::string::size_type at = text.find( "game_specific=" );
+		return at == std::string::npos ? std::string() : text.substr( at, text.find( ']', at ) - at );
+	};
 	std::string again = Text( *read );
-	EXPECT_EQ( written.size(), again.size() );
-	EXPECT_EQ( written.substr( 0, written.find( "RopeBodies" ) ), again.substr( 0, again.find( "RopeBodies" ) ) );
+	const std::string readRope = ropeName( again );
+	ASSERT_NE( "", readRope ) << again;
+	again.replace( again.find( readRope ), readRope.size(), ropeName( written ) );
+	EXPECT_EQ( written, again );
 	delete read;
 }
 

@@ -91,6 +91,9 @@ int CountShapes( b2PhysBody* body )
 class OptionsTest : public ::testing::Test
 {
 protected:
+	// The options are read before a test listens to the log: their first
+	// reading in the program logs its lines.
+	void SetUp() override { GameplayOptions(); }
 	void TearDown() override { GameplayOptions() = COptionsGameplay(); }
 };
 
@@ -221,7 +224,7 @@ TEST_F( OptionsTest, OutlinesThatCannotBeCutBecomeBoxesAlongThemselves )
 		EXPECT_FLOAT_EQ( 0.035f, static_cast< const b2BoxDef& >( *shape ).extents.y );
 	}
 	EXPECT_FLOAT_EQ( std::sqrt( 2.0f ), static_cast< const b2BoxDef& >( *shapes[ 0 ] ).extents.x );
-	EXPECT_TRUE( log.Lines().empty() );
+	EXPECT_TRUE( log.Lines().empty() ) << log.Joined();
 
 	// With the line method only, a polygon of 4 points becomes 4 boxes along
 	// its closed outline.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/blackfader.h"
 #include "quillo_full/brushfile.h"
 #include "quillo_full/camera.h"
 #include "quillo_full/cheapmousecontroller.h"
@@ -72,6 +73,9 @@ protected:
 	void TearDown() override
 	{
 		editor.reset();
+		// A fade the test started (the editor's quit) holds a picture of this
+		// test's back end; the next test's fade would find it.
+		delete GetBlackFaderJob();
 		if( CMouseCursor::HasSingleton() )
 			delete CMouseCursor::GetSingleton();
 		if( vorn::CMouse::HasSingleton() )

@@ -121,6 +121,9 @@ protected:
 
 	void TearDown() override
 	{
+		// The ended program's tasks stay known to the factory, which outlives
+		// it: the next run's "Game" would not get the name.
+		vorn::CTaskFactory::GetSingleton()->RemoveDeadTasks();
 		std::filesystem::current_path( oldFolder );
 		std::filesystem::remove_all( folder );
 	}

@@ -203,7 +203,9 @@ TEST_F( PopUpHandlerTest, AThirdWindowSendsTheFirstAway )
 
 TEST_F( PopUpHandlerTest, CloseThenOpenDoesNotFinish )
 {
-	static int made = 0;
+	// The kind is registered once in the program, its count anew in each run.
+	static int made;
+	made = 0;
 	static const CPopUpKindRegistration probeKind( 90, []( const std::vector< std::string >& texts ) -> IPopUpWindow* {
 		++made;
 		return texts.empty() ? nullptr : new CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) );

@@ -928,8 +928,20 @@ TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTh
 	// What the first copy saved: the second one's end writes neither.
 	const std::string store = vorn::CFileSystemUtils::GetAppDataPath( SOLUTION_STORE_FILE );
 	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( PLAYER_LEVEL_LIST_FILE );
-	const std::string storeBefore = ReadTextFile( store );
-	const std::string progressBefore = ReadTextFile( progress );
+	// The files as they were come back at the end; one that was not there
+	// goes again, since an empty one would be a damaged one to the next test.
+	const auto restorer = []( const std::string& path ) {
+		const bool existed = std::filesystem::exists( path );
+		const std::string text = ReadTextFile( path );
+		return [ path, existed, text ]() {
+			if( existed )
+				WriteTextFile( path, text );
+			else
+				std::remove( path.c_str() );
+		};
+	};
+	const auto restoreStore = restorer( store );
+	const auto restoreProgress = restorer( progress );
 	WriteTextFile( store, "<SolutionManager>the first copy's store</SolutionManager>" );
 	WriteTextFile( progress, "<LevelList>the first copy's progress</LevelList>" );
 
@@ -993,8 +1005,8 @@ TEST_F( ManagerTest, ASecondCopyShowsItsBoxLeavesTheFirstCopysFilesAndEndsWithTh
 	EXPECT_EQ( "<LevelList>the first copy's progress</LevelList>", ReadTextFile( progress ) );
 	std::remove( temp.c_str() );
 	std::remove( part.c_str() );
-	WriteTextFile( store, storeBefore );
-	WriteTextFile( progress, progressBefore );
+	restoreStore();
+	restoreProgress();
 }
 
 // A start that no lock keeps a second copy from (the per-user folder

@@ -27,6 +27,12 @@ protected:
 	{
 		audio = vorn::test::GetAudioProbe();
 		audio->lines.clear();
+		// The application clock, which times the sounds, runs on from where
+		// an earlier test left it, a long while later: every limit that an
+		// earlier test's sounds set has passed, and the first impact comes
+		// well after the clock's start.
+		vorn::CGlobalAppTimer* appClock = vorn::CGlobalAppTimer::GetSingleton();
+		appClock->SetTime( appClock->GetTime() + 100000 );
 		ClearImpactSounds();
 		world = MakeWorld();
 		for( int i = 0; i < 8; ++i )

@@ -1,6 +1,7 @@
 #include "quillo_full/updatedownloadertask.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sys/stat.h>
@@ -102,6 +103,10 @@ TEST( UpdateInfoFile, ExactlyTheFourAttributesEscaped )
 // what a later run finds.
 TEST( UpdateDownloaderTask, ChecksOncePerRunAndOnlyWhenLoggedIn )
 {
+	// A run of the game from its start, also when the program runs the test
+	// again: no check yet in this process, and no records of an earlier one.
+	CUpdateDownloaderTask::ResetCheckForTests();
+	std::filesystem::remove_all( GetAppDataPath( "updates" ) );
 	const std::string folder = ScratchPath( "updaterun" );
 	mkdir( folder.c_str(), 0700 );
 	mkdir( ( folder + "/updates" ).c_str(), 0700 );

@@ -68,6 +68,10 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE( theServer->IsRunning() );
+		// Each test starts as the game does, whichever ran before it: nobody
+		// logged in, and no update check yet in this run.
+		CWebApiData::Delete();
+		CUpdateDownloaderTask::ResetCheckForTests();
 		web = CWebInterface::GetSingleton();
 		lines.clear();
 		web->SetLineRunner( [ this ]( const std::string& line ) { lines.push_back( line ); } );
@@ -610,8 +614,6 @@ TEST_F( WebInterfaceTest, ALoginWithAnIdOutsideTheRuleIsRefused )
 
 TEST_F( WebInterfaceTest, TheUpdateCheckRunsOnceAfterTheFirstLogin )
 {
-	CWebApiData::Delete();
-	CUpdateDownloaderTask::ResetCheckForTests();
 	GameOptions().automaticUpdates = true;
 	// The start script's game options start the task before anyone is
 	// logged in: it checks nothing and stays, paused.

@@ -243,7 +243,11 @@ TEST_F(PlaybackMouseTest, AMissingRecordingGivesAnEmptyPlaybackAndLeavesTheGener
 		EXPECT_TRUE( player.IsFinished() ) << name;
 		EXPECT_FALSE( log.Lines().empty() ) << name;
 		player.Update();
-		EXPECT_GT( GetGlobalTime(), 0u ) << name;
+		// The real clock again, which runs (a playback's clock stands still
+		// between its events): also in the first milliseconds of the program.
+		const unsigned int now = GetGlobalTime();
+		std::this_thread::sleep_for( std::chrono::milliseconds( 2 ) );
+		EXPECT_GT( GetGlobalTime(), now ) << name;
 	}
 }
 

@@ -4,14 +4,16 @@
 // the hold as such a start sees it, starts the log with it, logs a line and
 // tries to save the player's progress. It answers 0 when it found the holder
 // unknown and saved nothing.
+#include "tests/vorn/testenvironment.h"
 #include "vorn/foldersandlog.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
-int main()
+int main( int, char** argv )
 {
+	vorn::test::TakeTheTestEnvironment( argv );
 	vorn::userfolderlock::CFileLock lock;
 	const vorn::userfolderlock::CHold hold = vorn::userfolderlock::TakeOrRenew( lock, vorn::userfolderlock::LockPath(), false );
 	vorn::StartLogWith( hold );

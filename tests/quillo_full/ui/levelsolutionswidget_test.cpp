@@ -246,12 +246,13 @@ TEST_F(LevelSolutionsTest, ClosingWhileSlidingInDoesNothing_WithoutAListenerPlay
 
 TEST_F(LevelSolutionsTest, EachDescriptionButtonExplainsItsKindInAMessageBox)
 {
+	// The display's size before the window opens, as in the game.
+	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
+	desktop->Resize( 1024, 768 );
 	Open( &listener );
 	window->SlideIn();
 	for( int i = 0; i < 60; ++i )
 		window->Update();
-	vorn::ui::CDesktopWidget* desktop = vorn::ui::CDesktopWidget::GetSingleton();
-	desktop->Resize( 1024, 768 );
 	test::CGameLines game;
 	for( const vorn::ui::CButtonWidget* button : window->GetSummaryView()->descriptions )
 	{

@@ -46,10 +46,11 @@ protected:
 		factory->AddImage( "data/gfx/ui/small_display_star.png", 44, 42 );
 		factory->AddImage( "data/gfx/ui/small_display_back.png", 92, 44 );
 		factory->AddImage( "data/fonts/quillo_font.png", 384, 240 );
-		// Far ahead of the real clock: the application clock, made before,
-		// keeps running forward.
+		// Far ahead of the real clock, with the application clock started
+		// anew on it: made before, it keeps what an earlier test's loss of
+		// focus did to it.
 		time.reset( new vorn::test::CFakeTime( 100000000 ) );
-		vorn::CGlobalAppTimer::GetSingleton();
+		vorn::CGlobalAppTimer::GetSingleton()->Reset();
 	}
 
 	void TearDown() override

@@ -57,7 +57,11 @@ protected:
 		const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
 		const std::string scratch = test::PlayerScratchFolder();
 		ASSERT_FALSE( scratch.empty() );
-		myRoot = scratch + "/userpath_" + name;
+		// A tree of its own in each run, also when the program runs the test
+		// again (--gtest_repeat): the log hears of a refused entry once per
+		// process, by its path.
+		static int runs = 0;
+		myRoot = scratch + "/userpath_" + name + "_" + std::to_string( ++runs );
 		std::filesystem::remove_all( myRoot );
 		for( const std::string& folder : { myRoot, myRoot + "/home", myRoot + "/home/data", myRoot + "/home/documents", myRoot + "/outside" } )
 		{
