@@ -8,6 +8,7 @@
 #include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "vorn/gfx/brush/brushdrawing.h"
+#include "vorn/log.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/random/random.h"
 
@@ -64,6 +65,8 @@ CSlowDrawer::~CSlowDrawer()
 	{
 		*at = jobs.back();
 		jobs.pop_back();
+		if( jobs.empty() && vorn::CLog::HasSingleton() )
+			vorn::CLog::GetSingleton()->Debug() << "CSlowDrawer - every drawing is drawn" << std::endl;
 	}
 }
 
