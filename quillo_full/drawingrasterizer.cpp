@@ -193,19 +193,24 @@ void DrawDrawingPoints( const PointList& outline, const PointList& dense, vorn::
 		return;
 	if( !dense.empty() )
 	{
-		const float near = DENSE_STAMP_SHARE * brush.GetStep();
-		const float nearSquared = near * near * sprite->GetScaleX();
-		Vec2f previous( 0, 0 );
-		for( const Vec2f& d : dense )
-		{
-			if( ( d - previous ).LengthSquared() > nearSquared )
-				vorn::BrushDrawPoint( TruncatePoint( d ), &brush, sprite );
-			previous = d;
-		}
+		for( const Vec2f& d : DenseStampPlaces( dense, brush, sprite->GetScaleX() ) )
+			vorn::BrushDrawPoint( TruncatePoint( d ), &brush, sprite );
 		return;
 	}
 	for( std::size_t i = 1; i < outline.size(); ++i )
 		vorn::BrushDrawLine( TruncatePoint( outline[ i - 1 ] ), TruncatePoint( outline[ i ] ), &brush, sprite );
+}
+
+PointList DenseStampPlaces( const PointList& dense, const vorn::CBrush& brush, float scale )
+{
+	const float near = DENSE_STAMP_SHARE * brush.GetStep();
+	const float nearSquared = near * near * scale;
+	PointList places;
+	places.reserve( dense.size() );
+	for( std::size_t i = 0; i < dense.size(); ++i )
+		if( i == 0 || ( dense[ i ] - dense[ i - 1 ] ).LengthSquared() > nearSquared )
+			places.push_back( dense[ i ] );
+	return places;
 }
 
 CSprite* CreateDrawnCanvas( const PointList& outline, const PointList& dense, vorn::CBrush& brush, const Color& color, int margin, float scale )

@@ -23,10 +23,17 @@ vorn::CSmartPtr< vorn::CSprite > CreateDrawing( CQuilloDrawingData* drawing, flo
 // for no points or an absurd size.
 vorn::CSprite* CreateDrawingCanvas( const PointList& points, vorn::CBrush& brush, const Color& color, int margin, float scale );
 
-// Stamps the drawing into the sprite: the dense points one stamp each
-// (positions that lie on top of the one before are stamped once), else
-// brush lines along the outline. The brush must carry the colour already.
+// Stamps the drawing into the sprite: one stamp at each of the dense
+// points' stamp places (DenseStampPlaces), else brush lines along the
+// outline. The brush must carry the colour already.
 void DrawDrawingPoints( const PointList& outline, const PointList& dense, vorn::CBrush& brush, vorn::CSprite* sprite );
+
+// Where the brush stamps a drawing's dense points on a sprite of the scale:
+// the first point, and each later one that lies farther than a third of the
+// brush's stamp distance from the point before it, so that the stamps an
+// eraser collapsed onto one spot are stamped once. A drawing drawn at once
+// and one drawn progressively are stamped at these same places.
+PointList DenseStampPlaces( const PointList& dense, const vorn::CBrush& brush, float scale );
 
 // CreateDrawingCanvas followed by DrawDrawingPoints.
 vorn::CSprite* CreateDrawnCanvas( const PointList& outline, const PointList& dense, vorn::CBrush& brush, const Color& color, int margin, float scale );

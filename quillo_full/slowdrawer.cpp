@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "quillo_full/brushfile.h"
+#include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "vorn/gfx/brush/brushdrawing.h"
+#include "vorn/log.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/random/random.h"
 
@@ -43,7 +45,8 @@ CSlowDrawer::CSlowDrawer( CQuilloDrawingData* drawing, const PointList& points, 
 	myDrawing( drawing ),
 	myPoints( points ),
 	mySprite( sprite ),
-	myNextIndex( 1 ),
+	// Single stamps begin with the first point's; lines from it.
+	myNextIndex( dots ? 0 : 1 ),
 	myPen( points.empty() ? CVector2< float >( 0, 0 ) : points.front() ),
 	mySpeed( speed ),
 	myBrush( brush ),
@@ -62,13 +65,18 @@ CSlowDrawer::~CSlowDrawer()
 	{
 		*at = jobs.back();
 		jobs.pop_back();
+		if( jobs.empty() && vorn::CLog::HasSingleton() )
+			vorn::CLog::GetSingleton()->Debug() << "CSlowDrawer - every drawing is drawn" << std::endl;
 	}
 }
 
 CVector2< int > CSlowDrawer::ToSprite( const CVector2< float >& p ) const
 {
+	// The point on the scene is cut to a pixel as drawing at once cuts it,
+	// also left of or above the screen.
 	vorn::CSprite* sprite = mySprite.Get();
-	return CVector2< int >( vorn::math::TruncateToInt( p.x ) + sprite->GetX(), vorn::math::TruncateToInt( p.y ) + sprite->GetY() );
+	return CVector2< int >( vorn::math::TruncateToInt( p.x + static_cast< float >( sprite->GetX() ) ),
+		vorn::math::TruncateToInt( p.y + static_cast< float >( sprite->GetY() ) ) );
 }
 
 void CSlowDrawer::Update()
@@ -125,11 +133,9 @@ bool CSlowDrawer::Kill()
 		if( myDots )
 		{
 			// Single stamps stay single: lines between them would draw back
-			// what an eraser took out. A stamp collapsed onto the one before
-			// it is stamped once.
+			// what an eraser took out.
 			for( std::size_t i = myNextIndex; i < myPoints.size(); ++i )
-				if( i == myNextIndex || myPoints[ i ] != myPoints[ i - 1 ] )
-					vorn::BrushDrawPoint( ToSprite( myPoints[ i ] ), &myBrush, mySprite.Get() );
+				vorn::BrushDrawPoint( ToSprite( myPoints[ i ] ), &myBrush, mySprite.Get() );
 		}
 		else
 		{
@@ -178,7 +184,11 @@ void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn
 	if( drawing == nullptr || !sprite.IsValid() )
 		return;
 	const bool dots = !drawing->GetDensePoints().empty();
-	const PointList& source = dots ? drawing->GetDensePoints() : drawing->GetPoints();
+	// The stamps of dense points fall where drawing at once puts them.
+	PointList stamps;
+	if( dots )
+		stamps = DenseStampPlaces( drawing->GetDensePoints(), drawing->GetBrush(), sprite->GetScaleX() );
+	const PointList& source = dots ? stamps : drawing->GetPoints();
 	if( source.empty() )
 		return;
 

@@ -60,10 +60,10 @@ void SetDrawSlowly( bool slowly, unsigned int time );
 bool GetDrawSlowly();
 unsigned int GetSlowDrawingTime();
 
-// Starts a job that draws the drawing (its dense points when it has any,
-// else its outline) into the sprite over about time ms, and turns the
-// sprite about the drawing's centre. The drawing's brush must carry its
-// colour. The points and the centre are taken moved by offset (a picture's
+// Starts a job that draws the drawing (a stamp at each of its dense points'
+// stamp places, DenseStampPlaces, when it has dense points, else its
+// outline) into the sprite over about time ms, and turns the sprite about
+// the drawing's centre. The drawing's brush must carry its colour. The points and the centre are taken moved by offset (a picture's
 // MoveBy), the drawing itself stays as it is. Nothing without a sprite or
 // without points.
 void StartSlowDrawer( CQuilloDrawingData* drawing, unsigned int time, const vorn::CSmartPtr< vorn::CSprite >& sprite,

@@ -115,7 +115,13 @@ void CStrokePainter::Finish()
 			p = myScale * ( p - corner ) + corner;
 	}
 
-	StampBrushAlongPath( myTargetDrawing, points, myLineWidth, ERASE_SPACING );
+	// A stamp puts ink up to its brush's radius around its point: the stamps
+	// whose ink reaches into the line the eraser cleared on the screen go,
+	// so that the drawing drawn anew (a test run, the game, the level read
+	// again) shows the gap the player saw.
+	myTargetDrawing->LoadBrushIfEmpty();
+	const float reach = static_cast< float >( myTargetDrawing->GetBrush().GetRadius() ) * myScale;
+	StampBrushAlongPath( myTargetDrawing, points, myLineWidth + reach, ERASE_SPACING );
 
 	if( scaled )
 	{

@@ -33,8 +33,10 @@ public:
 	// one are dropped; the first point stamps a short segment of its own.
 	void AddPoint( const vorn::math::CVector2< float >& point );
 	// Erases the stroke from the target drawing and forgets the stroke and
-	// the drawing. Without a (non-empty) drawing or without points it does
-	// nothing and keeps both.
+	// the drawing: every stamp within the line width plus the radius of the
+	// drawing's brush (at the scale) of the stroke goes, as its ink reaches
+	// the line cleared on the screen. Without a (non-empty) drawing or
+	// without points it does nothing and keeps both.
 	void Finish();
 	// Forgets the target drawing and the target sprites.
 	void ClearTargets();
@@ -53,7 +55,8 @@ public:
 	// Not owned; null for none.
 	void SetTargetDrawing( CQuilloDrawingData* drawing ) { myTargetDrawing = drawing; }
 	CQuilloDrawingData* GetTargetDrawing() const { return myTargetDrawing; }
-	// The erase radius in the drawing and the widening of the sprite test.
+	// The half width of the line the eraser clears, and the widening of the
+	// sprite test.
 	void SetLineWidth( float width ) { myLineWidth = width; }
 	float GetLineWidth() const { return myLineWidth; }
 	vorn::CBrush& GetBrush() { return myBrush; }

@@ -8,8 +8,11 @@
 # wheel turns it on the way; the star is gathered to it with Shift held
 # and the selection's rotation handle turns both a quarter round the box. With the drawing tool the ball is dropped below the level's screen
 # (it is deleted); B draws a stroke on the background, and a right stroke
-# across it erases it there. Ctrl+S saves the level after each step; the
-# test reads the level the picture carries back, and checks it and the
+# across it erases it there. B again and F draw a thin closed fixed ramp.
+# Ctrl+S saves the level after each step. F5 runs the level and F6 plays it
+# in the game, where, once the game has drawn it stroke by stroke, the ramp
+# and the erased stroke look as in the editor; F6 brings the editor back.
+# The test reads the level the picture carries back, and checks it and the
 # snapshots it keeps as PNG pictures in the artefact folder.
 #
 #   editor_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
@@ -145,9 +148,39 @@ snapshot background_drawn
 hand_rub 640 370 640 470
 hand_glide 640 470 900 160
 save_in_place erased
+snapshot background_erased
+
+# B again draws bodies; F makes them fixed, and a thin closed ramp is drawn
+# above the stroke. The level is saved with both.
+hand_key b
+hand_key f
+edit_step "the ramp was not drawn" hand_stroke 200 140 640 330 640 352 200 162 200 140
+hand_key f
+hand_glide 200 140 900 160
+save_in_place ramp
 cp "$saved" "$work/erased.png"
 cp "$saved" "$artefacts/editing.png"
-snapshot background_erased
+settled_snapshot ramp_drawn
+
+# F5: the test run shows the level as the game's camera does.
+runs="$(log_count "$run_started")"
+hand_key F5
+wait_more "$run_started" "$runs" || fail "F5 did not start a test run"
+settled_snapshot test_run
+ends="$(log_count "$run_ended")"
+hand_key Escape
+wait_more "$run_ended" "$ends" || fail "Escape did not end the test run"
+
+# F6: the level in the game, once the game has drawn it stroke by stroke;
+# F6 again brings the editor back.
+lines="$(wc -l < "$log")"
+hand_key F6
+wait_log "Loaded level: $saved" || fail "F6 did not play the level in the game"
+wait_until 900 logged_after "$lines" "CSlowDrawer - every drawing is drawn" || fail "the game did not finish drawing the level"
+settled_snapshot game
+edits="$(log_count "$undo_line")"
+hand_key F6
+wait_edit "$edits" "F6 in the game did not bring the editor back"
 
 # Quit to Menu, and the main menu's Quit.
 pause_menu
@@ -163,8 +196,8 @@ import math
 import sys
 import xml.etree.ElementTree as ET
 
-from level_picture import level_text
-from snapshots import pixel, read_snapshot
+from level_picture import editor_screen, level_text, played_screen
+from snapshots import PAPER, distance, pixel, read_snapshot
 
 folder, work = sys.argv[1:3]
 errors = []
@@ -249,6 +282,50 @@ kept_ink = inked("background_erased", 540, 400, 40, 40)
 expect(drawn_ink > 20, f"the stroke shows where it was drawn: {drawn_ink}")
 expect(erased_ink < drawn_ink / 4, f"the right stroke erased it there: {drawn_ink} -> {erased_ink}")
 expect(kept_ink > 40, f"away from the eraser the stroke stays: {kept_ink}")
+
+# The fixed ramp as the editor, its test run and the game show it: ink all
+# along its outline, the closing edge at its left end and the lower edge
+# back to it too, at the points its saved drawing keeps.
+ramp = None
+for body in level.iter("Body"):
+    gfx = body.find("Gfx")
+    densities = [float(shape.findtext("Density") or "1") for shape in body.iter("Shape")]
+    if gfx is not None and gfx.get("type", "").startswith("drawing") and (gfx.findtext("GameSpecificData") or "").strip() != "ground" \
+            and densities and all(d == 0 for d in densities):
+        ramp = [tuple(map(float, pair.split(",")[:2])) for pair in (body.findtext(".//Points/DrawData") or "").split(";") if "," in pair]
+expect(ramp is not None and len(ramp) > 10, f"the level holds the fixed ramp: {ramp}")
+if ramp:
+    for name in ("ramp_drawn", "test_run", "game"):
+        shot = read_snapshot(f"{folder}/shot_{name}.rgba")
+        show = editor_screen if name == "ramp_drawn" else played_screen
+        bare = []
+        for (ax, ay), (bx, by) in zip(ramp, ramp[1:]):
+            steps = max(1, round(math.hypot(bx - ax, by - ay) / 4))
+            for k in range(steps):
+                x, y = show(ax + (bx - ax) * k / steps, ay + (by - ay) * k / steps)
+                if not any(distance(pixel(shot, round(x) + dx, round(y) + dy), PAPER) > 120 for dy in range(-3, 4) for dx in range(-3, 4)):
+                    bare.append((round(x), round(y)))
+        expect(not bare, f"{name}: the ramp shows no ink at {bare[:8]} ({len(bare)} points of its outline)")
+
+# Where the right stroke erased the background stroke, the test run and the
+# game show the gap the editor showed: no dark ink within 6 pixels of the
+# eraser's line across the stroke, and ink further along it.
+if erasable:
+    outline = [tuple(map(float, pair.split(",")[:2])) for pair in (erasable[0].findtext("Points/DrawData") or "").split(";") if "," in pair]
+
+    def dark_across(shot, show, x):
+        y = next((ay + (by - ay) * (x - ax) / (bx - ax) for (ax, ay), (bx, by) in zip(outline, outline[1:]) if ax <= x <= bx and bx > ax), None)
+        if y is None:
+            return 0
+        cx, cy = (round(v) for v in show(x, y))
+        return sum(sum(pixel(shot, cx + dx, cy + dy)) < 480 for dy in range(-8, 9) for dx in range(-6, 7))
+
+    for name in ("background_erased", "test_run", "game"):
+        shot = read_snapshot(f"{folder}/shot_{name}.rgba")
+        show = editor_screen if name == "background_erased" else played_screen
+        gap = dark_across(shot, show, eraser)
+        kept = [dark_across(shot, show, eraser + along) for along in (-40, 40)]
+        expect(gap <= 2 and min(kept) > 30, f"{name}: dark ink across the stroke at the eraser {gap}, 40 pixels either side {kept}")
 
 if errors:
     print("failed checks:\n  " + "\n  ".join(errors))

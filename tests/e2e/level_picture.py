@@ -10,8 +10,11 @@
                             (stamps an eraser took collapse onto the one
                             before: fewer places than stamps)
     editor_display(x, y)    the display point where the level editor shows a
-    played_display(x, y)    world point while editing, and in a test run
-                            (the cameras of data/editor/, 32 pixels a unit)
+    played_display(x, y)    world point while editing, and in a test run or
+                            the game (the cameras of data/editor/, 32 pixels
+                            a unit)
+    editor_screen(x, y)     the same for a point of the virtual screen (1024
+    played_screen(x, y)     x 768), in which drawings keep their points
 
     python3 level_picture.py objects <picture>
         prints the objects, one a line ("-" for a body without a name)
@@ -82,10 +85,13 @@ def level_objects(path):
     return sorted(bodies), sorted(stars), drawings
 
 
-def _display(camera, x, y):
+def _shown(camera, screen):
     zoom, offset = camera
-    screen = (WORLD_SCALE * x + WORLD_OFFSET[0], WORLD_SCALE * y + WORLD_OFFSET[1])
     return tuple(c + zoom * (s - c) + (o - c) for s, c, o in zip(screen, SCREEN_CENTRE, offset))
+
+
+def _display(camera, x, y):
+    return _shown(camera, (WORLD_SCALE * x + WORLD_OFFSET[0], WORLD_SCALE * y + WORLD_OFFSET[1]))
 
 
 def editor_display(x, y):
@@ -94,6 +100,14 @@ def editor_display(x, y):
 
 def played_display(x, y):
     return _display(PLAYED_CAMERA, x, y)
+
+
+def editor_screen(x, y):
+    return _shown(EDITOR_CAMERA, (x, y))
+
+
+def played_screen(x, y):
+    return _shown(PLAYED_CAMERA, (x, y))
 
 
 if __name__ == "__main__":

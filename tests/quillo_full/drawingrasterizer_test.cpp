@@ -199,5 +199,68 @@ TEST_F(RasterizerTest, DrawingSlowlyGivesTheEmptySpriteAndLetsTheJobsFillIt)
 	EXPECT_EQ( 10.0f, picture.GetDrawings()[ 0 ]->GetPoints()[ 0 ].x );
 }
 
+// An erased drawing of a level is drawn at once in the editor and
+// progressively as the game starts the level: both leave the same pixels,
+// also where the eraser collapsed its stamps onto one spot, at the stroke's
+// first stamp and left of and above the screen.
+TEST_F(RasterizerTest, AnErasedDrawingDrawnProgressivelyLooksAsDrawnAtOnce)
+{
+	vorn::test::CFakeTime time( 1000 );
+	// A faint picture, so that a spot stamped twice shows darker.
+	paint->AddAlphaPicture( "faint.png", 2, 2, { 90, 90, 90, 90 } );
+	const std::string brush = WriteFile( "faint.xml", "<Brush type=\"brush_normal_alpha\"><BrushImage image_file=\"faint.png\"/><Repeat>3</Repeat></Brush>" );
+	// Stamps every 3 pixels along y = 20 from x = 10, those from 40 to 70
+	// collapsed onto the stamp at 37, as an eraser leaves them.
+	PointList erased;
+	for( int x = 10; x <= 100; x += 3 )
+		erased.push_back( Vec2f( static_cast< float >( x < 40 || x > 70 ? x : 37 ), 20 ) );
+	struct SCase
+	{
+		const char* what;
+		PointList dense;
+		Vec2i moveBy;
+	};
+	const SCase cases[] = {
+		{ "an erased stroke", erased, Vec2i( 0, 0 ) },
+		{ "stamps nearer than a third of the step", { Vec2f( 10, 20 ), Vec2f( 10.6f, 20 ), Vec2f( 13, 20 ), Vec2f( 13.4f, 20.5f ), Vec2f( 16, 20 ) }, Vec2i( 0, 0 ) },
+		{ "a stroke over the screen's top left corner", { Vec2f( -20.7f, -5.3f ), Vec2f( -17.7f, -2.3f ), Vec2f( -14.7f, 0.7f ), Vec2f( -11.7f, 3.7f ) }, Vec2i( 0, 0 ) },
+		{ "an erased stroke in a moved picture", erased, Vec2i( -60, 7 ) },
+	};
+	for( const SCase& c : cases )
+	{
+		CSmartPtr< CSprite > sprites[ 2 ];
+		for( int slowly = 0; slowly < 2; ++slowly )
+		{
+			CQuilloDrawingDataCollection picture;
+			picture.SetBrushFile( brush );
+			CQuilloDrawingData* drawing = Stroke( { c.dense.front(), c.dense.back() } );
+			drawing->SetBrushFile( brush );
+			drawing->GetDensePoints() = c.dense;
+			picture.AddDrawing( drawing );
+			picture.SetMoveByOffset( c.moveBy );
+			SetDrawSlowly( slowly != 0, 1000 );
+			sprites[ slowly ] = CreateDrawing( &picture, 1 );
+			SetDrawSlowly( false, 2000 );
+			for( int i = 0; i < 200 && IsAnySlowDrawerRunning(); ++i )
+			{
+				time.Advance( 25 );
+				vorn::RunFakeThreads( 0 );
+			}
+			ASSERT_FALSE( IsAnySlowDrawerRunning() ) << c.what;
+			ASSERT_TRUE( sprites[ slowly ].IsValid() ) << c.what;
+		}
+		const CSprite* atOnce = sprites[ 0 ].Get();
+		const CSprite* slowly = sprites[ 1 ].Get();
+		ASSERT_EQ( atOnce->GetRect(), slowly->GetRect() ) << c.what;
+		EXPECT_GT( PaintedPixels( sprites[ 0 ].Get() ), 0 ) << c.what;
+		int differing = 0;
+		for( int y = 0; y < atOnce->GetRect().h; ++y )
+			for( int x = 0; x < atOnce->GetRect().w; ++x )
+				if( SurfaceOf( sprites[ 0 ].Get() )->GetPixel( x, y ) != SurfaceOf( sprites[ 1 ].Get() )->GetPixel( x, y ) )
+					++differing;
+		EXPECT_EQ( 0, differing ) << c.what << ": pixels that differ between drawing at once and progressively";
+	}
+}
+
 } // end of anonymous namespace
 } // end of namespace quillo

@@ -204,9 +204,10 @@ TEST_F(SlowDrawerTest, DensePointsAreSingleStamps)
 	StartSlowDrawer( drawing.get(), 1000, canvas );
 	RunFor( PAST_ANY_DELAY + 300 );
 	EXPECT_FALSE( IsAnySlowDrawerRunning() );
-	// The pen starts on the first point and stamps each one it reaches:
-	// two 3 x 3 stamps, nothing between them.
-	EXPECT_EQ( 18, PaintedPixels( canvas.Get() ) );
+	// Each point is one 3 x 3 stamp, the first one's too, and nothing lies
+	// between them.
+	EXPECT_EQ( 27, PaintedPixels( canvas.Get() ) );
+	EXPECT_TRUE( IsPainted( canvas.Get(), 10, 10 ) );
 	EXPECT_TRUE( IsPainted( canvas.Get(), 40, 10 ) );
 	EXPECT_TRUE( IsPainted( canvas.Get(), 70, 10 ) );
 	EXPECT_FALSE( IsPainted( canvas.Get(), 25, 10 ) );

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quillo_full/drawingrasterizer.h"
 #include "quillo_full/quillodrawingdata.h"
 #include "quillo_full/strokepainter.h"
 #include "tests/quillo_full/drawingtestfixture.h"
@@ -328,6 +329,46 @@ TEST_F(StrokePainterTest, ACollectionIsErasedInEveryMember)
 	EXPECT_FALSE( HasPointNear( collection.GetDrawings()[ 0 ]->GetDensePoints(), Vec2f( 20, 5 ) ) );
 	EXPECT_FALSE( HasPointNear( collection.GetDrawings()[ 1 ]->GetDensePoints(), Vec2f( 20, 25 ) ) );
 	EXPECT_TRUE( HasPointNear( collection.GetDrawings()[ 1 ]->GetDensePoints(), Vec2f( 0, 25 ) ) );
+}
+
+// The eraser clears a line of the screen at once; the drawing's data lose
+// every stamp whose ink reaches into that line, so that the drawing drawn
+// anew (a test run, the game, the level read again) shows the gap the
+// player saw.
+TEST_F(StrokePainterTest, WhatTheEraserClearedStaysClearWhenTheDrawingIsDrawnAnew)
+{
+	// A stroke along y = 30 in a brush of 9 x 9 stamps, one every pixel;
+	// the eraser's 11 x 11 stamps clear a line down x = 60.
+	std::unique_ptr< CQuilloDrawingData > drawing( new CQuilloDrawingData( { Vec2f( 10, 30 ), Vec2f( 110, 30 ) }, Color( 0, 0, 0, 255 ), Vec2i( 60, 30 ) ) );
+	drawing->SetBrushFile( DotBrushFile( 9 ) );
+	CSmartPtr< CSprite > shown = CreateDrawing( drawing.get(), 1 );
+	ASSERT_TRUE( shown.IsValid() );
+	CStrokePainter painter;
+	UseDotEraser( painter, 11 );
+	painter.GetTargets().push_back( shown );
+	painter.SetTargetDrawing( drawing.get() );
+	for( const float y : { 10.0f, 30.0f, 50.0f } )
+		painter.AddPoint( Vec2f( 60, y ) );
+	painter.Finish();
+
+	CSmartPtr< CSprite > anew = CreateDrawing( drawing.get(), 1 );
+	ASSERT_TRUE( anew.IsValid() );
+	ASSERT_EQ( shown->GetRect(), anew->GetRect() );
+	int cleared = 0;
+	int showing = 0;
+	for( int y = 0; y < shown->GetRect().h; ++y )
+		for( int x = 0; x < shown->GetRect().w; ++x )
+		{
+			if( std::abs( x + shown->GetX() - 60 ) > 20 || IsPainted( shown.Get(), x, y ) )
+				continue;
+			++cleared;
+			if( IsPainted( anew.Get(), x, y ) )
+				++showing;
+		}
+	EXPECT_GT( cleared, 0 ) << "the eraser cleared the screen";
+	EXPECT_EQ( 0, showing ) << "pixels the eraser cleared that the drawing drawn anew paints";
+	EXPECT_TRUE( IsPainted( anew.Get(), 30 - anew->GetX(), 30 - anew->GetY() ) ) << "the stroke stays away from the eraser";
+	EXPECT_TRUE( IsPainted( anew.Get(), 90 - anew->GetX(), 30 - anew->GetY() ) ) << "the stroke stays away from the eraser";
 }
 
 } // end of anonymous namespace
