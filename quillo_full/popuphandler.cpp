@@ -234,6 +234,18 @@ void CPopUpHandler::EscPressed()
 	window->OnEscPressed();
 }
 
+void CPopUpHandler::ClosePopUpAtOnce()
+{
+	const vorn::CSmartPtr< IPopUpWindow > closed( myCurrentWindow );
+	ClosePopUp();
+	if( !closed.IsValid() || myLeavingWindow.Get() != closed.Get() )
+		return;
+	myLeavingWindow = nullptr;
+	myLeavingLife.reset();
+	if( myIsClosing && IsEmpty() )
+		myIsFinished = true;
+}
+
 void CPopUpHandler::EnterPressed()
 {
 	if( !myCurrentWindow.IsValid() || myCurrentWindow->IsMoving() )

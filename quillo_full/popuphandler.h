@@ -94,6 +94,10 @@ public:
 	// slides out.
 	bool HoldsOwner() const { return myHoldsOwner; }
 
+	// ClosePopUp, but the window closed goes at once instead of sliding out:
+	// for a screen that has faded to black under it.
+	void ClosePopUpAtOnce();
+
 	// Brings the windows, the current one first, and the stop widget behind
 	// them back to the front of the desktop when widgets made after them (a
 	// screen's own, made while a box shows) came in front, where they would

@@ -175,11 +175,13 @@ public:
 	void Update()
 	{
 		myButtonController->Update();
-		if( myIsClosing && !myIsClosed && myTimer.GetTime() > WELCOME_FADE_MS )
-		{
-			ExecuteConsoleCommand( "Game::ClosePopUp()" );
-			myIsClosed = true;
-		}
+		if( !myIsClosing || myIsClosed || myTimer.GetTime() <= WELCOME_FADE_MS )
+			return;
+		// The page has faded to black with its sign-up box: the box goes at
+		// once, where it would slide out over the logo on a slow machine,
+		// and a box waiting behind it comes in over the logo.
+		ExecuteConsoleCommand( "Game::ClosePopUpAtOnce()" );
+		myIsClosed = true;
 	}
 
 	// A decline under way waits while the page is held.

@@ -78,18 +78,21 @@ private:
 	bool myPauseSubTask;
 };
 
+// ClosePopUp, or with atOnce ClosePopUpAtOnce: the box goes without
+// sliding out (a screen faded to black under it).
 class CClosePopUpCmd : public vorn::CConsoleCommand
 {
 public:
-	explicit CClosePopUpCmd( Owner* owner ) : myOwner( owner ) { }
+	CClosePopUpCmd( Owner* owner, bool atOnce ) : myOwner( owner ), myAtOnce( atOnce ) { }
 	std::string Execute() override
 	{
-		myOwner->ClosePopUp();
+		myOwner->ClosePopUp( myAtOnce );
 		return std::string();
 	}
 
 private:
 	Owner* myOwner;
+	bool myAtOnce;
 };
 
 class CDragNDropFileCmd : public vorn::CConsoleCommand
@@ -186,7 +189,8 @@ CQuilloManagerTask::CConsoleImpl::CConsoleImpl( CQuilloManagerTask* owner ) :
 	add( "ApplyGameOptions", new CApplyGameOptionsCmd );
 	add( "OpenPopUp", new COpenPopUpCmd( owner, true ) );
 	add( "OpenPopUpSoft", new COpenPopUpCmd( owner, false ) );
-	add( "ClosePopUp", new CClosePopUpCmd( owner ) );
+	add( "ClosePopUp", new CClosePopUpCmd( owner, false ) );
+	add( "ClosePopUpAtOnce", new CClosePopUpCmd( owner, true ) );
 	add( "DragNDropFile", new CDragNDropFileCmd( owner ) );
 	add( "DownloadAndPlayLevel", new CDownloadAndPlayLevelCmd );
 

@@ -533,9 +533,11 @@ void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& 
 		FollowPopUpHold();
 }
 
-void CQuilloManagerTask::ClosePopUp()
+void CQuilloManagerTask::ClosePopUp( bool atOnce )
 {
-	if( myPopUpHandler )
+	if( myPopUpHandler && atOnce )
+		myPopUpHandler->ClosePopUpAtOnce();
+	else if( myPopUpHandler )
 		myPopUpHandler->ClosePopUp();
 }
 

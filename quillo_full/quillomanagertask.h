@@ -67,7 +67,8 @@ public:
 	// pauseSubTask: the sub-task is held while the box of this request
 	// shows, and the boxes that answer it (CPopUpHandler::HoldsOwner).
 	void OpenPopUp( int kind, const std::vector< std::string >& texts, bool pauseSubTask );
-	void ClosePopUp();
+	// The box shown closes; at once, it goes without sliding out.
+	void ClosePopUp( bool atOnce = false );
 	void PopUpEscPressed();
 	void PopUpEnterPressed();
 

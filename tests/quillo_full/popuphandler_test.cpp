@@ -460,6 +460,25 @@ TEST_F( PopUpTurnsTest, WindowsAskedForWhileOneWaitsComeOneAfterTheOther )
 	EXPECT_TRUE( handler.IsFinished() );
 }
 
+// A box closed at once (its screen has faded to black under it) slides
+// nowhere: it is gone at once, and the box waiting behind it comes in; the
+// last one closed at once finishes the handler.
+TEST_F( PopUpTurnsTest, ABoxClosedAtOnceLeavesNothingOnItsWayOut )
+{
+	CPopUpHandler handler;
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "sign-up" } ) );
+	ASSERT_TRUE( handler.OpenPopUp( 92, { "not saved" } ) );
+	Frames( handler, 40, 17 );
+	handler.ClosePopUpAtOnce();
+	EXPECT_EQ( nullptr, handler.GetLeavingWindow() ) << "nothing slides out over what comes next";
+	EXPECT_EQ( ( std::vector< std::string >{ "sign-up", "not saved" } ), theShown );
+	EXPECT_NE( nullptr, handler.GetCurrentWindow() );
+	Frames( handler, 40, 17 );
+	handler.ClosePopUpAtOnce();
+	EXPECT_TRUE( handler.IsEmpty() );
+	EXPECT_TRUE( handler.IsFinished() );
+}
+
 // Only the answer of the window shown takes its place: a line the window
 // runs on Escape, on Enter or in its own step, or what the player's click on
 // a widget does. A window that asks the player nothing (the connecting box)

@@ -626,13 +626,14 @@ TEST_F(MainMenuTaskTest, FirstStartOffersTheSignUpThenShowsTheLogoThenTheMenu)
 	EXPECT_EQ( ( std::vector< std::string >{ "OpenPopUpSoft(\"popup_register\", 543, 371)" } ), game->Lines() );
 	ASSERT_NE( nullptr, impl()->GetSkipButton() );
 
-	// The sign-up box declines the offer: 1500 ms later the box closes.
+	// The sign-up box declines the offer: 1500 ms later, the page faded to
+	// black, the box goes at once.
 	task->HandleConsoleCommand( "SkipRegisteration()" );
 	Frames( 1496 );
 	EXPECT_TRUE( impl()->HasWelcomeMessage() );
 	Frames( 34 );
 	EXPECT_FALSE( impl()->HasWelcomeMessage() );
-	EXPECT_EQ( "ClosePopUp()", game->Lines().back() );
+	EXPECT_EQ( "ClosePopUpAtOnce()", game->Lines().back() );
 	ASSERT_TRUE( impl()->HasLogo() );
 	// Nothing of the menu is made before the logo has gone: on the desktop
 	// only the logo's stop widget.
@@ -836,7 +837,7 @@ TEST_F(MainMenuClickTest, SkipForNowDeclinesTheWelcomeOffer)
 	Frames( 1600 );
 	EXPECT_FALSE( impl()->HasWelcomeMessage() );
 	EXPECT_TRUE( impl()->HasLogo() );
-	EXPECT_EQ( "ClosePopUp()", game->Lines().back() );
+	EXPECT_EQ( "ClosePopUpAtOnce()", game->Lines().back() );
 	EXPECT_FALSE( Logged( log, "skipped a signal" ) ) << log.Joined();
 }
 
