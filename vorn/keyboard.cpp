@@ -113,6 +113,7 @@ public:
 	}
 
 	const bool* GetKeyStates() const { return myKeyStates; }
+	bool IsUpdating() const { return myUpdating; }
 
 private:
 	static bool IsKeyCode(int key) { return key >= 0 && key < KEY_CODE_COUNT; }
@@ -235,6 +236,11 @@ void CKeyboard::RemoveGlobalKeyEvent(IKeyEvent* event)
 void CKeyboard::Update()
 {
 	myImpl->Update();
+}
+
+bool CKeyboard::IsDispatching() const
+{
+	return myImpl->IsUpdating();
 }
 
 } // end of namespace vorn

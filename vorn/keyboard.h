@@ -36,6 +36,9 @@ public:
 
 	// Dispatches every queued press, then every queued release.
 	void Update();
+	// Whether a key is being handed to its events now: a line they run
+	// meanwhile is the player's key press (or release), or what it set off.
+	bool IsDispatching() const;
 
 private:
 	CKeyboardImpl* myImpl;

@@ -542,6 +542,46 @@ TEST_F(LevelEditorTaskTest, TheMenuEndsTheStrokeUnderWayAsItsReleaseWould)
 	mouse->OnMouseButtonUp( 1 );
 }
 
+// A box that holds the editor (a save that failed, a file dropped that is no
+// level) pauses the task: the stroke under way ends as its release would,
+// and the player's clicks on the box draw nothing in the level below it.
+// Once the box has gone, strokes draw again.
+TEST_F(LevelEditorTaskTest, WhileABoxHoldsTheEditorItsClicksDrawNothingBelow)
+{
+	Start();
+	vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+	const auto stroke = [ mouse ]( int y ) {
+		mouse->OnMouseMove( 200, y );
+		mouse->OnMouseButtonDown( 1 );
+		for( int x = 210; x <= 400; x += 10 )
+			mouse->OnMouseMove( x, y + ( x / 10 ) % 3 );
+	};
+	const size_t bodies = Editor().GetPhysicsTask()->GetBodies().size();
+	stroke( 300 );
+	ASSERT_TRUE( Editor().GetEditorMouseController()->IsDrawing() );
+	task->OnPause();
+	EXPECT_FALSE( Editor().GetEditorMouseController()->IsDrawing() );
+	mouse->OnMouseButtonUp( 1 );
+	const size_t ended = Editor().GetPhysicsTask()->GetBodies().size();
+
+	// Clicks and a stroke on the box.
+	stroke( 500 );
+	EXPECT_FALSE( Editor().GetEditorMouseController()->IsDrawing() );
+	mouse->OnMouseButtonUp( 1 );
+	mouse->OnMouseMove( 640, 400 );
+	mouse->OnMouseButtonDown( 1 );
+	mouse->OnMouseButtonUp( 1 );
+	EXPECT_EQ( ended, Editor().GetPhysicsTask()->GetBodies().size() ) << "a click on the box drew in the level";
+
+	task->OnResume();
+	TaskFrame();
+	stroke( 600 );
+	EXPECT_TRUE( Editor().GetEditorMouseController()->IsDrawing() );
+	mouse->OnMouseButtonUp( 1 );
+	EXPECT_GT( Editor().GetPhysicsTask()->GetBodies().size(), ended );
+	EXPECT_GE( ended, bodies );
+}
+
 TEST_F(LevelEditorTaskTest, QuitLeavesForTheMenuOnlyAfterMoreThan1400Ms_LaterClicksDoNothing)
 {
 	Start();

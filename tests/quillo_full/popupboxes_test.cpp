@@ -369,7 +369,7 @@ TEST_F( PopUpBoxTest, EscapeClosesWithoutRunningTheCommand )
 	EXPECT_EQ( nullptr, handler.GetCurrentWindow() );
 	ASSERT_EQ( box, handler.GetLeavingWindow() );
 	// Clicked on its way out, it does nothing either.
-	box->GetButton()->myOnClicked.Emit();
+	ClickOn( box->GetButton() );
 	StepUntilStill( handler );
 	EXPECT_TRUE( handler.IsFinished() );
 	EXPECT_TRUE( note.notes.empty() );

@@ -312,6 +312,25 @@ TEST_F(KeyboardTest, EventsMayChangeTheKeyboardDuringTheDispatch)
 		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global.get() );
 }
 
+// What runs from a key's events runs inside the dispatch, and only there:
+// the game tells a key's own lines by it.
+TEST_F(KeyboardTest, TheKeyboardSaysWhileItHandsAKeyToItsEvents)
+{
+	std::vector< bool > seen;
+	CProbeEvent* binding = Bind( 'a', "binding", 5 );
+	binding->onDown = [&]() { seen.push_back( CKeyboard::GetSingleton()->IsDispatching() ); };
+	CProbeEvent* global = Global( "global", 1 );
+	global->onDown = binding->onDown;
+
+	EXPECT_FALSE( CKeyboard::GetSingleton()->IsDispatching() );
+	Press( 'a' );
+	EXPECT_FALSE( CKeyboard::GetSingleton()->IsDispatching() ) << "a press only queues up";
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( std::vector< bool >{ true, true } ), seen );
+	EXPECT_FALSE( CKeyboard::GetSingleton()->IsDispatching() ) << "the dispatch has ended";
+	CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global );
+}
+
 TEST_F(KeyboardTest, GlobalEventsAreStableSortedAndRemovedOnce)
 {
 	Bind( 'a', "b", 100 );

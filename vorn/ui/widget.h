@@ -43,6 +43,8 @@ public:
 	virtual void Resize(const CPoint& size);
 	virtual void Resize(int w, int h) { Resize( CPoint( w, h ) ); }
 	virtual int GetLayoutMode() const { return myLayoutMode; }
+	// An ignored pointer event goes on to what lies behind the widget, past
+	// its children; one that ignores presses gives them no focus either.
 	virtual bool IsEventIgnored(int kind) const;
 	virtual void SetEventIgnored(int kind, bool ignored);
 	// Gives the focus to the given widget.

@@ -81,6 +81,23 @@ protected:
 		target->OnEvent( &event );
 	}
 
+	// The player's click at a screen point, through the desktop's routing:
+	// the pointer comes there, the left button goes down and up.
+	static void Click(int x, int y)
+	{
+		Mouse( ui::CDesktopWidget::GetSingleton(), ui::EVENT_MOUSE_MOVE, x, y, 0 );
+		Mouse( ui::CDesktopWidget::GetSingleton(), ui::EVENT_MOUSE_BUTTON_DOWN, x, y );
+		Mouse( ui::CDesktopWidget::GetSingleton(), ui::EVENT_MOUSE_BUTTON_UP, x, y );
+	}
+
+	// The same in the middle of the widget, where it shows now.
+	static void ClickOn(const ui::CWidget* widget)
+	{
+		ASSERT_NE( nullptr, widget );
+		const CRect< int > r = widget->GetRect();
+		Click( r.x + r.w / 2, r.y + r.h / 2 );
+	}
+
 	static void Key(ui::IEventBase* target, int kind, int key, int character)
 	{
 		ui::CKeyboardEvent event( kind, key, character );
