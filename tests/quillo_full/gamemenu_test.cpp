@@ -34,20 +34,19 @@
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/utils/gamelines.h"
+#include "tests/quillo_full/utils/managerasgame.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/quillo_full/utils/shippedkeys.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
 #include "vorn/gfx/spritefactory.h"
-#include "vorn/kernel.h"
 #include "vorn/keyboard.h"
 #include "vorn/keynames.h"
 #include "vorn/mouse.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/tasks/fakethread.h"
-#include "vorn/tasks/taskfactory.h"
 #include "vorn/taskkeyboard.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
@@ -872,8 +871,8 @@ protected:
 		vorn::CConsoleArgs args;
 		args.AddString( "Game" );
 		args.AddString( LEVEL_A );
-		ASSERT_TRUE( vorn::CTaskFactory::GetSingleton()->StartTask( "quillo", "Game", 35, &args ) );
-		manager = dynamic_cast< CQuilloManagerTask* >( vorn::CTaskFactory::GetSingleton()->FindTask( "Game" ) );
+		started.reset( new test::CManagerAsGame( args ) );
+		manager = started->Get();
 		ASSERT_NE( nullptr, manager );
 		game = dynamic_cast< CQuilloTask* >( manager->GetSubTask() );
 		ASSERT_NE( nullptr, game );
@@ -881,14 +880,7 @@ protected:
 
 	void TearDown() override
 	{
-		if( manager )
-		{
-			vorn::CTaskFactory::GetSingleton()->RemoveTask( manager );
-			delete vorn::CKernel::GetSingleton();
-			delete manager;
-		}
-		if( vorn::CKeyboard::HasSingleton() )
-			delete vorn::CKeyboard::GetSingleton();
+		started.reset();
 		GameMenuTest::TearDown();
 	}
 
@@ -948,6 +940,7 @@ protected:
 	IPopUpWindow* Shown() const { return manager->GetPopUpHandler() ? manager->GetPopUpHandler()->GetCurrentWindow() : nullptr; }
 
 	vorn::CTaskKeyboard keys;
+	std::unique_ptr< test::CManagerAsGame > started;
 	CQuilloManagerTask* manager = nullptr;
 	CQuilloTask* game = nullptr;
 };

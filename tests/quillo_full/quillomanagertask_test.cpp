@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/webfilecache.h"
 #include "quillo_full/webinterface.h"
+#include "tests/quillo_full/utils/managerasgame.h"
 #include "tests/quillo_full/utils/shippedkeys.h"
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/applicationfactory.h"
@@ -35,7 +37,6 @@
 #include "vorn/keyeventcommand.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
-#include "vorn/tasks/taskfactory.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
@@ -1165,8 +1166,8 @@ protected:
 		vorn::damagedfiles::ForgetAll();
 		vorn::CConsoleArgs args;
 		args.AddString( "Probe" );
-		ASSERT_TRUE( vorn::CTaskFactory::GetSingleton()->StartTask( "quillo", "Game", 35, &args ) );
-		manager = dynamic_cast< CQuilloManagerTask* >( vorn::CTaskFactory::GetSingleton()->FindTask( "Game" ) );
+		started.reset( new test::CManagerAsGame( args ) );
+		manager = started->Get();
 		ASSERT_NE( nullptr, manager );
 		lines = test::ShippedGameKeyLines( QUILLO_SOURCE_DIR );
 		for( size_t i = 0; i < lines.size(); ++i )
@@ -1177,14 +1178,7 @@ protected:
 
 	void TearDown() override
 	{
-		if( manager )
-		{
-			vorn::CTaskFactory::GetSingleton()->RemoveTask( manager );
-			delete vorn::CKernel::GetSingleton();
-			delete manager;
-		}
-		if( vorn::CKeyboard::HasSingleton() )
-			delete vorn::CKeyboard::GetSingleton();
+		started.reset();
 		CUiTest::TearDown();
 	}
 
@@ -1227,6 +1221,7 @@ protected:
 		return heard;
 	}
 
+	std::unique_ptr< test::CManagerAsGame > started;
 	CQuilloManagerTask* manager = nullptr;
 	std::vector< std::string > lines;
 };
