@@ -865,12 +865,19 @@ protected:
 		const std::filesystem::path repository = folders.StartFolder();
 		std::filesystem::create_directory_symlink( repository / "data/gfx/credits", "data/gfx/credits" );
 		std::filesystem::copy_file( repository / "data/gfx/credits.xml", "data/gfx/credits.xml" );
+	}
+
+	// The game started on the level, or the map, with the start script's
+	// keys bound.
+	void StartGame( const std::string& name )
+	{
+		started.reset();
 		keys.Init();
-		for( const std::string& binding : test::ShippedBindings( repository ) )
+		for( const std::string& binding : test::ShippedBindings( folders.StartFolder() ) )
 			keys.HandleConsoleCommand( binding );
 		vorn::CConsoleArgs args;
 		args.AddString( "Game" );
-		args.AddString( LEVEL_A );
+		args.AddString( name );
 		started.reset( new test::CManagerAsGame( args ) );
 		manager = started->Get();
 		ASSERT_NE( nullptr, manager );
@@ -945,59 +952,72 @@ protected:
 	CQuilloTask* game = nullptr;
 };
 
-// In a level: Escape, the menu's Options, the box's Credits, a click on a
-// card, Escape (the credits end and the options come back), then keys of
-// the level pressed over the options, and Escape. The keys over the box
-// reach nothing of the level, neither at once nor as the box goes; Escape
-// takes the box alone, and the menu under it stays until the next Escape.
+// In a level and over the island map: Escape, the menu's Options, the box's
+// Credits, a click on a card (over the menu's Close button), Escape (the
+// credits end and the options come back), then keys of the level pressed
+// over the options, and Escape. The keys over the box reach nothing below,
+// neither at once nor as the box goes; Escape takes the box alone, and the
+// menu under it stays until the next Escape.
 TEST_F( PopUpsOverTheMenuTest, KeysAndClicksOverTheOptionsReachTheBoxAlone )
 {
-	CLogCapture log;
-	Frames( 500 );
-	Key( "escape" );
-	ASSERT_NE( nullptr, GameMenu() );
-	Frames( 1500 );
-	HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
-	COptionsBox* options = dynamic_cast< COptionsBox* >( Shown() );
-	ASSERT_NE( nullptr, options );
-	Frames( 1000 );
-	ASSERT_FALSE( options->IsMoving() );
-	HandOn( options->GetCreditsButton() );
-	ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
-	Frames( 5000 );
-	// On the card, over the menu's Close button.
-	const vorn::CRect< int > close = GameMenu()->GetWindow()->GetContinueButton()->GetRect();
-	Hand( close.x + close.w / 2, close.y + close.h / 2 );
-	Frames( 2000 );
-	Key( "escape" );
-	options = dynamic_cast< COptionsBox* >( Shown() );
-	ASSERT_NE( nullptr, options ) << "the credits went back to the options";
-	Frames( 1200 );
-	ASSERT_FALSE( options->IsMoving() );
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_A;
+	for( const char* start : { LEVEL_A, "?open_map?" } )
+	{
+		SCOPED_TRACE( start );
+		StartGame( start );
+		CLogCapture log;
+		Frames( 500 );
+		Key( "escape" );
+		ASSERT_NE( nullptr, GameMenu() );
+		Frames( 1500 );
+		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
+		COptionsBox* options = dynamic_cast< COptionsBox* >( Shown() );
+		ASSERT_NE( nullptr, options );
+		Frames( 1000 );
+		ASSERT_FALSE( options->IsMoving() );
+		HandOn( options->GetCreditsButton() );
+		ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
+		Frames( 5000 );
+		// Over the map the Close row is the frame's button.
+		CMainMenuWidget* window = GameMenu()->GetWindow();
+		const vorn::CRect< int > close = ( window->GetContinueButton() ? window->GetContinueButton() : window->GetLoadLevelButton() )->GetRect();
+		Hand( close.x + close.w / 2, close.y + close.h / 2 );
+		Frames( 2000 );
+		Key( "escape" );
+		options = dynamic_cast< COptionsBox* >( Shown() );
+		ASSERT_NE( nullptr, options ) << "the credits went back to the options";
+		Frames( 1200 );
+		ASSERT_FALSE( options->IsMoving() );
 
-	const bool collisions = DebugOptions().physicsShowWireframeCollisions;
-	log.Clear();
-	for( const char* key : { "space", "f7", "f6" } )
-		Key( key );
-	EXPECT_EQ( options, Shown() ) << "the box stays";
-	EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) ) << "Space restarted the level under the box";
-	EXPECT_EQ( collisions, DebugOptions().physicsShowWireframeCollisions ) << "F7 reached the level";
+		const bool collisions = DebugOptions().physicsShowWireframeCollisions;
+		log.Clear();
+		for( const char* key : { "space", "f7", "f6" } )
+			Key( key );
+		EXPECT_EQ( options, Shown() ) << "the box stays";
+		EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) ) << "Space restarted the level under the box";
+		EXPECT_EQ( collisions, DebugOptions().physicsShowWireframeCollisions ) << "F7 reached the level";
 
-	Key( "escape" );
-	for( int i = 0; i < 100 && manager->GetPopUpHandler(); ++i )
-		ProgramFrame();
-	ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
-	EXPECT_TRUE( log.Contains( "Pop-ups closed" ) );
-	Frames( 1000 );
-	ASSERT_EQ( game, manager->GetSubTask() ) << "F6 pressed over the box took the level to the editor once the box had gone";
-	ASSERT_NE( nullptr, GameMenu() );
-	EXPECT_FALSE( GameMenu()->IsClosing() ) << "one Escape closed the box and the menu under it";
-	EXPECT_FALSE( log.Contains( "CGameMenu - closing" ) );
-	EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) );
+		Key( "escape" );
+		for( int i = 0; i < 100 && manager->GetPopUpHandler(); ++i )
+			ProgramFrame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+		EXPECT_TRUE( log.Contains( "Pop-ups closed" ) );
+		Frames( 1000 );
+		if( game != manager->GetSubTask() )
+		{
+			ADD_FAILURE() << "F6 pressed over the box took the game to the editor once the box had gone";
+			continue;
+		}
+		ASSERT_NE( nullptr, GameMenu() );
+		EXPECT_FALSE( GameMenu()->IsClosing() ) << "one Escape closed the box and the menu under it";
+		EXPECT_FALSE( log.Contains( "CGameMenu - closing" ) );
+		EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) );
 
-	Key( "escape" );
-	ASSERT_NE( nullptr, GameMenu() );
-	EXPECT_TRUE( GameMenu()->IsClosing() ) << "the next Escape closes the menu";
+		Key( "escape" );
+		ASSERT_NE( nullptr, GameMenu() );
+		EXPECT_TRUE( GameMenu()->IsClosing() ) << "the next Escape closes the menu";
+	}
 }
 
 } // namespace
