@@ -45,8 +45,7 @@ void TakeTheInputFrom( IPopUpWindow* window )
 	vorn::ui::CWidget* widget = dynamic_cast< vorn::ui::CWidget* >( window );
 	if( !widget )
 		return;
-	for( int kind : { vorn::ui::EVENT_MOUSE_MOVE, vorn::ui::EVENT_MOUSE_BUTTON_DOWN, vorn::ui::EVENT_MOUSE_BUTTON_UP } )
-		widget->SetEventIgnored( kind, true );
+	widget->SetPointerIgnored( true );
 	for( const vorn::ui::CWidget* focused = vorn::ui::GetFocusedWidget(); focused; focused = focused->GetParent() )
 	{
 		if( focused == widget )

@@ -37,6 +37,7 @@
 #include "tests/quillo_full/utils/managerasgame.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/quillo_full/utils/shippedkeys.h"
+#include "tests/vorn/ui/uitestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
@@ -191,6 +192,23 @@ protected:
 			Mouse()->OnMouseButtonUp( 1 );
 	}
 	int Bodies() { return impl().GetGameplay().GetPhysicsTask()->GetWorld()->GetBodyCount(); }
+
+	// The player's click at a screen point: the desktop and the engine's
+	// mouse hear the pointer come there, the left button go down and up.
+	static void PlayerClick( int x, int y )
+	{
+		vorn::test::Click( x, y );
+		Mouse()->OnMouseMove( x, y );
+		Mouse()->OnMouseButtonDown( 1 );
+		Mouse()->OnMouseButtonUp( 1 );
+	}
+
+	static void PlayerClickOn( const vorn::ui::CWidget* widget )
+	{
+		ASSERT_NE( nullptr, widget );
+		const vorn::CRect< int > r = widget->GetRect();
+		PlayerClick( r.x + r.w / 2, r.y + r.h / 2 );
+	}
 	const CMouseController* Pen() { return impl().GetGameplay().GetMouseController(); }
 
 	static void GiveThePlayerAStar() { CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( LEVEL_A, 0 ); }
@@ -382,6 +400,38 @@ TEST_F(GameMenuTest, EndLevelIsThereWithStarsAndShowsTheMapAfter700MsWithAFadeFr
 	Frame( 1 );
 	EXPECT_EQ( nullptr, Menu() );
 	EXPECT_EQ( 1, impl().GetPauseCount() ) << "the map's pause";
+}
+
+// Escape has closed the menu: while it slides out, a click on any of its
+// rows (End Level, Options, Restart, Quit to Menu, Close) asks for nothing,
+// and the level goes on as the menu goes.
+TEST_F(GameMenuTest, TheMenuOnItsWayOutTakesNoClick)
+{
+	GiveThePlayerAStar();
+	Start( LEVEL_B );
+	Frame();
+	Line( "EscPressed()" );
+	for( int i = 0; i < 60 && !Menu()->GetWindow()->IsSlideDone(); ++i )
+		Frame();
+	ASSERT_TRUE( Menu()->GetWindow()->IsSlideDone() );
+	CMainMenuWidget* window = Menu()->GetWindow();
+	test::CGameLines game;
+	CLogCapture log;
+	Line( "EscPressed()" );
+	ASSERT_TRUE( Menu()->IsClosing() );
+	for( const vorn::ui::CWidget* row : std::vector< const vorn::ui::CWidget* >{ window->GetLoadLevelButton(), window->GetOptionsButton(),
+		window->GetRestartButton(), window->GetQuitButton(), window->GetContinueButton() } )
+		PlayerClickOn( row );
+	EXPECT_FALSE( Menu()->HasEndRequest() );
+	EXPECT_FALSE( Menu()->HasRestartRequest() );
+	EXPECT_FALSE( Menu()->HasQuitRequest() );
+	EXPECT_EQ( std::vector< std::string >(), game.Lines() ) << "no box asked for";
+	Frame( 801 );
+	EXPECT_EQ( nullptr, Menu() );
+	EXPECT_FALSE( impl().IsMapShown() );
+	EXPECT_FALSE( impl().WantsMainMenu() );
+	EXPECT_FALSE( log.Contains( std::string( "Loaded level: " ) + LEVEL_B ) );
+	EXPECT_EQ( 0, impl().GetPauseCount() );
 }
 
 TEST_F(GameMenuTest, OverTheMapTheMenuIsTheMapMenuAndItsCloseRowCloses)
@@ -917,30 +967,17 @@ protected:
 		ProgramFrame();
 	}
 
-	// The player's click at a screen point: the desktop and the engine's
-	// mouse hear the pointer come there, the left button go down and up.
+	// The player's click, then a frame.
 	void Hand( int x, int y )
 	{
-		const int kinds[] = { vorn::ui::EVENT_MOUSE_MOVE, vorn::ui::EVENT_MOUSE_BUTTON_DOWN, vorn::ui::EVENT_MOUSE_BUTTON_UP };
-		for( int kind : kinds )
-		{
-			vorn::ui::CMouseEvent event( kind, x, y, kind == vorn::ui::EVENT_MOUSE_MOVE ? 0 : vorn::ui::MOUSE_BUTTON_LEFT, nullptr );
-			vorn::ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
-			if( kind == vorn::ui::EVENT_MOUSE_MOVE )
-				Mouse()->OnMouseMove( x, y );
-			else if( kind == vorn::ui::EVENT_MOUSE_BUTTON_DOWN )
-				Mouse()->OnMouseButtonDown( 1 );
-			else
-				Mouse()->OnMouseButtonUp( 1 );
-		}
+		PlayerClick( x, y );
 		ProgramFrame();
 	}
 
 	void HandOn( const vorn::ui::CWidget* widget )
 	{
-		ASSERT_NE( nullptr, widget );
-		const vorn::CRect< int > r = widget->GetRect();
-		Hand( r.x + r.w / 2, r.y + r.h / 2 );
+		PlayerClickOn( widget );
+		ProgramFrame();
 	}
 
 	CGameMenu* GameMenu() const { return game->GetImpl() ? game->GetImpl()->GetMenu() : nullptr; }

@@ -35,6 +35,7 @@
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/updatelevelstask.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/gfx/pngcodec.h"
@@ -587,9 +588,13 @@ TEST_F(LevelEditorTaskTest, QuitLeavesForTheMenuOnlyAfterMoreThan1400Ms_LaterCli
 	Start();
 	Line( "EscPressed()" );
 	CEditorMenu* menu = TaskImpl()->GetMenu();
-	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
-	menu->GetWindow()->GetRestartButton()->myOnClicked.Emit();
-	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
+	for( int i = 0; i < 100 && !menu->GetWindow()->IsSlideDone(); ++i )
+		TaskFrame();
+	// The player's clicks: the menu on its way out takes no more.
+	vorn::test::ClickOn( menu->GetWindow()->GetQuitButton() );
+	vorn::test::ClickOn( menu->GetWindow()->GetRestartButton() );
+	vorn::test::ClickOn( menu->GetWindow()->GetQuitButton() );
+	EXPECT_TRUE( menu->IsQuitRequested() );
 	EXPECT_FALSE( menu->IsClearRequested() );
 	for( int t = 0; t < 1400; t += 100 )
 		TaskFrame( 100 );

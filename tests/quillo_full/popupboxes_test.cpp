@@ -21,6 +21,7 @@
 
 using namespace quillo;
 using vorn::CRect;
+using vorn::test::ClickOn;
 
 namespace {
 

@@ -37,6 +37,7 @@
 
 using namespace quillo;
 using vorn::CRect;
+using vorn::test::ClickOn;
 using vorn::ui::CTextInputWidget;
 
 namespace {
