@@ -483,7 +483,7 @@ bool CQuilloManagerTask::HandleConsoleCommand( const std::string& line )
 	// A key pressed over the boxes is for the boxes: its line would act on
 	// the screen below them now, or once they have gone (the sub-task keeps
 	// requests it cannot carry out while it stands still).
-	if( mySubTaskHeld && myPopUpCalls == 0 && vorn::CKeyboard::HasSingleton() && vorn::CKeyboard::GetSingleton()->IsDispatching() )
+	if( mySubTaskHeld && myPopUpCalls == 0 && vorn::CKeyboard::HasSingleton() && vorn::CKeyboard::GetSingleton()->IsDispatchingPress() )
 	{
 		vorn::CLog::GetSingleton()->Debug() << "CQuilloManagerTask - a key under the pop-ups does nothing: " << line << std::endl;
 		return true;
