@@ -22,10 +22,11 @@ class CEditorMenu;
 // pause menu while it lives. It hears every pointer event of the engine's
 // mouse (without a hit test) and hands them to the editor unless the menu
 // is up or the task is paused (a box over it, the window in the
-// background); the pause ends the stroke or drag under way. The editor works at the pointer's place in the level, which the
-// camera shows: while the camera moves (the editor's opening zoom, a test
-// run's) a resting pointer comes over another place each frame, and once
-// the menu has gone the editor hears where the pointer went meanwhile.
+// background); the pause ends the stroke or drag under way. The editor
+// works at the pointer's place in the level, which the camera shows: while
+// the camera moves (the editor's opening zoom, a test run's) a resting
+// pointer comes over another place each frame, and once the menu has gone
+// the editor hears where the pointer went meanwhile.
 class CLevelEditorTask::CLevelEditorTaskImpl : public vorn::CMouseableImpl
 {
 public:
@@ -62,7 +63,6 @@ public:
 	bool IsPlayRequested() const { return myPlayRequested; }
 	void ClearPlayRequest() { myPlayRequested = false; }
 	bool IsMenuOpen() const { return myMenuOpen; }
-	int GetPauseCount() const { return myPauseCount; }
 	CEditorMenu* GetMenu() const { return myMenu; }
 	CLevelEditor& GetEditor() { return myEditor; }
 	CEditorCommands& GetCommands() { return myCommands; }
