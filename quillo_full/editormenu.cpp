@@ -189,8 +189,6 @@ void CEditorMenu::OnCloseClicked()
 
 void CEditorMenu::OnClearLevelClicked()
 {
-	if( myClosing )
-		return;
 	myClearRequest = true;
 	StartClosing();
 }
@@ -199,15 +197,11 @@ void CEditorMenu::OnUploadClicked()
 {
 	// The upload's boxes come over the open menu, as the options do: the
 	// player who closes them is back in the menu.
-	if( myClosing )
-		return;
 	myUploadRequest = true;
 }
 
 void CEditorMenu::OnQuitClicked()
 {
-	if( myClosing )
-		return;
 	myQuitRequest = true;
 	FadeToBlack( QUIT_FADE_MS );
 	StartClosing();

@@ -173,16 +173,12 @@ void CGameMenu::OnClose()
 
 void CGameMenu::OnRestart()
 {
-	if( myIsClosing )
-		return;
 	myRestartRequest = true;
 	Close();
 }
 
 void CGameMenu::OnEndLevel()
 {
-	if( myEndRequest )
-		return;
 	myEndRequest = true;
 	FadeToBlack( leaveFadeMs );
 	Close();
@@ -190,8 +186,6 @@ void CGameMenu::OnEndLevel()
 
 void CGameMenu::OnQuitToMenu()
 {
-	if( myIsClosing )
-		return;
 	ExecuteConsoleCommand( "Audio::StopMusicFadeOut( 1000 );" );
 	myQuitRequest = true;
 	FadeToBlack( leaveFadeMs );

@@ -22,13 +22,14 @@ vorn_test(quillo_gametask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
 )
 
 # The in-game menu and the on-screen tabs over the tests' own level, with
-# the repository's menu pictures and a clock in the test's hand.
+# the repository's menu pictures and a clock in the test's hand, and the
+# options and the credits over the menu.
 vorn_test(quillo_gamemenu_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/gamemenu_test.cpp
-  DEPS quillo_gametask quillo_solutions vorn_console
+  DEPS quillo_gametask quillo_solutions quillo_popupinputboxes quillo_slideshow vorn_console
 )
 
 # The layout of the menus and boxes a player reads, from the widgets'

@@ -143,6 +143,18 @@ void CLevelEditorTask::Update()
 	RunLine( line );
 }
 
+void CLevelEditorTask::OnPause()
+{
+	if( myImpl )
+		myImpl->Pause();
+}
+
+void CLevelEditorTask::OnResume()
+{
+	if( myImpl )
+		myImpl->Resume();
+}
+
 void CLevelEditorTask::OnKill()
 {
 	CLevelEditorTaskImpl* impl = myImpl;
@@ -166,6 +178,7 @@ CLevelEditorTask::CLevelEditorTaskImpl::CLevelEditorTaskImpl( const std::string&
 	myCommands( &myEditor ),
 	myKeyPressedAt( new CKeyPressedAtCmd( this ) ),
 	myMenuOpen( false ),
+	myPauseCount( 0 ),
 	myMenu( nullptr ),
 	myQuitRequested( false ),
 	myPlayRequested( false ),
@@ -383,7 +396,7 @@ void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseMove( int x, int y )
 {
 	myPointerKnown = true;
 	myPointer = CIntPoint( x, y );
-	if( myMenuOpen )
+	if( !EditorHearsPointer() )
 		return;
 	myPointerHeard = true;
 	myPointerInLevel = CCamera::GetSingleton()->DisplayToScreen( myPointer );
@@ -413,14 +426,26 @@ void CLevelEditorTask::CLevelEditorTaskImpl::FollowPointer()
 
 void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseButtonDown( int button )
 {
-	if( !myMenuOpen )
+	if( EditorHearsPointer() )
 		myEditor.OnMouseButtonDown( button );
 }
 
 void CLevelEditorTask::CLevelEditorTaskImpl::OnMouseButtonUp( int button )
 {
-	if( !myMenuOpen )
+	if( EditorHearsPointer() )
 		myEditor.OnMouseButtonUp( button );
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::Pause()
+{
+	vorn::CMouse::GetSingleton()->EndGestures();
+	++myPauseCount;
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::Resume()
+{
+	if( myPauseCount > 0 )
+		--myPauseCount;
 }
 
 } // end of namespace quillo

@@ -32,8 +32,8 @@ public:
 	bool Init() override;
 	void Update() override;
 	void OnKill() override;
-	void OnPause() override { }
-	void OnResume() override { }
+	void OnPause() override;
+	void OnResume() override;
 	bool HandleConsoleCommand( const std::string& line ) override;
 	bool PauseOnFocusLoss() const override { return true; }
 

@@ -21,10 +21,12 @@ class CEditorMenu;
 // What the editor task holds: the editor, its console and commands, and the
 // pause menu while it lives. It hears every pointer event of the engine's
 // mouse (without a hit test) and hands them to the editor unless the menu
-// is up. The editor works at the pointer's place in the level, which the
-// camera shows: while the camera moves (the editor's opening zoom, a test
-// run's) a resting pointer comes over another place each frame, and once
-// the menu has gone the editor hears where the pointer went meanwhile.
+// is up or the task is paused (a box over it, the window in the
+// background); the pause ends the stroke or drag under way. The editor
+// works at the pointer's place in the level, which the camera shows: while
+// the camera moves (the editor's opening zoom, a test run's) a resting
+// pointer comes over another place each frame, and once the menu has gone
+// the editor hears where the pointer went meanwhile.
 class CLevelEditorTask::CLevelEditorTaskImpl : public vorn::CMouseableImpl
 {
 public:
@@ -50,6 +52,9 @@ public:
 
 	void OpenMenu();
 	void OnEscPressed();
+	// The task's pause and resume; the count never goes below 0.
+	void Pause();
+	void Resume();
 	// Writes the level in place when it is one of the player's levels;
 	// otherwise the pause menu asks for its name first.
 	void QuickSave();
@@ -79,12 +84,15 @@ private:
 	// Hands the editor the level's place under the pointer when it is not
 	// the place it heard last.
 	void FollowPointer();
+	// Neither the menu nor a pause takes the pointer from the editor.
+	bool EditorHearsPointer() const { return !myMenuOpen && myPauseCount == 0; }
 
 	CLevelEditor myEditor;
 	std::unique_ptr< vorn::CConsole > myConsole;
 	CEditorCommands myCommands;
 	std::unique_ptr< vorn::CConsoleCommand > myKeyPressedAt;
 	bool myMenuOpen;
+	int myPauseCount;
 	CEditorMenu* myMenu;
 	bool myQuitRequested;
 	bool myPlayRequested;

@@ -121,9 +121,6 @@ void CLoginBox::FocusStep()
 
 void CLoginBox::LoginAction()
 {
-	// A box on its way out has handed its texts over already.
-	if( IsLeaving() )
-		return;
 	AccountRequests().Login( myEmailInput->GetText(), myPasswordInput->GetText() );
 }
 

@@ -217,6 +217,8 @@ void CMainMenuWidget::StartSlideIn()
 
 void CMainMenuWidget::StartSlideOut()
 {
+	// Its rows have been answered: a click goes to what lies behind.
+	SetPointerIgnored( true );
 	const vorn::CRect< int > rect = GetRect();
 	mySlidePosition = CSlidePoint( static_cast< float >( rect.x ), static_cast< float >( rect.y ) );
 	mySlideTarget = CSlidePoint( mySlidePosition.x, mySlidePosition.y - slideDistance );

@@ -39,7 +39,7 @@ public:
 	// The window jumps 768 pixels up and slides down to where it was.
 	void StartSlideIn();
 	// The window slides 768 pixels up, out of view; it moves only in the
-	// following UpdateSlideIn calls.
+	// following UpdateSlideIn calls. On its way out it takes no click.
 	void StartSlideOut();
 	// One slide step, at most every 16 ms on the global clock: 35 % of the
 	// way left, until it is within about a third of a pixel.

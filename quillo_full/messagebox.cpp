@@ -171,8 +171,8 @@ void CMessageBox::Decline()
 
 void CMessageBox::Answer( const std::string& line )
 {
-	// Once only, and not from a box on its way out.
-	if( myIsDone || IsLeaving() )
+	// Once only.
+	if( myIsDone )
 		return;
 	myIsDone = true;
 	if( line.empty() )
@@ -184,7 +184,7 @@ void CMessageBox::Answer( const std::string& line )
 
 void CMessageBox::OpenLink()
 {
-	if( myIsDone || IsLeaving() )
+	if( myIsDone )
 		return;
 	myIsDone = true;
 	theLinkOpener( myLink );

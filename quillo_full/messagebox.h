@@ -60,8 +60,7 @@ public:
 	static LinkOpener SetLinkOpener( LinkOpener opener );
 
 private:
-	// The first answer given closes the box and runs its line; a box on its
-	// way out takes none.
+	// The first answer given closes the box and runs its line.
 	void Answer( const std::string& line );
 
 	vorn::ui::CButtonWidget* myButton;

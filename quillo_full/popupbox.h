@@ -42,8 +42,6 @@ protected:
 	vorn::ui::CButtonWidget* AddButton( const std::string& name, const std::string& spriteFile, const vorn::CRect< int >& rect );
 	// The text of a child's sprite; pictures that show no text ignore it.
 	void SetChildText( vorn::ui::CWidget* child, const std::string& text );
-	// Sent back to its hidden place, or not yet sent anywhere.
-	bool IsLeaving() const { return myTargetPosition == myHiddenPosition && !( myHiddenPosition == myShownPosition ); }
 
 	vorn::ui::CWidgetSpriteAdapter mySpriteAdapterOfBox;
 	std::vector< vorn::ui::CWidget* > myDecorations;

@@ -39,13 +39,15 @@ std::weak_ptr< const void > LifeOf( IPopUpWindow* window )
 	return forever;
 }
 
-// A window on its way out hears no more keys: they are the next window's,
-// or the game's.
-void TakeTheKeysFrom( IPopUpWindow* window )
+// A window on its way out has been answered: the keys and the pointer are
+// the next window's, or those of the stop widget behind it, never its own
+// controls' again.
+void TakeTheInputFrom( IPopUpWindow* window )
 {
-	const vorn::ui::CWidget* widget = dynamic_cast< const vorn::ui::CWidget* >( window );
+	vorn::ui::CWidget* widget = dynamic_cast< vorn::ui::CWidget* >( window );
 	if( !widget )
 		return;
+	widget->SetPointerIgnored( true );
 	for( const vorn::ui::CWidget* focused = vorn::ui::GetFocusedWidget(); focused; focused = focused->GetParent() )
 	{
 		if( focused == widget )
@@ -263,7 +265,7 @@ void CPopUpHandler::ShowPopUp( IPopUpWindow* window )
 	if( myCurrentWindow.IsValid() )
 	{
 		myCurrentWindow->SlideOut();
-		TakeTheKeysFrom( myCurrentWindow.Get() );
+		TakeTheInputFrom( myCurrentWindow.Get() );
 		replaced = myLeavingWindow;
 		myLeavingWindow = myCurrentWindow;
 		myLeavingLife = myCurrentLife;

@@ -56,9 +56,9 @@ PopUpWindowMaker FindPopUpWindowMaker( int kind );
 // for the player's answer waits its turn behind it, and comes in as the
 // windows before it close. Only the shown window's answer takes its place:
 // a line it runs on Escape, Enter or a step of its own, or anything the
-// player does to the widgets meanwhile. While the handler lives, a widget
-// over the whole screen keeps the pointer from the widgets below the
-// windows.
+// player does to the widgets meanwhile. A window on its way out takes neither
+// keys nor the pointer. While the handler lives, a widget over the whole
+// screen keeps the pointer from the widgets below the windows.
 class CPopUpHandler
 {
 public:

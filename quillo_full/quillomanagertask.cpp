@@ -33,6 +33,7 @@
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
 #include "vorn/kernel.h"
+#include "vorn/keyboard.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
@@ -144,6 +145,7 @@ CQuilloManagerTask::CQuilloManagerTask() :
 	mySubTask( nullptr ),
 	myPopUpHandler( nullptr ),
 	mySubTaskHeld( false ),
+	myPopUpCalls( 0 ),
 	myConsoleImpl( nullptr ),
 	myListening( false ),
 	myKeptFilesTold( false ),
@@ -480,9 +482,17 @@ bool CQuilloManagerTask::HandleConsoleCommand( const std::string& line )
 {
 	if( myConsoleImpl && myConsoleImpl->HandleCommand( line ) )
 		return true;
-	if( mySubTask )
-		return mySubTask->HandleConsoleCommand( line );
-	return true;
+	if( !mySubTask )
+		return true;
+	// A key pressed over the boxes is for the boxes: its line would act on
+	// the screen below them now, or once they have gone (the sub-task keeps
+	// requests it cannot carry out while it stands still).
+	if( mySubTaskHeld && myPopUpCalls == 0 && vorn::CKeyboard::HasSingleton() && vorn::CKeyboard::GetSingleton()->IsDispatchingPress() )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "CQuilloManagerTask - a key under the pop-ups does nothing: " << line << std::endl;
+		return true;
+	}
+	return mySubTask->HandleConsoleCommand( line );
 }
 
 void CQuilloManagerTask::StartSubTask( const std::string& name, const vorn::CConsoleArgs* args )
@@ -511,6 +521,16 @@ void CQuilloManagerTask::StartSubTask( const std::string& name, const vorn::CCon
 		mySubTask->OnPause();
 }
 
+template< class Call >
+void CQuilloManagerTask::AskPopUps( Call call )
+{
+	if( !myPopUpHandler )
+		return;
+	++myPopUpCalls;
+	call( *myPopUpHandler );
+	--myPopUpCalls;
+}
+
 void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& texts, bool pauseSubTask )
 {
 	const bool created = myPopUpHandler == nullptr;
@@ -524,7 +544,7 @@ void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& 
 		mySubTaskHeld = pauseSubTask;
 		myPopUpHandler = new CPopUpHandler;
 	}
-	myPopUpHandler->OpenPopUp( kind, texts, pauseSubTask );
+	AskPopUps( [ & ]( CPopUpHandler& handler ) { handler.OpenPopUp( kind, texts, pauseSubTask ); } );
 	// A request that built nothing leaves no empty handler behind to hold
 	// the sub-task for ever.
 	if( created && myPopUpHandler && myPopUpHandler->IsEmpty() )
@@ -535,22 +555,22 @@ void CQuilloManagerTask::OpenPopUp( int kind, const std::vector< std::string >& 
 
 void CQuilloManagerTask::ClosePopUp( bool atOnce )
 {
-	if( myPopUpHandler && atOnce )
-		myPopUpHandler->ClosePopUpAtOnce();
-	else if( myPopUpHandler )
-		myPopUpHandler->ClosePopUp();
+	AskPopUps( [ atOnce ]( CPopUpHandler& handler ) {
+		if( atOnce )
+			handler.ClosePopUpAtOnce();
+		else
+			handler.ClosePopUp();
+	} );
 }
 
 void CQuilloManagerTask::PopUpEscPressed()
 {
-	if( myPopUpHandler )
-		myPopUpHandler->EscPressed();
+	AskPopUps( []( CPopUpHandler& handler ) { handler.EscPressed(); } );
 }
 
 void CQuilloManagerTask::PopUpEnterPressed()
 {
-	if( myPopUpHandler )
-		myPopUpHandler->EnterPressed();
+	AskPopUps( []( CPopUpHandler& handler ) { handler.EnterPressed(); } );
 }
 
 void CQuilloManagerTask::OnFileDropped( const std::string& path )

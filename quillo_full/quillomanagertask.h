@@ -40,9 +40,12 @@ int GetDroppedFileKind( const std::string& path );
 // its pause and resume and every line that its own console does not take.
 // Over the sub-task it keeps the pop-up handler while pop-ups are shown. It
 // loads the store of saved solutions at start and writes it at quit, and it
-// opens files dropped on the window. Started while another copy of the game
-// runs for the player, it starts nothing: its one box says so, and the
-// program ends when the box goes.
+// opens files dropped on the window. While holding pop-ups cover the
+// sub-task the player's keys are theirs: Escape and Return answer the box on
+// top, and a key's own line for the sub-task (Space, F6, an editor's keys)
+// goes nowhere, then or later; what the pop-ups run in answer reaches it.
+// Started while another copy of the game runs for the player, it starts
+// nothing: its one box says so, and the program ends when the box goes.
 class CQuilloManagerTask : public vorn::CTask, public vorn::IWindowListener
 {
 public:
@@ -84,6 +87,9 @@ private:
 	CQuilloManagerTask& operator=( const CQuilloManagerTask& ) = delete;
 
 	void DropPopUpHandler();
+	// Hands the call to the pop-ups (none without a handler).
+	template< class Call >
+	void AskPopUps( Call call );
 	// Pauses or resumes the sub-task as the box shown asks.
 	void FollowPopUpHold();
 	// Opens a message box for a failed save of the player's files that the
@@ -112,6 +118,9 @@ private:
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;
 	bool mySubTaskHeld;
+	// How deep the manager is in handing something to the pop-ups: the lines
+	// they run meanwhile are their answers, also to a key.
+	int myPopUpCalls;
 	CConsoleImpl* myConsoleImpl;
 	bool myListening;
 	bool myKeptFilesTold;

@@ -149,9 +149,6 @@ void CRegisterBox::FocusStep()
 
 void CRegisterBox::SubmitAction()
 {
-	// A box on its way out has handed its form over already.
-	if( IsLeaving() )
-		return;
 	KeepForm();
 	mySubmitted = true;
 	const RegisterFormRecord form = CWebInterface::GetSingleton()->GetRegisterForm();

@@ -87,9 +87,6 @@ void CUpload::FocusStep()
 
 void CUpload::UploadAction()
 {
-	// A box on its way out has handed its texts over already.
-	if( IsLeaving() )
-		return;
 	AccountRequests().UploadLevel( myLevelFile, myNameInput->GetText(), myDescriptionInput->GetText(), myTagsInput->GetText() );
 }
 

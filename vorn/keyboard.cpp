@@ -27,7 +27,7 @@ struct CKeyBinding
 class CKeyboard::CKeyboardImpl : public IKeyboardListener, public IWindowListener
 {
 public:
-	CKeyboardImpl() : myUpdating( false ), myForgetHeldKeys( false )
+	CKeyboardImpl() : myUpdating( false ), myPressing( false ), myForgetHeldKeys( false )
 	{
 		std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
 	}
@@ -93,11 +93,13 @@ public:
 			return;
 		myUpdating = true;
 
+		myPressing = true;
 		while( !myPresses.empty() )
 		{
 			Dispatch( myPresses.front(), true );
 			myPresses.pop_front();
 		}
+		myPressing = false;
 		while( !myReleases.empty() )
 		{
 			Dispatch( myReleases.front(), false );
@@ -113,6 +115,7 @@ public:
 	}
 
 	const bool* GetKeyStates() const { return myKeyStates; }
+	bool IsPressing() const { return myPressing; }
 
 private:
 	static bool IsKeyCode(int key) { return key >= 0 && key < KEY_CODE_COUNT; }
@@ -184,6 +187,8 @@ private:
 	// The global events of the dispatch under way; removed ones are null.
 	std::vector< IKeyEvent* > myOffers;
 	bool myUpdating;
+	// While the presses are dispatched.
+	bool myPressing;
 	// Set by a focus loss until the presses queued before it are dispatched.
 	bool myForgetHeldKeys;
 };
@@ -235,6 +240,11 @@ void CKeyboard::RemoveGlobalKeyEvent(IKeyEvent* event)
 void CKeyboard::Update()
 {
 	myImpl->Update();
+}
+
+bool CKeyboard::IsDispatchingPress() const
+{
+	return myImpl->IsPressing();
 }
 
 } // end of namespace vorn

@@ -36,6 +36,10 @@ public:
 
 	// Dispatches every queued press, then every queued release.
 	void Update();
+	// Whether a key press is being handed to its events now: a line they run
+	// meanwhile is the player's press, or what it set off. A release is the
+	// end of a press made before, whatever came meanwhile.
+	bool IsDispatchingPress() const;
 
 private:
 	CKeyboardImpl* myImpl;

@@ -5,8 +5,10 @@
 # ends the logo, Load Level and the strip's second button start the first
 # island's first level with its music; the menu tab shows at the top right;
 # Escape opens the pause menu over the level (the sheet slid in, the faders
-# and the dark overlay over the level); Restart loads the level again and the
-# menu goes; a click on the tab opens the menu again; Quit to menu fades the
+# and the dark overlay over the level); its Options, the box's Credits, a
+# click on a card and Escape bring the options back, over which Space
+# restarts nothing, and Escape closes the box alone: the menu stays; Restart
+# loads the level again and the menu goes; a click on the tab opens the menu again; Quit to menu fades the
 # music out over a second and switches the sub-task. Then a solution of the
 # level is dropped on the main menu (a key the test adds to the start script
 # drops it, as no pointer of xdotool can): the replay shows the stop tab at
@@ -138,6 +140,33 @@ shot_until level_with_tab tab
 # Escape: the pause menu over the level.
 xdotool key --window "$window" Escape
 shot_until menu_over_level menu
+
+# Options, and the credits from it; a click on a card, over the menu's Close
+# button; Escape ends the credits and the options come back. Space over them
+# is the box's, which takes no Space, and Escape closes the box alone.
+sleep 1
+step "Options and the credits over the menu"
+next_box click_at 511 344
+click_at 377 581
+wait_log "Slide show: data/gfx/credits/credits_01.xml" || fail "Credits did not start the slide show"
+sleep 5
+click_at 656 592
+sleep 2
+options="$(log_count "Pop-up asked for: popup_options")"
+next_box xdotool key --window "$window" Escape
+more_lines "Pop-up asked for: popup_options" "$options" || fail "Escape on the credits did not bring the options back"
+sleep 1.2
+loaded="$(log_count "Loaded level: $level")"
+closing="$(log_count "CGameMenu - closing")"
+closed="$(log_count "Pop-ups closed")"
+xdotool key --window "$window" space
+sleep 0.6
+xdotool key --window "$window" Escape
+wait_more "Pop-ups closed" "$closed" || fail "Escape did not close the options box"
+sleep 2
+[ "$(log_count "Loaded level: $level")" = "$loaded" ] || fail "Space over the options box restarted the level under it"
+[ "$(log_count "CGameMenu - closing")" = "$closing" ] || fail "the Escape that closed the options box closed the menu under it as well"
+shot_until menu_after_options menu
 # A person reads the menu a moment, then restarts.
 sleep 1
 step "Restart"
@@ -180,7 +209,7 @@ import sys
 from snapshots import read_snapshot, save_png
 
 folder, artefacts = sys.argv[1:3]
-for name in ("level_with_tab", "menu_over_level", "after_restart", "menu_from_tab", "replay_with_stop_tab"):
+for name in ("level_with_tab", "menu_over_level", "menu_after_options", "after_restart", "menu_from_tab", "replay_with_stop_tab"):
     save_png(read_snapshot(f"{folder}/shot_{name}.rgba"), f"{artefacts}/{name}.png")
 KEEP
 echo "PASS [game_menu_play]: snapshots in $artefacts"

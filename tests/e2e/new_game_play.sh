@@ -9,10 +9,9 @@
 # beside the box leaves it, the keeping button closes it. A key bound to the
 # line "Game::StartNewGame()" then asks again instead of starting anew;
 # Escape closes that box, and Return the next. Pressed while the Options box
-# shows, the key's question waits behind it: the key pressed again starts
-# nothing, and once Escape has closed the options the question comes in and
-# Return keeps the progress. The menu stays with Continue, and Quit leaves
-# the player's level list with the level and its star. Second start: New Game, and the box's start button starts the
+# shows, the key is the box's: it neither starts nor asks anything, then or
+# once Escape has closed the options, and the menu stays with Continue. Quit
+# leaves the player's level list with the level and its star. Second start: New Game, and the box's start button starts the
 # first level; the player's level list then holds neither. Third start,
 # with nothing to lose: New Game starts the first level at once, with no
 # box. The pictures are kept in the artefact folder.
@@ -110,18 +109,22 @@ new_game_question new_game_question_return 3 hand_click "$new_game_x" "$new_game
 question_closes hand_key Return
 settled_snapshot menu_after_return
 keep menu_after_return
-# The key while the options show: the question waits behind them and is
-# not asked yet, so the key again answers nothing.
+# The key while the options show is theirs: it asks nothing, neither behind
+# them nor once Escape has closed them.
 next_box hand_click "$options_x" "$options_y"
 waiting="$(log_count "Pop-up waits for the one shown")"
 hand_key F9
-wait_more "Pop-up waits for the one shown" "$waiting" || fail "the key's question did not wait behind the options"
 hand_key F9
 sleep 1
-[ "$(log_count "$forgotten")" -eq 0 ] || fail "the key pressed again under the options started a new game"
-[ "$(log_count "Pop-up waits for the one shown")" -eq "$((waiting + 1))" ] || fail "the key pressed again asked a second question"
-new_game_question new_game_question_after_options 4 hand_key Escape
-question_closes hand_key Return
+[ "$(log_count "$forgotten")" -eq 0 ] || fail "the key pressed under the options started a new game"
+[ "$(log_count "Pop-up waits for the one shown")" -eq "$waiting" ] || fail "the key pressed under the options asked its question behind them"
+closed="$(log_count "Pop-ups closed")"
+hand_key Escape
+wait_more "Pop-ups closed" "$closed" || fail "Escape did not close the options"
+sleep 2
+[ "$(log_count "$question")" -eq 3 ] || fail "the key pressed under the options asked once they had gone"
+settled_snapshot menu_after_options
+keep menu_after_options
 hand_click "$quit_x" "$quit_y"
 wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken after the question"
 program_end "Quit after the question"

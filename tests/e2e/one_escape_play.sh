@@ -5,10 +5,10 @@
 #
 # The editor's menu button (the toolbar's lines) opens the pause menu; its
 # Upload Level shows the offline box over the menu (the game knows no
-# level-sharing service). Escape closes the box alone: the pause menu stays
-# in its place, and its Options box, closed by Escape too, leaves it as
-# well. Only the next Escape closes the menu; the editor then takes the
-# pointer again. The pictures of the box over the menu and of the menu
+# level-sharing service). F5 over the box starts no test run under it.
+# Escape closes the box alone: the pause menu stays in its place, and its
+# Options box, closed by Escape too, leaves it as well. Only the next Escape
+# closes the menu; the editor then takes the pointer again. The pictures of the box over the menu and of the menu
 # after the Escapes are kept.
 #
 #   one_escape_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
@@ -65,6 +65,10 @@ next_box hand_click "$pause_x" "$upload_y"
 grep -qF "no level-sharing service is configured" "$log" || fail "Upload Level did not ask for the service"
 grep -qF "Pop-up asked for: popup_offline" "$log" || fail "Upload Level showed no offline box"
 keep_shot offline_over_editor_menu
+runs="$(log_count "CLevelEditor - test run started")"
+hand_key F5
+sleep 0.5
+[ "$(log_count "CLevelEditor - test run started")" = "$runs" ] || fail "F5 over the offline box started a test run under it"
 escape_closes_the_box_alone "the offline box" editor_menu_after_offline_escape
 
 # --- Options over the same menu -----------------------------------------------

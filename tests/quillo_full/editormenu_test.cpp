@@ -15,6 +15,8 @@
 namespace quillo {
 namespace {
 
+using vorn::test::ClickOn;
+
 class EditorMenuTest : public test::CEditorMenuTest
 {
 protected:
@@ -42,6 +44,16 @@ protected:
 	{
 		Advance( CEditorMenu::STEP_PERIOD + 1 );
 		menu->Update();
+	}
+
+	// A new menu, slid into its place, where the player clicks its rows.
+	CEditorMenu* MenuInPlace()
+	{
+		NewMenu();
+		for( int i = 0; i < 100 && !menu->GetWindow()->IsSlideDone(); ++i )
+			Step();
+		EXPECT_TRUE( menu->GetWindow()->IsSlideDone() );
+		return menu.get();
 	}
 
 	test::SDialogScript& Script() { return *dialogs->script; }
@@ -211,21 +223,22 @@ TEST_F(EditorMenuTest, EachButtonRecordsItsRequestAndClosing_LaterClicksAreIgnor
 	for( const SCase& c : cases )
 	{
 		SCOPED_TRACE( c.what );
-		NewMenu();
-		( menu->GetWindow()->*c.button )()->myOnClicked.Emit();
+		MenuInPlace();
+		ClickOn( ( menu->GetWindow()->*c.button )() );
 		EXPECT_TRUE( ( menu.get()->*c.request )() );
 		EXPECT_TRUE( menu->IsClosing() );
-		// Nothing else is asked for, then or later.
+		// Nothing else is asked for, then or later: the window on its way
+		// out takes no click.
 		for( const SCase& other : cases )
 		{
-			( menu->GetWindow()->*other.button )()->myOnClicked.Emit();
+			ClickOn( ( menu->GetWindow()->*other.button )() );
 			if( other.request != c.request )
 			{
 				EXPECT_FALSE( ( menu.get()->*other.request )() ) << other.what;
 			}
 		}
-		menu->GetWindow()->GetLoadLevelButton()->myOnClicked.Emit();
-		menu->GetWindow()->GetSaveButton()->myOnClicked.Emit();
+		ClickOn( menu->GetWindow()->GetLoadLevelButton() );
+		ClickOn( menu->GetWindow()->GetSaveButton() );
 		EXPECT_TRUE( Script().asked.empty() );
 		EXPECT_FALSE( menu->IsLoadRequested() );
 		EXPECT_FALSE( menu->IsSaveRequested() );
@@ -237,14 +250,14 @@ TEST_F(EditorMenuTest, EachButtonRecordsItsRequestAndClosing_LaterClicksAreIgnor
 // takes no upload.
 TEST_F(EditorMenuTest, UploadKeepsTheMenuOpen)
 {
-	NewMenu();
-	menu->GetWindow()->GetUploadButton()->myOnClicked.Emit();
+	MenuInPlace();
+	ClickOn( menu->GetWindow()->GetUploadButton() );
 	EXPECT_TRUE( menu->IsUploadRequested() );
 	EXPECT_FALSE( menu->IsClosing() );
 	menu->ClearUploadRequest();
-	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
+	ClickOn( menu->GetWindow()->GetQuitButton() );
 	ASSERT_TRUE( menu->IsClosing() );
-	menu->GetWindow()->GetUploadButton()->myOnClicked.Emit();
+	ClickOn( menu->GetWindow()->GetUploadButton() );
 	EXPECT_FALSE( menu->IsUploadRequested() );
 }
 

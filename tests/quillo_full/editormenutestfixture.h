@@ -72,21 +72,6 @@ protected:
 		factory->AddImage( name, word( 16 ), word( 20 ) );
 	}
 
-	// A press and a release of the left button at a screen point.
-	static void Click( int x, int y )
-	{
-		Mouse( vorn::ui::CDesktopWidget::GetSingleton(), vorn::ui::EVENT_MOUSE_MOVE, x, y, 0 );
-		Mouse( vorn::ui::CDesktopWidget::GetSingleton(), vorn::ui::EVENT_MOUSE_BUTTON_DOWN, x, y );
-		Mouse( vorn::ui::CDesktopWidget::GetSingleton(), vorn::ui::EVENT_MOUSE_BUTTON_UP, x, y );
-	}
-
-	static void ClickOn( const vorn::ui::CWidget* widget )
-	{
-		ASSERT_NE( nullptr, widget );
-		const vorn::CRect< int > r = widget->GetRect();
-		Click( r.x + r.w / 2, r.y + r.h / 2 );
-	}
-
 	static void Press( int key, int character = 0 )
 	{
 		vorn::ui::CKeyboardEvent event( vorn::ui::EVENT_KEY_DOWN, key, character != 0 ? character : ( key < 128 ? key : 0 ) );

@@ -18,6 +18,8 @@
 namespace quillo {
 namespace {
 
+using vorn::test::Click;
+using vorn::test::ClickOn;
 using vorn::ui::CTextInputWidget;
 
 TEST(LevelFileForSaveNameTest, ANameIsOneFileNameOfTheFolder)

@@ -20,25 +20,35 @@
 #include "quillo_full/physicstask.h"
 #include "quillo_full/onscreenbuttons.h"
 #include "quillo_full/options/globaloptions.h"
+#include "quillo_full/optionsbox.h"
+#include "quillo_full/popuphandler.h"
+#include "quillo_full/quillomanagertask.h"
 #include "quillo_full/quillotask.h"
 #include "quillo_full/quillotaskimpl.h"
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
+#include "quillo_full/ui/slideshow.h"
 #include "quillo_full/ui/starcounterdisplay.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/utils/gamelines.h"
+#include "tests/quillo_full/utils/managerasgame.h"
 #include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/quillo_full/utils/shippedkeys.h"
+#include "tests/vorn/ui/uitestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/keyboard.h"
+#include "vorn/keynames.h"
 #include "vorn/mouse.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2World.h"
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/tasks/fakethread.h"
+#include "vorn/taskkeyboard.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/random/random.h"
@@ -182,6 +192,23 @@ protected:
 			Mouse()->OnMouseButtonUp( 1 );
 	}
 	int Bodies() { return impl().GetGameplay().GetPhysicsTask()->GetWorld()->GetBodyCount(); }
+
+	// The player's click at a screen point: the desktop and the engine's
+	// mouse hear the pointer come there, the left button go down and up.
+	static void PlayerClick( int x, int y )
+	{
+		vorn::test::Click( x, y );
+		Mouse()->OnMouseMove( x, y );
+		Mouse()->OnMouseButtonDown( 1 );
+		Mouse()->OnMouseButtonUp( 1 );
+	}
+
+	static void PlayerClickOn( const vorn::ui::CWidget* widget )
+	{
+		ASSERT_NE( nullptr, widget );
+		const vorn::CRect< int > r = widget->GetRect();
+		PlayerClick( r.x + r.w / 2, r.y + r.h / 2 );
+	}
 	const CMouseController* Pen() { return impl().GetGameplay().GetMouseController(); }
 
 	static void GiveThePlayerAStar() { CQuilloLevelList::GetSingleton()->GetStarManager().CollectStar( LEVEL_A, 0 ); }
@@ -373,6 +400,38 @@ TEST_F(GameMenuTest, EndLevelIsThereWithStarsAndShowsTheMapAfter700MsWithAFadeFr
 	Frame( 1 );
 	EXPECT_EQ( nullptr, Menu() );
 	EXPECT_EQ( 1, impl().GetPauseCount() ) << "the map's pause";
+}
+
+// Escape has closed the menu: while it slides out, a click on any of its
+// rows (End Level, Options, Restart, Quit to Menu, Close) asks for nothing,
+// and the level goes on as the menu goes.
+TEST_F(GameMenuTest, TheMenuOnItsWayOutTakesNoClick)
+{
+	GiveThePlayerAStar();
+	Start( LEVEL_B );
+	Frame();
+	Line( "EscPressed()" );
+	for( int i = 0; i < 60 && !Menu()->GetWindow()->IsSlideDone(); ++i )
+		Frame();
+	ASSERT_TRUE( Menu()->GetWindow()->IsSlideDone() );
+	CMainMenuWidget* window = Menu()->GetWindow();
+	test::CGameLines game;
+	CLogCapture log;
+	Line( "EscPressed()" );
+	ASSERT_TRUE( Menu()->IsClosing() );
+	for( const vorn::ui::CWidget* row : std::vector< const vorn::ui::CWidget* >{ window->GetLoadLevelButton(), window->GetOptionsButton(),
+		window->GetRestartButton(), window->GetQuitButton(), window->GetContinueButton() } )
+		PlayerClickOn( row );
+	EXPECT_FALSE( Menu()->HasEndRequest() );
+	EXPECT_FALSE( Menu()->HasRestartRequest() );
+	EXPECT_FALSE( Menu()->HasQuitRequest() );
+	EXPECT_EQ( std::vector< std::string >(), game.Lines() ) << "no box asked for";
+	Frame( 801 );
+	EXPECT_EQ( nullptr, Menu() );
+	EXPECT_FALSE( impl().IsMapShown() );
+	EXPECT_FALSE( impl().WantsMainMenu() );
+	EXPECT_FALSE( log.Contains( std::string( "Loaded level: " ) + LEVEL_B ) );
+	EXPECT_EQ( 0, impl().GetPauseCount() );
 }
 
 TEST_F(GameMenuTest, OverTheMapTheMenuIsTheMapMenuAndItsCloseRowCloses)
@@ -839,6 +898,163 @@ TEST_F(GameMenuTest, OverTheMapTheMenuEndsTheScribbleAndTheBoxesTakeNoClickThrou
 	Mouse()->OnMouseButtonUp( 1 );
 	Frame();
 	EXPECT_EQ( LEVEL_B, map->GetWidget()->GetSelected() );
+}
+
+// ---------------------------------------------------------------------------
+// Boxes over the in-game menu, as the program has them: the manager task
+// "Game" plays level a, the keys are bound as the repository's start script
+// binds them and go through the engine's keyboard, and the player's hand
+// reaches the desktop and the engine's mouse.
+
+class PopUpsOverTheMenuTest : public GameMenuTest
+{
+protected:
+	void SetUp() override
+	{
+		GameMenuTest::SetUp();
+		const std::filesystem::path repository = folders.StartFolder();
+		std::filesystem::create_directory_symlink( repository / "data/gfx/credits", "data/gfx/credits" );
+		std::filesystem::copy_file( repository / "data/gfx/credits.xml", "data/gfx/credits.xml" );
+	}
+
+	// The game started on the level, or the map, with the start script's
+	// keys bound.
+	void StartGame( const std::string& name )
+	{
+		started.reset();
+		keys.Init();
+		for( const std::string& binding : test::ShippedBindings( folders.StartFolder() ) )
+			keys.HandleConsoleCommand( binding );
+		vorn::CConsoleArgs args;
+		args.AddString( "Game" );
+		args.AddString( name );
+		started.reset( new test::CManagerAsGame( args ) );
+		manager = started->Get();
+		ASSERT_NE( nullptr, manager );
+		game = dynamic_cast< CQuilloTask* >( manager->GetSubTask() );
+		ASSERT_NE( nullptr, game );
+	}
+
+	void TearDown() override
+	{
+		started.reset();
+		GameMenuTest::TearDown();
+	}
+
+	// A frame of the program: the keys of the frame, then the game.
+	void ProgramFrame( unsigned int ms = 17 )
+	{
+		Advance( ms );
+		vorn::CKeyboard::GetSingleton()->Update();
+		manager->Update();
+		vorn::RunFakeThreads( 0 );
+		vorn::CAnimationUpdator::GetSingleton()->Update( clock->GetTime() );
+	}
+
+	void Frames( unsigned int ms )
+	{
+		for( unsigned int passed = 0; passed < ms; passed += 17 )
+			ProgramFrame();
+	}
+
+	// A key pressed and let go between frames, by its name in the start
+	// script.
+	void Key( const char* name )
+	{
+		const int key = vorn::NameToKey( name );
+		vorn::CEventBridge::GetSingleton()->OnKeyDown( key, 0 );
+		vorn::CEventBridge::GetSingleton()->OnKeyUp( key, 0 );
+		ProgramFrame();
+	}
+
+	// The player's click, then a frame.
+	void Hand( int x, int y )
+	{
+		PlayerClick( x, y );
+		ProgramFrame();
+	}
+
+	void HandOn( const vorn::ui::CWidget* widget )
+	{
+		PlayerClickOn( widget );
+		ProgramFrame();
+	}
+
+	CGameMenu* GameMenu() const { return game->GetImpl() ? game->GetImpl()->GetMenu() : nullptr; }
+	IPopUpWindow* Shown() const { return manager->GetPopUpHandler() ? manager->GetPopUpHandler()->GetCurrentWindow() : nullptr; }
+
+	vorn::CTaskKeyboard keys;
+	std::unique_ptr< test::CManagerAsGame > started;
+	CQuilloManagerTask* manager = nullptr;
+	CQuilloTask* game = nullptr;
+};
+
+// In a level and over the island map: Escape, the menu's Options, the box's
+// Credits, a click on a card (over the menu's Close button), Escape (the
+// credits end and the options come back), then keys of the level pressed
+// over the options, and Escape. The keys over the box reach nothing below,
+// neither at once nor as the box goes; Escape takes the box alone, and the
+// menu under it stays until the next Escape.
+TEST_F( PopUpsOverTheMenuTest, KeysAndClicksOverTheOptionsReachTheBoxAlone )
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_A;
+	for( const char* start : { LEVEL_A, "?open_map?" } )
+	{
+		SCOPED_TRACE( start );
+		StartGame( start );
+		CLogCapture log;
+		Frames( 500 );
+		Key( "escape" );
+		ASSERT_NE( nullptr, GameMenu() );
+		Frames( 1500 );
+		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
+		COptionsBox* options = dynamic_cast< COptionsBox* >( Shown() );
+		ASSERT_NE( nullptr, options );
+		Frames( 1000 );
+		ASSERT_FALSE( options->IsMoving() );
+		HandOn( options->GetCreditsButton() );
+		ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
+		Frames( 5000 );
+		// Over the map the Close row is the frame's button.
+		CMainMenuWidget* window = GameMenu()->GetWindow();
+		const vorn::CRect< int > close = ( window->GetContinueButton() ? window->GetContinueButton() : window->GetLoadLevelButton() )->GetRect();
+		Hand( close.x + close.w / 2, close.y + close.h / 2 );
+		Frames( 2000 );
+		Key( "escape" );
+		options = dynamic_cast< COptionsBox* >( Shown() );
+		ASSERT_NE( nullptr, options ) << "the credits went back to the options";
+		Frames( 1200 );
+		ASSERT_FALSE( options->IsMoving() );
+
+		const bool collisions = DebugOptions().physicsShowWireframeCollisions;
+		log.Clear();
+		for( const char* key : { "space", "f7", "f6" } )
+			Key( key );
+		EXPECT_EQ( options, Shown() ) << "the box stays";
+		EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) ) << "Space restarted the level under the box";
+		EXPECT_EQ( collisions, DebugOptions().physicsShowWireframeCollisions ) << "F7 reached the level";
+
+		Key( "escape" );
+		for( int i = 0; i < 100 && manager->GetPopUpHandler(); ++i )
+			ProgramFrame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+		EXPECT_TRUE( log.Contains( "Pop-ups closed" ) );
+		Frames( 1000 );
+		if( game != manager->GetSubTask() )
+		{
+			ADD_FAILURE() << "F6 pressed over the box took the game to the editor once the box had gone";
+			continue;
+		}
+		ASSERT_NE( nullptr, GameMenu() );
+		EXPECT_FALSE( GameMenu()->IsClosing() ) << "one Escape closed the box and the menu under it";
+		EXPECT_FALSE( log.Contains( "CGameMenu - closing" ) );
+		EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) );
+
+		Key( "escape" );
+		ASSERT_NE( nullptr, GameMenu() );
+		EXPECT_TRUE( GameMenu()->IsClosing() ) << "the next Escape closes the menu";
+	}
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/updatelevelstask.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/gfx/pngcodec.h"
@@ -542,14 +543,58 @@ TEST_F(LevelEditorTaskTest, TheMenuEndsTheStrokeUnderWayAsItsReleaseWould)
 	mouse->OnMouseButtonUp( 1 );
 }
 
+// A box that holds the editor (a save that failed, a file dropped that is no
+// level) pauses the task: the stroke under way ends as its release would,
+// and the player's clicks on the box draw nothing in the level below it.
+// Once the box has gone, strokes draw again.
+TEST_F(LevelEditorTaskTest, WhileABoxHoldsTheEditorItsClicksDrawNothingBelow)
+{
+	Start();
+	vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+	const auto stroke = [ mouse ]( int y ) {
+		mouse->OnMouseMove( 200, y );
+		mouse->OnMouseButtonDown( 1 );
+		for( int x = 210; x <= 400; x += 10 )
+			mouse->OnMouseMove( x, y + ( x / 10 ) % 3 );
+	};
+	const size_t bodies = Editor().GetPhysicsTask()->GetBodies().size();
+	stroke( 300 );
+	ASSERT_TRUE( Editor().GetEditorMouseController()->IsDrawing() );
+	task->OnPause();
+	EXPECT_FALSE( Editor().GetEditorMouseController()->IsDrawing() );
+	mouse->OnMouseButtonUp( 1 );
+	const size_t ended = Editor().GetPhysicsTask()->GetBodies().size();
+
+	// Clicks and a stroke on the box.
+	stroke( 500 );
+	EXPECT_FALSE( Editor().GetEditorMouseController()->IsDrawing() );
+	mouse->OnMouseButtonUp( 1 );
+	mouse->OnMouseMove( 640, 400 );
+	mouse->OnMouseButtonDown( 1 );
+	mouse->OnMouseButtonUp( 1 );
+	EXPECT_EQ( ended, Editor().GetPhysicsTask()->GetBodies().size() ) << "a click on the box drew in the level";
+
+	task->OnResume();
+	TaskFrame();
+	stroke( 600 );
+	EXPECT_TRUE( Editor().GetEditorMouseController()->IsDrawing() );
+	mouse->OnMouseButtonUp( 1 );
+	EXPECT_GT( Editor().GetPhysicsTask()->GetBodies().size(), ended );
+	EXPECT_GE( ended, bodies );
+}
+
 TEST_F(LevelEditorTaskTest, QuitLeavesForTheMenuOnlyAfterMoreThan1400Ms_LaterClicksDoNothing)
 {
 	Start();
 	Line( "EscPressed()" );
 	CEditorMenu* menu = TaskImpl()->GetMenu();
-	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
-	menu->GetWindow()->GetRestartButton()->myOnClicked.Emit();
-	menu->GetWindow()->GetQuitButton()->myOnClicked.Emit();
+	for( int i = 0; i < 100 && !menu->GetWindow()->IsSlideDone(); ++i )
+		TaskFrame();
+	// The player's clicks: the menu on its way out takes no more.
+	vorn::test::ClickOn( menu->GetWindow()->GetQuitButton() );
+	vorn::test::ClickOn( menu->GetWindow()->GetRestartButton() );
+	vorn::test::ClickOn( menu->GetWindow()->GetQuitButton() );
+	EXPECT_TRUE( menu->IsQuitRequested() );
 	EXPECT_FALSE( menu->IsClearRequested() );
 	for( int t = 0; t < 1400; t += 100 )
 		TaskFrame( 100 );

@@ -21,6 +21,7 @@
 
 using namespace quillo;
 using vorn::CRect;
+using vorn::test::ClickOn;
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F( PopUpBoxTest, EscapeClosesWithoutRunningTheCommand )
 	EXPECT_EQ( nullptr, handler.GetCurrentWindow() );
 	ASSERT_EQ( box, handler.GetLeavingWindow() );
 	// Clicked on its way out, it does nothing either.
-	box->GetButton()->myOnClicked.Emit();
+	ClickOn( box->GetButton() );
 	StepUntilStill( handler );
 	EXPECT_TRUE( handler.IsFinished() );
 	EXPECT_TRUE( note.notes.empty() );

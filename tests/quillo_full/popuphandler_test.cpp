@@ -282,14 +282,14 @@ TEST_F( PopUpHandlerTest, EscapeLeavesAWindowThatStaysOnEscape )
 		CStayingProbe() : CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) ) {}
 		bool ClosesOnEscape() const override { return false; }
 	};
-	static const CPopUpKindRegistration waitingKind( 94, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+	static const CPopUpKindRegistration waitingKind( 95, []( const std::vector< std::string >& ) -> IPopUpWindow* {
 		return new CProbeWindow( Position( 276, 250 ), Position( 276, -300 ) );
 	} );
 	CPopUpHandler handler;
 	CStayingProbe* staying = new CStayingProbe;
 	handler.ShowPopUp( staying );
 	Frames( handler, 40, 17 );
-	ASSERT_TRUE( handler.OpenPopUp( 94, {} ) );
+	ASSERT_TRUE( handler.OpenPopUp( 95, {} ) );
 	handler.EscPressed();
 	EXPECT_EQ( 1, staying->escapes );
 	EXPECT_EQ( staying, handler.GetCurrentWindow() );

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 
 using namespace quillo;
 using vorn::CRect;
+using vorn::test::ClickOn;
 using vorn::ui::CTextInputWidget;
 
 namespace {
@@ -990,4 +992,97 @@ TEST_F( InputBoxTest, OptionsBoxGoingForTheCreditsAfterALanguageChange )
 	}
 	if( show != nullptr )
 		CPopUpKindRegistration( POPUP_SLIDESHOW, show );
+}
+
+// --- every box on its way out ----------------------------------------------
+
+// Escape has answered the box: while it slides out, a click on any of its
+// controls (its buttons, links, check boxes, sliders and inputs, wherever
+// each shows at that step) reaches the widget that stops the pointer behind
+// it, and the box does what it would do unclicked: the same lines, requests
+// and options, no box asked for, no input with the keys.
+TEST_F( InputBoxTest, ABoxOnItsWayOutTakesNoClick )
+{
+	const struct
+	{
+		const char* what;
+		int kind;
+		std::vector< std::string > texts;
+	} cases[] = {
+		{ "message", POPUP_MESSAGEBOX, { "Saved.", "Game::Answered(ok)" } },
+		{ "question", POPUP_MESSAGEBOX, { "Start anew?", "Game::Answered(anew)", "New Game", "", "Start", "Keep it", "Game::Answered(keep)" } },
+		{ "offline", POPUP_OFFLINE, {} },
+		{ "options", POPUP_OPTIONS, {} },
+		{ "login", POPUP_LOGIN, {} },
+		{ "register", POPUP_REGISTER, {} },
+		{ "upload", POPUP_UPLOAD, { "levels/mine.png" } },
+	};
+	struct SOutcome
+	{
+		std::vector< std::string > lines;
+		size_t requests;
+		std::vector< std::string > notices;
+		std::string language;
+		std::string options;
+		bool finished;
+	};
+	const auto eachControl = []( vorn::ui::CWidget* widget, const auto& call, const auto& self ) -> void {
+		for( vorn::ui::CWidget* child : widget->GetChildren() )
+		{
+			call( child );
+			self( child, call, self );
+		}
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		ASSERT_NE( nullptr, FindPopUpWindowMaker( c.kind ) );
+		std::vector< SOutcome > outcomes;
+		for( bool click : { false, true } )
+		{
+			GameOptions().language = "en";
+			SetLanguage( "en" );
+			theLines.clear();
+			theNotices.clear();
+			requests = CRecordedRequests();
+			bool finished = false;
+			{
+				CPopUpHandler handler;
+				ASSERT_TRUE( handler.OpenPopUp( c.kind, c.texts ) );
+				vorn::ui::CWidget* box = dynamic_cast< vorn::ui::CWidget* >( handler.GetCurrentWindow() );
+				ASSERT_NE( nullptr, box );
+				for( int i = 0; i < 100 && handler.GetCurrentWindow()->IsMoving(); ++i )
+				{
+					Advance( 17 );
+					handler.Update();
+				}
+				theLines.clear();
+				handler.ClosePopUp();
+				ASSERT_EQ( box, dynamic_cast< vorn::ui::CWidget* >( handler.GetLeavingWindow() ) );
+				for( int i = 0; i < 100 && handler.GetLeavingWindow() != nullptr; ++i )
+				{
+					if( click && i < 3 )
+						eachControl( box, []( vorn::ui::CWidget* control ) { ClickOn( control ); }, eachControl );
+					EXPECT_EQ( nullptr, Focused() );
+					EXPECT_EQ( nullptr, handler.GetCurrentWindow() ) << "no box asked for";
+					Advance( 17 );
+					handler.Update();
+				}
+				finished = handler.IsFinished();
+			}
+			const COptionsGame& options = GameOptions();
+			std::ostringstream written;
+			written << options.soundFxVolume << " " << options.musicVolume << " " << options.resolution << " " << options.fullscreen << " "
+				<< options.automaticUpdates << " " << options.touchpadControlsInUse;
+			outcomes.push_back( SOutcome{ theLines, requests.logins.size() + requests.accounts.size() + requests.uploads.size() +
+				requests.pages.size(), theNotices, GetLanguage(), written.str(), finished } );
+		}
+		ASSERT_EQ( 2u, outcomes.size() );
+		EXPECT_EQ( outcomes[ 0 ].lines, outcomes[ 1 ].lines );
+		EXPECT_EQ( outcomes[ 0 ].requests, outcomes[ 1 ].requests );
+		EXPECT_EQ( outcomes[ 0 ].notices, outcomes[ 1 ].notices );
+		EXPECT_EQ( outcomes[ 0 ].language, outcomes[ 1 ].language );
+		EXPECT_EQ( outcomes[ 0 ].options, outcomes[ 1 ].options );
+		EXPECT_TRUE( outcomes[ 1 ].finished ) << "the box went, with nothing after it";
+	}
 }

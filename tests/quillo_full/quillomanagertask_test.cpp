@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,10 +25,16 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "quillo_full/utils/webfilecache.h"
 #include "quillo_full/webinterface.h"
+#include "tests/quillo_full/utils/managerasgame.h"
+#include "tests/quillo_full/utils/shippedkeys.h"
 #include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/applicationfactory.h"
+#include "vorn/console.h"
 #include "vorn/consoleargs.h"
 #include "vorn/eventbridge.h"
 #include "vorn/kernel.h"
+#include "vorn/keyboard.h"
+#include "vorn/keyeventcommand.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
@@ -1158,4 +1165,139 @@ TEST_F( ManagerTest, TheBoxesOfOneStartComeOneAfterTheOther )
 	std::filesystem::remove_all( id );
 	vorn::savefaults::ForgetAll();
 	GetUserIdCache().clear();
+}
+
+namespace {
+
+// A box whose Return answers with a line for the screen below it, as the
+// message box over a level that overloaded answers with "Game::Reset()".
+class CAnsweringWindow : public IPopUpWindow
+{
+public:
+	CAnsweringWindow() : IPopUpWindow( Position( 0, 0 ), Position( 0, -100 ) ) { }
+	void OnEnterPressed() override { vorn::CApplicationFactory::GetSingleton()->GetConsole()->Execute( "Game::Reset()", false ); }
+};
+const CPopUpKindRegistration ourAnsweringKind( 94, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+	return new CAnsweringWindow;
+} );
+
+// The manager as the program runs it: the task "Game" of the main console,
+// over the probe sub-task, and each key line of the repository's start
+// script bound to a key of its own of the engine's keyboard, as the start
+// script binds its keys.
+class ManagerKeysTest : public vorn::test::CUiTest
+{
+protected:
+	void SetUp() override
+	{
+		CUiTest::SetUp();
+		vorn::damagedfiles::ForgetAll();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		started.reset( new test::CManagerAsGame( args ) );
+		manager = started->Get();
+		ASSERT_NE( nullptr, manager );
+		lines = test::ShippedGameKeyLines( QUILLO_SOURCE_DIR );
+		for( size_t i = 0; i < lines.size(); ++i )
+			vorn::CKeyboard::GetSingleton()->AddKeyEvent( KeyOf( i ),
+				vorn::CSmartPtr< vorn::IKeyEvent >( new vorn::CKeyEventCommand( "Game::" + lines[ i ], true, false ) ), 5 );
+		theJournal.clear();
+	}
+
+	void TearDown() override
+	{
+		started.reset();
+		CUiTest::TearDown();
+	}
+
+	static int KeyOf( size_t line ) { return 'a' + static_cast< int >( line ); }
+
+	void Frame()
+	{
+		Advance( 17 );
+		manager->Update();
+	}
+
+	// A box of the kind, come to its place.
+	void OpenInPlace( int kind, bool hold )
+	{
+		manager->OpenPopUp( kind, {}, hold );
+		for( int i = 0; i < 40; ++i )
+			Frame();
+	}
+
+	// The player presses and lets go of the key of the line in one frame.
+	void Press( const std::string& line )
+	{
+		const auto found = std::find( lines.begin(), lines.end(), line );
+		ASSERT_NE( lines.end(), found ) << line << " is no key line of the start script";
+		const int key = KeyOf( static_cast< size_t >( found - lines.begin() ) );
+		vorn::CEventBridge::GetSingleton()->OnKeyDown( key, 0 );
+		vorn::CEventBridge::GetSingleton()->OnKeyUp( key, 0 );
+		vorn::CKeyboard::GetSingleton()->Update();
+	}
+
+	// The lines the probe heard since the journal was cleared.
+	static std::vector< std::string > Heard()
+	{
+		std::vector< std::string > heard;
+		for( const std::string& entry : theJournal )
+		{
+			if( entry != "probe:update" && entry != "probe:pause" && entry != "probe:resume" )
+				heard.push_back( entry );
+		}
+		return heard;
+	}
+
+	std::unique_ptr< test::CManagerAsGame > started;
+	CQuilloManagerTask* manager = nullptr;
+	std::vector< std::string > lines;
+};
+
+} // namespace
+
+// A key pressed while a box holds the screen below is the box's: Escape and
+// Return answer it, and every other key line of the start script (Space,
+// F6, the editor's keys) reaches nothing below, then or once the box has
+// gone. Without a box, or under a box that lets the screen run, each
+// reaches the screen. What the box answers to a key does reach it.
+TEST_F( ManagerKeysTest, UnderAHoldingBoxTheKeysAreTheBoxs )
+{
+	ASSERT_GE( lines.size(), 16u );
+	const struct
+	{
+		const char* what;
+		bool box;
+		bool hold;
+	} cases[] = { { "no box", false, false }, { "a box that lets the screen run", true, false }, { "a box that holds the screen", true, true } };
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		if( c.box )
+			OpenInPlace( 91, c.hold );
+		for( const std::string& line : lines )
+		{
+			if( line == "EscPressed()" || line == "EnterPressed()" )
+				continue;
+			theJournal.clear();
+			Press( line );
+			EXPECT_EQ( c.hold ? std::vector< std::string >() : std::vector< std::string >{ "probe:" + line }, Heard() ) << line;
+		}
+		if( !c.box )
+			continue;
+		theJournal.clear();
+		Press( "EscPressed()" );
+		EXPECT_EQ( std::vector< std::string >(), Heard() ) << "Escape closes the box alone";
+		EXPECT_EQ( nullptr, manager->GetPopUpHandler()->GetCurrentWindow() );
+		for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+			Frame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+		EXPECT_EQ( std::vector< std::string >(), Heard() ) << "nothing pressed under the box comes after it";
+	}
+
+	// Return on the box answers it with a line for the screen below.
+	OpenInPlace( 94, true );
+	theJournal.clear();
+	Press( "EnterPressed()" );
+	EXPECT_EQ( std::vector< std::string >{ "probe:Reset()" }, Heard() );
 }

@@ -40,6 +40,8 @@ public:
 	{
 		myTrace.push_back( myName + "-" );
 		Execute( key );
+		if( onUp )
+			onUp();
 	}
 	bool FiresOnKeyDown() const override { return myOnDown; }
 	bool FiresOnKeyUp() const override { return myOnUp; }
@@ -53,6 +55,7 @@ public:
 	int lastKey = -1;
 	const bool* keyStates = nullptr;
 	std::function< void() > onDown;
+	std::function< void() > onUp;
 
 private:
 	Trace& myTrace;
@@ -310,6 +313,35 @@ TEST_F(KeyboardTest, EventsMayChangeTheKeyboardDuringTheDispatch)
 	EXPECT_NE( trace.end(), std::find( trace.begin(), trace.end(), "second+" ) );
 	for( auto& global : globals )
 		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global.get() );
+}
+
+// What a key's press runs, runs inside the dispatch of the press, and only
+// there: the game tells a key press's own lines by it. A release is no
+// press.
+TEST_F(KeyboardTest, TheKeyboardSaysWhileItHandsAPressToItsEvents)
+{
+	std::vector< bool > seen;
+	CProbeEvent* binding = Bind( 'a', "binding", 5 );
+	binding->onDown = [&]() { seen.push_back( CKeyboard::GetSingleton()->IsDispatchingPress() ); };
+	CProbeEvent* global = Global( "global", 1 );
+	global->onDown = binding->onDown;
+	CProbeEvent* released = Bind( 'b', "released", 5, false, false, true );
+
+	EXPECT_FALSE( CKeyboard::GetSingleton()->IsDispatchingPress() );
+	Press( 'a' );
+	EXPECT_FALSE( CKeyboard::GetSingleton()->IsDispatchingPress() ) << "a press only queues up";
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_EQ( ( std::vector< bool >{ true, true } ), seen );
+	EXPECT_FALSE( CKeyboard::GetSingleton()->IsDispatchingPress() ) << "the dispatch has ended";
+
+	// The releases of a frame come after its presses.
+	bool releasing = true;
+	released->onUp = [&]() { releasing = CKeyboard::GetSingleton()->IsDispatchingPress(); };
+	Press( 'a' );
+	Release( 'b' );
+	CKeyboard::GetSingleton()->Update();
+	EXPECT_FALSE( releasing );
+	CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global );
 }
 
 TEST_F(KeyboardTest, GlobalEventsAreStableSortedAndRemovedOnce)

@@ -109,6 +109,12 @@ void CWidget::SetEventIgnored(int kind, bool ignored)
 		myIgnoredEvents.erase( found );
 }
 
+void CWidget::SetPointerIgnored(bool ignored)
+{
+	for( int kind : { EVENT_MOUSE_MOVE, EVENT_MOUSE_BUTTON_DOWN, EVENT_MOUSE_BUTTON_UP } )
+		SetEventIgnored( kind, ignored );
+}
+
 void CWidget::SetPosition(const CPoint& point)
 {
 	MoveBy( CPoint( math::SaturatingSubtract( point.x, myRect.x ), math::SaturatingSubtract( point.y, myRect.y ) ) );

@@ -43,8 +43,13 @@ public:
 	virtual void Resize(const CPoint& size);
 	virtual void Resize(int w, int h) { Resize( CPoint( w, h ) ); }
 	virtual int GetLayoutMode() const { return myLayoutMode; }
+	// An ignored pointer event goes on to what lies behind the widget, past
+	// its children; one that ignores presses gives them no focus either.
 	virtual bool IsEventIgnored(int kind) const;
 	virtual void SetEventIgnored(int kind, bool ignored);
+	// The pointer's moves, presses and releases all go past the widget (a
+	// window on its way out), or reach it again.
+	void SetPointerIgnored(bool ignored);
 	// Gives the focus to the given widget.
 	virtual void SetFocus(CWidget* widget);
 	// The rectangle a child may take.

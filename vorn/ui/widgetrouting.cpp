@@ -196,6 +196,13 @@ void CWidget::OnEvent(IEvent* event)
 			candidate = FindChildAt( focusEvent->GetPosition(), candidate );
 			if( candidate == nullptr )
 				return;
+			// The focus goes where the press that asks for it may go.
+			if( candidate->IsEventIgnored( EVENT_MOUSE_BUTTON_DOWN ) )
+			{
+				if( candidate == this )
+					return;
+				continue;
+			}
 			if( candidate == ourFocused )
 			{
 				focusEvent->handled = true;

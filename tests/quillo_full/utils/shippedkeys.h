@@ -29,6 +29,23 @@ inline std::vector< std::string > ShippedGameKeyLines( const std::filesystem::pa
 	return lines;
 }
 
+// The repository's start script's key bindings ("Keyboard::Bind(...)" and
+// the others), each without the "Keyboard::", as the keyboard task takes
+// them, in the order of the script.
+inline std::vector< std::string > ShippedBindings( const std::filesystem::path& repository )
+{
+	std::ifstream script( repository / "autoexec.txt" );
+	const std::string prefix = "Keyboard::Bind";
+	std::vector< std::string > bindings;
+	std::string text;
+	while( std::getline( script, text ) )
+	{
+		if( text.compare( 0, prefix.size(), prefix ) == 0 )
+			bindings.push_back( text.substr( prefix.size() - 4 ) );
+	}
+	return bindings;
+}
+
 } // namespace test
 } // namespace quillo
 

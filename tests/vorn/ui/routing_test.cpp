@@ -110,6 +110,30 @@ TEST_F(RoutingTest, FocusRequestSearchesThroughUnfocusableWidgets)
 	EXPECT_TRUE( field->kinds.empty() );
 }
 
+// The focus follows the press: a window that lets presses through (a box on
+// its way out) gives the focus to none of its fields, and the press and the
+// focus go to what lies behind it.
+TEST_F(RoutingTest, AWindowIgnoringPressesGivesNoFocusToItsFields)
+{
+	ui::CDesktopWidget* desktop = Desktop();
+	CProbe* behind = new CProbe( desktop, R( 0, 0, 300, 300 ) );
+	behind->Focusable();
+	CProbe* window = new CProbe( desktop, R( 0, 0, 200, 200 ) );
+	CProbe* field = new CProbe( window, R( 10, 10, 50, 20 ) );
+	field->Focusable();
+	window->SetEventIgnored( ui::EVENT_MOUSE_BUTTON_DOWN, true );
+
+	Mouse( desktop, ui::EVENT_MOUSE_BUTTON_DOWN, 15, 15 );
+	EXPECT_TRUE( field->kinds.empty() );
+	EXPECT_EQ( behind, ui::GetFocusedWidget() );
+	EXPECT_EQ( Kinds( { 3, 4, 8 } ), behind->kinds );
+
+	// A window that takes presses again gives its field the focus.
+	window->SetEventIgnored( ui::EVENT_MOUSE_BUTTON_DOWN, false );
+	Mouse( desktop, ui::EVENT_MOUSE_BUTTON_DOWN, 15, 15 );
+	EXPECT_EQ( field, ui::GetFocusedWidget() );
+}
+
 TEST_F(RoutingTest, LeftPressOnNothingFocusableRemovesTheFocus)
 {
 	ui::CDesktopWidget* desktop = Desktop();

@@ -34,6 +34,25 @@ public:
 	std::vector< int > cursors;
 };
 
+// The player's click at a screen point, through the desktop's routing: the
+// pointer comes there, the left button goes down and up.
+inline void Click(int x, int y)
+{
+	for( int kind : { ui::EVENT_MOUSE_MOVE, ui::EVENT_MOUSE_BUTTON_DOWN, ui::EVENT_MOUSE_BUTTON_UP } )
+	{
+		ui::CMouseEvent event( kind, x, y, kind == ui::EVENT_MOUSE_MOVE ? 0 : ui::MOUSE_BUTTON_LEFT, nullptr );
+		ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
+	}
+}
+
+// The same in the middle of the widget, where it shows now.
+inline void ClickOn(const ui::CWidget* widget)
+{
+	ASSERT_NE( nullptr, widget );
+	const CRect< int > r = widget->GetRect();
+	Click( r.x + r.w / 2, r.y + r.h / 2 );
+}
+
 // The in-memory back end, a clock the test moves by hand, and a clean ui
 // state before and after each test.
 class CUiTest : public CGfxTest
