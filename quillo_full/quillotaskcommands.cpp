@@ -6,6 +6,8 @@
 #include "quillo_full/quillotaskimpl.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/utils/quillolevellist.h"
+#include "vorn/keyboard.h"
+#include "vorn/log.h"
 
 namespace quillo {
 
@@ -34,6 +36,16 @@ const char* const CQuilloTaskCommands::SCRATCH_LEVEL_FILE = "temp/temp_crap.xml"
 bool CQuilloTaskCommands::Handle( const std::string& line )
 {
 	CQuilloTask::CQuilloTaskImpl& task = *myOwner;
+	// A key pressed over a box on the map (a level's solutions) is the
+	// box's, as a key over the game's own boxes is: Escape closes it, the
+	// others reach nothing of the map or the game below.
+	CPopUpHandler* mapBox = GetMapPopUpHandler();
+	if( mapBox && !mapBox->IsFinished() && line != "EscPressed()" && vorn::CKeyboard::HasSingleton() &&
+		vorn::CKeyboard::GetSingleton()->IsDispatchingPress() )
+	{
+		vorn::CLog::GetSingleton()->Debug() << "CQuilloTask - a key under the box on the map does nothing: " << line << std::endl;
+		return true;
+	}
 	if( line == "Reset()" )
 	{
 		task.ReloadLevel();

@@ -27,6 +27,7 @@
 #include "quillo_full/quillotaskimpl.h"
 #include "quillo_full/ui/levelmaphelpers.h"
 #include "quillo_full/ui/levelmapwidget.h"
+#include "quillo_full/ui/levelsolutionswidget.h"
 #include "quillo_full/ui/quillolevelmap.h"
 #include "quillo_full/ui/quillolevelmapimpl.h"
 #include "quillo_full/ui/slideshow.h"
@@ -1057,5 +1058,34 @@ TEST_F( PopUpsOverTheMenuTest, KeysAndClicksOverTheOptionsReachTheBoxAlone )
 	}
 }
 
+
+// Over the island map a level's solutions come in a box of the map's own:
+// the keys of the game pressed over it reach nothing below, and Escape
+// closes the box alone, leaving the map without its menu.
+TEST_F( PopUpsOverTheMenuTest, KeysOverALevelsSolutionsReachTheBoxAlone )
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_A;
+	StartGame( "?open_map?" );
+	CLogCapture log;
+	Frames( 500 );
+	OpenLevelSolutionsPopUp( LEVEL_A, nullptr );
+	ASSERT_NE( nullptr, GetMapPopUpHandler() );
+	Frames( 1000 );
+
+	const bool collisions = DebugOptions().physicsShowWireframeCollisions;
+	for( const char* key : { "space", "f7", "f6" } )
+		Key( key );
+	Frames( 500 );
+	EXPECT_EQ( collisions, DebugOptions().physicsShowWireframeCollisions ) << "F7 reached the game under the box";
+	EXPECT_EQ( game, manager->GetSubTask() ) << "F6 took the game to the editor from under the box";
+	EXPECT_FALSE( log.Contains( "Loaded level: " + std::string( LEVEL_A ) ) ) << "Space started a level under the box";
+
+	Key( "escape" );
+	for( int i = 0; i < 100 && GetMapPopUpHandler() && !GetMapPopUpHandler()->IsFinished(); ++i )
+		ProgramFrame();
+	Frames( 500 );
+	EXPECT_EQ( nullptr, GameMenu() ) << "one Escape closed the box and opened the menu";
+}
 } // namespace
 } // namespace quillo
