@@ -569,34 +569,20 @@ bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose 
 
 int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 {
-	if( path.empty() )
-	{
-		errno = ENOENT;
-		return -1;
-	}
 	std::string base;
 	std::vector< std::string > names;
-	if( !SplitGuarded( path, base, names ) )
+	if( !path.empty() && !SplitGuarded( path, base, names ) )
 		return OpenPlainFolder( path, make, LISTING_FLAGS );
-	if( names.empty() )
-	{
-		errno = EINVAL;
+	// Reached as the purpose takes a link at the end, what stands there is
+	// opened itself, never through a link.
+	CPlace place;
+	if( !Reach( path, make, place, purpose ) )
 		return -1;
-	}
-	if( ClimbsOut( path, names ) )
+	if( make && mkdirat( place.folder.Get(), place.name.c_str(), 0755 ) != 0 && errno != EEXIST )
 		return -1;
+	CDescriptor opened( OpenFolderIn( place.folder.Get(), place.name ) );
+	// The per-user folder itself is the way's last step.
 	CFinding finding;
-	CWalk walk( finding );
-	const size_t onTheWay = FollowsLinkAtEnd( purpose ) ? names.size() : names.size() - 1;
-	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( GuardedSteps( base, names, onTheWay ), make ) )
-		return -1;
-	if( onTheWay == names.size() )
-		return openat( walk.Folder(), ".", LISTING_FLAGS );
-	// The last folder itself, never what a link there names.
-	const std::string& last = names.back();
-	if( make && mkdirat( walk.Folder(), last.c_str(), 0755 ) != 0 && errno != EEXIST )
-		return -1;
-	CDescriptor opened( OpenFolderIn( walk.Folder(), last ) );
 	struct stat status;
 	if( opened.IsOpen() && names.size() == 1 && ( fstat( opened.Get(), &status ) != 0 ||
 		!Holds( status, RULE_WAY, path, finding ) ) )
