@@ -26,6 +26,7 @@
 #include "vorn/gfx/animation/externalanimator.h"
 #include "vorn/gfx/animation/spritemaskers.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/keyboard.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
@@ -654,8 +655,14 @@ void CMenuImpl::RefreshLoginButton()
 
 CMenuImpl::SHeldKey CMenuImpl::HeardKey( const std::string& line )
 {
-	const vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
-	return SHeldKey{ line, CIntPoint( mouse->GetMouseX(), mouse->GetMouseY() ) };
+	int x = 0, y = 0;
+	if( !vorn::CKeyboard::HasSingleton() || !vorn::CKeyboard::GetSingleton()->GetPressPointer( x, y ) )
+	{
+		const vorn::CMouse* mouse = vorn::CMouse::GetSingleton();
+		x = mouse->GetMouseX();
+		y = mouse->GetMouseY();
+	}
+	return SHeldKey{ line, CIntPoint( x, y ) };
 }
 
 std::vector< CMenuImpl::SHeldKey > CMenuImpl::TakeHeldKeys()

@@ -71,7 +71,7 @@ public:
 	void RefreshLoginButton();
 
 	// A key's line and the display point where the pointer rested when the
-	// menu heard it.
+	// key went down.
 	struct SHeldKey
 	{
 		std::string line;
@@ -118,7 +118,9 @@ private:
 	CQuilloMainMenuTaskImpl( const CQuilloMainMenuTaskImpl& ) = delete;
 	CQuilloMainMenuTaskImpl& operator=( const CQuilloMainMenuTaskImpl& ) = delete;
 
-	// The key of the line, pressed where the pointer rests now.
+	// The key of the line, at the pointer of its press: a slow frame's later
+	// moves, pumped before the key is handed on, do not move it. A line that
+	// no press runs takes the pointer now.
 	static SHeldKey HeardKey( const std::string& line );
 	void LeaveMenu();
 	void ShowWelcomeMessage();

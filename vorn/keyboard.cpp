@@ -22,12 +22,21 @@ struct CKeyBinding
 	}
 };
 
+// A queued press and where the pointer was when the key went down.
+struct SPress
+{
+	int key;
+	int x;
+	int y;
+	bool pointerKnown;
+};
+
 } // end of anonymous namespace
 
-class CKeyboard::CKeyboardImpl : public IKeyboardListener, public IWindowListener
+class CKeyboard::CKeyboardImpl : public IKeyboardListener, public IWindowListener, public IMouseListener
 {
 public:
-	CKeyboardImpl() : myUpdating( false ), myPressing( false ), myForgetHeldKeys( false )
+	CKeyboardImpl() : myPointerX( 0 ), myPointerY( 0 ), myPointerKnown( false ), myUpdating( false ), myPressing( false ), myForgetHeldKeys( false )
 	{
 		std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
 	}
@@ -48,7 +57,7 @@ public:
 	void OnKeyDown(int key) override
 	{
 		if( IsKeyCode( key ) )
-			myPresses.push_back( key );
+			myPresses.push_back( SPress{ key, myPointerX, myPointerY, myPointerKnown } );
 	}
 
 	void OnKeyUp(int key) override
@@ -56,6 +65,18 @@ public:
 		if( IsKeyCode( key ) )
 			myReleases.push_back( key );
 	}
+
+	// The pointer is heard in the order of the key events: a press takes
+	// the place of the last move before it, wherever the pointer went
+	// before the frame's dispatch.
+	void OnMouseMove(int x, int y) override
+	{
+		myPointerX = x;
+		myPointerY = y;
+		myPointerKnown = true;
+	}
+	void OnMouseButtonDown(int) override {}
+	void OnMouseButtonUp(int) override {}
 
 	void AddBinding(int key, const CSmartPtr< IKeyEvent >& event)
 	{
@@ -96,8 +117,9 @@ public:
 		myPressing = true;
 		while( !myPresses.empty() )
 		{
-			Dispatch( myPresses.front(), true );
+			myPress = myPresses.front();
 			myPresses.pop_front();
+			Dispatch( myPress.key, true );
 		}
 		myPressing = false;
 		while( !myReleases.empty() )
@@ -116,6 +138,15 @@ public:
 
 	const bool* GetKeyStates() const { return myKeyStates; }
 	bool IsPressing() const { return myPressing; }
+
+	bool GetPressPointer(int& x, int& y) const
+	{
+		if( !myPressing || !myPress.pointerKnown )
+			return false;
+		x = myPress.x;
+		y = myPress.y;
+		return true;
+	}
 
 private:
 	static bool IsKeyCode(int key) { return key >= 0 && key < KEY_CODE_COUNT; }
@@ -179,8 +210,13 @@ private:
 		myOffers.clear();
 	}
 
-	std::deque< int > myPresses;
+	std::deque< SPress > myPresses;
+	// The press being dispatched.
+	SPress myPress{};
 	std::deque< int > myReleases;
+	int myPointerX;
+	int myPointerY;
+	bool myPointerKnown;
 	bool myKeyStates[ KEY_CODE_COUNT ];
 	CMapHelperSorted< int, CKeyBinding > myBindings;
 	std::vector< IKeyEvent* > myGlobals;
@@ -198,6 +234,7 @@ CKeyboard::CKeyboard()
 {
 	CEventBridge::GetSingleton()->AddKeyboardListener( myImpl );
 	CEventBridge::GetSingleton()->AddWindowListener( myImpl );
+	CEventBridge::GetSingleton()->AddMouseListener( myImpl );
 }
 
 CKeyboard::~CKeyboard()
@@ -245,6 +282,11 @@ void CKeyboard::Update()
 bool CKeyboard::IsDispatchingPress() const
 {
 	return myImpl->IsPressing();
+}
+
+bool CKeyboard::GetPressPointer(int& x, int& y) const
+{
+	return myImpl->GetPressPointer( x, y );
 }
 
 } // end of namespace vorn

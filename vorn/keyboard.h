@@ -40,6 +40,11 @@ public:
 	// meanwhile is the player's press, or what it set off. A release is the
 	// end of a press made before, whatever came meanwhile.
 	bool IsDispatchingPress() const;
+	// While a press is handed to its events: where the pointer was, in the
+	// display coordinates of the event bridge, when the key went down. On a
+	// loaded machine that may lie a frame's moves before the pointer now.
+	// False outside a press, and when no pointer was heard before it.
+	bool GetPressPointer(int& x, int& y) const;
 
 private:
 	CKeyboardImpl* myImpl;

@@ -77,12 +77,16 @@ sleep 0.3
 # click when it comes later in that frame (a frame lasts 16 ms and more).
 # Then the menu fades to black for a second before the editor comes: the
 # hand goes on at once, O where the pointer went next and T further on.
+# These keys go to the window under the pointer, through the X server's
+# input queue as a keyboard's do, behind the moves before them: a key sent
+# to the window itself is delivered at once, and on a busy machine it can
+# overtake moves still waiting in that queue.
 first_move="$(python3 "$e2e_dir/hand_moves.py" flick "$window" "${button[@]}" "${ball_point[@]}")" || fail "no move to the ball's place"
 second_move="$(python3 "$e2e_dir/hand_moves.py" flick "$window" "${ball_point[@]}" "${star_point[@]}")" || fail "no move to the star's place"
 # shellcheck disable=SC2086
-xdotool mousedown 1 sleep 0.3 key --delay 0 --window "$window" t sleep 0.008 mouseup 1 sleep 0.05 \
-  $first_move sleep 0.1 key --delay 0 --window "$window" o sleep 0.05 \
-  $second_move sleep 0.1 key --delay 0 --window "$window" t
+xdotool mousedown 1 sleep 0.3 key --delay 0 t sleep 0.008 mouseup 1 sleep 0.05 \
+  $first_move sleep 0.1 key --delay 0 o sleep 0.05 \
+  $second_move sleep 0.1 key --delay 0 t
 wait_log "$leaving" || fail "Level Editor did not leave the menu"
 wait_log "$goes_on AddTheBall()" || fail "O pressed while the editor opened did not wait for it"
 wait_more "$goes_on AddCollectable()" 1 || fail "T pressed with the Level Editor click and while the editor opened did not wait for it"

@@ -28,7 +28,9 @@
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/animation/animationupdator.h"
 #include "vorn/gfx/textsprite.h"
+#include "vorn/eventbridge.h"
 #include "vorn/kernel.h"
+#include "vorn/keyboard.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/fakethread.h"
 #include "vorn/tasks/taskfactory.h"
@@ -593,6 +595,44 @@ TEST_F(MainMenuTaskTest, AKeyOfTheFrameOfTheLevelEditorClickReachesTheEditorToo)
 		ASSERT_EQ( nullptr, impl() );
 		EXPECT_EQ( each.expected, game->Lines() );
 	}
+}
+
+// On a loaded machine one frame pumps a key and the moves after it before
+// the keyboard hands the key on: the key reaches the editor with the place
+// where it went down, not where the pointer had gone by its dispatch.
+TEST_F(MainMenuTaskTest, AKeyOfASlowFrameReachesTheEditorWithThePlaceWhereItWentDown)
+{
+	class CLineKey : public vorn::IKeyEvent
+	{
+	public:
+		CLineKey( CQuilloMainMenuTask& task, const char* line ) : myTask( task ), myLine( line ) {}
+		void Execute( int ) override { myTask.HandleConsoleCommand( myLine ); }
+
+	private:
+		CQuilloMainMenuTask& myTask;
+		const char* myLine;
+	};
+	Start( false );
+	Frames( 100 );
+	vorn::CKeyboard* keyboard = vorn::CKeyboard::GetSingleton();
+	keyboard->AddKeyEvent( 'o', vorn::CSmartPtr< vorn::IKeyEvent >( new CLineKey( *task, "AddTheBall()" ) ), 5 );
+	keyboard->AddKeyEvent( 't', vorn::CSmartPtr< vorn::IKeyEvent >( new CLineKey( *task, "AddCollectable()" ) ), 5 );
+	impl()->OnLevelEditor();
+	Frame();
+	game->Clear();
+	vorn::CEventBridge* bridge = vorn::CEventBridge::GetSingleton();
+	bridge->OnMouseMove( 250, 450, 0, 0 );
+	bridge->OnKeyDown( 'o', 0 );
+	bridge->OnMouseMove( 400, 350, 150, -100 );
+	bridge->OnMouseMove( 700, 250, 300, -100 );
+	bridge->OnKeyDown( 't', 0 );
+	bridge->OnMouseMove( 512, 100, -188, -150 );
+	keyboard->Update();
+	Frames( 1200 );
+	ASSERT_EQ( nullptr, impl() );
+	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Editor, \"data/editor/empty_level.xml\" )",
+		"KeyPressedAt( 250, 450 )", "AddTheBall()", "KeyPressedAt( 700, 250 )", "AddCollectable()" } ), game->Lines() );
+	delete keyboard;
 }
 
 TEST_F(MainMenuTaskTest, ALevelWhoseNameCannotBeQuotedLeavesTheMenuStanding)

@@ -344,6 +344,45 @@ TEST_F(KeyboardTest, TheKeyboardSaysWhileItHandsAPressToItsEvents)
 	CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( global );
 }
 
+// A slow frame pumps a press and the moves after it before the press is
+// handed on: the press keeps the place of the last move before it.
+TEST_F(KeyboardTest, APressKeepsWhereThePointerWasWhenTheKeyWentDown)
+{
+	struct SSeen { bool known; int x; int y; };
+	std::vector< SSeen > seen;
+	const auto look = [&]() {
+		SSeen at{ false, -1, -1 };
+		at.known = CKeyboard::GetSingleton()->GetPressPointer( at.x, at.y );
+		seen.push_back( at );
+	};
+	Bind( 'a', "a", 5 )->onDown = look;
+	Bind( 'b', "b", 5 )->onDown = look;
+	CProbeEvent* released = Bind( 'c', "c", 5, false, false, true );
+	released->onUp = look;
+	CEventBridge* bridge = CEventBridge::GetSingleton();
+
+	Press( 'a' );
+	CKeyboard::GetSingleton()->Update();
+	ASSERT_EQ( 1u, seen.size() );
+	EXPECT_FALSE( seen[ 0 ].known ) << "no pointer was heard before the press";
+
+	seen.clear();
+	bridge->OnMouseMove( 10, 20, 0, 0 );
+	Press( 'a' );
+	bridge->OnMouseMove( 30, 40, 20, 20 );
+	Press( 'b' );
+	Release( 'c' );
+	bridge->OnMouseMove( 50, 60, 20, 20 );
+	int x = -1, y = -1;
+	EXPECT_FALSE( CKeyboard::GetSingleton()->GetPressPointer( x, y ) ) << "a press only queues up";
+	CKeyboard::GetSingleton()->Update();
+	ASSERT_EQ( 3u, seen.size() );
+	EXPECT_TRUE( seen[ 0 ].known && seen[ 0 ].x == 10 && seen[ 0 ].y == 20 ) << seen[ 0 ].x << ", " << seen[ 0 ].y;
+	EXPECT_TRUE( seen[ 1 ].known && seen[ 1 ].x == 30 && seen[ 1 ].y == 40 ) << seen[ 1 ].x << ", " << seen[ 1 ].y;
+	EXPECT_FALSE( seen[ 2 ].known ) << "a release is no press";
+	EXPECT_FALSE( CKeyboard::GetSingleton()->GetPressPointer( x, y ) ) << "the dispatch has ended";
+}
+
 TEST_F(KeyboardTest, GlobalEventsAreStableSortedAndRemovedOnce)
 {
 	Bind( 'a', "b", 100 );
