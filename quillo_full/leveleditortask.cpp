@@ -13,6 +13,7 @@
 #include "vorn/console.h"
 #include "vorn/consoleargs.h"
 #include "vorn/consolequote.h"
+#include "vorn/keyboard.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
@@ -384,6 +385,7 @@ bool CLevelEditorTask::CLevelEditorTaskImpl::RunEditorLine( const std::string& l
 
 void CLevelEditorTask::CLevelEditorTaskImpl::ExecuteLine( const std::string& line )
 {
+	PointAtPress();
 	if( !RunEditorLine( line ) )
 	{
 		myConsole->Execute( line, false );
@@ -412,11 +414,23 @@ void CLevelEditorTask::CLevelEditorTaskImpl::OnKeyPressedAt( const CIntPoint& di
 	myEditor.OnMouseMove( myPointerInLevel );
 }
 
+void CLevelEditorTask::CLevelEditorTaskImpl::PointAtPress()
+{
+	int x = 0, y = 0;
+	if( !EditorHearsPointer() || vorn::CMouse::GetSingleton()->GetHeldButtons() != 0 || !vorn::CKeyboard::HasSingleton() ||
+		!vorn::CKeyboard::GetSingleton()->GetPressPointer( x, y ) )
+		return;
+	HearPointerAt( CCamera::GetSingleton()->DisplayToScreen( CIntPoint( x, y ) ) );
+}
+
 void CLevelEditorTask::CLevelEditorTaskImpl::FollowPointer()
 {
-	if( !myPointerKnown )
-		return;
-	const CFloatPoint inLevel = CCamera::GetSingleton()->DisplayToScreen( myPointer );
+	if( myPointerKnown )
+		HearPointerAt( CCamera::GetSingleton()->DisplayToScreen( myPointer ) );
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::HearPointerAt( const CFloatPoint& inLevel )
+{
 	if( myPointerHeard && inLevel == myPointerInLevel )
 		return;
 	myPointerHeard = true;

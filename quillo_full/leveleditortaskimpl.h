@@ -81,9 +81,16 @@ private:
 	// question of the menu's file dialogs, and the declined account offer,
 	// which does nothing here; false for any other line.
 	bool RunEditorLine( const std::string& line );
+	// The line of a key acts where the pointer was when the key went down:
+	// on a slow frame the moves after the press have reached the editor
+	// before the keyboard hands the key on. Not while a button is held,
+	// which would add a jump to the stroke or drag under way. The next
+	// frame follows the pointer where it is now.
+	void PointAtPress();
 	// Hands the editor the level's place under the pointer when it is not
 	// the place it heard last.
 	void FollowPointer();
+	void HearPointerAt( const CFloatPoint& inLevel );
 	// Neither the menu nor a pause takes the pointer from the editor.
 	bool EditorHearsPointer() const { return !myMenuOpen && myPauseCount == 0; }
 

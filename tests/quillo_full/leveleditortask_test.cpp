@@ -34,8 +34,11 @@
 #include "quillo_full/wallpin.h"
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/updatelevelstask.h"
+#include "tests/vorn/callkey.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/ui/uitestfixture.h"
+#include "vorn/eventbridge.h"
+#include "vorn/keyboard.h"
 #include "vorn/mouse.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/gfx/pngcodec.h"
@@ -412,6 +415,44 @@ TEST_F(LevelEditorTaskTest, KeysActWhereThePointerShowsAfterTheZoomAndAfterTheMe
 	ASSERT_EQ( 1u, Balls().size() );
 	EXPECT_NEAR( 300.0f, BallShown().x, 1.5f );
 	EXPECT_NEAR( 200.0f, BallShown().y, 1.5f );
+}
+
+// On a slow frame the keyboard hands a key on after the moves that followed
+// it: in the open editor the key acts where it went down, and the next
+// frame the editor follows the pointer where it is now; a key pressed with
+// the pointer at rest acts there.
+TEST_F(LevelEditorTaskTest, AKeyOfASlowFrameActsWhereItWentDown)
+{
+	GameplayOptions().editorZoomCamera = false;
+	Start();
+	for( int i = 0; i < 60; ++i )
+		TaskFrame();
+	// The keyboard goes with the test, also when an assertion ends it.
+	const std::unique_ptr< vorn::CKeyboard > keyboard( vorn::CKeyboard::GetSingleton() );
+	keyboard->AddKeyEvent( 'o', vorn::test::CCallKey::Make( [ this ] { task->HandleConsoleCommand( "AddTheBall()" ); } ), 5 );
+	vorn::CEventBridge* bridge = vorn::CEventBridge::GetSingleton();
+
+	bridge->OnMouseMove( 250, 450, 0, 0 );
+	bridge->OnKeyDown( 'o', 0 );
+	bridge->OnKeyUp( 'o', 0 );
+	bridge->OnMouseMove( 400, 380, 150, -70 );
+	bridge->OnMouseMove( 600, 300, 200, -80 );
+	keyboard->Update();
+	ASSERT_EQ( 1u, Balls().size() );
+	EXPECT_NEAR( 250.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 450.0f, BallShown().y, 1.5f );
+
+	TaskFrame();
+	Line( "AddTheBall()" );
+	EXPECT_NEAR( 600.0f, BallShown().x, 1.5f ) << "the editor follows the pointer again";
+	EXPECT_NEAR( 300.0f, BallShown().y, 1.5f );
+
+	bridge->OnMouseMove( 700, 250, 100, -50 );
+	TaskFrame();
+	bridge->OnKeyDown( 'o', 0 );
+	keyboard->Update();
+	EXPECT_NEAR( 700.0f, BallShown().x, 1.5f );
+	EXPECT_NEAR( 250.0f, BallShown().y, 1.5f );
 }
 
 // The keys pressed while the main menu faded to the editor come before its

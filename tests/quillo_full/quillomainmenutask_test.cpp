@@ -24,6 +24,7 @@
 #include "quillo_full/utils/quillolevellist.h"
 #include "tests/quillo_full/gameplaytestfixture.h"
 #include "tests/quillo_full/utils/progressfolders.h"
+#include "tests/vorn/callkey.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/consoleargs.h"
 #include "vorn/gfx/animation/animationupdator.h"
@@ -602,21 +603,12 @@ TEST_F(MainMenuTaskTest, AKeyOfTheFrameOfTheLevelEditorClickReachesTheEditorToo)
 // where it went down, not where the pointer had gone by its dispatch.
 TEST_F(MainMenuTaskTest, AKeyOfASlowFrameReachesTheEditorWithThePlaceWhereItWentDown)
 {
-	class CLineKey : public vorn::IKeyEvent
-	{
-	public:
-		CLineKey( CQuilloMainMenuTask& task, const char* line ) : myTask( task ), myLine( line ) {}
-		void Execute( int ) override { myTask.HandleConsoleCommand( myLine ); }
-
-	private:
-		CQuilloMainMenuTask& myTask;
-		const char* myLine;
-	};
 	Start( false );
 	Frames( 100 );
-	vorn::CKeyboard* keyboard = vorn::CKeyboard::GetSingleton();
-	keyboard->AddKeyEvent( 'o', vorn::CSmartPtr< vorn::IKeyEvent >( new CLineKey( *task, "AddTheBall()" ) ), 5 );
-	keyboard->AddKeyEvent( 't', vorn::CSmartPtr< vorn::IKeyEvent >( new CLineKey( *task, "AddCollectable()" ) ), 5 );
+	// The keyboard goes with the test, also when an assertion ends it.
+	const std::unique_ptr< vorn::CKeyboard > keyboard( vorn::CKeyboard::GetSingleton() );
+	keyboard->AddKeyEvent( 'o', vorn::test::CCallKey::Make( [ this ] { task->HandleConsoleCommand( "AddTheBall()" ); } ), 5 );
+	keyboard->AddKeyEvent( 't', vorn::test::CCallKey::Make( [ this ] { task->HandleConsoleCommand( "AddCollectable()" ); } ), 5 );
 	impl()->OnLevelEditor();
 	Frame();
 	game->Clear();
@@ -632,7 +624,6 @@ TEST_F(MainMenuTaskTest, AKeyOfASlowFrameReachesTheEditorWithThePlaceWhereItWent
 	ASSERT_EQ( nullptr, impl() );
 	EXPECT_EQ( ( std::vector< std::string >{ "StartSubTask( Editor, \"data/editor/empty_level.xml\" )",
 		"KeyPressedAt( 250, 450 )", "AddTheBall()", "KeyPressedAt( 700, 250 )", "AddCollectable()" } ), game->Lines() );
-	delete keyboard;
 }
 
 TEST_F(MainMenuTaskTest, ALevelWhoseNameCannotBeQuotedLeavesTheMenuStanding)
