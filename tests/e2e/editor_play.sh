@@ -308,8 +308,10 @@ if ramp:
         expect(not bare, f"{name}: the ramp shows no ink at {bare[:8]} ({len(bare)} points of its outline)")
 
 # Where the right stroke erased the background stroke, the test run and the
-# game show the gap the editor showed: no dark ink within 6 pixels of the
-# eraser's line across the stroke, and ink further along it.
+# game show the gap the editor showed: no dark ink within 4 pixels of the
+# eraser's line across the stroke, and ink further along it. The eraser
+# clears 5 units either side of its line, 4.35 pixels in the editor's view;
+# how much further the gap reaches depends on where the stroke's stamps lay.
 if erasable:
     outline = [tuple(map(float, pair.split(",")[:2])) for pair in (erasable[0].findtext("Points/DrawData") or "").split(";") if "," in pair]
 
@@ -318,7 +320,7 @@ if erasable:
         if y is None:
             return 0
         cx, cy = (round(v) for v in show(x, y))
-        return sum(sum(pixel(shot, cx + dx, cy + dy)) < 480 for dy in range(-8, 9) for dx in range(-6, 7))
+        return sum(sum(pixel(shot, cx + dx, cy + dy)) < 480 for dy in range(-8, 9) for dx in range(-4, 5))
 
     for name in ("background_erased", "test_run", "game"):
         shot = read_snapshot(f"{folder}/shot_{name}.rgba")
