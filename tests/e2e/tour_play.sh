@@ -278,7 +278,7 @@ tour_menus() {
   hand_key F7
   sleep 1
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
   keep_shot level_menu
   expect_box "the in-game Options" popup_options hand_click "$pause_x" 344
   credits_over credits_level "the in-game menu"
@@ -286,11 +286,11 @@ tour_menus() {
   expect_line "Restart Level" "Loaded level: $first" hand_click "$pause_x" 294
   sleep 1.5
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
   expect_line "the in-game Close" "CGameMenu - closing" hand_click "$close_x" "$close_y"
   sleep 1
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
   expect_line "Quit to Menu" "CQuilloTask - Game::StartSubTask( Menu )" hand_click "$pause_x" 494
   wait_more "CQuilloMainMenuTask - menu" 1 || fail "Quit to Menu did not show the main menu"
 
@@ -313,7 +313,7 @@ tour_menus() {
   expect_line "Escape on the solutions window" "Map pop-up closed" hand_key Escape
   sleep 1
   expect_line "Escape on the map" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu on the map did not come to rest"
   keep_shot map_menu
   expect_box "the map's Options" popup_options hand_click "$pause_x" 344
   credits_over credits_map "the map's menu"
@@ -321,7 +321,7 @@ tour_menus() {
   expect_line "Clear Maps" "CGameMenu - closing" hand_click "$pause_x" 419
   sleep 1
   expect_line "Escape on the map" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu on the map did not come to rest"
   expect_line "the map's Close" "CGameMenu - closing" hand_click "$close_x" "$close_y"
   sleep 1
   # The next level lies 180 pixels right of and 60 above the first.
@@ -331,12 +331,12 @@ tour_menus() {
   expect_line "the next level's box" "Loaded level: $second" xdotool click 1
   sleep 4
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
   keep_shot level_menu_with_stars
   expect_line "End Level" "CQuilloTask - island map at: $second" hand_click "$pause_x" 444
   sleep 3
   expect_line "Escape on the map" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu on the map did not come to rest"
   expect_line "the map's Quit to Menu" "CQuilloTask - Game::StartSubTask( Menu )" hand_click "$pause_x" 494
   wait_more "CQuilloMainMenuTask - menu" 2 || fail "Quit to Menu did not show the main menu"
   settled_snapshot menu_with_continue
@@ -349,7 +349,7 @@ tour_menus() {
   settled_snapshot continued
   keep continued
   expect_line "Escape on the map" "CGameMenu - open" hand_key Escape
-  sleep 1.5
+  pause_menu_in_place menu_probe || fail "the menu on the map did not come to rest"
   expect_line "the map's Quit to Menu" "CQuilloTask - Game::StartSubTask( Menu )" hand_click "$pause_x" 494
   wait_more "CQuilloMainMenuTask - menu" 3 || fail "Quit to Menu did not show the main menu"
   continue_y=378
