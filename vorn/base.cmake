@@ -10,6 +10,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/foreignfolders.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/otherwriters.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/readablefile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp

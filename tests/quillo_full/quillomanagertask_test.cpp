@@ -636,6 +636,33 @@ TEST_F( ManagerTest, TheBoxOfAFailedSaveNamesTheKindOfFile )
 	vorn::savefaults::ForgetAll();
 }
 
+// A save refused because a folder on its way has become one that other
+// users may change since the start says so, in the box as in the log: not
+// that the folder may not be written, which a chmod of the folder would
+// not mend.
+TEST_F( ManagerTest, ASaveOnAWayOthersMayNowChangeSaysSo )
+{
+	const std::string shell = vorn::CFileSystemUtils::GetShellFolderPath( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( PLAYER_LEVEL_LIST_FILE );
+	struct stat status;
+	ASSERT_EQ( 0, stat( shell.c_str(), &status ) );
+	vorn::savefaults::ForgetAll();
+	theMessages.clear();
+	vorn::test::CLogCapture log;
+	ASSERT_EQ( 0, chmod( shell.c_str(), 0777 ) );
+	const bool saved = vorn::userfolders::ReplaceFile( progress, "<LevelList/>" );
+	chmod( shell.c_str(), status.st_mode & 07777 );
+	EXPECT_FALSE( saved );
+	for( int i = 0; i < 3; ++i )
+		Frame();
+	ASSERT_EQ( 1u, theMessages.size() );
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_PROGRESS" ) + " " + Localize( "LOL_NOT_SAVED_WAY" ), theMessages[ 0 ][ 0 ] );
+	EXPECT_TRUE( log.Contains( "Could not save " + progress + ": " + shell + " may be changed by other users (every user)" ) )
+		<< log.Joined();
+	CloseShownBox();
+	vorn::savefaults::ForgetAll();
+}
+
 // Saves cut off by a kill left ".part" files; the next start removes them
 // from the per-user folders before anything is saved.
 TEST_F( ManagerTest, TheStartRemovesPartFilesOfSavesThatWereCutOff )
@@ -695,6 +722,60 @@ public:
 private:
 	std::filesystem::path myStart;
 };
+
+// Settings that name the documents folder but may not be read (other users
+// may change them) leave the player's levels and solutions in the default
+// folder: a box at the start says so, naming the settings, why they were
+// not read and where the files go. Settings that are read say nothing.
+TEST_F( ManagerTest, ADocumentsFolderOfSettingsThatAreNotReadIsToldAtTheStart )
+{
+	const CEnglishTexts english;
+	const auto saved = []( const char* name ) {
+		const char* value = std::getenv( name );
+		return std::make_pair( value != nullptr, std::string( value ? value : "" ) );
+	};
+	const auto documents = saved( "XDG_DOCUMENTS_DIR" );
+	const auto config = saved( "XDG_CONFIG_HOME" );
+	const std::string folder = ScratchPath( "settings_not_read" );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder );
+	const std::string settings = folder + "/user-dirs.dirs";
+	WriteTextFile( settings, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	for( const mode_t mode : { 0644, 0666 } )
+	{
+		chmod( settings.c_str(), mode );
+		// Each case an environment of its own: the folders are found anew.
+		setenv( "XDG_CONFIG_HOME", ( folder + "/." + std::to_string( mode ) + "/.." ).c_str(), 1 );
+		std::filesystem::create_directories( folder + "/." + std::to_string( mode ) );
+		manager.reset( new CQuilloManagerTask );
+		theMessages.clear();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		const std::string used = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
+		if( mode == 0644 )
+		{
+			EXPECT_TRUE( theMessages.empty() ) << theMessages[ 0 ][ 0 ];
+			EXPECT_NE( std::string::npos, used.find( "/Dokumente/" ) ) << used;
+			continue;
+		}
+		ASSERT_EQ( 1u, theMessages.size() );
+		EXPECT_EQ( Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ), theMessages[ 0 ][ 2 ] );
+		EXPECT_NE( std::string::npos, used.find( "/Documents/" ) ) << used;
+		for( const std::string& said : { std::string( "user-dirs.dirs" ), Localize( "LOL_DOCUMENTS_NOT_READ_OTHERS_MAY_CHANGE" ),
+			used.substr( used.rfind( "/Documents/" ) ) } )
+			EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( said ) ) << said << " in: " << theMessages[ 0 ][ 0 ];
+	}
+	for( const auto& variable : { std::make_pair( "XDG_DOCUMENTS_DIR", documents ), std::make_pair( "XDG_CONFIG_HOME", config ) } )
+	{
+		if( variable.second.first )
+			setenv( variable.first, variable.second.second.c_str(), 1 );
+		else
+			unsetenv( variable.first );
+	}
+	std::filesystem::remove_all( folder );
+}
 
 // A player whose progress, solutions, settings, map, account or web cache
 // could not be read is told so in one message box once the progress is
