@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,7 +41,9 @@
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -775,6 +778,62 @@ TEST_F( ManagerTest, ADocumentsFolderOfSettingsThatAreNotReadIsToldAtTheStart )
 			unsetenv( variable.first );
 	}
 	std::filesystem::remove_all( folder );
+}
+
+// A start whose way to the player's folders it may not use plays nothing,
+// and its one box says why and what to do: a folder of another user's, one
+// that others may change, one of which that cannot be told, and each way
+// that cannot be walked, under a title of its own.
+TEST_F( ManagerTest, AStartOnAWayItMayNotUseSaysWhyInItsBox )
+{
+	const CEnglishTexts english;
+	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+	const std::string folder = "/srv/games/ann";
+	struct CCase
+	{
+		const char* name;
+		int finding;
+		int error;
+		std::string said;
+		const char* title;
+	};
+	const CCase cases[] = {
+		{ "another user's folder", vorn::userpath::FINDING_OTHER_OWNER, 0, folder + " belongs to nobody", "LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder others may change", vorn::userpath::FINDING_OTHERS_MAY_CHANGE, 0, "other users may change " + folder,
+			"LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder of which that cannot be told", vorn::userpath::FINDING_WRITERS_UNKNOWN, 0,
+			"who else may change " + folder + " cannot be told", "LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder that may not be looked into", vorn::userpath::FINDING_UNREACHABLE, EACCES, "may not look into " + folder,
+			"LOL_WAY_CUT_TITLE" },
+		{ "links in a loop", vorn::userpath::FINDING_UNREACHABLE, ELOOP, "the links at " + folder + " lead round in a loop",
+			"LOL_WAY_CUT_TITLE" },
+		{ "a link to nothing", vorn::userpath::FINDING_UNREACHABLE, ENOENT, "the link " + folder + " names nothing", "LOL_WAY_CUT_TITLE" },
+		{ "a file in a folder's place", vorn::userpath::FINDING_UNREACHABLE, ENOTDIR, folder + " is no folder", "LOL_WAY_CUT_TITLE" },
+		{ "a way that fails otherwise", vorn::userpath::FINDING_UNREACHABLE, EIO,
+			"cannot reach " + folder + " (" + std::strerror( EIO ) + ")", "LOL_WAY_CUT_TITLE" },
+	};
+	for( const CCase& c : cases )
+	{
+		vorn::userfolderlock::CHold refused;
+		refused.hold = vorn::userfolderlock::HOLD_REFUSED;
+		refused.refusal.kind = c.finding;
+		refused.refusal.path = folder;
+		refused.refusal.owner = 65534;
+		refused.refusal.error = c.error;
+		vorn::userfolders::SetHold( refused );
+		manager.reset( new CQuilloManagerTask );
+		theMessages.clear();
+		theJournal.clear();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		vorn::userfolders::SetHold( own );
+		EXPECT_TRUE( theJournal.empty() ) << c.name << ": nothing is played";
+		ASSERT_EQ( 1u, theMessages.size() ) << c.name;
+		EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( c.said ) ) << c.name << ": " << theMessages[ 0 ][ 0 ];
+		EXPECT_EQ( Localize( c.title ), theMessages[ 0 ][ 2 ] ) << c.name;
+	}
+	manager.reset();
 }
 
 // A player whose progress, solutions, settings, map, account or web cache

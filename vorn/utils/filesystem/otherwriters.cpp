@@ -329,10 +329,20 @@ int ReadAccessList( int descriptor, const char* name, std::vector< CAccessEntry 
 	return ParseAccessList( bytes, static_cast< std::size_t >( got ), entries ) ? LIST_READ : LIST_UNREADABLE;
 }
 
+bool NeedsAccessList( const struct stat& status )
+{
+	// The mode's group bits show the mask over every named entry and the
+	// owning group's, and its others' bits the others' entry: without the
+	// group's writing bit no entry of the list lets another user write.
+	return !S_ISLNK( status.st_mode ) && ( status.st_mode & S_IWGRP ) && !( S_ISDIR( status.st_mode ) && ( status.st_mode & S_ISVTX ) );
+}
+
 CAnswer OfEntry( int descriptor, const struct stat& status )
 {
-	if( S_ISLNK( status.st_mode ) || ( S_ISDIR( status.st_mode ) && ( status.st_mode & S_ISVTX ) ) )
+	if( S_ISLNK( status.st_mode ) )
 		return CAnswer();
+	if( !NeedsAccessList( status ) )
+		return Judge( status, nullptr );
 	std::vector< CAccessEntry > entries;
 	const int list = ReadAccessList( descriptor, nullptr, entries );
 	if( list == LIST_UNREADABLE )

@@ -74,6 +74,11 @@ CAnswer Judge( const struct stat& status, const std::vector< CAccessEntry >* lis
 // The answer for a group that may write the entry.
 CAnswer OfGroup( gid_t group );
 
+// Whether the entry's access list can change the answer of its mode: only
+// where the mode's group bits let write, for they show the mask that caps
+// every entry of the list but the owner's and the others'.
+bool NeedsAccessList( const struct stat& status );
+
 // How an entry's access list was found.
 enum EList
 {

@@ -156,6 +156,8 @@ bool HoldsBeforeOpening( const struct stat& entry, int rule, int folder, const s
 		return false;
 	if( !AsksWriters( entry, rule ) )
 		return true;
+	if( !otherwriters::NeedsAccessList( entry ) )
+		return HoldsWriters( otherwriters::Judge( entry, nullptr ), entry, path, finding );
 	std::vector< otherwriters::CAccessEntry > list;
 	const int read = otherwriters::ReadAccessList( folder, name.c_str(), list );
 	if( read == otherwriters::LIST_UNREADABLE )
