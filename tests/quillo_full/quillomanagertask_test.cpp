@@ -164,6 +164,22 @@ protected:
 		manager->OpenPopUp( 91, {}, hold );
 	}
 
+	// The game started anew with that hold on the per-user folders, the
+	// program's own back afterwards: what it plays goes to theJournal, its
+	// boxes to theMessages.
+	void StartWith( const vorn::userfolderlock::CHold& hold )
+	{
+		const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+		vorn::userfolders::SetHold( hold );
+		manager.reset( new CQuilloManagerTask );
+		theMessages.clear();
+		theJournal.clear();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		vorn::userfolders::SetHold( own );
+	}
+
 	// On as far as the first menu: the progress read, no file found
 	// damaged, no box asked for.
 	void ToFirstMenu()
@@ -751,11 +767,7 @@ TEST_F( ManagerTest, ADocumentsFolderOfSettingsThatAreNotReadIsToldAtTheStart )
 		// Each case an environment of its own: the folders are found anew.
 		setenv( "XDG_CONFIG_HOME", ( folder + "/." + std::to_string( mode ) + "/.." ).c_str(), 1 );
 		std::filesystem::create_directories( folder + "/." + std::to_string( mode ) );
-		manager.reset( new CQuilloManagerTask );
-		theMessages.clear();
-		vorn::CConsoleArgs args;
-		args.AddString( "Probe" );
-		manager->Init( &args );
+		StartWith( vorn::userfolders::GetHold() );
 		const std::string used = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
 		if( mode == 0644 )
 		{
@@ -787,7 +799,6 @@ TEST_F( ManagerTest, ADocumentsFolderOfSettingsThatAreNotReadIsToldAtTheStart )
 TEST_F( ManagerTest, AStartOnAWayItMayNotUseSaysWhyInItsBox )
 {
 	const CEnglishTexts english;
-	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
 	const std::string folder = "/srv/games/ann";
 	struct CCase
 	{
@@ -820,14 +831,7 @@ TEST_F( ManagerTest, AStartOnAWayItMayNotUseSaysWhyInItsBox )
 		refused.refusal.path = folder;
 		refused.refusal.owner = 65534;
 		refused.refusal.error = c.error;
-		vorn::userfolders::SetHold( refused );
-		manager.reset( new CQuilloManagerTask );
-		theMessages.clear();
-		theJournal.clear();
-		vorn::CConsoleArgs args;
-		args.AddString( "Probe" );
-		manager->Init( &args );
-		vorn::userfolders::SetHold( own );
+		StartWith( refused );
 		EXPECT_TRUE( theJournal.empty() ) << c.name << ": nothing is played";
 		ASSERT_EQ( 1u, theMessages.size() ) << c.name;
 		EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( c.said ) ) << c.name << ": " << theMessages[ 0 ][ 0 ];
@@ -1170,14 +1174,7 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 	none.path = own.path;
 	for( const vorn::userfolderlock::CHold& hold : { own, none } )
 	{
-		vorn::userfolders::SetHold( hold );
-		manager.reset( new CQuilloManagerTask );
-		theMessages.clear();
-		theJournal.clear();
-		vorn::CConsoleArgs args;
-		args.AddString( "Probe" );
-		manager->Init( &args );
-		vorn::userfolders::SetHold( own );
+		StartWith( hold );
 		ASSERT_FALSE( theJournal.empty() );
 		EXPECT_EQ( "probe:init", theJournal.front() ) << "the game starts all the same";
 		if( hold.hold == vorn::userfolderlock::HOLD_OWN )

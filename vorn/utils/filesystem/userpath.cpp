@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -367,6 +366,7 @@ public:
 				myFinding = CFinding();
 				return true;
 			}
+			myLastOwn = Joined( myPaths.back(), name );
 			std::deque< CStep > steps;
 			if( !Follow( link.Get(), rule, steps ) )
 				return false;
@@ -821,6 +821,25 @@ bool CheckWay( const std::string& path, CFinding& finding )
 	return false;
 }
 
+namespace {
+
+// A walk of the way that did not reach its end: a finding of the rule, a
+// way that cannot be walked, or ENOENT for a part still missing; -1.
+int Unreached( const CWalk& walk, CFinding& finding )
+{
+	const int error = errno;
+	if( finding.kind == FINDING_NONE && !walk.Failure().missing && !walk.Failure().path.empty() )
+	{
+		finding.kind = FINDING_UNREACHABLE;
+		finding.path = walk.Failure().path;
+		finding.error = walk.Failure().error;
+	}
+	errno = walk.Failure().missing ? ENOENT : error;
+	return -1;
+}
+
+} // end of anonymous namespace
+
 int OpenOnTheWay( const std::string& path, CFinding& finding )
 {
 	finding = CFinding();
@@ -831,18 +850,11 @@ int OpenOnTheWay( const std::string& path, CFinding& finding )
 	std::deque< CStep > steps;
 	for( const std::string& step : NamesOf( folder ) )
 		steps.push_back( CStep{ step, RULE_WAY, true } );
-	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( steps, false ) || !walk.ChaseLinkAtEnd( name, RULE_WAY, true ) )
-	{
-		const int error = errno;
-		if( finding.kind == FINDING_NONE && !walk.Failure().missing && !walk.Failure().path.empty() )
-		{
-			finding.kind = FINDING_UNREACHABLE;
-			finding.path = walk.Failure().path;
-			finding.error = walk.Failure().error;
-		}
-		errno = walk.Failure().missing ? ENOENT : error;
-		return -1;
-	}
+	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( steps, false ) )
+		return Unreached( walk, finding );
+	// A link at the file's place that names nothing is as no file.
+	if( !walk.ChaseLinkAtEnd( name, RULE_WAY, true ) )
+		return finding.kind == FINDING_NONE && errno == ENOENT ? -1 : Unreached( walk, finding );
 	CDescriptor file( openat( walk.Folder(), name.c_str(), READING_FLAGS | O_NOFOLLOW ) );
 	struct stat status;
 	if( !file.IsOpen() || fstat( file.Get(), &status ) != 0 )

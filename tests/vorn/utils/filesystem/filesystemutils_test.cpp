@@ -254,7 +254,8 @@ TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
 // or that lies where another user may change it, names no folder, and a
 // pipe in its place holds nothing up; nor is a file larger than such a
 // file ever is read. The documents folder is then the default one, which
-// the way's own rule holds to, and the log says why the file was not read.
+// the way's own rule holds to, and the log says why the file was not read;
+// a link that names nothing names no folder either, as no file does.
 TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 {
 	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
@@ -262,7 +263,7 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 	unsetenv( "XDG_DOCUMENTS_DIR" );
 	const std::string home = Environment( "HOME" );
 	enum EEntry { WRITABLE_BY_ALL, IN_A_FOLDER_ALL_MAY_WRITE, ANOTHER_USERS, A_PIPE, A_LINK_OF_ANOTHER_USER, TOO_LARGE,
-		A_GROUP_OF_OTHERS, A_LIST_ENTRY_OF_ANOTHER_USER };
+		A_GROUP_OF_OTHERS, A_LIST_ENTRY_OF_ANOTHER_USER, A_LINK_TO_NOTHING };
 	struct Case { const char* name; EEntry entry; const char* said; };
 	const Case cases[] = {
 		{ "a file all may write", WRITABLE_BY_ALL, "user-dirs.dirs may be changed by other users" },
@@ -274,6 +275,7 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 		{ "a file a group of other users may write", A_GROUP_OF_OTHERS, "user-dirs.dirs may be changed by other users" },
 		{ "a file another user may write by its access list", A_LIST_ENTRY_OF_ANOTHER_USER,
 			"user-dirs.dirs may be changed by other users" },
+		{ "a link that names nothing", A_LINK_TO_NOTHING, nullptr },
 	};
 	const bool root = geteuid() == 0;
 	int index = 0;
@@ -288,6 +290,10 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 		if( c.entry == A_PIPE )
 		{
 			ASSERT_EQ( 0, mkfifo( file.c_str(), 0644 ) );
+		}
+		else if( c.entry == A_LINK_TO_NOTHING )
+		{
+			ASSERT_EQ( 0, symlink( ( config + "/gone" ).c_str(), file.c_str() ) );
 		}
 		else
 		{
@@ -323,8 +329,9 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
 		test::CLogCapture log;
 		EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.name;
-		EXPECT_NE( std::string::npos, log.Joined().find( "Not reading " + config + "/user-dirs.dirs: " ) ) << c.name << log.Joined();
-		EXPECT_NE( std::string::npos, log.Joined().find( c.said ) ) << c.name << log.Joined();
+		EXPECT_EQ( c.said != nullptr, log.Joined().find( "Not reading " + config + "/user-dirs.dirs: " ) != std::string::npos )
+			<< c.name << log.Joined();
+		EXPECT_TRUE( !c.said || log.Joined().find( c.said ) != std::string::npos ) << c.name << log.Joined();
 		std::filesystem::remove_all( folder );
 	}
 }
