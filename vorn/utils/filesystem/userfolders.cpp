@@ -70,8 +70,9 @@ bool IsAbsolute( const std::string& path )
 }
 
 // The user's home folder: HOME, or, for a program started without it (a
-// service, a job), the home the password database gives the user it runs
-// as, whose the way's rule takes the folders to be.
+// service, a job), the home the password database gives the user the game
+// runs as: its effective user, whom the way's rule and the record of the
+// folders go by too.
 std::string HomeFolder()
 {
 	const std::string home = FromEnvironment( "HOME" );
@@ -132,7 +133,7 @@ std::string DocumentsFromUserDirs( const std::string& home, CSettingsNotice& not
 	struct stat status;
 	if( !opened.IsOpen() || fstat( opened.Get(), &status ) != 0 )
 	{
-		// No settings name no folder that is missed.
+		// Settings that are not there name no folder that could be missed.
 		notice.fault = notice.finding.kind != userpath::FINDING_NONE ? SETTINGS_REFUSED : notice.error == ENOENT ? SETTINGS_READ :
 			notice.error == EINVAL ? SETTINGS_NO_PLAIN_FILE : SETTINGS_UNREADABLE;
 		return std::string();
