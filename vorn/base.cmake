@@ -10,6 +10,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/foreignfolders.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/otherwriters.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/readablefile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp
@@ -76,6 +77,7 @@ vorn_test(vorn_filesystem_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/foreignfolders_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/otherwriters_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/userpath_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/writablefile_test.cpp
   DEPS vorn_base

@@ -521,6 +521,15 @@ sys.exit(1 if errors else 0)
 CHECK
 }
 
+# Every entry below the folders given and the folders themselves, one a
+# line: path, owner, mode, size and the times of its last change of content
+# and of status, which a file made, removed, renamed or given away in a
+# folder changes too. Two listings that are the same show that nothing was
+# made, changed or given away there.
+entries_below() {
+  find "$@" -printf '%p %u:%g %m %s %T@ %C@\n' 2> /dev/null | sort
+}
+
 # The player, "nobody", owns the home and the run folder, and runs copies
 # of the program and the snapshot preload in a folder the player may reach,
 # wherever the build lies (a clone under /root is out of the player's

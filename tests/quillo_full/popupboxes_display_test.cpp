@@ -5,6 +5,7 @@
 // untouched. The frames are kept under artefacts/popups/ in the build tree.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
@@ -273,10 +276,36 @@ std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 	for( const bool root : { true, false } )
 	{
 		boxes.push_back( { root ? "not_your_folders_root" : "not_your_folders", folder,
-			NotYourFoldersText( false, folder, owner, root ? "root" : runner, root ), Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
+			NotYourFoldersText( vorn::userpath::FINDING_OTHER_OWNER, 0, folder, owner, root ? "root" : runner, root ),
+			Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
 	}
-	boxes.push_back( { "others_may_change", folder, NotYourFoldersText( true, folder, runner, runner, false ),
-		Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
+	// Each other finding of the way's rule, and each way that cannot be
+	// walked.
+	const struct
+	{
+		const char* name;
+		int finding;
+		int error;
+	} findings[] = {
+		{ "others_may_change", vorn::userpath::FINDING_OTHERS_MAY_CHANGE, 0 },
+		{ "writers_unknown", vorn::userpath::FINDING_WRITERS_UNKNOWN, 0 },
+		{ "way_not_searchable", vorn::userpath::FINDING_UNREACHABLE, EACCES },
+		{ "way_loop", vorn::userpath::FINDING_UNREACHABLE, ELOOP },
+		{ "way_nowhere", vorn::userpath::FINDING_UNREACHABLE, ENOENT },
+		{ "way_no_folder", vorn::userpath::FINDING_UNREACHABLE, ENOTDIR },
+		{ "way_unreachable", vorn::userpath::FINDING_UNREACHABLE, ENAMETOOLONG },
+	};
+	for( const auto& found : findings )
+		boxes.push_back( { found.name, folder, NotYourFoldersText( found.finding, found.error, folder, runner, runner, false ),
+			Localize( NotYourFoldersTitle( found.finding ) ) } );
+	// Settings of the documents folder not read, for the longest reason,
+	// the folder named twice.
+	boxes.push_back( { "settings_not_read", folder, SettingsNotReadText( vorn::userfolders::SETTINGS_REFUSED,
+		vorn::userpath::FINDING_OTHERS_MAY_CHANGE, owner, folder + "/user-dirs.dirs", folder ),
+		Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ) } );
+	boxes.push_back( { "settings_of_another_user", folder, SettingsNotReadText( vorn::userfolders::SETTINGS_REFUSED,
+		vorn::userpath::FINDING_OTHER_OWNER, owner, folder + "/user-dirs.dirs", folder ),
+		Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ) } );
 	// Each kind of file not there, not read or read in part.
 	std::map< std::pair< std::size_t, std::size_t >, SNamingBox > longest;
 	int kinds = 0;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,7 +41,9 @@
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -159,6 +162,22 @@ protected:
 	void Open( bool hold )
 	{
 		manager->OpenPopUp( 91, {}, hold );
+	}
+
+	// The game started anew with that hold on the per-user folders, the
+	// program's own back afterwards: what it plays goes to theJournal, its
+	// boxes to theMessages.
+	void StartWith( const vorn::userfolderlock::CHold& hold )
+	{
+		const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+		vorn::userfolders::SetHold( hold );
+		manager.reset( new CQuilloManagerTask );
+		theMessages.clear();
+		theJournal.clear();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		vorn::userfolders::SetHold( own );
 	}
 
 	// On as far as the first menu: the progress read, no file found
@@ -636,6 +655,33 @@ TEST_F( ManagerTest, TheBoxOfAFailedSaveNamesTheKindOfFile )
 	vorn::savefaults::ForgetAll();
 }
 
+// A save refused because a folder on its way has become one that other
+// users may change since the start says so, in the box as in the log: not
+// that the folder may not be written, which a chmod of the folder would
+// not mend.
+TEST_F( ManagerTest, ASaveOnAWayOthersMayNowChangeSaysSo )
+{
+	const std::string shell = vorn::CFileSystemUtils::GetShellFolderPath( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( PLAYER_LEVEL_LIST_FILE );
+	struct stat status;
+	ASSERT_EQ( 0, stat( shell.c_str(), &status ) );
+	vorn::savefaults::ForgetAll();
+	theMessages.clear();
+	vorn::test::CLogCapture log;
+	ASSERT_EQ( 0, chmod( shell.c_str(), 0777 ) );
+	const bool saved = vorn::userfolders::ReplaceFile( progress, "<LevelList/>" );
+	chmod( shell.c_str(), status.st_mode & 07777 );
+	EXPECT_FALSE( saved );
+	for( int i = 0; i < 3; ++i )
+		Frame();
+	ASSERT_EQ( 1u, theMessages.size() );
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_PROGRESS" ) + " " + Localize( "LOL_NOT_SAVED_WAY" ), theMessages[ 0 ][ 0 ] );
+	EXPECT_TRUE( log.Contains( "Could not save " + progress + ": " + shell + " may be changed by other users (every user)" ) )
+		<< log.Joined();
+	CloseShownBox();
+	vorn::savefaults::ForgetAll();
+}
+
 // Saves cut off by a kill left ".part" files; the next start removes them
 // from the per-user folders before anything is saved.
 TEST_F( ManagerTest, TheStartRemovesPartFilesOfSavesThatWereCutOff )
@@ -695,6 +741,104 @@ public:
 private:
 	std::filesystem::path myStart;
 };
+
+// Settings that name the documents folder but may not be read (other users
+// may change them) leave the player's levels and solutions in the default
+// folder: a box at the start says so, naming the settings, why they were
+// not read and where the files go. Settings that are read say nothing.
+TEST_F( ManagerTest, ADocumentsFolderOfSettingsThatAreNotReadIsToldAtTheStart )
+{
+	const CEnglishTexts english;
+	const auto saved = []( const char* name ) {
+		const char* value = std::getenv( name );
+		return std::make_pair( value != nullptr, std::string( value ? value : "" ) );
+	};
+	const auto documents = saved( "XDG_DOCUMENTS_DIR" );
+	const auto config = saved( "XDG_CONFIG_HOME" );
+	const std::string folder = ScratchPath( "settings_not_read" );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder );
+	const std::string settings = folder + "/user-dirs.dirs";
+	WriteTextFile( settings, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	for( const mode_t mode : { 0644, 0666 } )
+	{
+		chmod( settings.c_str(), mode );
+		// Each case an environment of its own: the folders are found anew.
+		setenv( "XDG_CONFIG_HOME", ( folder + "/." + std::to_string( mode ) + "/.." ).c_str(), 1 );
+		std::filesystem::create_directories( folder + "/." + std::to_string( mode ) );
+		StartWith( vorn::userfolders::GetHold() );
+		const std::string used = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
+		if( mode == 0644 )
+		{
+			EXPECT_TRUE( theMessages.empty() ) << theMessages[ 0 ][ 0 ];
+			EXPECT_NE( std::string::npos, used.find( "/Dokumente/" ) ) << used;
+			continue;
+		}
+		ASSERT_EQ( 1u, theMessages.size() );
+		EXPECT_EQ( Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ), theMessages[ 0 ][ 2 ] );
+		EXPECT_NE( std::string::npos, used.find( "/Documents/" ) ) << used;
+		for( const std::string& said : { std::string( "user-dirs.dirs" ), Localize( "LOL_DOCUMENTS_NOT_READ_OTHERS_MAY_CHANGE" ),
+			used.substr( used.rfind( "/Documents/" ) ) } )
+			EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( said ) ) << said << " in: " << theMessages[ 0 ][ 0 ];
+	}
+	for( const auto& variable : { std::make_pair( "XDG_DOCUMENTS_DIR", documents ), std::make_pair( "XDG_CONFIG_HOME", config ) } )
+	{
+		if( variable.second.first )
+			setenv( variable.first, variable.second.second.c_str(), 1 );
+		else
+			unsetenv( variable.first );
+	}
+	std::filesystem::remove_all( folder );
+}
+
+// A start whose way to the player's folders it may not use plays nothing,
+// and its one box says why and what to do: a folder of another user's, one
+// that others may change, one of which that cannot be told, and each way
+// that cannot be walked, under a title of its own.
+TEST_F( ManagerTest, AStartOnAWayItMayNotUseSaysWhyInItsBox )
+{
+	const CEnglishTexts english;
+	const std::string folder = "/srv/games/ann";
+	struct CCase
+	{
+		const char* name;
+		int finding;
+		int error;
+		std::string said;
+		const char* title;
+	};
+	const CCase cases[] = {
+		{ "another user's folder", vorn::userpath::FINDING_OTHER_OWNER, 0, folder + " belongs to nobody", "LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder others may change", vorn::userpath::FINDING_OTHERS_MAY_CHANGE, 0, "other users may change " + folder,
+			"LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder of which that cannot be told", vorn::userpath::FINDING_WRITERS_UNKNOWN, 0,
+			"who else may change " + folder + " cannot be told", "LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder that may not be looked into", vorn::userpath::FINDING_UNREACHABLE, EACCES, "may not look into " + folder,
+			"LOL_WAY_CUT_TITLE" },
+		{ "links in a loop", vorn::userpath::FINDING_UNREACHABLE, ELOOP, "the links at " + folder + " lead round in a loop",
+			"LOL_WAY_CUT_TITLE" },
+		{ "a link to nothing", vorn::userpath::FINDING_UNREACHABLE, ENOENT, "the link " + folder + " names nothing", "LOL_WAY_CUT_TITLE" },
+		{ "a file in a folder's place", vorn::userpath::FINDING_UNREACHABLE, ENOTDIR, folder + " is no folder", "LOL_WAY_CUT_TITLE" },
+		{ "a way that fails otherwise", vorn::userpath::FINDING_UNREACHABLE, EIO,
+			"cannot reach " + folder + " (" + std::strerror( EIO ) + ")", "LOL_WAY_CUT_TITLE" },
+	};
+	for( const CCase& c : cases )
+	{
+		vorn::userfolderlock::CHold refused;
+		refused.hold = vorn::userfolderlock::HOLD_REFUSED;
+		refused.refusal.kind = c.finding;
+		refused.refusal.path = folder;
+		refused.refusal.owner = 65534;
+		refused.refusal.error = c.error;
+		StartWith( refused );
+		EXPECT_TRUE( theJournal.empty() ) << c.name << ": nothing is played";
+		ASSERT_EQ( 1u, theMessages.size() ) << c.name;
+		EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( c.said ) ) << c.name << ": " << theMessages[ 0 ][ 0 ];
+		EXPECT_EQ( Localize( c.title ), theMessages[ 0 ][ 2 ] ) << c.name;
+	}
+	manager.reset();
+}
 
 // A player whose progress, solutions, settings, map, account or web cache
 // could not be read is told so in one message box once the progress is
@@ -1030,14 +1174,7 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 	none.path = own.path;
 	for( const vorn::userfolderlock::CHold& hold : { own, none } )
 	{
-		vorn::userfolders::SetHold( hold );
-		manager.reset( new CQuilloManagerTask );
-		theMessages.clear();
-		theJournal.clear();
-		vorn::CConsoleArgs args;
-		args.AddString( "Probe" );
-		manager->Init( &args );
-		vorn::userfolders::SetHold( own );
+		StartWith( hold );
 		ASSERT_FALSE( theJournal.empty() );
 		EXPECT_EQ( "probe:init", theJournal.front() ) << "the game starts all the same";
 		if( hold.hold == vorn::userfolderlock::HOLD_OWN )

@@ -418,10 +418,11 @@ TEST( LogSecondCopy, ASecondCopyWritesNeitherTheFirstCopysLogNorThePlayersFiles 
 
 // A start that cannot write log.txt (a per-user folder that is no folder,
 // or one that may not be written) still logs: the lines go to the standard
-// error, from the first one on, and the log says so, so that the game can
+// error, from the first one on, and the log says why, so that the game can
 // tell the player. The start is a process of its own, as the "threadsafe"
 // death test starts one, for a player of its own whose per-user folder is
-// a file.
+// a file, which no save could go into: the start uses nothing of the
+// folders and says so.
 TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 {
 	const char* const own = std::getenv( "XDG_DATA_HOME" );
@@ -440,7 +441,7 @@ TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 			std::exit( CLog::GetSingleton()->WritesItsFile() ? 1 : 0 );
 		},
 		::testing::ExitedWithCode( 0 ),
-		"The log cannot be written to .*/other_player/Quillomat/log.txt, so it goes to the standard error\n"
+		"Quillomat runs as .*, but .*/other_player/Quillomat is no folder: start it with its folders elsewhere\n"
 		"\\( \\) A line of the player's start" );
 	setenv( "XDG_DATA_HOME", ownData.c_str(), 1 );
 	EXPECT_TRUE( CLog::GetSingleton()->WritesItsFile() );

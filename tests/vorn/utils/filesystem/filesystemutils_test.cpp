@@ -6,6 +6,7 @@
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/accesslist.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
 
@@ -179,6 +180,25 @@ TEST( FileSystemUtils, WithoutHomeTheUserFoldersComeFromThePasswordDatabase )
 	}
 }
 
+// A program whose effective user is not its real one (a service that
+// switched, a setuid helper) takes the effective user's home, whose way
+// the rule holds and whose folders the record keeps: never the real
+// user's.
+TEST( FileSystemUtils, WithoutHomeTheFoldersAreTheEffectiveUsers )
+{
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "needs root to take another user as the effective one";
+	const struct passwd* entry = getpwuid( 65534 );
+	ASSERT_NE( nullptr, entry );
+	const std::string home = entry->pw_dir;
+	const std::string report = test::RunAsPlayer( []() {
+		for( const char* variable : { "HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME" } )
+			unsetenv( variable );
+		return fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) + " as the real user " + std::to_string( getuid() );
+	}, true );
+	EXPECT_EQ( home + "/.local/share as the real user 0", report );
+}
+
 // Desktop programs read the documents folder from the user's own settings
 // when the environment does not name it, so a localised folder is found.
 // The folders are found once for an environment: each case has a settings
@@ -230,29 +250,38 @@ TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
 
 // The settings tell the way into the per-user folders, so they are read
 // only as the folders themselves are used: a file that another user may
-// have written, or that lies where another user may change it, names no
-// folder, and a pipe in its place holds nothing up. The documents folder
-// is then the default one, which the way's own rule holds to.
+// have written (by its mode, its access list or a group of other users),
+// or that lies where another user may change it, names no folder, and a
+// pipe in its place holds nothing up; nor is a file larger than such a
+// file ever is read. The documents folder is then the default one, which
+// the way's own rule holds to, and the log says why the file was not read;
+// a link that names nothing names no folder either, as no file does.
 TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 {
 	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
 	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
 	unsetenv( "XDG_DOCUMENTS_DIR" );
 	const std::string home = Environment( "HOME" );
-	enum EEntry { WRITABLE_BY_ALL, IN_A_FOLDER_ALL_MAY_WRITE, ANOTHER_USERS, A_PIPE, A_LINK_OF_ANOTHER_USER };
-	struct Case { const char* name; EEntry entry; };
+	enum EEntry { WRITABLE_BY_ALL, IN_A_FOLDER_ALL_MAY_WRITE, ANOTHER_USERS, A_PIPE, A_LINK_OF_ANOTHER_USER, TOO_LARGE,
+		A_GROUP_OF_OTHERS, A_LIST_ENTRY_OF_ANOTHER_USER, A_LINK_TO_NOTHING };
+	struct Case { const char* name; EEntry entry; const char* said; };
 	const Case cases[] = {
-		{ "a file all may write", WRITABLE_BY_ALL },
-		{ "a file in a folder all may write", IN_A_FOLDER_ALL_MAY_WRITE },
-		{ "a file of another user's", ANOTHER_USERS },
-		{ "a pipe", A_PIPE },
-		{ "a link of another user's on the way", A_LINK_OF_ANOTHER_USER },
+		{ "a file all may write", WRITABLE_BY_ALL, "user-dirs.dirs may be changed by other users" },
+		{ "a file in a folder all may write", IN_A_FOLDER_ALL_MAY_WRITE, "/config may be changed by other users" },
+		{ "a file of another user's", ANOTHER_USERS, "user-dirs.dirs belongs to nobody" },
+		{ "a pipe", A_PIPE, "user-dirs.dirs is no plain file" },
+		{ "a link of another user's on the way", A_LINK_OF_ANOTHER_USER, "/link belongs to nobody" },
+		{ "a file larger than such a file is", TOO_LARGE, "user-dirs.dirs is larger than the 65536 bytes such a file holds" },
+		{ "a file a group of other users may write", A_GROUP_OF_OTHERS, "user-dirs.dirs may be changed by other users" },
+		{ "a file another user may write by its access list", A_LIST_ENTRY_OF_ANOTHER_USER,
+			"user-dirs.dirs may be changed by other users" },
+		{ "a link that names nothing", A_LINK_TO_NOTHING, nullptr },
 	};
 	const bool root = geteuid() == 0;
 	int index = 0;
 	for( const Case& c : cases )
 	{
-		if( !root && ( c.entry == ANOTHER_USERS || c.entry == A_LINK_OF_ANOTHER_USER ) )
+		if( !root && ( c.entry == ANOTHER_USERS || c.entry == A_LINK_OF_ANOTHER_USER || c.entry == A_GROUP_OF_OTHERS ) )
 			continue;
 		const std::string folder = home + "/unsafe" + std::to_string( ++index );
 		std::string config = folder + "/config";
@@ -262,9 +291,14 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 		{
 			ASSERT_EQ( 0, mkfifo( file.c_str(), 0644 ) );
 		}
+		else if( c.entry == A_LINK_TO_NOTHING )
+		{
+			ASSERT_EQ( 0, symlink( ( config + "/gone" ).c_str(), file.c_str() ) );
+		}
 		else
 		{
-			WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n" );
+			WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n" + std::string( c.entry == TOO_LARGE ? 65537 : 0, '#' ) );
+			chmod( file.c_str(), 0644 );
 		}
 		if( c.entry == WRITABLE_BY_ALL )
 			chmod( file.c_str(), 0666 );
@@ -280,14 +314,61 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 			ASSERT_EQ( 0, lchown( ( folder + "/link" ).c_str(), 65534, 65534 ) );
 			config = folder + "/link";
 		}
+		if( c.entry == A_GROUP_OF_OTHERS )
+		{
+			ASSERT_EQ( 0, chown( file.c_str(), 0, 65534 ) );
+			chmod( file.c_str(), 0664 );
+		}
+		if( c.entry == A_LIST_ENTRY_OF_ANOTHER_USER &&
+			!test::SetAccessList( file, test::NamedEntries( { { test::LIST_USER, 6, 65534 } }, 6, 4 ) ) )
+		{
+			ASSERT_EQ( EOPNOTSUPP, errno ) << std::strerror( errno );
+			std::filesystem::remove_all( folder );
+			continue;
+		}
 		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
 		test::CLogCapture log;
 		EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.name;
-		if( c.entry != A_PIPE )
-		{
-			EXPECT_NE( std::string::npos, log.Joined().find( "Not reading " + config + "/user-dirs.dirs" ) ) << c.name << log.Joined();
-		}
+		EXPECT_EQ( c.said != nullptr, log.Joined().find( "Not reading " + config + "/user-dirs.dirs: " ) != std::string::npos )
+			<< c.name << log.Joined();
+		EXPECT_TRUE( !c.said || log.Joined().find( c.said ) != std::string::npos ) << c.name << log.Joined();
 		std::filesystem::remove_all( folder );
+	}
+}
+
+// A file or a folder on the way that only the runner's own group may write
+// besides the runner (a user-private group under umask 002 makes the
+// settings 0664) is the runner's as much as one of mode 0644: the
+// documents folder it names is used.
+TEST( FileSystemUtils, UserDirsFileOnlyTheRunnersOwnGroupMayWriteIsRead )
+{
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "a group of root's alone is known to have no other member";
+	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
+	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	const std::string home = Environment( "HOME" );
+	struct Case { const char* name; mode_t file; mode_t folder; };
+	const Case cases[] = {
+		{ "a file of mode 0664", 0664, 0755 },
+		{ "in a folder of mode 0775", 0644, 0775 },
+		{ "both", 0664, 0775 },
+	};
+	int index = 0;
+	for( const Case& c : cases )
+	{
+		const std::string config = home + "/owngroup" + std::to_string( ++index );
+		std::filesystem::create_directories( config );
+		const std::string file = config + "/user-dirs.dirs";
+		WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" );
+		ASSERT_EQ( 0, chown( file.c_str(), geteuid(), getegid() ) );
+		ASSERT_EQ( 0, chown( config.c_str(), geteuid(), getegid() ) );
+		chmod( file.c_str(), c.file );
+		chmod( config.c_str(), c.folder );
+		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
+		test::CLogCapture log;
+		EXPECT_EQ( home + "/Dokumente", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.name << log.Joined();
+		std::filesystem::remove_all( config );
 	}
 }
 
