@@ -168,15 +168,13 @@ std::string CommonFolder( const std::string& a, const std::string& b )
 	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
 }
 
-std::string MaybeRunningText( const std::string& lockFile )
-{
-	return Naming( "LOL_MAYBE_RUNNING", "[FILE]", lockFile );
-}
-
 std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::CRenewed >& renewed )
 {
-	return vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ) ),
+	const std::string text = vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ) ),
 		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
+	const bool noRoom = std::any_of( renewed.begin(), renewed.end(),
+		[]( const vorn::foreignfolders::CRenewed& one ) { return one.noRoom; } );
+	return noRoom ? text + " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ) : text;
 }
 
 std::string NotYourFoldersText( bool othersMayChange, const std::string& folder, const std::string& owner,

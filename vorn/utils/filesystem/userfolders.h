@@ -70,8 +70,7 @@ void SetHold( const userfolderlock::CHold& hold );
 const userfolderlock::CHold& GetHold();
 
 // Whether a save to the path is refused: another copy of the game holds
-// the per-user folders it lies in, or may hold them and this copy cannot
-// see it, or the folders are another user's.
+// the per-user folders it lies in, or the folders are another user's.
 bool IsLeftToAnotherCopy( const std::string& path );
 
 // The one way the program saves a file. Writes the bytes beside the file
