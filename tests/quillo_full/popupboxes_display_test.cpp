@@ -219,6 +219,10 @@ TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 		{ "trees_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "Quillomat.aside " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE" ),
 			"~/.local/share" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " + Kept( "Quillomat.aside", "~/Documents" ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
+		{ "folders_of_another_user_no_room", vorn::ReplaceString( "[KEPT]", Kept( "temp.aside " + vorn::ReplaceString( "[COUNT]", "20104",
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
+			vorn::ReplaceString( "[COUNT]", "3", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ) +
+			" " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
 		{ "files_kept_aside", vorn::ReplaceString( "[PART]", Localize( "LOL_KEPT_ASIDE_SETTINGS" ), vorn::ReplaceString( "[WHAT]",
 			Localize( "LOL_KEPT_ASIDE_PROGRESS" ) + ", " + Localize( "LOL_KEPT_ASIDE_SOLUTIONS" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) +
 			" " + Localize( "LOL_KEPT_ASIDE_MAP_DRAWING" ), Localize( "LOL_FILES_NOT_READ_AND_IN_PART" ) ) ) + " " +
@@ -258,6 +262,9 @@ std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside3", 1, false } } ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false },
+			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+		{ "folders_of_another_user_no_room", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false, true },
 			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 	};

@@ -14,6 +14,7 @@
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
+#include "quillo_full/foldernotices.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/playerfilekinds.h"
@@ -226,6 +227,39 @@ TEST( PlayerFileKinds, TheCopiesOfAnotherUsersFolderTakeThePlayersOwnFilesFirst 
 	{
 		EXPECT_EQ( c.rank, CopyRank( c.path ) ) << c.path;
 		EXPECT_EQ( c.rank != other, CopyRank( c.path ) < other ) << c.path << ": the player's own";
+	}
+}
+
+// The box of the folders another user left says that the disk had no room
+// to copy the rest when the copies of one of them ran out of room, and only
+// then: files left out for the bounds of the copies or for holes are told
+// as lying in the folders kept aside alone.
+TEST( FolderNotices, TheBoxOfAnotherUsersFoldersSaysWhenTheDiskHadNoRoom )
+{
+	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	ASSERT_FALSE( data.empty() );
+	const std::string noRoom = " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" );
+	typedef vorn::foreignfolders::CRenewed Renewed;
+	const Renewed all = { data + "/data/map", data + "/data/map.aside", 0, false, false };
+	const Renewed overBounds = { data + "/temp", data + "/temp.aside", 104, true, false };
+	const Renewed withoutRoom = { data + "/data/recordings", data + "/data/recordings.aside2", 3, false, true };
+	const struct
+	{
+		const char* name;
+		std::vector< Renewed > renewed;
+		bool told;
+	} cases[] = {
+		{ "all copied", { all }, false },
+		{ "left out for the bounds", { overBounds }, false },
+		{ "left out for the room on the disk", { withoutRoom }, true },
+		{ "one of three without room", { all, overBounds, withoutRoom }, true },
+	};
+	for( const auto& c : cases )
+	{
+		const std::string text = FoldersOfAnotherUserText( c.renewed );
+		EXPECT_EQ( c.told, text.size() > noRoom.size() && text.compare( text.size() - noRoom.size(), noRoom.size(), noRoom ) == 0 )
+			<< c.name << ": " << text;
+		EXPECT_EQ( c.told ? 1u : 0u, text.find( noRoom ) == std::string::npos ? 0u : 1u ) << c.name << ": said once";
 	}
 }
 
