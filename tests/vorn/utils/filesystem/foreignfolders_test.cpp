@@ -540,7 +540,7 @@ TEST_F( ForeignFolders, ACopyCutOffByAKillIsFinishedByTheNextStart )
 	GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
 	WriteFile( Data( "data/map/island00_drawing.xml" ), "<MapDrawing>one</MapDrawing>" );
 	WriteFile( Data( "data/map/map_colors.xml" ), "<MapColors/>" );
-	WriteFull( Data( "data/map/dense.xml" ), 150 * MB );
+	WriteFull( Data( "data/map/dense.xml" ), 16 * MB );
 	const std::vector< std::string > names = { "island00_drawing.xml", "map_colors.xml", "dense.xml" };
 	foreignfolders::SetCopyRank( &OwnFilesFirst );
 
