@@ -38,12 +38,12 @@ const int MAX_LISTED = 100000;
 // not where the game looks.
 const int MAX_COPIED_ENTRIES = 20000;
 const long long MAX_COPIED_BYTES = 256LL * 1024 * 1024;
-// The room on the disk that no copy of the other user's other files may
-// take. The player's saves that follow must find room: each writes a whole
-// new copy beside the old file before it replaces it, up to 64 MB (a level
-// picture or a solution, the largest files the game reads), while the log,
-// the recordings and every other program write to the same disk. Such a
-// copy is only a convenience, so four times that stays free.
+// The room on the disk that no copy of a file that is none of the player's
+// own may take. The player's saves that follow must find room: each writes
+// a whole new copy beside the old file before it replaces it, up to 64 MB
+// (a level picture or a solution, the largest files the game reads), while
+// the log, the recordings and every other program write to the same disk.
+// Such a copy is only a convenience, so four times that stays free.
 const long long DISK_RESERVE = 256LL * 1024 * 1024;
 // The same in entries, which a disk of small files runs out of first: each
 // save makes its part file as a new entry. As many as 256 MB of small files

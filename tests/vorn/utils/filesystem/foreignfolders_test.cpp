@@ -212,6 +212,18 @@ protected:
 		return disk;
 	}
 
+	// The home on a disk of that size of its own, with root's map folder
+	// in the player's folders; none without root or a disk of its own.
+	std::unique_ptr< CSmallDisk > MapOfRootsOnSmallHome( long long megabytes )
+	{
+		std::unique_ptr< CSmallDisk > disk;
+		if( !test::CPlayer().another || !( disk = SmallHome( megabytes ) )->IsMounted() )
+			return std::unique_ptr< CSmallDisk >();
+		std::filesystem::create_directories( Data( "data/map" ) );
+		GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
+		return disk;
+	}
+
 	// The player's own folders, down to where another user's begin.
 	void GiveToPlayer( const std::vector< std::string >& paths )
 	{
@@ -480,14 +492,9 @@ TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderK
 // disk, not as files not written in full.
 TEST_F( ForeignFolders, ADiskWithoutRoomEndsTheCopiesAtOnce )
 {
-	const test::CPlayer player;
-	if( !player.another )
-		GTEST_SKIP() << "needs root to leave another user's folders";
-	const std::unique_ptr< CSmallDisk > disk = SmallHome( 64 );
-	if( !disk->IsMounted() )
-		GTEST_SKIP() << "no disk of the test's own could be made";
-	std::filesystem::create_directories( Data( "data/map" ) );
-	GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
+	const std::unique_ptr< CSmallDisk > disk = MapOfRootsOnSmallHome( 64 );
+	if( !disk )
+		GTEST_SKIP() << "needs root to leave another user's folders, on a disk of the test's own";
 	for( const char* name : { "island00_drawing.xml", "island01_drawing.xml", "map_colors.xml" } )
 		WriteFile( Data( "data/map/" ) + name, std::string( "<Map>" ) + name + "</Map>" );
 	foreignfolders::SetCopyRank( &OwnFilesFirst );
@@ -531,13 +538,9 @@ TEST_F( ForeignFolders, ADiskWithoutRoomEndsTheCopiesAtOnce )
 TEST_F( ForeignFolders, ACopyCutOffByAKillIsFinishedByTheNextStart )
 {
 	const test::CPlayer player;
-	if( !player.another )
-		GTEST_SKIP() << "needs root to leave another user's folders";
-	const std::unique_ptr< CSmallDisk > disk = SmallHome( 512 );
-	if( !disk->IsMounted() )
-		GTEST_SKIP() << "no disk of the test's own could be made";
-	std::filesystem::create_directories( Data( "data/map" ) );
-	GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
+	const std::unique_ptr< CSmallDisk > disk = MapOfRootsOnSmallHome( 512 );
+	if( !disk )
+		GTEST_SKIP() << "needs root to leave another user's folders, on a disk of the test's own";
 	WriteFile( Data( "data/map/island00_drawing.xml" ), "<MapDrawing>one</MapDrawing>" );
 	WriteFile( Data( "data/map/map_colors.xml" ), "<MapColors/>" );
 	WriteFull( Data( "data/map/dense.xml" ), 16 * MB );
