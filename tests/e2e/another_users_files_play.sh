@@ -42,8 +42,12 @@ chmod 644 "$log"
 other_log="$(cat "$log")"
 
 # Each copy runs as the player; its log lines are on its standard error.
-# The player's copy writes a log.txt of its own.
-start_as_player "$work/output" "$requests/first" sandbox
+# The player's copy writes a log.txt of its own. Where no PID namespace can
+# be made (a container that refuses it), it starts as any start does.
+sandbox=sandbox
+unshare --pid --fork --mount-proc true 2> /dev/null ||
+  { sandbox=""; echo "NOTE [another_users_files_play]: no PID namespace can be made here, the player's copy starts outside a sandbox"; }
+start_as_player "$work/output" "$requests/first" "$sandbox"
 first="$runner"
 window="$(wait_window '^Quillomat$')" || fail "the player's copy showed no window"
 first_window="$window"
