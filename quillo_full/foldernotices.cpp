@@ -119,16 +119,15 @@ std::string OnlyThere( int notCopied, bool notAllListed )
 	return " " + vorn::ReplaceString( "[COUNT]", std::to_string( notCopied ), Localize( said ) );
 }
 
-// The folders kept aside as a list the card holds, four lines in all: two
-// at most, those that hold what lies only there first, and how many more
-// ("a in ~/x and 3 more"); the log names each.
-std::string KeptInBox( std::vector< CKeptName > kept )
+// The folders kept aside as a list the card holds, with the rest of its
+// four lines: so many at most, those that hold what lies only there first,
+// and how many more ("a in ~/x and 3 more"); the log names each.
+std::string KeptInBox( std::vector< CKeptName > kept, std::size_t most )
 {
 	const auto holdsMore = []( const CKeptName& k ) { return k.notCopied > 0 || k.notAllListed; };
 	std::stable_partition( kept.begin(), kept.end(), holdsMore );
-	const std::size_t MOST = 2;
 	const std::size_t holding = static_cast< std::size_t >( std::count_if( kept.begin(), kept.end(), holdsMore ) );
-	const std::size_t shown = kept.size() <= MOST ? kept.size() : std::max< std::size_t >( 1, std::min( holding, MOST ) );
+	const std::size_t shown = kept.size() <= most ? kept.size() : std::max< std::size_t >( 1, std::min( holding, most ) );
 	std::vector< std::string > parts;
 	for( std::size_t i = 0; i < shown; )
 	{
@@ -172,15 +171,14 @@ std::string CommonFolder( const std::string& a, const std::string& b )
 	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
 }
 
-std::string MaybeRunningText( const std::string& lockFile )
-{
-	return Naming( "LOL_MAYBE_RUNNING", "[FILE]", lockFile );
-}
-
 std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::CRenewed >& renewed )
 {
-	return vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ) ),
+	// The sentence of the disk's room takes the line of the second folder.
+	const bool noRoom = std::any_of( renewed.begin(), renewed.end(),
+		[]( const vorn::foreignfolders::CRenewed& one ) { return one.noRoom; } );
+	const std::string text = vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ), noRoom ? 1 : 2 ),
 		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
+	return noRoom ? text + " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ) : text;
 }
 
 namespace {

@@ -13,17 +13,13 @@ namespace quillo {
 // player's. Each names it as the player knows it, the home folder as "~",
 // and marked (MarkedPath): the box shortens it as a whole to fit its card.
 
-// A start that cannot see whether the holder of the lock file runs: what
-// to do, naming the file.
-std::string MaybeRunningText( const std::string& lockFile );
-
 // The folder that holds both folders: the longest run of whole folder
 // names they begin with.
 std::string CommonFolder( const std::string& a, const std::string& b );
 
 // The folders another user left, as they were kept aside and made anew:
-// their real kept names, by the folder they lie in, and what lies only
-// there.
+// their real kept names, by the folder they lie in, what lies only there,
+// and whether the disk had too little room for the rest.
 std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::CRenewed >& renewed );
 
 // A start whose per-user folders lie where another user may change them,

@@ -182,7 +182,7 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 		StartOnAnotherUsersFolders( hold );
 		return true;
 	}
-	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown )
+	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY )
 	{
 		StartBesideAnotherCopy( hold );
 		return true;
@@ -231,26 +231,16 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 
 void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold )
 {
-	// The player's files are the other copy's, or may be: this one reads,
-	// clears and plays nothing of them, and its end saves nothing (the save
-	// path refuses). A copy that cannot see whether the lock file's holder
-	// runs (a sandbox, beside a start as another user) tells the player how
-	// to end the doubt.
+	// The player's files are the other copy's: this one reads, clears and
+	// plays nothing of them, and its end saves nothing (the save path
+	// refuses).
 	delete myConsoleImpl;
 	myConsoleImpl = new CConsoleImpl( this );
 	myEndsWithItsBox = true;
-	if( !hold.holderUnknown )
-	{
-		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
-			<< hold.path << "): this one says so and ends" << std::endl;
-		OpenPopUp( POPUP_MESSAGEBOX,
-			{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
-		return;
-	}
-	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game may run for this player (its lock file "
-		<< hold.path << " is another user's and its holder cannot be seen from here): this one says so and ends" << std::endl;
-	OpenPopUp( POPUP_LONGMESSAGEBOX,
-		{ MaybeRunningText( hold.path ), "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
+		<< hold.path << "): this one says so and ends" << std::endl;
+	OpenPopUp( POPUP_MESSAGEBOX,
+		{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold )

@@ -100,9 +100,8 @@ private:
 	// (vorn::damagedfiles::KeepNow) and opens one message box that says
 	// what they held, what the game kept of them and the folder they lie in.
 	void TellFilesKeptAside();
-	// Init of a copy that found another copy holding the player's folders,
-	// or that cannot see whether one does: it says so and what to do, and
-	// ends with its box.
+	// Init of a copy that found another copy holding the player's folders:
+	// it says so, and ends with its box.
 	void StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold );
 	// Init of a start whose per-user folders are another user's, lie where
 	// another user may change them, or on a way that cannot be walked: it

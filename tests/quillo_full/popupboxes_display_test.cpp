@@ -222,8 +222,10 @@ TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 		{ "trees_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "Quillomat.aside " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE" ),
 			"~/.local/share" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " + Kept( "Quillomat.aside", "~/Documents" ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
-		{ "maybe_running", vorn::ReplaceString( "[FILE]", data + "/running.lock", Localize( "LOL_MAYBE_RUNNING" ) ),
-			"LOL_MAYBE_RUNNING_TITLE" },
+		{ "folders_of_another_user_no_room", vorn::ReplaceString( "[KEPT]", Kept( "temp.aside " + vorn::ReplaceString( "[COUNT]", "20104",
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
+			vorn::ReplaceString( "[COUNT]", "3", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ) +
+			" " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
 		{ "files_kept_aside", vorn::ReplaceString( "[PART]", Localize( "LOL_KEPT_ASIDE_SETTINGS" ), vorn::ReplaceString( "[WHAT]",
 			Localize( "LOL_KEPT_ASIDE_PROGRESS" ) + ", " + Localize( "LOL_KEPT_ASIDE_SOLUTIONS" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) +
 			" " + Localize( "LOL_KEPT_ASIDE_MAP_DRAWING" ), Localize( "LOL_FILES_NOT_READ_AND_IN_PART" ) ) ) + " " +
@@ -255,17 +257,17 @@ struct SNamingBox
 };
 
 // The game's boxes that name a folder or a file, each with the folder
-// given: the box of a copy that cannot see whether another runs, those of
-// another user's folders, and for each way the kept-aside box words its
+// given: those of another user's folders, and for each way the kept-aside box words its
 // files (one not read, more, read in part, both) the longest.
 std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 {
-	const std::string lock = folder + "/running.lock";
 	std::vector< SNamingBox > boxes = {
-		{ "maybe_running", lock, MaybeRunningText( lock ), Localize( "LOL_MAYBE_RUNNING_TITLE" ) },
 		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside3", 1, false } } ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false },
+			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+		{ "folders_of_another_user_no_room", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false, true },
 			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 	};

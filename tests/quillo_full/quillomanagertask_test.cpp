@@ -15,6 +15,7 @@
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
+#include "quillo_full/foldernotices.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/playerfilekinds.h"
@@ -40,6 +41,7 @@
 #include "vorn/mouse.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -205,13 +207,17 @@ protected:
 } // namespace
 
 // The copies of a folder another user left take the player's own files
-// first, in this order: solutions, levels, progress, map drawings; then
-// everything else, folders too.
+// first, in this order: solutions, levels, progress, map drawings, then the
+// player's other own files (options, the map's colours, the player id and
+// the account), which are copied whenever the disk has room for them and
+// their saves; then everything else, folders too, which is none of the
+// player's own.
 TEST( PlayerFileKinds, TheCopiesOfAnotherUsersFolderTakeThePlayersOwnFilesFirst )
 {
 	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
 	const std::string documents = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
 	ASSERT_FALSE( data.empty() );
+	const int other = vorn::foreignfolders::RANK_OF_OTHER_FILES;
 	const struct
 	{
 		std::string path;
@@ -224,14 +230,56 @@ TEST( PlayerFileKinds, TheCopiesOfAnotherUsersFolderTakeThePlayersOwnFilesFirst 
 		{ data + "/data/solution_manager.xml", 2 },
 		{ data + "/data/map/island01_drawing.xml", 3 },
 		{ data + "/data/map/map_colors.xml", 4 },
-		{ documents + "/My Solutions/notes.txt", 4 },
-		{ documents + "/My Solutions", 4 },
-		{ data + "/data/recordings/level.rec", 4 },
-		{ data + "/My Solutions/level.xml", 4 },
-		{ documents + "/data/player_level_list.xml", 4 },
+		{ data + "/data/dev/gameoptions.xml", 4 },
+		{ data + "/" + USER_ID_FILE, 4 },
+		{ data + "/" + USER_INFO_FILE, 4 },
+		{ data + "/data/map/photo.png", other },
+		{ data + "/data/dev/notes.txt", other },
+		{ documents + "/My Solutions/notes.txt", other },
+		{ documents + "/My Solutions", other },
+		{ data + "/data/recordings/level.rec", other },
+		{ data + "/My Solutions/level.xml", other },
+		{ documents + "/data/player_level_list.xml", other },
+		{ documents + "/" + USER_ID_FILE, other },
 	};
 	for( const auto& c : cases )
+	{
 		EXPECT_EQ( c.rank, CopyRank( c.path ) ) << c.path;
+		EXPECT_EQ( c.rank != other, CopyRank( c.path ) < other ) << c.path << ": the player's own";
+	}
+}
+
+// The box of the folders another user left says that the disk had no room
+// to copy the rest when the copies of one of them ran out of room, and only
+// then: files left out for the bounds of the copies or for holes are told
+// as lying in the folders kept aside alone.
+TEST( FolderNotices, TheBoxOfAnotherUsersFoldersSaysWhenTheDiskHadNoRoom )
+{
+	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	ASSERT_FALSE( data.empty() );
+	const std::string noRoom = " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" );
+	typedef vorn::foreignfolders::CRenewed Renewed;
+	const Renewed all = { data + "/data/map", data + "/data/map.aside", 0, false, false };
+	const Renewed overBounds = { data + "/temp", data + "/temp.aside", 104, true, false };
+	const Renewed withoutRoom = { data + "/data/recordings", data + "/data/recordings.aside2", 3, false, true };
+	const struct
+	{
+		const char* name;
+		std::vector< Renewed > renewed;
+		bool told;
+	} cases[] = {
+		{ "all copied", { all }, false },
+		{ "left out for the bounds", { overBounds }, false },
+		{ "left out for the room on the disk", { withoutRoom }, true },
+		{ "one of three without room", { all, overBounds, withoutRoom }, true },
+	};
+	for( const auto& c : cases )
+	{
+		const std::string text = FoldersOfAnotherUserText( c.renewed );
+		EXPECT_EQ( c.told, text.size() > noRoom.size() && text.compare( text.size() - noRoom.size(), noRoom.size(), noRoom ) == 0 )
+			<< c.name << ": " << text;
+		EXPECT_EQ( c.told ? 1u : 0u, text.find( noRoom ) == std::string::npos ? 0u : 1u ) << c.name << ": said once";
+	}
 }
 
 TEST( ManagerGameOptions, WindowAndAudioLines )
@@ -1186,78 +1234,6 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 		EXPECT_EQ( Localize( "LOL_NO_LOCK" ), theMessages[ 0 ][ 0 ] );
 		EXPECT_EQ( Localize( "LOL_UNGUARDED_TITLE" ), theMessages[ 0 ][ 2 ] );
 	}
-}
-
-// A start that cannot see whether the holder of the lock file runs (a
-// sandbox beside a copy started as another user) may be a second copy: it
-// plays nothing, clears and saves nothing of the player's, says that the
-// game may be open and what to do, naming the lock file, and ends with
-// its box.
-TEST_F( ManagerTest, AStartThatCannotSeeTheLocksHolderSaysWhatToDoAndEnds )
-{
-	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
-	vorn::userfolderlock::CHold unseen;
-	unseen.hold = vorn::userfolderlock::HOLD_NONE;
-	unseen.error = EACCES;
-	unseen.path = own.path;
-	unseen.holderUnknown = true;
-	const std::string stale = vorn::CFileSystemUtils::GetTempPath( "Ab3dEfGhzql.png" );
-	WriteTextFile( stale, "the other copy's upload" );
-	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( "second_copy/progress.xml" );
-	WriteTextFile( progress, "the other copy's progress" );
-	const std::string home = std::getenv( "HOME" );
-	std::string shown = own.path;
-	if( shown.compare( 0, home.size(), home ) == 0 )
-		shown = "~" + shown.substr( home.size() );
-	const std::string told = vorn::ReplaceString( "[FILE]", shown, Localize( "LOL_MAYBE_RUNNING" ) );
-
-	// The program's end is for good: the start is a process of its own.
-	GTEST_FLAG_SET( death_test_style, "threadsafe" );
-	EXPECT_EXIT(
-		{
-			bool asExpected = true;
-			auto expect = [ &asExpected ]( bool holds, const char* what ) {
-				if( !holds )
-					std::fprintf( stderr, "not so: %s\n", what );
-				asExpected = asExpected && holds;
-			};
-			{
-				vorn::test::CLogCapture log;
-				vorn::userfolders::SetHold( unseen );
-				expect( log.Contains( "The lock file " + own.path + " cannot be opened by this user, and whether a copy of the game "
-					"started as another user holds it cannot be seen from here: it is left as it is" ), "the log says why" );
-			}
-			theMessages.clear();
-			theJournal.clear();
-			CQuilloManagerTask start;
-			vorn::CConsoleArgs args;
-			args.AddString( "Probe" );
-			start.Init( &args );
-			for( int i = 0; i < 40; ++i )
-			{
-				Advance( 17 );
-				start.Update();
-			}
-			expect( theJournal.empty() && start.GetSubTask() == nullptr, "nothing is played" );
-			expect( !vorn::userfolders::ReplaceFile( progress, "older" ), "nothing is saved" );
-			expect( theMessages.size() == 1 && theMessages[ 0 ][ 0 ] == told &&
-					theMessages[ 0 ][ 2 ] == Localize( "LOL_MAYBE_RUNNING_TITLE" ), "one box says what to do" );
-			expect( !vorn::CKernel::GetSingleton()->IsQuitting(), "the program runs while the box shows" );
-			start.ClosePopUp();
-			for( int i = 0; i < 600 && start.GetPopUpHandler(); ++i )
-			{
-				Advance( 17 );
-				start.Update();
-			}
-			start.Update();
-			expect( vorn::CKernel::GetSingleton()->IsQuitting(), "the program ends with the box" );
-			std::exit( asExpected ? 0 : 1 );
-		},
-		::testing::ExitedWithCode( 0 ), "" );
-	EXPECT_EQ( "the other copy's upload", ReadTextFile( stale ) ) << "nothing is cleared";
-	EXPECT_EQ( "the other copy's progress", ReadTextFile( progress ) );
-	std::remove( stale.c_str() );
-	std::remove( progress.c_str() );
 }
 
 // The boxes of one start come one after the other, none lost: a start

@@ -479,9 +479,6 @@ void SetHold( const userfolderlock::CHold& hold )
 	if( !hold.putAside.empty() )
 		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " could not be used (a start as another user "
 			"or a folder may leave such): it is kept as " << hold.putAside << " and a new one is used" << std::endl;
-	if( hold.holderUnknown )
-		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " cannot be opened by this user, and whether a copy "
-			"of the game started as another user holds it cannot be seen from here: it is left as it is" << std::endl;
 }
 
 const userfolderlock::CHold& GetHold()
@@ -491,12 +488,11 @@ const userfolderlock::CHold& GetHold()
 
 bool SavesNothingTo( const std::string& path )
 {
-	// A copy that cannot see whether another holds the folders saves no
-	// more than one that sees it, and one whose folders are another user's
-	// saves nothing there at all. Whatever the path's spelling, the folder
-	// its walk reaches tells whether it lies there.
-	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().hold == userfolderlock::HOLD_REFUSED ||
-		Hold().holderUnknown ) && CFileSystemUtils::IsInUserFolder( path );
+	// A copy beside another that holds the folders, or one whose folders are
+	// another user's, saves nothing there at all. Whatever the path's
+	// spelling, the folder its walk reaches tells whether it lies there.
+	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().hold == userfolderlock::HOLD_REFUSED ) &&
+		CFileSystemUtils::IsInUserFolder( path );
 }
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
@@ -509,8 +505,7 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 		if( !ourRefusalTold.exchange( true ) )
 		{
 			CLog::GetSingleton()->Warning() << "Not saved " << path << ": " << ( Hold().hold == userfolderlock::HOLD_REFUSED ?
-				"the per-user folders are not this user's" : Hold().holderUnknown ? "another copy of the game may run for this player" :
-				"another copy of the game runs for this player" ) << ", and this copy saves nothing of the player's" << std::endl;
+				"the per-user folders are not this user's" : "another copy of the game runs for this player" ) << ", and this copy saves nothing of the player's" << std::endl;
 		}
 		errno = EBUSY;
 		return false;

@@ -100,8 +100,8 @@ void SetHold( const userfolderlock::CHold& hold );
 const userfolderlock::CHold& GetHold();
 
 // Whether this copy of the game saves nothing to the path: it lies in the
-// per-user folders, and another copy holds them, or may hold them and this
-// copy cannot see it, or this start found them not this user's.
+// per-user folders, and another copy holds them, or this start found them
+// not this user's.
 bool SavesNothingTo( const std::string& path );
 
 // The one way the program saves a file. Writes the bytes beside the file

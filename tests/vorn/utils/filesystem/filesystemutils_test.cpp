@@ -1055,8 +1055,8 @@ TEST_F( FileSystemFiles, TheLockHasOneHolderAndGoesWithAKilledOne )
 // A lock file that a start as another user left behind (sudo with the
 // player's home), or an entry that is no file at all, keeps no later start
 // from locking: a file that may only be read is locked through a read-only
-// descriptor, and an entry no start can use, which no process holds, is put
-// aside for a new file when the folder may be written. The takes run as
+// descriptor, and an entry no start can use is put aside for a new file
+// when the folder may be written. The takes run as
 // another user than the one who made the entries (as root, the tests'
 // user "nobody"), as the player would after such a start.
 TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
@@ -1064,7 +1064,7 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 	const std::string scratch = test::PlayerScratchFolder();
 	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
-	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, HELD_UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
+	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
 	struct Case
 	{
 		const char* name;
@@ -1075,7 +1075,6 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 	const Case cases[] = {
 		{ "a file it may only read", READ_ONLY_FILE, userfolderlock::HOLD_OWN, false },
 		{ "a file of mode 000", UNREADABLE_FILE, userfolderlock::HOLD_OWN, true },
-		{ "a file of mode 000 that a running copy holds", HELD_UNREADABLE_FILE, userfolderlock::HOLD_OTHER_COPY, false },
 		{ "a folder", FOLDER, userfolderlock::HOLD_OWN, true },
 		{ "a link", LINK, userfolderlock::HOLD_OWN, true },
 		{ "a file of mode 000 in a folder it may not write", UNREADABLE_IN_FIXED_FOLDER, userfolderlock::HOLD_NONE, false },
@@ -1087,7 +1086,6 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		std::filesystem::remove_all( folder );
 		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
 		const std::string path = folder + "/running.lock";
-		userfolderlock::CFileLock holder;
 		switch( c.entry )
 		{
 		case READ_ONLY_FILE:
@@ -1097,11 +1095,6 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		case UNREADABLE_FILE:
 		case UNREADABLE_IN_FIXED_FOLDER:
 			WriteFile( path, "" );
-			chmod( path.c_str(), 0 );
-			break;
-		case HELD_UNREADABLE_FILE:
-			WriteFile( path, "" );
-			ASSERT_EQ( userfolderlock::HOLD_OWN, holder.Take( path ) );
 			chmod( path.c_str(), 0 );
 			break;
 		case FOLDER:
@@ -1160,9 +1153,7 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 
 // Every user may read the lock file, whatever the umask, and an own file
 // of an earlier start is made so: a copy started as another user then locks
-// it through a read-only descriptor and learns that it is held without
-// asking the system's list of locks, which a sandbox's own PID namespace
-// shortens.
+// it through a read-only descriptor and learns that it is held.
 TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHeld )
 {
 	// Where the player can reach it, wherever the tests' own folder lies.
@@ -1189,82 +1180,43 @@ TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHel
 	ASSERT_TRUE( test::GiveToPlayer( folder ) );
 	const std::string report = test::RunAsPlayer( [ &made ]() {
 		userfolderlock::CFileLock lock;
-		const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, made, false );
+		const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, made );
 		return std::to_string( hold.hold ) + ( hold.putAside.empty() ? "" : " put aside" );
 	} );
-	EXPECT_EQ( std::to_string( userfolderlock::HOLD_OTHER_COPY ), report ) << "held, as seen from a sandbox";
+	EXPECT_EQ( std::to_string( userfolderlock::HOLD_OTHER_COPY ), report ) << "held";
 	std::filesystem::remove_all( folder );
 }
 
-// A lock file the player cannot open (left by an earlier version's start as
-// another user) that the system's list does not name is put aside only
-// where that list names every lock. In a PID namespace of its own it may
-// belong to a running copy outside, which would lose its lock: it stays,
-// nothing is held, and the hold says why, for the player to be told.
-TEST( UserFolderLock, ALockFileWhoseHolderCannotBeSeenStays )
-{
-	const std::string scratch = test::PlayerScratchFolder();
-	ASSERT_FALSE( scratch.empty() );
-	const test::CPlayer player;
-	for( const bool seesEveryLock : { true, false } )
-	{
-		const std::string folder = scratch + "/lock_holder_" + ( seesEveryLock ? "seen" : "unseen" );
-		std::filesystem::remove_all( folder );
-		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
-		const std::string path = folder + "/running.lock";
-		WriteFile( path, "" );
-		chmod( path.c_str(), 0 );
-		ASSERT_TRUE( test::GiveToPlayer( folder ) );
-
-		const std::string report = test::RunAsPlayer( [ &path, seesEveryLock ]() {
-			userfolderlock::CFileLock lock;
-			const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path, seesEveryLock );
-			return std::to_string( hold.hold ) + ( hold.holderUnknown ? " unknown" : "" ) +
-				( hold.putAside.empty() ? "" : " aside" ) + ( hold.error ? std::string( " " ) + std::strerror( hold.error ) : "" );
-		} );
-		if( seesEveryLock )
-		{
-			EXPECT_EQ( std::to_string( userfolderlock::HOLD_OWN ) + " aside", report );
-		}
-		else if( player.another )
-		{
-			EXPECT_EQ( std::to_string( userfolderlock::HOLD_NONE ) + " unknown " + std::strerror( EACCES ), report );
-			struct stat status;
-			EXPECT_EQ( 0, stat( path.c_str(), &status ) );
-			EXPECT_EQ( 0u, status.st_mode & 07777 ) << "the lock file is left as it was";
-			EXPECT_FALSE( fs::PathExists( path + ".aside" ) );
-		}
-		std::filesystem::remove_all( folder );
-	}
-}
-
-// The sandbox itself: a start in a PID namespace of its own, as the player,
-// beside a copy that runs outside it as root (a start with sudo). The
-// copy's lock file is seen held; one of an earlier version, which only its
-// user may open, is left alone and nothing is held.
-TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
+// A start in a sandbox, a PID namespace of its own, as the player, sees
+// what a start outside sees: a copy running outside it holds its lock file,
+// and a lock file that a start as root left behind, which only root may
+// open, is put aside and a new one of the player's locked.
+TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutsideAndRenewsALeftover )
 {
 	if( geteuid() != 0 )
 		GTEST_SKIP() << "a PID namespace of its own needs root";
 	const std::string scratch = test::PlayerScratchFolder();
 	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
-	for( const bool earlierVersion : { false, true } )
+	for( const bool leftover : { false, true } )
 	{
-		const std::string folder = scratch + "/lock_sandbox_" + std::to_string( earlierVersion );
+		const std::string folder = scratch + "/lock_sandbox_" + std::to_string( leftover );
 		std::filesystem::remove_all( folder );
 		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
 		ASSERT_TRUE( test::GiveToPlayer( folder ) );
 		const std::string path = folder + "/running.lock";
 		userfolderlock::CFileLock copyOutside;
 		ASSERT_EQ( userfolderlock::HOLD_OWN, copyOutside.Take( path ) );
-		// The copy outside gives the file it made to the player; an earlier
-		// version's start kept it for itself, readable by none but its user.
-		if( earlierVersion )
+		// The copy outside runs on; the start as root that left its file,
+		// readable by none but root, has ended.
+		if( leftover )
 		{
 			ASSERT_EQ( 0, chown( path.c_str(), 0, 0 ) );
 			chmod( path.c_str(), 0600 );
+			copyOutside.Release();
 		}
+		struct stat before;
+		ASSERT_EQ( 0, stat( path.c_str(), &before ) );
 
 		int answer[ 2 ];
 		ASSERT_EQ( 0, pipe( answer ) );
@@ -1285,8 +1237,8 @@ TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
 					_exit( 3 );
 				userfolderlock::CFileLock lock;
 				const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path );
-				const std::string report = std::to_string( hold.hold ) + ( hold.holderUnknown ? " unknown" : "" ) +
-					( hold.putAside.empty() ? "" : " aside" ) + ( userfolderlock::SeesEveryLock() ? " sees all" : "" );
+				const std::string report = std::to_string( hold.hold ) + ( hold.putAside == path + ".aside" ? " aside" : "" ) +
+					( hold.putAside.empty() || hold.putAside == path + ".aside" ? "" : " elsewhere" );
 				_exit( write( answer[ 1 ], report.data(), report.size() ) == static_cast< ssize_t >( report.size() ) ? 0 : 1 );
 			}
 			int status = 0;
@@ -1303,12 +1255,25 @@ TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
 		if( WIFEXITED( status ) && WEXITSTATUS( status ) == 3 )
 			GTEST_SKIP() << "no PID namespace can be made here";
 		ASSERT_TRUE( n > 0 && WIFEXITED( status ) && WEXITSTATUS( status ) == 0 );
-		const std::string expected = earlierVersion ? std::to_string( userfolderlock::HOLD_NONE ) + " unknown" :
+		const std::string expected = leftover ? std::to_string( userfolderlock::HOLD_OWN ) + " aside" :
 			std::to_string( userfolderlock::HOLD_OTHER_COPY );
-		EXPECT_EQ( expected, std::string( buffer, static_cast< size_t >( n ) ) ) << ( earlierVersion ? "an earlier version's file" : "" );
+		EXPECT_EQ( expected, std::string( buffer, static_cast< size_t >( n ) ) ) << ( leftover ? "root's leftover" : "the copy outside" );
 		struct stat after;
-		EXPECT_EQ( 0, stat( path.c_str(), &after ) );
-		EXPECT_FALSE( fs::PathExists( path + ".aside" ) ) << "the running copy's lock file stays";
+		ASSERT_EQ( 0, stat( path.c_str(), &after ) );
+		struct stat aside;
+		if( leftover )
+		{
+			ASSERT_EQ( 0, stat( ( path + ".aside" ).c_str(), &aside ) );
+			EXPECT_EQ( before.st_ino, aside.st_ino ) << "root's file itself went aside";
+			EXPECT_EQ( 0u, aside.st_uid );
+			EXPECT_NE( before.st_ino, after.st_ino );
+			EXPECT_EQ( player.uid, after.st_uid ) << "a new file of the player's took its place";
+		}
+		else
+		{
+			EXPECT_EQ( before.st_ino, after.st_ino );
+			EXPECT_FALSE( fs::PathExists( path + ".aside" ) ) << "the running copy's lock file stays";
+		}
 		copyOutside.Release();
 		std::filesystem::remove_all( folder );
 	}
