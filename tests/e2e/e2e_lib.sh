@@ -125,12 +125,15 @@
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
-#       types the text into the window "$window" at a person's pace, one
-#       key at a time, each released right after its press (a release that
-#       came late would let the program's key repeat type it again). The
-#       events are synthetic and carry no time: the window layer takes a
-#       release and a press of one key in a row for the key's own repeat and
-#       drops the press, so the texts have no doubled letters
+#       types the text at a person's pace, one key at a time, each released
+#       right after its press (a release that came late would let the
+#       program's key repeat type it again), into the window under the
+#       pointer (the window "$window" where a step left the pointer over
+#       it). The keys go through the XTEST extension, as a keyboard's do,
+#       and carry the server's times: events sent to a window carry none,
+#       and the window layer takes a release and a press of one key with
+#       equal times, read in one go on a slow frame, for the key's own
+#       repeat and drops both, so that a doubled letter was typed once
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
 #   hand_click <x> <y>
@@ -619,7 +622,7 @@ hand_glide() {
 hand_type() {
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
-    xdotool type --window "$window" --delay 0 -- "${text:i:1}"
+    xdotool type --delay 0 -- "${text:i:1}"
     sleep 0.1
   done
   sleep 0.3
