@@ -24,7 +24,7 @@ struct CKeyBinding
 
 // The global event that claimed a key as it arrived. Its pointer only
 // names the event, and turns null when the event leaves the keyboard; the
-// priority then still marks where the key's dispatch ends.
+// bindings from its priority on then stay silent all the same.
 struct SClaim
 {
 	const IKeyEvent* by;
@@ -75,7 +75,8 @@ public:
 	}
 
 	// Codes outside the state table cannot be held, so they are not queued.
-	// A press is queued as it arrives, with the claim made then.
+	// A press is queued as it arrives, with the claim made then, before any
+	// listener has acted on it; its going down adds nothing.
 	void OnKeyArriving(int key) override
 	{
 		if( !IsKeyCode( key ) )
@@ -284,6 +285,7 @@ private:
 	// The press being dispatched.
 	SPress myPress{};
 	std::deque< SRelease > myReleases;
+	// The release being dispatched.
 	SRelease myRelease{};
 	// By key: the claim of its last press, which its release follows.
 	SClaim myHeldClaims[ KEY_CODE_COUNT ];

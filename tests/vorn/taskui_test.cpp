@@ -225,16 +225,15 @@ TEST_F(UiTaskTest, AKeyReachesTheOneReceiverItFoundAsItArrived)
 		bool focusedFirst;
 		EMove move;
 		bool releasedNextFrame;
-		bool typed;
 	} cases[] = {
-		{ "no input has the focus", false, STAYS, false, false },
-		{ "the input has the focus", true, STAYS, false, true },
-		{ "a click after the key gives the input the focus", false, CLICK_ON_INPUT, false, false },
-		{ "the binding of a key before it gives the input the focus", false, BINDING_BEFORE_FOCUSES, false, false },
-		{ "a click after the key takes the focus away", true, CLICK_AWAY, false, true },
-		{ "a Return typed after the key answers the input's dialog", true, RETURN_AFTER, false, true },
-		{ "released in the next frame, after a click gave the input the focus", false, CLICK_ON_INPUT, true, false },
-		{ "released in the next frame, after a click took the focus away", true, CLICK_AWAY, true, true },
+		{ "no input has the focus", false, STAYS, false },
+		{ "the input has the focus", true, STAYS, false },
+		{ "a click after the key gives the input the focus", false, CLICK_ON_INPUT, false },
+		{ "the binding of a key before it gives the input the focus", false, BINDING_BEFORE_FOCUSES, false },
+		{ "a click after the key takes the focus away", true, CLICK_AWAY, false },
+		{ "a Return typed after the key answers the input's dialog", true, RETURN_AFTER, false },
+		{ "released in the next frame, after a click gave the input the focus", false, CLICK_ON_INPUT, true },
+		{ "released in the next frame, after a click took the focus away", true, CLICK_AWAY, true },
 	};
 	factory->AddImage( "cursor.png", 2, 15 );
 	const R inputRect( 300, 300, 200, 20 );
@@ -289,9 +288,10 @@ TEST_F(UiTaskTest, AKeyReachesTheOneReceiverItFoundAsItArrived)
 		bridge->OnKeyUp( key, key );
 		CKeyboard::GetSingleton()->Update();
 
-		EXPECT_EQ( c.typed ? "o" : "", input->GetText() );
-		EXPECT_EQ( c.typed ? 0 : 1, binding->downs ) << "the presses the binding heard";
-		EXPECT_EQ( c.typed ? 0 : 1, binding->ups ) << "the releases the binding heard";
+		const bool typed = c.focusedFirst;
+		EXPECT_EQ( typed ? "o" : "", input->GetText() );
+		EXPECT_EQ( typed ? 0 : 1, binding->downs ) << "the presses the binding heard";
+		EXPECT_EQ( typed ? 0 : 1, binding->ups ) << "the releases the binding heard";
 		EXPECT_EQ( 0, returnBinding->downs ) << "the Return typed into the input";
 	}
 }
