@@ -130,10 +130,10 @@
 #       program's key repeat type it again), into the window under the
 #       pointer (the window "$window" where a step left the pointer over
 #       it). The keys go through the XTEST extension, as a keyboard's do,
-#       and carry the server's times: events sent to a window carry none,
-#       and the window layer takes a release and a press of one key with
-#       equal times, read in one go on a slow frame, for the key's own
-#       repeat and drops both, so that a doubled letter was typed once
+#       and carry the server's times. Keys sent to a window carry no time,
+#       and the window layer takes a release and the next press of the same
+#       key with equal times, when a slow frame reads both at once, for the
+#       key's own repeat and drops both: a doubled letter came once
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
 #   hand_click <x> <y>
