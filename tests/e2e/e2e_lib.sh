@@ -136,6 +136,12 @@
 #       key's own repeat and drops both: a doubled letter came once
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
+#   hand_press <key>...
+#       presses the keys as hand_type types them, through the XTEST
+#       extension into the window under the pointer, then pauses: for a key
+#       pressed again and again (BackSpace over a name) or right after the
+#       text, whose release and next press hand_key's keys, sent to the
+#       window with no time, lose on a slow frame
 #   hand_click <x> <y>
 #       moves the pointer to the point of the window "$window", rests, clicks
 #       and pauses
@@ -630,6 +636,11 @@ hand_type() {
 
 hand_key() {
   xdotool key --window "$window" "$@"
+  sleep 0.4
+}
+
+hand_press() {
+  xdotool key "$@"
   sleep 0.4
 }
 

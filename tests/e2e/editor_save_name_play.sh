@@ -59,7 +59,7 @@ keep_shot typed
 # away.
 xdotool type --delay 100 -- " ${name##* }"
 sleep 0.1
-xdotool key Return
+hand_press Return
 wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 keep_level saved
