@@ -125,14 +125,23 @@
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
-#       types the text into the window "$window" at a person's pace, one
-#       key at a time, each released right after its press (a release that
-#       came late would let the program's key repeat type it again). The
-#       events are synthetic and carry no time: the window layer takes a
-#       release and a press of one key in a row for the key's own repeat and
-#       drops the press, so the texts have no doubled letters
+#       types the text at a person's pace, one key at a time, each released
+#       right after its press (a release that came late would let the
+#       program's key repeat type it again), into the window under the
+#       pointer (the window "$window" where a step left the pointer over
+#       it). The keys go through the XTEST extension, as a keyboard's do,
+#       and carry the server's times. Keys sent to a window carry no time,
+#       and the window layer takes a release and the next press of the same
+#       key with equal times, when a slow frame reads both at once, for the
+#       key's own repeat and drops both: a doubled letter came once
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
+#   hand_press <key>...
+#       presses the keys as hand_type types them, through the XTEST
+#       extension into the window under the pointer, then pauses: for a key
+#       pressed again and again (BackSpace over a name) or right after the
+#       text, whose release and next press hand_key's keys, sent to the
+#       window with no time, lose on a slow frame
 #   hand_click <x> <y>
 #       moves the pointer to the point of the window "$window", rests, clicks
 #       and pauses
@@ -632,7 +641,7 @@ hand_glide() {
 hand_type() {
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
-    xdotool type --window "$window" --delay 0 -- "${text:i:1}"
+    xdotool type --delay 0 -- "${text:i:1}"
     sleep 0.1
   done
   sleep 0.3
@@ -640,6 +649,11 @@ hand_type() {
 
 hand_key() {
   xdotool key --window "$window" "$@"
+  sleep 0.4
+}
+
+hand_press() {
+  xdotool key "$@"
   sleep 0.4
 }
 

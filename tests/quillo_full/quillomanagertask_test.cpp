@@ -39,6 +39,8 @@
 #include "vorn/keyeventcommand.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
+#include "vorn/taskui.h"
+#include "vorn/ui/textinputwidget.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/foreignfolders.h"
@@ -1294,6 +1296,43 @@ const CPopUpKindRegistration ourAnsweringKind( 94, []( const std::vector< std::s
 	return new CAnsweringWindow;
 } );
 
+// A box with a text input that has the focus as the box comes, as the login
+// and upload boxes have one; its Return answers the box, which takes the
+// focus away from the input.
+const vorn::CRect< int > TYPING_INPUT( 400, 300, 200, 26 );
+class CTypingWindow : public IPopUpWindow, public vorn::ui::CWidget
+{
+public:
+	CTypingWindow() :
+		IPopUpWindow( Position( 0, 0 ), Position( 0, -100 ) ),
+		vorn::ui::CWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 300, 200, 400, 300 ), false, "typing box", "" ),
+		myInput( new CAnsweringInput( this ) )
+	{
+		SetFocus( myInput );
+	}
+	vorn::ui::CTextInputWidget* GetInput() const { return myInput; }
+
+private:
+	class CAnsweringInput : public vorn::ui::CTextInputWidget
+	{
+	public:
+		explicit CAnsweringInput( CWidget* box ) : vorn::ui::CTextInputWidget( box, TYPING_INPUT, false, "input", "", "cursor.png", true ) { }
+		void OnKeyboardEvent( vorn::ui::IEvent* event ) override
+		{
+			vorn::ui::CTextInputWidget::OnKeyboardEvent( event );
+			const vorn::ui::CKeyboardEvent* key = static_cast< const vorn::ui::CKeyboardEvent* >( event );
+			if( key->type == vorn::ui::EVENT_KEY_DOWN && key->key == KEY_RETURN )
+				vorn::ui::SetFocusedWidget( nullptr );
+		}
+	};
+
+	vorn::ui::CTextInputWidget* myInput;
+};
+const int TYPING_KIND = 96;
+const CPopUpKindRegistration ourTypingKind( TYPING_KIND, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+	return new CTypingWindow;
+} );
+
 // The manager as the program runs it: the task "Game" of the main console,
 // over the probe sub-task, and each key line of the repository's start
 // script bound to a key of its own of the engine's keyboard, as the start
@@ -1368,6 +1407,84 @@ protected:
 };
 
 } // namespace
+
+// A key typed into a box's text input reaches no line of the screen below,
+// and a key that came while no input had the focus is no typing, wherever the
+// focus went before the frame's dispatch: a click after the key, or a Return
+// after it that answered the box. Under a box that lets the screen run, such
+// a key reaches the screen once; under one that holds it, nothing.
+TEST_F( ManagerKeysTest, AKeyReachesTheBoxsInputOrTheScreenAsItFoundThemWhenItArrived )
+{
+	enum EMove { STAYS, CLICK_ON_INPUT, CLICK_AWAY, RETURN_AFTER };
+	const struct
+	{
+		const char* what;
+		bool focusedFirst;
+		EMove move;
+	} moves[] = {
+		{ "the input has the focus", true, STAYS },
+		{ "no input has the focus", false, STAYS },
+		{ "a click after the key gives the input the focus", false, CLICK_ON_INPUT },
+		{ "a click after the key takes the focus away", true, CLICK_AWAY },
+		{ "a Return typed after the key answers the box", true, RETURN_AFTER },
+	};
+	factory->AddImage( "cursor.png", 2, 15 );
+	vorn::CUiTask ui;
+	ui.Init();
+	vorn::CEventBridge* bridge = vorn::CEventBridge::GetSingleton();
+	const auto click = [ bridge ]( int x, int y ) {
+		bridge->OnMouseMove( x, y, 0, 0 );
+		bridge->OnMouseButtonDown( 1 );
+		bridge->OnMouseButtonUp( 1 );
+	};
+	const std::string line = "Reset()";
+	const auto found = std::find( lines.begin(), lines.end(), line );
+	ASSERT_NE( lines.end(), found );
+	const int key = KeyOf( static_cast< size_t >( found - lines.begin() ) );
+
+	for( bool hold : { false, true } )
+	{
+		OpenInPlace( TYPING_KIND, hold );
+		ASSERT_NE( nullptr, manager->GetPopUpHandler() );
+		CTypingWindow* box = dynamic_cast< CTypingWindow* >( manager->GetPopUpHandler()->GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		vorn::ui::CTextInputWidget* input = box->GetInput();
+		for( const auto& m : moves )
+		{
+			SCOPED_TRACE( std::string( hold ? "under a box that holds the screen: " : "under a box that lets the screen run: " ) + m.what );
+			if( m.focusedFirst )
+				click( TYPING_INPUT.x + 10, TYPING_INPUT.y + 10 );
+			else
+				click( 10, 10 );
+			ASSERT_EQ( m.focusedFirst, vorn::ui::IsKeyboardFocus( input ) );
+			input->SetText( std::string() );
+			theJournal.clear();
+
+			bridge->OnKeyDown( key, key );
+			if( m.move == CLICK_ON_INPUT )
+				click( TYPING_INPUT.x + 10, TYPING_INPUT.y + 10 );
+			else if( m.move == CLICK_AWAY )
+				click( 10, 10 );
+			else if( m.move == RETURN_AFTER )
+			{
+				const int enter = vorn::ui::CTextInputWidget::KEY_RETURN;
+				bridge->OnKeyDown( enter, enter );
+				bridge->OnKeyUp( enter, enter );
+			}
+			bridge->OnKeyUp( key, key );
+			vorn::CKeyboard::GetSingleton()->Update();
+
+			EXPECT_EQ( m.focusedFirst ? std::string( 1, static_cast< char >( key ) ) : std::string(), input->GetText() );
+			const bool reachesTheScreen = !m.focusedFirst && !hold;
+			EXPECT_EQ( reachesTheScreen ? std::vector< std::string >{ "probe:" + line } : std::vector< std::string >(), Heard() );
+		}
+		manager->ClosePopUp( true );
+		for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+			Frame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+		EXPECT_EQ( std::vector< std::string >(), Heard() ) << "nothing typed under the box comes after it";
+	}
+}
 
 // A key pressed while a box holds the screen below is the box's: Escape and
 // Return answer it, and every other key line of the start script (Space,
