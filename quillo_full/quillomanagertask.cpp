@@ -42,6 +42,7 @@
 #include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/localization/localization.h"
@@ -193,9 +194,9 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 	CleanUpUserFoldersAtStart( { RecordedPatchFile() } );
 
 	// The first start has no store yet: nothing to read, nothing to report.
-	const std::string store = vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE_FILE );
-	if( vorn::userfolders::IsRegularFile( store ) )
-		CSolutionManager::GetSingleton()->LoadFromFile( store );
+	// The store is reached once, by its read, which tells a missing store
+	// from one that could not be opened.
+	CSolutionManager::GetSingleton()->LoadFromFile( vorn::CFileSystemUtils::GetAppDataFile( SOLUTION_STORE_FILE ), true );
 	LoadSolutionFolder( vorn::CFileSystemUtils::GetDocumentsFileIfExists( "My Solutions" ), *CSolutionManager::GetSingleton() );
 	if( !myListening )
 	{
@@ -316,7 +317,10 @@ void CQuilloManagerTask::Update()
 	// Files read later (the map's drawings, the account) are told as they
 	// are found.
 	if( myKeptFilesTold )
+	{
 		TellFilesKeptAside();
+		TellFilesNotOpened();
+	}
 	TellSaveFaults();
 	if( myPopUpHandler )
 	{
@@ -400,6 +404,31 @@ void CQuilloManagerTask::TellFilesKeptAside()
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
 	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesKeptAsideText( notRead, readInPart, folder ), "Game::ClosePopUp();",
 		Localize( FilesKeptAsideTitle( notRead, readInPart ) ), "" }, true );
+}
+
+void CQuilloManagerTask::TellFilesNotOpened()
+{
+	// A player whose progress could not be opened for a moment would find
+	// the game started over and think it lost: the player hears that the
+	// files are left as they are, and that the next start reads them.
+	const std::vector< vorn::unopenedfiles::CUnopenedFile > noted = vorn::unopenedfiles::TakeUntold();
+	std::vector< int > orders;
+	std::string paths;
+	for( const vorn::unopenedfiles::CUnopenedFile& file : noted )
+	{
+		const int order = KeptAsideOrder( file.path );
+		if( order < 0 )
+			continue;
+		orders.push_back( order );
+		paths += " " + file.path;
+	}
+	if( orders.empty() )
+		return;
+	std::stable_sort( orders.begin(), orders.end() );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files that could not be opened:" << paths
+		<< std::endl;
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesNotOpenedText( orders ), "Game::ClosePopUp();", Localize( "LOL_FILES_NOT_OPENED" ), "" },
+		true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

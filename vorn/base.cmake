@@ -12,6 +12,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/foreignfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/readablefile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/unopenedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userpath.cpp

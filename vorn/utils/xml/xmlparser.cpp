@@ -1,11 +1,13 @@
 #include "vorn/utils/xml/xmlparser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -17,7 +19,6 @@
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/readablefile.h"
-#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlnode.h"
 
@@ -528,11 +529,6 @@ bool IsQuote( char c )
 	return c == '"' || c == '\'';
 }
 
-struct CFileCloser
-{
-	void operator()( std::FILE* file ) const { std::fclose( file ); }
-};
-
 // The block a file is read into. Each thread keeps one for its reads, made
 // at its first, so that a read takes nothing from the heap; a read that
 // starts while another of the same thread holds it (a handler that reads a
@@ -627,23 +623,35 @@ void CXmlParser::SetHandler( CXmlHandlerInterface* handler )
 
 void CXmlParser::ParseFile( const std::string& fileName )
 {
+	// Only plain files: a file name may come from downloaded data, and a
+	// device or a pipe would never end or never answer.
+	const userpath::CDescriptor file( userpath::OpenForReading( fileName ) );
+	if( !file.IsOpen() )
+	{
+		if( myHandler )
+		{
+			myHandler->StartDocument();
+			myHandler->EndDocument();
+		}
+		CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
+		return;
+	}
+	// A read error part way, as of a failing disk.
+	const int error = ParseOpenFile( file.Get(), std::numeric_limits< long long >::max() );
+	if( error != 0 )
+		CLog::GetSingleton()->Error() << "Unable to read xml-file: " << fileName << " (" << std::strerror( error ) << ")" << std::endl;
+}
+
+int CXmlParser::ParseOpenFile( int descriptor, long long maxBytes )
+{
 	if( myHandler )
 		myHandler->StartDocument();
 
-	// Only plain files: a file name may come from downloaded data, and a
-	// device or a pipe would never end or never answer.
-	// Read through the C library without its buffer: the blocks go straight
-	// into ours, and neither the file nor its buffer takes a block of the
-	// heap large enough to make it sort its free lists anew, which the
-	// stream's buffer did at every file read after a tree was freed.
-	std::unique_ptr< std::FILE, CFileCloser > file( readablefile::Open( fileName ) );
-	if( file )
-		std::setvbuf( file.get(), nullptr, _IONBF, 0 );
-	if( !file )
-	{
-		CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
-	}
-	else
+	// Read straight into our block: neither a stream nor the C library's
+	// file takes a block of the heap large enough to make it sort its free
+	// lists anew, which the stream's buffer did at every file read after a
+	// tree was freed.
+	int error = 0;
 	{
 		// Read in large blocks and cut into lines here: a line at a time
 		// through the stream costs more than the parsing. Only an unfinished
@@ -658,12 +666,22 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		bool longLine = false;
 		// Where the line after the last long line fed whole starts.
 		const char* afterLongLine = nullptr;
+		// The bytes the limit leaves, one past it to tell a file that holds
+		// more.
+		unsigned long long left = static_cast< unsigned long long >( maxBytes < 0 ? 0 : maxBytes ) + 1;
 		for( ;; )
 		{
 			KeepPendingText();
-			const size_t got = std::fread( block.get(), 1, READ_BLOCK, file.get() );
-			if( got == 0 )
+			const size_t want = static_cast< size_t >( std::min< unsigned long long >( READ_BLOCK, left ) );
+			const size_t got = readablefile::ReadUpTo( descriptor, block.get(), want, error );
+			if( got == 0 || error != 0 )
 				break;
+			left -= got;
+			if( left == 0 )
+			{
+				error = EFBIG;
+				break;
+			}
 			const char* at = block.get();
 			const char* const end = at + got;
 			while( at < end )
@@ -745,13 +763,11 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		else if( !carried.empty() )
 			FeedLine( carried.data(), carried.data() + carried.size() );
 		KeepPendingText();
-		// A read error part way, as of a failing disk.
-		if( std::ferror( file.get() ) )
-			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
 	}
 
 	if( myHandler )
 		myHandler->EndDocument();
+	return error;
 }
 
 void CXmlParser::ParseString( const std::string& text )

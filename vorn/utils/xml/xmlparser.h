@@ -34,8 +34,16 @@ public:
 
 	// Reads the file line by line; lines longer than 256 characters are fed
 	// in pieces that each end just after a ">". A file that cannot be opened
-	// is logged as an error and reads as an empty document.
+	// or read through is logged as an error and reads as an empty document,
+	// or as what came before the failure.
 	void ParseFile( const std::string& fileName );
+
+	// The same for a file its caller has opened: from where the descriptor
+	// stands, up to maxBytes bytes. Answers 0 when the file was read to its
+	// end, EFBIG when it holds more than maxBytes (the rest is not read),
+	// else errno of the read that failed; what came before is parsed.
+	// Logs nothing: the caller knows which file it was.
+	int ParseOpenFile( int descriptor, long long maxBytes );
 
 	// Feeds the text in pieces that each end just after a ">"; line breaks
 	// reach the parser as characters.

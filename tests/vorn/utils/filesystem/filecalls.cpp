@@ -43,6 +43,19 @@ std::vector< std::string >& Noted()
 
 int ourFromTheTop = 0;
 
+struct CFailure
+{
+	std::string path;
+	int error;
+	int left;
+};
+
+std::vector< CFailure >& Failures()
+{
+	static std::vector< CFailure >* const failures = new std::vector< CFailure >;
+	return *failures;
+}
+
 #ifndef VORN_FILE_CALLS_SANITIZED
 // The recorder's own calls are not noted.
 thread_local bool ourInside = false;
@@ -61,11 +74,13 @@ std::string FolderOf( int descriptor )
 	return length > 0 ? std::string( target, static_cast< size_t >( length ) ) : std::string();
 }
 
-void Note( const char* call, int folder, const char* path, bool opens )
+// Notes the call; answers the errno it is to fail with, 0 for none.
+int Note( const char* call, int folder, const char* path, bool opens, bool mayFail = false )
 {
 	if( ourInside )
-		return;
+		return 0;
 	ourInside = true;
+	int error = 0;
 	{
 		std::lock_guard< std::mutex > guard( Lock() );
 		const std::string& watched = Watched();
@@ -79,9 +94,19 @@ void Note( const char* call, int folder, const char* path, bool opens )
 				entry += "/" + std::string( path );
 			if( entry == watched || entry.compare( 0, watched.size() + 1, watched + "/" ) == 0 )
 				Noted().push_back( std::string( call ) + " " + entry );
+			for( CFailure& failure : Failures() )
+			{
+				if( mayFail && failure.left > 0 && failure.path == entry )
+				{
+					--failure.left;
+					error = failure.error;
+					break;
+				}
+			}
 		}
 	}
 	ourInside = false;
+	return error;
 }
 
 template < class TFunction >
@@ -109,7 +134,12 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 	static const FOpenAt at = Real< FOpenAt >( "openat" );
 	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
 	const bool relative = which == OPENAT || which == OPENAT64;
-	Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD );
+	const int error = Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD, true );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
 	if( relative )
 		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
 	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
@@ -130,6 +160,7 @@ CFileCalls::~CFileCalls()
 {
 	std::lock_guard< std::mutex > guard( Lock() );
 	Watched().clear();
+	Failures().clear();
 }
 
 std::vector< std::string > CFileCalls::Calls() const
@@ -159,6 +190,21 @@ int CFileCalls::WalksFromTheTop() const
 {
 	std::lock_guard< std::mutex > guard( Lock() );
 	return ourFromTheTop;
+}
+
+void CFileCalls::FailOpens( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times } );
+}
+
+int CFileCalls::FailuresLeft() const
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	int left = 0;
+	for( const CFailure& failure : Failures() )
+		left += failure.left;
+	return left;
 }
 
 } // end of namespace test

@@ -10,7 +10,8 @@
 // each call that names an entry at or below its folder is noted, with the
 // full path of the entry (a folder's descriptor resolved), so a test can
 // show that some code never touched a tree at all, not even with a look
-// through a descriptor.
+// through a descriptor; and opens of an entry can be made to fail, as a
+// moment of too many open files or a fault of the disk fails them.
 namespace vorn {
 namespace test {
 
@@ -32,6 +33,13 @@ public:
 	// Each open of a folder that starts a walk from "/" (a path of its own,
 	// not relative to a descriptor), in any folder.
 	int WalksFromTheTop() const;
+
+	// While the recording lives, the next opens of the entry at the full
+	// path (as Calls names it), so many of them, fail with that errno as
+	// the system would fail them; the later ones go through.
+	void FailOpens( const std::string& path, int error, int times = 1 );
+	// How many of those have not come yet.
+	int FailuresLeft() const;
 
 private:
 	CFileCalls( const CFileCalls& ) = delete;
