@@ -77,6 +77,7 @@ vorn_test(vorn_filesystem_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/foreignfolders_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/readablefile_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/userpath_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/writablefile_test.cpp
   DEPS vorn_base

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -48,7 +49,12 @@ struct CFailure
 	std::string path;
 	int error;
 	int left;
+	bool reads;
 };
+
+// Whether a read failure is armed at all: every read of the program passes
+// here, and looks no further while none is.
+std::atomic< bool > ourReadsFail( false );
 
 std::vector< CFailure >& Failures()
 {
@@ -96,7 +102,7 @@ int Note( const char* call, int folder, const char* path, bool opens, bool mayFa
 				Noted().push_back( std::string( call ) + " " + entry );
 			for( CFailure& failure : Failures() )
 			{
-				if( mayFail && failure.left > 0 && failure.path == entry )
+				if( mayFail && !failure.reads && failure.left > 0 && failure.path == entry )
 				{
 					--failure.left;
 					error = failure.error;
@@ -144,6 +150,30 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
 	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
 }
+
+// The errno a read of the descriptor is to fail with, 0 for none.
+int ReadFailure( int descriptor )
+{
+	if( !ourReadsFail.load() || ourInside )
+		return 0;
+	ourInside = true;
+	const std::string file = FolderOf( descriptor );
+	int error = 0;
+	{
+		std::lock_guard< std::mutex > guard( Lock() );
+		for( CFailure& failure : Failures() )
+		{
+			if( failure.reads && failure.left > 0 && failure.path == file )
+			{
+				--failure.left;
+				error = failure.error;
+				break;
+			}
+		}
+	}
+	ourInside = false;
+	return error;
+}
 #endif
 
 } // end of anonymous namespace
@@ -161,6 +191,7 @@ CFileCalls::~CFileCalls()
 	std::lock_guard< std::mutex > guard( Lock() );
 	Watched().clear();
 	Failures().clear();
+	ourReadsFail = false;
 }
 
 std::vector< std::string > CFileCalls::Calls() const
@@ -195,7 +226,14 @@ int CFileCalls::WalksFromTheTop() const
 void CFileCalls::FailOpens( const std::string& path, int error, int times )
 {
 	std::lock_guard< std::mutex > guard( Lock() );
-	Failures().push_back( CFailure{ path, error, times } );
+	Failures().push_back( CFailure{ path, error, times, false } );
+}
+
+void CFileCalls::FailReads( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times, true } );
+	ourReadsFail = true;
 }
 
 int CFileCalls::FailuresLeft() const
@@ -253,6 +291,18 @@ int openat64( int folder, const char* path, int flags, ... )
 	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
 	return vorn::test::Opened( vorn::test::OPENAT64, folder, path, flags, mode );
+}
+
+ssize_t read( int descriptor, void* bytes, size_t count )
+{
+	const int error = vorn::test::ReadFailure( descriptor );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
+	static const auto real = Real< ssize_t ( * )( int, void*, size_t ) >( "read" );
+	return real( descriptor, bytes, count );
 }
 
 int mkdir( const char* path, mode_t mode ) noexcept

@@ -38,6 +38,9 @@ public:
 	// path (as Calls names it), so many of them, fail with that errno as
 	// the system would fail them; the later ones go through.
 	void FailOpens( const std::string& path, int error, int times = 1 );
+	// The same for reads of the file at the full path, through any
+	// descriptor open on it: a fault of the disk part way.
+	void FailReads( const std::string& path, int error, int times = 1 );
 	// How many of those have not come yet.
 	int FailuresLeft() const;
 
