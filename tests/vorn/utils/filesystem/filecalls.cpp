@@ -140,7 +140,9 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 	static const FOpenAt at = Real< FOpenAt >( "openat" );
 	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
 	const bool relative = which == OPENAT || which == OPENAT64;
-	const int error = Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD, true );
+	// A look at an entry through O_PATH (whether it is a link) reads
+	// nothing and is never failed: the open that reads or writes is.
+	const int error = Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD, ( flags & O_PATH ) == 0 );
 	if( error != 0 )
 	{
 		errno = error;

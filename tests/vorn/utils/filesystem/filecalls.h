@@ -35,8 +35,9 @@ public:
 	int WalksFromTheTop() const;
 
 	// While the recording lives, the next opens of the entry at the full
-	// path (as Calls names it), so many of them, fail with that errno as
-	// the system would fail them; the later ones go through.
+	// path (as Calls names it) to read or write it, so many of them, fail
+	// with that errno as the system would fail them; the later ones go
+	// through, and so does every look at the entry itself (O_PATH).
 	void FailOpens( const std::string& path, int error, int times = 1 );
 	// The same for reads of the file at the full path, through any
 	// descriptor open on it: a fault of the disk part way.
