@@ -34,6 +34,7 @@ endif()
 # records, and read back as the next start reads it.
 vorn_test(quillo_playerfiles_test
   SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/playerfiles_test.cpp
   DEPS quillo_levelmap

@@ -73,26 +73,26 @@ std::map< std::string, SubTaskMaker >& SubTaskMakers()
 
 int XmlFileKind( const std::string& path )
 {
-	if( !vorn::userfolders::IsRegularFile( path ) )
-		return 0;
-	// The game reads no larger XML file: one of hundreds of megabytes would
-	// be read whole here, line by line.
-	if( vorn::userfolders::GetByteCount( path ) > vorn::MAX_XML_FILE_BYTES )
-	{
+	// Reached once: the size and the text are the opened file's. The game
+	// reads no larger XML file: one of hundreds of megabytes would be read
+	// whole here.
+	const vorn::readablefile::COpenFile file = vorn::readablefile::OpenOnce( path );
+	std::string text;
+	const int error = file.IsOpen() ? vorn::readablefile::ReadRest( file, text, vorn::MAX_XML_FILE_BYTES ) : file.error;
+	if( error == EFBIG )
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped file is larger than the game reads: "
 			<< vorn::ExcerptForLog( path, 200 ) << std::endl;
+	if( error != 0 )
 		return 0;
-	}
-	vorn::readablefile::CInputFile in( path );
-	std::string line;
-	while( std::getline( in, line ) )
-	{
-		if( line.find( LEVEL_MARK ) != std::string::npos )
-			return 1;
-		if( line.find( PLAYBACK_MARK ) != std::string::npos )
-			return 2;
-	}
-	return 0;
+	// The kind of the first line that holds a mark; a line that holds both
+	// holds a level.
+	const std::string::size_type level = text.find( LEVEL_MARK );
+	const std::string::size_type playback = text.find( PLAYBACK_MARK );
+	if( playback == std::string::npos )
+		return level == std::string::npos ? 0 : 1;
+	if( level == std::string::npos )
+		return 2;
+	return level < playback || text.find( '\n', playback ) > level ? 1 : 2;
 }
 
 int PictureFileKind( const std::string& path )

@@ -642,6 +642,108 @@ void CXmlParser::ParseFile( const std::string& fileName )
 		CLog::GetSingleton()->Error() << "Unable to read xml-file: " << fileName << " (" << std::strerror( error ) << ")" << std::endl;
 }
 
+template< class Next >
+void CXmlParser::FeedFileBlocks( Next nextBlock )
+{
+	// The text comes in large blocks and is cut into lines here: a line at
+	// a time through a stream costs more than the parsing. Only an unfinished
+	// line is carried over to the next block and, once it is known to be
+	// long, only its unfinished piece, as a long line is fed in pieces as
+	// they end. So memory stays bounded by the block and the longest short
+	// line or piece.
+	std::string carried;
+	bool longLine = false;
+	// Where the line after the last long line fed whole starts.
+	const char* afterLongLine = nullptr;
+	for( ;; )
+	{
+		KeepPendingText();
+		const char* at = nullptr;
+		const size_t got = nextBlock( at );
+		if( got == 0 )
+			break;
+		const char* const end = at + got;
+		while( at < end )
+		{
+			const bool lineStart = carried.empty() && !longLine;
+			if( lineStart )
+			{
+				at = TakeSimpleLines( at, end );
+				if( at == end )
+					break;
+			}
+			const char* newline = Find( at, end, '\n' );
+			if( newline && lineStart )
+			{
+				if( static_cast< std::string::size_type >( newline - at ) <= LONGEST_WHOLE_LINE )
+				{
+					FeedLine( at, newline );
+				}
+				else
+				{
+					// As FeedLine takes a long line.
+					FeedInPieces( at, newline );
+					// A long line right after another: the lines after
+					// them are mostly long too, as in a long text, and go
+					// in pieces as they are found, without
+					// TakeSimpleLines looking through each up to its
+					// limit only to leave it. The first short one goes
+					// back to it.
+					if( at == afterLongLine )
+					{
+						for( ;; )
+						{
+							const char* const next = Find( newline + 1, end, '\n' );
+							if( !next || static_cast< std::string::size_type >( next - ( newline + 1 ) ) <= LONGEST_WHOLE_LINE )
+								break;
+							FeedInPieces( newline + 1, next );
+							newline = next;
+						}
+					}
+					afterLongLine = newline + 1;
+				}
+				at = newline + 1;
+				continue;
+			}
+			const char* const stop = newline ? newline : end;
+			if( !longLine && carried.size() + static_cast< size_t >( stop - at ) <= LONGEST_WHOLE_LINE )
+			{
+				carried.append( at, stop - at );
+				if( !newline )
+					break;
+				FeedLine( carried.data(), carried.data() + carried.size() );
+				KeepPendingText();
+				carried.clear();
+				at = newline + 1;
+				continue;
+			}
+			if( !longLine )
+			{
+				// The line so far turns out long: its pieces that have
+				// ended go now.
+				longLine = true;
+				const std::string::size_type close = carried.rfind( '>' );
+				if( close != std::string::npos )
+				{
+					FeedInPieces( carried.data(), carried.data() + close + 1 );
+					carried.erase( 0, close + 1 );
+				}
+			}
+			FeedLongLine( carried, at, stop, newline != nullptr );
+			if( !newline )
+				break;
+			longLine = false;
+			at = newline + 1;
+		}
+	}
+	// The last line, when the file does not end with a line break.
+	if( longLine )
+		Feed( carried.data(), carried.data() + carried.size() );
+	else if( !carried.empty() )
+		FeedLine( carried.data(), carried.data() + carried.size() );
+	KeepPendingText();
+}
+
 int CXmlParser::ParseOpenFile( int descriptor, long long maxBytes )
 {
 	if( myHandler )
@@ -650,124 +752,48 @@ int CXmlParser::ParseOpenFile( int descriptor, long long maxBytes )
 	// Read straight into our block: neither a stream nor the C library's
 	// file takes a block of the heap large enough to make it sort its free
 	// lists anew, which the stream's buffer did at every file read after a
-	// tree was freed.
+	// tree was freed. The block is left uninitialised: only what is read
+	// into it is ever looked at, and clearing it would cost a small file
+	// more than its parse.
+	const CReadBlock block;
+	// The bytes the limit leaves, one past it to tell a file that holds
+	// more.
+	unsigned long long left = static_cast< unsigned long long >( maxBytes < 0 ? 0 : maxBytes ) + 1;
 	int error = 0;
-	{
-		// Read in large blocks and cut into lines here: a line at a time
-		// through the stream costs more than the parsing. Only an unfinished
-		// line is carried over to the next block and, once it is known to be
-		// long, only its unfinished piece, as a long line is fed in pieces as
-		// they end. So memory stays bounded by the block and the longest short
-		// line or piece.
-		// Left uninitialised: only what is read into it is ever looked at,
-		// and clearing it would cost a small file more than its parse.
-		const CReadBlock block;
-		std::string carried;
-		bool longLine = false;
-		// Where the line after the last long line fed whole starts.
-		const char* afterLongLine = nullptr;
-		// The bytes the limit leaves, one past it to tell a file that holds
-		// more.
-		unsigned long long left = static_cast< unsigned long long >( maxBytes < 0 ? 0 : maxBytes ) + 1;
-		for( ;; )
+	FeedFileBlocks( [ & ]( const char*& at ) -> size_t {
+		const size_t want = static_cast< size_t >( std::min< unsigned long long >( READ_BLOCK, left ) );
+		const size_t got = readablefile::ReadUpTo( descriptor, block.get(), want, error );
+		if( got == 0 || error != 0 )
+			return 0;
+		left -= got;
+		if( left == 0 )
 		{
-			KeepPendingText();
-			const size_t want = static_cast< size_t >( std::min< unsigned long long >( READ_BLOCK, left ) );
-			const size_t got = readablefile::ReadUpTo( descriptor, block.get(), want, error );
-			if( got == 0 || error != 0 )
-				break;
-			left -= got;
-			if( left == 0 )
-			{
-				error = EFBIG;
-				break;
-			}
-			const char* at = block.get();
-			const char* const end = at + got;
-			while( at < end )
-			{
-				const bool lineStart = carried.empty() && !longLine;
-				if( lineStart )
-				{
-					at = TakeSimpleLines( at, end );
-					if( at == end )
-						break;
-				}
-				const char* newline = Find( at, end, '\n' );
-				if( newline && lineStart )
-				{
-					if( static_cast< std::string::size_type >( newline - at ) <= LONGEST_WHOLE_LINE )
-					{
-						FeedLine( at, newline );
-					}
-					else
-					{
-						// As FeedLine takes a long line.
-						FeedInPieces( at, newline );
-						// A long line right after another: the lines after
-						// them are mostly long too, as in a long text, and go
-						// in pieces as they are found, without
-						// TakeSimpleLines looking through each up to its
-						// limit only to leave it. The first short one goes
-						// back to it.
-						if( at == afterLongLine )
-						{
-							for( ;; )
-							{
-								const char* const next = Find( newline + 1, end, '\n' );
-								if( !next || static_cast< std::string::size_type >( next - ( newline + 1 ) ) <= LONGEST_WHOLE_LINE )
-									break;
-								FeedInPieces( newline + 1, next );
-								newline = next;
-							}
-						}
-						afterLongLine = newline + 1;
-					}
-					at = newline + 1;
-					continue;
-				}
-				const char* const stop = newline ? newline : end;
-				if( !longLine && carried.size() + static_cast< size_t >( stop - at ) <= LONGEST_WHOLE_LINE )
-				{
-					carried.append( at, stop - at );
-					if( !newline )
-						break;
-					FeedLine( carried.data(), carried.data() + carried.size() );
-					KeepPendingText();
-					carried.clear();
-					at = newline + 1;
-					continue;
-				}
-				if( !longLine )
-				{
-					// The line so far turns out long: its pieces that have
-					// ended go now.
-					longLine = true;
-					const std::string::size_type close = carried.rfind( '>' );
-					if( close != std::string::npos )
-					{
-						FeedInPieces( carried.data(), carried.data() + close + 1 );
-						carried.erase( 0, close + 1 );
-					}
-				}
-				FeedLongLine( carried, at, stop, newline != nullptr );
-				if( !newline )
-					break;
-				longLine = false;
-				at = newline + 1;
-			}
+			error = EFBIG;
+			return 0;
 		}
-		// The last line, when the file does not end with a line break.
-		if( longLine )
-			Feed( carried.data(), carried.data() + carried.size() );
-		else if( !carried.empty() )
-			FeedLine( carried.data(), carried.data() + carried.size() );
-		KeepPendingText();
-	}
+		at = block.get();
+		return got;
+	} );
 
 	if( myHandler )
 		myHandler->EndDocument();
 	return error;
+}
+
+void CXmlParser::ParseFileText( const char* text, size_t size )
+{
+	if( myHandler )
+		myHandler->StartDocument();
+	bool given = false;
+	FeedFileBlocks( [ & ]( const char*& at ) -> size_t {
+		if( given )
+			return 0;
+		given = true;
+		at = text;
+		return size;
+	} );
+	if( myHandler )
+		myHandler->EndDocument();
 }
 
 void CXmlParser::ParseString( const std::string& text )

@@ -45,6 +45,9 @@ public:
 	// Logs nothing: the caller knows which file it was.
 	int ParseOpenFile( int descriptor, long long maxBytes );
 
+	// The text of a file read already, parsed as ParseFile parses the file.
+	void ParseFileText( const char* text, size_t size );
+
 	// Feeds the text in pieces that each end just after a ">"; line breaks
 	// reach the parser as characters.
 	void ParseString( const std::string& text );
@@ -73,6 +76,11 @@ private:
 	};
 
 	void Feed( const char* begin, const char* end );
+	// A file's text, in the blocks nextBlock gives (it points its argument
+	// at the next block and answers its size, 0 at the end), cut into lines
+	// and fed: short lines whole, long ones in pieces.
+	template< class Next >
+	void FeedFileBlocks( Next nextBlock );
 	// A line of a file: whole when short, else in pieces.
 	void FeedLine( const char* begin, const char* end );
 	void FeedInPieces( const char* begin, const char* end );

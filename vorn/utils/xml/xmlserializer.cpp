@@ -118,9 +118,45 @@ void CXmlSerializer::EndNode( const std::string& name )
 namespace {
 
 // The tree builder's document from the open file, up to its cut or whole.
-CXmlNode* ParseOpenXmlFile( const std::string& fileName, const readablefile::COpenFile& file, CXmlFileRead& read, int how )
+// The tree the handler built of the file as it was opened, judged: a file
+// that holds no element or ends inside its root is damaged.
+CXmlNode* JudgedTree( const std::string& fileName, const struct stat& status, CXmlHandler& handler, CXmlFileRead& read, int how )
 {
 	const bool upToTheCut = ( how & XML_LOAD_UP_TO_THE_CUT ) != 0;
+	const bool whole = handler.IsRootClosed();
+	if( !whole && upToTheCut )
+		handler.LeaveOutCutText();
+	CXmlNode* root = handler.GetRootNode();
+	if( !root )
+	{
+		read.found = XML_FILE_DAMAGED;
+		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " holds no element, it is not read" << std::endl;
+		damagedfiles::NoteDamagedFile( fileName, status );
+		return nullptr;
+	}
+	if( !whole )
+	{
+		read.cutOff = true;
+		damagedfiles::NoteDamagedFile( fileName, status, upToTheCut ? damagedfiles::DAMAGE_READ_IN_PART : damagedfiles::DAMAGE_NOT_READ );
+		const std::string name = ExcerptForLog( root->GetName(), 40 );
+		if( upToTheCut )
+		{
+			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << name
+				<< "> does, only what comes before the cut is read" << std::endl;
+			return root;
+		}
+		read.found = XML_FILE_DAMAGED;
+		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << name
+			<< "> does, it is not read" << std::endl;
+		ReleaseXmlNode( root );
+		return nullptr;
+	}
+	return root;
+}
+
+// The tree of the open file, read through its descriptor up to the limit.
+CXmlNode* ParseOpenXmlFile( const std::string& fileName, const readablefile::COpenFile& file, CXmlFileRead& read, int how )
+{
 	if( file.status.st_size > MAX_XML_FILE_BYTES )
 		read.error = EFBIG;
 	// The handler frees what it built unless its root is taken.
@@ -149,37 +185,7 @@ CXmlNode* ParseOpenXmlFile( const std::string& fileName, const readablefile::COp
 		unopenedfiles::Note( fileName, read.error );
 		return nullptr;
 	}
-
-	const bool whole = handler.IsRootClosed();
-	if( !whole && upToTheCut )
-		handler.LeaveOutCutText();
-	CXmlNode* root = handler.GetRootNode();
-	if( !root )
-	{
-		read.found = XML_FILE_DAMAGED;
-		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " holds no element, it is not read" << std::endl;
-		damagedfiles::NoteDamagedFile( fileName, file.status );
-		return nullptr;
-	}
-	if( !whole )
-	{
-		read.cutOff = true;
-		damagedfiles::NoteDamagedFile( fileName, file.status,
-			upToTheCut ? damagedfiles::DAMAGE_READ_IN_PART : damagedfiles::DAMAGE_NOT_READ );
-		const std::string name = ExcerptForLog( root->GetName(), 40 );
-		if( upToTheCut )
-		{
-			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << name
-				<< "> does, only what comes before the cut is read" << std::endl;
-			return root;
-		}
-		read.found = XML_FILE_DAMAGED;
-		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " ends before its element <" << name
-			<< "> does, it is not read" << std::endl;
-		ReleaseXmlNode( root );
-		return nullptr;
-	}
-	return root;
+	return JudgedTree( fileName, file.status, handler, read, how );
 }
 
 } // end of anonymous namespace
@@ -223,6 +229,19 @@ CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how 
 	read.status = file.status;
 	unopenedfiles::NoteOpened( fileName );
 	return ParseOpenXmlFile( fileName, file, read, how );
+}
+
+CXmlNode* LoadXmlTreeOf( const std::string& fileName, const struct stat& status, const std::string& text, CXmlFileRead& read, int how )
+{
+	read = CXmlFileRead();
+	read.found = XML_FILE_READ;
+	read.opened = true;
+	read.status = status;
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	parser.ParseFileText( text.data(), text.size() );
+	return JudgedTree( fileName, status, handler, read, how );
 }
 
 CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff, bool upToTheCut )

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
@@ -305,7 +306,12 @@ enum EXmlLoad
 // (damagedfiles.h), so that it is kept before anything is saved over it.
 // how is a set of EXmlLoad. The caller owns the tree.
 CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how );
-// The same, whole or up to the cut; cutOff, when given, is set when the
+// The tree of a file whose text its caller read already through the one
+// descriptor (readablefile::ReadRest), with the file's status as it was
+// opened: parsed as a file is and judged as LoadXmlTree judges it, for a
+// reader that needs the bytes too (the level's checksum).
+CXmlNode* LoadXmlTreeOf( const std::string& fileName, const struct stat& status, const std::string& text, CXmlFileRead& read, int how );
+// LoadXmlTree, whole or up to the cut; cutOff, when given, is set when the
 // file ends inside its root element.
 CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr, bool upToTheCut = false );
 
@@ -342,6 +348,20 @@ bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::s
 		XmlNodeToObject( root, object );
 	ReleaseXmlNode( root );
 	return true;
+}
+
+// The object from the player's copy of a data file (the name below the
+// per-user folder) when the player has one, else from the installation's
+// file of that name; each is reached once, by its read. A copy of the
+// player's that is there but does not read leaves the object as it is, as
+// a missing file does. how applies to the installation's file.
+template< class T >
+bool LoadObjectFromDataFile( T& object, const std::string& name, const std::string& rootName, int how = XML_LOAD_WHOLE )
+{
+	EXmlFileFound found = XML_FILE_MISSING;
+	if( LoadObjectFromXmlFile( object, CFileSystemUtils::GetAppDataFile( name ), rootName, XML_LOAD_MAY_BE_MISSING, &found ) )
+		return true;
+	return found == XML_FILE_MISSING && LoadObjectFromXmlFile( object, name, rootName, how );
 }
 
 // A file of the player's (progress, solutions, options, account, cache

@@ -42,6 +42,13 @@ std::vector< std::string >& Noted()
 	return *noted;
 }
 
+// The entries opened to be read or written, by their full paths.
+std::vector< std::string >& OpenedEntries()
+{
+	static std::vector< std::string >* const opened = new std::vector< std::string >;
+	return *opened;
+}
+
 int ourFromTheTop = 0;
 
 struct CFailure
@@ -99,7 +106,11 @@ int Note( const char* call, int folder, const char* path, bool opens, bool mayFa
 			if( !full && path && path[ 0 ] )
 				entry += "/" + std::string( path );
 			if( entry == watched || entry.compare( 0, watched.size() + 1, watched + "/" ) == 0 )
+			{
 				Noted().push_back( std::string( call ) + " " + entry );
+				if( mayFail )
+					OpenedEntries().push_back( entry );
+			}
 			for( CFailure& failure : Failures() )
 			{
 				if( mayFail && !failure.reads && failure.left > 0 && failure.path == entry )
@@ -185,6 +196,7 @@ CFileCalls::CFileCalls( const std::string& folder )
 	std::lock_guard< std::mutex > guard( Lock() );
 	Watched() = folder;
 	Noted().clear();
+	OpenedEntries().clear();
 	ourFromTheTop = 0;
 }
 
@@ -236,6 +248,15 @@ void CFileCalls::FailReads( const std::string& path, int error, int times )
 	std::lock_guard< std::mutex > guard( Lock() );
 	Failures().push_back( CFailure{ path, error, times, true } );
 	ourReadsFail = true;
+}
+
+int CFileCalls::Opens( const std::string& path ) const
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	int opens = 0;
+	for( const std::string& entry : OpenedEntries() )
+		opens += entry == path;
+	return opens;
 }
 
 int CFileCalls::FailuresLeft() const

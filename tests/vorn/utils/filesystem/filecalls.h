@@ -45,6 +45,10 @@ public:
 	// How many of those have not come yet.
 	int FailuresLeft() const;
 
+	// How many opens to read or write the entry at the full path were
+	// made, failed or not; looks at the entry itself (O_PATH) not counted.
+	int Opens( const std::string& path ) const;
+
 private:
 	CFileCalls( const CFileCalls& ) = delete;
 	CFileCalls& operator=( const CFileCalls& ) = delete;
