@@ -867,8 +867,8 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeOpenedAreLeftAsTheyWereAndTo
 	EXPECT_FALSE( CSolutionManager::GetSingleton()->HasLevel( level ) );
 	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( level ) );
 	ASSERT_EQ( 1u, theMessages.size() ) << log.Joined();
-	EXPECT_EQ( "Your progress, solutions and settings could not be opened just now. The game leaves the files as they are and "
-		"saves nothing over them this time: quit and start again to have them back.", theMessages[ 0 ][ 0 ] );
+	EXPECT_EQ( "Your progress, solutions and settings could not be opened just now; the game saves nothing over the files. "
+		"Start it again to read them.", theMessages[ 0 ][ 0 ] );
 	EXPECT_EQ( "Not opened", theMessages[ 0 ][ 2 ] );
 	for( const File& file : files )
 	{

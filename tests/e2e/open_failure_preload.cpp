@@ -1,0 +1,175 @@
+// A library for LD_PRELOAD that makes the program's first open of each
+// file of a given name fail, as a moment of too many open files, a file it
+// may not read or a fault of the disk fails it, so that the end-to-end
+// tests can see what the program makes of a good file it could not open.
+//
+// VORN_FAIL_OPENS names the files and the errors, by the last part of the
+// path: "solution_manager.xml=EMFILE,gameplayoptions.xml=EACCES". The first
+// open of each to read or write it fails with that error (a look at the
+// entry through O_PATH is no such open); every later one goes through.
+// Each failure is told on the standard error:
+// "open failure preload - solution_manager.xml: Too many open files".
+
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CFailure
+{
+	std::string name;
+	int error;
+	bool done;
+};
+
+const struct
+{
+	const char* name;
+	int error;
+} ERRORS[] = {
+	{ "EMFILE", EMFILE }, { "ENFILE", ENFILE }, { "EACCES", EACCES }, { "EPERM", EPERM }, { "EIO", EIO }, { "ENOMEM", ENOMEM },
+};
+
+std::mutex& Lock()
+{
+	static std::mutex* const lock = new std::mutex;
+	return *lock;
+}
+
+// The failures asked for, read from the environment at the first open.
+std::vector< CFailure >& Failures()
+{
+	static std::vector< CFailure >* const failures = [] {
+		std::vector< CFailure >* read = new std::vector< CFailure >;
+		const char* asked = std::getenv( "VORN_FAIL_OPENS" );
+		std::string rest = asked ? asked : "";
+		while( !rest.empty() )
+		{
+			const std::string::size_type comma = rest.find( ',' );
+			const std::string pair = rest.substr( 0, comma );
+			rest = comma == std::string::npos ? std::string() : rest.substr( comma + 1 );
+			const std::string::size_type equals = pair.find( '=' );
+			if( equals == std::string::npos )
+				continue;
+			for( const auto& known : ERRORS )
+			{
+				if( pair.compare( equals + 1, std::string::npos, known.name ) == 0 )
+					read->push_back( CFailure{ pair.substr( 0, equals ), known.error, false } );
+			}
+		}
+		return read;
+	}();
+	return *failures;
+}
+
+// The errno the open is to fail with, 0 for none.
+int FailureOf( const char* path, int flags )
+{
+	if( path == nullptr || ( flags & O_PATH ) != 0 )
+		return 0;
+	const char* slash = std::strrchr( path, '/' );
+	const char* name = slash ? slash + 1 : path;
+	std::lock_guard< std::mutex > guard( Lock() );
+	for( CFailure& failure : Failures() )
+	{
+		if( !failure.done && failure.name == name )
+		{
+			failure.done = true;
+			std::fprintf( stderr, "open failure preload - %s: %s\n", name, std::strerror( failure.error ) );
+			return failure.error;
+		}
+	}
+	return 0;
+}
+
+template< class TFunction >
+TFunction Real( const char* name )
+{
+	return reinterpret_cast< TFunction >( dlsym( RTLD_NEXT, name ) );
+}
+
+mode_t ModeOf( int flags, va_list arguments )
+{
+	return ( flags & ( O_CREAT | O_TMPFILE ) ) ? static_cast< mode_t >( va_arg( arguments, int ) ) : 0;
+}
+
+// The four names of an open, each of which reaches a function of its own
+// in the system's library.
+enum EOpen { OPEN, OPEN64, OPENAT, OPENAT64 };
+
+int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
+{
+	typedef int ( *FOpen )( const char*, int, ... );
+	typedef int ( *FOpenAt )( int, const char*, int, ... );
+	static const FOpen plain = Real< FOpen >( "open" );
+	static const FOpen plain64 = Real< FOpen >( "open64" );
+	static const FOpenAt at = Real< FOpenAt >( "openat" );
+	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
+	if( const int error = FailureOf( path, flags ) )
+	{
+		errno = error;
+		return -1;
+	}
+	switch( which )
+	{
+	case OPEN:
+		return plain( path, flags, mode );
+	case OPEN64:
+		return plain64( path, flags, mode );
+	case OPENAT:
+		return at( folder, path, flags, mode );
+	default:
+		return at64( folder, path, flags, mode );
+	}
+}
+
+} // namespace
+
+extern "C" {
+
+int open( const char* path, int flags, ... )
+{
+	va_list arguments;
+	va_start( arguments, flags );
+	const mode_t mode = ModeOf( flags, arguments );
+	va_end( arguments );
+	return Opened( OPEN, AT_FDCWD, path, flags, mode );
+}
+
+int open64( const char* path, int flags, ... )
+{
+	va_list arguments;
+	va_start( arguments, flags );
+	const mode_t mode = ModeOf( flags, arguments );
+	va_end( arguments );
+	return Opened( OPEN64, AT_FDCWD, path, flags, mode );
+}
+
+int openat( int folder, const char* path, int flags, ... )
+{
+	va_list arguments;
+	va_start( arguments, flags );
+	const mode_t mode = ModeOf( flags, arguments );
+	va_end( arguments );
+	return Opened( OPENAT, folder, path, flags, mode );
+}
+
+int openat64( int folder, const char* path, int flags, ... )
+{
+	va_list arguments;
+	va_start( arguments, flags );
+	const mode_t mode = ModeOf( flags, arguments );
+	va_end( arguments );
+	return Opened( OPENAT64, folder, path, flags, mode );
+}
+
+} // extern "C"
