@@ -41,12 +41,7 @@ progress_doc="<LevelList show_map=\"1\" version=\"2\">
   <LastPlayedLevel>$first_level</LastPlayedLevel>
   <Level completed=\"1\" filename=\"$first_level\" island_id=\"1\" level_name=\"\" position=\"1\" />
 </LevelList>"
-store_doc="<SolutionManager>
-  <Solution drawn_objects=\"1\" has_awesome_solution=\"1\" time=\"300\">
-    <LevelFilename>$first_level</LevelFilename>
-    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
-  </Solution>
-</SolutionManager>"
+store_doc="$(first_level_store)"
 cases=(
   "progress holds the store|data/player_level_list.xml|$store_doc"
   "store holds the progress|data/solution_manager.xml|$progress_doc"

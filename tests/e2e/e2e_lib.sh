@@ -168,6 +168,9 @@
 #       Escape. With "box" the box is waited for; without it the step looks
 #       once whether the game told of anything. Answers 1 when a step did
 #       not come (the caller fails, or goes on when it killed the program)
+#   first_level_store
+#       prints a solution store that holds an awesome solution of the first
+#       level ("$first_level", as first_level_played sets it)
 #   first_level_won_and_quit
 #       from a start without the welcome offer: answers a box over the logo
 #       (answer_start_box), plays the first level ("$first_level") from the
@@ -741,6 +744,17 @@ to_main_menu() {
   hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
   settled_snapshot "${1:-menu}"
+}
+
+first_level_store() {
+  cat <<STORE
+<SolutionManager>
+  <Solution drawn_objects="1" has_awesome_solution="1" time="300">
+    <LevelFilename>$first_level</LevelFilename>
+    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
+  </Solution>
+</SolutionManager>
+STORE
 }
 
 first_level_won_and_quit() {

@@ -32,14 +32,7 @@ first_level_played || fail "no progress file"
 list="$user_folder/data/player_level_list.xml"
 store="$user_folder/data/solution_manager.xml"
 settings="$user_folder/data/dev/gameplayoptions.xml"
-cat > "$store" <<STORE
-<SolutionManager>
-  <Solution drawn_objects="1" has_awesome_solution="1" time="300">
-    <LevelFilename>$first_level</LevelFilename>
-    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
-  </Solution>
-</SolutionManager>
-STORE
+first_level_store > "$store"
 mkdir -p "$(dirname "$settings")"
 cat > "$settings" <<SETTINGS
 <GameplayOptions>
@@ -107,16 +100,4 @@ grep -qE "<Solution [^>]*has_awesome_solution=\"1\"" "$store" || fail "the store
 grep -qE "<Level completed=\"1\" filename=\"$first_level\"" "$list" || fail "the progress written at the second start lost the level done"
 
 save_shots
-python3 - "$run_dir" <<'CHECK' || fail "the box did not look as expected"
-import sys
-
-from snapshots import box_text_ink, read_snapshot
-
-box = read_snapshot(f"{sys.argv[1]}/shot_not_opened.rgba")
-# The message box: its paper in the middle of the screen, ink of its text
-# on it (the long sentence makes several lines).
-ink = box_text_ink(box, 280, 480)
-if ink < 150:
-    print(f"little text in the middle of the screen ({ink} ink pixels)")
-    sys.exit(1)
-CHECK
+boxes_show_text not_opened

@@ -10,7 +10,6 @@
 // Each failure is told on the standard error:
 // "open failure preload - solution_manager.xml: Too many open files".
 
-#include <dlfcn.h>
 #include <fcntl.h>
 
 #include <cerrno>
@@ -21,6 +20,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "tests/vorn/utils/filesystem/realopens.h"
 
 namespace {
 
@@ -91,45 +92,16 @@ int FailureOf( const char* path, int flags )
 	return 0;
 }
 
-template< class TFunction >
-TFunction Real( const char* name )
-{
-	return reinterpret_cast< TFunction >( dlsym( RTLD_NEXT, name ) );
-}
-
-mode_t ModeOf( int flags, va_list arguments )
-{
-	return ( flags & ( O_CREAT | O_TMPFILE ) ) ? static_cast< mode_t >( va_arg( arguments, int ) ) : 0;
-}
-
-// The four names of an open, each of which reaches a function of its own
-// in the system's library.
-enum EOpen { OPEN, OPEN64, OPENAT, OPENAT64 };
+using vorn::test::EOpen;
 
 int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 {
-	typedef int ( *FOpen )( const char*, int, ... );
-	typedef int ( *FOpenAt )( int, const char*, int, ... );
-	static const FOpen plain = Real< FOpen >( "open" );
-	static const FOpen plain64 = Real< FOpen >( "open64" );
-	static const FOpenAt at = Real< FOpenAt >( "openat" );
-	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
 	if( const int error = FailureOf( path, flags ) )
 	{
 		errno = error;
 		return -1;
 	}
-	switch( which )
-	{
-	case OPEN:
-		return plain( path, flags, mode );
-	case OPEN64:
-		return plain64( path, flags, mode );
-	case OPENAT:
-		return at( folder, path, flags, mode );
-	default:
-		return at64( folder, path, flags, mode );
-	}
+	return vorn::test::RealOpen( which, folder, path, flags, mode );
 }
 
 } // namespace
@@ -140,36 +112,36 @@ int open( const char* path, int flags, ... )
 {
 	va_list arguments;
 	va_start( arguments, flags );
-	const mode_t mode = ModeOf( flags, arguments );
+	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	return Opened( OPEN, AT_FDCWD, path, flags, mode );
+	return Opened( vorn::test::OPEN, AT_FDCWD, path, flags, mode );
 }
 
 int open64( const char* path, int flags, ... )
 {
 	va_list arguments;
 	va_start( arguments, flags );
-	const mode_t mode = ModeOf( flags, arguments );
+	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	return Opened( OPEN64, AT_FDCWD, path, flags, mode );
+	return Opened( vorn::test::OPEN64, AT_FDCWD, path, flags, mode );
 }
 
 int openat( int folder, const char* path, int flags, ... )
 {
 	va_list arguments;
 	va_start( arguments, flags );
-	const mode_t mode = ModeOf( flags, arguments );
+	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	return Opened( OPENAT, folder, path, flags, mode );
+	return Opened( vorn::test::OPENAT, folder, path, flags, mode );
 }
 
 int openat64( int folder, const char* path, int flags, ... )
 {
 	va_list arguments;
 	va_start( arguments, flags );
-	const mode_t mode = ModeOf( flags, arguments );
+	const mode_t mode = vorn::test::ModeOf( flags, arguments );
 	va_end( arguments );
-	return Opened( OPENAT64, folder, path, flags, mode );
+	return Opened( vorn::test::OPENAT64, folder, path, flags, mode );
 }
 
 } // extern "C"

@@ -109,26 +109,12 @@ TEST(PngCodec, APictureIsReachedOnceAndOneThatCouldNotBeOpenedIsNotDamaged)
 		EXPECT_EQ( ( std::vector< std::string >{ "open " + folder, "openat " + file } ), calls.Calls() ) << calls.Joined();
 	}
 
-	struct Case
-	{
-		const char* what;
-		int error;
-		bool partWay;
-	};
-	const Case cases[] = {
-		{ "too many files open", EMFILE, false },
-		{ "not allowed", EACCES, false },
-		{ "a fault of the disk part way", EIO, true },
-	};
-	for( const Case& c : cases )
+	for( const test::CReadFailure& c : test::ReadFailures() )
 	{
 		SCOPED_TRACE( c.what );
 		damagedfiles::ForgetAll();
 		test::CFileCalls calls( folder );
-		if( c.partWay )
-			calls.FailReads( file, c.error );
-		else
-			calls.FailOpens( file, c.error );
+		calls.Fail( file, c );
 		test::CLogCapture log;
 		CPngImage image;
 		CPngReadReport report;

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+
+#include "tests/vorn/utils/filesystem/realopens.h"
 
 #if defined( __SANITIZE_ADDRESS__ )
 #define VORN_FILE_CALLS_SANITIZED 1
@@ -126,30 +129,9 @@ int Note( const char* call, int folder, const char* path, bool opens, bool mayFa
 	return error;
 }
 
-template < class TFunction >
-TFunction Real( const char* name )
-{
-	return reinterpret_cast< TFunction >( dlsym( RTLD_NEXT, name ) );
-}
-
-mode_t ModeOf( int flags, va_list arguments )
-{
-	return ( flags & ( O_CREAT | O_TMPFILE ) ) ? static_cast< mode_t >( va_arg( arguments, int ) ) : 0;
-}
-
-// The four names of an open, each of which reaches a function of its own
-// in the system's library.
-enum EOpen { OPEN, OPEN64, OPENAT, OPENAT64 };
-
 // Every open, noted and then made as the system's library makes it.
 int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 {
-	typedef int ( *FOpen )( const char*, int, ... );
-	typedef int ( *FOpenAt )( int, const char*, int, ... );
-	static const FOpen plain = Real< FOpen >( "open" );
-	static const FOpen plain64 = Real< FOpen >( "open64" );
-	static const FOpenAt at = Real< FOpenAt >( "openat" );
-	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
 	const bool relative = which == OPENAT || which == OPENAT64;
 	// A look at an entry through O_PATH (whether it is a link) reads
 	// nothing and is never failed: the open that reads or writes is.
@@ -159,9 +141,7 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 		errno = error;
 		return -1;
 	}
-	if( relative )
-		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
-	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
+	return RealOpen( which, folder, path, flags, mode );
 }
 
 // The errno a read of the descriptor is to fail with, 0 for none.
@@ -241,6 +221,25 @@ void CFileCalls::FailOpens( const std::string& path, int error, int times )
 {
 	std::lock_guard< std::mutex > guard( Lock() );
 	Failures().push_back( CFailure{ path, error, times, false } );
+}
+
+void CFileCalls::Fail( const std::string& path, const CReadFailure& failure )
+{
+	if( failure.partWay )
+		FailReads( path, failure.error );
+	else
+		FailOpens( path, failure.error );
+}
+
+const std::vector< CReadFailure >& ReadFailures()
+{
+	static const std::vector< CReadFailure > failures = {
+		{ "too many files open", EMFILE, false },
+		{ "not allowed", EACCES, false },
+		{ "a fault of the disk", EIO, false },
+		{ "a fault of the disk part way", EIO, true },
+	};
+	return failures;
 }
 
 void CFileCalls::FailReads( const std::string& path, int error, int times )

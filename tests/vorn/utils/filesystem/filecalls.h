@@ -15,6 +15,19 @@
 namespace vorn {
 namespace test {
 
+// A way a good file fails to be read that says nothing of what it holds.
+struct CReadFailure
+{
+	const char* what;
+	int error;
+	// A read part way fails, not the open.
+	bool partWay;
+};
+
+// Each such way, for the tests of a reader to go through: too many files
+// open, not allowed, a fault of the disk at the open and part way.
+const std::vector< CReadFailure >& ReadFailures();
+
 class CFileCalls
 {
 public:
@@ -42,6 +55,8 @@ public:
 	// The same for reads of the file at the full path, through any
 	// descriptor open on it: a fault of the disk part way.
 	void FailReads( const std::string& path, int error, int times = 1 );
+	// The next open or read of the entry fails so.
+	void Fail( const std::string& path, const CReadFailure& failure );
 	// How many of those have not come yet.
 	int FailuresLeft() const;
 

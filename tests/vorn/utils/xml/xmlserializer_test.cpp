@@ -648,21 +648,9 @@ TEST( XmlSerializerFile, AFileThatCouldNotBeOpenedIsLeftAsItIsUntilItIsRead )
 {
 	if( !test::CFileCalls::Available() )
 		GTEST_SKIP() << "the sanitizers take the file calls first";
-	struct Case
-	{
-		const char* what;
-		int error;
-		bool partWay;
-	};
-	const Case cases[] = {
-		{ "too many files open", EMFILE, false },
-		{ "not allowed", EACCES, false },
-		{ "a fault of the disk", EIO, false },
-		{ "a fault of the disk part way", EIO, true },
-	};
 	const std::string folder = std::filesystem::canonical( test::ScratchPath( "" ) ).string();
 	const std::string path = folder + "/unopened.xml";
-	for( const Case& c : cases )
+	for( const test::CReadFailure& c : test::ReadFailures() )
 	{
 		SCOPED_TRACE( c.what );
 		for( const char* beside : { ".damaged", ".part" } )
@@ -674,10 +662,7 @@ TEST( XmlSerializerFile, AFileThatCouldNotBeOpenedIsLeftAsItIsUntilItIsRead )
 		const std::string why = std::strerror( c.error );
 		{
 			test::CFileCalls calls( folder );
-			if( c.partWay )
-				calls.FailReads( path, c.error );
-			else
-				calls.FailOpens( path, c.error );
+			calls.Fail( path, c );
 			test::CLogCapture log;
 			CTestRecord record;
 			EXPECT_FALSE( LoadPlayerFile( record, path, "Record" ) );
