@@ -106,42 +106,4 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 
 } // namespace
 
-extern "C" {
-
-int open( const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return Opened( vorn::test::OPEN, AT_FDCWD, path, flags, mode );
-}
-
-int open64( const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return Opened( vorn::test::OPEN64, AT_FDCWD, path, flags, mode );
-}
-
-int openat( int folder, const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return Opened( vorn::test::OPENAT, folder, path, flags, mode );
-}
-
-int openat64( int folder, const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return Opened( vorn::test::OPENAT64, folder, path, flags, mode );
-}
-
-} // extern "C"
+VORN_TEST_OPEN_STAND_INS( Opened )

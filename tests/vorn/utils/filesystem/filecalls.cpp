@@ -277,43 +277,9 @@ int CFileCalls::FailuresLeft() const
 using vorn::test::Note;
 using vorn::test::Real;
 
+VORN_TEST_OPEN_STAND_INS( vorn::test::Opened )
+
 extern "C" {
-
-int open( const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPEN, AT_FDCWD, path, flags, mode );
-}
-
-int open64( const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPEN64, AT_FDCWD, path, flags, mode );
-}
-
-int openat( int folder, const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPENAT, folder, path, flags, mode );
-}
-
-int openat64( int folder, const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPENAT64, folder, path, flags, mode );
-}
 
 ssize_t read( int descriptor, void* bytes, size_t count )
 {

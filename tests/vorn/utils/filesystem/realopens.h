@@ -53,4 +53,43 @@ inline int RealOpen( EOpen which, int folder, const char* path, int flags, mode_
 } // end of namespace test
 } // end of namespace vorn
 
+// The four open calls of the system's library, each standing in for the
+// real one and handing it to the function given, an
+// int ( EOpen, int folder, const char* path, int flags, mode_t mode ) that
+// makes it (RealOpen) or fails it. For the global scope of the stand-in's
+// file.
+#define VORN_TEST_OPEN_STAND_INS( HANDLER ) \
+	extern "C" int open( const char* path, int flags, ... ) \
+	{ \
+		va_list arguments; \
+		va_start( arguments, flags ); \
+		const mode_t mode = vorn::test::ModeOf( flags, arguments ); \
+		va_end( arguments ); \
+		return HANDLER( vorn::test::OPEN, AT_FDCWD, path, flags, mode ); \
+	} \
+	extern "C" int open64( const char* path, int flags, ... ) \
+	{ \
+		va_list arguments; \
+		va_start( arguments, flags ); \
+		const mode_t mode = vorn::test::ModeOf( flags, arguments ); \
+		va_end( arguments ); \
+		return HANDLER( vorn::test::OPEN64, AT_FDCWD, path, flags, mode ); \
+	} \
+	extern "C" int openat( int folder, const char* path, int flags, ... ) \
+	{ \
+		va_list arguments; \
+		va_start( arguments, flags ); \
+		const mode_t mode = vorn::test::ModeOf( flags, arguments ); \
+		va_end( arguments ); \
+		return HANDLER( vorn::test::OPENAT, folder, path, flags, mode ); \
+	} \
+	extern "C" int openat64( int folder, const char* path, int flags, ... ) \
+	{ \
+		va_list arguments; \
+		va_start( arguments, flags ); \
+		const mode_t mode = vorn::test::ModeOf( flags, arguments ); \
+		va_end( arguments ); \
+		return HANDLER( vorn::test::OPENAT64, folder, path, flags, mode ); \
+	}
+
 #endif
