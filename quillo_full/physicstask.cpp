@@ -348,6 +348,16 @@ bool CPhysicsTask::IsPrepareOnLoad() const
 	return myImpl->IsPrepareOnLoad();
 }
 
+void CPhysicsTask::SetLevelInTheMaking(bool making)
+{
+	myImpl->SetLevelInTheMaking( making );
+}
+
+bool CPhysicsTask::IsLevelInTheMaking() const
+{
+	return myImpl->IsLevelInTheMaking();
+}
+
 void CPhysicsTask::SetLevelEnd(bool levelEnd)
 {
 	myImpl->SetLevelEnd( levelEnd );

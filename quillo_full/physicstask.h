@@ -154,7 +154,8 @@ public:
 	// ... or those of every wall pin, and then every other joint of the
 	// body (rope links too) but its remove-collision joints. Null is ignored.
 	void RemoveAllJoints(b2PhysBody* body);
-	// Counts the level's balls and logs a level without one or with several.
+	// Counts the level's balls and logs a level with several, and one
+	// without a ball unless the level is in the making.
 	void RecheckBallPosition();
 	void StoreResetPositions();
 	// The first body whose bridge bears the name exactly (the newest), or null.
@@ -190,6 +191,11 @@ public:
 	// the editor turns it off.
 	void SetPrepareOnLoad(bool prepare);
 	bool IsPrepareOnLoad() const;
+	// The editor's level is in the making, in its test runs too: it has no
+	// ball until one is put in, and that is no fault of the level. A level
+	// played in the game without its ball is one.
+	void SetLevelInTheMaking(bool making);
+	bool IsLevelInTheMaking() const;
 	// The editor calls these; there is nothing for them to do.
 	void SetTestPlaying(bool playing) {}
 	void OnLevelFileLoaded() {}

@@ -51,6 +51,7 @@ CPhysicsTask::CPhysicsTaskImpl::CPhysicsTaskImpl(CPhysicsTask* owner) :
 	myLevelEndSet( false ),
 	myBodyFriction( 0.3f ),
 	myPrepareOnLoad( true ),
+	myLevelInTheMaking( false ),
 	myEditorMode( false ),
 	myUseConstantForces( true ),
 	myUserPins( new CUserPinContainer( nullptr ) ),
@@ -629,7 +630,7 @@ void CPhysicsTask::CPhysicsTaskImpl::RecheckBallPosition()
 			++balls;
 		}
 	}
-	if( balls == 0 )
+	if( balls == 0 && !myLevelInTheMaking )
 		vorn::CLog::GetSingleton()->Error() << "CPhysicsTask::RecheckBallPosition() - couldn't find any reference to the ball in this level." << std::endl;
 	else if( balls > 1 )
 		vorn::CLog::GetSingleton()->Error() << "CPhysicsTask::RecheckBallPosition() - found multiple balls in this level, couldn't figure out which to use." << std::endl;

@@ -259,6 +259,8 @@ public:
 	void SetEditorMode(bool editorMode) { myEditorMode = editorMode; }
 	bool IsPrepareOnLoad() const { return myPrepareOnLoad; }
 	void SetPrepareOnLoad(bool prepare) { myPrepareOnLoad = prepare; }
+	bool IsLevelInTheMaking() const { return myLevelInTheMaking; }
+	void SetLevelInTheMaking(bool making) { myLevelInTheMaking = making; }
 	bool IsUseConstantForces() const { return myUseConstantForces; }
 	void SetUseConstantForces(bool use) { myUseConstantForces = use; }
 	bool IsLevelEnd() const { return myLevelEnd; }
@@ -308,6 +310,7 @@ private:
 	float myBodyFriction;
 	CQuilloGraphicsBridgeFactory myBridgeFactory;
 	bool myPrepareOnLoad;
+	bool myLevelInTheMaking;
 	std::vector< CCollectable > myStars;
 	CBackgroundHandler myBackgroundHandler;
 	bool myEditorMode;

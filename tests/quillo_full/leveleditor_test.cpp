@@ -186,6 +186,48 @@ TEST_F(LevelEditorTest, ANewLevelStartsInEditingWithItsLoadAsTheOnlyHistory)
 	EXPECT_EQ( 1u, Balls().size() );
 }
 
+// A level being made has no ball until one is put in: opening the editor,
+// editing, undoing, a test run and saving log no error line. The same level
+// read as the game reads a level to play is one without its ball, and says
+// so.
+TEST_F(LevelEditorTest, ALevelInTheMakingLacksItsBallWithoutAnErrorLine)
+{
+	vorn::test::CLogCapture log;
+	Open();
+	PointAt( 400, 300 );
+	editor->AddCollectableAtMouse();
+	editor->Undo();
+	editor->Redo();
+	editor->ToggleSimulation();
+	Frame();
+	editor->ToggleSimulation();
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "no ball.png" ) ) );
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "no ball.xml" ) ) );
+	ASSERT_TRUE( editor->LoadLevel( Scratch( "no ball.png" ) ) );
+	ASSERT_TRUE( editor->LoadLevel( EMPTY_LEVEL_FILE ) );
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+	ASSERT_TRUE( Balls().empty() );
+
+	const std::string missing = "CPhysicsTask::RecheckBallPosition() - couldn't find any reference to the ball in this level.";
+	for( const char* name : { "no ball.png", "no ball.xml" } )
+	{
+		SCOPED_TRACE( name );
+		log.Clear();
+		CPhysicsTask game;
+		if( std::string( name ).find( ".png" ) != std::string::npos )
+		{
+			vorn::CXmlNode* level = ReadLevelPngXml( Scratch( name ) );
+			ASSERT_NE( nullptr, level );
+			game.LoadLevelXml( level );
+			vorn::ReleaseXmlNode( level );
+		}
+		else
+			ASSERT_TRUE( game.LoadLevel( Scratch( name ) ) );
+		EXPECT_EQ( vorn::CLog::LINE_ERROR, log.TypeOf( missing ) );
+	}
+}
+
 TEST_F(LevelEditorTest, TheFileNameDecidesBetweenLevelXmlAndALevelPicture)
 {
 	Open();
