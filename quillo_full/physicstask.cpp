@@ -71,6 +71,8 @@ void CPhysicsTask::ResetWorld()
 
 void CPhysicsTask::UpdateUndoState()
 {
+	// An edit is over: the pins it left on bodies ride on them from now on.
+	myImpl->SettlePins();
 	// A snapshot copies the whole level: none is built that would be dropped.
 	if( myUndoQueue == nullptr || !myUndoQueue->IsRecording() )
 		return;

@@ -57,8 +57,10 @@ public:
 	void Update(float frameTime);
 	// Deletes every level object and starts an empty world.
 	void ResetWorld();
-	// Stores a snapshot of the level in the editor's undo queue, when the
-	// editor attached one that records, and logs how long that took.
+	// An edit is over: the pins it left on bodies ride on them from now on
+	// (while editing), and a snapshot of the level goes to the editor's undo
+	// queue, when the editor attached one that records, with a log line of
+	// how long that took.
 	void UpdateUndoState();
 	// The queue the snapshots go to; the task does not own it. The editor
 	// attaches a new one after every load; null records nothing.
@@ -185,6 +187,9 @@ public:
 	// written.
 	bool ExportObject(IDraggableInterface* draggable, const std::string& file);
 
+	// While editing, a pin rides on the body it would hold in a test run:
+	// wherever that body is moved or turned it takes the pin along, and a
+	// body deleted takes with it the pins that no other body carries on.
 	void SetEditorMode(bool editorMode);
 	bool IsEditorMode() const;
 	// Reading a level also stores the reset positions and attaches the pins;

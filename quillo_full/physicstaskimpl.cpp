@@ -120,6 +120,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	// still there to destroy joints in.
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnWorldReset();
+	myPinCarriers.Clear();
 	myUserPins->Clear();
 	myRopeLinks.Clear();
 
@@ -173,6 +174,7 @@ void CPhysicsTask::CPhysicsTaskImpl::StepPass(float frameTime)
 			if( CQuilloGraphicsBridge* bridge = GetBridge( body ) )
 				bridge->Update( body->GetCenterPosition(), body->GetRotation(), b2PhysVec2( 0, 0 ) );
 		}
+		myPinCarriers.Follow();
 		return;
 	}
 
@@ -298,6 +300,7 @@ void CPhysicsTask::CPhysicsTaskImpl::DetachBody(b2PhysBody* body)
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnBodyRemoved( body );
 	myUserPins->OnBodyRemoved( body );
+	HandOnPinsOf( body );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::ForgetBody(b2PhysBody* body)
@@ -436,20 +439,24 @@ CWallPin* CPhysicsTask::CPhysicsTaskImpl::WallPinAt(const CFloatPoint& world, fl
 
 bool CPhysicsTask::CPhysicsTaskImpl::RemoveWallPinAt(const CFloatPoint& world)
 {
-	for( size_t i = 0; i < myWallPins.size(); ++i )
-	{
-		CWallPin* pin = myWallPins[ i ];
-		if( !pin->IsPointOver( world, 0 ) )
-			continue;
-		// Its joints stay in the world but no longer move a pin.
-		for( b2Joint* joint : pin->GetJoints() )
-			joint->m_userData = nullptr;
-		myWallPins[ i ] = myWallPins.back();
-		myWallPins.pop_back();
-		delete pin;
-		return true;
-	}
+	for( CWallPin* pin : myWallPins )
+		if( pin->IsPointOver( world, 0 ) )
+			return RemoveWallPin( pin );
 	return false;
+}
+
+bool CPhysicsTask::CPhysicsTaskImpl::RemoveWallPin(CWallPin* pin)
+{
+	const std::vector< CWallPin* >::iterator at = std::find( myWallPins.begin(), myWallPins.end(), pin );
+	if( pin == nullptr || at == myWallPins.end() )
+		return false;
+	// Its joints stay in the world but no longer move a pin.
+	for( b2Joint* joint : pin->GetJoints() )
+		joint->m_userData = nullptr;
+	*at = myWallPins.back();
+	myWallPins.pop_back();
+	delete pin;
+	return true;
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::ClearWallPins()

@@ -46,23 +46,6 @@ using vorn::physics::b2PhysBody;
 class LevelEditorTest : public test::CLevelEditorTest
 {
 protected:
-	static std::string CompactText(vorn::CXmlNode* node)
-	{
-		std::ostringstream text;
-		vorn::CXmlStreamHandler writer;
-		writer.SetCompact( true );
-		writer.WriteNode( node, text );
-		return text.str();
-	}
-
-	std::string LevelText()
-	{
-		vorn::CXmlNode* level = Task()->GetLevelXml();
-		const std::string text = CompactText( level );
-		vorn::ReleaseXmlNode( level );
-		return text;
-	}
-
 	std::vector< b2PhysBody* > Balls()
 	{
 		std::vector< b2PhysBody* > balls;
@@ -83,9 +66,6 @@ protected:
 		return count;
 	}
 
-	// Puts the editor's pointer on a screen point.
-	void PointAt(float x, float y) { editor->OnMouseMove( CFloatPoint( x, y ) ); }
-
 	static std::string FileStart(const std::string& file, std::size_t count)
 	{
 		std::ifstream in( file.c_str(), std::ios::binary );
@@ -93,18 +73,6 @@ protected:
 		in.read( &text[ 0 ], static_cast< std::streamsize >( count ) );
 		text.resize( static_cast< std::size_t >( in.gcount() ) );
 		return text;
-	}
-
-	// Level texts are long: a difference is shown where it starts.
-	static void ExpectSameLevel(const std::string& expected, const std::string& actual)
-	{
-		if( expected == actual )
-			return;
-		const auto at = std::mismatch( expected.begin(), expected.end(), actual.begin(), actual.end() );
-		const std::size_t from = static_cast< std::size_t >( at.first - expected.begin() );
-		const std::size_t start = from > 80 ? from - 80 : 0;
-		ADD_FAILURE() << "the levels differ at " << from << ":\n  expected ..." << expected.substr( start, 240 )
-			<< "\n  actual   ..." << actual.substr( start, 240 );
 	}
 
 	// The screen box (left, top, right, bottom) of the red ink of the drawn
@@ -139,22 +107,6 @@ protected:
 
 	Color DrawingColor() { return Impl()->GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
 
-	// A left-button stroke through the screen points, in steps of a few
-	// pixels as a hand draws it.
-	void Stroke(const std::vector< CFloatPoint >& points)
-	{
-		PointAt( points.front().x, points.front().y );
-		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-		for( std::size_t i = 1; i < points.size(); ++i )
-		{
-			const CFloatPoint from = points[ i - 1 ];
-			const CFloatPoint to = points[ i ];
-			for( int step = 1; step <= 8; ++step )
-				PointAt( from.x + ( to.x - from.x ) * static_cast< float >( step ) / 8.0f,
-					from.y + ( to.y - from.y ) * static_cast< float >( step ) / 8.0f );
-		}
-		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-	}
 };
 
 TEST_F(LevelEditorTest, ANewLevelStartsInEditingWithItsLoadAsTheOnlyHistory)

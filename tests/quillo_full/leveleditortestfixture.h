@@ -1,8 +1,10 @@
 #ifndef TESTS_QUILLO_FULL_LEVELEDITORTESTFIXTURE_H
 #define TESTS_QUILLO_FULL_LEVELEDITORTESTFIXTURE_H
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 namespace test {
@@ -145,6 +149,56 @@ protected:
 	}
 
 	std::string Scratch(const std::string& name) const { return ( scratch / name ).string(); }
+
+	// Puts the editor's pointer on a screen point.
+	void PointAt(float x, float y) { editor->OnMouseMove( CFloatPoint( x, y ) ); }
+
+	// A left-button stroke through the screen points, in steps of a few
+	// pixels as a hand draws it (or drags along).
+	void Stroke(const std::vector< CFloatPoint >& points)
+	{
+		PointAt( points.front().x, points.front().y );
+		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+		for( std::size_t i = 1; i < points.size(); ++i )
+		{
+			const CFloatPoint from = points[ i - 1 ];
+			const CFloatPoint to = points[ i ];
+			for( int step = 1; step <= 8; ++step )
+				PointAt( from.x + ( to.x - from.x ) * static_cast< float >( step ) / 8.0f,
+					from.y + ( to.y - from.y ) * static_cast< float >( step ) / 8.0f );
+		}
+		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	}
+
+	static std::string CompactText(vorn::CXmlNode* node)
+	{
+		std::ostringstream text;
+		vorn::CXmlStreamHandler writer;
+		writer.SetCompact( true );
+		writer.WriteNode( node, text );
+		return text.str();
+	}
+
+	// The level as the editor would save it.
+	std::string LevelText()
+	{
+		vorn::CXmlNode* level = Task()->GetLevelXml();
+		const std::string text = CompactText( level );
+		vorn::ReleaseXmlNode( level );
+		return text;
+	}
+
+	// Level texts are long: a difference is shown where it starts.
+	static void ExpectSameLevel(const std::string& expected, const std::string& actual)
+	{
+		if( expected == actual )
+			return;
+		const auto at = std::mismatch( expected.begin(), expected.end(), actual.begin(), actual.end() );
+		const std::size_t from = static_cast< std::size_t >( at.first - expected.begin() );
+		const std::size_t start = from > 80 ? from - 80 : 0;
+		ADD_FAILURE() << "the levels differ at " << from << ":\n  expected ..." << expected.substr( start, 240 )
+			<< "\n  actual   ..." << actual.substr( start, 240 );
+	}
 
 	vorn::CPlaybackTimer* clock = nullptr;
 	CMouseHardwareProbe hardware;
