@@ -90,13 +90,17 @@ namespace {
 // The bodies under a pin at the point, as the attachment of a test run
 // finds them: those the point lies on, or else the nearest within the
 // options' pin buffer. Without the body that leaves, only those the point
-// lies on: the leaving body would be the nearest one.
+// lies on: the leaving body would be the nearest one. A body that left
+// before it, which the world destroys later (the pieces of a rope go one
+// by one), is still found by the queries and passed by.
 std::vector< b2PhysBody* > BodiesUnderPin(b2PhysWorld* world, const CFloatPoint& at, const b2PhysBody* leaving)
 {
-	if( leaving == nullptr )
-		return GetBodiesAtPointOrNear( at, world, true, GameplayOptions().normalPinBuffer );
-	std::vector< b2PhysBody* > bodies = GetBodiesAtPoint( at, world, true );
-	bodies.erase( std::remove( bodies.begin(), bodies.end(), leaving ), bodies.end() );
+	std::vector< b2PhysBody* > bodies = leaving == nullptr ? GetBodiesAtPointOrNear( at, world, true, GameplayOptions().normalPinBuffer )
+		: GetBodiesAtPoint( at, world, true );
+	bodies.erase( std::remove_if( bodies.begin(), bodies.end(), [ leaving ]( const b2PhysBody* body )
+	{
+		return body == leaving || ( body->m_flags & b2PhysBody::e_destroyFlag ) != 0;
+	} ), bodies.end() );
 	return bodies;
 }
 

@@ -557,5 +557,35 @@ TEST_F(PhysicsTaskPinsTest, WhileEditingABodyThatLeavesTakesItsPinsAlongOrHandsT
 	}
 }
 
+// Bodies that go one after another (the pieces of a rope, bodies of one
+// name): the pin on them goes with the last, and never rides on one the
+// world is about to destroy.
+TEST_F(PhysicsTaskPinsTest, WhileEditingAPinOnBodiesThatAllGoGoesWithThem)
+{
+	for( const bool wallPin : { true, false } )
+	{
+		SCOPED_TRACE( wallPin ? "a wall pin" : "a user pin" );
+		task->ResetWorld();
+		task->SetEditorMode( true );
+		AddBox( "removeable_pair", 0, 0, 1, 0.5f );
+		AddBox( "removeable_pair", 0.5f, 0, 1, 0.5f );
+		if( wallPin )
+		{
+			CWallPin* pin = new CWallPin;
+			pin->SetWorldPosition( CFloatPoint( 0.25f, 0 ) );
+			task->AddWallPin( pin );
+		}
+		else
+			ASSERT_TRUE( task->AddUserPin( CFloatPoint( 0.25f, 0 ), CSpritePtr(), true ) );
+		task->UpdateUndoState();
+		ASSERT_EQ( 1u, impl->GetPinCarriers().GetCount() );
+		impl->RemoveBodiesByName( "removeable_pair", true );
+		EXPECT_TRUE( impl->GetWallPins().empty() );
+		EXPECT_TRUE( Pins().GetPins().empty() );
+		EXPECT_EQ( 0u, impl->GetPinCarriers().GetCount() );
+		task->Update( 0 );
+	}
+}
+
 } // namespace
 } // namespace quillo
