@@ -246,11 +246,7 @@ wait_for 30 saved_name || fail "the level was not saved as Cafe with the z's: $(
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
+quit_the_game
 # A new level has no ball until one is put in: no fault of the level.
 no_error_lines
 echo "hill ink: $hill_before before, $hill_erased erased across, $hill_after_run after the test run" > "$artefacts/figures.txt"

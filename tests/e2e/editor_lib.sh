@@ -49,6 +49,9 @@
 #       fails when the log has an error line ("<!> "), but for lines with the
 #       text after line <from> of the log and up to line <to> (what the game
 #       says of a level it plays, which the editor handed it as it was)
+#   quit_the_game
+#       from the editor: Escape, Quit to Menu and the main menu's Quit; waits
+#       until the program has ended by itself (program_end)
 #   yellow_in <snapshot> <x> <y> <w> <h>
 #       the number of yellow star pixels in a rectangle of a snapshot
 #   red_in <snapshot> <x> <y> <w> <h>
@@ -178,6 +181,14 @@ BALL
   won=0
   wait_log "CPhysicsTask - level end: every star collected" 600 && won=1
   snapshot game_end
+}
+
+quit_the_game() {
+  pause_menu
+  quit_to_menu
+  hand_click 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+  program_end
 }
 
 no_error_lines() {

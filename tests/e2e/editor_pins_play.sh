@@ -137,6 +137,24 @@ sys.exit(1 if errors else 0)
 ARE
 }
 
+# Fails unless the level saved as <name> (keep_level) holds exactly the
+# pins given (pins_are), where "ball" stands for a wall pin on the ball,
+# where the level holds it.
+holds_pins() {
+  local name="$1" bx by
+  shift
+  pins_of "$name"
+  read -r bx by < <(ball_of "$name") || fail "the level saved as $name has no ball"
+  pins_are "$name" "${@/#ball/wallpin $bx $by da_ball}"
+}
+
+# Ctrl+S saves the level in place as <name> (save_in_place), which must
+# hold the pins given (holds_pins).
+saved_with_pins() {
+  save_in_place "$1"
+  holds_pins "$@"
+}
+
 # Fails unless the snapshot shows a pin's dot at the display point and none
 # at each other point given.
 dot_shows() {
@@ -151,12 +169,41 @@ dot_shows() {
   done
 }
 
+# The hand: the pointer glides from where it rests to each place.
 glide_to() {
   hand_glide "$pointer_x" "$pointer_y" "$1" "$2"
   pointer_x="$1" pointer_y="$2"
 }
 pointer_x=500
 pointer_y=300
+# A toolbar button clicked.
+tool() {
+  glide_to "$1" "$2"
+  hand_click "$1" "$2"
+}
+# An edit: the key pressed at the point, and the pointer back at rest.
+key_at() {
+  glide_to "$3" "$4"
+  edit_step "$1" hand_key "$2"
+  glide_to "${rest[@]}"
+}
+# An edit: the gesture (hand_stroke, hand_drag, ...) through the points,
+# from the first, and the pointer back at rest from the last.
+gesture() {
+  local message="$1" how="$2"
+  shift 2
+  glide_to "$1" "$2"
+  edit_step "$message" "$how" "$@"
+  pointer_x="${*: -2:1}" pointer_y="${*: -1}"
+  glide_to "${rest[@]}"
+}
+# A settled snapshot, kept as a picture.
+look() {
+  settled_snapshot "$1"
+  keep "$1"
+}
+moving_tool=(361 714)
+drawing_tool=(320 714)
 
 # --- The editor on a new level: O, W on the ball, O elsewhere. -------------
 start_game
@@ -164,28 +211,18 @@ main_menu_from_logo
 open_editor
 xdotool mousemove --window "$window" "$pointer_x" "$pointer_y"
 glide_to "${rest[@]}"
-settled_snapshot editor_open
-glide_to 300 300
-edit_step "O put no ball in" hand_key o
-glide_to "${rest[@]}"
-settled_snapshot ball
-glide_to 300 300
-edit_step "W put no pin on the ball" hand_key w
-glide_to "${rest[@]}"
-settled_snapshot pinned
-keep pinned
+look editor_open
+key_at "O put no ball in" o 300 300
+look ball
+key_at "W put no pin on the ball" w 300 300
+look pinned
 dot_shows pinned 300 300
-glide_to 600 300
-edit_step "O did not move the ball" hand_key o
-glide_to "${rest[@]}"
-settled_snapshot moved_by_o
-keep moved_by_o
+key_at "O did not move the ball" o 600 300
+look moved_by_o
 dot_shows moved_by_o 600 300 300 300
 save_new_level pins
 keep_level moved_by_o
-pins_of moved_by_o
-read -r bx by < <(ball_of moved_by_o) || fail "the saved level has no ball"
-pins_are moved_by_o "wallpin $bx $by da_ball"
+holds_pins moved_by_o ball
 
 # --- F5: the ball hangs on its pin. ----------------------------------------
 read -r px py < <(ball_of moved_by_o played)
@@ -193,38 +230,28 @@ runs="$(log_count "$run_started")"
 hand_key F5
 wait_more "$run_started" "$runs" || fail "F5 did not start a test run"
 # Settled: the camera has come to the run's view and nothing falls any more.
-settled_snapshot test_run
-keep test_run
+look test_run
 hung="$(red_in test_run $((px - 20)) $((py - 20)) 40 40)"
 [ "$hung" -gt 400 ] || fail "the ball does not hang on its pin in the test run: $hung red pixels at ($px, $py)"
 ends="$(log_count "$run_ended")"
 hand_key Escape
 wait_more "$run_ended" "$ends" || fail "Escape did not end the test run"
-settled_snapshot run_ended
+look run_ended
 dot_shows run_ended 600 300 300 300
 
 # --- The saved level opened again shows the pin on the ball. ---------------
 pause_menu
 load_first_level "${rest[@]}"
-settled_snapshot reopened
-keep reopened
+look reopened
 dot_shows reopened 600 300 300 300
 
 # --- The moving tool drags the ball and its pin; Ctrl+Z puts both back. -----
-hand_click 361 714
-pointer_x=361 pointer_y=714
-glide_to 614 300
+tool "${moving_tool[@]}"
 # The ball is taken away from its pin, which the press would take instead.
-edit_step "the moving tool did not move the ball" hand_drag 614 300 530 250 450 200
-pointer_x=450 pointer_y=200
-glide_to "${rest[@]}"
-settled_snapshot dragged
-keep dragged
+gesture "the moving tool did not move the ball" hand_drag 614 300 530 250 450 200
+look dragged
 dot_shows dragged 436 200 600 300
-save_in_place dragged
-pins_of dragged
-read -r bx by < <(ball_of dragged) || fail "the saved level has no ball"
-pins_are dragged "wallpin $bx $by da_ball"
+saved_with_pins dragged ball
 hand_key ctrl+z
 back_in_place() {
   rm -f "$run_dir/shot_undone.rgba"
@@ -233,74 +260,40 @@ back_in_place() {
 }
 wait_for 30 back_in_place || fail "Ctrl+Z did not put the ball back with its pin: $(dot_at undone 600 300) dark pixels at (600, 300), $(dot_at undone 436 200) at (436, 200)"
 keep undone
-save_in_place undone
-pins_of undone
-read -r bx by < <(ball_of undone) || fail "the saved level has no ball"
-pins_are undone "wallpin $bx $by da_ball"
+saved_with_pins undone ball
 
 # --- A box with its pin: dragged, then deleted. -----------------------------
-hand_click 320 714
-pointer_x=320 pointer_y=714
-glide_to 820 150
-edit_step "the box was not drawn" hand_stroke 820 150 820 230 700 230 700 150 816 150
-pointer_x=816 pointer_y=150
-glide_to 760 190
-edit_step "W put no pin on the box" hand_key w
-glide_to "${rest[@]}"
-settled_snapshot box_pinned
+tool "${drawing_tool[@]}"
+gesture "the box was not drawn" hand_stroke 820 150 820 230 700 230 700 150 816 150
+key_at "W put no pin on the box" w 760 190
+look box_pinned
 dot_shows box_pinned 760 190
-hand_click 361 714
-pointer_x=361 pointer_y=714
-glide_to 720 170
-edit_step "the moving tool did not move the box" hand_drag 720 170 720 300 720 420
-pointer_x=720 pointer_y=420
-glide_to "${rest[@]}"
-settled_snapshot box_dragged
-keep box_dragged
+tool "${moving_tool[@]}"
+gesture "the moving tool did not move the box" hand_drag 720 170 720 300 720 420
+look box_dragged
 dot_shows box_dragged 760 440 760 190
-save_in_place box_dragged
-pins_of box_dragged
-read -r bx by < <(ball_of box_dragged) || fail "the saved level has no ball"
-pins_are box_dragged "wallpin $bx $by da_ball" "wallpin 760 440 -"
+saved_with_pins box_dragged ball "wallpin 760 440 -"
 glide_to 720 420
 edit_step "the right click did not delete the box" xdotool click 3
-sleep 0.4
 glide_to "${rest[@]}"
-settled_snapshot box_deleted
-keep box_deleted
+look box_deleted
 [ "$(dot_at box_deleted 760 440)" -le 2 ] || fail "a pin's dot stayed where the deleted box was: $(dot_at box_deleted 760 440) dark pixels"
-save_in_place box_deleted
-pins_of box_deleted
-pins_are box_deleted "wallpin $bx $by da_ball"
+saved_with_pins box_deleted ball
 
 # --- P where the ball and a box meet holds the box; the ball moves away. ---
-hand_click 320 714
-pointer_x=320 pointer_y=714
-glide_to 740 270
-edit_step "the box beside the ball was not drawn" hand_stroke 740 270 740 330 584 330 584 270 736 270
-pointer_x=736 pointer_y=270
-glide_to 612 300
-edit_step "P put no pin in" hand_key p
-glide_to 300 450
-edit_step "O did not move the ball" hand_key o
-glide_to "${rest[@]}"
-settled_snapshot ball_away
-keep ball_away
+tool "${drawing_tool[@]}"
+gesture "the box beside the ball was not drawn" hand_stroke 740 270 740 330 584 330 584 270 736 270
+key_at "P put no pin in" p 612 300
+key_at "O did not move the ball" o 300 450
+look ball_away
 # The ball's pin shows on it, and the pin between shows on the box (which
 # the saved level says too: no wall pin stayed where the ball was).
 dot_shows ball_away 300 450
 dot_shows ball_away 612 300
-save_in_place ball_away
-pins_of ball_away
-read -r bx by < <(ball_of ball_away) || fail "the saved level has no ball"
-pins_are ball_away "wallpin $bx $by da_ball" "userpin 612 300 -"
+saved_with_pins ball_away ball "userpin 612 300 -"
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
+quit_the_game
 # Editing a level that has no ball yet, and then one with its ball and
 # pins, is no fault.
 no_error_lines

@@ -184,11 +184,7 @@ wait_edit "$edits" "F6 in the game did not bring the editor back"
 played="$(wc -l < "$log")"
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
+quit_the_game
 # The editor's level had no ball at first and none after the ball was
 # dropped: no fault while it is made. The game, handed it without its ball
 # by F6, says that it lacks it.

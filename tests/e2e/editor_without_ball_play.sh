@@ -22,7 +22,8 @@ on_exit() {
 
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0 playOffline=1
-saved="$HOME/Documents/Quillomat/My Levels/no ball.png"
+# A name without a doubled letter (hand_type).
+saved="$HOME/Documents/Quillomat/My Levels/bare level.png"
 missing="CPhysicsTask::RecheckBallPosition() - couldn't find any reference to the ball in this level."
 
 # The ink where the ramp is drawn, from (200, 250) down to (600, 400), in
@@ -79,7 +80,7 @@ settled_snapshot edited
 keep edited
 
 # --- Saved under a name: nothing so far was a fault. -------------------------
-save_new_level "no ball"
+save_new_level "bare level"
 keep_level saved
 grep -q "^body da_ball" "$work/level_saved.txt" && fail "the saved level holds a ball: $(cat "$work/level_saved.txt")"
 grep -q "^star" "$work/level_saved.txt" || fail "the saved level holds no star: $(cat "$work/level_saved.txt")"
@@ -102,11 +103,7 @@ settled_snapshot editor_again
 keep editor_again
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
+quit_the_game
 # The whole log: the game's word on the level it played is its only error.
 no_error_lines "$from" "$to" "$missing"
 echo "PASS [editor_without_ball_play]: snapshots in $artefacts"

@@ -120,11 +120,7 @@ settled_snapshot reopened
 save_in_place reopened
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
+quit_the_game
 # A new level has no ball until one is put in: no fault of the level.
 no_error_lines
 

@@ -622,14 +622,7 @@ TEST_F(LevelEditorTest, WithTheMovingToolOrTheRopeAToolbarDragIsOneStepOrNothing
 			editor->SetMovingTool( true );
 		const std::string before = LevelText();
 		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
-		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
-		const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
-		Move( icon.x, icon.y );
-		Frame();
-		Press();
-		Frame();
-		Move( icon.x + 2, icon.y );
-		Frame();
+		const CIntPoint icon = TakeIcon( Gui()->GetBasicToolbar()->GetStarButton() );
 		ASSERT_TRUE( rope ? editor->GetEditorMouseController()->IsDraggingObject() : editor->GetEditorMouseController()->IsDraggingSelection() );
 		for( int step = 1; step <= 6; ++step )
 		{
@@ -791,18 +784,7 @@ TEST_F(LevelEditorTest, AddingABallWhereThereIsOneMovesIt)
 
 	// The ball's icon dragged into the level picks up the one there.
 	const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetBallButton()->GetSprite()->GetRect();
-	Move( rect.x + rect.w / 2, rect.y + rect.h / 2 );
-	Frame();
-	Press();
-	Frame();
-	Move( rect.x + rect.w / 2 + 2, rect.y + rect.h / 2 );
-	Frame();
-	for( int step = 1; step <= 6; ++step )
-	{
-		Move( rect.x + rect.w / 2 + step * 40, rect.y + rect.h / 2 - step * 80 );
-		Frame();
-	}
-	Release();
+	DragIconTo( Gui()->GetBasicToolbar()->GetBallButton(), CIntPoint( rect.x + rect.w / 2 + 240, rect.y + rect.h / 2 - 480 ) );
 	ASSERT_EQ( 1u, Balls().size() );
 	EXPECT_NEAR( ( static_cast< float >( rect.x + rect.w / 2 + 240 ) - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x, 0.05f );
 	editor->Undo();

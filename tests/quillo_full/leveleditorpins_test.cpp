@@ -92,25 +92,6 @@ protected:
 		editor->OnMouseButtonUp( button );
 	}
 
-	// The toolbar's ball icon dragged to the point, as a hand drags it.
-	void DragBallIconTo(const CFloatPoint& to)
-	{
-		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetBallButton()->GetSprite()->GetRect();
-		const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
-		Move( icon.x, icon.y );
-		Frame();
-		Press();
-		Frame();
-		Move( icon.x + 2, icon.y );
-		Frame();
-		for( int step = 1; step <= 6; ++step )
-		{
-			Move( icon.x + ( static_cast< int >( to.x ) - icon.x ) * step / 6, icon.y + ( static_cast< int >( to.y ) - icon.y ) * step / 6 );
-			Frame();
-		}
-		Release();
-	}
-
 	// Test play for most of a second: where the body's point under the pin
 	// and its middle went, from where they were.
 	struct SPlayed
@@ -184,7 +165,7 @@ TEST_F(LevelEditorPinsTest, AWallPinGoesWithTheBallHoweverTheBallIsMoved)
 	};
 	const SMove moves[] = {
 		{ "O at another point", [ this ]() { PointAt( 600, 300 ); editor->AddBallAtMouse(); } },
-		{ "the ball's icon dragged into the level", [ this ]() { DragBallIconTo( CFloatPoint( 600, 250 ) ); } },
+		{ "the ball's icon dragged into the level", [ this ]() { DragIconTo( Gui()->GetBasicToolbar()->GetBallButton(), CIntPoint( 600, 250 ) ); } },
 		{ "dragged with the drawing tool", [ this ]() {
 			Drag( { BALL_GRIP, CFloatPoint( 450, 330 ), CFloatPoint( 590, 300 ) } );
 		} },

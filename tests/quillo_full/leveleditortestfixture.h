@@ -14,6 +14,7 @@
 #include "quillo_full/brushfile.h"
 #include "quillo_full/camera.h"
 #include "quillo_full/cheapmousecontroller.h"
+#include "quillo_full/cheapwidget.h"
 #include "quillo_full/editorgui.h"
 #include "quillo_full/leveleditor.h"
 #include "quillo_full/leveleditorimpl.h"
@@ -137,6 +138,34 @@ protected:
 	{
 		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
 		Gui()->GetButtonMouse()->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	}
+
+	// A hand takes hold of a toolbar icon: a press on its middle and a
+	// nudge of two pixels, each heard at a frame. Answers the middle.
+	CIntPoint TakeIcon(const CCheapWidget* icon)
+	{
+		const vorn::CRect< int > rect = icon->GetSprite()->GetRect();
+		const CIntPoint middle( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+		Move( middle.x, middle.y );
+		Frame();
+		Press();
+		Frame();
+		Move( middle.x + 2, middle.y );
+		Frame();
+		return middle;
+	}
+
+	// ... and carries what it took out to the point in six moves, a frame
+	// after each, and lets go there.
+	void DragIconTo(const CCheapWidget* icon, const CIntPoint& to)
+	{
+		const CIntPoint from = TakeIcon( icon );
+		for( int step = 1; step <= 6; ++step )
+		{
+			Move( from.x + ( to.x - from.x ) * step / 6, from.y + ( to.y - from.y ) * step / 6 );
+			Frame();
+		}
+		Release();
 	}
 
 	void Advance(unsigned int ms) { clock->SetTime( clock->GetTime() + ms ); }
