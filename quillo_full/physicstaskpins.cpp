@@ -30,6 +30,23 @@ const vorn::CColor< unsigned char > WALL_PIN_USER_PIN_TINT( 190, 25, 24, 255 );
 // Furthest a body may lie from a pin for the pin to find it at all.
 const float PIN_SEARCH_RADIUS = 1.25f;
 
+// The bodies under a pin at the point, as the attachment of a test run
+// finds them: those the point lies on, or else the nearest within the
+// options' pin buffer. Without the body that leaves, only those the point
+// lies on: the leaving body would be the nearest one. A body that left
+// before it, which the world destroys later (the pieces of a rope go one
+// by one), is still found by the queries and passed by.
+std::vector< b2PhysBody* > BodiesUnderPin(b2PhysWorld* world, const CFloatPoint& at, const b2PhysBody* leaving)
+{
+	std::vector< b2PhysBody* > bodies = leaving == nullptr ? GetBodiesAtPointOrNear( at, world, true, GameplayOptions().normalPinBuffer )
+		: GetBodiesAtPoint( at, world, true );
+	bodies.erase( std::remove_if( bodies.begin(), bodies.end(), [ leaving ]( const b2PhysBody* body )
+	{
+		return body == leaving || ( body->m_flags & b2PhysBody::e_destroyFlag ) != 0;
+	} ), bodies.end() );
+	return bodies;
+}
+
 } // end of anonymous namespace
 
 void CPhysicsTask::CPhysicsTaskImpl::AttachWallPins()
@@ -84,27 +101,6 @@ void CPhysicsTask::CPhysicsTaskImpl::SettlePins()
 			myPinCarriers.Carry( pin, UserPinCarrierAt( CFloatPoint( at.x, at.y ), nullptr ) );
 	}
 }
-
-namespace {
-
-// The bodies under a pin at the point, as the attachment of a test run
-// finds them: those the point lies on, or else the nearest within the
-// options' pin buffer. Without the body that leaves, only those the point
-// lies on: the leaving body would be the nearest one. A body that left
-// before it, which the world destroys later (the pieces of a rope go one
-// by one), is still found by the queries and passed by.
-std::vector< b2PhysBody* > BodiesUnderPin(b2PhysWorld* world, const CFloatPoint& at, const b2PhysBody* leaving)
-{
-	std::vector< b2PhysBody* > bodies = leaving == nullptr ? GetBodiesAtPointOrNear( at, world, true, GameplayOptions().normalPinBuffer )
-		: GetBodiesAtPoint( at, world, true );
-	bodies.erase( std::remove_if( bodies.begin(), bodies.end(), [ leaving ]( const b2PhysBody* body )
-	{
-		return body == leaving || ( body->m_flags & b2PhysBody::e_destroyFlag ) != 0;
-	} ), bodies.end() );
-	return bodies;
-}
-
-} // end of anonymous namespace
 
 b2PhysBody* CPhysicsTask::CPhysicsTaskImpl::WallPinCarrierAt(const CFloatPoint& world, const b2PhysBody* leaving) const
 {

@@ -71,30 +71,22 @@ void CPinCarriers::Carry(const CCarriedPin& pin, const CLifeWatch& life, b2PhysB
 	myCarried.push_back( carried );
 }
 
-const CPinCarriers::CCarried* CPinCarriers::Find(const CCarriedPin& pin, const CLifeWatch& life) const
+bool CPinCarriers::IsCarried(const CWallPin* wallPin, const CUserPin* userPin, const CLifeWatch& life) const
 {
 	for( const CCarried& carried : myCarried )
-		if( carried.pin.wallPin == pin.wallPin && carried.pin.userPin == pin.userPin && carried.life.Watches( life ) )
-			return &carried;
-	return nullptr;
+		if( carried.pin.wallPin == wallPin && carried.pin.userPin == userPin && carried.life.Watches( life ) )
+			return true;
+	return false;
 }
 
 bool CPinCarriers::IsCarried(const CWallPin* pin) const
 {
-	if( pin == nullptr )
-		return false;
-	CCarriedPin carried;
-	carried.wallPin = const_cast< CWallPin* >( pin );
-	return Find( carried, pin->WatchLife() ) != nullptr;
+	return pin && IsCarried( pin, nullptr, pin->WatchLife() );
 }
 
 bool CPinCarriers::IsCarried(const CUserPin* pin) const
 {
-	if( pin == nullptr )
-		return false;
-	CCarriedPin carried;
-	carried.userPin = const_cast< CUserPin* >( pin );
-	return Find( carried, pin->WatchLife() ) != nullptr;
+	return pin && IsCarried( nullptr, pin, pin->WatchLife() );
 }
 
 void CPinCarriers::Follow()

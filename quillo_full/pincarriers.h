@@ -77,8 +77,8 @@ private:
 	};
 
 	void Carry(const CCarriedPin& pin, const CLifeWatch& life, b2PhysBody* body);
-	// The entry of the pin that lives, or null.
-	const CCarried* Find(const CCarriedPin& pin, const CLifeWatch& life) const;
+	// Whether the pin, which lives, has an entry; one of the two is set.
+	bool IsCarried(const CWallPin* wallPin, const CUserPin* userPin, const CLifeWatch& life) const;
 
 	std::vector< CCarried > myCarried;
 };
