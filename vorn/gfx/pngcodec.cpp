@@ -361,8 +361,10 @@ bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngR
 	*report = CPngReadReport();
 
 	// Reached once: the size is the opened file's, and a file noted as
-	// damaged is the one read, whatever the path names by now.
-	const readablefile::COpenFile opened = readablefile::OpenOnce( file );
+	// damaged is the one read, whatever the path names by now. A level of
+	// the player's is saved again over its file: one that could not be
+	// opened or read through is held until it is read.
+	const readablefile::COpenFile opened = readablefile::OpenOrHold( file );
 	if( !opened.IsOpen() )
 	{
 		// Only a file that was read can be damaged.
