@@ -537,11 +537,13 @@ give_home_to_player() {
 
 # Starts the player's copy of the game, its output (its log lines, when it
 # keeps no log file) into $1, its snapshots asked for through the request
-# file $2.
+# file $2. The cache folder of the test's home is out of the player's
+# reach: the player's OpenGL driver finds none, as it finds none in the
+# player's home of the password database, and keeps no cache.
 start_as_player() {
   VORN_SNAPSHOT_REQUEST="$2"
   (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
+    env -u XDG_CACHE_HOME VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
   runner=$!
 }
 
