@@ -52,8 +52,11 @@ bool IsFolder( const std::string& path )
 std::string PlaceOfHomes()
 {
 	userpath::CFinding finding;
-	const char* tmp = std::getenv( "TMPDIR" );
-	if( tmp != nullptr && tmp[ 0 ] == '/' && IsFolder( tmp ) && userpath::CheckWay( tmp, finding ) )
+	const char* given = std::getenv( "TMPDIR" );
+	std::string tmp = given ? given : "";
+	while( tmp.size() > 1 && tmp.back() == '/' )
+		tmp.pop_back();
+	if( !tmp.empty() && tmp[ 0 ] == '/' && tmp != "/" && IsFolder( tmp ) && userpath::CheckWay( tmp, finding ) )
 		return tmp;
 	if( !userpath::CheckWay( "/tmp", finding ) )
 	{
