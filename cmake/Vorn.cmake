@@ -176,6 +176,8 @@ function(vorn_test name)
   endif()
   vorn_take_test_helpers(sources helpers)
   add_executable(${name} ${sources})
+  # Its command runs in a home of its own (vorn_add_test).
+  add_dependencies(${name} vorn_test_home)
   vorn_test_compile_settings(${name})
   vorn_link_whole(${name} ${ARG_DEPS})
   vorn_fast_link(${name})
