@@ -193,6 +193,12 @@ quillo_play_test(another_users_folders_play anotherusersfolders 600)
 # build tree.
 quillo_play_test(another_users_home_play anotheruserhome 300)
 
+# Starts whose folders another user may change by an access list entry, or
+# as a user whose primary group is the folder's, use nothing of them: the
+# box says so and not one entry below the home changes; snapshots under
+# artefacts/anotheruserway/ in the build tree.
+quillo_play_test(another_users_way_play anotheruserway 300)
+
 # The start's clean-up of the temporary folder goes through no link, the
 # player's own nor another user's, and takes only the game's own files;
 # logs under artefacts/templink/ in the build tree.

@@ -119,6 +119,8 @@ const char* SaveFaultText( int fault )
 		return "LOL_NOT_SAVED_DISK_FULL";
 	case vorn::savefaults::SAVE_FAULT_NOT_ALLOWED:
 		return "LOL_NOT_SAVED_NOT_ALLOWED";
+	case vorn::savefaults::SAVE_FAULT_WAY_REFUSED:
+		return "LOL_NOT_SAVED_WAY";
 	default:
 		return "LOL_NOT_SAVED_WHY";
 	}
@@ -180,13 +182,14 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 		StartOnAnotherUsersFolders( hold );
 		return true;
 	}
-	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown )
+	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY )
 	{
 		StartBesideAnotherCopy( hold );
 		return true;
 	}
 	TellUnguardedStart( hold );
 	TellFoldersRenewed();
+	TellSettingsNotRead();
 
 	vorn::savefaults::SetFileSorter( &PlayerFileKind );
 	// The patch the update check recorded waits in temp/ from run to run.
@@ -228,26 +231,16 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 
 void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold )
 {
-	// The player's files are the other copy's, or may be: this one reads,
-	// clears and plays nothing of them, and its end saves nothing (the save
-	// path refuses). A copy that cannot see whether the lock file's holder
-	// runs (a sandbox, beside a start as another user) tells the player how
-	// to end the doubt.
+	// The player's files are the other copy's: this one reads, clears and
+	// plays nothing of them, and its end saves nothing (the save path
+	// refuses).
 	delete myConsoleImpl;
 	myConsoleImpl = new CConsoleImpl( this );
 	myEndsWithItsBox = true;
-	if( !hold.holderUnknown )
-	{
-		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
-			<< hold.path << "): this one says so and ends" << std::endl;
-		OpenPopUp( POPUP_MESSAGEBOX,
-			{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
-		return;
-	}
-	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game may run for this player (its lock file "
-		<< hold.path << " is another user's and its holder cannot be seen from here): this one says so and ends" << std::endl;
-	OpenPopUp( POPUP_LONGMESSAGEBOX,
-		{ MaybeRunningText( hold.path ), "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
+		<< hold.path << "): this one says so and ends" << std::endl;
+	OpenPopUp( POPUP_MESSAGEBOX,
+		{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold )
@@ -261,9 +254,24 @@ void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock:
 	const vorn::userpath::CFinding& finding = hold.refusal;
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the per-user folders are not this user's: this start says so "
 		"and ends" << std::endl;
-	const std::string text = NotYourFoldersText( finding.kind == vorn::userpath::FINDING_OTHERS_MAY_CHANGE, finding.path,
-		vorn::userpath::UserName( finding.owner ), vorn::userpath::UserName( geteuid() ), geteuid() == 0 );
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ), "" }, true );
+	const std::string text = NotYourFoldersText( finding.kind, finding.error, finding.path, vorn::userpath::UserName( finding.owner ),
+		vorn::userpath::UserName( geteuid() ), geteuid() == 0 );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( NotYourFoldersTitle( finding.kind ) ), "" }, true );
+}
+
+void CQuilloManagerTask::TellSettingsNotRead()
+{
+	// Levels and solutions saved now go to the default documents folder,
+	// while the player's may lie in the one the settings name: the player
+	// hears where, and why the settings were not read.
+	const vorn::userfolders::CSettingsNotice notice = vorn::userfolders::GetSettingsNotice();
+	if( notice.fault == vorn::userfolders::SETTINGS_READ )
+		return;
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the documents folder of "
+		<< notice.file << " is not used" << std::endl;
+	const std::string text = SettingsNotReadText( notice.fault, notice.finding.kind, vorn::userpath::UserName( notice.finding.owner ),
+		notice.file, vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS ) );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::TellFoldersRenewed()

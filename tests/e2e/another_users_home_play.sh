@@ -41,13 +41,6 @@ ln -s "$roots/solutions" "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 give_home_to_player
 chown -h nobody:nogroup "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 
-# Every entry below a folder and the folder itself: owner, mode, size and
-# the times of its last change of content and of status, which a file made,
-# removed, renamed or given away in a folder changes too. Links are listed,
-# not followed.
-entries() {
-  find "$1" -printf '%p %u:%g %m %s %T@ %C@\n' | sort
-}
 roots_files() {
   (cd "$roots" && find . -type f -print0 | sort -z | xargs -0 -r sha1sum)
 }
@@ -63,8 +56,8 @@ roots_before="$(roots_files)"
 said="Quillomat runs as root, but $HOME belongs to nobody: start it as nobody, or with sudo -H"
 refused_start() {
   local shape="$1" before after cache_before cache_after
-  before="$(entries "$HOME")"
-  cache_before="$(entries "$players_cache")"
+  before="$(entries_below "$HOME")"
+  cache_before="$(entries_below "$players_cache")"
   printf '%s\n' "$before" > "$artefacts/home_before_$shape.txt"
   start_game
   wait_log "$said" || fail "$shape: the standard error does not say whose the folders are"
@@ -78,8 +71,8 @@ refused_start() {
   program_end "$shape: the start as root after Return"
   cp "$log" "$artefacts/output_$shape.txt"
 
-  after="$(entries "$HOME")"
-  cache_after="$(entries "$players_cache")"
+  after="$(entries_below "$HOME")"
+  cache_after="$(entries_below "$players_cache")"
   printf '%s\n' "$after" > "$artefacts/home_after_$shape.txt"
   [ "$after" = "$before" ] || fail "$shape: the start as root changed entries below the player's home: $(diff <(echo "$before") <(echo "$after"))"
   [ "$cache_after" = "$cache_before" ] || fail "$shape: the start as root changed entries in the player's folder behind the link: $(diff <(echo "$cache_before") <(echo "$cache_after"))"

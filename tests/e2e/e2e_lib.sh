@@ -125,14 +125,23 @@
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
-#       types the text into the window "$window" at a person's pace, one
-#       key at a time, each released right after its press (a release that
-#       came late would let the program's key repeat type it again). The
-#       events are synthetic and carry no time: the window layer takes a
-#       release and a press of one key in a row for the key's own repeat and
-#       drops the press, so the texts have no doubled letters
+#       types the text at a person's pace, one key at a time, each released
+#       right after its press (a release that came late would let the
+#       program's key repeat type it again), into the window under the
+#       pointer (the window "$window" where a step left the pointer over
+#       it). The keys go through the XTEST extension, as a keyboard's do,
+#       and carry the server's times. Keys sent to a window carry no time,
+#       and the window layer takes a release and the next press of the same
+#       key with equal times, when a slow frame reads both at once, for the
+#       key's own repeat and drops both: a doubled letter came once
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
+#   hand_press <key>...
+#       presses the keys as hand_type types them, through the XTEST
+#       extension into the window under the pointer, then pauses: for a key
+#       pressed again and again (BackSpace over a name) or right after the
+#       text, whose release and next press hand_key's keys, sent to the
+#       window with no time, lose on a slow frame
 #   hand_click <x> <y>
 #       moves the pointer to the point of the window "$window", rests, clicks
 #       and pauses
@@ -521,6 +530,15 @@ sys.exit(1 if errors else 0)
 CHECK
 }
 
+# Every entry below the folders given and the folders themselves, one a
+# line: path, owner, mode, size and the times of its last change of content
+# and of status, which a file made, removed, renamed or given away in a
+# folder changes too. Two listings that are the same show that nothing was
+# made, changed or given away there.
+entries_below() {
+  find "$@" -printf '%p %u:%g %m %s %T@ %C@\n' 2> /dev/null | sort
+}
+
 # The player, "nobody", owns the home and the run folder, and runs copies
 # of the program and the snapshot preload in a folder the player may reach,
 # wherever the build lies (a clone under /root is out of the player's
@@ -537,12 +555,17 @@ give_home_to_player() {
 
 # Starts the player's copy of the game, its output (its log lines, when it
 # keeps no log file) into $1, its snapshots asked for through the request
-# file $2. The cache folder of the test's home is out of the player's
-# reach: the player's OpenGL driver finds none, as it finds none in the
-# player's home of the password database, and keeps no cache.
+# file $2; with "sandbox" as $3 in a PID namespace of its own, as a sandbox
+# starts it, which sees no process outside it (ended with the game's Quit: a
+# signal ends the sandbox and the game with it, not the game alone). The
+# cache folder of the test's home is out of the player's reach: the
+# player's OpenGL driver finds none, as it finds none in the player's home
+# of the password database, and keeps no cache.
 start_as_player() {
   VORN_SNAPSHOT_REQUEST="$2"
-  (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  local sandbox=()
+  [ "${3:-}" = sandbox ] && sandbox=(unshare --pid --fork --mount-proc --kill-child)
+  (cd "$run_dir" && exec "${sandbox[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -u XDG_CACHE_HOME VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
   runner=$!
 }
@@ -621,7 +644,7 @@ hand_glide() {
 hand_type() {
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
-    xdotool type --window "$window" --delay 0 -- "${text:i:1}"
+    xdotool type --delay 0 -- "${text:i:1}"
     sleep 0.1
   done
   sleep 0.3
@@ -629,6 +652,11 @@ hand_type() {
 
 hand_key() {
   xdotool key --window "$window" "$@"
+  sleep 0.4
+}
+
+hand_press() {
+  xdotool key "$@"
   sleep 0.4
 }
 

@@ -164,7 +164,7 @@ for refusal in "${refusals[@]}"; do
     || fail "\"$name\" was not refused with the reason \"$reason\""
   snapshot "refused_$refused"
   for ((i = 0; i < held; i++)); do
-    hand_key BackSpace
+    hand_press BackSpace
   done
 done
 [ -z "$(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)" ] || fail "a refused name saved a file: $(ls "$HOME/Documents/Quillomat/My Levels/")"

@@ -201,12 +201,8 @@ bool IsBelowFolder( const std::string& path, const std::string& folder )
 
 bool IsInUserFolder( const std::string& path )
 {
-	for( int kind : { SHELL_FOLDER_APPDATA, SHELL_FOLDER_DOCUMENTS } )
-	{
-		if( IsBelowFolder( path, GetUserFolder( kind ) ) )
-			return true;
-	}
-	return false;
+	bool below = false;
+	return userpath::IsGuarded( path, &below ) && below;
 }
 
 bool FileExists( const std::string& name )

@@ -197,7 +197,7 @@ bool SaveXmlTree( const CXmlNode* root, const std::string& fileName )
 	if( userfolders::ReplaceFile( fileName, text.str() ) )
 		return true;
 	// The save path has said once that this copy saves nothing.
-	if( userfolders::IsLeftToAnotherCopy( fileName ) )
+	if( userfolders::SavesNothingTo( fileName ) )
 		return false;
 
 	CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;

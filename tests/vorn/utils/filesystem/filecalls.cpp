@@ -43,6 +43,12 @@ std::vector< std::string >& Noted()
 
 int ourFromTheTop = 0;
 
+std::function< void( int, const char* ) >& RenameDeed()
+{
+	static std::function< void( int, const char* ) >* const deed = new std::function< void( int, const char* ) >;
+	return *deed;
+}
+
 #ifndef VORN_FILE_CALLS_SANITIZED
 // The recorder's own calls are not noted.
 thread_local bool ourInside = false;
@@ -114,6 +120,19 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
 	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
 }
+
+// The test's deed before a rename, outside the recorder's lock: it may make
+// calls of its own.
+void BeforeRenaming( int folder, const char* name )
+{
+	std::function< void( int, const char* ) > deed;
+	{
+		std::lock_guard< std::mutex > guard( Lock() );
+		deed = RenameDeed();
+	}
+	if( deed && !ourInside )
+		deed( folder, name );
+}
 #endif
 
 } // end of anonymous namespace
@@ -130,6 +149,13 @@ CFileCalls::~CFileCalls()
 {
 	std::lock_guard< std::mutex > guard( Lock() );
 	Watched().clear();
+	RenameDeed() = nullptr;
+}
+
+void CFileCalls::BeforeRename( const std::function< void( int folder, const char* name ) >& deed )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	RenameDeed() = deed;
 }
 
 std::vector< std::string > CFileCalls::Calls() const
@@ -253,6 +279,7 @@ int fchownat( int folder, const char* path, uid_t owner, gid_t group, int flags 
 
 int rename( const char* from, const char* to ) noexcept
 {
+	vorn::test::BeforeRenaming( AT_FDCWD, to );
 	Note( "rename", AT_FDCWD, from, false );
 	Note( "rename", AT_FDCWD, to, false );
 	static const auto real = Real< int ( * )( const char*, const char* ) >( "rename" );
@@ -261,10 +288,20 @@ int rename( const char* from, const char* to ) noexcept
 
 int renameat( int fromFolder, const char* from, int toFolder, const char* to ) noexcept
 {
+	vorn::test::BeforeRenaming( toFolder, to );
 	Note( "renameat", fromFolder, from, false );
 	Note( "renameat", toFolder, to, false );
 	static const auto real = Real< int ( * )( int, const char*, int, const char* ) >( "renameat" );
 	return real( fromFolder, from, toFolder, to );
+}
+
+int renameat2( int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags ) noexcept
+{
+	vorn::test::BeforeRenaming( toFolder, to );
+	Note( "renameat2", fromFolder, from, false );
+	Note( "renameat2", toFolder, to, false );
+	static const auto real = Real< int ( * )( int, const char*, int, const char*, unsigned int ) >( "renameat2" );
+	return real( fromFolder, from, toFolder, to, flags );
 }
 
 int unlink( const char* path ) noexcept

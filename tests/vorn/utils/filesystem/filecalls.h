@@ -1,6 +1,7 @@
 #ifndef TESTS_VORN_UTILS_FILESYSTEM_FILECALLS_H
 #define TESTS_VORN_UTILS_FILESYSTEM_FILECALLS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
 	// Each open of a folder that starts a walk from "/" (a path of its own,
 	// not relative to a descriptor), in any folder.
 	int WalksFromTheTop() const;
+
+	// While the recording lives, the deed runs just before each rename the
+	// program makes, given the folder and the new name: a test does there
+	// what another program may do between a look and the rename.
+	void BeforeRename( const std::function< void( int folder, const char* name ) >& deed );
 
 private:
 	CFileCalls( const CFileCalls& ) = delete;
