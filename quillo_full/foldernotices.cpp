@@ -300,4 +300,13 @@ const char* FilesKeptAsideTitle( const std::vector< int >& notRead, const std::v
 	return readInPart.empty() ? "LOL_FILES_KEPT_ASIDE" : notRead.empty() ? "LOL_FILES_KEPT_ASIDE_IN_PART" : "LOL_FILES_KEPT_ASIDE_DAMAGED";
 }
 
+std::string FilesNotOpenedText( const std::vector< int >& notOpened )
+{
+	// Where the box's four lines have no room for the names, the sentence is
+	// said of some of the player's files; the log names each, and why.
+	const std::string named = vorn::ReplaceString( "[WHAT]", KeptAsideWords( notOpened ),
+		Localize( notOpened.size() == 1 ? "LOL_FILES_NOT_OPENED_ONE" : "LOL_FILES_NOT_OPENED_MANY" ) );
+	return OrShorter( named, Localize( "LOL_FILES_NOT_OPENED_SOME" ) );
+}
+
 } // end of namespace quillo

@@ -47,6 +47,11 @@ std::string FilesKeptAsideText( const std::vector< int >& notRead, const std::ve
 // The locale key of its box's title.
 const char* FilesKeptAsideTitle( const std::vector< int >& notRead, const std::vector< int >& readInPart );
 
+// The files that could not be opened, each by the place of its kind in the
+// box's order (KeptAsideOrder): that the game leaves them as they are, and
+// what to do.
+std::string FilesNotOpenedText( const std::vector< int >& notOpened );
+
 } // end of namespace quillo
 
 #endif

@@ -42,6 +42,7 @@
 #include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/localization/localization.h"
@@ -72,26 +73,26 @@ std::map< std::string, SubTaskMaker >& SubTaskMakers()
 
 int XmlFileKind( const std::string& path )
 {
-	if( !vorn::userfolders::IsRegularFile( path ) )
-		return 0;
-	// The game reads no larger XML file: one of hundreds of megabytes would
-	// be read whole here, line by line.
-	if( vorn::userfolders::GetByteCount( path ) > vorn::MAX_XML_FILE_BYTES )
-	{
+	// Reached once: the size and the text are the opened file's. The game
+	// reads no larger XML file: one of hundreds of megabytes would be read
+	// whole here.
+	const vorn::readablefile::COpenFile file = vorn::readablefile::OpenOnce( path );
+	std::string text;
+	const int error = file.IsOpen() ? vorn::readablefile::ReadRest( file, text, vorn::MAX_XML_FILE_BYTES ) : file.error;
+	if( error == EFBIG )
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped file is larger than the game reads: "
 			<< vorn::ExcerptForLog( path, 200 ) << std::endl;
+	if( error != 0 )
 		return 0;
-	}
-	vorn::readablefile::CInputFile in( path );
-	std::string line;
-	while( std::getline( in, line ) )
-	{
-		if( line.find( LEVEL_MARK ) != std::string::npos )
-			return 1;
-		if( line.find( PLAYBACK_MARK ) != std::string::npos )
-			return 2;
-	}
-	return 0;
+	// The kind of the first line that holds a mark; a line that holds both
+	// holds a level.
+	const std::string::size_type level = text.find( LEVEL_MARK );
+	const std::string::size_type playback = text.find( PLAYBACK_MARK );
+	if( playback == std::string::npos )
+		return level == std::string::npos ? 0 : 1;
+	if( level == std::string::npos )
+		return 2;
+	return level < playback || text.find( '\n', playback ) > level ? 1 : 2;
 }
 
 int PictureFileKind( const std::string& path )
@@ -196,9 +197,9 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 	CleanUpUserFoldersAtStart( { RecordedPatchFile() } );
 
 	// The first start has no store yet: nothing to read, nothing to report.
-	const std::string store = vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE_FILE );
-	if( vorn::userfolders::IsRegularFile( store ) )
-		CSolutionManager::GetSingleton()->LoadFromFile( store );
+	// The store is reached once, by its read, which tells a missing store
+	// from one that could not be opened.
+	CSolutionManager::GetSingleton()->LoadFromFile( vorn::CFileSystemUtils::GetAppDataFile( SOLUTION_STORE_FILE ), true );
 	LoadSolutionFolder( vorn::CFileSystemUtils::GetDocumentsFileIfExists( "My Solutions" ), *CSolutionManager::GetSingleton() );
 	if( !myListening )
 	{
@@ -324,7 +325,10 @@ void CQuilloManagerTask::Update()
 	// Files read later (the map's drawings, the account) are told as they
 	// are found.
 	if( myKeptFilesTold )
+	{
 		TellFilesKeptAside();
+		TellFilesNotOpened();
+	}
 	TellSaveFaults();
 	if( myPopUpHandler )
 	{
@@ -408,6 +412,31 @@ void CQuilloManagerTask::TellFilesKeptAside()
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
 	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesKeptAsideText( notRead, readInPart, folder ), "Game::ClosePopUp();",
 		Localize( FilesKeptAsideTitle( notRead, readInPart ) ), "" }, true );
+}
+
+void CQuilloManagerTask::TellFilesNotOpened()
+{
+	// A player whose progress could not be opened for a moment would find
+	// the game started over and think it lost: the player hears that the
+	// files are left as they are, and that the next start reads them.
+	const std::vector< vorn::unopenedfiles::CUnopenedFile > noted = vorn::unopenedfiles::TakeUntold();
+	std::vector< int > orders;
+	std::string paths;
+	for( const vorn::unopenedfiles::CUnopenedFile& file : noted )
+	{
+		const int order = KeptAsideOrder( file.path );
+		if( order < 0 )
+			continue;
+		orders.push_back( order );
+		paths += " " + file.path;
+	}
+	if( orders.empty() )
+		return;
+	std::stable_sort( orders.begin(), orders.end() );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files that could not be opened:" << paths
+		<< std::endl;
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesNotOpenedText( orders ), "Game::ClosePopUp();", Localize( "LOL_FILES_NOT_OPENED" ), "" },
+		true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

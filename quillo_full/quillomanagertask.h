@@ -100,6 +100,10 @@ private:
 	// (vorn::damagedfiles::KeepNow) and opens one message box that says
 	// what they held, what the game kept of them and the folder they lie in.
 	void TellFilesKeptAside();
+	// The same for the player's files that could not be opened: one box
+	// says that the game leaves them as they are and saves nothing over
+	// them in this run (vorn::unopenedfiles), and what to do.
+	void TellFilesNotOpened();
 	// Init of a copy that found another copy holding the player's folders:
 	// it says so, and ends with its box.
 	void StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold );

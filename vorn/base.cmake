@@ -13,6 +13,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/otherwriters.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/readablefile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/unopenedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userpath.cpp
@@ -67,6 +68,7 @@ vorn_test(vorn_filesystem_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/foreignfolders_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/otherwriters_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/readablefile_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/userpath_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/writablefile_test.cpp
   DEPS vorn_base

@@ -177,6 +177,16 @@
 #       Escape. With "box" the box is waited for; without it the step looks
 #       once whether the game told of anything. Answers 1 when a step did
 #       not come (the caller fails, or goes on when it killed the program)
+#   first_level_store
+#       prints a solution store that holds an awesome solution of the first
+#       level ("$first_level", as first_level_played sets it)
+#   first_level_won_and_quit
+#       from a start without the welcome offer: answers a box over the logo
+#       (answer_start_box), plays the first level ("$first_level") from the
+#       main menu's Load Level, wins it with a box drawn by hand (the
+#       progress is saved), leaves the map for the main menu and quits,
+#       at a person's pace; answers 1 when a step did not come, and fails
+#       unless the program ended with status 0
 #   main_menu_after <count> <message>
 #       waits until the main menu has come more than <count> times (its log
 #       line) and leaves the person the first two seconds of its four-second
@@ -764,6 +774,47 @@ to_main_menu() {
   hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
   settled_snapshot "${1:-menu}"
+}
+
+first_level_store() {
+  cat <<STORE
+<SolutionManager>
+  <Solution drawn_objects="1" has_awesome_solution="1" time="300">
+    <LevelFilename>$first_level</LevelFilename>
+    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
+  </Solution>
+</SolutionManager>
+STORE
+}
+
+first_level_won_and_quit() {
+  wait_log "CQuilloMainMenuTask - logo" || return 1
+  sleep 1
+  answer_start_box || return 1
+  grep -qF "CQuilloMainMenuTask - menu" "$log" || hand_key Escape
+  wait_log "CQuilloMainMenuTask - menu" || return 1
+  sleep 2
+  hand_click 522 627
+  wait_log "CQuilloMainMenuTask - load-level menu" || return 1
+  sleep 2
+  hand_click 148 665
+  wait_log "Loaded level: $first_level" || return 1
+  # Its tutorial page comes a while into the level and fades in; the box
+  # drawn then sends it away and wins the level.
+  wait_log "Tutorial page shown: " || return 1
+  sleep 2
+  hand_stroke 214 411 259 411 259 456 214 456 214 414
+  wait_log "CLevelMapWidget::DoStarAnimation - called" || return 1
+  sleep 3
+  hand_key Escape
+  pause_menu_in_place map_menu || return 1
+  hand_click 511 494
+  wait_log "CQuilloTask - Game::StartSubTask( Menu )" || return 1
+  wait_until 900 more_lines "CQuilloMainMenuTask - menu" 0 || return 1
+  sleep 2
+  hand_click 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || return 1
+  program_end "the run"
 }
 
 main_menu_after() {

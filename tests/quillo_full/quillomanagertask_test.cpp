@@ -14,6 +14,7 @@
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "quillo_full/foldernotices.h"
 #include "quillo_full/locales.h"
@@ -45,6 +46,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/userpath.h"
@@ -992,6 +994,115 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
 	}
 	CSolutionManager::GetSingleton()->Clear();
 	vorn::damagedfiles::ForgetAll();
+}
+
+// A player's good files that could not be opened at the start, for a
+// moment (too many files open, a fault of the disk) or for good (not
+// allowed), are no damaged files: the log says why each could not be
+// opened, one box says that the game leaves them as they are, and the
+// game's saves of the run (a level won, the end) leave them byte for byte,
+// each with one line that says why and no box more. The next start reads
+// them whole: the settings, the level done and the awesome solution.
+TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeOpenedAreLeftAsTheyWereAndToldOnce )
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const CEnglishTexts english;
+	const std::string level = "levels/island1/a.xml";
+	struct File
+	{
+		const char* name;
+		std::string bytes;
+		int error;
+	};
+	const File files[] = {
+		{ GAMEPLAY_OPTIONS_FILE, "<GameplayOptions>\n  <ropeFriction>0.4</ropeFriction>\n</GameplayOptions>\n", EACCES },
+		{ SOLUTION_STORE_FILE, "<SolutionManager>\n  <Solution drawn_objects=\"1\" has_awesome_solution=\"1\" time=\"300\">\n"
+			"    <LevelFilename>" + level + "</LevelFilename>\n    <PlaybackFile>My Solutions/a.xml</PlaybackFile>\n"
+			"  </Solution>\n</SolutionManager>\n", EMFILE },
+		{ PLAYER_LEVEL_LIST_FILE, "<LevelList show_map=\"1\" version=\"2\">\n  <Level completed=\"1\" filename=\"" + level
+			+ "\" island_id=\"1\" level_name=\"A\" position=\"1\" />\n</LevelList>\n", EIO },
+	};
+	const auto fresh = []() {
+		CQuilloLevelList::Delete();
+		CGlobalOptions::Delete();
+		CSolutionManager::GetSingleton()->Clear();
+		vorn::damagedfiles::ForgetAll();
+		vorn::savefaults::ForgetAll();
+		theMessages.clear();
+	};
+	const auto start = [ this ]() {
+		CGlobalOptions::GetSingleton();
+		manager.reset( new CQuilloManagerTask );
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		CQuilloLevelList::GetSingleton();
+		Frame();
+		Frame();
+	};
+	manager.reset();
+	fresh();
+	vorn::unopenedfiles::ForgetAll();
+	for( const File& file : files )
+		WriteTextFile( vorn::CFileSystemUtils::GetAppDataPath( file.name ), file.bytes );
+
+	vorn::test::CLogCapture log;
+	{
+		vorn::test::CFileCalls calls( std::filesystem::canonical( vorn::CFileSystemUtils::GetUserFolder(
+			vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA ) ).string() );
+		for( const File& file : files )
+			calls.FailOpens( std::filesystem::canonical( vorn::CFileSystemUtils::GetAppDataPath( file.name ) ).string(), file.error );
+		start();
+		EXPECT_EQ( 0, calls.FailuresLeft() ) << "a file was not read at the start";
+	}
+	EXPECT_FLOAT_EQ( COptionsGameplay().ropeFriction, GameplayOptions().ropeFriction );
+	EXPECT_FALSE( CSolutionManager::GetSingleton()->HasLevel( level ) );
+	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( level ) );
+	ASSERT_EQ( 1u, theMessages.size() ) << log.Joined();
+	EXPECT_EQ( "Your progress, solutions and settings could not be opened just now; the game saves nothing over the files. "
+		"Start it again to read them.", theMessages[ 0 ][ 0 ] );
+	EXPECT_EQ( "Not opened", theMessages[ 0 ][ 2 ] );
+	for( const File& file : files )
+	{
+		const std::string path = vorn::CFileSystemUtils::GetAppDataPath( file.name );
+		EXPECT_TRUE( log.Contains( "The xml-file " + path + " could not be opened (" + std::strerror( file.error ) + "), it is not read" ) )
+			<< path << "\n" << log.Joined();
+	}
+	for( const char* damage : { "holds no element", "kept aside", "kept as", ".damaged" } )
+		EXPECT_EQ( std::string::npos, log.Joined().find( damage ) ) << damage;
+
+	// A level won saves the progress; the game's end saves everything.
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( level, true );
+	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->Save() );
+	manager->OnKill();
+	ResetLocales();
+	CQuilloLevelList::Delete();
+	CGlobalOptions::Delete();
+	const std::vector< std::string > lines = log.Texts();
+	for( const File& file : files )
+	{
+		const std::string path = vorn::CFileSystemUtils::GetAppDataPath( file.name );
+		EXPECT_EQ( file.bytes, ReadTextFile( path ) ) << path;
+		for( const char* beside : { ".damaged", ".part" } )
+			EXPECT_FALSE( std::filesystem::exists( path + beside ) ) << path << beside;
+		EXPECT_EQ( 1, std::count( lines.begin(), lines.end(), "Not saved " + path + ": it could not be opened when it was read ("
+			+ std::strerror( file.error ) + "), and what this run holds in its place would be written over it" ) ) << path;
+	}
+	EXPECT_EQ( vorn::savefaults::SAVE_FAULT_NONE, vorn::savefaults::TakeUntold() ) << "the player was told already";
+
+	// The next start.
+	fresh();
+	start();
+	EXPECT_TRUE( theMessages.empty() );
+	EXPECT_FLOAT_EQ( 0.4f, GameplayOptions().ropeFriction );
+	EXPECT_TRUE( CSolutionManager::GetSingleton()->HasAwesomeSolution( level ) );
+	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( level ) );
+	manager->OnKill();
+	ResetLocales();
+	fresh();
+	for( const File& file : files )
+		std::remove( vorn::CFileSystemUtils::GetAppDataPath( file.name ).c_str() );
 }
 
 // A file found damaged later, as the map's drawing is when the map opens,

@@ -530,5 +530,13 @@ std::string ChecksumFile( const std::string& name, int length )
 	return ChecksumBuffer( buffer, length );
 }
 
+std::string GetAppDataFile( const std::string& name )
+{
+	const std::string folder = GetShellFolderPath( SHELL_FOLDER_APPDATA );
+	if( RefuseEscapingName( "GetAppDataFile", name ) || folder.empty() )
+		return std::string();
+	return folder + PRODUCT_FOLDER + name;
+}
+
 } // end of namespace CFileSystemUtils
 } // end of namespace vorn

@@ -111,6 +111,12 @@ std::string ChecksumFile( const std::string& name, int length );
 // without a ".." segment.
 bool IsContainedName( const std::string& name );
 
+// The per-user path of a relative name, whether or not anything is there:
+// it makes nothing and looks at nothing, so that a reader of the player's
+// file reaches it once, with its open, and tells a missing file from one
+// that could not be opened. Empty as GetAppDataPath's path would be.
+std::string GetAppDataFile( const std::string& name );
+
 } // end of namespace CFileSystemUtils
 
 } // end of namespace vorn
