@@ -168,7 +168,7 @@ endif()
 # stays with the box; the snapshots are kept under artefacts/editor_pins/
 # in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_pins_play
+  vorn_add_test(NAME e2e_editor_pins_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_pins_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_pins)
@@ -182,7 +182,7 @@ endif()
 # that it lacks its ball; the snapshots are kept under
 # artefacts/editor_without_ball/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_without_ball_play
+  vorn_add_test(NAME e2e_editor_without_ball_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_without_ball_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_without_ball)

@@ -170,7 +170,7 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
 endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
     AND TARGET vorn_open_failure)
-  add_test(NAME e2e_files_not_opened_play
+  vorn_add_test(NAME e2e_files_not_opened_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/files_not_opened_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/notopened $<TARGET_FILE:vorn_open_failure>)
