@@ -182,17 +182,19 @@ int ReadFailure( int descriptor )
 	return error;
 }
 
-// The errno a look at the entry, by its path in the folder, is to fail
-// with, 0 for none. Looks are not noted: every walk makes many.
-int LookFailure( int folder, const char* path )
+// Whether a look at the entry, by its path in the folder, is to fail; errno
+// is set to why. Looks are not noted: every walk makes many.
+bool LookFails( int folder, const char* path )
 {
 	if( !ourLooksFail.load() || ourInside || path == nullptr )
-		return 0;
+		return false;
 	ourInside = true;
 	const std::string entry = path[ 0 ] == '/' ? std::string( path ) : FolderOf( folder ) + ( path[ 0 ] ? "/" + std::string( path ) : "" );
 	const int error = TakeFailure( FAILED_LOOKS, entry );
 	ourInside = false;
-	return error;
+	if( error != 0 )
+		errno = error;
+	return error != 0;
 }
 
 // The test's deed before a rename, outside the recorder's lock: it may make
@@ -351,44 +353,32 @@ ssize_t read( int descriptor, void* bytes, size_t count )
 // The looks at an entry's status, by path or in a folder.
 int fstatat( int folder, const char* path, struct stat* status, int flags ) noexcept
 {
-	if( const int error = vorn::test::LookFailure( folder, path ) )
-	{
-		errno = error;
+	if( vorn::test::LookFails( folder, path ) )
 		return -1;
-	}
 	static const auto real = Real< int ( * )( int, const char*, struct stat*, int ) >( "fstatat" );
 	return real( folder, path, status, flags );
 }
 
 int fstatat64( int folder, const char* path, struct stat64* status, int flags ) noexcept
 {
-	if( const int error = vorn::test::LookFailure( folder, path ) )
-	{
-		errno = error;
+	if( vorn::test::LookFails( folder, path ) )
 		return -1;
-	}
 	static const auto real = Real< int ( * )( int, const char*, struct stat64*, int ) >( "fstatat64" );
 	return real( folder, path, status, flags );
 }
 
 int stat( const char* path, struct stat* status ) noexcept
 {
-	if( const int error = vorn::test::LookFailure( AT_FDCWD, path ) )
-	{
-		errno = error;
+	if( vorn::test::LookFails( AT_FDCWD, path ) )
 		return -1;
-	}
 	static const auto real = Real< int ( * )( const char*, struct stat* ) >( "stat" );
 	return real( path, status );
 }
 
 int lstat( const char* path, struct stat* status ) noexcept
 {
-	if( const int error = vorn::test::LookFailure( AT_FDCWD, path ) )
-	{
-		errno = error;
+	if( vorn::test::LookFails( AT_FDCWD, path ) )
 		return -1;
-	}
 	static const auto real = Real< int ( * )( const char*, struct stat* ) >( "lstat" );
 	return real( path, status );
 }
