@@ -408,12 +408,14 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 	// renamed over it, so that a failed save (a full disk, a refused chunk,
 	// a kill) leaves the old file whole.
 	std::string bytes;
-	if( !EncodePng( image, bytes ) || !userfolders::ReplaceFile( file, bytes ) )
-	{
+	const bool encoded = EncodePng( image, bytes );
+	if( encoded && userfolders::ReplaceFile( file, bytes ) )
+		return true;
+	// A file the save path refuses (another copy of the game holds the
+	// folders, or the file could not be read this run) was said once there.
+	if( !encoded || errno != EBUSY )
 		CLog::GetSingleton()->Error() << "PNG: could not write " << file << std::endl;
-		return false;
-	}
-	return true;
+	return false;
 }
 
 bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report)
