@@ -958,6 +958,24 @@ protected:
 			ProgramFrame();
 	}
 
+	// Escape, the menu's Options and, once the box stands, its Credits: the
+	// options box the show took the place of.
+	void OpenTheCreditsOverTheMenu( COptionsBox*& options )
+	{
+		options = nullptr;
+		Key( "escape" );
+		ASSERT_NE( nullptr, GameMenu() );
+		Frames( 1500 );
+		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
+		COptionsBox* box = dynamic_cast< COptionsBox* >( Shown() );
+		ASSERT_NE( nullptr, box );
+		Frames( 1000 );
+		ASSERT_FALSE( box->IsMoving() );
+		HandOn( box->GetCreditsButton() );
+		ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
+		options = box;
+	}
+
 	// A key pressed and let go between frames, by its name in the start
 	// script.
 	void Key( const char* name )
@@ -1006,16 +1024,9 @@ TEST_F( PopUpsOverTheMenuTest, KeysAndClicksOverTheOptionsReachTheBoxAlone )
 		StartGame( start );
 		CLogCapture log;
 		Frames( 500 );
-		Key( "escape" );
-		ASSERT_NE( nullptr, GameMenu() );
-		Frames( 1500 );
-		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
-		COptionsBox* options = dynamic_cast< COptionsBox* >( Shown() );
+		COptionsBox* options = nullptr;
+		OpenTheCreditsOverTheMenu( options );
 		ASSERT_NE( nullptr, options );
-		Frames( 1000 );
-		ASSERT_FALSE( options->IsMoving() );
-		HandOn( options->GetCreditsButton() );
-		ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
 		Frames( 5000 );
 		// Over the map the Close row is the frame's button.
 		CMainMenuWidget* window = GameMenu()->GetWindow();
@@ -1087,15 +1098,9 @@ TEST_F( PopUpsOverTheMenuTest, TheFirstCardLiesInFrontOfTheOptionsAsTheyGo )
 		SCOPED_TRACE( start );
 		StartGame( start );
 		Frames( 500 );
-		Key( "escape" );
-		ASSERT_NE( nullptr, GameMenu() );
-		Frames( 1500 );
-		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
-		COptionsBox* options = dynamic_cast< COptionsBox* >( Shown() );
+		COptionsBox* options = nullptr;
+		OpenTheCreditsOverTheMenu( options );
 		ASSERT_NE( nullptr, options );
-		Frames( 1000 );
-		ASSERT_FALSE( options->IsMoving() );
-		HandOn( options->GetCreditsButton() );
 		CSlideShow* show = dynamic_cast< CSlideShow* >( Shown() );
 		ASSERT_NE( nullptr, show );
 
