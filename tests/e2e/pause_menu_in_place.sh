@@ -23,9 +23,9 @@ fail() { e2e_fail "$e2e_case" "$*"; }
 
 ui="$repo/data/gfx/ui"
 
-# A frame of the pause menu $3 pixels above its resting place, its Quit to
-# Menu row in look $2 (0 as it rests, 1 under the pointer), as a snapshot
-# file $1.
+# A frame of the pause menu $3 pixels above the place its layout gives it,
+# its Quit to Menu row in look $2 (0 as it rests, 1 under the pointer), as
+# a snapshot file $1.
 menu_frame() {
   local up="$3"
   {
