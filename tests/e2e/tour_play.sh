@@ -277,7 +277,7 @@ tour_menus() {
   expect_changed strip back_to_menu 0 0 1024 300 500 "Back did not leave the strip"
   first="$(level_file 1)"
   expect_line "Load Level" "CQuilloMainMenuTask - load-level menu" hand_click "$menu_x" "$load_level_y"
-  sleep 2
+  settled_snapshot strip_again
   expect_line "the strip's level 1" "Loaded level: $first" hand_click 146 662
 
   # --- a level: Space, F7 and the in-game menu -------------------------
@@ -321,8 +321,10 @@ tour_menus() {
   sleep 4
   keep_shot map
   read -r bx by < <(map_ball map) || fail "no map ball after the level"
+  placed="$(log_count "Pop-up in place")"
   expect_line "the won level's box" "Solutions for << $first" hand_click "$bx" "$((by + 14))"
-  wait_more "Pop-up in place" 0 || fail "no solutions window"
+  # Escape takes no window that still slides in.
+  wait_more "Pop-up in place" "$placed" 1200 || fail "the solutions window did not come to its place"
   sleep 1
   keep_shot solutions
   expect_line "Escape on the solutions window" "Map pop-up closed" hand_key Escape
