@@ -17,7 +17,8 @@ public:
 
 	// How far in front of the widgets made before it a window's pictures
 	// lie, so that it is also drawn over the pictures that are no widgets
-	// but lie among them (the map's star counter). Every window is lifted
+	// but lie among them (the map's star counter, the shades of the editor's
+	// menu, laid at its deepest picture's depth). Every window is lifted
 	// alike: the one that came last, the frontmost widget, is drawn over all
 	// the others, also over the window it took the place of as that slides
 	// out under it.
