@@ -52,6 +52,7 @@ vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorgui_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditor_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditorpins_test.cpp
   DEPS quillo_leveleditor
 )
 
@@ -62,7 +63,7 @@ vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS
 # erased, each step read back from the level saved with Ctrl+S; the
 # snapshots are kept under artefacts/editor/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_play
+  vorn_add_test(NAME e2e_editor_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor)
@@ -75,7 +76,7 @@ endif()
 # test play stopped from the stop window and the picture opened again; the
 # snapshots are kept under artefacts/leveleditor/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_leveleditor_play
+  vorn_add_test(NAME e2e_leveleditor_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/leveleditor_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/leveleditor)
@@ -89,7 +90,7 @@ endif()
 # when the ball takes the star it shows; the snapshots are kept under
 # artefacts/editor_undo/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_undo_play
+  vorn_add_test(NAME e2e_editor_undo_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_undo_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_undo)
@@ -105,11 +106,25 @@ endif()
 # so the level played with F6 ends when its one ball takes the star; the
 # snapshots are kept under artefacts/editor_toolbar/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_toolbar_play
+  vorn_add_test(NAME e2e_editor_toolbar_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_toolbar_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_toolbar)
   vorn_e2e_test_properties(e2e_editor_toolbar_play 480)
+endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# from the main menu's Level Editor: a name typed into the save dialog as
+# soon as Ctrl+S asks for it, while the pause menu still slides in, is the
+# name the level is saved as, and none of its letters reaches the editor
+# under the dialog; the snapshots are kept under artefacts/editor_save_name/
+# in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  vorn_add_test(NAME e2e_editor_save_name_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_save_name_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_save_name)
+  vorn_e2e_test_properties(e2e_editor_save_name_play 480)
 endif()
 
 # End to end: the game as it ships, on a virtual display, driven by xdotool
@@ -122,7 +137,7 @@ endif()
 # the screen; the snapshots are kept under artefacts/editor_opening_keys/
 # in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_opening_keys_play
+  vorn_add_test(NAME e2e_editor_opening_keys_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_opening_keys_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_opening_keys)
@@ -137,9 +152,39 @@ endif()
 # name; the snapshots are kept under artefacts/editordetails/ in the build
 # tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_details_play
+  vorn_add_test(NAME e2e_editor_details_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_details_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editordetails)
   vorn_e2e_test_properties(e2e_editor_details_play 480)
+endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: a wall pin on the
+# ball goes with it when O puts it elsewhere and when the moving tool drags
+# it (Ctrl+Z puts both back), the test run hangs the ball on it, and the
+# level saved and opened again holds it there; a pin on a drawn box goes
+# with the box and is deleted with it, and a pin between the ball and a box
+# stays with the box; the snapshots are kept under artefacts/editor_pins/
+# in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  vorn_add_test(NAME e2e_editor_pins_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_pins_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_pins)
+  vorn_e2e_test_properties(e2e_editor_pins_play 480)
+endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: a level made
+# without a ball (a star, a ramp undone and redone, a test run, a save)
+# leaves no error line in the log, while the game that F6 hands it to says
+# that it lacks its ball; the snapshots are kept under
+# artefacts/editor_without_ball/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  vorn_add_test(NAME e2e_editor_without_ball_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_without_ball_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_without_ball)
+  vorn_e2e_test_properties(e2e_editor_without_ball_play 480)
 endif()

@@ -54,7 +54,7 @@ vorn_benchmark(quillo_gamemenu_benchmark
 # the build tree; the caps are for crowded machines.
 function(quillo_play_test script folder seconds)
   if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-    add_test(NAME e2e_${script}
+    vorn_add_test(NAME e2e_${script}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/${script}.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
         ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/${folder})
@@ -82,7 +82,7 @@ quillo_play_test(game_map_play gamemap 1200)
 # artefacts/gamemenu/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
     AND TARGET vorn_audio_mixer_trace)
-  add_test(NAME e2e_game_menu_play
+  vorn_add_test(NAME e2e_game_menu_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_menu_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_audio_mixer_trace>
       $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemenu)
@@ -159,6 +159,24 @@ quillo_play_test(progress_play progress 900)
 # artefacts/keptaside/ in the build tree.
 quillo_play_test(kept_aside_play keptaside 600)
 
+# A player whose good progress, solutions and settings could not be opened
+# at the start (a preloaded library fails the first open of each), in the
+# real program from the shipped start script: one box says that the game
+# leaves them as they are, its saves of the run write none of them, and the
+# next start reads them whole; snapshots under artefacts/notopened/ in the
+# build tree.
+if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  vorn_preload_library(vorn_open_failure SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/open_failure_preload.cpp)
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
+    AND TARGET vorn_open_failure)
+  vorn_add_test(NAME e2e_files_not_opened_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/files_not_opened_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/notopened $<TARGET_FILE:vorn_open_failure>)
+  vorn_e2e_test_properties(e2e_files_not_opened_play 600)
+endif()
+
 # The end of the real program with the in-game menu open over the map after
 # the window lost its focus: the game's end still runs and saves; snapshots
 # under artefacts/quitorder/ in the build tree.
@@ -192,6 +210,12 @@ quillo_play_test(another_users_folders_play anotherusersfolders 600)
 # below the home changes; snapshots under artefacts/anotheruserhome/ in the
 # build tree.
 quillo_play_test(another_users_home_play anotheruserhome 300)
+
+# Starts whose folders another user may change by an access list entry, or
+# as a user whose primary group is the folder's, use nothing of them: the
+# box says so and not one entry below the home changes; snapshots under
+# artefacts/anotheruserway/ in the build tree.
+quillo_play_test(another_users_way_play anotheruserway 300)
 
 # The start's clean-up of the temporary folder goes through no link, the
 # player's own nor another user's, and takes only the game's own files;

@@ -29,6 +29,9 @@
 #       "$saved"; waits until the file is there and the menu has slid away.
 #       With a prefix it snapshots the dialog as "<prefix>dialog" and the
 #       typed name as "<prefix>name"
+#   level_names
+#       prints what the folder of "$saved" holds, each name quoted, for the
+#       message of a save that did not come
 #   save_in_place <name>
 #       Ctrl+S on the player's own level: waits until the editor has saved
 #       it and the file "$saved" is written anew, and keeps its level
@@ -45,6 +48,13 @@
 #   quit_to_menu
 #       from the pause menu in its place: Quit to Menu leaves the editor and
 #       waits until the main menu has come back (the second time in the run)
+#   no_error_lines [<from> <to> <text>]
+#       fails when the log has an error line ("<!> "), but for lines with the
+#       text after line <from> of the log and up to line <to> (what the game
+#       says of a level it plays, which the editor handed it as it was)
+#   quit_the_game
+#       from the editor: Escape, Quit to Menu and the main menu's Quit; waits
+#       until the program has ended by itself (program_end)
 #   yellow_in <snapshot> <x> <y> <w> <h>
 #       the number of yellow star pixels in a rectangle of a snapshot
 #   red_in <snapshot> <x> <y> <w> <h>
@@ -99,8 +109,24 @@ save_new_level() {
   hand_type "$1"
   [ -z "$prefix" ] || snapshot "${prefix}name"
   hand_key Return
-  wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+  wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
   wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+}
+
+# What the player's level folder holds, for a failure message: the name of
+# each file in it as Python writes a text (a control character shows as its
+# escape), or that it holds none.
+level_names() {
+  python3 - "$(dirname "$saved")" <<'NAMES'
+import os
+import sys
+folder = sys.argv[1]
+try:
+    names = sorted(os.listdir(folder))
+    print(f"{folder} holds " + (", ".join(repr(name) for name in names) if names else "no file"))
+except OSError as error:
+    print(f"{folder} cannot be listed: {error.strerror}")
+NAMES
 }
 
 # Whether the file is there under another inode than the one given: the
@@ -174,6 +200,21 @@ BALL
   won=0
   wait_log "CPhysicsTask - level end: every star collected" 600 && won=1
   snapshot game_end
+}
+
+quit_the_game() {
+  pause_menu
+  quit_to_menu
+  hand_click 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+  program_end
+}
+
+no_error_lines() {
+  local errors
+  errors="$(awk -v from="${1:-0}" -v to="${2:-0}" -v text="${3:-}" \
+    '/^<!> / && !(text != "" && NR > from && NR <= to && index($0, text)) { print NR ": " $0 }' "$log")"
+  [ -z "$errors" ] || fail "the log has error lines: $errors"
 }
 
 # The pixels of a rectangle of a snapshot in a colour range.
