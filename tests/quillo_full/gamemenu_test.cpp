@@ -1115,6 +1115,12 @@ TEST_F( PopUpsOverTheMenuTest, TheFirstCardLiesInFrontOfTheOptionsAsTheyGo )
 				std::vector< const vorn::CSprite* > drawn;
 				CollectSprites( options, drawn );
 				CollectSprites( GameMenu()->GetWindow(), drawn );
+				// The map's star counter, pinned among the widgets' depths.
+				for( StarCounterDisplay* counter : { GetMapStarCounter(), GetMapImplStarCounter() } )
+					if( counter )
+						for( const vorn::CSmartPtr< vorn::CSprite >* sprite : { &counter->GetStarSprite(), &counter->GetTextSprite() } )
+							if( sprite->IsValid() )
+								drawn.push_back( sprite->Get() );
 				for( const vorn::CSprite* sprite : drawn )
 					ASSERT_LT( card->GetZ(), sprite->GetZ() ) << sprite->GetName() << " over the card at frame " << frame;
 			}
