@@ -468,10 +468,44 @@ TEST( FileSystemUtils, ClearTempFolderRemovesOnlyTheGamesOwnFiles )
 	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
 	EXPECT_EQ( 0, fs::ClearTempFolder( { temp + "/c3patch.zip" }, own ) );
 	EXPECT_EQ( 1, fs::ClearTempFolder( {}, own ) );
-	// Removing one file never takes a folder.
-	EXPECT_FALSE( userfolders::RemoveFile( temp + "/folder.upload" ) );
-	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
 	std::filesystem::remove_all( temp );
+}
+
+// Removing one file takes a file, or a link itself, and never a folder: not
+// one that holds files, not an empty one (which a removal of folders would
+// take without a word), not the folder a link names.
+TEST( FileSystemUtils, RemoveFileTakesAFileOrALinkNeverAFolder )
+{
+	const std::string folder = fs::GetAppDataPath( "removefile/" );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder + "full.upload" );
+	WriteFile( folder + "full.upload/inner.upload", "c" );
+	std::filesystem::create_directories( folder + "empty.upload" );
+	WriteFile( folder + "file.upload", "a" );
+	ASSERT_EQ( 0, symlink( ( folder + "full.upload" ).c_str(), ( folder + "link.upload" ).c_str() ) );
+
+	const struct
+	{
+		const char* name;
+		bool removed;
+		bool stays;
+	} cases[] = {
+		{ "full.upload", false, true },
+		{ "empty.upload", false, true },
+		{ "link.upload", true, false },
+		{ "file.upload", true, false },
+		{ "missing.upload", false, false },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		EXPECT_EQ( c.removed, userfolders::RemoveFile( folder + c.name ) );
+		struct stat status;
+		EXPECT_EQ( c.stays, lstat( ( folder + c.name ).c_str(), &status ) == 0 );
+	}
+	EXPECT_TRUE( std::filesystem::is_directory( folder + "empty.upload" ) );
+	EXPECT_EQ( "c", ReadAll( folder + "full.upload/inner.upload" ) ) << "the folder the link named, and its file";
+	std::filesystem::remove_all( folder );
 }
 
 // A "temp" that is a link, the player's own (to a RAM disk, another drive)
