@@ -53,6 +53,7 @@ vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorgui_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditor_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditorpins_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
   DEPS quillo_leveleditor
 )
 

@@ -241,8 +241,9 @@ void CEditorMenu::OnSaveAnswered( const std::string& path )
 {
 	if( myClosing || path.empty() )
 		return;
-	// Writing over a level of the player is asked first.
-	if( vorn::userfolders::PathExists( path ) )
+	// Writing over a level of the player is asked first, also over one that
+	// a look cannot tell from no level.
+	if( vorn::userfolders::LookAt( path ) != vorn::userfolders::ENTRY_MISSING )
 	{
 		Dialogs().AskOverwrite( path, [ this, path ]( bool yes ) {
 			if( yes )

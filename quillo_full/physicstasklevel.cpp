@@ -322,8 +322,10 @@ bool CPhysicsTask::LoadLevel(const std::string& file)
 	vorn::CLog& log = *vorn::CLog::GetSingleton();
 	vorn::CLogRepeatCap cap;
 	// Reached once: the checksum and the level are of the same bytes, read
-	// through one descriptor and never more than the limit.
-	const vorn::readablefile::COpenFile opened = vorn::readablefile::OpenOnce( file );
+	// through one descriptor and never more than the limit. The editor
+	// saves a level of the player's again: one that could not be opened or
+	// read through is held until it is read.
+	const vorn::readablefile::COpenFile opened = vorn::readablefile::OpenOrHold( file );
 	std::string text;
 	const int error = opened.IsOpen() ? vorn::readablefile::ReadRest( opened, text, maxLevelFileBytes ) : opened.error;
 	if( error == EFBIG )

@@ -15,6 +15,7 @@ vorn_test(quillo_sharing_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelpng_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/shellopen_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/userid_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
   DEPS quillo_sharing
 )
 if(TARGET quillo_sharing_test)

@@ -49,7 +49,8 @@ std::string MakeSolutionPath(const std::string& title, std::time_t now)
 	if( path.empty() )
 		return std::string();
 	*vorn::CLog::GetSingleton() << "Saving solution to: " << path << std::endl;
-	return vorn::CFileSystemUtils::MakeUniqueFileName( path, "xml" ) + ".xml";
+	const std::string free = vorn::CFileSystemUtils::MakeUniqueFileName( path, "xml" );
+	return free.empty() ? free : free + ".xml";
 }
 
 } // end of namespace quillo

@@ -21,7 +21,8 @@ std::string FilterTitleCharacters(const std::string& text);
 std::string MakeSolutionTitle(const std::string& levelName, const std::string& levelFile);
 
 // The full path of a new solution file for the title at that time, its
-// folder created; "" when the documents folder cannot be had.
+// folder created; "" when the documents folder cannot be had, or no name
+// there can be told free (MakeUniqueFileName).
 std::string MakeSolutionPath(const std::string& title, std::time_t now);
 
 const size_t MAX_SOLUTION_TITLE = 64;

@@ -1,11 +1,13 @@
 #include "quillo_full/userid.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <vector>
 
 #include "quillo_full/gameversion.h"
 #include "quillo_full/texthelpers.h"
+#include "vorn/log.h"
 #include "vorn/utils/cipher/stringcipher.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/readablefile.h"
@@ -36,14 +38,30 @@ std::string CheckOf(const std::string& salt, const std::string& stamp, const std
 
 std::string ReadFirstLine(const std::string& path)
 {
-	// A pipe or a device would wait for a writer, or never end.
-	vorn::readablefile::CInputFile in( path );
-	std::string line;
-	char c = 0;
-	while( line.size() < MAX_LINE && in.get( c ) && c != '\n' )
-		line += c;
-	if( !line.empty() && line[ line.size() - 1 ] == '\r' )
-		line.erase( line.size() - 1 );
+	// A pipe or a device would wait for a writer, or never end. A file that
+	// is there but could not be opened or read through may hold the
+	// player's id, whole: it is held from the saves of the run, and the id
+	// made meanwhile serves this run alone.
+	const vorn::readablefile::COpenFile file = vorn::readablefile::OpenOrHold( path );
+	if( !file.IsOpen() )
+	{
+		if( vorn::readablefile::OpenFailureOf( file.error ) == vorn::readablefile::OPEN_FAILURE_NOT_REACHED )
+			vorn::CLog::GetSingleton()->Error() << "The user id file " << path << " could not be opened (" << std::strerror( file.error )
+				<< "), it is not read" << std::endl;
+		return std::string();
+	}
+	std::string line( MAX_LINE, '\0' );
+	int error = 0;
+	line.resize( vorn::readablefile::ReadUpTo( file, &line[ 0 ], line.size(), error ) );
+	if( error != 0 )
+	{
+		vorn::CLog::GetSingleton()->Error() << "The user id file " << path << " could not be read through (" << std::strerror( error )
+			<< "), it is not read" << std::endl;
+		return std::string();
+	}
+	line.erase( std::min( line.find( '\n' ), line.size() ) );
+	if( !line.empty() && line.back() == '\r' )
+		line.pop_back();
 	return line;
 }
 

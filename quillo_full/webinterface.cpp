@@ -276,7 +276,10 @@ void CWebInterface::DownloadAndPlayLevel( const std::string& levelId )
 			Run( "Game::DragNDropFile(" + Quote( file ) + ")" );
 		return;
 	}
+	// The log has said why no free name could be told.
 	const std::string file = cache->NewFileName( key, "png" );
+	if( file.empty() )
+		return;
 	cache->Put( key, file );
 	StartDownload( url, "Game::ClosePopUp();Game::DragNDropFile(" + Quote( file ) + ")", file );
 	Run( PopUpLine( "popup_connecting", { Localize( "LOL_DOWNLOADING_LEVEL..." ), levelId } ) );

@@ -109,7 +109,8 @@ std::string WebFileCache::NewFileName( const std::string& key, const std::string
 {
 	const std::string name = vorn::MakeAlphaNumeric( "temp_" + vorn::CFileSystemUtils::ChecksumString( key, 16 ) );
 	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( "cache/" + name );
-	return vorn::CFileSystemUtils::MakeUniqueFileName( path, extension ) + "." + extension;
+	const std::string free = vorn::CFileSystemUtils::MakeUniqueFileName( path, extension );
+	return free.empty() ? free : free + "." + extension;
 }
 
 bool WebFileCache::Save()

@@ -30,7 +30,8 @@ public:
 	// Adds the entry unless the key has one; an existing entry keeps its file.
 	void Put( const std::string& key, const std::string& file );
 	// "cache/temp" + letters made of the key's checksum, numbered until no
-	// file of that name exists, + "." + extension, in the per-user folder.
+	// file of that name exists, + "." + extension, in the per-user folder;
+	// "" when no name there can be told free (MakeUniqueFileName).
 	std::string NewFileName( const std::string& key, const std::string& extension ) const;
 
 	// Writes the index beside the old one and renames it over; false (logged)

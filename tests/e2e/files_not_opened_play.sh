@@ -6,17 +6,18 @@
 # The player has finished the first level, holds an awesome solution of it
 # and has settings of the play of its own. First start: a preloaded library
 # fails the first open of the solution store (too many open files), of the
-# play settings (not allowed) and of the progress (a fault of the disk).
-# One message box says that the three could not be opened and that the game
-# leaves them as they are; the log names each with the system's reason and
-# takes none for damaged. The player closes the box, plays the first level
-# from Load Level and wins it (the progress is saved), leaves the map and
-# quits (everything is saved): the three files are still there byte for
-# byte, nothing lies beside them, each refused save says so in one line,
-# and no box of a failed save came. Second start, with nothing failed: no
-# box, Continue opens the map of the player who finished the first level,
-# and what the game writes at its end still holds the awesome solution and
-# the settings.
+# play settings (not allowed), of the progress (a fault of the disk) and of
+# the player's id (too many open files). One message box says that the four
+# (the id told as the account) could not be opened and that the game leaves
+# them as they are; the log names each with the system's reason and takes
+# none for damaged; the id made meanwhile serves the run alone. The player
+# closes the box, plays the first level from Load Level and wins it (the
+# progress is saved), leaves the map and quits (everything is saved): the
+# four files are still there byte for byte, nothing lies beside them, each
+# refused save says so in one line, and no box of a failed save came. Second
+# start, with nothing failed: no box, Continue opens the map of the player
+# who finished the first level, and what the game writes at its end still
+# holds the awesome solution and the settings.
 #
 #   files_not_opened_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder> <open failure preload>
 set -uo pipefail
@@ -32,6 +33,7 @@ first_level_played || fail "no progress file"
 list="$user_folder/data/player_level_list.xml"
 store="$user_folder/data/solution_manager.xml"
 settings="$user_folder/data/dev/gameplayoptions.xml"
+userid="$user_folder/userid.txt"
 first_level_store > "$store"
 mkdir -p "$(dirname "$settings")"
 cat > "$settings" <<SETTINGS
@@ -39,19 +41,21 @@ cat > "$settings" <<SETTINGS
   <ropeFriction>0.4</ropeFriction>
 </GameplayOptions>
 SETTINGS
-for file in "$list" "$store" "$settings"; do
+# Not an id the game would take, but nothing reads it at the first start.
+echo "the player's id" > "$userid"
+for file in "$list" "$store" "$settings" "$userid"; do
   cp "$file" "$work/$(basename "$file").before"
 done
 
 # --- the first start: the three files not opened ------------------------------
 
-export VORN_FAIL_OPENS="solution_manager.xml=EMFILE,gameplayoptions.xml=EACCES,player_level_list.xml=EIO"
+export VORN_FAIL_OPENS="solution_manager.xml=EMFILE,gameplayoptions.xml=EACCES,player_level_list.xml=EIO,userid.txt=EMFILE"
 start_game 600 "$failing"
 wait_log "CQuilloManagerTask - the player is told of the files that could not be opened:" ||
   fail "the player was not told of the files that could not be opened"
 wait_log "Pop-up in place" 1200 || fail "the message box did not come"
 settled_snapshot not_opened
-grep -qF "Message box: Not opened - Your progress, solutions and settings could not be opened just now; the game saves nothing over the files. Start it again to read them." "$log" ||
+grep -qF "Message box: Not opened - Your progress, solutions, settings and account could not be opened just now; the game saves nothing over the files. Start it again to read them." "$log" ||
   fail "the box did not say what could not be opened: $(grep -F "Message box:" "$log" | head -n 1)"
 for failed in "$store:Too many open files" "$settings:Permission denied" "$list:Input/output error"; do
   path="${failed%%:*}"
@@ -60,10 +64,14 @@ for failed in "$store:Too many open files" "$settings:Permission denied" "$list:
   grep -qF "open failure preload - $(basename "$path"): ${failed#*:}" "$work/output" ||
     fail "the first open of $path did not fail"
 done
+grep -qF "The user id file $userid could not be opened (Too many open files), it is not read" "$log" ||
+  fail "the log does not say why the player's id could not be opened"
+grep -qF "open failure preload - userid.txt: Too many open files" "$work/output" ||
+  fail "the first open of the player's id did not fail"
 grep -qE "holds no element|kept aside|kept as|\.damaged" "$log" && fail "a file that could not be opened was taken for damaged"
 unset VORN_FAIL_OPENS
 first_level_won_and_quit || fail "the first level was not played through at the first start"
-for file in "$list" "$store" "$settings"; do
+for file in "$list" "$store" "$settings" "$userid"; do
   cmp -s "$work/$(basename "$file").before" "$file" || fail "$file was written over"
   for beside in "$file".damaged* "$file.part"; do
     [ -e "$beside" ] && fail "$beside lies beside the file"

@@ -31,6 +31,8 @@
 #include "quillo_full/utils/webapi.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
 #include "tests/quillo_full/leveleditortestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -295,6 +297,53 @@ TEST_F(LevelEditorTest, LoadingAnswersWhetherALevelWasRead)
 	Open( Scratch( "cut.png" ) );
 	EXPECT_EQ( "", editor->GetFileName() );
 	EXPECT_NE( nullptr, Impl()->GetUndoQueue() );
+}
+
+// A level of the player's, as XML or as a picture, that could not be
+// opened or read through may be whole: the editor opened on it starts from
+// an empty level, and a save of that level over the file, asked for by the
+// player, leaves the file as it was, byte for byte, with one line that
+// says why. Once the file is read, it is saved over again.
+TEST_F(LevelEditorTest, ALevelThatCouldNotBeReadIsNotSavedOverUntilItIsRead)
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	for( const char* name : { "mine.png", "mine.xml" } )
+	{
+		Open();
+		PointAt( 300, 300 );
+		editor->AddBallAtMouse();
+		const std::string file = std::filesystem::weakly_canonical( Scratch( name ) ).string();
+		ASSERT_TRUE( editor->SaveLevel( file ) ) << name;
+		const std::string whole = FileStart( file, 1 << 20 );
+		for( const vorn::test::CReadFailure& failure : vorn::test::ReadFailures() )
+		{
+			SCOPED_TRACE( std::string( name ) + ", " + failure.what );
+			vorn::unopenedfiles::ForgetAll();
+			{
+				vorn::test::CFileCalls calls( scratch.string() );
+				calls.Fail( file, failure );
+				Open( file );
+				EXPECT_EQ( 0, calls.FailuresLeft() ) << "the level was not read";
+			}
+			EXPECT_TRUE( Balls().empty() );
+			vorn::test::CLogCapture log;
+			EXPECT_FALSE( editor->SaveLevel( file ) );
+			EXPECT_TRUE( whole == FileStart( file, 1 << 20 ) ) << "written over";
+			EXPECT_FALSE( std::filesystem::exists( file + ".part" ) );
+			const std::vector< std::string > lines = log.Texts();
+			EXPECT_EQ( 1, std::count_if( lines.begin(), lines.end(), [ &file ]( const std::string& line ) {
+				return line.rfind( "Not saved " + file + ": it could not be opened when it was read", 0 ) == 0;
+			} ) ) << log.Joined();
+		}
+		Open( file );
+		EXPECT_EQ( 1u, Balls().size() ) << name;
+		PointAt( 600, 300 );
+		editor->AddBallAtMouse();
+		EXPECT_TRUE( editor->SaveLevel( file ) ) << name;
+		EXPECT_NE( whole, FileStart( file, 1 << 20 ) ) << name;
+	}
+	vorn::unopenedfiles::ForgetAll();
 }
 
 TEST_F(LevelEditorTest, TestPlayLeavesNoTraceAndLoadingEndsIt)

@@ -4,16 +4,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "quillo_full/gameversion.h"
+#include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "vorn/utils/cipher/stringcipher.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/string/stringutils.h"
 
 namespace quillo {
@@ -252,6 +259,65 @@ TEST_F(UserIdFile, StampsNearTheReferenceStampPass)
 	WriteFileText( id + "\r\n" );
 	fs::last_write_time( FilePath(), time );
 	EXPECT_EQ( id, LoadOrCreateUserId() );
+}
+
+// A good id file that could not be opened for a moment, not read through,
+// or not looked at (a folder the player may not look into fails the look
+// and the open alike) may hold the player's id, whole: the log says why it
+// was not read, an id made meanwhile serves the run, and the file stays as
+// it was, byte for byte, with nothing beside it, its refused saves said in
+// one line. The next read gets the player's id.
+TEST_F(UserIdFile, AnIdFileThatCouldNotBeOpenedIsLeftAsItWasAndReadTheNextTime)
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string id = LoadOrCreateUserId();
+	const std::string file = fs::canonical( FilePath() ).string();
+	struct Case
+	{
+		std::string what;
+		std::function< void( vorn::test::CFileCalls& ) > fail;
+		int error;
+		const char* told;
+	};
+	std::vector< Case > cases;
+	for( const vorn::test::CReadFailure& c : vorn::test::ReadFailures() )
+		cases.push_back( Case{ c.what, [ &file, c ]( vorn::test::CFileCalls& calls ) { calls.Fail( file, c ); }, c.error,
+			c.partWay ? "could not be read through" : "could not be opened" } );
+	cases.push_back( Case{ "a folder the player may not look into", [ &file ]( vorn::test::CFileCalls& calls ) {
+		calls.FailLooks( file, EACCES );
+		calls.FailOpens( file, EACCES );
+	}, EACCES, "could not be opened" } );
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		vorn::unopenedfiles::ForgetAll();
+		vorn::test::CLogCapture log;
+		{
+			vorn::test::CFileCalls calls( fs::path( file ).parent_path().string() );
+			c.fail( calls );
+			const std::string meanwhile = LoadOrCreateUserId();
+			EXPECT_FALSE( meanwhile.empty() );
+			EXPECT_NE( id, meanwhile );
+			EXPECT_EQ( 0, calls.FailuresLeft() ) << "the file was not read";
+		}
+		EXPECT_EQ( id + "\n", FileText() );
+		EXPECT_FALSE( fs::exists( FilePath() + ".part" ) );
+		EXPECT_TRUE( log.Contains( "The user id file " + FilePath() + " " + c.told + " (" + std::strerror( c.error ) + "), it is not read" ) )
+			<< log.Joined();
+		const std::string notSaved = "Not saved " + FilePath() + ": it could not be opened when it was read (" + std::strerror( c.error ) +
+			"), and what this run holds in its place would be written over it";
+		const std::vector< std::string > lines = log.Texts();
+		EXPECT_EQ( 1, std::count( lines.begin(), lines.end(), notSaved ) ) << log.Joined();
+		const std::vector< vorn::unopenedfiles::CUnopenedFile > told = vorn::unopenedfiles::TakeUntold();
+		EXPECT_EQ( 1u, told.size() );
+		for( const vorn::unopenedfiles::CUnopenedFile& noted : told )
+			EXPECT_EQ( FilePath(), noted.path );
+
+		EXPECT_EQ( id, LoadOrCreateUserId() );
+		EXPECT_EQ( id + "\n", FileText() );
+	}
+	vorn::unopenedfiles::ForgetAll();
 }
 
 // A user id made where nothing can be written still serves the run.

@@ -361,8 +361,10 @@ bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngR
 	*report = CPngReadReport();
 
 	// Reached once: the size is the opened file's, and a file noted as
-	// damaged is the one read, whatever the path names by now.
-	const readablefile::COpenFile opened = readablefile::OpenOnce( file );
+	// damaged is the one read, whatever the path names by now. A level of
+	// the player's is saved again over its file: one that could not be
+	// opened or read through is held until it is read.
+	const readablefile::COpenFile opened = readablefile::OpenOrHold( file );
 	if( !opened.IsOpen() )
 	{
 		// Only a file that was read can be damaged.
@@ -406,12 +408,14 @@ bool WritePngFile(const std::string& file, const CPngImage& image)
 	// renamed over it, so that a failed save (a full disk, a refused chunk,
 	// a kill) leaves the old file whole.
 	std::string bytes;
-	if( !EncodePng( image, bytes ) || !userfolders::ReplaceFile( file, bytes ) )
-	{
+	const bool encoded = EncodePng( image, bytes );
+	if( encoded && userfolders::ReplaceFile( file, bytes ) )
+		return true;
+	// A file the save path refuses (another copy of the game holds the
+	// folders, or the file could not be read this run) was said once there.
+	if( !encoded || errno != EBUSY )
 		CLog::GetSingleton()->Error() << "PNG: could not write " << file << std::endl;
-		return false;
-	}
-	return true;
+	return false;
 }
 
 bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report)

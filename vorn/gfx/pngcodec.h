@@ -65,7 +65,9 @@ struct CPngReadReport
 //
 // The size a header claims is checked against the limit before anything is
 // decoded. With a report, the reason of a failure and a text chunk whose key
-// has no end come back in it.
+// has no end come back in it. A file that is there but could not be opened
+// or read through is held against the saves of the run until a read gets
+// through (readablefile::OpenOrHold): the player's level is saved again.
 bool WritePngFile(const std::string& file, const CPngImage& image);
 bool ReadPngFile(const std::string& file, CPngImage& image, CPngReadReport* report = nullptr);
 // The same read for callers that need only the texts: the picture's size

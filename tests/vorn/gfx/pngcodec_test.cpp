@@ -1,6 +1,7 @@
 #include "vorn/gfx/pngcodec.h"
 
 #include "vorn/utils/filesystem/damagedfiles.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,27 @@ TEST(PngCodec, FailedSaveLeavesTheOldFileWhole)
 	ASSERT_TRUE( ReadPngFile( file, back ) );
 	EXPECT_EQ( 9, back.width );
 	EXPECT_FALSE( std::ifstream( file + ".part" ).good() );
+}
+
+// A picture of the player's that could not be opened when it was read is
+// left as it is by a save over it: the one line of the save path says why,
+// and no other line says the save failed, as no save was tried.
+TEST(PngCodec, ASaveOverAPictureThatCouldNotBeOpenedLeavesItWithOneLine)
+{
+	const std::string file = ScratchPath( "held.png" );
+	std::ofstream( file.c_str(), std::ios::binary ) << "the player's picture";
+	unopenedfiles::ForgetAll();
+	unopenedfiles::Note( file, EMFILE );
+	{
+		test::CLogCapture log;
+		EXPECT_FALSE( WritePngFile( file, Gradient( 3, 3 ) ) );
+		const std::vector< std::string > lines = log.Texts();
+		ASSERT_EQ( 1u, lines.size() ) << log.Joined();
+		EXPECT_EQ( 0u, lines[ 0 ].find( "Not saved " + file + ": it could not be opened when it was read" ) ) << lines[ 0 ];
+	}
+	std::ifstream in( file.c_str(), std::ios::binary );
+	EXPECT_EQ( "the player's picture", std::string( ( std::istreambuf_iterator< char >( in ) ), std::istreambuf_iterator< char >() ) );
+	unopenedfiles::ForgetAll();
 }
 
 // Pictures are saved through the one save path: a player's level picture

@@ -1,9 +1,8 @@
 #include "vorn/utils/filesystem/datafile.h"
 
-#include <sys/stat.h>
-
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 
 namespace vorn {
@@ -12,10 +11,17 @@ const char* const DATA_FOLDER = "data/";
 
 namespace {
 
-bool IsRegularFile(const std::string& path)
+// Whether the name stands: the player's copy or else the installation's
+// file is a file, or a look at it fails for another reason than that
+// nothing is there. Such a file may be whole; its reader meets the failure
+// and says so, and what names it (a drawing its brush) keeps its name
+// instead of being saved with the fallback's.
+bool NamesAFile(const std::string& path)
 {
-	struct stat status;
-	return stat( path.c_str(), &status ) == 0 && S_ISREG( status.st_mode );
+	userfolders::EEntry entry = userfolders::LookAt( CFileSystemUtils::GetAppDataFile( path ) );
+	if( entry == userfolders::ENTRY_MISSING )
+		entry = userfolders::LookAt( path );
+	return entry == userfolders::ENTRY_FILE || entry == userfolders::ENTRY_NOT_TOLD;
 }
 
 bool HasParentSegment(const std::string& path)
@@ -61,7 +67,7 @@ std::string CheckDataFileName(const std::string& name, const std::string& fallba
 		CLog::GetSingleton()->Warning() << who << " - \"" << ReplaceControlCharacters( name, '?' ) << "\" is not a file of the data folder, using \"" << fallback << "\" instead" << std::endl;
 		return fallback;
 	}
-	if( !IsRegularFile( CFileSystemUtils::GetAppDataFileIfExists( path ) ) )
+	if( !NamesAFile( path ) )
 	{
 		CLog::GetSingleton()->Warning() << who << " - \"" << ReplaceControlCharacters( name, '?' ) << "\" is not a file, using \"" << fallback << "\" instead" << std::endl;
 		return fallback;

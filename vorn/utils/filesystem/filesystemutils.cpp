@@ -84,9 +84,13 @@ std::string UserFileIfExists( int kind, const char* function, const std::string&
 		return name;
 	}
 
+	// A look that fails for another reason than that nothing is there
+	// leaves the player's file to its reader, which meets the failure, says
+	// it and keeps the file from the saves of the run: the installation's
+	// file of that name would stand in for it and be saved over it.
 	const std::string folder = GetShellFolderPath( kind );
 	const std::string path = folder + PRODUCT_FOLDER + name;
-	if( !folder.empty() && FileExists( path ) )
+	if( !folder.empty() && userfolders::LookAt( path ) != userfolders::ENTRY_MISSING )
 		return path;
 	return name;
 }
@@ -310,16 +314,25 @@ void CreateDirectoryRecursive( std::string path )
 
 std::string MakeUniqueFileName( const std::string& base, const std::string& extension )
 {
-	if( !FileExists( base + "." + extension ) )
-		return base;
-
-	for( int counter = 1; counter < INT_MAX; ++counter )
+	for( int counter = 0; counter < INT_MAX; ++counter )
 	{
-		const std::string candidate = base + IntToString( counter );
-		if( !FileExists( candidate + "." + extension ) )
+		const std::string candidate = counter == 0 ? base : base + IntToString( counter );
+		const std::string file = candidate + "." + extension;
+		switch( userfolders::LookAt( file ) )
+		{
+		case userfolders::ENTRY_MISSING:
 			return candidate;
+		case userfolders::ENTRY_NOT_TOLD:
+			// The file may be there and whole: the name is no free one, and
+			// neither may the next be, for the same reason.
+			CLog::GetSingleton()->Error() << "No free name beside " << file << " could be found: a look at it failed ("
+				<< std::strerror( errno ) << ")" << std::endl;
+			return std::string();
+		default:
+			break;
+		}
 	}
-	return base;
+	return std::string();
 }
 
 std::string GetFileTimeStamp( const std::string& name )

@@ -62,8 +62,10 @@ std::string GetExtension( const std::string& name );
 std::string GetFileNameWithoutExtension( const std::string& path );
 
 // The user's copy of a relative name when it exists, else the name itself.
-// Creates nothing. Full paths and names that climb with ".." are returned as
-// they are, without a look into the user folder.
+// A copy that a look cannot tell (not allowed, too many files open, a fault
+// of the disk) is the user's too: its reader meets the failure, not the
+// installation's file. Creates nothing. Full paths and names that climb
+// with ".." are returned as they are, without a look into the user folder.
 std::string GetAppDataFileIfExists( const std::string& name );
 std::string GetDocumentsFileIfExists( const std::string& name );
 
@@ -88,6 +90,8 @@ int ClearTempFolder( const std::vector< std::string >& keep, const std::vector< 
 void CreateDirectoryRecursive( std::string path );
 
 // base, base1, base2, ... whichever first has no file base.extension.
+// Empty, with a log line, when a look at one of them fails: whatever that
+// name holds must not be written over.
 std::string MakeUniqueFileName( const std::string& base, const std::string& extension );
 
 // YYMMDDhhmm of the file's last write in local time; empty when not found.

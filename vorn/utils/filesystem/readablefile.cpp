@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userpath.h"
 
 namespace vorn {
@@ -36,6 +37,24 @@ COpenFile OpenOnce( const std::string& path )
 		file.error = errno;
 		file.descriptor = userpath::CDescriptor();
 	}
+	return file;
+}
+
+COpenFile OpenOrHold( const std::string& path )
+{
+	COpenFile file = OpenOnce( path );
+	if( file.IsOpen() )
+	{
+		unopenedfiles::NoteOpened( path );
+		file.heldPath = path;
+		return file;
+	}
+	// A file gone since it was held leaves nothing of the player's to keep.
+	const EOpenFailure failure = OpenFailureOf( file.error );
+	if( failure == OPEN_FAILURE_MISSING )
+		unopenedfiles::NoteOpened( path );
+	else if( failure == OPEN_FAILURE_NOT_REACHED )
+		unopenedfiles::Note( path, file.error );
 	return file;
 }
 
@@ -82,6 +101,21 @@ size_t ReadUpTo( int descriptor, char* out, size_t size, int& error )
 	return got;
 }
 
+size_t ReadUpTo( const COpenFile& file, char* out, size_t size, int& error )
+{
+	const size_t got = ReadUpTo( file.descriptor.Get(), out, size, error );
+	if( error != 0 )
+		NoteFailedRead( file, error );
+	return got;
+}
+
+void NoteFailedRead( const COpenFile& file, int error )
+{
+	// What came before the failure says nothing of what follows it.
+	if( !file.heldPath.empty() )
+		unopenedfiles::Note( file.heldPath, error );
+}
+
 int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes )
 {
 	bytes.clear();
@@ -100,7 +134,7 @@ int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes )
 	for( ;; )
 	{
 		int error = 0;
-		got += ReadUpTo( file.descriptor.Get(), &bytes[ got ], room - got, error );
+		got += ReadUpTo( file, &bytes[ got ], room - got, error );
 		if( error != 0 )
 		{
 			bytes.clear();

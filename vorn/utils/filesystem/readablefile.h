@@ -35,12 +35,24 @@ struct COpenFile
 	struct stat status = {};
 	// 0 once open; else why it could not be opened (errno).
 	int error = 0;
+	// The path of a file opened by OpenOrHold: a read of it that fails
+	// part way holds it as a failed open does.
+	std::string heldPath;
 
 	bool IsOpen() const { return descriptor.IsOpen(); }
 };
 
 // The file at the path, opened as Open opens it.
 COpenFile OpenOnce( const std::string& path );
+
+// The same, for a reader whose file the game saves again with what it took
+// from it (the player's progress, settings, id, levels): a file that is
+// there but could not be opened (OPEN_FAILURE_NOT_REACHED), or whose read
+// fails part way, is held against every save of this run
+// (unopenedfiles.h), so that what the reader holds in its place is not put
+// over it. An open that gets through, or that finds nothing there, lets
+// saves replace it again.
+COpenFile OpenOrHold( const std::string& path );
 
 // Why an open fails, by its errno. A file that is simply not there and an
 // entry that is no file to read are the same at every try; any other
@@ -66,10 +78,18 @@ EOpenFailure OpenFailureOf( int error );
 size_t ReadUpTo( int descriptor, char* out, size_t size );
 // The same; error is errno of a read that failed, 0 when none did.
 size_t ReadUpTo( int descriptor, char* out, size_t size, int& error );
+// The same from the open file; a failed read of a file opened by
+// OpenOrHold holds it.
+size_t ReadUpTo( const COpenFile& file, char* out, size_t size, int& error );
+
+// A read of the open file failed with that errno, however its reader read
+// the descriptor: a file opened by OpenOrHold is held.
+void NoteFailedRead( const COpenFile& file, int error );
 
 // The open file's bytes from where it stands to its end, never more than
 // maxBytes: a file whose status or whose read shows more is refused with
-// EFBIG, one whose read fails with that errno; 0 when all were read.
+// EFBIG, one whose read fails with that errno (and is held when it was
+// opened by OpenOrHold); 0 when all were read.
 int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes );
 
 // The whole file's bytes; false, with errno, when it cannot be opened or

@@ -23,6 +23,7 @@
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/filesystem/writablefile.h"
@@ -296,11 +297,23 @@ bool PathExists( const std::string& path )
 
 bool IsRegularFile( const std::string& path )
 {
+	return LookAt( path ) == ENTRY_FILE;
+}
+
+EEntry LookAt( const std::string& path )
+{
 	// Another user's link reads as a file that cannot be opened: its reader
 	// fails on it and says so, as for any file it may not read.
 	struct stat status;
 	bool notFollowed = false;
-	return !path.empty() && userpath::Status( path, status, &notFollowed ) && ( S_ISREG( status.st_mode ) || notFollowed );
+	if( path.empty() )
+		return ENTRY_MISSING;
+	if( userpath::Status( path, status, &notFollowed ) )
+		return S_ISREG( status.st_mode ) || notFollowed ? ENTRY_FILE : ENTRY_NO_FILE;
+	// A name longer than the system takes names nothing.
+	const int error = errno;
+	return error == ENAMETOOLONG || readablefile::OpenFailureOf( error ) == readablefile::OPEN_FAILURE_MISSING ? ENTRY_MISSING :
+		ENTRY_NOT_TOLD;
 }
 
 void MakeDirectory( const std::string& path )
@@ -507,6 +520,13 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 			CLog::GetSingleton()->Warning() << "Not saved " << path << ": " << ( Hold().hold == userfolderlock::HOLD_REFUSED ?
 				"the per-user folders are not this user's" : "another copy of the game runs for this player" ) << ", and this copy saves nothing of the player's" << std::endl;
 		}
+		errno = EBUSY;
+		return false;
+	}
+	// The player's file may be whole: what this run holds in its place is
+	// not what the player had.
+	if( unopenedfiles::RefusesSave( path ) )
+	{
 		errno = EBUSY;
 		return false;
 	}

@@ -67,6 +67,26 @@ bool PathExists( const std::string& path );
 // True when the path names a file that can be read as bytes (not a folder).
 bool IsRegularFile( const std::string& path );
 
+// What a look at the path finds.
+enum EEntry
+{
+	// Nothing, or no folder where one of its way should be, or a name
+	// longer than the system takes.
+	ENTRY_MISSING,
+	// A file to read as bytes, or another user's link, which its reader
+	// refuses and says so (as IsRegularFile).
+	ENTRY_FILE,
+	// A folder, a pipe, a device.
+	ENTRY_NO_FILE,
+	// The look itself failed (not allowed, too many files open, a fault of
+	// the disk, a way its rule refuses): what is there, if anything, may be
+	// whole. Its reader meets the same failure and says so, and no save
+	// may take its name for a free one.
+	ENTRY_NOT_TOLD
+};
+// errno tells why for ENTRY_NOT_TOLD.
+EEntry LookAt( const std::string& path );
+
 // The size in bytes of the file, without opening it; -1 when the path
 // names nothing.
 long long GetByteCount( const std::string& path );
@@ -114,9 +134,13 @@ bool SavesNothingTo( const std::string& path );
 // owner alone, from its first byte on. False when the file could not be
 // written; nothing is left behind then, the log names the file and the
 // system's reason, and a failure in a per-user folder is reported for the
-// player (savefaults.h). While another copy of the game
-// holds the per-user folders (userfolderlock.h), nothing is written there
-// (errno EBUSY), and the log says so at the first such save alone.
+// player (savefaults.h). Two refusals write nothing and answer errno EBUSY,
+// the log having said why once, so that a caller need say no more: while
+// another copy of the game holds the per-user folders (userfolderlock.h),
+// no file there, said at the first such save alone; and a file that could
+// not be opened or read through when it was read in this run
+// (unopenedfiles.h), said at its first save, the player being told of the
+// file itself.
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly = false );
 
 // Removes the ".part" files that saves cut off by a crash or a kill left in

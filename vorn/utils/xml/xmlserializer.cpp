@@ -9,7 +9,6 @@
 #include "vorn/utils/xml/xmlparser.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/readablefile.h"
-#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlstreamhandler.h"
@@ -178,11 +177,10 @@ CXmlNode* ParseOpenXmlFile( const std::string& fileName, const readablefile::COp
 	}
 	if( read.error != 0 )
 	{
-		// What came before the failure says nothing of what follows it.
 		read.found = XML_FILE_NOT_OPENED;
 		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " could not be read through (" << std::strerror( read.error )
 			<< "), it is not read" << std::endl;
-		unopenedfiles::Note( fileName, read.error );
+		readablefile::NoteFailedRead( file, read.error );
 		return nullptr;
 	}
 	return JudgedTree( fileName, file.status, handler, read, how );
@@ -193,7 +191,7 @@ CXmlNode* ParseOpenXmlFile( const std::string& fileName, const readablefile::COp
 CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how )
 {
 	read = CXmlFileRead();
-	const readablefile::COpenFile file = readablefile::OpenOnce( fileName );
+	const readablefile::COpenFile file = readablefile::OpenOrHold( fileName );
 	if( !file.IsOpen() )
 	{
 		read.error = file.error;
@@ -219,7 +217,6 @@ CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how 
 			read.found = XML_FILE_NOT_OPENED;
 			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " could not be opened (" << std::strerror( file.error )
 				<< "), it is not read" << std::endl;
-			unopenedfiles::Note( fileName, file.error );
 			break;
 		}
 		return nullptr;
@@ -227,7 +224,6 @@ CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how 
 	read.found = XML_FILE_READ;
 	read.opened = true;
 	read.status = file.status;
-	unopenedfiles::NoteOpened( fileName );
 	return ParseOpenXmlFile( fileName, file, read, how );
 }
 
@@ -286,11 +282,6 @@ bool SaveXmlTree( const CXmlNode* root, const std::string& fileName, bool ownerO
 		CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;
 		return false;
 	}
-	// The player's file may be whole: what this run holds in its place is
-	// not what the player had.
-	if( unopenedfiles::RefusesSave( fileName ) )
-		return false;
-
 	// Written beside the file first, so that a failed save (a full disk, a
 	// crash) leaves the player's old file whole.
 	std::ostringstream text;
@@ -298,8 +289,8 @@ bool SaveXmlTree( const CXmlNode* root, const std::string& fileName, bool ownerO
 	writer.WriteNode( root, text );
 	if( userfolders::ReplaceFile( fileName, text.str(), ownerOnly ) )
 		return true;
-	// The save path has said once that this copy saves nothing.
-	if( userfolders::SavesNothingTo( fileName ) )
+	// The save path has said once why it refuses the file.
+	if( errno == EBUSY )
 		return false;
 
 	CLog::GetSingleton()->Error() << "Unable to write xml-file: " << fileName << std::endl;

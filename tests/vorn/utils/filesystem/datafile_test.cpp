@@ -1,6 +1,8 @@
 #include "vorn/utils/filesystem/datafile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 
 namespace vorn {
 namespace {
@@ -77,6 +81,43 @@ TEST_F( DataFileTest, EverythingElseGivesTheFallbackWithOneLine )
 		EXPECT_EQ( CLog::LINE_WARNING, log.Lines()[ 0 ].second );
 		EXPECT_EQ( 0u, log.Lines()[ 0 ].first.find( "Test - " ) ) << log.Lines()[ 0 ].first;
 	}
+}
+
+// A name whose file a look cannot tell (not allowed, too many files open,
+// a fault of the disk), in the player's copy or in the installation's,
+// stands: its reader meets the failure and says it, and what names the
+// file keeps its name, where the fallback would be saved in its place
+// (a drawing the default brush).
+TEST_F( DataFileTest, ANameALookCannotTellStands )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string copy = CFileSystemUtils::GetAppDataPath( "data/gfx/mine.xml" );
+	std::ofstream( copy.c_str() ) << "<Brush/>";
+	struct Case
+	{
+		const char* what;
+		std::string looked;
+		std::string name;
+	};
+	const Case cases[] = {
+		{ "the player's copy", stdfs::canonical( copy ).string(), "data/gfx/mine.xml" },
+		{ "the installation's file", stdfs::canonical( myFolder / "data" / "gfx" / "pin.png" ).string(), "data/gfx/pin.png" },
+	};
+	for( const Case& c : cases )
+	{
+		for( const int error : { EACCES, EMFILE, EIO } )
+		{
+			SCOPED_TRACE( std::string( c.what ) + ": " + std::strerror( error ) );
+			test::CFileCalls calls( "/" );
+			calls.FailLooks( c.looked, error );
+			test::CLogCapture log;
+			EXPECT_EQ( c.name, CheckDataFileName( c.name, "data/default.xml", "Test" ) );
+			EXPECT_EQ( 0, calls.FailuresLeft() ) << "not looked at";
+			EXPECT_TRUE( log.Lines().empty() ) << log.Joined();
+		}
+	}
+	stdfs::remove( copy );
 }
 
 TEST_F( DataFileTest, NormalizingChecksOnlyTheForm )

@@ -60,17 +60,22 @@ std::function< void( int, const char* ) >& RenameDeed()
 	return *deed;
 }
 
+// What a failure fails: opens of an entry, reads through any descriptor
+// of it, or looks at it.
+enum EFailed { FAILED_OPENS, FAILED_READS, FAILED_LOOKS };
+
 struct CFailure
 {
 	std::string path;
 	int error;
 	int left;
-	bool reads;
+	EFailed what;
 };
 
-// Whether a read failure is armed at all: every read of the program passes
-// here, and looks no further while none is.
+// Whether a read or a look failure is armed at all: every read and look of
+// the program passes here, and looks no further while none is.
 std::atomic< bool > ourReadsFail( false );
+std::atomic< bool > ourLooksFail( false );
 
 std::vector< CFailure >& Failures()
 {
@@ -122,7 +127,7 @@ int Note( const char* call, int folder, const char* path, bool opens, bool mayFa
 			}
 			for( CFailure& failure : Failures() )
 			{
-				if( mayFail && !failure.reads && failure.left > 0 && failure.path == entry )
+				if( mayFail && failure.what == FAILED_OPENS && failure.left > 0 && failure.path == entry )
 				{
 					--failure.left;
 					error = failure.error;
@@ -150,28 +155,46 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 	return RealOpen( which, folder, path, flags, mode );
 }
 
+// The errno the next failure of that kind armed for the entry fails with,
+// 0 for none.
+int TakeFailure( EFailed what, const std::string& entry )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	for( CFailure& failure : Failures() )
+	{
+		if( failure.what == what && failure.left > 0 && failure.path == entry )
+		{
+			--failure.left;
+			return failure.error;
+		}
+	}
+	return 0;
+}
+
 // The errno a read of the descriptor is to fail with, 0 for none.
 int ReadFailure( int descriptor )
 {
 	if( !ourReadsFail.load() || ourInside )
 		return 0;
 	ourInside = true;
-	const std::string file = FolderOf( descriptor );
-	int error = 0;
-	{
-		std::lock_guard< std::mutex > guard( Lock() );
-		for( CFailure& failure : Failures() )
-		{
-			if( failure.reads && failure.left > 0 && failure.path == file )
-			{
-				--failure.left;
-				error = failure.error;
-				break;
-			}
-		}
-	}
+	const int error = TakeFailure( FAILED_READS, FolderOf( descriptor ) );
 	ourInside = false;
 	return error;
+}
+
+// Whether a look at the entry, by its path in the folder, is to fail; errno
+// is set to why. Looks are not noted: every walk makes many.
+bool LookFails( int folder, const char* path )
+{
+	if( !ourLooksFail.load() || ourInside || path == nullptr )
+		return false;
+	ourInside = true;
+	const std::string entry = path[ 0 ] == '/' ? std::string( path ) : FolderOf( folder ) + ( path[ 0 ] ? "/" + std::string( path ) : "" );
+	const int error = TakeFailure( FAILED_LOOKS, entry );
+	ourInside = false;
+	if( error != 0 )
+		errno = error;
+	return error != 0;
 }
 
 // The test's deed before a rename, outside the recorder's lock: it may make
@@ -205,6 +228,7 @@ CFileCalls::~CFileCalls()
 	Watched().clear();
 	Failures().clear();
 	ourReadsFail = false;
+	ourLooksFail = false;
 	RenameDeed() = nullptr;
 }
 
@@ -246,7 +270,14 @@ int CFileCalls::WalksFromTheTop() const
 void CFileCalls::FailOpens( const std::string& path, int error, int times )
 {
 	std::lock_guard< std::mutex > guard( Lock() );
-	Failures().push_back( CFailure{ path, error, times, false } );
+	Failures().push_back( CFailure{ path, error, times, FAILED_OPENS } );
+}
+
+void CFileCalls::FailLooks( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times, FAILED_LOOKS } );
+	ourLooksFail = true;
 }
 
 void CFileCalls::Fail( const std::string& path, const CReadFailure& failure )
@@ -271,7 +302,7 @@ const std::vector< CReadFailure >& ReadFailures()
 void CFileCalls::FailReads( const std::string& path, int error, int times )
 {
 	std::lock_guard< std::mutex > guard( Lock() );
-	Failures().push_back( CFailure{ path, error, times, true } );
+	Failures().push_back( CFailure{ path, error, times, FAILED_READS } );
 	ourReadsFail = true;
 }
 
@@ -317,6 +348,39 @@ ssize_t read( int descriptor, void* bytes, size_t count )
 	}
 	static const auto real = Real< ssize_t ( * )( int, void*, size_t ) >( "read" );
 	return real( descriptor, bytes, count );
+}
+
+// The looks at an entry's status, by path or in a folder.
+int fstatat( int folder, const char* path, struct stat* status, int flags ) noexcept
+{
+	if( vorn::test::LookFails( folder, path ) )
+		return -1;
+	static const auto real = Real< int ( * )( int, const char*, struct stat*, int ) >( "fstatat" );
+	return real( folder, path, status, flags );
+}
+
+int fstatat64( int folder, const char* path, struct stat64* status, int flags ) noexcept
+{
+	if( vorn::test::LookFails( folder, path ) )
+		return -1;
+	static const auto real = Real< int ( * )( int, const char*, struct stat64*, int ) >( "fstatat64" );
+	return real( folder, path, status, flags );
+}
+
+int stat( const char* path, struct stat* status ) noexcept
+{
+	if( vorn::test::LookFails( AT_FDCWD, path ) )
+		return -1;
+	static const auto real = Real< int ( * )( const char*, struct stat* ) >( "stat" );
+	return real( path, status );
+}
+
+int lstat( const char* path, struct stat* status ) noexcept
+{
+	if( vorn::test::LookFails( AT_FDCWD, path ) )
+		return -1;
+	static const auto real = Real< int ( * )( const char*, struct stat* ) >( "lstat" );
+	return real( path, status );
 }
 
 int mkdir( const char* path, mode_t mode ) noexcept

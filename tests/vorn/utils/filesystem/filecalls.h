@@ -11,8 +11,9 @@
 // each call that names an entry at or below its folder is noted, with the
 // full path of the entry (a folder's descriptor resolved), so a test can
 // show that some code never touched a tree at all, not even with a look
-// through a descriptor; and opens of an entry can be made to fail, as a
-// moment of too many open files or a fault of the disk fails them.
+// through a descriptor; and opens, reads and looks at an entry can be made
+// to fail, as a moment of too many open files or a fault of the disk fails
+// them.
 namespace vorn {
 namespace test {
 
@@ -61,6 +62,11 @@ public:
 	// The same for reads of the file at the full path, through any
 	// descriptor open on it: a fault of the disk part way.
 	void FailReads( const std::string& path, int error, int times = 1 );
+	// The same for looks at the entry at the full path (its status, by
+	// path or in its folder): what a folder the player may not look into,
+	// a moment of too many open files or a fault of the disk does to a
+	// look before a read. Opens of the entry go through.
+	void FailLooks( const std::string& path, int error, int times = 1 );
 	// The next open or read of the entry fails so.
 	void Fail( const std::string& path, const CReadFailure& failure );
 	// How many of those have not come yet.

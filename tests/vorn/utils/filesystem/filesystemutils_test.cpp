@@ -3,6 +3,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
@@ -426,6 +427,29 @@ TEST( FileSystemUtils, UserCopyIsUsedOnlyWhenItExists )
 	EXPECT_EQ( 1u, capture.warnings.size() );
 }
 
+// A copy of the player's that a look cannot tell from none (not allowed,
+// too many files open, a fault of the disk) is the player's still: its
+// reader meets the failure and says it, where the installation's file of
+// that name would stand in for the player's and be saved over it.
+TEST( FileSystemUtils, AUserCopyALookCannotTellIsTheUsersStill )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string copy = fs::GetAppDataPath( "data/dev/gameoptions.xml" );
+	WriteFile( copy, "<GameOptions/>" );
+	const std::string folder = std::filesystem::canonical( fs::GetUserFolder( fs::SHELL_FOLDER_APPDATA ) ).string();
+	const std::string seen = std::filesystem::canonical( copy ).string();
+	for( const int error : { EACCES, EMFILE, EIO } )
+	{
+		test::CFileCalls calls( folder );
+		calls.FailLooks( seen, error );
+		EXPECT_EQ( copy, fs::GetAppDataFileIfExists( "data/dev/gameoptions.xml" ) ) << std::strerror( error );
+		EXPECT_EQ( 0, calls.FailuresLeft() ) << "not looked at";
+	}
+	std::remove( copy.c_str() );
+	EXPECT_EQ( "data/dev/gameoptions.xml", fs::GetAppDataFileIfExists( "data/dev/gameoptions.xml" ) );
+}
+
 TEST( FileSystemUtils, NamesThatWouldLeaveTheUserFolderAreRefused )
 {
 	const std::string refused[] = { "../escape.txt", "a/../../b.txt", "/etc/passwd", "\\share\\x", "C:/x.txt", "a\\..\\..\\b", ".." };
@@ -565,6 +589,30 @@ TEST_F( FileSystemFiles, MakeUniqueFileNameCountsUp )
 	WriteFile( base + "1.png", "" );
 	WriteFile( base + "2.png", "" );
 	EXPECT_EQ( base + "3", fs::MakeUniqueFileName( base, "png" ) );
+}
+
+// A name that a look cannot tell from a free one (not allowed, too many
+// files open, a fault of the disk) may hold a file of the player's: it is
+// not taken, nor is any after it, which the same failure would hide
+// alike; one line says why.
+TEST_F( FileSystemFiles, MakeUniqueFileNameTakesNoNameALookCannotTell )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string folder = std::filesystem::canonical( myFolder ).string();
+	const std::string base = folder + "/shot";
+	WriteFile( base + ".png", "the player's" );
+	for( const char* failing : { ".png", "1.png" } )
+	{
+		SCOPED_TRACE( failing );
+		test::CFileCalls calls( folder );
+		calls.FailLooks( base + failing, EIO );
+		CLogCapture log;
+		EXPECT_EQ( "", fs::MakeUniqueFileName( base, "png" ) );
+		EXPECT_EQ( std::vector< std::string >{ "No free name beside " + base + failing + " could be found: a look at it failed (" +
+			std::strerror( EIO ) + ")\n" }, log.errors );
+	}
+	EXPECT_EQ( base + "1", fs::MakeUniqueFileName( base, "png" ) );
 }
 
 TEST_F( FileSystemFiles, TimeStampIsTheLastWriteInLocalTime )
@@ -862,6 +910,41 @@ TEST_F( FileSystemFiles, ReplaceFileKeepsANotedFileBesideBeforeWritingOverIt )
 	EXPECT_FALSE( fs::PathExists( file + ".damaged2" ) );
 	EXPECT_EQ( 1u, log.warnings.size() );
 	EXPECT_TRUE( log.errors.empty() );
+}
+
+// A file of the player's that could not be opened or read through when it
+// was read may be whole: no save of the run replaces it, whatever writes
+// it (settings, the player's id, a level picture, a recording: all go
+// through the one save path), nor leaves anything beside it. Each such
+// save answers EBUSY, the first says why in one line, and none is told as
+// a failed save: the player hears of the file itself. Once the file is
+// read, saves replace it again.
+TEST_F( FileSystemFiles, ASaveLeavesAFileThatCouldNotBeOpenedAsItIsUntilItIsRead )
+{
+	savefaults::ForgetAll();
+	unopenedfiles::ForgetAll();
+	const std::string file = myFolder + "userid.txt";
+	WriteFile( file, "the player's id\n" );
+	unopenedfiles::Note( file, EMFILE );
+	CLogCapture log;
+	for( const char* bytes : { "a new id\n", "another new id\n" } )
+	{
+		errno = 0;
+		EXPECT_FALSE( userfolders::ReplaceFile( file, bytes ) ) << bytes;
+		EXPECT_EQ( EBUSY, errno ) << bytes;
+	}
+	EXPECT_EQ( "the player's id\n", ReadWhole( file ) );
+	for( const char* beside : { ".part", ".damaged" } )
+		EXPECT_FALSE( fs::PathExists( file + beside ) ) << beside;
+	EXPECT_EQ( std::vector< std::string >{ "Not saved " + file + ": it could not be opened when it was read (" + std::strerror( EMFILE ) +
+		"), and what this run holds in its place would be written over it\n" }, log.warnings );
+	EXPECT_TRUE( log.errors.empty() );
+	EXPECT_EQ( savefaults::SAVE_FAULT_NONE, savefaults::TakeUntold() );
+
+	unopenedfiles::NoteOpened( file );
+	ASSERT_TRUE( userfolders::ReplaceFile( file, "a new id\n" ) );
+	EXPECT_EQ( "a new id\n", ReadWhole( file ) );
+	unopenedfiles::ForgetAll();
 }
 
 // A noted file is kept beside when the player is told of it. One not read

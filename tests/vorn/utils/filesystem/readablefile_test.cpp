@@ -2,6 +2,7 @@
 
 #include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/testpipe.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,75 @@ TEST_F( ReadableFile, AFailedOpenTellsAMissingFileFromOneNotReached )
 		EXPECT_EQ( error, file.error );
 		EXPECT_EQ( readablefile::OPEN_FAILURE_NOT_REACHED, readablefile::OpenFailureOf( file.error ) ) << std::strerror( error );
 	}
+}
+
+// A reader whose file the game saves again with what it read holds a good
+// file that it could not open or read through, by the same two reads the
+// readers take (all of it, or its start): no save of the run may replace
+// it, and the player is told of it once. A read that gets through lets
+// saves replace it again, and so does one that finds nothing there: the
+// file is gone, and nothing of the player's is left to keep. A reader of a
+// file the game writes before it reads (a recording) holds nothing.
+TEST_F( ReadableFile, AFileAReaderCouldNotOpenOrReadThroughIsHeldUntilItIsReadOrGone )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string path = Path( "progress.xml" );
+	const std::string text = "the player's progress";
+	struct Reader
+	{
+		const char* what;
+		std::function< int( const readablefile::COpenFile& ) > read;
+	};
+	const Reader readers[] = {
+		{ "all of it", []( const readablefile::COpenFile& file ) {
+			std::string bytes;
+			return readablefile::ReadRest( file, bytes, 1000 );
+		} },
+		{ "its start", []( const readablefile::COpenFile& file ) {
+			char start[ 8 ];
+			int error = 0;
+			readablefile::ReadUpTo( file, start, sizeof( start ), error );
+			return error;
+		} },
+	};
+	const auto readWith = []( const Reader& reader, const readablefile::COpenFile& file ) {
+		return file.IsOpen() ? reader.read( file ) : file.error;
+	};
+	for( const Reader& reader : readers )
+	{
+		for( const test::CReadFailure& c : test::ReadFailures() )
+		{
+			SCOPED_TRACE( std::string( reader.what ) + ", " + c.what );
+			unopenedfiles::ForgetAll();
+			Write( path, text );
+			{
+				test::CFileCalls calls( myFolder.string() );
+				calls.Fail( path, c );
+				EXPECT_EQ( c.error, readWith( reader, readablefile::OpenOnce( path ) ) );
+				EXPECT_FALSE( unopenedfiles::RefusesSave( path ) ) << "a reader that saves nothing of what it read holds nothing";
+				calls.Fail( path, c );
+				EXPECT_EQ( c.error, readWith( reader, readablefile::OpenOrHold( path ) ) );
+				EXPECT_EQ( 0, calls.FailuresLeft() );
+			}
+			EXPECT_TRUE( unopenedfiles::RefusesSave( path ) );
+			const std::vector< unopenedfiles::CUnopenedFile > told = unopenedfiles::TakeUntold();
+			ASSERT_EQ( 1u, told.size() );
+			EXPECT_EQ( path, told[ 0 ].path );
+			EXPECT_EQ( c.error, told[ 0 ].error );
+
+			EXPECT_EQ( 0, readWith( reader, readablefile::OpenOrHold( path ) ) );
+			EXPECT_FALSE( unopenedfiles::RefusesSave( path ) ) << "read since";
+
+			test::CFileCalls calls( myFolder.string() );
+			calls.Fail( path, c );
+			EXPECT_EQ( c.error, readWith( reader, readablefile::OpenOrHold( path ) ) );
+			std::filesystem::remove( path );
+			EXPECT_EQ( ENOENT, readWith( reader, readablefile::OpenOrHold( path ) ) );
+			EXPECT_FALSE( unopenedfiles::RefusesSave( path ) ) << "gone since";
+		}
+	}
+	unopenedfiles::ForgetAll();
 }
 
 } // namespace
