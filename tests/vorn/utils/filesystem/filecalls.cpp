@@ -238,6 +238,20 @@ void CFileCalls::BeforeRename( const std::function< void( int folder, const char
 	RenameDeed() = deed;
 }
 
+void CFileCalls::PlantBeforeRename( const std::string& name, const std::string& bytes )
+{
+	BeforeRename( [ name, bytes ]( int folder, const char* renamedTo ) {
+		if( name != renamedTo )
+			return;
+		const int planted = openat( folder, renamedTo, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644 );
+		if( planted < 0 )
+			return;
+		const ssize_t written = write( planted, bytes.data(), bytes.size() );
+		close( planted );
+		static_cast< void >( written );
+	} );
+}
+
 std::vector< std::string > CFileCalls::Calls() const
 {
 	std::lock_guard< std::mutex > guard( Lock() );

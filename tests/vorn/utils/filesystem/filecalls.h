@@ -53,6 +53,10 @@ public:
 	// program makes, given the folder and the new name: a test does there
 	// what another program may do between a look and the rename.
 	void BeforeRename( const std::function< void( int folder, const char* name ) >& deed );
+	// The deed most tests want: a file of those bytes comes to the name just
+	// before the program renames an entry to it (a test reads it afterwards
+	// to see that it stayed).
+	void PlantBeforeRename( const std::string& name, const std::string& bytes );
 
 	// While the recording lives, the next opens of the entry at the full
 	// path (as Calls names it) to read or write it, so many of them, fail

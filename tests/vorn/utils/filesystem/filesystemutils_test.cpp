@@ -1025,16 +1025,7 @@ TEST_F( FileSystemFiles, KeepingAsideNeverReplacesWhatCameToTheKeptName )
 		damagedfiles::NoteDamagedFile( file );
 		{
 			test::CFileCalls recorded( myFolder + "outside" );
-			recorded.BeforeRename( []( int folder, const char* name ) {
-				if( std::string( name ) != "options.xml.damaged" )
-					return;
-				const int planted = openat( folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644 );
-				if( planted >= 0 )
-				{
-					EXPECT_EQ( 7, write( planted, "planted", 7 ) );
-					close( planted );
-				}
-			} );
+			recorded.PlantBeforeRename( "options.xml.damaged", "planted" );
 			if( atTheSave )
 				EXPECT_TRUE( userfolders::ReplaceFile( file, "<Options/>" ) );
 			else

@@ -271,16 +271,7 @@ TEST_F( WritableFile, PuttingAsideNeverReplacesWhatCameToTheKeptName )
 	std::string kept;
 	{
 		test::CFileCalls recorded( myFolder + "outside" );
-		recorded.BeforeRename( []( int folder, const char* name ) {
-			if( std::string( name ) != "running.lock.aside" )
-				return;
-			const int planted = openat( folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644 );
-			if( planted >= 0 )
-			{
-				EXPECT_EQ( 7, write( planted, "planted", 7 ) );
-				close( planted );
-			}
-		} );
+		recorded.PlantBeforeRename( "running.lock.aside", "planted" );
 		kept = writablefile::PutAside( path );
 	}
 	EXPECT_EQ( myFolder + "running.lock.aside2", kept );
