@@ -126,7 +126,8 @@
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
 #       types the text into the window "$window" at a person's pace, one
-#       key at a time, each released right after its press (a release that
+#       key a character (a letter of several bytes too, in any locale),
+#       each released right after its press (a release that
 #       came late would let the program's key repeat type it again). The
 #       events are synthetic and carry no time: the window layer takes a
 #       release and a press of one key in a row for the key's own repeat and
@@ -617,6 +618,7 @@ hand_glide() {
 }
 
 hand_type() {
+  local -x LC_ALL=C.UTF-8
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
     xdotool type --window "$window" --delay 0 -- "${text:i:1}"
