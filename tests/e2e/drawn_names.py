@@ -53,7 +53,11 @@ def read_font(path):
 
 
 def glyph_of(glyphs, ch):
-    return glyphs.get(ord(ch), glyphs[MISSING])
+    if ord(ch) in glyphs:
+        return glyphs[ord(ch)]
+    if MISSING in glyphs:
+        return glyphs[MISSING]
+    sys.exit("the font holds neither U+%04X nor the missing-glyph mark" % ord(ch))
 
 
 def text_width(glyphs, text):

@@ -55,6 +55,16 @@ extent() {
   python3 "$e2e_dir/drawn_names.py" extent "$run_dir/shot_$1.rgba" "$2" "$3" "$4" "$5"
 }
 
+# Sets the variable $1 to the width or the ink ($2) of the text $4 in the
+# font $3, as drawn_names.py reads them from the font's files; fails when
+# it cannot.
+font_figure() {
+  local figure
+  figure="$(python3 "$e2e_dir/drawn_names.py" "$2" "$3" "$4")" && [ "$figure" -gt 0 ] 2>/dev/null \
+    || fail "no $2 of \"$4\" in $3: $figure"
+  printf -v "$1" '%s' "$figure"
+}
+
 # A start whose settings are damaged, up to the box that names the folder
 # they are kept in (snapshot <name>).
 start_with_damaged_settings() {
@@ -88,7 +98,7 @@ start_with_damaged_settings "Jürgen Müller/ß ö ä" box_with_letters
 # The box's text on the long card.
 read -r _ _ box_without < <(extent box_without_letters 299 283 424 118)
 read -r _ _ box_with < <(extent box_with_letters 299 283 424 118)
-letters_ink="$(python3 "$e2e_dir/drawn_names.py" ink "$small_font" "üüßöä")"
+font_figure letters_ink ink "$small_font" "üüßöä"
 echo "the box's text: $box_without ink pixels without the letters, $box_with with them; their glyphs hold $letters_ink" > "$artefacts/figures.txt"
 [ "$((box_with - box_without))" -ge "$((letters_ink / 2))" ] \
   || fail "the box does not show the folder's letters: $box_with ink pixels with them, $box_without without, the letters hold $letters_ink"
@@ -141,8 +151,8 @@ keep load_dialog
 read -r left_without right_without ink_without < <(extent load_dialog 355 207 311 19)
 read -r left_with right_with ink_with < <(extent load_dialog 355 238 311 19)
 [ "$left_without" != - ] && [ "$left_with" != - ] || fail "the load dialog lists no names in its first two rows"
-widths="$(python3 "$e2e_dir/drawn_names.py" width "$small_font" "üßöäł")"
-letters_ink="$(python3 "$e2e_dir/drawn_names.py" ink "$small_font" "üßöäł")"
+font_figure widths width "$small_font" "üßöäł"
+font_figure letters_ink ink "$small_font" "üßöäł"
 grown=$((right_with - right_without))
 echo "the load dialog's rows: ink from $left_without to $right_without ($ink_without pixels) without the letters, from $left_with to $right_with ($ink_with) with them; their glyphs are $widths wide and hold $letters_ink" >> "$artefacts/figures.txt"
 [ "$left_with" -eq "$left_without" ] && [ "$grown" -ge $((widths - 1)) ] && [ "$grown" -le $((widths + 1)) ] \
@@ -176,7 +186,7 @@ title_extent() {
 }
 title_extent 216 "Jrgen     x" plain
 title_extent 247 "Jürgen ß ö ä ł x" letters
-widths="$(python3 "$e2e_dir/drawn_names.py" width "$title_font" "üßöäł")"
+font_figure widths width "$title_font" "üßöäł"
 grown=$(((letters_right - letters_left) - (plain_right - plain_left)))
 echo "the question's titles: from $plain_left to $plain_right without the letters, from $letters_left to $letters_right with them; their glyphs are $widths wide" >> "$artefacts/figures.txt"
 [ "$grown" -ge $((widths - 2)) ] && [ "$grown" -le $((widths + 2)) ] \
