@@ -263,6 +263,10 @@ TEST_F(TextInputTest, PasswordModeShowsStars)
 	Press( CTextInputWidget::KEY_LEFT );
 	EXPECT_EQ( 3, input->GetCursor() );
 	EXPECT_EQ( 116, input->GetCursorSprite()->GetX() );
+	// A click on the right half of the second star puts the cursor after
+	// its letter, in the text's bytes.
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 113, 105 );
+	EXPECT_EQ( 3, input->GetCursor() );
 	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 109, 105 );
 	EXPECT_EQ( 1, input->GetCursor() );
 	Press( CTextInputWidget::KEY_DELETE );
