@@ -132,6 +132,12 @@
 #       events are synthetic and carry no time: the window layer takes a
 #       release and a press of one key in a row for the key's own repeat and
 #       drops the press, so the texts have no doubled letters
+#   tool_letter <keysym> <x> <y> <width> <height>
+#       types a letter that no key of the layout need carry as a typing tool
+#       does (typing_tool.py): lends a spare key the letter and presses it,
+#       waits until the rectangle of the window (a text input) shows more
+#       ink than before, takes the letter back and lets the key go; answers
+#       1 when the tool failed or no more ink came within a minute
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
 #   hand_click <x> <y>
@@ -625,6 +631,22 @@ hand_type() {
     sleep 0.1
   done
   sleep 0.3
+}
+
+tool_letter() {
+  local keysym="$1" code
+  tool_area=("${@:2}")
+  rm -f "$run_dir/shot_tool_letter.rgba"
+  snapshot tool_letter
+  tool_ink="$(ink_in tool_letter "${tool_area[@]}")"
+  code="$(python3 "$e2e_dir/typing_tool.py" press "$keysym")" || return 1
+  wait_for 60 tool_letter_shows || { python3 "$e2e_dir/typing_tool.py" release "$code"; return 1; }
+  python3 "$e2e_dir/typing_tool.py" release "$code"
+}
+tool_letter_shows() {
+  rm -f "$run_dir/shot_tool_letter.rgba"
+  snapshot tool_letter
+  [ "$(ink_in tool_letter "${tool_area[@]}")" -gt "$((tool_ink + 10))" ]
 }
 
 hand_key() {

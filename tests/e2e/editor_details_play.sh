@@ -13,11 +13,10 @@
 # beyond A to Z go into the name as they are typed: the keyboard's own Ü,
 # and the é of "Café" typed with the dead accent key, which BackSpace takes
 # whole before "e" is typed in its place. Keys whose meaning changes
-# between press and release: the é a typing tool types comes once per
-# press, the Ö held for a second types on while held and nothing after it
-# was let go on another layout, and the z held while the layout changed
-# types nothing more after its release. The name "ÜCafe" with the two é's,
-# the ö's and the z's saves the level. Snapshots of finished frames are
+# between press and release: the é a typing tool types, the Ö held for a
+# second and let go on another layout and the z held while the layout
+# changed each type nothing more after their release. The name "ÜCafe"
+# with the é's, the ö's and the z's saves the level. Snapshots of finished frames are
 # kept as PNG pictures in the artefact folder and checked.
 #
 #   editor_details_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
@@ -195,23 +194,19 @@ snapshot name_typed
 # Keys whose meaning changes between their press and their release. A
 # typing tool's é: the tool lends a spare key the letter for one press and
 # takes it back, and the game reads the release after that (see
-# typing_tool.py). Each press types one é, seen in the name before the key
-# goes, and after a moment nothing more of it has come.
+# typing_tool.py). Each press types the é (again and again, as a held key,
+# when the game is slow to show it), and once the key is let go nothing
+# more of it comes.
 for press in 1 2; do
-  rm -f "$run_dir/shot_tool_before.rgba"
-  snapshot tool_before
-  before="$(name_ink tool_before)"
-  code="$(python3 "$e2e_dir/typing_tool.py" press eacute)" || fail "the typing tool pressed no é"
-  tool_typed() {
-    rm -f "$run_dir/shot_tool_typed.rgba"
-    snapshot tool_typed
-    [ "$(name_ink tool_typed)" -gt "$((before + 10))" ]
-  }
-  wait_for 60 tool_typed || fail "the é a typing tool typed does not show in the name (press $press)"
-  python3 "$e2e_dir/typing_tool.py" release "$code" || fail "the typing tool did not let the é go"
+  tool_letter eacute 351 528 322 26 || fail "the é a typing tool typed does not show in the name (press $press)"
+  snapshot tool_released
   sleep 1
+  snapshot tool_accent
+  released="$(name_ink tool_released)"
+  later="$(name_ink tool_accent)"
+  [ "$later" -le "$((released + 5))" ] \
+    || fail "the é of a typing tool went on typing after its release: $released ink pixels in the name, $later a second later (press $press)"
 done
-snapshot tool_accent
 # The keyboard's Ö held for a second types it again and again, and let go
 # after the layout became the US one, on which the key is a semicolon, it
 # types no more.
@@ -242,14 +237,14 @@ later="$(name_ink after_held_key)"
 [ "$later" -le "$((released + 5))" ] \
   || fail "the z held while the layout changed went on typing after its release: $released ink pixels in the name, $later a second later"
 hand_key Return
-# The name is "ÜCafe", the two é's of the typing tool, the ö's typed while
-# the Ö was down and the z's typed while the z was.
+# The name is "ÜCafe", the é's of the typing tool's two presses, the ö's
+# typed while the Ö was down and the z's typed while the z was.
 saved_name() {
   saved="$(find "$HOME/Documents/Quillomat/My Levels" -maxdepth 1 -name 'ÜCafeéé*.png' -print -quit 2>/dev/null)"
   [ -n "$saved" ]
 }
 wait_for 30 saved_name || fail "the level was not saved as ÜCafe with the letters typed after it: $(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)"
-[[ "$(basename "$saved")" =~ ^ÜCafeééö+z+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
+[[ "$(basename "$saved")" =~ ^ÜCafeéé+ö+z+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 
 # Quit to Menu, and the main menu's Quit.

@@ -14,15 +14,17 @@
 #
 # The editor's lists: in the second start the main menu's Level Editor
 # opens the editor; its level is saved twice through the save dialog, as
-# "Jrgen     x" and as "Jürgen ß ö ä ł x", typed on the German keys and the
-# ł with a typing tool's key. The menu's Load Level lists both, one row
-# under the other: the row of the letters reaches further right by the
-# letters' widths in the font (read from the font's description) and holds
-# their ink. Save Level, a click on each row and Return ask whether to save
-# over the level, with its name as the question's title: the title of the
-# letters is wider by their widths in the title's font. Return (No) keeps
-# the level each time. Quit to Menu and the main menu's Quit end the
-# program. Snapshots are kept as PNG pictures in the artefact folder.
+# "Jrgen abcdx" and as "Jürgen aßböcädšx", typed on the German keys and the
+# š on the Czech layout's (no letter twice in a row: the window layer takes
+# a key pressed again at once for its repeat). The menu's Load Level lists
+# both, one row under the other: the row of the letters reaches further
+# right by the letters' widths in the font (read from the font's
+# description) and holds their ink. Save Level, a click on each row and
+# Return ask whether to save over the level, with its name as the
+# question's title: the title of the letters is wider by their widths in
+# the title's font. Return (No) keeps the level each time. Quit to Menu and
+# the main menu's Quit end the program. Snapshots are kept as PNG pictures
+# in the artefact folder.
 #
 #   letters_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -107,31 +109,21 @@ main_menu_from_logo
 # --- The editor's lists. --------------------------------------------------------
 open_editor
 hand_glide 522 503 900 160
-saved="$levels/Jrgen     x.png"
-save_new_level "Jrgen     x" plain_
-saved="$levels/Jürgen ß ö ä ł x.png"
+saved="$levels/Jrgen abcdx.png"
+save_new_level "Jrgen abcdx" plain_
+saved="$levels/Jürgen aßböcädšx.png"
 pause_menu
 dialogs="$(log_count "SaveFileDialog")"
 gone="$(log_count "$menu_gone")"
 hand_click 511 341
 wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
 hand_glide 511 341 500 500
-# The German keys, and an ł that no key of the layout carries: a typing
-# tool lends a spare key the letter, presses it, and lets it go once the
-# name input shows more ink (the name input at (351, 528), 322 x 26).
-hand_type "Jürgen ß ö ä "
-snapshot before_tool
-before="$(ink_in before_tool 351 528 322 26)"
-code="$(python3 "$e2e_dir/typing_tool.py" press lstroke)" || fail "the typing tool pressed no ł"
-typed_by_tool() {
-  rm -f "$run_dir/shot_by_tool.rgba"
-  snapshot by_tool
-  [ "$(ink_in by_tool 351 528 322 26)" -gt "$((before + 10))" ]
-}
-wait_for 60 typed_by_tool || fail "the ł of the typing tool did not show in the name input"
-python3 "$e2e_dir/typing_tool.py" release "$code" || fail "the typing tool did not let the ł go"
-sleep 1
-hand_type " x"
+# The German keys, and the š of the Czech layout's own key.
+hand_type "Jürgen aßböcäd"
+setxkbmap -layout cz || fail "the display took no Czech layout"
+hand_type "š"
+setxkbmap -layout de || fail "the display took no German layout"
+hand_type "x"
 snapshot letters_name
 hand_key Return
 wait_for 30 test -f "$saved" || fail "the level was not saved as $saved: $(ls "$levels")"
@@ -151,8 +143,8 @@ keep load_dialog
 read -r left_without right_without ink_without < <(extent load_dialog 355 207 311 19)
 read -r left_with right_with ink_with < <(extent load_dialog 355 238 311 19)
 [ "$left_without" != - ] && [ "$left_with" != - ] || fail "the load dialog lists no names in its first two rows"
-font_figure widths width "$small_font" "üßöäł"
-font_figure letters_ink ink "$small_font" "üßöäł"
+font_figure widths width "$small_font" "üßöäš"
+font_figure letters_ink ink "$small_font" "üßöäš"
 grown=$((right_with - right_without))
 echo "the load dialog's rows: ink from $left_without to $right_without ($ink_without pixels) without the letters, from $left_with to $right_with ($ink_with) with them; their glyphs are $widths wide and hold $letters_ink" >> "$artefacts/figures.txt"
 [ "$left_with" -eq "$left_without" ] && [ "$grown" -ge $((widths - 1)) ] && [ "$grown" -le $((widths + 1)) ] \
@@ -184,9 +176,9 @@ title_extent() {
   hand_key Return
   sleep 1
 }
-title_extent 216 "Jrgen     x" plain
-title_extent 247 "Jürgen ß ö ä ł x" letters
-font_figure widths width "$title_font" "üßöäł"
+title_extent 216 "Jrgen abcdx" plain
+title_extent 247 "Jürgen aßböcädšx" letters
+font_figure widths width "$title_font" "üßöäš"
 grown=$(((letters_right - letters_left) - (plain_right - plain_left)))
 echo "the question's titles: from $plain_left to $plain_right without the letters, from $letters_left to $letters_right with them; their glyphs are $widths wide" >> "$artefacts/figures.txt"
 [ "$grown" -ge $((widths - 2)) ] && [ "$grown" -le $((widths + 2)) ] \
@@ -195,7 +187,7 @@ echo "the question's titles: from $plain_left to $plain_right without the letter
 
 quit_to_menu
 quit_from_menu second
-[ -f "$levels/Jrgen     x.png" ] && [ -f "$levels/Jürgen ß ö ä ł x.png" ] || fail "a level went: $(ls "$levels")"
+[ -f "$levels/Jrgen abcdx.png" ] && [ -f "$levels/Jürgen aßböcädšx.png" ] || fail "a level went: $(ls "$levels")"
 # The damaged settings and a level without a ball say so; nothing else
 # is an error.
 grep "^<!> " "$log" | grep -v -e "RecheckBallPosition() - couldn't find any reference to the ball" -e 'holds soundFxVolume "-2147483649"' \

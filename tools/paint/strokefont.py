@@ -314,65 +314,41 @@ for _code in range(0xE0, 0x100):
         _add(_code, _small, *_marks)
 _add(0xFF, "y", "diaeresis")
 
-for _i, _mark in enumerate(("macron", "breve", "ogonek")):
-    _add(0x100 + 2 * _i, "A", _mark)
-    _add(0x101 + 2 * _i, "a", _mark)
-for _i, _mark in enumerate(("acute", "circumflex", "dot", "caron")):
-    _add(0x106 + 2 * _i, "C", _mark)
-    _add(0x107 + 2 * _i, "c", _mark)
+
+def _add_pairs(first, capital, small, *marks):
+    """The capital and the small letter with each mark in turn, from the
+    code point first on, as Latin Extended-A orders them."""
+    for i, mark in enumerate(marks):
+        _add(first + 2 * i, capital, mark)
+        _add(first + 2 * i + 1, small, mark)
+
+
+_add_pairs(0x100, "A", "a", "macron", "breve", "ogonek")
+_add_pairs(0x106, "C", "c", "acute", "circumflex", "dot", "caron")
 _add(0x10E, "D", "caron")
-for _i, _mark in enumerate(("macron", "breve", "dot", "ogonek", "caron")):
-    _add(0x112 + 2 * _i, "E", _mark)
-    _add(0x113 + 2 * _i, "e", _mark)
-for _i, _mark in enumerate(("circumflex", "breve", "dot")):
-    _add(0x11C + 2 * _i, "G", _mark)
-    _add(0x11D + 2 * _i, "g", _mark)
+_add_pairs(0x112, "E", "e", "macron", "breve", "dot", "ogonek", "caron")
+_add_pairs(0x11C, "G", "g", "circumflex", "breve", "dot")
 _add(0x122, "G", "commabelow")
 _add(0x123, "g", "turnedcomma")
-_add(0x124, "H", "circumflex")
-_add(0x125, "h", "circumflex")
-for _i, _mark in enumerate(("tilde", "macron", "breve", "ogonek")):
-    _add(0x128 + 2 * _i, "I", _mark)
-    _add(0x129 + 2 * _i, "dotless i", _mark)
+_add_pairs(0x124, "H", "h", "circumflex")
+_add_pairs(0x128, "I", "dotless i", "tilde", "macron", "breve", "ogonek")
 _add(0x130, "I", "dot")
-_add(0x134, "J", "circumflex")
-_add(0x135, "dotless j", "circumflex")
-_add(0x136, "K", "commabelow")
-_add(0x137, "k", "commabelow")
-_add(0x139, "L", "acute")
-_add(0x13A, "l", "acute")
-_add(0x13B, "L", "commabelow")
-_add(0x13C, "l", "commabelow")
-for _i, _mark in enumerate(("acute", "commabelow", "caron")):
-    _add(0x143 + 2 * _i, "N", _mark)
-    _add(0x144 + 2 * _i, "n", _mark)
-for _i, _mark in enumerate(("macron", "breve", "doubleacute")):
-    _add(0x14C + 2 * _i, "O", _mark)
-    _add(0x14D + 2 * _i, "o", _mark)
-for _i, _mark in enumerate(("acute", "commabelow", "caron")):
-    _add(0x154 + 2 * _i, "R", _mark)
-    _add(0x155 + 2 * _i, "r", _mark)
-for _i, _mark in enumerate(("acute", "circumflex", "cedilla", "caron")):
-    _add(0x15A + 2 * _i, "S", _mark)
-    _add(0x15B + 2 * _i, "s", _mark)
-_add(0x162, "T", "cedilla")
-_add(0x163, "t", "cedilla")
+_add_pairs(0x134, "J", "dotless j", "circumflex")
+_add_pairs(0x136, "K", "k", "commabelow")
+_add_pairs(0x139, "L", "l", "acute", "commabelow")
+_add_pairs(0x143, "N", "n", "acute", "commabelow", "caron")
+_add_pairs(0x14C, "O", "o", "macron", "breve", "doubleacute")
+_add_pairs(0x154, "R", "r", "acute", "commabelow", "caron")
+_add_pairs(0x15A, "S", "s", "acute", "circumflex", "cedilla", "caron")
+_add_pairs(0x162, "T", "t", "cedilla")
 _add(0x164, "T", "caron")
-for _i, _mark in enumerate(("tilde", "macron", "breve", "ring", "doubleacute", "ogonek")):
-    _add(0x168 + 2 * _i, "U", _mark)
-    _add(0x169 + 2 * _i, "u", _mark)
-_add(0x174, "W", "circumflex")
-_add(0x175, "w", "circumflex")
-_add(0x176, "Y", "circumflex")
-_add(0x177, "y", "circumflex")
+_add_pairs(0x168, "U", "u", "tilde", "macron", "breve", "ring", "doubleacute", "ogonek")
+_add_pairs(0x174, "W", "w", "circumflex")
+_add_pairs(0x176, "Y", "y", "circumflex")
 _add(0x178, "Y", "diaeresis")
-for _i, _mark in enumerate(("acute", "dot", "caron")):
-    _add(0x179 + 2 * _i, "Z", _mark)
-    _add(0x17A + 2 * _i, "z", _mark)
-_add(0x218, "S", "commabelow")
-_add(0x219, "s", "commabelow")
-_add(0x21A, "T", "commabelow")
-_add(0x21B, "t", "commabelow")
+_add_pairs(0x179, "Z", "z", "acute", "dot", "caron")
+_add_pairs(0x218, "S", "s", "commabelow")
+_add_pairs(0x21A, "T", "t", "commabelow")
 
 
 def _with_apostrophe(base, x, top=0.0):

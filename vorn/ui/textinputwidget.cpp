@@ -107,14 +107,11 @@ int CTextInputWidget::ToDisplayIndex(int index) const
 
 int CTextInputWidget::FromDisplayIndex(int index) const
 {
-	std::size_t pos = 0;
 	if( !myPasswordMode )
-		pos = utf8::StartOf( myText, static_cast< std::size_t >( std::max( 0, std::min( index, static_cast< int >( myText.size() ) ) ) ) );
-	else
-	{
-		for( int star = 0; star < index && pos < myText.size(); ++star )
-			utf8::Next( myText, pos );
-	}
+		return static_cast< int >( utf8::StartOf( myText, static_cast< std::size_t >( std::max( 0, std::min( index, static_cast< int >( myText.size() ) ) ) ) ) );
+	std::size_t pos = 0;
+	for( int star = 0; star < index && pos < myText.size(); ++star )
+		utf8::Next( myText, pos );
 	return static_cast< int >( pos );
 }
 

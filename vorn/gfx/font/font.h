@@ -19,10 +19,11 @@ class IPixel;
 // drawn as the font's missing-glyph mark (the glyph of U+FFFD, or else of
 // "?"), one mark per character and per byte that begins no character, so
 // that no letter of a name vanishes without a trace; only the C0 control
-// characters and delete take no room where the font has no glyph for them. A font lays out text inside a
-// rectangle through its alignment strategy. With jitter on, every glyph is
-// drawn a little shifted and turned, with offsets that hold for the seed
-// interval and then jump, which makes text look hand-drawn.
+// characters and delete take no room where the font has no glyph for them.
+// A font lays out text inside a rectangle through its alignment strategy.
+// With jitter on, every glyph is drawn a little shifted and turned, with
+// offsets that hold for the seed interval and then jump, which makes text
+// look hand-drawn.
 //
 // A null target lays out and measures without drawing.
 class CFont

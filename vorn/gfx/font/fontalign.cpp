@@ -65,9 +65,9 @@ int NextWidth(CFont& font, const std::string& text, int& index)
 	return width;
 }
 
-// The index of the character under x among the characters of text from
-// first on that end before end, nearer of its two ends; end when x lies
-// past them all.
+// Where x falls among the characters of the text from first on that end
+// before end: the nearer end of the character under it, and end past them
+// all.
 int CharacterUnder(CFont& font, const std::string& text, int x, int left, int first, int end)
 {
 	for( int before = first; before < end; )

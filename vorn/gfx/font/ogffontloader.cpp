@@ -119,20 +119,17 @@ void TintPixels(IPixel* image, const STint& tint)
 	}
 }
 
-// The code points of the character list: UTF-8, where a byte that begins no
-// character of UTF-8 is read as the Latin-1 letter of that byte, as lists
-// written byte by byte were meant.
-std::vector< int > CodePointsOf(const std::string& characters)
+// The code points of a piece of the character list, after those before it:
+// UTF-8, where a byte that begins no character of UTF-8 is read as the
+// Latin-1 letter of that byte, as lists written byte by byte were meant.
+void AddCodePoints(const std::string& characters, std::vector< int >& codes)
 {
-	std::vector< int > codes;
-	codes.reserve( characters.size() );
 	for( std::size_t pos = 0; pos < characters.size(); )
 	{
 		const std::size_t start = pos;
 		const int code = utf8::Next( characters, pos );
 		codes.push_back( code != utf8::NO_CODE_POINT ? code : static_cast< unsigned char >( characters[ start ] ) );
 	}
-	return codes;
 }
 
 } // end of anonymous namespace
@@ -188,14 +185,15 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	const STint tint = ReadTint( fields[ 6 ] );
 
 	// The character list may hold ";" itself, which the split took out. It
-	// is counted in characters, not bytes.
-	std::string characters = fields[ 7 ];
+	// is counted in characters, not bytes; no character of UTF-8 holds the
+	// byte of ";", so its pieces read alone as they read joined.
+	std::vector< int > codes;
+	AddCodePoints( fields[ 7 ], codes );
 	std::size_t next = 8;
-	std::vector< int > codes = CodePointsOf( characters );
 	while( static_cast< int >( codes.size() ) < count && next < fields.size() )
 	{
-		characters += ";" + fields[ next++ ];
-		codes = CodePointsOf( characters );
+		codes.push_back( ';' );
+		AddCodePoints( fields[ next++ ], codes );
 	}
 	if( static_cast< int >( codes.size() ) != count )
 	{

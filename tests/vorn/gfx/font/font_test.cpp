@@ -131,13 +131,10 @@ TEST_F(FontTest, ACharacterWithoutGlyphIsOneMarkOfItsOwnWidth)
 	{
 		screen->draws.clear();
 		const Point end = font->DrawLine( screen, c.text, 0, 0 );
-		std::vector< CRect< int > > drawn;
+		const std::vector< CRect< int > > drawn = DrawnGlyphs();
 		int advance = 0;
-		for( const SDrawCall& call : screen->draws )
-		{
-			drawn.push_back( call.src );
-			advance += call.src.w;
-		}
+		for( const CRect< int >& glyph : drawn )
+			advance += glyph.w;
 		EXPECT_EQ( c.drawn, drawn ) << c.what;
 		EXPECT_EQ( advance, end.x ) << c.what;
 		EXPECT_EQ( advance, font->GetTextWidth( c.text ) ) << c.what;

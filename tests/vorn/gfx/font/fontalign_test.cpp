@@ -219,16 +219,6 @@ protected:
 		font->SetSingleLine( true );
 	}
 
-	// Every glyph drawn since the last call, as its source.
-	std::vector< CRect< int > > DrawnGlyphs()
-	{
-		std::vector< CRect< int > > glyphs;
-		for( const SDrawCall& call : screen->draws )
-			glyphs.push_back( call.src );
-		screen->draws.clear();
-		return glyphs;
-	}
-
 	static std::string Repeated(const std::string& piece, int times)
 	{
 		std::string text;
