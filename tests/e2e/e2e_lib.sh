@@ -132,12 +132,19 @@
 #       events are synthetic and carry no time: the window layer takes a
 #       release and a press of one key in a row for the key's own repeat and
 #       drops the press, so the texts have no doubled letters
+#   ink_changes <more|less> <x> <y> <width> <height> <command>...
+#       runs the command (a key that types or erases a letter) and waits
+#       until the rectangle of the window (a text input) shows more or less
+#       ink than before: the game has read the key. A key pressed again
+#       before the game read its last press is taken for that key's repeat
+#       and dropped, so a test presses a key again only after this. Answers
+#       1 when the command failed or the ink did not change within a minute
 #   tool_letter <keysym> <x> <y> <width> <height>
 #       types a letter that no key of the layout need carry as a typing tool
 #       does (typing_tool.py): lends a spare key the letter and presses it,
-#       waits until the rectangle of the window (a text input) shows more
-#       ink than before, takes the letter back and lets the key go; answers
-#       1 when the tool failed or no more ink came within a minute
+#       waits until the rectangle shows more ink (ink_changes), takes the
+#       letter back and lets the key go; answers 1 when the tool failed or
+#       no more ink came
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
 #   hand_click <x> <y>
@@ -633,20 +640,37 @@ hand_type() {
   sleep 0.3
 }
 
-tool_letter() {
-  local keysym="$1" code
-  tool_area=("${@:2}")
-  rm -f "$run_dir/shot_tool_letter.rgba"
-  snapshot tool_letter
-  tool_ink="$(ink_in tool_letter "${tool_area[@]}")"
-  code="$(python3 "$e2e_dir/typing_tool.py" press "$keysym")" || return 1
-  wait_for 60 tool_letter_shows || { python3 "$e2e_dir/typing_tool.py" release "$code"; return 1; }
-  python3 "$e2e_dir/typing_tool.py" release "$code"
+ink_changes() {
+  ink_way="$1"
+  ink_area=("${@:2:4}")
+  shift 5
+  ink_before="$(ink_now)"
+  "$@" || return 1
+  wait_for 60 ink_changed
 }
-tool_letter_shows() {
-  rm -f "$run_dir/shot_tool_letter.rgba"
-  snapshot tool_letter
-  [ "$(ink_in tool_letter "${tool_area[@]}")" -gt "$((tool_ink + 10))" ]
+ink_now() {
+  rm -f "$run_dir/shot_ink_now.rgba"
+  snapshot ink_now
+  ink_in ink_now "${ink_area[@]}"
+}
+ink_changed() {
+  if [ "$ink_way" = more ]; then
+    [ "$(ink_now)" -gt "$ink_before" ]
+  else
+    [ "$(ink_now)" -lt "$ink_before" ]
+  fi
+}
+
+tool_letter() {
+  local keysym="$1" shown
+  tool_code=""
+  ink_changes more "${@:2:4}" tool_press "$keysym"
+  shown=$?
+  [ -z "$tool_code" ] || python3 "$e2e_dir/typing_tool.py" release "$tool_code" || return 1
+  return "$shown"
+}
+tool_press() {
+  tool_code="$(python3 "$e2e_dir/typing_tool.py" press "$1")"
 }
 
 hand_key() {

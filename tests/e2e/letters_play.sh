@@ -118,10 +118,12 @@ gone="$(log_count "$menu_gone")"
 hand_click 511 341
 wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
 hand_glide 511 341 500 500
-# The German keys, and the š of the Czech layout's own key.
+# The German keys, and the š of the Czech layout's own key, read by the
+# game before the layout changes back (the name input at (351, 528), 322
+# x 26).
 hand_type "Jürgen aßböcäd"
 setxkbmap -layout cz || fail "the display took no Czech layout"
-hand_type "š"
+ink_changes more 351 528 322 26 hand_type "š" || fail "the š of the Czech layout did not show in the name input"
 setxkbmap -layout de || fail "the display took no German layout"
 hand_type "x"
 snapshot letters_name
