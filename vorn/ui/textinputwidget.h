@@ -53,6 +53,8 @@ public:
 	virtual std::string GetText() const { return myText; }
 	virtual void Backspace();
 	virtual void DeleteChar();
+	// The code point goes in at the cursor as UTF-8; a number that is no
+	// code point is left out.
 	virtual void InsertChar(int c);
 	virtual void CursorLeft();
 	virtual void CursorRight();
