@@ -197,7 +197,7 @@ void CBackgroundElementList::AddElement( const std::string& file, const std::str
 	// Level scripts name these files; only files of the data folder are read.
 	const std::string checked = vorn::CheckDataFileName( file, std::string(), "CBackgroundElementList::AddElement" );
 	if( !checked.empty() )
-		vorn::LoadObjectFromXmlFile( *element, vorn::CFileSystemUtils::GetAppDataFileIfExists( checked ), "BackgroundData" );
+		vorn::LoadObjectFromDataFile( *element, checked, "BackgroundData" );
 	element->SetId( id );
 	myElements.push_back( element );
 }

@@ -173,7 +173,7 @@ CCameraAnimation* CCameraAnimator::LoadAnimation( const std::string& file )
 	// Level scripts name these files; only files of the data folder are read.
 	const std::string checked = vorn::CheckDataFileName( file, std::string(), "CCameraAnimator::LoadAnimation" );
 	if( !checked.empty() )
-		vorn::LoadObjectFromXmlFile( *animation, vorn::CFileSystemUtils::GetAppDataFileIfExists( checked ), "CameraAnimation" );
+		vorn::LoadObjectFromDataFile( *animation, checked, "CameraAnimation" );
 	myImpl->Replace( animation );
 	return animation;
 }

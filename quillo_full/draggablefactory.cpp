@@ -10,18 +10,12 @@
 #include "quillo_full/userpincontainer.h"
 #include "quillo_full/wallpin.h"
 #include "vorn/log.h"
-#include "vorn/utils/filesystem/filesystemutils.h"
-#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
 
 namespace {
-
-// An object file is a part of a level: it may be no larger than a level
-// file may be.
-const int MAX_OBJECT_FILE_BYTES = 16 * 1024 * 1024;
 
 // The whole text is one whole number (blanks around it allowed).
 bool ParseWholeNumber(const std::string& text, int& value)
@@ -150,21 +144,16 @@ IDraggableInterface* CDraggableInterfaceFactory::CreateFromFile(const std::strin
 {
 	vorn::CLog& log = *vorn::CLog::GetSingleton();
 	const std::string shown = vorn::ReplaceControlCharacters( file, '?' );
-	if( !vorn::userfolders::IsRegularFile( file ) )
-	{
-		log.Error() << "CDraggableInterfaceFactory::CreateFromFile() - couldn't read the object file " << shown << std::endl;
-		return nullptr;
-	}
-	if( vorn::CFileSystemUtils::GetFileSize( file ) > MAX_OBJECT_FILE_BYTES )
-	{
-		log.Error() << "CDraggableInterfaceFactory::CreateFromFile() - the object file " << shown << " is larger than "
-			<< MAX_OBJECT_FILE_BYTES << " bytes, it is not read" << std::endl;
-		return nullptr;
-	}
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	// Reached once, by its read, which holds it to the size of any XML file
+	// the game reads, as a level file is: an object file is a part of one.
+	vorn::CXmlFileRead read;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file, read, vorn::XML_LOAD_MAY_BE_MISSING );
 	if( root == nullptr )
 	{
-		log.Error() << "CDraggableInterfaceFactory::CreateFromFile() - the object file " << shown << " holds no object" << std::endl;
+		if( read.found == vorn::XML_FILE_DAMAGED )
+			log.Error() << "CDraggableInterfaceFactory::CreateFromFile() - the object file " << shown << " holds no object" << std::endl;
+		else
+			log.Error() << "CDraggableInterfaceFactory::CreateFromFile() - couldn't read the object file " << shown << std::endl;
 		return nullptr;
 	}
 	IDraggableInterface* draggable = CreateFromXml( root );

@@ -113,6 +113,20 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
 endif()
 
 # End to end: the game as it ships, on a virtual display, driven by xdotool
+# from the main menu's Level Editor: a name typed into the save dialog as
+# soon as Ctrl+S asks for it, while the pause menu still slides in, is the
+# name the level is saved as, and none of its letters reaches the editor
+# under the dialog; the snapshots are kept under artefacts/editor_save_name/
+# in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_save_name_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_save_name_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_save_name)
+  vorn_e2e_test_properties(e2e_editor_save_name_play 480)
+endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
 # with the real pointer: T pressed with the main menu's Level Editor click,
 # then O and T at two other places while the screen still fades, put a
 # star, the ball and a star each where its key was pressed once the editor

@@ -33,8 +33,7 @@ public:
 	// Answers the waiting question as cancelled ("" or false).
 	virtual void Cancel() = 0;
 	// Whether an Escape of the player is the dialogs' own: while a question
-	// waits, and in the frame in which Escape in a text input cancelled one
-	// (the key bindings hear that key after the widgets).
+	// waits. One typed into a text input of theirs is that input's alone.
 	virtual bool TakesEscape() const { return IsOpen(); }
 	// Return, when no text input of theirs took it: a question that may
 	// write over a level answers No, the answer that keeps the level.

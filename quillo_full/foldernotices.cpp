@@ -1,12 +1,16 @@
 #include "quillo_full/foldernotices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "quillo_full/locales.h"
 #include "quillo_full/playerfilekinds.h"
 #include "quillo_full/texthelpers.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 
 namespace quillo {
@@ -115,16 +119,15 @@ std::string OnlyThere( int notCopied, bool notAllListed )
 	return " " + vorn::ReplaceString( "[COUNT]", std::to_string( notCopied ), Localize( said ) );
 }
 
-// The folders kept aside as a list the card holds, four lines in all: two
-// at most, those that hold what lies only there first, and how many more
-// ("a in ~/x and 3 more"); the log names each.
-std::string KeptInBox( std::vector< CKeptName > kept )
+// The folders kept aside as a list the card holds, with the rest of its
+// four lines: so many at most, those that hold what lies only there first,
+// and how many more ("a in ~/x and 3 more"); the log names each.
+std::string KeptInBox( std::vector< CKeptName > kept, std::size_t most )
 {
 	const auto holdsMore = []( const CKeptName& k ) { return k.notCopied > 0 || k.notAllListed; };
 	std::stable_partition( kept.begin(), kept.end(), holdsMore );
-	const std::size_t MOST = 2;
 	const std::size_t holding = static_cast< std::size_t >( std::count_if( kept.begin(), kept.end(), holdsMore ) );
-	const std::size_t shown = kept.size() <= MOST ? kept.size() : std::max< std::size_t >( 1, std::min( holding, MOST ) );
+	const std::size_t shown = kept.size() <= most ? kept.size() : std::max< std::size_t >( 1, std::min( holding, most ) );
 	std::vector< std::string > parts;
 	for( std::size_t i = 0; i < shown; )
 	{
@@ -168,31 +171,97 @@ std::string CommonFolder( const std::string& a, const std::string& b )
 	return slash == std::string::npos || slash == 0 ? std::string( "/" ) : a.substr( 0, slash );
 }
 
-std::string MaybeRunningText( const std::string& lockFile )
-{
-	return Naming( "LOL_MAYBE_RUNNING", "[FILE]", lockFile );
-}
-
 std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::CRenewed >& renewed )
 {
-	return vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ) ),
+	// The sentence of the disk's room takes the line of the second folder.
+	const bool noRoom = std::any_of( renewed.begin(), renewed.end(),
+		[]( const vorn::foreignfolders::CRenewed& one ) { return one.noRoom; } );
+	const std::string text = vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ), noRoom ? 1 : 2 ),
 		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
+	return noRoom ? text + " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ) : text;
 }
 
-std::string NotYourFoldersText( bool othersMayChange, const std::string& folder, const std::string& owner,
+namespace {
+
+// The text of the way's finding, by its kind and, for a way that cannot be
+// walked, by why.
+std::string NotYourFoldersKey( int finding, int error, bool runsAsRoot )
+{
+	switch( finding )
+	{
+	case vorn::userpath::FINDING_OTHERS_MAY_CHANGE:
+		return "LOL_NOT_YOUR_FOLDERS_OPEN";
+	case vorn::userpath::FINDING_WRITERS_UNKNOWN:
+		return "LOL_NOT_YOUR_FOLDERS_UNKNOWN";
+	case vorn::userpath::FINDING_UNREACHABLE:
+		return error == EACCES ? "LOL_WAY_NOT_SEARCHABLE" : error == ELOOP ? "LOL_WAY_LOOP" : error == ENOENT ? "LOL_WAY_NOWHERE"
+			: error == ENOTDIR ? "LOL_WAY_NO_FOLDER" : "LOL_WAY_UNREACHABLE";
+	default:
+		return runsAsRoot ? "LOL_NOT_YOUR_FOLDERS_OWNER_ROOT" : "LOL_NOT_YOUR_FOLDERS_OWNER";
+	}
+}
+
+// Why the settings were not read, as the box says it.
+const char* SettingsWhyKey( int fault, int finding )
+{
+	switch( fault )
+	{
+	case vorn::userfolders::SETTINGS_NO_PLAIN_FILE:
+		return "LOL_DOCUMENTS_NOT_READ_NO_FILE";
+	case vorn::userfolders::SETTINGS_TOO_LARGE:
+		return "LOL_DOCUMENTS_NOT_READ_TOO_LARGE";
+	case vorn::userfolders::SETTINGS_REFUSED:
+		break;
+	default:
+		return "LOL_DOCUMENTS_NOT_READ_UNREADABLE";
+	}
+	switch( finding )
+	{
+	case vorn::userpath::FINDING_OTHER_OWNER:
+		return "LOL_DOCUMENTS_NOT_READ_OWNER";
+	case vorn::userpath::FINDING_OTHERS_MAY_CHANGE:
+		return "LOL_DOCUMENTS_NOT_READ_OTHERS_MAY_CHANGE";
+	case vorn::userpath::FINDING_WRITERS_UNKNOWN:
+		return "LOL_DOCUMENTS_NOT_READ_UNKNOWN";
+	default:
+		return "LOL_DOCUMENTS_NOT_READ_UNREACHABLE";
+	}
+}
+
+} // end of anonymous namespace
+
+std::string NotYourFoldersText( int finding, int error, const std::string& folder, const std::string& owner,
 	const std::string& runner, bool runsAsRoot )
 {
-	const std::string key = othersMayChange ? "LOL_NOT_YOUR_FOLDERS_OPEN" : runsAsRoot ? "LOL_NOT_YOUR_FOLDERS_OWNER_ROOT"
-		: "LOL_NOT_YOUR_FOLDERS_OWNER";
+	const std::string key = NotYourFoldersKey( finding, error, runsAsRoot );
 	// User names come from the system's database: no control character of
 	// theirs reaches the box. Long ones leave the box room only for the
 	// shorter wording, which says what to do all the same.
 	const auto named = [ & ]( const std::string& of ) {
 		std::string text = vorn::ReplaceString( "[FOLDER]", MarkedPath( folder ), Localize( of.c_str() ) );
 		text = vorn::ReplaceString( "[OWNER]", vorn::ReplaceControlCharacters( owner, '?' ), text );
+		text = vorn::ReplaceString( "[WHY]", std::strerror( error ), text );
 		return vorn::ReplaceString( "[USER]", vorn::ReplaceControlCharacters( runner, '?' ), text );
 	};
 	return OrShorter( named( key ), named( key + "_SHORT" ) );
+}
+
+const char* NotYourFoldersTitle( int finding )
+{
+	return finding == vorn::userpath::FINDING_UNREACHABLE ? "LOL_WAY_CUT_TITLE" : "LOL_NOT_YOUR_FOLDERS_TITLE";
+}
+
+std::string SettingsNotReadText( int fault, int finding, const std::string& owner, const std::string& file,
+	const std::string& folder )
+{
+	const std::string why = vorn::ReplaceString( "[OWNER]", vorn::ReplaceControlCharacters( owner, '?' ),
+		Localize( SettingsWhyKey( fault, finding ) ) );
+	const auto named = [ & ]( const char* key ) {
+		std::string text = vorn::ReplaceString( "[FILE]", MarkedPath( FolderForThePlayer( file ) ), Localize( key ) );
+		text = vorn::ReplaceString( "[FOLDER]", MarkedPath( FolderForThePlayer( folder ) ), text );
+		return vorn::ReplaceString( "[WHY]", why, text );
+	};
+	return OrShorter( named( "LOL_DOCUMENTS_NOT_READ" ), named( "LOL_DOCUMENTS_NOT_READ_SHORT" ) );
 }
 
 std::string FilesKeptAsideText( const std::vector< int >& notRead, const std::vector< int >& readInPart,
@@ -229,6 +298,15 @@ std::string FilesKeptAsideText( const std::vector< int >& notRead, const std::ve
 const char* FilesKeptAsideTitle( const std::vector< int >& notRead, const std::vector< int >& readInPart )
 {
 	return readInPart.empty() ? "LOL_FILES_KEPT_ASIDE" : notRead.empty() ? "LOL_FILES_KEPT_ASIDE_IN_PART" : "LOL_FILES_KEPT_ASIDE_DAMAGED";
+}
+
+std::string FilesNotOpenedText( const std::vector< int >& notOpened )
+{
+	// Where the box's four lines have no room for the names, the sentence is
+	// said of some of the player's files; the log names each, and why.
+	const std::string named = vorn::ReplaceString( "[WHAT]", KeptAsideWords( notOpened ),
+		Localize( notOpened.size() == 1 ? "LOL_FILES_NOT_OPENED_ONE" : "LOL_FILES_NOT_OPENED_MANY" ) );
+	return OrShorter( named, Localize( "LOL_FILES_NOT_OPENED_SOME" ) );
 }
 
 } // end of namespace quillo

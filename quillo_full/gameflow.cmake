@@ -19,6 +19,7 @@ vorn_library(quillo_gameflow
 vorn_test(quillo_gameflow_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/popuphandler_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/quillomanagertask_test.cpp
@@ -33,6 +34,7 @@ endif()
 # records, and read back as the next start reads it.
 vorn_test(quillo_playerfiles_test
   SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/playerfiles_test.cpp
   DEPS quillo_levelmap

@@ -168,6 +168,24 @@ quillo_play_test(kept_aside_play keptaside 600)
 # artefacts/letters/ in the build tree.
 quillo_play_test(letters_play letters 900)
 
+# A player whose good progress, solutions and settings could not be opened
+# at the start (a preloaded library fails the first open of each), in the
+# real program from the shipped start script: one box says that the game
+# leaves them as they are, its saves of the run write none of them, and the
+# next start reads them whole; snapshots under artefacts/notopened/ in the
+# build tree.
+if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
+  vorn_preload_library(vorn_open_failure SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/open_failure_preload.cpp)
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
+    AND TARGET vorn_open_failure)
+  add_test(NAME e2e_files_not_opened_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/files_not_opened_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/notopened $<TARGET_FILE:vorn_open_failure>)
+  vorn_e2e_test_properties(e2e_files_not_opened_play 600)
+endif()
+
 # The end of the real program with the in-game menu open over the map after
 # the window lost its focus: the game's end still runs and saves; snapshots
 # under artefacts/quitorder/ in the build tree.
@@ -201,6 +219,12 @@ quillo_play_test(another_users_folders_play anotherusersfolders 600)
 # below the home changes; snapshots under artefacts/anotheruserhome/ in the
 # build tree.
 quillo_play_test(another_users_home_play anotheruserhome 300)
+
+# Starts whose folders another user may change by an access list entry, or
+# as a user whose primary group is the folder's, use nothing of them: the
+# box says so and not one entry below the home changes; snapshots under
+# artefacts/anotheruserway/ in the build tree.
+quillo_play_test(another_users_way_play anotheruserway 300)
 
 # The start's clean-up of the temporary folder goes through no link, the
 # player's own nor another user's, and takes only the game's own files;

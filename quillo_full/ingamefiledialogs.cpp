@@ -176,7 +176,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 			AddPiece( LABEL_FILE, ROW_X, 366, 337, 21, Localize( "LOL_LEVEL_NAME" ) );
 			myNameInput = new CLevelNameInput( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + 388, ROW_W, ROW_H ) );
 			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
-			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnEscape ) );
+			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnCancel ) );
 			myReason.SetSprite( AddPiece( LABEL_FILE, ROW_X, 418, 337, 21, std::string() )->GetSprite() );
 			myAcceptButton = AddPiece( BUTTON_FILE, 234, SAVE_BUTTON_Y, 109, 43, Localize( "LOL_OK" ) );
 		}
@@ -286,17 +286,10 @@ void CFileDialogWindow::OnCancel()
 		myOwner->Answer( std::string() );
 }
 
-void CFileDialogWindow::OnEscape()
-{
-	myOwner->CancelByKey();
-}
-
 //.............................................................................
 
 CInGameFileDialogs::CInGameFileDialogs() :
-	myWindow( nullptr ),
-	myCancelledByKey( false ),
-	myQuestionIsNew( false )
+	myWindow( nullptr )
 {
 }
 
@@ -334,12 +327,11 @@ void CInGameFileDialogs::AskOverwrite( const std::string& path, const CQuestionA
 	vorn::CLog::GetSingleton()->Debug() << "CInGameFileDialogs - asks whether to save over " << path << std::endl;
 	const std::string name = ShownName( path );
 	Show( new CFileDialogWindow( this, CFileDialogWindow::KIND_QUESTION, std::string(), name ) );
-	myQuestionIsNew = true;
 }
 
 void CInGameFileDialogs::ReturnPressed()
 {
-	if( myWindow && myWindow->GetKind() == CFileDialogWindow::KIND_QUESTION && !myQuestionIsNew )
+	if( myWindow && myWindow->GetKind() == CFileDialogWindow::KIND_QUESTION )
 		AnswerQuestion( false );
 }
 
@@ -401,16 +393,8 @@ void CInGameFileDialogs::AnswerQuestion( bool yes )
 		answer( yes );
 }
 
-void CInGameFileDialogs::CancelByKey()
-{
-	myCancelledByKey = true;
-	Cancel();
-}
-
 void CInGameFileDialogs::Update()
 {
-	myCancelledByKey = false;
-	myQuestionIsNew = false;
 	for( CFileDialogWindow* window : myLeftWindows )
 		delete window;
 	myLeftWindows.clear();

@@ -47,8 +47,8 @@ public:
 	void NextPage() { ShowPage( myPage + 1 ); }
 	void PreviousPage() { ShowPage( myPage - 1 ); }
 	void OnAccept();
+	// Cancel, or Escape in the name input.
 	void OnCancel();
-	void OnEscape();
 	// The name input was emptied: a reason shown goes with the name.
 	void OnNameEmptied();
 	// Why the name was not saved, as shown under the name input; "" while
@@ -95,9 +95,7 @@ public:
 	void AskOverwrite( const std::string& path, const CQuestionAnswer& answer ) override;
 	bool IsOpen() const override { return myWindow != nullptr; }
 	void Cancel() override;
-	bool TakesEscape() const override { return IsOpen() || myCancelledByKey; }
-	// A question answers No, unless it came in this frame: then the Return
-	// was the one that gave the name it asks about.
+	// A question answers No.
 	void ReturnPressed() override;
 	void Update() override;
 
@@ -108,8 +106,6 @@ public:
 	// runs.
 	void Answer( const std::string& path );
 	void AnswerQuestion( bool yes );
-	// Escape in the window's text input.
-	void CancelByKey();
 
 private:
 	CInGameFileDialogs( const CInGameFileDialogs& ) = delete;
@@ -125,9 +121,6 @@ private:
 	std::vector< CFileDialogWindow* > myLeftWindows;
 	CFileAnswer myFileAnswer;
 	CQuestionAnswer myQuestionAnswer;
-	bool myCancelledByKey;
-	// The question came in since the last Update.
-	bool myQuestionIsNew;
 };
 
 } // end of namespace quillo

@@ -5,6 +5,9 @@
 #include "quillo_full/physicstaskimpl.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "quillo_full/backgroundhandler.h"
 #include "quillo_full/bodyqueries.h"
@@ -21,7 +24,7 @@
 #include "vorn/log.h"
 #include "vorn/physics/box2d/Source/Dynamics/b2Body.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
-#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace quillo {
@@ -315,26 +318,33 @@ bool CPhysicsTask::LoadLevel(const std::string& file)
 {
 	vorn::CLog& log = *vorn::CLog::GetSingleton();
 	vorn::CLogRepeatCap cap;
-	if( !vorn::userfolders::IsRegularFile( file ) )
-	{
-		log.Error() << "CPhysicsTask::LoadLevel() - couldn't read the level file " << file << std::endl;
-		ResetWorld();
-		return false;
-	}
-	if( vorn::CFileSystemUtils::GetFileSize( file ) > maxLevelFileBytes )
+	// Reached once: the checksum and the level are of the same bytes, read
+	// through one descriptor and never more than the limit.
+	const vorn::readablefile::COpenFile opened = vorn::readablefile::OpenOnce( file );
+	std::string text;
+	const int error = opened.IsOpen() ? vorn::readablefile::ReadRest( opened, text, maxLevelFileBytes ) : opened.error;
+	if( error == EFBIG )
 	{
 		log.Error() << "CPhysicsTask::LoadLevel() - the level file " << file << " is larger than " << maxLevelFileBytes
 			<< " bytes, it is not read" << std::endl;
 		ResetWorld();
 		return false;
 	}
+	if( error != 0 )
+	{
+		log.Error() << "CPhysicsTask::LoadLevel() - couldn't read the level file " << file
+			<< ( error == ENOENT ? std::string() : " (" + std::string( std::strerror( error ) ) + ")" ) << std::endl;
+		ResetWorld();
+		return false;
+	}
 
-	SetCurrentLevelChecksum( vorn::CFileSystemUtils::ChecksumFile( file, 32 ) );
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	SetCurrentLevelChecksum( vorn::CFileSystemUtils::ChecksumString( text, 32 ) );
+	vorn::CXmlFileRead read;
+	vorn::CXmlNode* root = vorn::LoadXmlTreeOf( file, opened.status, text, read, vorn::XML_LOAD_WHOLE );
 	if( root == nullptr )
 	{
-		// The reader has said why: a file cut off inside its level, one
-		// without an element, one that could not be opened.
+		// The reader has said why: a file cut off inside its level, or one
+		// without an element.
 		ResetWorld();
 		return false;
 	}

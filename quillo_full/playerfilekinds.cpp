@@ -8,6 +8,7 @@
 #include "quillo_full/utils/webfilecache.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/savefaults.h"
 
 namespace quillo {
@@ -61,7 +62,9 @@ const CToldFiles TOLD_FILES[] = {
 
 // The player's own files, which no later start could make again, copied
 // first out of a folder another user left: solutions, levels, progress,
-// map drawings, each ranked by its place here.
+// map drawings, then the options, the map's colours and the account, each
+// ranked by its place here. Every other file ranks as the engine ranks
+// what is none of the player's own.
 struct CCopiedFirst
 {
 	int folder;
@@ -78,8 +81,12 @@ const CCopiedFirst COPIED_FIRST[] = {
 	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, PLAYER_LEVEL_LIST_FILE, "", 2 },
 	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, SOLUTION_STORE_FILE, "", 2 },
 	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/map/", "_drawing.xml", 3 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/map/", ".xml", 4 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, "data/dev/", ".xml", 4 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, USER_ID_FILE, "", 4 },
+	{ vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA, USER_INFO_FILE, "", 4 },
 };
-const int COPIED_LATER = 4;
+const int COPIED_LATER = vorn::foreignfolders::RANK_OF_OTHER_FILES;
 
 // Whether the path is the file of that name in the folder, or with a
 // trailing slash a file below that folder of it.

@@ -38,8 +38,9 @@ int KeptAsideOrder( const std::string& path );
 const char* KeptAsideWordsOf( int order );
 
 // The rank of a file in the copies of a folder another user left
-// (foreignfolders.h): the player's solutions first, then levels, progress
-// and map drawings, then the rest.
+// (foreignfolders.h): the player's solutions first, then levels, progress,
+// map drawings, then the player's other own files (options, the map's
+// colours, the account), then the rest, which is none of the player's own.
 int CopyRank( const std::string& path );
 
 // The locale key of the sentence that says a file of the kind could not be

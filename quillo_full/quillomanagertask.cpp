@@ -42,6 +42,7 @@
 #include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/localization/localization.h"
@@ -72,26 +73,26 @@ std::map< std::string, SubTaskMaker >& SubTaskMakers()
 
 int XmlFileKind( const std::string& path )
 {
-	if( !vorn::userfolders::IsRegularFile( path ) )
-		return 0;
-	// The game reads no larger XML file: one of hundreds of megabytes would
-	// be read whole here, line by line.
-	if( vorn::userfolders::GetByteCount( path ) > vorn::MAX_XML_FILE_BYTES )
-	{
+	// Reached once: the size and the text are the opened file's. The game
+	// reads no larger XML file: one of hundreds of megabytes would be read
+	// whole here.
+	const vorn::readablefile::COpenFile file = vorn::readablefile::OpenOnce( path );
+	std::string text;
+	const int error = file.IsOpen() ? vorn::readablefile::ReadRest( file, text, vorn::MAX_XML_FILE_BYTES ) : file.error;
+	if( error == EFBIG )
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped file is larger than the game reads: "
 			<< vorn::ExcerptForLog( path, 200 ) << std::endl;
+	if( error != 0 )
 		return 0;
-	}
-	vorn::readablefile::CInputFile in( path );
-	std::string line;
-	while( std::getline( in, line ) )
-	{
-		if( line.find( LEVEL_MARK ) != std::string::npos )
-			return 1;
-		if( line.find( PLAYBACK_MARK ) != std::string::npos )
-			return 2;
-	}
-	return 0;
+	// The kind of the first line that holds a mark; a line that holds both
+	// holds a level.
+	const std::string::size_type level = text.find( LEVEL_MARK );
+	const std::string::size_type playback = text.find( PLAYBACK_MARK );
+	if( playback == std::string::npos )
+		return level == std::string::npos ? 0 : 1;
+	if( level == std::string::npos )
+		return 2;
+	return level < playback || text.find( '\n', playback ) > level ? 1 : 2;
 }
 
 int PictureFileKind( const std::string& path )
@@ -119,6 +120,8 @@ const char* SaveFaultText( int fault )
 		return "LOL_NOT_SAVED_DISK_FULL";
 	case vorn::savefaults::SAVE_FAULT_NOT_ALLOWED:
 		return "LOL_NOT_SAVED_NOT_ALLOWED";
+	case vorn::savefaults::SAVE_FAULT_WAY_REFUSED:
+		return "LOL_NOT_SAVED_WAY";
 	default:
 		return "LOL_NOT_SAVED_WHY";
 	}
@@ -180,22 +183,23 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 		StartOnAnotherUsersFolders( hold );
 		return true;
 	}
-	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY || hold.holderUnknown )
+	if( hold.hold == vorn::userfolderlock::HOLD_OTHER_COPY )
 	{
 		StartBesideAnotherCopy( hold );
 		return true;
 	}
 	TellUnguardedStart( hold );
 	TellFoldersRenewed();
+	TellSettingsNotRead();
 
 	vorn::savefaults::SetFileSorter( &PlayerFileKind );
 	// The patch the update check recorded waits in temp/ from run to run.
 	CleanUpUserFoldersAtStart( { RecordedPatchFile() } );
 
 	// The first start has no store yet: nothing to read, nothing to report.
-	const std::string store = vorn::CFileSystemUtils::GetAppDataFileIfExists( SOLUTION_STORE_FILE );
-	if( vorn::userfolders::IsRegularFile( store ) )
-		CSolutionManager::GetSingleton()->LoadFromFile( store );
+	// The store is reached once, by its read, which tells a missing store
+	// from one that could not be opened.
+	CSolutionManager::GetSingleton()->LoadFromFile( vorn::CFileSystemUtils::GetAppDataFile( SOLUTION_STORE_FILE ), true );
 	LoadSolutionFolder( vorn::CFileSystemUtils::GetDocumentsFileIfExists( "My Solutions" ), *CSolutionManager::GetSingleton() );
 	if( !myListening )
 	{
@@ -228,26 +232,16 @@ bool CQuilloManagerTask::Init( const vorn::CConsoleArgs* args )
 
 void CQuilloManagerTask::StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold )
 {
-	// The player's files are the other copy's, or may be: this one reads,
-	// clears and plays nothing of them, and its end saves nothing (the save
-	// path refuses). A copy that cannot see whether the lock file's holder
-	// runs (a sandbox, beside a start as another user) tells the player how
-	// to end the doubt.
+	// The player's files are the other copy's: this one reads, clears and
+	// plays nothing of them, and its end saves nothing (the save path
+	// refuses).
 	delete myConsoleImpl;
 	myConsoleImpl = new CConsoleImpl( this );
 	myEndsWithItsBox = true;
-	if( !hold.holderUnknown )
-	{
-		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
-			<< hold.path << "): this one says so and ends" << std::endl;
-		OpenPopUp( POPUP_MESSAGEBOX,
-			{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
-		return;
-	}
-	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game may run for this player (its lock file "
-		<< hold.path << " is another user's and its holder cannot be seen from here): this one says so and ends" << std::endl;
-	OpenPopUp( POPUP_LONGMESSAGEBOX,
-		{ MaybeRunningText( hold.path ), "Game::ClosePopUp();", Localize( "LOL_MAYBE_RUNNING_TITLE" ), "" }, true );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - another copy of the game runs for this player (it holds "
+		<< hold.path << "): this one says so and ends" << std::endl;
+	OpenPopUp( POPUP_MESSAGEBOX,
+		{ Localize( "LOL_ALREADY_RUNNING" ), "Game::ClosePopUp();", Localize( "LOL_ALREADY_RUNNING_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold )
@@ -261,9 +255,24 @@ void CQuilloManagerTask::StartOnAnotherUsersFolders( const vorn::userfolderlock:
 	const vorn::userpath::CFinding& finding = hold.refusal;
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the per-user folders are not this user's: this start says so "
 		"and ends" << std::endl;
-	const std::string text = NotYourFoldersText( finding.kind == vorn::userpath::FINDING_OTHERS_MAY_CHANGE, finding.path,
-		vorn::userpath::UserName( finding.owner ), vorn::userpath::UserName( geteuid() ), geteuid() == 0 );
-	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ), "" }, true );
+	const std::string text = NotYourFoldersText( finding.kind, finding.error, finding.path, vorn::userpath::UserName( finding.owner ),
+		vorn::userpath::UserName( geteuid() ), geteuid() == 0 );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( NotYourFoldersTitle( finding.kind ) ), "" }, true );
+}
+
+void CQuilloManagerTask::TellSettingsNotRead()
+{
+	// Levels and solutions saved now go to the default documents folder,
+	// while the player's may lie in the one the settings name: the player
+	// hears where, and why the settings were not read.
+	const vorn::userfolders::CSettingsNotice notice = vorn::userfolders::GetSettingsNotice();
+	if( notice.fault == vorn::userfolders::SETTINGS_READ )
+		return;
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the documents folder of "
+		<< notice.file << " is not used" << std::endl;
+	const std::string text = SettingsNotReadText( notice.fault, notice.finding.kind, vorn::userpath::UserName( notice.finding.owner ),
+		notice.file, vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS ) );
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ), "" }, true );
 }
 
 void CQuilloManagerTask::TellFoldersRenewed()
@@ -316,7 +325,10 @@ void CQuilloManagerTask::Update()
 	// Files read later (the map's drawings, the account) are told as they
 	// are found.
 	if( myKeptFilesTold )
+	{
 		TellFilesKeptAside();
+		TellFilesNotOpened();
+	}
 	TellSaveFaults();
 	if( myPopUpHandler )
 	{
@@ -400,6 +412,31 @@ void CQuilloManagerTask::TellFilesKeptAside()
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files kept aside:" << paths << std::endl;
 	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesKeptAsideText( notRead, readInPart, folder ), "Game::ClosePopUp();",
 		Localize( FilesKeptAsideTitle( notRead, readInPart ) ), "" }, true );
+}
+
+void CQuilloManagerTask::TellFilesNotOpened()
+{
+	// A player whose progress could not be opened for a moment would find
+	// the game started over and think it lost: the player hears that the
+	// files are left as they are, and that the next start reads them.
+	const std::vector< vorn::unopenedfiles::CUnopenedFile > noted = vorn::unopenedfiles::TakeUntold();
+	std::vector< int > orders;
+	std::string paths;
+	for( const vorn::unopenedfiles::CUnopenedFile& file : noted )
+	{
+		const int order = KeptAsideOrder( file.path );
+		if( order < 0 )
+			continue;
+		orders.push_back( order );
+		paths += " " + file.path;
+	}
+	if( orders.empty() )
+		return;
+	std::stable_sort( orders.begin(), orders.end() );
+	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told of the files that could not be opened:" << paths
+		<< std::endl;
+	OpenPopUp( POPUP_LONGMESSAGEBOX, { FilesNotOpenedText( orders ), "Game::ClosePopUp();", Localize( "LOL_FILES_NOT_OPENED" ), "" },
+		true );
 }
 
 void CQuilloManagerTask::DropPopUpHandler()

@@ -100,13 +100,16 @@ private:
 	// (vorn::damagedfiles::KeepNow) and opens one message box that says
 	// what they held, what the game kept of them and the folder they lie in.
 	void TellFilesKeptAside();
-	// Init of a copy that found another copy holding the player's folders,
-	// or that cannot see whether one does: it says so and what to do, and
-	// ends with its box.
+	// The same for the player's files that could not be opened: one box
+	// says that the game leaves them as they are and saves nothing over
+	// them in this run (vorn::unopenedfiles), and what to do.
+	void TellFilesNotOpened();
+	// Init of a copy that found another copy holding the player's folders:
+	// it says so, and ends with its box.
 	void StartBesideAnotherCopy( const vorn::userfolderlock::CHold& hold );
-	// Init of a start whose per-user folders are another user's, or lie
-	// where another user may change them: it uses nothing of them, says
-	// whose they are and what to do, and ends with its box.
+	// Init of a start whose per-user folders are another user's, lie where
+	// another user may change them, or on a way that cannot be walked: it
+	// uses nothing of them, says why and what to do, and ends with its box.
 	void StartOnAnotherUsersFolders( const vorn::userfolderlock::CHold& hold );
 	// One box at start when no lock keeps a second copy away or the log
 	// cannot write its file.
@@ -114,6 +117,9 @@ private:
 	// One box at start when folders that a start as another user left were
 	// kept aside and made anew (vorn::foreignfolders).
 	void TellFoldersRenewed();
+	// One box at start when the desktop settings that may name the documents
+	// folder were not read (vorn::userfolders::GetSettingsNotice).
+	void TellSettingsNotRead();
 
 	vorn::CTask* mySubTask;
 	CPopUpHandler* myPopUpHandler;

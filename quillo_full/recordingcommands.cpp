@@ -34,7 +34,7 @@ std::string CDebugLoadShapeCommand::Execute(const vorn::CConsoleArgs* args)
 	if( file.empty() || controller == nullptr )
 		return std::string();
 	CMousePath path;
-	if( vorn::LoadObjectFromXmlFile( path, vorn::CFileSystemUtils::GetAppDataFileIfExists( file ), "MousePath" ) )
+	if( vorn::LoadObjectFromDataFile( path, file, "MousePath" ) )
 		controller->FinishStrokeFromPath( path );
 	return std::string();
 }

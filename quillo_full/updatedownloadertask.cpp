@@ -180,9 +180,7 @@ std::string ShownUpdateReply( const std::string& body )
 std::string RecordedPatchFile()
 {
 	UpdateInfoRecord info;
-	const std::string infoFile = vorn::CFileSystemUtils::GetAppDataFileIfExists( UPDATE_INFO_FILE );
-	if( vorn::userfolders::IsRegularFile( infoFile ) )
-		vorn::LoadObjectFromXmlFile( info, infoFile, "UpdateInfo" );
+	vorn::LoadObjectFromDataFile( info, UPDATE_INFO_FILE, "UpdateInfo", vorn::XML_LOAD_MAY_BE_MISSING );
 	return info.filename;
 }
 
@@ -258,12 +256,9 @@ void CUpdateDownloaderTask::StartUpdateCheck()
 	WebApiGlobalInit();
 	UpdateCheckJob* job = new UpdateCheckJob;
 	VersionInfoRecord version;
-	if( vorn::userfolders::IsRegularFile( VERSION_FILE ) )
-		vorn::LoadObjectFromXmlFile( version, VERSION_FILE, "VersionInfo" );
+	vorn::LoadObjectFromXmlFile( version, VERSION_FILE, "VersionInfo", vorn::XML_LOAD_MAY_BE_MISSING );
 	job->currentVersion = version.currentVersion;
-	const std::string infoFile = vorn::CFileSystemUtils::GetAppDataFileIfExists( UPDATE_INFO_FILE );
-	if( vorn::userfolders::IsRegularFile( infoFile ) )
-		vorn::LoadObjectFromXmlFile( job->info, infoFile, "UpdateInfo" );
+	vorn::LoadObjectFromDataFile( job->info, UPDATE_INFO_FILE, "UpdateInfo", vorn::XML_LOAD_MAY_BE_MISSING );
 	job->server = LoadServerConfig( SERVER_FILE );
 	job->checksumPath = vorn::CFileSystemUtils::GetAppDataPath( CHECKSUM_FILE );
 	job->updateInfoPath = vorn::CFileSystemUtils::GetAppDataPath( UPDATE_INFO_FILE );

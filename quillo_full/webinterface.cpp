@@ -1,7 +1,5 @@
 #include "quillo_full/webinterface.h"
 
-#include <sstream>
-
 #include "quillo_full/executeconsolecommand.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
@@ -19,7 +17,6 @@
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/timer/timer.h"
 #include "vorn/utils/xml/xmlserializer.h"
-#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 
@@ -497,10 +494,10 @@ void CWebInterface::DownloadFailed()
 void CWebInterface::LoadUserInfo()
 {
 	myUserInfo = UserInfoRecord();
-	const std::string file = vorn::CFileSystemUtils::GetAppDataFileIfExists( USER_INFO_FILE );
-	if( !vorn::userfolders::IsRegularFile( file ) )
-		return;
-	vorn::CXmlNode* root = vorn::LoadPlayerXmlTree( file, USER_INFO_ROOT );
+	// Reached once, by its read: a player who never signed in has no file.
+	const std::string file = vorn::CFileSystemUtils::GetAppDataFile( USER_INFO_FILE );
+	vorn::CXmlFileRead read;
+	vorn::CXmlNode* root = vorn::LoadPlayerXmlTree( file, USER_INFO_ROOT, vorn::XML_LOAD_MAY_BE_MISSING, &read );
 	if( !root )
 		return;
 	vorn::CXmlSerializer reader( root, vorn::CXmlSerializer::MODE_READ );
@@ -522,7 +519,7 @@ void CWebInterface::LoadUserInfo()
 		myUserInfo.password = vorn::CStringCipher::Decrypt( ChildText( root, element ), UserInfoKey() );
 	}
 	vorn::ReleaseXmlNode( root );
-	vorn::EndPlayerFileRead( reader );
+	vorn::EndPlayerFileRead( reader, &read );
 }
 
 bool CWebInterface::SaveUserInfo()
@@ -539,13 +536,11 @@ bool CWebInterface::SaveUserInfo()
 		root->AddChild( vorn::ValueToXmlNode< std::string >(
 			vorn::CStringCipher::Encrypt( myUserInfo.password, UserInfoKey() ), PASSWORD_ELEMENT ) );
 	}
-	std::ostringstream text;
-	vorn::CXmlStreamHandler writer;
-	writer.WriteNode( root, text );
-	vorn::ReleaseXmlNode( root );
-
+	// Readable by the player alone, from its first byte on.
 	const std::string path = vorn::CFileSystemUtils::GetAppDataPath( USER_INFO_FILE );
-	if( path.empty() || !vorn::userfolders::ReplaceFile( path, text.str(), true ) )
+	const bool saved = !path.empty() && vorn::SaveXmlTree( root, path, true );
+	vorn::ReleaseXmlNode( root );
+	if( !saved )
 	{
 		vorn::CLog::GetSingleton()->Error() << "CWebInterface - could not write " << USER_INFO_FILE << std::endl;
 		return false;

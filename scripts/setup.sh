@@ -17,6 +17,9 @@ packages=(
   xvfb xfonts-base libxml2-utils xdotool python3 imagemagick
   # setxkbmap, for the end-to-end test that types on a German layout.
   x11-xkb-utils
+  # setfacl, for the end-to-end test of a folder whose access list lets
+  # another user write it.
+  acl
   # The sanitizer build: clang with its sanitizer and fuzzer runtimes, and
   # llvm-symbolizer, which names the functions in the sanitizers' reports.
   clang libclang-rt-dev llvm

@@ -11,8 +11,10 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/foreignfolders.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/otherwriters.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/readablefile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/savefaults.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/unopenedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolderlock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userfolders.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/userpath.cpp
@@ -54,13 +56,6 @@ if(TARGET vorn_log_test)
   target_link_libraries(vorn_log_without_start PRIVATE vorn_base vorn_test_testenvironment)
   add_dependencies(vorn_log_test vorn_log_without_start)
   target_compile_definitions(vorn_log_test PRIVATE VORN_LOG_WITHOUT_START="$<TARGET_FILE:vorn_log_without_start>")
-  # A start that cannot see who holds the per-user folders, which the log
-  # test runs as another user.
-  add_executable(vorn_start_unseen_holder ${PROJECT_SOURCE_DIR}/tests/vorn/startunseenholder.cpp)
-  target_compile_options(vorn_start_unseen_holder PRIVATE ${VORN_WARNINGS})
-  target_link_libraries(vorn_start_unseen_holder PRIVATE vorn_base vorn_test_testenvironment)
-  add_dependencies(vorn_log_test vorn_start_unseen_holder)
-  target_compile_definitions(vorn_log_test PRIVATE VORN_START_UNSEEN_HOLDER="$<TARGET_FILE:vorn_start_unseen_holder>")
   # The log test run by hand from the build folder, as a developer runs it
   # (tools/tests/by_hand.sh): it passes and writes nothing into the HOME it
   # was given. Run by hand, it takes the same folder under testhome/ as its
@@ -78,6 +73,8 @@ vorn_test(vorn_filesystem_test
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filesystemutils_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/foreignfolders_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/otherwriters_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/readablefile_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/userpath_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/writablefile_test.cpp
   DEPS vorn_base

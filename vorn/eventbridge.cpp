@@ -131,6 +131,10 @@ void CEventBridge::OnKeyDown(int key, int character)
 {
 	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {
 		listener->SetLastChar( character );
+		listener->OnKeyArriving( key );
+	} );
+	FanOut( myKeyboardListeners, [=](IKeyboardListener* listener) {
+		listener->SetLastChar( character );
 		listener->OnKeyDown( key );
 	} );
 }

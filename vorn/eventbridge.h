@@ -33,6 +33,10 @@ class IKeyboardListener
 public:
 	IKeyboardListener() : myLastChar(0) {}
 	virtual ~IKeyboardListener();
+	// Every listener hears a press arrive before any hears it go down: what
+	// is decided here sees what the key found, before another listener
+	// acted on it (a Return typed into a dialog that it closes).
+	virtual void OnKeyArriving(int key) {}
 	virtual void OnKeyDown(int key) = 0;
 	virtual void OnKeyUp(int key) = 0;
 	virtual void SetLastChar(int c) { myLastChar = c; }

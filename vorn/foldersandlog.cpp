@@ -28,7 +28,7 @@ void LockUserFoldersAndStartLog()
 	// the folders, or one that knows that nobody does, renews what another
 	// user's start left in them. The log's own folder renewed, the lock is
 	// taken anew in it.
-	if( hold->hold != userfolderlock::HOLD_OTHER_COPY && !hold->holderUnknown )
+	if( hold->hold != userfolderlock::HOLD_OTHER_COPY )
 	{
 		const std::string lockFolder = CFileSystemUtils::GetDirectory( hold->path );
 		for( const foreignfolders::CRenewed& renewed : foreignfolders::RenewAtStart() )
@@ -45,11 +45,7 @@ void LockUserFoldersAndStartLog()
 
 void StartLogWith( const userfolderlock::CHold& hold )
 {
-	// Where it cannot be seen whether a copy holds the lock, a live copy may
-	// be writing log.txt this very moment: the lines go to the standard
-	// error instead.
-	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY || hold.hold == userfolderlock::HOLD_REFUSED ||
-		hold.holderUnknown );
+	CLog::GetSingleton()->Start( hold.hold == userfolderlock::HOLD_OTHER_COPY || hold.hold == userfolderlock::HOLD_REFUSED );
 	userfolders::SetHold( hold );
 }
 

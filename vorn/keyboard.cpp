@@ -22,13 +22,32 @@ struct CKeyBinding
 	}
 };
 
-// A queued press and where the pointer was when the key went down.
+// The global event that claimed a key as it arrived. Its pointer only
+// names the event, and turns null when the event leaves the keyboard; the
+// bindings from its priority on then stay silent all the same.
+struct SClaim
+{
+	const IKeyEvent* by;
+	int priority;
+	bool made;
+};
+
+// A queued press, where the pointer was when the key went down, and who
+// claimed it then.
 struct SPress
 {
 	int key;
 	int x;
 	int y;
 	bool pointerKnown;
+	SClaim claim;
+};
+
+// A queued release goes where the press it ends went.
+struct SRelease
+{
+	int key;
+	SClaim claim;
 };
 
 } // end of anonymous namespace
@@ -39,6 +58,7 @@ public:
 	CKeyboardImpl() : myPointerX( 0 ), myPointerY( 0 ), myPointerKnown( false ), myUpdating( false ), myPressing( false ), myForgetHeldKeys( false )
 	{
 		std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
+		std::fill( myHeldClaims, myHeldClaims + KEY_CODE_COUNT, SClaim{} );
 	}
 
 	void OnResize(int, int) override {}
@@ -50,20 +70,30 @@ public:
 		if( focused )
 			return;
 		std::fill( myKeyStates, myKeyStates + KEY_CODE_COUNT, false );
+		std::fill( myHeldClaims, myHeldClaims + KEY_CODE_COUNT, SClaim{} );
 		myForgetHeldKeys = true;
 	}
 
 	// Codes outside the state table cannot be held, so they are not queued.
-	void OnKeyDown(int key) override
+	// A press is queued as it arrives, with the claim made then, before any
+	// listener has acted on it; its going down adds nothing.
+	void OnKeyArriving(int key) override
 	{
-		if( IsKeyCode( key ) )
-			myPresses.push_back( SPress{ key, myPointerX, myPointerY, myPointerKnown } );
+		if( !IsKeyCode( key ) )
+			return;
+		const SClaim claim = AskForClaim( key );
+		myPresses.push_back( SPress{ key, myPointerX, myPointerY, myPointerKnown, claim } );
+		myHeldClaims[ key ] = claim;
 	}
+
+	void OnKeyDown(int) override {}
 
 	void OnKeyUp(int key) override
 	{
-		if( IsKeyCode( key ) )
-			myReleases.push_back( key );
+		if( !IsKeyCode( key ) )
+			return;
+		myReleases.push_back( SRelease{ key, myHeldClaims[ key ] } );
+		myHeldClaims[ key ] = SClaim{};
 	}
 
 	// The pointer is heard in the order of the key events: a press takes
@@ -104,6 +134,18 @@ public:
 		std::vector< IKeyEvent* >::iterator pending = std::find( myOffers.begin(), myOffers.end(), event );
 		if( pending != myOffers.end() )
 			*pending = nullptr;
+		// Nor may a later event at its address be taken for it.
+		const auto forget = [ event ]( SClaim& claim ) {
+			if( claim.by == event )
+				claim.by = nullptr;
+		};
+		for( SPress& press : myPresses )
+			forget( press.claim );
+		for( SRelease& release : myReleases )
+			forget( release.claim );
+		forget( myPress.claim );
+		forget( myRelease.claim );
+		std::for_each( myHeldClaims, myHeldClaims + KEY_CODE_COUNT, forget );
 	}
 
 	void Update()
@@ -119,13 +161,14 @@ public:
 		{
 			myPress = myPresses.front();
 			myPresses.pop_front();
-			Dispatch( myPress.key, true );
+			Dispatch( myPress.key, true, myPress.claim );
 		}
 		myPressing = false;
 		while( !myReleases.empty() )
 		{
-			Dispatch( myReleases.front(), false );
+			myRelease = myReleases.front();
 			myReleases.pop_front();
+			Dispatch( myRelease.key, false, myRelease.claim );
 		}
 		if( myForgetHeldKeys )
 		{
@@ -151,6 +194,25 @@ public:
 private:
 	static bool IsKeyCode(int key) { return key >= 0 && key < KEY_CODE_COUNT; }
 
+	// The first global event, in the order of the dispatch, that claims
+	// the key now.
+	SClaim AskForClaim(int key) const
+	{
+		for( const IKeyEvent* global : myGlobals )
+		{
+			if( global->ClaimsKeyOnArrival( key ) )
+				return SClaim{ global, global->GetPriority(), true };
+		}
+		return SClaim{};
+	}
+
+	// Whether a binding of the priority stays silent because the event that
+	// claimed the key has gone: its claim still holds from its priority on.
+	static bool ClaimOfTheGoneSilences(const SClaim& claim, int priority)
+	{
+		return claim.made && claim.by == nullptr && priority >= claim.priority;
+	}
+
 	// True when the offer ends the key's dispatch.
 	static bool Offer(IKeyEvent* event, int key, bool press)
 	{
@@ -169,7 +231,15 @@ private:
 		return event->ConsumesKey();
 	}
 
-	void Dispatch(int key, bool press)
+	// A global event that claimed the key consumes it, whatever it answers
+	// now.
+	static bool OfferGlobal(IKeyEvent* global, int key, bool press, const SClaim& claim)
+	{
+		const bool ends = Offer( global, key, press );
+		return ends || ( claim.made && global == claim.by );
+	}
+
+	void Dispatch(int key, bool press, const SClaim& claim)
 	{
 		myKeyStates[ key ] = press;
 
@@ -195,8 +265,9 @@ private:
 					break;
 				++nextGlobal;
 				if( global != nullptr )
-					stopped = Offer( global, key, press );
+					stopped = OfferGlobal( global, key, press, claim );
 			}
+			stopped = stopped || ClaimOfTheGoneSilences( claim, priority );
 			if( !stopped )
 				stopped = Offer( binding, key, press );
 		}
@@ -204,7 +275,7 @@ private:
 		while( nextGlobal < myOffers.size() )
 		{
 			IKeyEvent* global = myOffers[ nextGlobal++ ];
-			if( global != nullptr && Offer( global, key, press ) )
+			if( global != nullptr && OfferGlobal( global, key, press, claim ) )
 				break;
 		}
 		myOffers.clear();
@@ -213,7 +284,11 @@ private:
 	std::deque< SPress > myPresses;
 	// The press being dispatched.
 	SPress myPress{};
-	std::deque< int > myReleases;
+	std::deque< SRelease > myReleases;
+	// The release being dispatched.
+	SRelease myRelease{};
+	// By key: the claim of its last press, which its release follows.
+	SClaim myHeldClaims[ KEY_CODE_COUNT ];
 	int myPointerX;
 	int myPointerY;
 	bool myPointerKnown;

@@ -30,7 +30,11 @@ public:
 
 	// Global events are not owned. They are offered only keys that have a
 	// binding, together with the bindings in priority order; at equal
-	// priority a global event goes first.
+	// priority a global event goes first. The first one that claims a key as
+	// it arrives (IKeyEvent::ClaimsKeyOnArrival) consumes that press and the
+	// release that ends it, whatever it answers when it is offered them; once
+	// it has left the keyboard, the bindings from its priority on stay
+	// silent for them.
 	void AddGlobalKeyEvent(IKeyEvent* event, int priority);
 	void RemoveGlobalKeyEvent(IKeyEvent* event);
 

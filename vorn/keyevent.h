@@ -20,6 +20,11 @@ public:
 	// Asked right after the event received a key; true ends that key's
 	// dispatch here.
 	virtual bool ConsumesKey() const { return false; }
+	// Asked of a global event of the keyboard as a key arrives, before
+	// anything has acted on it: true claims the press, and the release that
+	// ends it, for this event, which consumes both when the frame's dispatch
+	// offers them, whatever changed meanwhile.
+	virtual bool ClaimsKeyOnArrival(int key) const { return false; }
 	virtual void SetPriority(int priority) { myPriority = priority; }
 	// The keyboard's table of held keys, indexed by key code.
 	virtual void SetKeyStates(const bool* keyStates) {}

@@ -148,7 +148,7 @@ void CUiTask::OnMouseButtonUp(int button)
 	ui::CDesktopWidget::GetSingleton()->OnEvent( &event );
 }
 
-bool CUiTask::ConsumesKey() const
+bool CUiTask::ClaimsKeyOnArrival(int) const
 {
 	// Only typing silences the bindings: a button or a toolbar that holds
 	// the focus must not take the game's and the editor's keys away.

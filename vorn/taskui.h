@@ -65,9 +65,12 @@ public:
 } // end of namespace impl
 
 // Task type "ui": turns the engine's key and mouse events into widget events
-// for the desktop, repeats held keys every frame, pastes the clipboard on the
-// line "PasteText()", and while a text input has the keyboard focus consumes
-// every bound key of key-event priority 5 and above.
+// for the desktop, repeats held keys every frame, and pastes the clipboard on
+// the line "PasteText()". A key that arrives while a text input has the
+// keyboard focus is typed there, and no binding of key-event priority 5 and
+// above hears it or its release, wherever the focus has gone by the frame's
+// dispatch; a key that arrives while none has it reaches the bindings even
+// when an earlier key of the frame gives one the focus.
 class CUiTask : public CTask, public impl::CUiKeyboardListenerPart, public IMouseListener, public IWindowListener, public impl::CUiKeyEventPart
 {
 public:
@@ -104,7 +107,7 @@ public:
 	void Execute(int key) override {}
 	bool FiresOnKeyDown() const override { return true; }
 	bool FiresOnKeyUp() const override { return true; }
-	bool ConsumesKey() const override;
+	bool ClaimsKeyOnArrival(int key) const override;
 
 	// The clipboard's text typed into the focused widget.
 	void PasteText();

@@ -23,6 +23,7 @@ endif()
 
 vorn_test(vorn_xml_test
   SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmlnode_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltextarena_test.cpp

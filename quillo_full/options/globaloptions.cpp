@@ -24,34 +24,32 @@ namespace {
 
 // The record from its default file; a missing default file is written from
 // the record, which still holds the compiled-in values. An installation
-// that cannot be written to keeps those values (the writer logs why).
+// that cannot be written to keeps those values (the writer logs why), and
+// so does one whose file is there but could not be read.
 template< class T >
 void LoadOrWriteDefaults(T& record, const std::string& file, const char* root)
 {
-	if( vorn::CFileSystemUtils::FileExists( file ) )
-	{
-		vorn::LoadObjectFromXmlFile( record, file, root );
+	vorn::EXmlFileFound found = vorn::XML_FILE_MISSING;
+	if( vorn::LoadObjectFromXmlFile( record, file, root, vorn::XML_LOAD_MAY_BE_MISSING, &found ) || found != vorn::XML_FILE_MISSING )
 		return;
-	}
 	vorn::CFileSystemUtils::CreateDirectoryRecursive( vorn::CFileSystemUtils::GetDirectory( file ) );
 	vorn::SaveObjectToXmlFile( record, file, root );
 }
 
 // The player's copy when there is one, else the installation's. No file at
 // all is the normal first start, not a fault: the values stay, unlogged.
-// The player's copy is read up to a cut, and one that is another record's
-// or holds a value that does not read is kept beside before it is saved
-// over (vorn::LoadPlayerFile); the installation's is never saved over.
+// The player's copy is reached once, by its read, up to a cut; one that is
+// another record's or holds a value that does not read is kept beside
+// before it is saved over, and one that could not be opened is not saved
+// over in this run (vorn::LoadPlayerFile). The installation's counts only
+// where the player has no copy, and is never saved over.
 template< class T >
 void LoadSettings(T& record, const std::string& file, const char* root)
 {
-	const std::string path = vorn::CFileSystemUtils::GetAppDataFileIfExists( file );
-	if( !vorn::CFileSystemUtils::FileExists( path ) )
-		return;
-	if( path == file )
-		vorn::LoadObjectFromXmlFile( record, path, root );
-	else
-		vorn::LoadPlayerFile( record, path, root );
+	vorn::EXmlFileFound found = vorn::XML_FILE_MISSING;
+	vorn::LoadPlayerFile( record, vorn::CFileSystemUtils::GetAppDataFile( file ), root, vorn::XML_LOAD_MAY_BE_MISSING, &found );
+	if( found == vorn::XML_FILE_MISSING )
+		vorn::LoadObjectFromXmlFile( record, file, root, vorn::XML_LOAD_MAY_BE_MISSING );
 }
 
 template< class T >

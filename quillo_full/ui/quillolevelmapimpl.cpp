@@ -168,7 +168,7 @@ CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback*
 			vorn::CXmlSerializer reader( colors->tree, vorn::CXmlSerializer::MODE_READ );
 			reader.SetFileName( colors->readFrom );
 			myColors.Serialize( reader );
-			vorn::EndPlayerFileRead( reader );
+			vorn::EndPlayerFileRead( reader, &colors->read );
 		}
 	}
 	if( GetMouseCursorStack() )

@@ -12,9 +12,10 @@ namespace {
 
 // The tree of a data file, the player's copy first; null when the name is
 // not a data file name or the file cannot be read. readFrom names the file
-// the tree comes from. upToTheCut: a copy cut off gives what it holds
-// before the cut (LoadXmlTree).
-vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom, bool upToTheCut )
+// the tree comes from, and read tells how it was read. upToTheCut: a copy
+// cut off gives what it holds before the cut (LoadXmlTree). Each file is
+// reached once, by its read: a missing copy of the player's is no fault.
+vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom, vorn::CXmlFileRead& read, bool upToTheCut )
 {
 	const std::string name = vorn::NormalizeDataFileName( key );
 	if( name.empty() )
@@ -22,17 +23,22 @@ vorn::CXmlNode* ParseDataFile( const std::string& key, std::string& readFrom, bo
 		vorn::CLog::GetSingleton()->Warning() << "CXmlResourceManager - not a data file name: " << key << std::endl;
 		return nullptr;
 	}
-	const std::string file = vorn::CFileSystemUtils::GetAppDataFileIfExists( name );
-	if( !vorn::CFileSystemUtils::FileExists( file ) )
-		return nullptr;
-	vorn::CXmlNode* tree = vorn::LoadXmlTree( file, nullptr, upToTheCut );
-	readFrom = file;
-	// The player's copy cannot be read: the installation's serves, and the
-	// damaged copy is kept beside when the entry is saved.
-	if( !tree && file != name && vorn::CFileSystemUtils::FileExists( name ) )
+	const std::string own = vorn::CFileSystemUtils::GetAppDataFile( name );
+	vorn::CXmlNode* tree = vorn::LoadXmlTree( own, read,
+		vorn::XML_LOAD_MAY_BE_MISSING | ( upToTheCut ? vorn::XML_LOAD_UP_TO_THE_CUT : vorn::XML_LOAD_WHOLE ) );
+	readFrom = own;
+	if( tree )
+		return tree;
+	// The player's copy cannot be read: the installation's serves. A
+	// damaged copy is kept beside when the entry is saved; one that could
+	// not be opened is not saved over in this run.
+	const bool ownMissing = read.found == vorn::XML_FILE_MISSING;
+	vorn::CXmlFileRead installed;
+	tree = vorn::LoadXmlTree( name, installed, vorn::XML_LOAD_MAY_BE_MISSING );
+	if( tree || ownMissing )
 	{
-		tree = vorn::LoadXmlTree( name );
 		readFrom = name;
+		read = installed;
 	}
 	return tree;
 }
@@ -74,7 +80,7 @@ CXmlResourceEntry* CXmlResourceManager::GetResource( const std::string& fileName
 
 	std::unique_ptr< CXmlResourceEntry > entry( new CXmlResourceEntry );
 	entry->fileName = key;
-	entry->tree = ParseDataFile( key, entry->readFrom, upToTheCut );
+	entry->tree = ParseDataFile( key, entry->readFrom, entry->read, upToTheCut );
 	CXmlResourceEntry* result = entry.get();
 	myEntries[ key ] = std::move( entry );
 	return result;

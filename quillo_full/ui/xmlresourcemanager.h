@@ -7,6 +7,7 @@
 
 #include "quillo_full/quillodrawingdata.h"
 #include "vorn/utils/smartptr/smartptr.h"
+#include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
 class CXmlNode;
@@ -28,6 +29,9 @@ struct CXmlResourceEntry
 	// The file the tree was read from: the player's copy or the
 	// installation's; for the log and for keeping a damaged copy beside.
 	std::string readFrom;
+	// How it was read: the file as it was opened, for noting it as damaged
+	// after its tree was read (vorn::EndPlayerFileRead).
+	vorn::CXmlFileRead read;
 	bool modified = false;
 };
 

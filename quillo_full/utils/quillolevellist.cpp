@@ -6,7 +6,6 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
-#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 #include "vorn/utils/xml/xmlvaluerange.h"
@@ -76,10 +75,8 @@ CQuilloLevelList::CQuilloLevelList() :
 	Load( DEFAULT_LEVEL_LIST_FILE );
 	myDefaultCount = GetLevelCount();
 	// A first start has no list of the player's yet: nothing to read, and
-	// nothing to report.
-	const std::string player = vorn::CFileSystemUtils::GetAppDataFileIfExists( PLAYER_LEVEL_LIST_FILE );
-	if( vorn::userfolders::IsRegularFile( player ) )
-		Load( player );
+	// nothing to report. The list is reached once, by its read.
+	Load( vorn::CFileSystemUtils::GetAppDataFile( PLAYER_LEVEL_LIST_FILE ), true );
 }
 
 CQuilloLevelList::~CQuilloLevelList()
@@ -254,12 +251,12 @@ bool CQuilloLevelList::HasProgress() const
 	return myStarManager.HasCollectedStars();
 }
 
-bool CQuilloLevelList::Load( const std::string& file )
+bool CQuilloLevelList::Load( const std::string& file, bool mayBeMissing )
 {
 	// A list cut off by a crash still holds the levels and stars written
 	// before the cut: they are the player's, and the file itself is kept
 	// beside when the list is next saved.
-	return vorn::LoadPlayerFile( *this, file, ROOT_NAME );
+	return vorn::LoadPlayerFile( *this, file, ROOT_NAME, mayBeMissing ? vorn::XML_LOAD_MAY_BE_MISSING : vorn::XML_LOAD_WHOLE );
 }
 
 bool CQuilloLevelList::SaveTo( const std::string& file ) const

@@ -125,8 +125,10 @@ public:
 	// other values, and an entry whose position is so damaged goes to the
 	// level of its file name (past the last entry when the list has none).
 	// Such a file is kept beside before the list is saved over it
-	// (vorn::LoadPlayerFile).
-	bool Load( const std::string& file );
+	// (vorn::LoadPlayerFile); one that could not be opened is not saved
+	// over in this run. mayBeMissing: a player's first start has no list
+	// yet, which is no fault to log.
+	bool Load( const std::string& file, bool mayBeMissing = false );
 	// Writes the list ("LevelList") to the file, beside it first; false,
 	// with one log line, when it cannot be written.
 	bool SaveTo( const std::string& file ) const;

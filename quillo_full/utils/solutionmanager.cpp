@@ -199,9 +199,9 @@ CLevelStats CSolutionManager::TakeUnplacedRecord(const std::string& playbackFile
 	return fromFile;
 }
 
-bool CSolutionManager::LoadFromFile(const std::string& fileName)
+bool CSolutionManager::LoadFromFile(const std::string& fileName, bool mayBeMissing)
 {
-	return vorn::LoadPlayerFile( *this, fileName, SOLUTION_STORE_ROOT );
+	return vorn::LoadPlayerFile( *this, fileName, SOLUTION_STORE_ROOT, mayBeMissing ? vorn::XML_LOAD_MAY_BE_MISSING : vorn::XML_LOAD_WHOLE );
 }
 
 bool CSolutionManager::SaveToFile(const std::string& fileName) const

@@ -75,8 +75,10 @@ public:
 	// The store from the file, up to a cut (vorn::LoadPlayerFile); a file
 	// that cannot be read, or holds another root, logs one line and leaves
 	// the store as it is. A record's value that does not read keeps its
-	// default. Such files are kept beside before the store is saved.
-	bool LoadFromFile(const std::string& fileName);
+	// default. Such files are kept beside before the store is saved; one
+	// that could not be opened is not saved over in this run. mayBeMissing:
+	// a player's first start has no store yet, which is no fault to log.
+	bool LoadFromFile(const std::string& fileName, bool mayBeMissing = false);
 	// Writes beside the file and renames; a failed save logs one line and
 	// leaves the old file.
 	bool SaveToFile(const std::string& fileName) const;

@@ -347,9 +347,9 @@ void ServerConfig::Serialize( vorn::CXmlSerializer& serializer )
 ServerConfig LoadServerConfig( const std::string& file )
 {
 	ServerConfig config;
-	if( !vorn::CFileSystemUtils::FileExists( file ) )
-		return config;
-	vorn::CXmlNode* root = vorn::LoadXmlTree( file );
+	// No file is no service: the game plays offline.
+	vorn::CXmlFileRead read;
+	vorn::CXmlNode* root = vorn::LoadXmlTree( file, read, vorn::XML_LOAD_MAY_BE_MISSING );
 	if( !root )
 		return config;
 	vorn::XmlNodeToObject( root, config );

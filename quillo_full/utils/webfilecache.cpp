@@ -35,7 +35,7 @@ WebFileCache::WebFileCache() :
 	myAutoSave( true ),
 	myModified( false )
 {
-	Load( vorn::CFileSystemUtils::GetAppDataFileIfExists( WEB_CACHE_INDEX_FILE ) );
+	Load( vorn::CFileSystemUtils::GetAppDataFile( WEB_CACHE_INDEX_FILE ) );
 }
 
 WebFileCache::~WebFileCache()
@@ -48,9 +48,8 @@ void WebFileCache::Load( const std::string& indexFile )
 {
 	myEntries.clear();
 	myModified = false;
-	if( !vorn::userfolders::IsRegularFile( indexFile ) )
-		return;
-	vorn::CXmlNode* root = vorn::LoadPlayerXmlTree( indexFile, INDEX_ROOT );
+	// Reached once, by its read: a player who never downloaded has no index.
+	vorn::CXmlNode* root = vorn::LoadPlayerXmlTree( indexFile, INDEX_ROOT, vorn::XML_LOAD_MAY_BE_MISSING );
 	if( !root )
 		return;
 	const std::string folder = vorn::CFileSystemUtils::GetAppDataPath( "cache" );

@@ -6,11 +6,13 @@
 # pace. The player is "nobody", who exists on every Debian system; run as
 # root, the script makes the files left behind root's.
 #
-# The player's copy puts the unusable lock file and log.txt aside and makes
-# new ones of its own: no box comes, the logo does, and Escape leads to the
-# main menu. A second copy started then finds the new lock held: its box
-# says that the game is already open, and Return ends it with status 0. The
-# other user's log is kept aside as it was. A last start, after the other
+# The player's copy, started in a sandbox (a PID namespace of its own),
+# puts the unusable lock file and log.txt aside and makes new ones of its
+# own: no box comes, the logo does, and Escape leads to the main menu. A
+# second copy started then, outside the sandbox, finds the new lock held:
+# its box says that the game is already open, and Return ends it with
+# status 0; Quit in the main menu ends the player's copy. The other user's
+# log is kept aside as it was. A last start, after the other
 # user took the folder as well and the one that holds it, so that the
 # player can neither write it nor move it aside (its data/ still the
 # player's), as a new player whose id has yet to be saved, gets no lock at
@@ -25,7 +27,7 @@ source "$4/tests/e2e/e2e_lib.sh"
 play_script another_users_files_play "$@"
 fail() { save_shots; e2e_fail another_users_files_play "$*"; }
 [ "$(id -u)" = 0 ] || { echo "SKIP [another_users_files_play]: needs root to leave another user's files"; exit 0; }
-need_tools setpriv
+need_tools setpriv unshare
 shipped_game
 game_options fullscreen=0 showWelcomeMessage=0
 
@@ -40,8 +42,12 @@ chmod 644 "$log"
 other_log="$(cat "$log")"
 
 # Each copy runs as the player; its log lines are on its standard error.
-# The player's copy writes a log.txt of its own.
-start_as_player "$work/output" "$requests/first"
+# The player's copy writes a log.txt of its own. Where no PID namespace can
+# be made (a container that refuses it), it starts as any start does.
+sandbox=sandbox
+unshare --pid --fork --mount-proc true 2> /dev/null ||
+  { sandbox=""; echo "NOTE [another_users_files_play]: no PID namespace can be made here, the player's copy starts outside a sandbox"; }
+start_as_player "$work/output" "$requests/first" "$sandbox"
 first="$runner"
 window="$(wait_window '^Quillomat$')" || fail "the player's copy showed no window"
 first_window="$window"
@@ -52,6 +58,7 @@ wait_log "CQuilloMainMenuTask - logo" || fail "the game did not go on to its log
 settled_snapshot start_without_box
 keep start_without_box
 grep -qF "CQuilloManagerTask - the player is told" "$log" && fail "a box came over the logo"
+[ "$(log_count "Message box:")" = 0 ] || fail "a box came at the start"
 [ "$(stat -c %U "$lock_file")" = nobody ] || fail "the new lock file is not the player's"
 [ "$(stat -c %U "$lock_file.aside")" = root ] || fail "the other user's lock file was not kept aside"
 [ "$(stat -c %U "$log")" = nobody ] || fail "the new log.txt is not the player's"
@@ -81,8 +88,14 @@ program_end "the second copy after Return"
 cp "$log" "$artefacts/second_log.txt"
 
 runner="$first" log="$user_folder/log.txt" VORN_SNAPSHOT_REQUEST="$requests/first" window="$first_window"
-kill -TERM "$runner"
-program_end "the player's copy after SIGTERM"
+# The player goes back to the first copy's window and quits it.
+xdotool windowraise "$window"
+xdotool windowfocus "$window"
+sleep 1
+hand_glide 400 500 522 690
+hand_click 522 690
+wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken in the player's copy"
+program_end "the player's copy after Quit"
 cp "$log" "$artefacts/first_log.txt"
 [ "$(cat "$log.aside")" = "$other_log" ] || fail "the other user's log.txt was not kept aside as it was"
 

@@ -9,13 +9,16 @@
 # keeping HOME) left in them, root's: the map folder with a drawing in it
 # and a file only root may read, the recordings, the temporary folder with
 # more small files than a start copies, and a "My Solutions" with a
-# solution. The player's start: one box says which folders were kept aside,
-# by their real names, and that files lie only there; Return closes it, the
+# solution; and "My Levels" as a start that was cut off while it copied
+# root's levels left it: root's folder under its name while copied, and in
+# the player's new one a copy half-made beside its place. The player's
+# start: one box says which folders were kept aside, by their real names,
+# and that files lie only there; Return closes it, the
 # logo and the main menu follow, New Game's first level is won with a box
 # drawn at a person's pace, and Quit from the menu ends the game. The
 # folders are the player's again and hold the drawing and the solution,
-# copied first whatever else the folders held; root's are kept beside as
-# they were; no save failed.
+# copied first whatever else the folders held, and the level whole, its
+# copy finished; root's are kept beside as they were; no save failed.
 #
 #   another_users_folders_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -76,6 +79,11 @@ python3 -c 'import sys
 for i in range(20100):
     open("%s/junk-%05d" % (sys.argv[1], i), "w").write("j")' "$user_folder/temp"
 cp "$repo/data/levels/island1/level7.solution.xml" "$documents/My Solutions/Rocket Cart - by root.xml"
+levels="$documents/My Levels"
+mkdir -p "$levels.aside.copying" "$levels"
+cp "$repo/data/levels/island1/level7.xml" "$levels.aside.copying/Rocket Cart.xml"
+head -c 100 "$levels.aside.copying/Rocket Cart.xml" > "$levels/Rocket Cart.xml.part"
+chown -R nobody:nogroup "$levels"
 listing > "$artefacts/folders_before.txt"
 
 # --- the player's start: the folders made anew --------------------------------
@@ -83,10 +91,12 @@ listing > "$artefacts/folders_before.txt"
 player_starts renewing
 wait_log "CQuilloManagerTask - the player is told of the folders of another user kept aside:" ||
   fail "the player was not told of the folders of another user"
-for folder in "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp" "$documents/My Solutions"; do
+for folder in "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp" "$documents/My Solutions" "$levels"; do
   grep -qF "The folder $folder was another user's (uid 0) and could not be written: it is kept as $folder.aside" "$log" ||
     fail "the log does not name $folder"
 done
+grep -qF "it is kept as $levels.aside, and a new one of this user's holds copies of its files (a start cut off while it copied them left them unfinished, and this one went on), all of them" "$log" ||
+  fail "the log does not say that the cut-off copy of the levels went on"
 grep -qF "it is kept as $user_folder/data/map.aside, and a new one of this user's holds copies of its files; 1 of its entries were not copied and lie in $user_folder/data/map.aside only" "$log" ||
   fail "the log does not say what of the map folder lies only in the one kept aside"
 not_copied="$(grep -oE "it is kept as $user_folder/temp.aside, and a new one of this user's holds copies of its files; [0-9]+ of its entries" "$log" | grep -oE '[0-9]+ of its' | cut -d' ' -f1)"
@@ -94,7 +104,7 @@ not_copied="$(grep -oE "it is kept as $user_folder/temp.aside, and a new one of 
 wait_log "Pop-up in place" || fail "the box of the folders did not come to its place"
 settled_snapshot folders_box
 keep folders_box
-grep -qF "Message box: Another user's folders - Kept aside as data/map.aside (one file only there) and temp.aside ($not_copied files only there) in ~/.local/share/Quillomat and 2 more; copies took their place." "$log" ||
+grep -qF "Message box: Another user's folders - Kept aside as data/map.aside (one file only there) and temp.aside ($not_copied files only there) in ~/.local/share/Quillomat and 3 more; copies took their place." "$log" ||
   fail "the box does not name the folders kept and what lies only there"
 sleep 1
 hand_key Return
@@ -128,9 +138,11 @@ listing > "$artefacts/folders_after.txt"
 
 left="$(not_the_players | grep -v '\.aside')"
 [ -z "$left" ] || fail "entries the player cannot use are left: $left"
-for folder in "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp" "$documents/My Solutions"; do
+for folder in "$user_folder/data/map" "$user_folder/data/recordings" "$user_folder/temp" "$documents/My Solutions" "$levels"; do
   [ "$(stat -c %U "$folder.aside")" = root ] || fail "root's $folder was not kept aside"
 done
+cmp -s "$levels.aside/Rocket Cart.xml" "$levels/Rocket Cart.xml" || fail "root's level was not copied whole"
+{ [ -e "$levels/Rocket Cart.xml.part" ] || [ -e "$levels.aside.copying" ]; } && fail "the cut-off copy of the levels was not finished"
 cmp -s "$documents/My Solutions.aside/Rocket Cart - by root.xml" "$documents/My Solutions/Rocket Cart - by root.xml" ||
   fail "root's solution was not copied into the player's solutions"
 copied="$(find "$user_folder/temp" -name 'junk-*' | wc -l)"

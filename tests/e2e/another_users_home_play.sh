@@ -33,11 +33,9 @@ ln -s "$roots/solutions" "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 give_home_to_player
 chown -h nobody:nogroup "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 
-# Every entry below the home and the home itself: owner, mode, size and the
-# times of its last change of content and of status, which a file made,
-# removed, renamed or given away in a folder changes too.
+# Every entry below the home and the home itself (entries_below).
 home_entries() {
-  find "$HOME" -printf '%p %u:%g %m %s %T@ %C@\n' | sort
+  entries_below "$HOME"
 }
 roots_files() {
   (cd "$roots" && find . -type f -print0 | sort -z | xargs -0 -r sha1sum)

@@ -41,12 +41,7 @@ progress_doc="<LevelList show_map=\"1\" version=\"2\">
   <LastPlayedLevel>$first_level</LastPlayedLevel>
   <Level completed=\"1\" filename=\"$first_level\" island_id=\"1\" level_name=\"\" position=\"1\" />
 </LevelList>"
-store_doc="<SolutionManager>
-  <Solution drawn_objects=\"1\" has_awesome_solution=\"1\" time=\"300\">
-    <LevelFilename>$first_level</LevelFilename>
-    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
-  </Solution>
-</SolutionManager>"
+store_doc="$(first_level_store)"
 cases=(
   "progress holds the store|data/player_level_list.xml|$store_doc"
   "store holds the progress|data/solution_manager.xml|$progress_doc"
@@ -79,35 +74,6 @@ game_options showWelcomeMessage=0
 first_level_played || fail "no progress file"
 cp -a "$HOME" "$home_template"
 
-# Plays the first level again and ends the program from the main menu, at
-# a person's pace; answers 1 when a step did not come.
-play_and_quit() {
-  wait_log "CQuilloMainMenuTask - logo" || return 1
-  sleep 1
-  answer_start_box || return 1
-  grep -qF "CQuilloMainMenuTask - menu" "$log" || hand_key Escape
-  wait_log "CQuilloMainMenuTask - menu" || return 1
-  sleep 2
-  hand_click 522 627
-  wait_log "CQuilloMainMenuTask - load-level menu" || return 1
-  sleep 2
-  hand_click 148 665
-  wait_log "Loaded level: $first_level" || return 1
-  sleep 5
-  hand_stroke 214 411 259 411 259 456 214 456 214 414
-  wait_log "CLevelMapWidget::DoStarAnimation - called" || return 1
-  sleep 3
-  hand_key Escape
-  pause_menu_in_place map_menu || return 1
-  hand_click 511 494
-  wait_log "CQuilloTask - Game::StartSubTask( Menu )" || return 1
-  wait_until 900 more_lines "CQuilloMainMenuTask - menu" 0 || return 1
-  sleep 2
-  hand_click 522 690
-  wait_log "CQuilloMainMenuTask - leaving: Quit()" || return 1
-  program_end "the case"
-}
-
 count=0
 kept=0
 logged=0
@@ -127,7 +93,7 @@ for entry in "${cases[@]}"; do
   cp "$path" "$work/original"
   rm -f "$log"
   start_game
-  if play_and_quit; then
+  if first_level_won_and_quit; then
     played=$((played + 1))
     outcome="played"
   else

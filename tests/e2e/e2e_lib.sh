@@ -125,20 +125,24 @@
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
-#       types the text into the window "$window" at a person's pace, one
-#       key a character (a letter of several bytes too, in any locale),
-#       each released right after its press (a release that
-#       came late would let the program's key repeat type it again). The
-#       events are synthetic and carry no time: the window layer takes a
-#       release and a press of one key in a row for the key's own repeat and
-#       drops the press, so the texts have no doubled letters
+#       types the text at a person's pace, one key a character (a letter of
+#       several bytes too, in any locale), each released right after its
+#       press (a release that came late would let the program's key repeat
+#       type it again), into the window under the pointer (the window
+#       "$window" where a step left the pointer over it). The keys go
+#       through the XTEST extension, as a keyboard's do, and carry the
+#       server's times. Keys sent to a window carry no time, and the window
+#       layer takes a release and the next press of the same key with equal
+#       times, when a slow frame reads both at once, for the key's own
+#       repeat and drops both: a doubled letter came once
 #   ink_changes <more|less> <x> <y> <width> <height> <command>...
 #       runs the command (a key that types or erases a letter) and waits
 #       until the rectangle of the window (a text input) shows more or less
-#       ink than before: the game has read the key. A key pressed again
-#       before the game read its last press is taken for that key's repeat
-#       and dropped, so a test presses a key again only after this. Answers
-#       1 when the command failed or the ink did not change within a minute
+#       ink than before: the game has read the key. A test changes the
+#       keyboard layout, or takes a typing tool's letter back, only after
+#       that, since the game reads a key under the meaning it has when the
+#       game reads it. Answers 1 when the command failed or the ink did not
+#       change within a minute
 #   tool_letter <keysym> <x> <y> <width> <height>
 #       types a letter that no key of the layout need carry as a typing tool
 #       does (typing_tool.py): lends a spare key the letter and presses it,
@@ -147,6 +151,12 @@
 #       no more ink came
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
+#   hand_press <key>...
+#       presses the keys as hand_type types them, through the XTEST
+#       extension into the window under the pointer, then pauses: for a key
+#       pressed again and again (BackSpace over a name) or right after the
+#       text, whose release and next press hand_key's keys, sent to the
+#       window with no time, lose on a slow frame
 #   hand_click <x> <y>
 #       moves the pointer to the point of the window "$window", rests, clicks
 #       and pauses
@@ -182,6 +192,16 @@
 #       Escape. With "box" the box is waited for; without it the step looks
 #       once whether the game told of anything. Answers 1 when a step did
 #       not come (the caller fails, or goes on when it killed the program)
+#   first_level_store
+#       prints a solution store that holds an awesome solution of the first
+#       level ("$first_level", as first_level_played sets it)
+#   first_level_won_and_quit
+#       from a start without the welcome offer: answers a box over the logo
+#       (answer_start_box), plays the first level ("$first_level") from the
+#       main menu's Load Level, wins it with a box drawn by hand (the
+#       progress is saved), leaves the map for the main menu and quits,
+#       at a person's pace; answers 1 when a step did not come, and fails
+#       unless the program ended with status 0
 #   main_menu_after <count> <message>
 #       waits until the main menu has come more than <count> times (its log
 #       line) and leaves the person the first two seconds of its four-second
@@ -535,6 +555,15 @@ sys.exit(1 if errors else 0)
 CHECK
 }
 
+# Every entry below the folders given and the folders themselves, one a
+# line: path, owner, mode, size and the times of its last change of content
+# and of status, which a file made, removed, renamed or given away in a
+# folder changes too. Two listings that are the same show that nothing was
+# made, changed or given away there.
+entries_below() {
+  find "$@" -printf '%p %u:%g %m %s %T@ %C@\n' 2> /dev/null | sort
+}
+
 # The player, "nobody", owns the home and the run folder, and runs copies
 # of the program and the snapshot preload in a folder the player may reach,
 # wherever the build lies (a clone under /root is out of the player's
@@ -551,10 +580,14 @@ give_home_to_player() {
 
 # Starts the player's copy of the game, its output (its log lines, when it
 # keeps no log file) into $1, its snapshots asked for through the request
-# file $2.
+# file $2; with "sandbox" as $3 in a PID namespace of its own, as a sandbox
+# starts it, which sees no process outside it (ended with the game's Quit: a
+# signal ends the sandbox and the game with it, not the game alone).
 start_as_player() {
   VORN_SNAPSHOT_REQUEST="$2"
-  (cd "$run_dir" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  local sandbox=()
+  [ "${3:-}" = sandbox ] && sandbox=(unshare --pid --fork --mount-proc --kill-child)
+  (cd "$run_dir" && exec "${sandbox[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
   runner=$!
 }
@@ -634,7 +667,7 @@ hand_type() {
   local -x LC_ALL=C.UTF-8
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
-    xdotool type --window "$window" --delay 0 -- "${text:i:1}"
+    xdotool type --delay 0 -- "${text:i:1}"
     sleep 0.1
   done
   sleep 0.3
@@ -675,6 +708,11 @@ tool_press() {
 
 hand_key() {
   xdotool key --window "$window" "$@"
+  sleep 0.4
+}
+
+hand_press() {
+  xdotool key "$@"
   sleep 0.4
 }
 
@@ -782,6 +820,47 @@ to_main_menu() {
   hand_key Escape
   wait_log "CQuilloMainMenuTask - menu" || fail "Escape did not end the logo in the main menu"
   settled_snapshot "${1:-menu}"
+}
+
+first_level_store() {
+  cat <<STORE
+<SolutionManager>
+  <Solution drawn_objects="1" has_awesome_solution="1" time="300">
+    <LevelFilename>$first_level</LevelFilename>
+    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
+  </Solution>
+</SolutionManager>
+STORE
+}
+
+first_level_won_and_quit() {
+  wait_log "CQuilloMainMenuTask - logo" || return 1
+  sleep 1
+  answer_start_box || return 1
+  grep -qF "CQuilloMainMenuTask - menu" "$log" || hand_key Escape
+  wait_log "CQuilloMainMenuTask - menu" || return 1
+  sleep 2
+  hand_click 522 627
+  wait_log "CQuilloMainMenuTask - load-level menu" || return 1
+  sleep 2
+  hand_click 148 665
+  wait_log "Loaded level: $first_level" || return 1
+  # Its tutorial page comes a while into the level and fades in; the box
+  # drawn then sends it away and wins the level.
+  wait_log "Tutorial page shown: " || return 1
+  sleep 2
+  hand_stroke 214 411 259 411 259 456 214 456 214 414
+  wait_log "CLevelMapWidget::DoStarAnimation - called" || return 1
+  sleep 3
+  hand_key Escape
+  pause_menu_in_place map_menu || return 1
+  hand_click 511 494
+  wait_log "CQuilloTask - Game::StartSubTask( Menu )" || return 1
+  wait_until 900 more_lines "CQuilloMainMenuTask - menu" 0 || return 1
+  sleep 2
+  hand_click 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || return 1
+  program_end "the run"
 }
 
 main_menu_after() {

@@ -148,47 +148,36 @@ drawn="$(changed_between pointer_high pointer_low 295 175 80 80)"
 # Names the level cannot be saved under: each is refused with its reason
 # under the name input, and Backspace takes back what the input holds.
 refusals=(
-  "||Type a name for the level."
-  "a/b|a slash b|A name cannot hold / or \\."
-  "..|period period|A name cannot be . or .."
+  "|0|Type a name for the level."
+  "a/b|3|A name cannot hold / or \\."
+  "..|2|A name cannot be . or .."
 )
-# The name input at (351, 528), 322 x 26. Each name is typed a key at a
-# time (xdotool names), the same key again only once the game shows what
-# it did (ink_changes), and BackSpace takes it back so.
-name_ink() { ink_in "$1" 351 528 322 26; }
-type_keys() {
-  local key
-  for key in $1; do
-    ink_changes more 351 528 322 26 hand_key "$key" || fail "the name input did not show the $key of $1"
-  done
-}
-erase_keys() {
-  local key
-  for key in $1; do
-    ink_changes less 351 528 322 26 hand_key BackSpace || fail "BackSpace took no letter of the name"
-  done
-}
-# BackSpace until the name shows no more ink than $1 (it shows $2 now).
-erase_to() {
-  local shown="$2"
-  while [ "$shown" -gt "$1" ]; do
-    ink_changes less 351 528 322 26 hand_key BackSpace || fail "BackSpace took no letter of the name"
-    shown="$(name_ink ink_now)"
-  done
-}
 refused=0
 for refusal in "${refusals[@]}"; do
-  IFS='|' read -r name keys reason <<< "$refusal"
+  IFS='|' read -r name held reason <<< "$refusal"
   refused=$((refused + 1))
   before="$(log_count "CFileDialogWindow - the name is not saved: $reason")"
-  type_keys "$keys"
+  [ -z "$name" ] || hand_type "$name"
   hand_key Return
   wait_more "CFileDialogWindow - the name is not saved: $reason" "$before" \
     || fail "\"$name\" was not refused with the reason \"$reason\""
   snapshot "refused_$refused"
-  erase_keys "$keys"
+  for ((i = 0; i < held; i++)); do
+    hand_press BackSpace
+  done
 done
 [ -z "$(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)" ] || fail "a refused name saved a file: $(ls "$HOME/Documents/Quillomat/My Levels/")"
+
+# The name input at (351, 528), 322 x 26.
+name_ink() { ink_in "$1" 351 528 322 26; }
+# BackSpace until the name shows no more ink than $1 (it shows $2 now).
+erase_to() {
+  local shown="$2"
+  while [ "$shown" -gt "$1" ]; do
+    ink_changes less 351 528 322 26 hand_press BackSpace || fail "BackSpace took no letter of the name"
+    shown="$(name_ink ink_now)"
+  done
+}
 
 # Letters beyond A to Z go into the name as they are typed, with no reason
 # under the input (at (351, 558)): the keyboard's own Ü, and the é of

@@ -29,6 +29,9 @@
 #       "$saved"; waits until the file is there and the menu has slid away.
 #       With a prefix it snapshots the dialog as "<prefix>dialog" and the
 #       typed name as "<prefix>name"
+#   level_names
+#       prints what the folder of "$saved" holds, each name quoted, for the
+#       message of a save that did not come
 #   save_in_place <name>
 #       Ctrl+S on the player's own level: waits until the editor has saved
 #       it and the file "$saved" is written anew, and keeps its level
@@ -99,8 +102,24 @@ save_new_level() {
   hand_type "$1"
   [ -z "$prefix" ] || snapshot "${prefix}name"
   hand_key Return
-  wait_for 30 test -f "$saved" || fail "the level was not saved as $saved"
+  wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
   wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+}
+
+# What the player's level folder holds, for a failure message: the name of
+# each file in it as Python writes a text (a control character shows as its
+# escape), or that it holds none.
+level_names() {
+  python3 - "$(dirname "$saved")" <<'NAMES'
+import os
+import sys
+folder = sys.argv[1]
+try:
+    names = sorted(os.listdir(folder))
+    print(f"{folder} holds " + (", ".join(repr(name) for name in names) if names else "no file"))
+except OSError as error:
+    print(f"{folder} cannot be listed: {error.strerror}")
+NAMES
 }
 
 # Whether the file is there under another inode than the one given: the

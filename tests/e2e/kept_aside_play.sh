@@ -33,14 +33,7 @@ options="$user_folder/data/dev/gameoptions.xml"
 first_level_played || fail "no progress file"
 # The store's document where the progress belongs, as a copy made by hand
 # into the wrong file leaves it.
-cat > "$list" <<STORE
-<SolutionManager>
-  <Solution drawn_objects="1" has_awesome_solution="1" time="300">
-    <LevelFilename>$first_level</LevelFilename>
-    <PlaybackFile>My Solutions/first.xml</PlaybackFile>
-  </Solution>
-</SolutionManager>
-STORE
+first_level_store > "$list"
 cp "$list" "$work/list_before.xml"
 cp "$options" "$work/options_before.xml"
 mkdir -p "$user_folder/userid.txt"

@@ -1,6 +1,7 @@
 #include "quillo_full/filedialogs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "quillo_full/mousecursor.h"
 #include "tests/quillo_full/editormenutestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "vorn/eventbridge.h"
+#include "vorn/keyboard.h"
+#include "vorn/taskui.h"
 #include "vorn/ui/textinputwidget.h"
 #include "vorn/utils/signalslot/slotconnection.h"
 
@@ -350,7 +354,7 @@ TEST_F(InGameFileDialogsTest, TheDialogsShowTheSystemPointerAndGiveThePencilBack
 	CMouseCursor::Delete();
 }
 
-TEST_F(InGameFileDialogsTest, EscapeInTheNameCancels_TheKeyStaysTheDialogsUntilTheNextFrame)
+TEST_F(InGameFileDialogsTest, EscapeInTheNameCancels)
 {
 	std::vector< std::string > answers;
 	dialogs->AskLevelToSave( folder, Into( answers ) );
@@ -360,8 +364,6 @@ TEST_F(InGameFileDialogsTest, EscapeInTheNameCancels_TheKeyStaysTheDialogsUntilT
 	const std::vector< std::string > cancelled = { "" };
 	EXPECT_EQ( cancelled, answers );
 	EXPECT_FALSE( dialogs->IsOpen() );
-	EXPECT_TRUE( dialogs->TakesEscape() ) << "the key binding that hears the same Escape must not close the menu";
-	dialogs->Update();
 	EXPECT_FALSE( dialogs->TakesEscape() );
 }
 
@@ -382,10 +384,8 @@ TEST_F(InGameFileDialogsTest, TheOverwriteQuestionAnswersYesOrNo)
 }
 
 // Return on the question gives No, the answer that keeps the level, as its
-// No button shows; but not the Return that gave the name it asks about
-// (the key bindings hear that key after the name input): only one pressed
-// after a frame of the dialogs.
-TEST_F(InGameFileDialogsTest, ReturnOnTheOverwriteQuestionAnswersNo_NotTheReturnThatAskedIt)
+// No button shows.
+TEST_F(InGameFileDialogsTest, ReturnOnTheOverwriteQuestionAnswersNo)
 {
 	std::vector< bool > answers;
 	dialogs->AskLevelToSave( folder, [ this, &answers ]( const std::string& path ) {
@@ -395,10 +395,7 @@ TEST_F(InGameFileDialogsTest, ReturnOnTheOverwriteQuestionAnswersNo_NotTheReturn
 	Press( CTextInputWidget::KEY_RETURN );
 	ASSERT_TRUE( dialogs->IsOpen() );
 	ASSERT_EQ( CFileDialogWindow::KIND_QUESTION, Window()->GetKind() );
-	dialogs->ReturnPressed();
 	EXPECT_TRUE( answers.empty() );
-	EXPECT_TRUE( dialogs->IsOpen() );
-	dialogs->Update();
 	dialogs->ReturnPressed();
 	EXPECT_EQ( std::vector< bool >{ false }, answers );
 	EXPECT_FALSE( dialogs->IsOpen() );
@@ -413,6 +410,84 @@ TEST_F(InGameFileDialogsTest, ReturnOnTheOverwriteQuestionAnswersNo_NotTheReturn
 	dialogs->ReturnPressed();
 	EXPECT_TRUE( dialogs->IsOpen() );
 	EXPECT_TRUE( names.empty() );
+}
+
+// A bound key line, as the start script binds the editor's keys.
+class CBoundLine : public vorn::IKeyEvent
+{
+public:
+	explicit CBoundLine( std::function< void() > line ) : myLine( std::move( line ) ) { }
+	void Execute( int ) override { myLine(); }
+
+private:
+	std::function< void() > myLine;
+};
+
+// The keys typed into the name, all in one frame with its Escape or its
+// Return, are the dialog's alone, as the engine hands them on: the bound
+// lines of the editor's keys (O puts the ball in, Space restarts, Return
+// and Escape act on the dialogs as the editor does) hear none of them, not
+// even once the Escape has cancelled the dialog, or the Return has answered
+// it and the question it asked shows. Return pressed over the question
+// answers it.
+TEST_F(InGameFileDialogsTest, TheKeysTypedIntoTheNameAreTheDialogsAlone)
+{
+	vorn::CUiTask ui;
+	ui.Init();
+	int balls = 0;
+	int resets = 0;
+	int menuEscapes = 0;
+	vorn::CKeyboard* keyboard = vorn::CKeyboard::GetSingleton();
+	const auto bind = [ keyboard ]( int key, std::function< void() > line ) {
+		keyboard->AddKeyEvent( key, vorn::CSmartPtr< vorn::IKeyEvent >( new CBoundLine( std::move( line ) ) ), vorn::CUiTask::KEY_EVENT_PRIORITY );
+	};
+	bind( 'o', [ &balls ]() { ++balls; } );
+	bind( ' ', [ &resets ]() { ++resets; } );
+	bind( CTextInputWidget::KEY_RETURN, [ this ]() { dialogs->ReturnPressed(); } );
+	bind( CTextInputWidget::KEY_ESCAPE, [ this, &menuEscapes ]() {
+		if( dialogs->TakesEscape() )
+			dialogs->Cancel();
+		else
+			++menuEscapes;
+	} );
+	vorn::CEventBridge* bridge = vorn::CEventBridge::GetSingleton();
+	const auto hand = [ bridge ]( const std::string& keys ) {
+		for( char c : keys )
+		{
+			bridge->OnKeyDown( static_cast< unsigned char >( c ), c );
+			bridge->OnKeyUp( static_cast< unsigned char >( c ), c );
+		}
+	};
+
+	std::vector< std::string > answers;
+	dialogs->AskLevelToSave( folder, Into( answers ) );
+	hand( "no\x1b" );
+	keyboard->Update();
+	EXPECT_EQ( std::vector< std::string >{ "" }, answers );
+	EXPECT_EQ( 0, menuEscapes ) << "the Escape that cancelled the dialog closed the menu too";
+	EXPECT_EQ( 0, balls ) << "the letter of the cancelled name put a ball in";
+	dialogs->Update();
+
+	WriteLevel( folder + "one ball.png" );
+	std::vector< bool > overwrites;
+	std::vector< std::string > asked;
+	dialogs->AskLevelToSave( folder, [ this, &overwrites, &asked ]( const std::string& path ) {
+		asked.push_back( path );
+		dialogs->AskOverwrite( path, [ &overwrites ]( bool yes ) { overwrites.push_back( yes ); } );
+	} );
+	hand( "one ball\r" );
+	keyboard->Update();
+	EXPECT_EQ( std::vector< std::string >{ folder + "one ball.png" }, asked );
+	EXPECT_TRUE( overwrites.empty() ) << "the Return that gave the name answered the question it asked";
+	EXPECT_EQ( 0, balls + resets ) << "the letters of the name put a ball in, the space restarted";
+	ASSERT_TRUE( dialogs->IsOpen() );
+	EXPECT_EQ( CFileDialogWindow::KIND_QUESTION, Window()->GetKind() );
+	dialogs->Update();
+	hand( "\r" );
+	keyboard->Update();
+	EXPECT_EQ( std::vector< bool >{ false }, overwrites );
+	dialogs->Update();
+	delete keyboard;
 }
 
 TEST_F(InGameFileDialogsTest, TheSheetTakesEveryClickAwayFromWhatLiesBehind)

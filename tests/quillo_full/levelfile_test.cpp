@@ -3,7 +3,9 @@
 // wrote them (tests/quillo_full/data/levels), run from the repository so
 // that the game's own sprite files are there.
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,7 @@
 #include "tests/quillo_full/leveltestutils.h"
 #include "tests/vorn/gfx/gfxtestfixture.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2CircleShape.h"
 #include "vorn/physics/box2d/Source/Collision/Shapes/b2PolyShape.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
@@ -647,6 +650,35 @@ TEST_F(LevelFileTest, AFileThatCannotBeReadLeavesAnEmptyLevelWithOneLine)
 		EXPECT_TRUE( Rockets().empty() );
 		EXPECT_EQ( "", task->GetLevelMetadata().levelName );
 	}
+}
+
+// A level is reached once: its checksum and its level are of the same
+// bytes, read through one descriptor. One that could not be opened says
+// why, in one line, and leaves an empty level.
+TEST_F(LevelFileTest, ALevelIsReachedOnceForItsChecksumAndItsLevel)
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string folder = std::filesystem::canonical( Scratch( "" ) ).string();
+	const std::string level = folder + "/reached.xml";
+	std::filesystem::copy_file( fixtures + "current.xml", level, std::filesystem::copy_options::overwrite_existing );
+	{
+		const vorn::test::CFileCalls calls( folder );
+		ASSERT_TRUE( task->LoadLevel( level ) );
+		// One walk to its folder, one open of it.
+		EXPECT_EQ( ( std::vector< std::string >{ "open " + folder, "openat " + level } ), calls.Calls() ) << calls.Joined();
+	}
+	EXPECT_EQ( vorn::CFileSystemUtils::ChecksumFile( level, 32 ), GetCurrentLevelChecksum() );
+	EXPECT_EQ( "Rocket <test>", task->GetLevelMetadata().levelName );
+
+	vorn::test::CFileCalls calls( folder );
+	calls.FailOpens( level, EMFILE );
+	CLogCapture log;
+	EXPECT_FALSE( task->LoadLevel( level ) );
+	EXPECT_EQ( std::vector< std::string >{ "CPhysicsTask::LoadLevel() - couldn't read the level file " + level + " (" + std::strerror( EMFILE ) + ")" },
+		log.Texts() );
+	EXPECT_TRUE( Bodies().empty() );
+	EXPECT_EQ( "", task->GetLevelMetadata().levelName );
 }
 
 TEST_F(LevelFileTest, AnElementGetsAFreshHashAtEveryLoad)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -20,6 +21,7 @@
 #include "quillo_full/utils/solutionmanager.h"
 #include "tests/quillo_full/utils/progressfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "vorn/gfx/windowarguments.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -382,6 +384,59 @@ TEST_F( PlayerFilesTest, EveryFileTheGameWritesReadsBackWhole )
 		EXPECT_TRUE( damaged.empty() ) << damaged.size() << " file(s) taken for damaged";
 		EXPECT_FALSE( std::filesystem::exists( file + ".damaged" ) );
 		EXPECT_EQ( written, ReadFile( file ) ) << "the next start wrote other bytes";
+	}
+}
+
+// Each reader of the player's files reaches each of them once: one walk
+// to its folder and one open of it, which tells a missing file from one
+// that could not be opened, checks its size and reads it.
+TEST_F( PlayerFilesTest, EachReaderReachesThePlayersFilesOnce )
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	struct Case
+	{
+		const char* what;
+		std::vector< const char* > files;
+		std::function< void() > read;
+		// What the run does once the reads are counted (a save at the end).
+		std::function< void() > after;
+	};
+	const Case cases[] = {
+		{ "the progress", { PLAYER_LEVEL_LIST_FILE }, [] { CQuilloLevelList::GetSingleton(); }, [] { CQuilloLevelList::Delete(); } },
+		{ "the settings", { DEBUG_OPTIONS_FILE, GAMEPLAY_OPTIONS_FILE, GAME_OPTIONS_FILE }, [] { CGlobalOptions::GetSingleton(); },
+			[] { CGlobalOptions::Delete(); } },
+		{ "the map's colours", { MAP_COLORS_FILE }, [] { CXmlResourceManager cache; cache.GetResource( MAP_COLORS_FILE, true ); }, nullptr },
+		{ "the map's drawing", { MAP_DRAWING_FILE }, [] { CQuilloDrawingResourceManager cache; cache.GetDrawing( MAP_DRAWING_FILE, true ); },
+			nullptr },
+	};
+	// Files as the game writes them: a first run of each writes its own.
+	ProgressRun( []( CQuilloLevelList& ) {} );
+	OptionsRun( []( CGlobalOptions& ) {} );
+	ColoursRun( []( CColorCollection& scheme ) { scheme.NextColor(); } );
+	DrawingRun( []( CQuilloDrawingDataCollection& strokes ) {
+		strokes.GetDrawings().push_back( Stroke( { Vec2f( 1, 2 ), Vec2f( 30, 40 ) }, "" ) );
+	} );
+	const std::string folder = std::filesystem::canonical( folders.UserFile( "" ) ).string();
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		std::vector< std::string > paths;
+		for( const char* file : c.files )
+		{
+			ASSERT_TRUE( std::filesystem::is_regular_file( UserFile( file ) ) ) << file;
+			paths.push_back( std::filesystem::canonical( UserFile( file ) ).string() );
+		}
+		const vorn::test::CFileCalls calls( folder );
+		c.read();
+		const std::vector< std::string > made = calls.Calls();
+		const std::string where = std::filesystem::path( paths[ 0 ] ).parent_path().string();
+		EXPECT_EQ( static_cast< long >( paths.size() ), std::count( made.begin(), made.end(), "openat " + where ) )
+			<< "walks to " << where << "\n" << calls.Joined();
+		for( const std::string& path : paths )
+			EXPECT_EQ( 1, calls.Opens( path ) ) << path << "\n" << calls.Joined();
+		if( c.after )
+			c.after();
 	}
 }
 

@@ -5,6 +5,7 @@
 // untouched. The frames are kept under artefacts/popups/ in the build tree.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
@@ -219,8 +222,10 @@ TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 		{ "trees_of_another_user", vorn::ReplaceString( "[KEPT]", Kept( "Quillomat.aside " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_SOME_ONLY_THERE" ),
 			"~/.local/share" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " + Kept( "Quillomat.aside", "~/Documents" ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
-		{ "maybe_running", vorn::ReplaceString( "[FILE]", data + "/running.lock", Localize( "LOL_MAYBE_RUNNING" ) ),
-			"LOL_MAYBE_RUNNING_TITLE" },
+		{ "folders_of_another_user_no_room", vorn::ReplaceString( "[KEPT]", Kept( "temp.aside " + vorn::ReplaceString( "[COUNT]", "20104",
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY_ONLY_THERE" ) ), data ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " +
+			vorn::ReplaceString( "[COUNT]", "3", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ), Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) ) +
+			" " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ), "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" },
 		{ "files_kept_aside", vorn::ReplaceString( "[PART]", Localize( "LOL_KEPT_ASIDE_SETTINGS" ), vorn::ReplaceString( "[WHAT]",
 			Localize( "LOL_KEPT_ASIDE_PROGRESS" ) + ", " + Localize( "LOL_KEPT_ASIDE_SOLUTIONS" ) + " " + Localize( "LOL_KEPT_ASIDE_AND" ) +
 			" " + Localize( "LOL_KEPT_ASIDE_MAP_DRAWING" ), Localize( "LOL_FILES_NOT_READ_AND_IN_PART" ) ) ) + " " +
@@ -252,17 +257,17 @@ struct SNamingBox
 };
 
 // The game's boxes that name a folder or a file, each with the folder
-// given: the box of a copy that cannot see whether another runs, those of
-// another user's folders, and for each way the kept-aside box words its
+// given: those of another user's folders, and for each way the kept-aside box words its
 // files (one not read, more, read in part, both) the longest.
 std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 {
-	const std::string lock = folder + "/running.lock";
 	std::vector< SNamingBox > boxes = {
-		{ "maybe_running", lock, MaybeRunningText( lock ), Localize( "LOL_MAYBE_RUNNING_TITLE" ) },
 		{ "folder_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside3", 1, false } } ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 		{ "folders_of_another_user", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false },
+			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
+			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
+		{ "folders_of_another_user_no_room", folder, FoldersOfAnotherUserText( { { folder + "/map", folder + "/map.aside", 20104, false, true },
 			{ folder + "/temp", folder + "/temp.aside2", 0, true }, { folder + "/recordings", folder + "/recordings.aside", 0, false } } ),
 			Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) },
 	};
@@ -273,10 +278,36 @@ std::vector< SNamingBox > BoxesNaming( const std::string& folder )
 	for( const bool root : { true, false } )
 	{
 		boxes.push_back( { root ? "not_your_folders_root" : "not_your_folders", folder,
-			NotYourFoldersText( false, folder, owner, root ? "root" : runner, root ), Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
+			NotYourFoldersText( vorn::userpath::FINDING_OTHER_OWNER, 0, folder, owner, root ? "root" : runner, root ),
+			Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
 	}
-	boxes.push_back( { "others_may_change", folder, NotYourFoldersText( true, folder, runner, runner, false ),
-		Localize( "LOL_NOT_YOUR_FOLDERS_TITLE" ) } );
+	// Each other finding of the way's rule, and each way that cannot be
+	// walked.
+	const struct
+	{
+		const char* name;
+		int finding;
+		int error;
+	} findings[] = {
+		{ "others_may_change", vorn::userpath::FINDING_OTHERS_MAY_CHANGE, 0 },
+		{ "writers_unknown", vorn::userpath::FINDING_WRITERS_UNKNOWN, 0 },
+		{ "way_not_searchable", vorn::userpath::FINDING_UNREACHABLE, EACCES },
+		{ "way_loop", vorn::userpath::FINDING_UNREACHABLE, ELOOP },
+		{ "way_nowhere", vorn::userpath::FINDING_UNREACHABLE, ENOENT },
+		{ "way_no_folder", vorn::userpath::FINDING_UNREACHABLE, ENOTDIR },
+		{ "way_unreachable", vorn::userpath::FINDING_UNREACHABLE, ENAMETOOLONG },
+	};
+	for( const auto& found : findings )
+		boxes.push_back( { found.name, folder, NotYourFoldersText( found.finding, found.error, folder, runner, runner, false ),
+			Localize( NotYourFoldersTitle( found.finding ) ) } );
+	// Settings of the documents folder not read, for the longest reason,
+	// the folder named twice.
+	boxes.push_back( { "settings_not_read", folder, SettingsNotReadText( vorn::userfolders::SETTINGS_REFUSED,
+		vorn::userpath::FINDING_OTHERS_MAY_CHANGE, owner, folder + "/user-dirs.dirs", folder ),
+		Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ) } );
+	boxes.push_back( { "settings_of_another_user", folder, SettingsNotReadText( vorn::userfolders::SETTINGS_REFUSED,
+		vorn::userpath::FINDING_OTHER_OWNER, owner, folder + "/user-dirs.dirs", folder ),
+		Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ) } );
 	// Each kind of file not there, not read or read in part.
 	std::map< std::pair< std::size_t, std::size_t >, SNamingBox > longest;
 	int kinds = 0;

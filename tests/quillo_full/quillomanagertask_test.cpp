@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
+#include "quillo_full/foldernotices.h"
 #include "quillo_full/locales.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/playerfilekinds.h"
@@ -37,10 +40,16 @@
 #include "vorn/keyeventcommand.h"
 #include "vorn/log.h"
 #include "vorn/mouse.h"
+#include "vorn/taskui.h"
+#include "vorn/ui/textinputwidget.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/foreignfolders.h"
 #include "vorn/utils/filesystem/savefaults.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
+#include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
@@ -161,6 +170,22 @@ protected:
 		manager->OpenPopUp( 91, {}, hold );
 	}
 
+	// The game started anew with that hold on the per-user folders, the
+	// program's own back afterwards: what it plays goes to theJournal, its
+	// boxes to theMessages.
+	void StartWith( const vorn::userfolderlock::CHold& hold )
+	{
+		const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
+		vorn::userfolders::SetHold( hold );
+		manager.reset( new CQuilloManagerTask );
+		theMessages.clear();
+		theJournal.clear();
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		vorn::userfolders::SetHold( own );
+	}
+
 	// On as far as the first menu: the progress read, no file found
 	// damaged, no box asked for.
 	void ToFirstMenu()
@@ -186,13 +211,17 @@ protected:
 } // namespace
 
 // The copies of a folder another user left take the player's own files
-// first, in this order: solutions, levels, progress, map drawings; then
-// everything else, folders too.
+// first, in this order: solutions, levels, progress, map drawings, then the
+// player's other own files (options, the map's colours, the player id and
+// the account), which are copied whenever the disk has room for them and
+// their saves; then everything else, folders too, which is none of the
+// player's own.
 TEST( PlayerFileKinds, TheCopiesOfAnotherUsersFolderTakeThePlayersOwnFilesFirst )
 {
 	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
 	const std::string documents = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
 	ASSERT_FALSE( data.empty() );
+	const int other = vorn::foreignfolders::RANK_OF_OTHER_FILES;
 	const struct
 	{
 		std::string path;
@@ -205,14 +234,56 @@ TEST( PlayerFileKinds, TheCopiesOfAnotherUsersFolderTakeThePlayersOwnFilesFirst 
 		{ data + "/data/solution_manager.xml", 2 },
 		{ data + "/data/map/island01_drawing.xml", 3 },
 		{ data + "/data/map/map_colors.xml", 4 },
-		{ documents + "/My Solutions/notes.txt", 4 },
-		{ documents + "/My Solutions", 4 },
-		{ data + "/data/recordings/level.rec", 4 },
-		{ data + "/My Solutions/level.xml", 4 },
-		{ documents + "/data/player_level_list.xml", 4 },
+		{ data + "/data/dev/gameoptions.xml", 4 },
+		{ data + "/" + USER_ID_FILE, 4 },
+		{ data + "/" + USER_INFO_FILE, 4 },
+		{ data + "/data/map/photo.png", other },
+		{ data + "/data/dev/notes.txt", other },
+		{ documents + "/My Solutions/notes.txt", other },
+		{ documents + "/My Solutions", other },
+		{ data + "/data/recordings/level.rec", other },
+		{ data + "/My Solutions/level.xml", other },
+		{ documents + "/data/player_level_list.xml", other },
+		{ documents + "/" + USER_ID_FILE, other },
 	};
 	for( const auto& c : cases )
+	{
 		EXPECT_EQ( c.rank, CopyRank( c.path ) ) << c.path;
+		EXPECT_EQ( c.rank != other, CopyRank( c.path ) < other ) << c.path << ": the player's own";
+	}
+}
+
+// The box of the folders another user left says that the disk had no room
+// to copy the rest when the copies of one of them ran out of room, and only
+// then: files left out for the bounds of the copies or for holes are told
+// as lying in the folders kept aside alone.
+TEST( FolderNotices, TheBoxOfAnotherUsersFoldersSaysWhenTheDiskHadNoRoom )
+{
+	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	ASSERT_FALSE( data.empty() );
+	const std::string noRoom = " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" );
+	typedef vorn::foreignfolders::CRenewed Renewed;
+	const Renewed all = { data + "/data/map", data + "/data/map.aside", 0, false, false };
+	const Renewed overBounds = { data + "/temp", data + "/temp.aside", 104, true, false };
+	const Renewed withoutRoom = { data + "/data/recordings", data + "/data/recordings.aside2", 3, false, true };
+	const struct
+	{
+		const char* name;
+		std::vector< Renewed > renewed;
+		bool told;
+	} cases[] = {
+		{ "all copied", { all }, false },
+		{ "left out for the bounds", { overBounds }, false },
+		{ "left out for the room on the disk", { withoutRoom }, true },
+		{ "one of three without room", { all, overBounds, withoutRoom }, true },
+	};
+	for( const auto& c : cases )
+	{
+		const std::string text = FoldersOfAnotherUserText( c.renewed );
+		EXPECT_EQ( c.told, text.size() > noRoom.size() && text.compare( text.size() - noRoom.size(), noRoom.size(), noRoom ) == 0 )
+			<< c.name << ": " << text;
+		EXPECT_EQ( c.told ? 1u : 0u, text.find( noRoom ) == std::string::npos ? 0u : 1u ) << c.name << ": said once";
+	}
 }
 
 TEST( ManagerGameOptions, WindowAndAudioLines )
@@ -636,6 +707,33 @@ TEST_F( ManagerTest, TheBoxOfAFailedSaveNamesTheKindOfFile )
 	vorn::savefaults::ForgetAll();
 }
 
+// A save refused because a folder on its way has become one that other
+// users may change since the start says so, in the box as in the log: not
+// that the folder may not be written, which a chmod of the folder would
+// not mend.
+TEST_F( ManagerTest, ASaveOnAWayOthersMayNowChangeSaysSo )
+{
+	const std::string shell = vorn::CFileSystemUtils::GetShellFolderPath( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( PLAYER_LEVEL_LIST_FILE );
+	struct stat status;
+	ASSERT_EQ( 0, stat( shell.c_str(), &status ) );
+	vorn::savefaults::ForgetAll();
+	theMessages.clear();
+	vorn::test::CLogCapture log;
+	ASSERT_EQ( 0, chmod( shell.c_str(), 0777 ) );
+	const bool saved = vorn::userfolders::ReplaceFile( progress, "<LevelList/>" );
+	chmod( shell.c_str(), status.st_mode & 07777 );
+	EXPECT_FALSE( saved );
+	for( int i = 0; i < 3; ++i )
+		Frame();
+	ASSERT_EQ( 1u, theMessages.size() );
+	EXPECT_EQ( Localize( "LOL_NOT_SAVED_PROGRESS" ) + " " + Localize( "LOL_NOT_SAVED_WAY" ), theMessages[ 0 ][ 0 ] );
+	EXPECT_TRUE( log.Contains( "Could not save " + progress + ": " + shell + " may be changed by other users (every user)" ) )
+		<< log.Joined();
+	CloseShownBox();
+	vorn::savefaults::ForgetAll();
+}
+
 // Saves cut off by a kill left ".part" files; the next start removes them
 // from the per-user folders before anything is saved.
 TEST_F( ManagerTest, TheStartRemovesPartFilesOfSavesThatWereCutOff )
@@ -695,6 +793,104 @@ public:
 private:
 	std::filesystem::path myStart;
 };
+
+// Settings that name the documents folder but may not be read (other users
+// may change them) leave the player's levels and solutions in the default
+// folder: a box at the start says so, naming the settings, why they were
+// not read and where the files go. Settings that are read say nothing.
+TEST_F( ManagerTest, ADocumentsFolderOfSettingsThatAreNotReadIsToldAtTheStart )
+{
+	const CEnglishTexts english;
+	const auto saved = []( const char* name ) {
+		const char* value = std::getenv( name );
+		return std::make_pair( value != nullptr, std::string( value ? value : "" ) );
+	};
+	const auto documents = saved( "XDG_DOCUMENTS_DIR" );
+	const auto config = saved( "XDG_CONFIG_HOME" );
+	const std::string folder = ScratchPath( "settings_not_read" );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder );
+	const std::string settings = folder + "/user-dirs.dirs";
+	WriteTextFile( settings, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	for( const mode_t mode : { 0644, 0666 } )
+	{
+		chmod( settings.c_str(), mode );
+		// Each case an environment of its own: the folders are found anew.
+		setenv( "XDG_CONFIG_HOME", ( folder + "/." + std::to_string( mode ) + "/.." ).c_str(), 1 );
+		std::filesystem::create_directories( folder + "/." + std::to_string( mode ) );
+		StartWith( vorn::userfolders::GetHold() );
+		const std::string used = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
+		if( mode == 0644 )
+		{
+			EXPECT_TRUE( theMessages.empty() ) << theMessages[ 0 ][ 0 ];
+			EXPECT_NE( std::string::npos, used.find( "/Dokumente/" ) ) << used;
+			continue;
+		}
+		ASSERT_EQ( 1u, theMessages.size() );
+		EXPECT_EQ( Localize( "LOL_DOCUMENTS_NOT_READ_TITLE" ), theMessages[ 0 ][ 2 ] );
+		EXPECT_NE( std::string::npos, used.find( "/Documents/" ) ) << used;
+		for( const std::string& said : { std::string( "user-dirs.dirs" ), Localize( "LOL_DOCUMENTS_NOT_READ_OTHERS_MAY_CHANGE" ),
+			used.substr( used.rfind( "/Documents/" ) ) } )
+			EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( said ) ) << said << " in: " << theMessages[ 0 ][ 0 ];
+	}
+	for( const auto& variable : { std::make_pair( "XDG_DOCUMENTS_DIR", documents ), std::make_pair( "XDG_CONFIG_HOME", config ) } )
+	{
+		if( variable.second.first )
+			setenv( variable.first, variable.second.second.c_str(), 1 );
+		else
+			unsetenv( variable.first );
+	}
+	std::filesystem::remove_all( folder );
+}
+
+// A start whose way to the player's folders it may not use plays nothing,
+// and its one box says why and what to do: a folder of another user's, one
+// that others may change, one of which that cannot be told, and each way
+// that cannot be walked, under a title of its own.
+TEST_F( ManagerTest, AStartOnAWayItMayNotUseSaysWhyInItsBox )
+{
+	const CEnglishTexts english;
+	const std::string folder = "/srv/games/ann";
+	struct CCase
+	{
+		const char* name;
+		int finding;
+		int error;
+		std::string said;
+		const char* title;
+	};
+	const CCase cases[] = {
+		{ "another user's folder", vorn::userpath::FINDING_OTHER_OWNER, 0, folder + " belongs to nobody", "LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder others may change", vorn::userpath::FINDING_OTHERS_MAY_CHANGE, 0, "other users may change " + folder,
+			"LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder of which that cannot be told", vorn::userpath::FINDING_WRITERS_UNKNOWN, 0,
+			"who else may change " + folder + " cannot be told", "LOL_NOT_YOUR_FOLDERS_TITLE" },
+		{ "a folder that may not be looked into", vorn::userpath::FINDING_UNREACHABLE, EACCES, "may not look into " + folder,
+			"LOL_WAY_CUT_TITLE" },
+		{ "links in a loop", vorn::userpath::FINDING_UNREACHABLE, ELOOP, "the links at " + folder + " lead round in a loop",
+			"LOL_WAY_CUT_TITLE" },
+		{ "a link to nothing", vorn::userpath::FINDING_UNREACHABLE, ENOENT, "the link " + folder + " names nothing", "LOL_WAY_CUT_TITLE" },
+		{ "a file in a folder's place", vorn::userpath::FINDING_UNREACHABLE, ENOTDIR, folder + " is no folder", "LOL_WAY_CUT_TITLE" },
+		{ "a way that fails otherwise", vorn::userpath::FINDING_UNREACHABLE, EIO,
+			"cannot reach " + folder + " (" + std::strerror( EIO ) + ")", "LOL_WAY_CUT_TITLE" },
+	};
+	for( const CCase& c : cases )
+	{
+		vorn::userfolderlock::CHold refused;
+		refused.hold = vorn::userfolderlock::HOLD_REFUSED;
+		refused.refusal.kind = c.finding;
+		refused.refusal.path = folder;
+		refused.refusal.owner = 65534;
+		refused.refusal.error = c.error;
+		StartWith( refused );
+		EXPECT_TRUE( theJournal.empty() ) << c.name << ": nothing is played";
+		ASSERT_EQ( 1u, theMessages.size() ) << c.name;
+		EXPECT_NE( std::string::npos, theMessages[ 0 ][ 0 ].find( c.said ) ) << c.name << ": " << theMessages[ 0 ][ 0 ];
+		EXPECT_EQ( Localize( c.title ), theMessages[ 0 ][ 2 ] ) << c.name;
+	}
+	manager.reset();
+}
 
 // A player whose progress, solutions, settings, map, account or web cache
 // could not be read is told so in one message box once the progress is
@@ -798,6 +994,115 @@ TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeReadAreToldInOneBox )
 	}
 	CSolutionManager::GetSingleton()->Clear();
 	vorn::damagedfiles::ForgetAll();
+}
+
+// A player's good files that could not be opened at the start, for a
+// moment (too many files open, a fault of the disk) or for good (not
+// allowed), are no damaged files: the log says why each could not be
+// opened, one box says that the game leaves them as they are, and the
+// game's saves of the run (a level won, the end) leave them byte for byte,
+// each with one line that says why and no box more. The next start reads
+// them whole: the settings, the level done and the awesome solution.
+TEST_F( ManagerTest, FilesOfThePlayersThatCouldNotBeOpenedAreLeftAsTheyWereAndToldOnce )
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const CEnglishTexts english;
+	const std::string level = "levels/island1/a.xml";
+	struct File
+	{
+		const char* name;
+		std::string bytes;
+		int error;
+	};
+	const File files[] = {
+		{ GAMEPLAY_OPTIONS_FILE, "<GameplayOptions>\n  <ropeFriction>0.4</ropeFriction>\n</GameplayOptions>\n", EACCES },
+		{ SOLUTION_STORE_FILE, "<SolutionManager>\n  <Solution drawn_objects=\"1\" has_awesome_solution=\"1\" time=\"300\">\n"
+			"    <LevelFilename>" + level + "</LevelFilename>\n    <PlaybackFile>My Solutions/a.xml</PlaybackFile>\n"
+			"  </Solution>\n</SolutionManager>\n", EMFILE },
+		{ PLAYER_LEVEL_LIST_FILE, "<LevelList show_map=\"1\" version=\"2\">\n  <Level completed=\"1\" filename=\"" + level
+			+ "\" island_id=\"1\" level_name=\"A\" position=\"1\" />\n</LevelList>\n", EIO },
+	};
+	const auto fresh = []() {
+		CQuilloLevelList::Delete();
+		CGlobalOptions::Delete();
+		CSolutionManager::GetSingleton()->Clear();
+		vorn::damagedfiles::ForgetAll();
+		vorn::savefaults::ForgetAll();
+		theMessages.clear();
+	};
+	const auto start = [ this ]() {
+		CGlobalOptions::GetSingleton();
+		manager.reset( new CQuilloManagerTask );
+		vorn::CConsoleArgs args;
+		args.AddString( "Probe" );
+		manager->Init( &args );
+		CQuilloLevelList::GetSingleton();
+		Frame();
+		Frame();
+	};
+	manager.reset();
+	fresh();
+	vorn::unopenedfiles::ForgetAll();
+	for( const File& file : files )
+		WriteTextFile( vorn::CFileSystemUtils::GetAppDataPath( file.name ), file.bytes );
+
+	vorn::test::CLogCapture log;
+	{
+		vorn::test::CFileCalls calls( std::filesystem::canonical( vorn::CFileSystemUtils::GetUserFolder(
+			vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA ) ).string() );
+		for( const File& file : files )
+			calls.FailOpens( std::filesystem::canonical( vorn::CFileSystemUtils::GetAppDataPath( file.name ) ).string(), file.error );
+		start();
+		EXPECT_EQ( 0, calls.FailuresLeft() ) << "a file was not read at the start";
+	}
+	EXPECT_FLOAT_EQ( COptionsGameplay().ropeFriction, GameplayOptions().ropeFriction );
+	EXPECT_FALSE( CSolutionManager::GetSingleton()->HasLevel( level ) );
+	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( level ) );
+	ASSERT_EQ( 1u, theMessages.size() ) << log.Joined();
+	EXPECT_EQ( "Your progress, solutions and settings could not be opened just now; the game saves nothing over the files. "
+		"Start it again to read them.", theMessages[ 0 ][ 0 ] );
+	EXPECT_EQ( "Not opened", theMessages[ 0 ][ 2 ] );
+	for( const File& file : files )
+	{
+		const std::string path = vorn::CFileSystemUtils::GetAppDataPath( file.name );
+		EXPECT_TRUE( log.Contains( "The xml-file " + path + " could not be opened (" + std::strerror( file.error ) + "), it is not read" ) )
+			<< path << "\n" << log.Joined();
+	}
+	for( const char* damage : { "holds no element", "kept aside", "kept as", ".damaged" } )
+		EXPECT_EQ( std::string::npos, log.Joined().find( damage ) ) << damage;
+
+	// A level won saves the progress; the game's end saves everything.
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( level, true );
+	EXPECT_FALSE( CQuilloLevelList::GetSingleton()->Save() );
+	manager->OnKill();
+	ResetLocales();
+	CQuilloLevelList::Delete();
+	CGlobalOptions::Delete();
+	const std::vector< std::string > lines = log.Texts();
+	for( const File& file : files )
+	{
+		const std::string path = vorn::CFileSystemUtils::GetAppDataPath( file.name );
+		EXPECT_EQ( file.bytes, ReadTextFile( path ) ) << path;
+		for( const char* beside : { ".damaged", ".part" } )
+			EXPECT_FALSE( std::filesystem::exists( path + beside ) ) << path << beside;
+		EXPECT_EQ( 1, std::count( lines.begin(), lines.end(), "Not saved " + path + ": it could not be opened when it was read ("
+			+ std::strerror( file.error ) + "), and what this run holds in its place would be written over it" ) ) << path;
+	}
+	EXPECT_EQ( vorn::savefaults::SAVE_FAULT_NONE, vorn::savefaults::TakeUntold() ) << "the player was told already";
+
+	// The next start.
+	fresh();
+	start();
+	EXPECT_TRUE( theMessages.empty() );
+	EXPECT_FLOAT_EQ( 0.4f, GameplayOptions().ropeFriction );
+	EXPECT_TRUE( CSolutionManager::GetSingleton()->HasAwesomeSolution( level ) );
+	EXPECT_TRUE( CQuilloLevelList::GetSingleton()->IsLevelFileCompleted( level ) );
+	manager->OnKill();
+	ResetLocales();
+	fresh();
+	for( const File& file : files )
+		std::remove( vorn::CFileSystemUtils::GetAppDataPath( file.name ).c_str() );
 }
 
 // A file found damaged later, as the map's drawing is when the map opens,
@@ -1030,14 +1335,7 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 	none.path = own.path;
 	for( const vorn::userfolderlock::CHold& hold : { own, none } )
 	{
-		vorn::userfolders::SetHold( hold );
-		manager.reset( new CQuilloManagerTask );
-		theMessages.clear();
-		theJournal.clear();
-		vorn::CConsoleArgs args;
-		args.AddString( "Probe" );
-		manager->Init( &args );
-		vorn::userfolders::SetHold( own );
+		StartWith( hold );
 		ASSERT_FALSE( theJournal.empty() );
 		EXPECT_EQ( "probe:init", theJournal.front() ) << "the game starts all the same";
 		if( hold.hold == vorn::userfolderlock::HOLD_OWN )
@@ -1049,78 +1347,6 @@ TEST_F( ManagerTest, AStartWithoutTheLockSaysSoInABoxAndPlays )
 		EXPECT_EQ( Localize( "LOL_NO_LOCK" ), theMessages[ 0 ][ 0 ] );
 		EXPECT_EQ( Localize( "LOL_UNGUARDED_TITLE" ), theMessages[ 0 ][ 2 ] );
 	}
-}
-
-// A start that cannot see whether the holder of the lock file runs (a
-// sandbox beside a copy started as another user) may be a second copy: it
-// plays nothing, clears and saves nothing of the player's, says that the
-// game may be open and what to do, naming the lock file, and ends with
-// its box.
-TEST_F( ManagerTest, AStartThatCannotSeeTheLocksHolderSaysWhatToDoAndEnds )
-{
-	const vorn::userfolderlock::CHold own = vorn::userfolders::GetHold();
-	vorn::userfolderlock::CHold unseen;
-	unseen.hold = vorn::userfolderlock::HOLD_NONE;
-	unseen.error = EACCES;
-	unseen.path = own.path;
-	unseen.holderUnknown = true;
-	const std::string stale = vorn::CFileSystemUtils::GetTempPath( "Ab3dEfGhzql.png" );
-	WriteTextFile( stale, "the other copy's upload" );
-	const std::string progress = vorn::CFileSystemUtils::GetAppDataPath( "second_copy/progress.xml" );
-	WriteTextFile( progress, "the other copy's progress" );
-	const std::string home = std::getenv( "HOME" );
-	std::string shown = own.path;
-	if( shown.compare( 0, home.size(), home ) == 0 )
-		shown = "~" + shown.substr( home.size() );
-	const std::string told = vorn::ReplaceString( "[FILE]", shown, Localize( "LOL_MAYBE_RUNNING" ) );
-
-	// The program's end is for good: the start is a process of its own.
-	GTEST_FLAG_SET( death_test_style, "threadsafe" );
-	EXPECT_EXIT(
-		{
-			bool asExpected = true;
-			auto expect = [ &asExpected ]( bool holds, const char* what ) {
-				if( !holds )
-					std::fprintf( stderr, "not so: %s\n", what );
-				asExpected = asExpected && holds;
-			};
-			{
-				vorn::test::CLogCapture log;
-				vorn::userfolders::SetHold( unseen );
-				expect( log.Contains( "The lock file " + own.path + " cannot be opened by this user, and whether a copy of the game "
-					"started as another user holds it cannot be seen from here: it is left as it is" ), "the log says why" );
-			}
-			theMessages.clear();
-			theJournal.clear();
-			CQuilloManagerTask start;
-			vorn::CConsoleArgs args;
-			args.AddString( "Probe" );
-			start.Init( &args );
-			for( int i = 0; i < 40; ++i )
-			{
-				Advance( 17 );
-				start.Update();
-			}
-			expect( theJournal.empty() && start.GetSubTask() == nullptr, "nothing is played" );
-			expect( !vorn::userfolders::ReplaceFile( progress, "older" ), "nothing is saved" );
-			expect( theMessages.size() == 1 && theMessages[ 0 ][ 0 ] == told &&
-					theMessages[ 0 ][ 2 ] == Localize( "LOL_MAYBE_RUNNING_TITLE" ), "one box says what to do" );
-			expect( !vorn::CKernel::GetSingleton()->IsQuitting(), "the program runs while the box shows" );
-			start.ClosePopUp();
-			for( int i = 0; i < 600 && start.GetPopUpHandler(); ++i )
-			{
-				Advance( 17 );
-				start.Update();
-			}
-			start.Update();
-			expect( vorn::CKernel::GetSingleton()->IsQuitting(), "the program ends with the box" );
-			std::exit( asExpected ? 0 : 1 );
-		},
-		::testing::ExitedWithCode( 0 ), "" );
-	EXPECT_EQ( "the other copy's upload", ReadTextFile( stale ) ) << "nothing is cleared";
-	EXPECT_EQ( "the other copy's progress", ReadTextFile( progress ) );
-	std::remove( stale.c_str() );
-	std::remove( progress.c_str() );
 }
 
 // The boxes of one start come one after the other, none lost: a start
@@ -1179,6 +1405,43 @@ public:
 };
 const CPopUpKindRegistration ourAnsweringKind( 94, []( const std::vector< std::string >& ) -> IPopUpWindow* {
 	return new CAnsweringWindow;
+} );
+
+// A box with a text input that has the focus as the box comes, as the login
+// and upload boxes have one; its Return answers the box, which takes the
+// focus away from the input.
+const vorn::CRect< int > TYPING_INPUT( 400, 300, 200, 26 );
+class CTypingWindow : public IPopUpWindow, public vorn::ui::CWidget
+{
+public:
+	CTypingWindow() :
+		IPopUpWindow( Position( 0, 0 ), Position( 0, -100 ) ),
+		vorn::ui::CWidget( vorn::ui::CDesktopWidget::GetSingleton(), vorn::CRect< int >( 300, 200, 400, 300 ), false, "typing box", "" ),
+		myInput( new CAnsweringInput( this ) )
+	{
+		SetFocus( myInput );
+	}
+	vorn::ui::CTextInputWidget* GetInput() const { return myInput; }
+
+private:
+	class CAnsweringInput : public vorn::ui::CTextInputWidget
+	{
+	public:
+		explicit CAnsweringInput( CWidget* box ) : vorn::ui::CTextInputWidget( box, TYPING_INPUT, false, "input", "", "cursor.png", true ) { }
+		void OnKeyboardEvent( vorn::ui::IEvent* event ) override
+		{
+			vorn::ui::CTextInputWidget::OnKeyboardEvent( event );
+			const vorn::ui::CKeyboardEvent* key = static_cast< const vorn::ui::CKeyboardEvent* >( event );
+			if( key->type == vorn::ui::EVENT_KEY_DOWN && key->key == KEY_RETURN )
+				vorn::ui::SetFocusedWidget( nullptr );
+		}
+	};
+
+	vorn::ui::CTextInputWidget* myInput;
+};
+const int TYPING_KIND = 96;
+const CPopUpKindRegistration ourTypingKind( TYPING_KIND, []( const std::vector< std::string >& ) -> IPopUpWindow* {
+	return new CTypingWindow;
 } );
 
 // The manager as the program runs it: the task "Game" of the main console,
@@ -1255,6 +1518,84 @@ protected:
 };
 
 } // namespace
+
+// A key typed into a box's text input reaches no line of the screen below,
+// and a key that came while no input had the focus is no typing, wherever the
+// focus went before the frame's dispatch: a click after the key, or a Return
+// after it that answered the box. Under a box that lets the screen run, such
+// a key reaches the screen once; under one that holds it, nothing.
+TEST_F( ManagerKeysTest, AKeyReachesTheBoxsInputOrTheScreenAsItFoundThemWhenItArrived )
+{
+	enum EMove { STAYS, CLICK_ON_INPUT, CLICK_AWAY, RETURN_AFTER };
+	const struct
+	{
+		const char* what;
+		bool focusedFirst;
+		EMove move;
+	} moves[] = {
+		{ "the input has the focus", true, STAYS },
+		{ "no input has the focus", false, STAYS },
+		{ "a click after the key gives the input the focus", false, CLICK_ON_INPUT },
+		{ "a click after the key takes the focus away", true, CLICK_AWAY },
+		{ "a Return typed after the key answers the box", true, RETURN_AFTER },
+	};
+	factory->AddImage( "cursor.png", 2, 15 );
+	vorn::CUiTask ui;
+	ui.Init();
+	vorn::CEventBridge* bridge = vorn::CEventBridge::GetSingleton();
+	const auto click = [ bridge ]( int x, int y ) {
+		bridge->OnMouseMove( x, y, 0, 0 );
+		bridge->OnMouseButtonDown( 1 );
+		bridge->OnMouseButtonUp( 1 );
+	};
+	const std::string line = "Reset()";
+	const auto found = std::find( lines.begin(), lines.end(), line );
+	ASSERT_NE( lines.end(), found );
+	const int key = KeyOf( static_cast< size_t >( found - lines.begin() ) );
+
+	for( bool hold : { false, true } )
+	{
+		OpenInPlace( TYPING_KIND, hold );
+		ASSERT_NE( nullptr, manager->GetPopUpHandler() );
+		CTypingWindow* box = dynamic_cast< CTypingWindow* >( manager->GetPopUpHandler()->GetCurrentWindow() );
+		ASSERT_NE( nullptr, box );
+		vorn::ui::CTextInputWidget* input = box->GetInput();
+		for( const auto& m : moves )
+		{
+			SCOPED_TRACE( std::string( hold ? "under a box that holds the screen: " : "under a box that lets the screen run: " ) + m.what );
+			if( m.focusedFirst )
+				click( TYPING_INPUT.x + 10, TYPING_INPUT.y + 10 );
+			else
+				click( 10, 10 );
+			ASSERT_EQ( m.focusedFirst, vorn::ui::IsKeyboardFocus( input ) );
+			input->SetText( std::string() );
+			theJournal.clear();
+
+			bridge->OnKeyDown( key, key );
+			if( m.move == CLICK_ON_INPUT )
+				click( TYPING_INPUT.x + 10, TYPING_INPUT.y + 10 );
+			else if( m.move == CLICK_AWAY )
+				click( 10, 10 );
+			else if( m.move == RETURN_AFTER )
+			{
+				const int enter = vorn::ui::CTextInputWidget::KEY_RETURN;
+				bridge->OnKeyDown( enter, enter );
+				bridge->OnKeyUp( enter, enter );
+			}
+			bridge->OnKeyUp( key, key );
+			vorn::CKeyboard::GetSingleton()->Update();
+
+			EXPECT_EQ( m.focusedFirst ? std::string( 1, static_cast< char >( key ) ) : std::string(), input->GetText() );
+			const bool reachesTheScreen = !m.focusedFirst && !hold;
+			EXPECT_EQ( reachesTheScreen ? std::vector< std::string >{ "probe:" + line } : std::vector< std::string >(), Heard() );
+		}
+		manager->ClosePopUp( true );
+		for( int i = 0; i < 40 && manager->GetPopUpHandler(); ++i )
+			Frame();
+		ASSERT_EQ( nullptr, manager->GetPopUpHandler() );
+		EXPECT_EQ( std::vector< std::string >(), Heard() ) << "nothing typed under the box comes after it";
+	}
+}
 
 // A key pressed while a box holds the screen below is the box's: Escape and
 // Return answer it, and every other key line of the start script (Space,

@@ -33,6 +33,7 @@ class CKeyRecorder : public IKeyboardListener
 public:
 	explicit CKeyRecorder(std::string name) : myName( std::move( name ) ) {}
 	void SetLastChar(int c) override { IKeyboardListener::SetLastChar( c ); Record( myName, "char " + std::to_string( c ) ); }
+	void OnKeyArriving(int key) override { Record( myName, "arriving " + std::to_string( key ) ); }
 	void OnKeyDown(int key) override { Record( myName, "down " + std::to_string( key ) ); }
 	void OnKeyUp(int key) override { Record( myName, "up " + std::to_string( key ) ); }
 
@@ -126,7 +127,9 @@ TEST_F(EventBridgeTest, ResizeRecordsAreCalledInOrderOfAdditionWhateverTheAddres
 	EXPECT_EQ( Expect( { "low:focus", "high:focus" } ), calls );
 }
 
-TEST_F(EventBridgeTest, KeyboardListenersRunInAddressOrderEachWithItsCharacterFirst)
+// What a listener does with a press (a Return that closes a dialog) comes
+// after every listener has heard the press arrive.
+TEST_F(EventBridgeTest, KeyboardListenersRunInAddressOrderEachWithItsCharacterFirst_AllHearAPressArriveFirst)
 {
 	CKeyRecorder pair[ 2 ] = { CKeyRecorder( "low" ), CKeyRecorder( "high" ) };
 	bridge->AddKeyboardListener( &pair[ 1 ] );
@@ -134,7 +137,8 @@ TEST_F(EventBridgeTest, KeyboardListenersRunInAddressOrderEachWithItsCharacterFi
 
 	bridge->OnKeyDown( 97, 'a' );
 	bridge->OnKeyUp( 273, 0 );
-	EXPECT_EQ( Expect( { "low:char 97", "low:down 97", "high:char 97", "high:down 97",
+	EXPECT_EQ( Expect( { "low:char 97", "low:arriving 97", "high:char 97", "high:arriving 97",
+		"low:char 97", "low:down 97", "high:char 97", "high:down 97",
 		"low:char 0", "low:up 273", "high:char 0", "high:up 273" } ), calls );
 	EXPECT_EQ( 0, pair[ 0 ].GetLastChar() );
 }

@@ -383,6 +383,91 @@ TEST_F(KeyboardTest, APressKeepsWhereThePointerWasWhenTheKeyWentDown)
 	EXPECT_FALSE( CKeyboard::GetSingleton()->GetPressPointer( x, y ) ) << "the dispatch has ended";
 }
 
+// A global event that claims keys while its flag is up, as the ui task does
+// while a text input has the focus.
+class CClaimingEvent : public CProbeEvent
+{
+public:
+	CClaimingEvent(Trace& trace, const bool& claiming) : CProbeEvent( trace, "claimer", false, true, true ), myClaiming( claiming ) {}
+	bool ClaimsKeyOnArrival(int) const override { return myClaiming; }
+
+private:
+	const bool& myClaiming;
+};
+
+// Acts on a press as it goes down, as the ui task types it into a dialog
+// that the key then closes.
+class CFlagLowerer : public IKeyboardListener
+{
+public:
+	void OnKeyDown(int) override
+	{
+		if( flag )
+			*flag = false;
+	}
+	void OnKeyUp(int) override {}
+	bool* flag = nullptr;
+};
+
+// At a static address, below the keyboard's own listener on the heap: the
+// bridge calls it first.
+CFlagLowerer ourLowerer;
+
+// A key claimed as it arrives is the claimer's, whatever holds by the
+// frame's dispatch: a binding before the claimer in priority hears it, the
+// claimer consumes it, no binding after it hears its press or the release
+// that ends it. A key that arrived unclaimed reaches every binding, also
+// when the claimer would claim it by the dispatch.
+TEST_F(KeyboardTest, AKeyIsTheClaimersWhenItWasClaimedAsItArrived)
+{
+	enum EMeanwhile { NOTHING, FLAG_UP, FLAG_DOWN, LOWERED_AS_IT_GOES_DOWN, CLAIMER_LEAVES };
+	const Trace unclaimed{ "b4+", "b4?", "claimer+", "claimer?", "b10+", "b10?", "claimer-", "claimer?", "b10-", "b10?" };
+	const Trace claimed{ "b4+", "b4?", "claimer+", "claimer?", "claimer-", "claimer?" };
+	const struct
+	{
+		const char* what;
+		bool claimingAtArrival;
+		EMeanwhile meanwhile;
+		bool releasedNextFrame;
+		Trace expected;
+	} cases[] = {
+		{ "unclaimed", false, NOTHING, false, unclaimed },
+		{ "claimed", true, NOTHING, false, claimed },
+		{ "unclaimed, claiming by the dispatch", false, FLAG_UP, false, unclaimed },
+		{ "claimed, no longer claiming by the dispatch", true, FLAG_DOWN, false, claimed },
+		{ "claimed, no longer claiming once a listener acted on the press", true, LOWERED_AS_IT_GOES_DOWN, false, claimed },
+		{ "unclaimed, released a frame later while claiming", false, FLAG_UP, true, unclaimed },
+		{ "claimed, released a frame later while not claiming", true, FLAG_DOWN, true, claimed },
+		{ "claimed by an event that left before the dispatch", true, CLAIMER_LEAVES, false, { "b4+", "b4?" } },
+	};
+	CEventBridge::GetSingleton()->AddKeyboardListener( &ourLowerer );
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		Reset();
+		trace.clear();
+		bool claiming = c.claimingAtArrival;
+		CClaimingEvent claimer( trace, claiming );
+		Bind( 'a', "b10", 10, false, true, true );
+		Bind( 'a', "b4", 4 );
+		CKeyboard::GetSingleton()->AddGlobalKeyEvent( &claimer, 5 );
+		ourLowerer.flag = c.meanwhile == LOWERED_AS_IT_GOES_DOWN ? &claiming : nullptr;
+
+		Press( 'a' );
+		if( c.releasedNextFrame )
+			CKeyboard::GetSingleton()->Update();
+		if( c.meanwhile == FLAG_UP || c.meanwhile == FLAG_DOWN )
+			claiming = c.meanwhile == FLAG_UP;
+		else if( c.meanwhile == CLAIMER_LEAVES )
+			CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( &claimer );
+		Release( 'a' );
+		CKeyboard::GetSingleton()->Update();
+		EXPECT_EQ( c.expected, trace );
+		CKeyboard::GetSingleton()->RemoveGlobalKeyEvent( &claimer );
+	}
+	CEventBridge::GetSingleton()->RemoveKeyboardListener( &ourLowerer );
+}
+
 TEST_F(KeyboardTest, GlobalEventsAreStableSortedAndRemovedOnce)
 {
 	Bind( 'a', "b", 100 );

@@ -418,10 +418,11 @@ TEST( LogSecondCopy, ASecondCopyWritesNeitherTheFirstCopysLogNorThePlayersFiles 
 
 // A start that cannot write log.txt (a per-user folder that is no folder,
 // or one that may not be written) still logs: the lines go to the standard
-// error, from the first one on, and the log says so, so that the game can
+// error, from the first one on, and the log says why, so that the game can
 // tell the player. The start is a process of its own, as the "threadsafe"
 // death test starts one, for a player of its own whose per-user folder is
-// a file.
+// a file, which no save could go into: the start uses nothing of the
+// folders and says so.
 TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 {
 	const char* const own = std::getenv( "XDG_DATA_HOME" );
@@ -440,7 +441,7 @@ TEST( LogUnwritableFile, TheLinesGoToTheStandardErrorWhenLogTxtCannotBeWritten )
 			std::exit( CLog::GetSingleton()->WritesItsFile() ? 1 : 0 );
 		},
 		::testing::ExitedWithCode( 0 ),
-		"The log cannot be written to .*/other_player/Quillomat/log.txt, so it goes to the standard error\n"
+		"Quillomat runs as .*, but .*/other_player/Quillomat is no folder: start it with its folders elsewhere\n"
 		"\\( \\) A line of the player's start" );
 	setenv( "XDG_DATA_HOME", ownData.c_str(), 1 );
 	EXPECT_TRUE( CLog::GetSingleton()->WritesItsFile() );
@@ -539,43 +540,6 @@ TEST_F( LogLeftByAnotherStart, TheOtherUsersLogFile )
 	{
 		EXPECT_EQ( "the other start's log", ReadAll( logFile + ".aside" ) );
 	}
-}
-
-// A start that cannot see whether the lock file's holder runs (a sandbox
-// with a PID namespace of its own, beside a copy started with sudo whose
-// lock file only root may open) touches nothing such a copy may be using:
-// the copy's live log.txt is neither put aside nor written, its lines go to
-// the standard error, and it saves nothing of the player's.
-TEST( LogUnseenHolder, AStartThatCannotSeeTheHolderLeavesTheLiveCopysFilesAlone )
-{
-	const test::CPlayer player;
-	if( !player.another )
-		GTEST_SKIP() << "needs root to leave a lock file only root may open";
-	const std::string data = test::PlayerScratchFolder() + "/unseen_holder";
-	std::filesystem::remove_all( data );
-	std::filesystem::create_directories( data + "/Quillomat/data" );
-	// The program too, wherever the tests' own folder lies.
-	const std::string program = data + "/start";
-	std::filesystem::copy_file( VORN_START_UNSEEN_HOLDER, program );
-	chmod( program.c_str(), 0755 );
-	std::ofstream( data + "/Quillomat/running.lock" );
-	chmod( ( data + "/Quillomat/running.lock" ).c_str(), 0600 );
-	std::ofstream( data + "/Quillomat/log.txt" ) << "the running copy's log\n";
-	std::ofstream( data + "/Quillomat/data/player_level_list.xml" ) << "the running copy's progress";
-	for( const std::string& path : { data, data + "/Quillomat", data + "/Quillomat/data", data + "/Quillomat/data/player_level_list.xml" } )
-		ASSERT_TRUE( test::GiveToPlayer( path ) ) << path;
-
-	const std::string report = test::RunAsPlayer( [ &data, &program ]() {
-		const std::string command = "XDG_DATA_HOME='" + data + "' '" + program + "' 2> '" + data + "/errors'";
-		return std::to_string( std::system( command.c_str() ) );
-	} );
-	EXPECT_EQ( "0", report ) << ReadAll( data + "/errors" );
-	EXPECT_EQ( "the running copy's log\n", ReadAll( data + "/Quillomat/log.txt" ) );
-	EXPECT_FALSE( std::filesystem::exists( data + "/Quillomat/log.txt.aside" ) );
-	EXPECT_FALSE( std::filesystem::exists( data + "/Quillomat/running.lock.aside" ) );
-	EXPECT_EQ( "the running copy's progress", ReadAll( data + "/Quillomat/data/player_level_list.xml" ) );
-	EXPECT_NE( std::string::npos, ReadAll( data + "/errors" ).find( "A line of the start that cannot see the holder" ) );
-	std::filesystem::remove_all( data );
 }
 
 // A program that never starts the log (a benchmark, a fuzz target, a tool)

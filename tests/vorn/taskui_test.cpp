@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/keyboard.h"
 #include "vorn/taskui.h"
@@ -10,6 +12,8 @@ namespace test {
 namespace {
 
 typedef CRect< int > R;
+
+const int KEY_RETURN = ui::CTextInputWidget::KEY_RETURN;
 
 // Notes the key and pointer events it receives.
 class CInputProbe : public ui::CWidget
@@ -156,7 +160,7 @@ TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileATextInputHasTheFocus)
 	CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
 	CEventBridge::GetSingleton()->OnMouseButtonUp( 1 );
 	ASSERT_TRUE( ui::IsKeyboardFocus( input ) );
-	EXPECT_TRUE( task->ConsumesKey() );
+	EXPECT_TRUE( task->ClaimsKeyOnArrival( usualKey ) );
 	Press( usualKey );
 	Press( earlyKey );
 	EXPECT_EQ( 1, usual );
@@ -164,9 +168,132 @@ TEST_F(UiTaskTest, BindingsFromPriorityFiveWaitWhileATextInputHasTheFocus)
 
 	CEventBridge::GetSingleton()->OnMouseMove( 900, 700, 0, 0 );
 	CEventBridge::GetSingleton()->OnMouseButtonDown( 1 );
-	EXPECT_FALSE( task->ConsumesKey() );
+	EXPECT_FALSE( task->ClaimsKeyOnArrival( usualKey ) );
 	Press( usualKey );
 	EXPECT_EQ( 2, usual );
+}
+
+// Counts the presses and the releases its binding hears, and may act on a
+// press as a bound line does.
+class CPressReleaseProbe : public IKeyEvent
+{
+public:
+	void Execute(int) override {}
+	void OnKeyDown(int) override
+	{
+		++downs;
+		if( onDown )
+			onDown();
+	}
+	void OnKeyUp(int) override { ++ups; }
+	bool FiresOnKeyUp() const override { return true; }
+
+	int downs = 0;
+	int ups = 0;
+	std::function< void() > onDown;
+};
+
+// A dialog's name input in small: Return answers the dialog, which takes
+// the focus away as it goes.
+class CAnsweringInput : public ui::CTextInputWidget
+{
+public:
+	explicit CAnsweringInput(const R& rect) : ui::CTextInputWidget( ui::CDesktopWidget::GetSingleton(), rect, false, "", "", "cursor.png", true ) {}
+	void OnKeyboardEvent(ui::IEvent* event) override
+	{
+		ui::CTextInputWidget::OnKeyboardEvent( event );
+		const ui::CKeyboardEvent* key = static_cast< const ui::CKeyboardEvent* >( event );
+		if( key->type == ui::EVENT_KEY_DOWN && key->key == KEY_RETURN )
+			ui::SetFocusedWidget( nullptr );
+	}
+};
+
+// Each key reaches one receiver, the one it found as it arrived: a text
+// input that had the keyboard focus types it, and no binding hears its
+// press or its release; else the bindings hear both and nothing types it.
+// Within a frame the focus may move between a key's arrival and the
+// dispatch of the bindings: a click after the key, the binding of a key
+// before it (Ctrl+S opening a dialog), a key typed after it (Return
+// answering the dialog). A release goes where its press went, also when
+// it comes in a later frame.
+TEST_F(UiTaskTest, AKeyReachesTheOneReceiverItFoundAsItArrived)
+{
+	enum EMove { STAYS, CLICK_ON_INPUT, CLICK_AWAY, BINDING_BEFORE_FOCUSES, RETURN_AFTER };
+	const struct
+	{
+		const char* what;
+		bool focusedFirst;
+		EMove move;
+		bool releasedNextFrame;
+	} cases[] = {
+		{ "no input has the focus", false, STAYS, false },
+		{ "the input has the focus", true, STAYS, false },
+		{ "a click after the key gives the input the focus", false, CLICK_ON_INPUT, false },
+		{ "the binding of a key before it gives the input the focus", false, BINDING_BEFORE_FOCUSES, false },
+		{ "a click after the key takes the focus away", true, CLICK_AWAY, false },
+		{ "a Return typed after the key answers the input's dialog", true, RETURN_AFTER, false },
+		{ "released in the next frame, after a click gave the input the focus", false, CLICK_ON_INPUT, true },
+		{ "released in the next frame, after a click took the focus away", true, CLICK_AWAY, true },
+	};
+	factory->AddImage( "cursor.png", 2, 15 );
+	const R inputRect( 300, 300, 200, 20 );
+	CAnsweringInput* input = new CAnsweringInput( inputRect );
+	CEventBridge* bridge = CEventBridge::GetSingleton();
+	const auto click = [ bridge ]( int x, int y ) {
+		bridge->OnMouseMove( x, y, 0, 0 );
+		bridge->OnMouseButtonDown( 1 );
+		bridge->OnMouseButtonUp( 1 );
+	};
+	const auto clickOnInput = [ & ]() { click( inputRect.x + 10, inputRect.y + 10 ); };
+	const auto clickAway = [ & ]() { click( 900, 700 ); };
+
+	const int key = 'o';
+	const int before = 284;
+	CPressReleaseProbe* binding = new CPressReleaseProbe;
+	CPressReleaseProbe* returnBinding = new CPressReleaseProbe;
+	CPressReleaseProbe* beforeBinding = new CPressReleaseProbe;
+	beforeBinding->onDown = [ input ]() { ui::CDesktopWidget::GetSingleton()->SetFocus( input ); };
+	CKeyboard::GetSingleton()->AddKeyEvent( key, CSmartPtr< IKeyEvent >( binding ), CUiTask::KEY_EVENT_PRIORITY );
+	CKeyboard::GetSingleton()->AddKeyEvent( KEY_RETURN, CSmartPtr< IKeyEvent >( returnBinding ), CUiTask::KEY_EVENT_PRIORITY );
+	CKeyboard::GetSingleton()->AddKeyEvent( before, CSmartPtr< IKeyEvent >( beforeBinding ), CUiTask::KEY_EVENT_PRIORITY );
+
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		if( c.focusedFirst )
+			clickOnInput();
+		else
+			clickAway();
+		ASSERT_EQ( c.focusedFirst, ui::IsKeyboardFocus( input ) );
+		input->SetText( std::string() );
+		binding->downs = binding->ups = returnBinding->downs = 0;
+
+		if( c.move == BINDING_BEFORE_FOCUSES )
+		{
+			bridge->OnKeyDown( before, 0 );
+			bridge->OnKeyUp( before, 0 );
+		}
+		bridge->OnKeyDown( key, key );
+		if( c.releasedNextFrame )
+			CKeyboard::GetSingleton()->Update();
+		if( c.move == CLICK_ON_INPUT )
+			clickOnInput();
+		else if( c.move == CLICK_AWAY )
+			clickAway();
+		else if( c.move == RETURN_AFTER )
+		{
+			bridge->OnKeyDown( KEY_RETURN, KEY_RETURN );
+			bridge->OnKeyUp( KEY_RETURN, KEY_RETURN );
+		}
+		bridge->OnKeyUp( key, key );
+		CKeyboard::GetSingleton()->Update();
+
+		const bool typed = c.focusedFirst;
+		EXPECT_EQ( typed ? "o" : "", input->GetText() );
+		EXPECT_EQ( typed ? 0 : 1, binding->downs ) << "the presses the binding heard";
+		EXPECT_EQ( typed ? 0 : 1, binding->ups ) << "the releases the binding heard";
+		EXPECT_EQ( 0, returnBinding->downs ) << "the Return typed into the input";
+	}
 }
 
 // A button or a toolbar that holds the focus takes no typing: the keys of
@@ -177,7 +304,7 @@ TEST_F(UiTaskTest, AFocusedWidgetThatTakesNoTypingLeavesTheBindingsOn)
 	const int usualKey = Bind( 282, 10, &usual );
 	FocusProbe();
 	ASSERT_TRUE( ui::IsKeyboardFocus( probe ) );
-	EXPECT_FALSE( task->ConsumesKey() );
+	EXPECT_FALSE( task->ClaimsKeyOnArrival( usualKey ) );
 	Press( usualKey );
 	EXPECT_EQ( 1, usual );
 	EXPECT_EQ( 2u, probe->keys.size() );

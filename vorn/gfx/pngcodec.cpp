@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -10,7 +11,6 @@
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
-#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
@@ -32,17 +32,6 @@ const png_uint_32 idatType = 0x49444154u;
 // The most bytes deflate can unpack from one (about 1032), with room to
 // spare.
 const double maxDeflateRatio = 1100.0;
-
-class CFile
-{
-public:
-	explicit CFile(const std::string& name) : myFile( readablefile::Open( name ) ) {}
-	~CFile() { if( myFile ) std::fclose( myFile ); }
-	FILE* Get() const { return myFile; }
-
-private:
-	FILE* myFile;
-};
 
 void OnPngError(png_structp png, png_const_charp message)
 {
@@ -371,24 +360,35 @@ bool ReadPngFileAs(const std::string& file, bool pixels, CPngImage& image, CPngR
 		report = &ownReport;
 	*report = CPngReadReport();
 
-	CByteBuffer bytes;
-	bool read = CFileSystemUtils::ReadFileOfAtMost( file, maxFileBytes, bytes );
-	if( !read )
+	// Reached once: the size is the opened file's, and a file noted as
+	// damaged is the one read, whatever the path names by now.
+	const readablefile::COpenFile opened = readablefile::OpenOnce( file );
+	if( !opened.IsOpen() )
 	{
-		// Only a file that opens can have been refused for its size.
-		const bool opens = readablefile::Opens( file );
-		report->fault = opens ? PNG_READ_FILE_TOO_LARGE : PNG_READ_UNREADABLE;
+		// Only a file that was read can be damaged.
+		CLog::GetSingleton()->Error() << "PNG: could not open " << file << " (" << std::strerror( opened.error ) << ")" << std::endl;
+		report->fault = PNG_READ_UNREADABLE;
+		return false;
 	}
-	else
+	std::string bytes;
+	const int error = readablefile::ReadRest( opened, bytes, maxFileBytes );
+	if( error == EFBIG )
 	{
-		read = DecodePng( reinterpret_cast< const unsigned char* >( bytes.data ), static_cast< size_t >( bytes.size ), file, pixels,
-						  image, report );
+		CLog::GetSingleton()->Error() << "PNG: " << file << " is larger than " << maxFileBytes << " bytes, it is not read" << std::endl;
+		report->fault = PNG_READ_FILE_TOO_LARGE;
 	}
-	// A player's picture that is there but cannot be read is kept when a
+	else if( error != 0 )
+	{
+		CLog::GetSingleton()->Error() << "PNG: could not read " << file << " (" << std::strerror( error ) << ")" << std::endl;
+		report->fault = PNG_READ_UNREADABLE;
+		return false;
+	}
+	else if( DecodePng( reinterpret_cast< const unsigned char* >( bytes.data() ), bytes.size(), file, pixels, image, report ) )
+		return true;
+	// A player's picture that was read but is no picture is kept when a
 	// save goes over it.
-	if( !read && userfolders::IsRegularFile( file ) )
-		damagedfiles::NoteDamagedFile( file );
-	return read;
+	damagedfiles::NoteDamagedFile( file, opened.status );
+	return false;
 }
 
 } // namespace
@@ -498,12 +498,10 @@ bool DecodePng(const unsigned char* data, size_t size, const std::string& name, 
 
 bool ReadPngSize(const std::string& file, int& width, int& height)
 {
-	// Pipes and devices are not read: opening a pipe waits for a writer.
-	if( !userfolders::IsRegularFile( file ) )
-		return false;
-	CFile in( file );
+	// Pipes and devices are not opened: opening a pipe waits for a writer.
+	const userpath::CDescriptor in( userpath::OpenForReading( file ) );
 	unsigned char header[ 24 ] = {};
-	return in.Get() != nullptr && std::fread( header, 1, sizeof( header ), in.Get() ) == sizeof( header ) &&
+	return in.IsOpen() && readablefile::ReadUpTo( in.Get(), reinterpret_cast< char* >( header ), sizeof( header ) ) == sizeof( header ) &&
 		   ReadPngSize( header, sizeof( header ), width, height );
 }
 

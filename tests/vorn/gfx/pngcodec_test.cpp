@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/vorn/gfx/boundedrun.h"
 #include "tests/vorn/gfx/hostilepictures.h"
 #include "tests/vorn/gfx/scratchfile.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 
 namespace vorn {
 namespace {
@@ -82,6 +88,44 @@ TEST(PngCodec, BadFilesGiveAnEmptyImageAndALogLine)
 
 	CPngImage missing;
 	EXPECT_FALSE( ReadPngFile( ScratchPath( "no_such_file.png" ), missing ) );
+}
+
+// A picture is reached once: its size and its bytes come through one
+// descriptor. A good one that could not be opened for a moment, or not read
+// through, is unreadable, said with the system's reason, and no damaged
+// file: nothing takes it for one to keep aside. A later read gets through.
+TEST(PngCodec, APictureIsReachedOnceAndOneThatCouldNotBeOpenedIsNotDamaged)
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string folder = std::filesystem::canonical( ScratchPath( "" ) ).string();
+	const std::string file = folder + "/my level.png";
+	ASSERT_TRUE( WritePngFile( file, Gradient( 9, 7 ) ) );
+	{
+		const test::CFileCalls calls( folder );
+		CPngImage image;
+		ASSERT_TRUE( ReadPngFile( file, image ) );
+		EXPECT_EQ( 9, image.width );
+		EXPECT_EQ( ( std::vector< std::string >{ "open " + folder, "openat " + file } ), calls.Calls() ) << calls.Joined();
+	}
+
+	for( const test::CReadFailure& c : test::ReadFailures() )
+	{
+		SCOPED_TRACE( c.what );
+		damagedfiles::ForgetAll();
+		test::CFileCalls calls( folder );
+		calls.Fail( file, c );
+		test::CLogCapture log;
+		CPngImage image;
+		CPngReadReport report;
+		EXPECT_FALSE( ReadPngFile( file, image, &report ) );
+		EXPECT_EQ( PNG_READ_UNREADABLE, report.fault );
+		EXPECT_EQ( std::vector< std::string >{ "PNG: could not " + std::string( c.partWay ? "read " : "open " ) + file + " (" +
+			std::strerror( c.error ) + ")" }, log.Texts() );
+		EXPECT_FALSE( damagedfiles::IsNoted( file ) );
+		EXPECT_TRUE( ReadPngFile( file, image ) );
+		EXPECT_EQ( 7, image.height );
+	}
 }
 
 unsigned int Crc32(const std::string& bytes)

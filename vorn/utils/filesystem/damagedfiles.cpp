@@ -154,9 +154,14 @@ bool MoveAside( const userpath::CPlace& place, const std::string& kept, std::map
 
 void NoteDamagedFile( const std::string& path, EDamage damage )
 {
-	userfolders::CFileStamp id;
-	if( !userfolders::GetFileStamp( path, id ) )
-		return;
+	struct stat status;
+	if( userpath::Status( path, status ) )
+		NoteDamagedFile( path, status, damage );
+}
+
+void NoteDamagedFile( const std::string& path, const struct stat& status, EDamage damage )
+{
+	const userfolders::CFileStamp id = userfolders::StampOf( status );
 	std::lock_guard< std::mutex > guard( Lock() );
 	const auto noted = Notes().emplace( id, CNote{ damage, std::string() } );
 	// A file read again while still damaged is told once.

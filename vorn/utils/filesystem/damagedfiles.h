@@ -1,14 +1,18 @@
 #ifndef VORN_UTILS_FILESYSTEM_DAMAGEDFILES_H
 #define VORN_UTILS_FILESYSTEM_DAMAGEDFILES_H
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "vorn/utils/filesystem/userpath.h"
 
-// A file that the program could not read (cut off, garbage, too large, not
-// allowed) may still hold what the player cares about: progress, options,
-// solutions, drawings. Such a file is never written over without a copy.
+// A file that the program read but could not use (cut off, garbage, too
+// large, another file's document) may still hold what the player cares
+// about: progress, options, solutions, drawings. Such a file is never
+// written over without a copy. A file that could not be opened at all is
+// no damaged one: what it holds is unknown (unopenedfiles.h).
 // Its reader notes it here; the player's files are kept beside when the
 // player is told of them (KeepNow), and the one save path
 // (userfolders::ReplaceFile) moves any other noted file aside under a new
@@ -34,6 +38,9 @@ enum EDamage
 // nothing. A file noted twice in a run counts as read in part only when
 // both readers used part of it.
 void NoteDamagedFile( const std::string& path, EDamage damage = DAMAGE_NOT_READ );
+// The same for the file its reader opened, by the status of its descriptor:
+// the file read, whatever the path names by now.
+void NoteDamagedFile( const std::string& path, const struct stat& status, EDamage damage = DAMAGE_NOT_READ );
 
 struct CNotedFile
 {

@@ -201,12 +201,8 @@ bool IsBelowFolder( const std::string& path, const std::string& folder )
 
 bool IsInUserFolder( const std::string& path )
 {
-	for( int kind : { SHELL_FOLDER_APPDATA, SHELL_FOLDER_DOCUMENTS } )
-	{
-		if( IsBelowFolder( path, GetUserFolder( kind ) ) )
-			return true;
-	}
-	return false;
+	bool below = false;
+	return userpath::IsGuarded( path, &below ) && below;
 }
 
 bool FileExists( const std::string& name )
@@ -532,6 +528,14 @@ std::string ChecksumFile( const std::string& name, int length )
 	CByteBuffer buffer;
 	ReadFile( name, buffer );
 	return ChecksumBuffer( buffer, length );
+}
+
+std::string GetAppDataFile( const std::string& name )
+{
+	const std::string folder = GetShellFolderPath( SHELL_FOLDER_APPDATA );
+	if( RefuseEscapingName( "GetAppDataFile", name ) || folder.empty() )
+		return std::string();
+	return folder + PRODUCT_FOLDER + name;
 }
 
 } // end of namespace CFileSystemUtils

@@ -44,12 +44,13 @@ std::string GetShellFolderPath( int kind );
 // without a trailing slash; empty when the shell folder is unknown.
 std::string GetUserFolder( int kind );
 
-// Whether the path lies below the folder (given without a trailing slash);
-// never below an empty folder, nor below itself.
+// Whether the path, as a text, lies below the folder (given without a
+// trailing slash); never below an empty folder, nor below itself.
 bool IsBelowFolder( const std::string& path, const std::string& folder );
 
-// Whether the full path lies below one of the two per-user folders: a file
-// of the player's, not of the installation or of a developer's tool.
+// Whether the path lies below one of the two per-user folders, by the
+// folder its walk reaches however it is spelt: a file of the player's, not
+// of the installation or of a developer's tool.
 bool IsInUserFolder( const std::string& path );
 
 // True when any entry matches; wildcards count, and so do folders.
@@ -109,6 +110,12 @@ std::string ChecksumFile( const std::string& name, int length );
 // Whether a name stays inside the folder it is appended to: relative, and
 // without a ".." segment.
 bool IsContainedName( const std::string& name );
+
+// The per-user path of a relative name, whether or not anything is there:
+// it makes nothing and looks at nothing, so that a reader of the player's
+// file reaches it once, with its open, and tells a missing file from one
+// that could not be opened. Empty as GetAppDataPath's path would be.
+std::string GetAppDataFile( const std::string& name );
 
 } // end of namespace CFileSystemUtils
 

@@ -15,10 +15,14 @@
 // that nothing the other user saved is lost either.
 //
 // The copy is bounded, as the folder left may hold anything: it makes so
-// many entries and writes so many bytes at most, leaves the disk room for
-// the player's saves, copies a file with holes as such or not at all, and
-// takes the player's own files first. What it did not copy lies in the
-// folder kept aside only, and the log and the player are told so.
+// many entries and writes so many bytes at most, leaves the disk room (in
+// bytes and in entries) for the player's saves, copies a file with holes as
+// such or not at all, and takes the player's own files first. What it did
+// not copy lies in the folder kept aside only, and the log and the player
+// are told so. Each file is copied as the game saves one, beside its place
+// and renamed into it once whole; the folder kept aside bears a name of its
+// own until its copy is done (".copying" after its kept name), and a start
+// that finds one, left by a start cut off, goes on with that copy.
 namespace vorn {
 namespace foreignfolders {
 
@@ -34,6 +38,8 @@ struct CRenewed
 	// The folder held more than the start looked at: more than notCopied
 	// may lie in keptAs only.
 	bool notAllListed = false;
+	// Some of notCopied found too little room on the disk.
+	bool noRoom = false;
 };
 
 // The order of a file or folder in the copies, by its path as the game
@@ -41,6 +47,13 @@ struct CRenewed
 // levels, progress, map drawings) first, so that the bounds leave out the
 // rest. Without one every file ranks alike; the smaller go first then.
 typedef int ( *CopyRank )( const std::string& path );
+
+// The rank of what is none of the player's own kinds of files, and of
+// every file without a rank. A lower rank tells one of the player's own,
+// which is copied whenever it fits and leaves the room that its saves and
+// the others' need, also on a disk that keeps less free than the copies of
+// the rest must leave.
+const int RANK_OF_OTHER_FILES = 100;
 
 // Set before RenewAtStart: the renewal comes before the game starts.
 void SetCopyRank( CopyRank rank );

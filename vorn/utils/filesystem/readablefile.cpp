@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "vorn/utils/filesystem/userpath.h"
@@ -26,20 +27,54 @@ std::FILE* Open( const std::string& path )
 	return file;
 }
 
-bool Opens( const std::string& path )
+COpenFile OpenOnce( const std::string& path )
 {
-	const userpath::CDescriptor file( userpath::OpenForReading( path ) );
-	return file.IsOpen();
+	COpenFile file;
+	file.descriptor = userpath::CDescriptor( userpath::OpenForReading( path ) );
+	if( !file.IsOpen() || fstat( file.descriptor.Get(), &file.status ) != 0 )
+	{
+		file.error = errno;
+		file.descriptor = userpath::CDescriptor();
+	}
+	return file;
+}
+
+EOpenFailure OpenFailureOf( int error )
+{
+	switch( error )
+	{
+	case ENOENT:
+	case ENOTDIR:
+		return OPEN_FAILURE_MISSING;
+	// The reach refuses a folder with EISDIR and any other entry that is
+	// no plain file with EINVAL, before a read could wait on it.
+	case EISDIR:
+	case EINVAL:
+		return OPEN_FAILURE_NO_FILE;
+	case ELOOP:
+		return OPEN_FAILURE_LINK;
+	default:
+		return OPEN_FAILURE_NOT_REACHED;
+	}
 }
 
 size_t ReadUpTo( int descriptor, char* out, size_t size )
 {
+	int error = 0;
+	return ReadUpTo( descriptor, out, size, error );
+}
+
+size_t ReadUpTo( int descriptor, char* out, size_t size, int& error )
+{
+	error = 0;
 	size_t got = 0;
 	while( got < size )
 	{
 		const ssize_t n = read( descriptor, out + got, size - got );
 		if( n < 0 && errno == EINTR )
 			continue;
+		if( n < 0 )
+			error = errno;
 		if( n <= 0 )
 			break;
 		got += static_cast< size_t >( n );
@@ -47,22 +82,51 @@ size_t ReadUpTo( int descriptor, char* out, size_t size )
 	return got;
 }
 
+int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes )
+{
+	bytes.clear();
+	if( !file.IsOpen() )
+		return file.error != 0 ? file.error : EBADF;
+	if( file.status.st_size > maxBytes )
+		return EFBIG;
+	// As much as the status tells, then whatever a file that grew since
+	// holds beyond it, up to one byte past the limit. A file that shrank
+	// keeps only what was there.
+	const size_t told = static_cast< size_t >( file.status.st_size );
+	const size_t most = static_cast< size_t >( maxBytes ) + 1;
+	size_t room = std::min( most, told + 1 );
+	bytes.resize( room );
+	size_t got = 0;
+	for( ;; )
+	{
+		int error = 0;
+		got += ReadUpTo( file.descriptor.Get(), &bytes[ got ], room - got, error );
+		if( error != 0 )
+		{
+			bytes.clear();
+			return error;
+		}
+		if( got < room || room == most )
+			break;
+		room = std::min( most, room * 2 );
+		bytes.resize( room );
+	}
+	if( got == most )
+	{
+		bytes.clear();
+		return EFBIG;
+	}
+	bytes.resize( got );
+	return 0;
+}
+
 bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes )
 {
 	bytes.clear();
-	const userpath::CDescriptor file( userpath::OpenForReading( path ) );
-	struct stat status;
-	if( !file.IsOpen() || fstat( file.Get(), &status ) != 0 )
-		return false;
-	if( status.st_size > maxBytes )
-	{
-		errno = EFBIG;
-		return false;
-	}
-	bytes.resize( static_cast< size_t >( status.st_size ) );
-	// A file that shrank while it was read keeps only what was there.
-	bytes.resize( bytes.empty() ? 0 : ReadUpTo( file.Get(), &bytes[ 0 ], bytes.size() ) );
-	return true;
+	const COpenFile file = OpenOnce( path );
+	const int error = file.IsOpen() ? ReadRest( file, bytes, maxBytes ) : file.error;
+	errno = error;
+	return error == 0;
 }
 
 CInputFile::CInputFile( const std::string& path ) :

@@ -1,11 +1,15 @@
 #ifndef VORN_UTILS_FILESYSTEM_READABLEFILE_H
 #define VORN_UTILS_FILESYSTEM_READABLEFILE_H
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <istream>
 #include <memory>
 #include <streambuf>
 #include <string>
+
+#include "vorn/utils/filesystem/userpath.h"
 
 // The one way the program opens a file to read it: the player's files and
 // the game's own data alike. Below the per-user folders the file is
@@ -21,16 +25,55 @@ namespace readablefile {
 // link). The caller closes it.
 std::FILE* Open( const std::string& path );
 
-// Whether the file at the path can be opened for reading.
-bool Opens( const std::string& path );
+// A file reached once and open for reading, with its status as the
+// descriptor gives it. A reader takes everything from here: its size, and
+// which file it is when it has to be noted. The path may name another
+// file, or none, a moment later.
+struct COpenFile
+{
+	userpath::CDescriptor descriptor;
+	struct stat status = {};
+	// 0 once open; else why it could not be opened (errno).
+	int error = 0;
+
+	bool IsOpen() const { return descriptor.IsOpen(); }
+};
+
+// The file at the path, opened as Open opens it.
+COpenFile OpenOnce( const std::string& path );
+
+// Why an open fails, by its errno. A file that is simply not there and an
+// entry that is no file to read are the same at every try; any other
+// failure (not allowed, too many files open, a fault of the disk, a folder
+// on the way taken away for a moment) says nothing about what the file
+// holds, which may well be whole.
+enum EOpenFailure
+{
+	// No such entry, or no folder where one of its way should be.
+	OPEN_FAILURE_MISSING,
+	// A folder, a pipe or a device: nothing a reader takes.
+	OPEN_FAILURE_NO_FILE,
+	// A link that is not followed (another user's): the entry is no file
+	// of the player's at all.
+	OPEN_FAILURE_LINK,
+	OPEN_FAILURE_NOT_REACHED
+};
+EOpenFailure OpenFailureOf( int error );
 
 // Reads up to size bytes from the descriptor into out, whatever pieces the
 // system hands them over in; answers how many came (fewer at the file's
 // end, or at a failure).
 size_t ReadUpTo( int descriptor, char* out, size_t size );
+// The same; error is errno of a read that failed, 0 when none did.
+size_t ReadUpTo( int descriptor, char* out, size_t size, int& error );
+
+// The open file's bytes from where it stands to its end, never more than
+// maxBytes: a file whose status or whose read shows more is refused with
+// EFBIG, one whose read fails with that errno; 0 when all were read.
+int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes );
 
 // The whole file's bytes; false, with errno, when it cannot be opened or
-// holds more than maxBytes (EFBIG), before anything is read.
+// holds more than maxBytes (EFBIG), before more than that is read.
 bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes );
 
 // The file as a stream read from its start; it fails at once (is_open

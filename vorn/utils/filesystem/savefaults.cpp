@@ -12,15 +12,30 @@ namespace {
 
 // One bit per kind of failure of each kind of file; saves may fail on
 // worker threads too.
-const int FAULT_BITS = SAVE_FAULT_OTHER + 1;
-static_assert( MAX_FILE_KINDS * FAULT_BITS <= 32, "the bits of every kind fit in one word" );
-std::atomic< unsigned int > ourUntold( 0 );
-std::atomic< unsigned int > ourTold( 0 );
+const int LAST_FAULT = SAVE_FAULT_WAY_REFUSED;
+const int FAULT_BITS = LAST_FAULT + 1;
+typedef unsigned long long TBits;
+static_assert( MAX_FILE_KINDS * FAULT_BITS <= 64, "the bits of every kind fit in one word" );
+std::atomic< TBits > ourUntold( 0 );
+std::atomic< TBits > ourTold( 0 );
 std::atomic< FileSorter > ourSorter( nullptr );
 
-unsigned int BitOf( int fileKind, int fault )
+TBits BitOf( int fileKind, int fault )
 {
-	return 1u << ( fileKind * FAULT_BITS + fault );
+	return TBits( 1 ) << ( fileKind * FAULT_BITS + fault );
+}
+
+void ReportFault( int fault, const std::string& path )
+{
+	if( !CFileSystemUtils::IsInUserFolder( path ) )
+		return;
+	const FileSorter sorter = ourSorter.load();
+	int fileKind = sorter ? sorter( path ) : 0;
+	if( fileKind < 0 || fileKind >= MAX_FILE_KINDS )
+		fileKind = 0;
+	const TBits bit = BitOf( fileKind, fault );
+	if( ( ourTold.load() & bit ) == 0 )
+		ourUntold.fetch_or( bit );
 }
 
 } // end of anonymous namespace
@@ -49,15 +64,12 @@ void SetFileSorter( FileSorter sorter )
 
 void Report( int error, const std::string& path )
 {
-	if( !CFileSystemUtils::IsInUserFolder( path ) )
-		return;
-	const FileSorter sorter = ourSorter.load();
-	int fileKind = sorter ? sorter( path ) : 0;
-	if( fileKind < 0 || fileKind >= MAX_FILE_KINDS )
-		fileKind = 0;
-	const unsigned int bit = BitOf( fileKind, KindOf( error ) );
-	if( ( ourTold.load() & bit ) == 0 )
-		ourUntold.fetch_or( bit );
+	ReportFault( KindOf( error ), path );
+}
+
+void ReportRefusedWay( const std::string& path )
+{
+	ReportFault( SAVE_FAULT_WAY_REFUSED, path );
 }
 
 int TakeUntold( int* fileKind )
@@ -66,9 +78,9 @@ int TakeUntold( int* fileKind )
 		return SAVE_FAULT_NONE;
 	for( int file = 0; file < MAX_FILE_KINDS; ++file )
 	{
-		for( int kind = SAVE_FAULT_DISK_FULL; kind <= SAVE_FAULT_OTHER; ++kind )
+		for( int kind = SAVE_FAULT_DISK_FULL; kind <= LAST_FAULT; ++kind )
 		{
-			const unsigned int bit = BitOf( file, kind );
+			const TBits bit = BitOf( file, kind );
 			if( ( ourUntold.fetch_and( ~bit ) & bit ) != 0 && ( ourTold.fetch_or( bit ) & bit ) == 0 )
 			{
 				if( fileKind )

@@ -17,7 +17,10 @@ enum ESaveFault
 	SAVE_FAULT_DISK_FULL = 1,
 	// The folder or the file may not be written.
 	SAVE_FAULT_NOT_ALLOWED = 2,
-	SAVE_FAULT_OTHER = 3
+	SAVE_FAULT_OTHER = 3,
+	// The way's rule refused a folder on the way to the file (userpath.h):
+	// other users may now change it, or it is now another user's.
+	SAVE_FAULT_WAY_REFUSED = 4
 };
 
 // The kind of a failure with that errno value.
@@ -37,6 +40,9 @@ void SetFileSorter( FileSorter sorter );
 // per-user folders count: what a developer tool writes into the
 // installation, say, is not the player's.
 void Report( int error, const std::string& path );
+
+// A save to the path was refused by the way's rule.
+void ReportRefusedWay( const std::string& path );
 
 // The kind of a failure not told yet, SAVE_FAULT_NONE when there is none;
 // fileKind, when given, receives the kind of its file. Each kind of failure

@@ -3,14 +3,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <mutex>
-#include <sstream>
 
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userpath.h"
@@ -24,12 +19,9 @@ namespace {
 const char LOCK_FILE[] = "running.lock";
 
 // Every user may read the lock file, so that a copy started as another
-// user can lock it through a read-only descriptor and learn that it is
-// held, whatever the system lets it see of other processes.
+// user (an older version's, which held the folders to no rule) can lock it
+// through a read-only descriptor and learn that it is held.
 const mode_t LOCK_FILE_MODE = 0644;
-
-// The inode of the first PID namespace, which the kernel gives it for good.
-const unsigned long long FIRST_PID_NAMESPACE = 0xEFFFFFFCull;
 
 int OpenForLock( const userpath::CPlace& place, int access )
 {
@@ -38,80 +30,25 @@ int OpenForLock( const userpath::CPlace& place, int access )
 	return userpath::OpenIn( place, access | O_CREAT | O_NONBLOCK, LOCK_FILE_MODE );
 }
 
-enum ELocked
-{
-	LOCKED_LISTED,
-	LOCKED_NOT_LISTED,
-	// The list cannot be read, or may leave out the holder.
-	LOCKED_UNKNOWN
-};
-
-// Whether some process holds a lock on the file, as the system lists them:
-// a copy started as another user may hold a file this one cannot open.
-ELocked IsLockedByAnyone( const struct stat& file, bool seesEveryLock )
-{
-	std::ifstream locks( "/proc/locks" );
-	if( !locks )
-		return LOCKED_UNKNOWN;
-	std::string line;
-	while( std::getline( locks, line ) )
-	{
-		std::istringstream words( line );
-		std::string word;
-		while( words >> word )
-		{
-			unsigned int major = 0;
-			unsigned int minor = 0;
-			unsigned long long inode = 0;
-			char rest = 0;
-			if( std::sscanf( word.c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &rest ) != 3 )
-				continue;
-			if( major == major( file.st_dev ) && minor == minor( file.st_dev ) && inode == file.st_ino )
-				return LOCKED_LISTED;
-			break;
-		}
-	}
-	return seesEveryLock ? LOCKED_NOT_LISTED : LOCKED_UNKNOWN;
-}
-
-enum EEntry
-{
-	// Missing, or a file this user can lock.
-	ENTRY_USABLE,
-	// A file this user cannot open that some process holds a lock on.
-	ENTRY_HELD,
-	// An entry that can never hold a lock for this user and that nobody
-	// holds: a new file may take its place.
-	ENTRY_UNUSABLE,
-	// A file this user cannot open whose holder, if any, this process cannot
-	// see: it must stay, or a running copy would lose its lock.
-	ENTRY_HOLDER_UNKNOWN
-};
-
-EEntry EntryAt( const userpath::CPlace& place, bool seesEveryLock )
+// Whether a new file must take the entry's place: a folder, a link, or a
+// file this user may not open. Under the way's rule (userpath.h) no start as
+// another user runs on these folders, so a file that only another user may
+// open is one that such a start of an older version left behind, and no
+// start of the player's can ever lock it.
+bool IsUnusable( const userpath::CPlace& place )
 {
 	struct stat entry;
 	if( fstatat( place.folder.Get(), place.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW ) != 0 )
-		return ENTRY_USABLE;
+		return false;
 	if( !S_ISREG( entry.st_mode ) )
-		return ENTRY_UNUSABLE;
+		return true;
 	const int descriptor = userpath::OpenIn( place, O_RDONLY | O_NONBLOCK, 0 );
 	if( descriptor >= 0 )
 	{
 		close( descriptor );
-		return ENTRY_USABLE;
+		return false;
 	}
-	if( errno != EACCES && errno != EPERM )
-		return ENTRY_USABLE;
-	switch( IsLockedByAnyone( entry, seesEveryLock ) )
-	{
-	case LOCKED_LISTED:
-		return ENTRY_HELD;
-	case LOCKED_NOT_LISTED:
-		return ENTRY_UNUSABLE;
-	default:
-		return ENTRY_HOLDER_UNKNOWN;
-	}
+	return errno == EACCES || errno == EPERM;
 }
 
 // Two starts that both find an unusable entry renew it one after the other,
@@ -201,21 +138,7 @@ void CFileLock::Release()
 	myDescriptor = -1;
 }
 
-bool SeesEveryLock()
-{
-	// The system lists the locks of the processes this one can see: all of
-	// them from the first PID namespace, only a sandbox's own from within it.
-	struct stat namespaceEntry;
-	return stat( "/proc/self/ns/pid", &namespaceEntry ) == 0 &&
-		static_cast< unsigned long long >( namespaceEntry.st_ino ) == FIRST_PID_NAMESPACE;
-}
-
 CHold TakeOrRenew( CFileLock& lock, const std::string& path )
-{
-	return TakeOrRenew( lock, path, SeesEveryLock() );
-}
-
-CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock )
 {
 	CHold answer;
 	answer.path = path;
@@ -224,19 +147,7 @@ CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock 
 	if( answer.hold == HOLD_NONE && !path.empty() && userpath::Reach( path, false, place, userpath::FOR_OWN_ENTRIES ) )
 	{
 		const CFolderTurn turn( place );
-		const EEntry entry = EntryAt( place, seesEveryLock );
-		if( entry == ENTRY_HELD )
-		{
-			answer.hold = HOLD_OTHER_COPY;
-			return answer;
-		}
-		if( entry == ENTRY_HOLDER_UNKNOWN )
-		{
-			answer.holderUnknown = true;
-			answer.error = EACCES;
-			return answer;
-		}
-		if( entry == ENTRY_UNUSABLE )
+		if( IsUnusable( place ) )
 			answer.putAside = writablefile::PutAsideIn( place );
 		// Another start may have renewed it meanwhile.
 		answer.hold = lock.Take( path );

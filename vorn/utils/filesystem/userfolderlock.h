@@ -46,9 +46,6 @@ struct CHold
 	std::string path;
 	// Where an entry that was no usable lock file went; empty when none did.
 	std::string putAside;
-	// For HOLD_NONE: a lock file this user cannot open is left as it is,
-	// because this process cannot see whether a copy holds it.
-	bool holderUnknown = false;
 	// For HOLD_REFUSED: what the way's rule found.
 	userpath::CFinding refusal;
 };
@@ -77,18 +74,11 @@ private:
 };
 
 // Takes the lock at the path with the lock given. An entry there that is no
-// usable file (a folder, a link, a file this user may not open) and that no
-// process holds a lock on is renamed beside it ("<name>.aside", else
-// "<name>.aside2", ...) and a new file takes its place, when the folder may
-// be written. Whether a file this user may not open is held is known only
-// where the system lists every lock (seesEveryLock); elsewhere, in a sandbox
-// with a PID namespace of its own, it stays and nothing is held.
+// usable file (a folder, a link, a file this user may not open, which only a
+// start as another user can have left) is renamed beside it ("<name>.aside",
+// else "<name>.aside2", ...) and a new file takes its place, when the folder
+// may be written.
 CHold TakeOrRenew( CFileLock& lock, const std::string& path );
-CHold TakeOrRenew( CFileLock& lock, const std::string& path, bool seesEveryLock );
-
-// Whether this process sees every process's locks in the system's list: not
-// in a PID namespace of its own, nor without the list.
-bool SeesEveryLock();
 
 // The lock file, "running.lock" in the per-user application-data folder;
 // empty when that folder is unknown.

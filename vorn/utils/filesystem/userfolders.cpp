@@ -70,7 +70,9 @@ bool IsAbsolute( const std::string& path )
 }
 
 // The user's home folder: HOME, or, for a program started without it (a
-// service, a job), the home the password database gives the user.
+// service, a job), the home the password database gives the user the game
+// runs as: its effective user, whom the way's rule and the record of the
+// folders go by too.
 std::string HomeFolder()
 {
 	const std::string home = FromEnvironment( "HOME" );
@@ -80,7 +82,7 @@ std::string HomeFolder()
 	std::vector< char > buffer( 16384 );
 	struct passwd entry;
 	struct passwd* found = nullptr;
-	if( getpwuid_r( getuid(), &entry, buffer.data(), buffer.size(), &found ) != 0 || found == nullptr || found->pw_dir == nullptr )
+	if( getpwuid_r( geteuid(), &entry, buffer.data(), buffer.size(), &found ) != 0 || found == nullptr || found->pw_dir == nullptr )
 		return std::string();
 	const std::string database = found->pw_dir;
 	return IsAbsolute( database ) ? CFileSystemUtils::WithoutTrailingSlashes( database ) : std::string();
@@ -89,38 +91,59 @@ std::string HomeFolder()
 // The desktop settings are a few lines; a larger file is no such file.
 const long long MAX_USER_DIRS_BYTES = 65536;
 
+// The settings not read, as a log line says it.
+std::string NotReadLine( const CSettingsNotice& notice )
+{
+	std::string why;
+	switch( notice.fault )
+	{
+	case SETTINGS_REFUSED:
+		why = userpath::Cause( notice.finding );
+		break;
+	case SETTINGS_NO_PLAIN_FILE:
+		why = notice.file + " is no plain file";
+		break;
+	case SETTINGS_TOO_LARGE:
+		why = notice.file + " is larger than the " + std::to_string( MAX_USER_DIRS_BYTES ) + " bytes such a file holds";
+		break;
+	default:
+		why = notice.file + " cannot be read (" + std::strerror( notice.error ) + ")";
+		break;
+	}
+	return "Not reading " + notice.file + ": " + why + "; the documents folder is the default one";
+}
+
 // The documents folder named in the user's desktop settings
 // ($XDG_CONFIG_HOME/user-dirs.dirs, by default ~/.config/user-dirs.dirs),
 // where desktop programs keep it, localised: a line
 // XDG_DOCUMENTS_DIR="$HOME/Dokumente" or with an absolute path. Empty when
 // the file names none; the last such line counts, as in a shell. The file
-// tells the way into the per-user folders, so it is read only when its own
-// way holds to the same rule and it is a plain file of the runner's or
-// root's that no other user may write; told notes why it was not.
-std::string DocumentsFromUserDirs( const std::string& home, std::string& told )
+// tells the way into the per-user folders, so it is read only when it and
+// its way hold to the same rule (userpath::OpenOnTheWay); notice says why
+// a file that is there was not read.
+std::string DocumentsFromUserDirs( const std::string& home, CSettingsNotice& notice )
 {
 	std::string config = FromEnvironment( "XDG_CONFIG_HOME" );
 	if( !IsAbsolute( config ) )
 		config = home + "/.config";
-	const std::string file = config + "/user-dirs.dirs";
-	userpath::CFinding finding;
-	if( !userpath::CheckWay( config, finding ) )
-	{
-		told = "Not reading " + file + ": " + userpath::Describe( finding );
-		return std::string();
-	}
-	// The way is no other user's to change: the file is opened as the system
-	// finds it, not blocking, so that a pipe in its place holds nothing up.
-	const userpath::CDescriptor opened( open( file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC ) );
+	notice = CSettingsNotice();
+	notice.file = CFileSystemUtils::WithoutTrailingSlashes( config ) + "/user-dirs.dirs";
+	const userpath::CDescriptor opened( userpath::OpenOnTheWay( notice.file, notice.finding ) );
+	notice.error = errno;
 	struct stat status;
-	if( !opened.IsOpen() || fstat( opened.Get(), &status ) != 0 || !S_ISREG( status.st_mode ) )
-		return std::string();
-	if( ( status.st_uid != geteuid() && status.st_uid != 0 ) || ( status.st_mode & ( S_IWGRP | S_IWOTH ) ) ||
-		status.st_size > MAX_USER_DIRS_BYTES )
+	if( !opened.IsOpen() || fstat( opened.Get(), &status ) != 0 )
 	{
-		told = "Not reading " + file + ": it is no plain file of this user's that only this user may write";
+		// Settings that are not there name no folder that could be missed.
+		notice.fault = notice.finding.kind != userpath::FINDING_NONE ? SETTINGS_REFUSED : notice.error == ENOENT ? SETTINGS_READ :
+			notice.error == EINVAL ? SETTINGS_NO_PLAIN_FILE : SETTINGS_UNREADABLE;
 		return std::string();
 	}
+	if( status.st_size > MAX_USER_DIRS_BYTES )
+	{
+		notice.fault = SETTINGS_TOO_LARGE;
+		return std::string();
+	}
+	notice = CSettingsNotice();
 	std::string bytes( static_cast< size_t >( status.st_size ), '\0' );
 	bytes.resize( bytes.empty() ? 0 : readablefile::ReadUpTo( opened.Get(), &bytes[ 0 ], bytes.size() ) );
 
@@ -156,7 +179,7 @@ std::string DocumentsFromUserDirs( const std::string& home, std::string& told )
 }
 
 // One of the two folders as the environment names it.
-std::string FindFolder( int kind, std::string& told )
+std::string FindFolder( int kind, CSettingsNotice& notice )
 {
 	const char* variable = ( kind == FOLDER_DOCUMENTS ) ? "XDG_DOCUMENTS_DIR" : "XDG_DATA_HOME";
 	const char* fallback = ( kind == FOLDER_DOCUMENTS ) ? "/Documents" : "/.local/share";
@@ -168,7 +191,7 @@ std::string FindFolder( int kind, std::string& told )
 		const std::string home = HomeFolder();
 		if( home.empty() )
 			return std::string();
-		folder = ( kind == FOLDER_DOCUMENTS ) ? DocumentsFromUserDirs( home, told ) : std::string();
+		folder = ( kind == FOLDER_DOCUMENTS ) ? DocumentsFromUserDirs( home, notice ) : std::string();
 		if( folder.empty() )
 			folder = home + fallback;
 	}
@@ -189,6 +212,7 @@ struct CFound
 	bool known = false;
 	std::string documents;
 	std::string data;
+	CSettingsNotice settings;
 };
 
 std::string EnvironmentKey()
@@ -202,9 +226,9 @@ std::string EnvironmentKey()
 	return key;
 }
 
-} // end of anonymous namespace
-
-std::string GetFolder( int kind )
+// The folder of the kind as found for the environment; notice, when given,
+// receives what the documents folder's settings found.
+std::string FolderFound( int kind, CSettingsNotice* notice )
 {
 	if( kind != FOLDER_DOCUMENTS && kind != FOLDER_APPDATA )
 		return std::string();
@@ -220,16 +244,36 @@ std::string GetFolder( int kind )
 		if( !found->known || found->environment != environment )
 		{
 			found->environment = environment;
-			found->documents = FindFolder( FOLDER_DOCUMENTS, told );
-			found->data = FindFolder( FOLDER_APPDATA, told );
+			found->settings = CSettingsNotice();
+			found->documents = FindFolder( FOLDER_DOCUMENTS, found->settings );
+			CSettingsNotice none;
+			found->data = FindFolder( FOLDER_APPDATA, none );
 			found->known = true;
+			if( found->settings.fault != SETTINGS_READ )
+				told = NotReadLine( found->settings );
 		}
 		folder = kind == FOLDER_DOCUMENTS ? found->documents : found->data;
+		if( notice )
+			*notice = found->settings;
 	}
 	// Said outside the lock: the log asks for its own folder.
 	if( !told.empty() )
 		CLog::GetSingleton()->Warning() << told << std::endl;
 	return folder;
+}
+
+} // end of anonymous namespace
+
+std::string GetFolder( int kind )
+{
+	return FolderFound( kind, nullptr );
+}
+
+CSettingsNotice GetSettingsNotice()
+{
+	CSettingsNotice notice;
+	FolderFound( FOLDER_DOCUMENTS, &notice );
+	return notice;
 }
 
 bool CheckTheWay( userpath::CFinding& finding )
@@ -399,17 +443,22 @@ bool EndsWith( const std::string& text, const std::string& end )
 	return text.size() >= end.size() && text.compare( text.size() - end.size(), end.size(), end ) == 0;
 }
 
-// Whatever called the save, the log says which file failed and why; errno
-// is the failure's again afterwards. Only a file of the player's makes it an
+// Whatever called the save, the log says which file failed and why, and
+// the player hears the same: a way the rule refused as such; errno is the
+// failure's again afterwards. Only a file of the player's makes it an
 // error: a developer's dump into a missing folder of the working folder
 // fails by design.
-void FailedSave( const std::string& path, int error )
+void FailedSave( const std::string& path, int error, const userpath::CFinding& refusal = userpath::CFinding() )
 {
 	CLog* log = CLog::GetSingleton();
 	if( CFileSystemUtils::IsInUserFolder( path ) )
 		log->Error();
-	*log << "Could not save " << path << ": " << std::strerror( error ) << std::endl;
-	savefaults::Report( error, path );
+	const bool refused = refusal.kind != userpath::FINDING_NONE;
+	*log << "Could not save " << path << ": " << ( refused ? userpath::Cause( refusal ) : std::strerror( error ) ) << std::endl;
+	if( refused )
+		savefaults::ReportRefusedWay( path );
+	else
+		savefaults::Report( error, path );
 	errno = error;
 }
 
@@ -430,9 +479,6 @@ void SetHold( const userfolderlock::CHold& hold )
 	if( !hold.putAside.empty() )
 		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " could not be used (a start as another user "
 			"or a folder may leave such): it is kept as " << hold.putAside << " and a new one is used" << std::endl;
-	if( hold.holderUnknown )
-		CLog::GetSingleton()->Warning() << "The lock file " << hold.path << " cannot be opened by this user, and whether a copy "
-			"of the game started as another user holds it cannot be seen from here: it is left as it is" << std::endl;
 }
 
 const userfolderlock::CHold& GetHold()
@@ -440,13 +486,13 @@ const userfolderlock::CHold& GetHold()
 	return Hold();
 }
 
-bool IsLeftToAnotherCopy( const std::string& path )
+bool SavesNothingTo( const std::string& path )
 {
-	// A copy that cannot see whether another holds the folders saves no
-	// more than one that sees it, and one whose folders are another user's
-	// saves nothing there at all.
-	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().hold == userfolderlock::HOLD_REFUSED ||
-		Hold().holderUnknown ) && CFileSystemUtils::IsInUserFolder( path );
+	// A copy beside another that holds the folders, or one whose folders are
+	// another user's, saves nothing there at all. Whatever the path's
+	// spelling, the folder its walk reaches tells whether it lies there.
+	return ( Hold().hold == userfolderlock::HOLD_OTHER_COPY || Hold().hold == userfolderlock::HOLD_REFUSED ) &&
+		CFileSystemUtils::IsInUserFolder( path );
 }
 
 bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerOnly )
@@ -454,13 +500,12 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 	// The copy that runs first keeps the player's files; what this one
 	// would save is older than what that one saves. Each of its saves is
 	// refused alike: one line says so.
-	if( IsLeftToAnotherCopy( path ) )
+	if( SavesNothingTo( path ) )
 	{
 		if( !ourRefusalTold.exchange( true ) )
 		{
 			CLog::GetSingleton()->Warning() << "Not saved " << path << ": " << ( Hold().hold == userfolderlock::HOLD_REFUSED ?
-				"the per-user folders are not this user's" : Hold().holderUnknown ? "another copy of the game may run for this player" :
-				"another copy of the game runs for this player" ) << ", and this copy saves nothing of the player's" << std::endl;
+				"the per-user folders are not this user's" : "another copy of the game runs for this player" ) << ", and this copy saves nothing of the player's" << std::endl;
 		}
 		errno = EBUSY;
 		return false;
@@ -470,7 +515,7 @@ bool ReplaceFile( const std::string& path, const std::string& bytes, bool ownerO
 	userpath::CPlace part;
 	if( !userpath::Reach( path, false, part, userpath::FOR_SAVING ) || !damagedfiles::KeepBeforeReplacingIn( part ) )
 	{
-		FailedSave( path, errno );
+		FailedSave( path, errno, part.refusal );
 		return false;
 	}
 	const std::string name = part.name;

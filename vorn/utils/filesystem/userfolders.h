@@ -25,6 +25,36 @@ enum EFolderKind
 // it cannot be found.
 std::string GetFolder( int kind );
 
+// Why the desktop settings that may name the documents folder
+// (user-dirs.dirs) were not read; the documents folder is then the default
+// one, ~/Documents.
+enum ESettingsFault
+{
+	// Read, or not there.
+	SETTINGS_READ = 0,
+	// The file or its way fails the way's rule (userpath.h), or its way
+	// cannot be walked: the finding says how.
+	SETTINGS_REFUSED,
+	// A folder, a pipe, anything but a plain file.
+	SETTINGS_NO_PLAIN_FILE,
+	// Larger than such a file ever is.
+	SETTINGS_TOO_LARGE,
+	// It could not be opened: error says why.
+	SETTINGS_UNREADABLE
+};
+
+struct CSettingsNotice
+{
+	int fault = SETTINGS_READ;
+	std::string file;
+	userpath::CFinding finding;
+	int error = 0;
+};
+
+// What the documents folder's settings were found to be, in the
+// environment as it is; the log has said it once.
+CSettingsNotice GetSettingsNotice();
+
 // Holds both per-user folders to the way's rule (userpath.h), each from "/"
 // down to the program's own folder in it; false, with the first finding,
 // when either fails it. Reads, makes and changes nothing: a start asks
@@ -69,10 +99,10 @@ CFileStamp StampOf( const struct stat& status );
 void SetHold( const userfolderlock::CHold& hold );
 const userfolderlock::CHold& GetHold();
 
-// Whether a save to the path is refused: another copy of the game holds
-// the per-user folders it lies in, or may hold them and this copy cannot
-// see it, or the folders are another user's.
-bool IsLeftToAnotherCopy( const std::string& path );
+// Whether this copy of the game saves nothing to the path: it lies in the
+// per-user folders, and another copy holds them, or this start found them
+// not this user's.
+bool SavesNothingTo( const std::string& path );
 
 // The one way the program saves a file. Writes the bytes beside the file
 // (path + ".part"), flushes them to the disk and renames that over it, so a

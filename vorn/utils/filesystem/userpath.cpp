@@ -2,17 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/otherwriters.h"
 
 namespace vorn {
 namespace userpath {
@@ -86,69 +91,9 @@ std::string Joined( const std::string& folder, const std::string& name )
 	return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// The per-user folder the path lies in: the shell folder above it (whose
-// path the environment chose) and the names below that, the program's own
-// folder first.
-bool SplitGuarded( const std::string& path, std::string& base, std::vector< std::string >& names )
-{
-	// The per-user folders are full paths; the game's own data are read
-	// through relative ones, without a look at the environment.
-	if( path.empty() || path[ 0 ] != '/' )
-		return false;
-	for( int kind : { CFileSystemUtils::SHELL_FOLDER_APPDATA, CFileSystemUtils::SHELL_FOLDER_DOCUMENTS } )
-	{
-		const std::string folder = CFileSystemUtils::GetUserFolder( kind );
-		if( folder.empty() || ( path != folder && !CFileSystemUtils::IsBelowFolder( path, folder ) ) )
-			continue;
-		base = CFileSystemUtils::GetShellFolderPath( kind );
-		names = NamesOf( path.substr( base.size() + 1 ) );
-		return true;
-	}
-	return false;
-}
-
 bool IsTrustedOwner( uid_t owner )
 {
 	return owner == geteuid() || owner == 0;
-}
-
-// Whether the group is the runner's own: its effective group, with no
-// other user named a member.
-bool IsOwnGroup( gid_t group )
-{
-	if( group != getegid() )
-		return false;
-	struct group entry;
-	struct group* found = nullptr;
-	std::vector< char > buffer( 16384 );
-	int error = 0;
-	while( ( error = getgrgid_r( group, &entry, buffer.data(), buffer.size(), &found ) ) == ERANGE && buffer.size() < ( 1u << 24 ) )
-		buffer.resize( buffer.size() * 4 );
-	// A group the database does not name has no member but by its number.
-	if( error != 0 )
-		return false;
-	if( found == nullptr )
-		return true;
-	const std::string self = UserName( geteuid() );
-	for( char** member = found->gr_mem; member && *member; ++member )
-	{
-		if( self != *member )
-			return false;
-	}
-	return true;
-}
-
-// Whether a user other than the runner and root may change the folder: add,
-// rename or remove entries in it.
-bool OthersMayChange( const struct stat& folder )
-{
-	// With the sticky bit, only an entry's owner may rename or remove it;
-	// what another user adds is that user's, and no way through it holds.
-	if( folder.st_mode & S_ISVTX )
-		return false;
-	if( folder.st_mode & S_IWOTH )
-		return true;
-	return ( folder.st_mode & S_IWGRP ) && !IsOwnGroup( folder.st_gid );
 }
 
 // Where a walk's rule holds.
@@ -158,32 +103,77 @@ enum ERule
 	// that no other user may change.
 	RULE_WAY,
 	// Below it: links of the runner or root; folders as they are.
-	RULE_TREE
+	RULE_TREE,
+	// Any other path, walked as the system walks it, to learn which folders
+	// it goes through.
+	RULE_NONE
 };
 
-// Whether the entry may be walked under the rule; the finding says why not.
-bool Holds( const struct stat& entry, int rule, const std::string& path, CFinding& finding )
+bool Refused( CFinding& finding, int kind, const std::string& path, const struct stat& entry, const std::string& who = "" )
 {
-	if( S_ISLNK( entry.st_mode ) || rule == RULE_WAY )
-	{
-		if( !IsTrustedOwner( entry.st_uid ) )
-		{
-			finding.kind = FINDING_OTHER_OWNER;
-			finding.path = path;
-			finding.owner = entry.st_uid;
-			finding.link = S_ISLNK( entry.st_mode );
-			return false;
-		}
-	}
-	if( rule == RULE_WAY && S_ISDIR( entry.st_mode ) && OthersMayChange( entry ) )
-	{
-		finding.kind = FINDING_OTHERS_MAY_CHANGE;
-		finding.path = path;
-		finding.owner = entry.st_uid;
-		finding.link = false;
-		return false;
-	}
+	finding.kind = kind;
+	finding.path = path;
+	finding.owner = entry.st_uid;
+	finding.link = kind == FINDING_OTHER_OWNER && S_ISLNK( entry.st_mode );
+	finding.who = who;
+	return false;
+}
+
+// The owner's part of the rule: on the way every entry, in the tree every
+// link, is the runner's or root's.
+bool HoldsOwner( const struct stat& entry, int rule, const std::string& path, CFinding& finding )
+{
+	if( rule != RULE_NONE && ( S_ISLNK( entry.st_mode ) || rule == RULE_WAY ) && !IsTrustedOwner( entry.st_uid ) )
+		return Refused( finding, FINDING_OTHER_OWNER, path, entry );
 	return true;
+}
+
+// Whether the rule asks who else may change the entry: every entry of the
+// way but a link, whose own mode means nothing.
+bool AsksWriters( const struct stat& entry, int rule )
+{
+	return rule == RULE_WAY && !S_ISLNK( entry.st_mode );
+}
+
+bool HoldsWriters( const otherwriters::CAnswer& writers, const struct stat& entry, const std::string& path, CFinding& finding )
+{
+	if( writers.answer == otherwriters::WRITERS_OTHERS )
+		return Refused( finding, FINDING_OTHERS_MAY_CHANGE, path, entry, writers.who );
+	if( writers.answer == otherwriters::WRITERS_UNKNOWN )
+		return Refused( finding, FINDING_WRITERS_UNKNOWN, path, entry, writers.who );
+	return true;
+}
+
+// The entry of that name in the open folder, before it is opened itself: its
+// status and, where the system shows it, its access list, so that nothing
+// is opened that fails the rule. Where the list cannot be seen from the
+// folder, the entry opened tells; only the mode's writers refuse it here.
+bool HoldsBeforeOpening( const struct stat& entry, int rule, int folder, const std::string& name, const std::string& path,
+	CFinding& finding )
+{
+	if( !HoldsOwner( entry, rule, path, finding ) )
+		return false;
+	if( !AsksWriters( entry, rule ) )
+		return true;
+	if( !otherwriters::NeedsAccessList( entry ) )
+		return HoldsWriters( otherwriters::Judge( entry, nullptr ), entry, path, finding );
+	std::vector< otherwriters::CAccessEntry > list;
+	const int read = otherwriters::ReadAccessList( folder, name.c_str(), list );
+	if( read == otherwriters::LIST_UNREADABLE )
+	{
+		struct stat othersOnly = entry;
+		othersOnly.st_mode &= ~S_IWGRP;
+		return HoldsWriters( otherwriters::Judge( othersOnly, nullptr ), entry, path, finding );
+	}
+	return HoldsWriters( otherwriters::Judge( entry, read == otherwriters::LIST_READ ? &list : nullptr ), entry, path, finding );
+}
+
+// The entry open at the descriptor (O_PATH will do), with its status.
+bool HoldsOpened( int descriptor, const struct stat& entry, int rule, const std::string& path, CFinding& finding )
+{
+	if( !HoldsOwner( entry, rule, path, finding ) )
+		return false;
+	return !AsksWriters( entry, rule ) || HoldsWriters( otherwriters::OfEntry( descriptor, entry ), entry, path, finding );
 }
 
 // The log hears once of each entry a walk refused.
@@ -195,30 +185,74 @@ void TellRefused( const CFinding& finding )
 	if( finding.link )
 		log->Warning() << "Not following the link " << finding.path << ": it belongs to another user (uid " << finding.owner
 			<< "), and nothing is read or written through it" << std::endl;
-	else if( finding.kind == FINDING_OTHERS_MAY_CHANGE )
-		log->Warning() << "Not using " << finding.path << ": other users may change it" << std::endl;
-	else
+	else if( finding.kind == FINDING_OTHER_OWNER )
 		log->Warning() << "Not using " << finding.path << ": it belongs to another user (uid " << finding.owner << ")" << std::endl;
+	else if( finding.kind == FINDING_OTHERS_MAY_CHANGE )
+		log->Warning() << "Not using " << finding.path << ": other users may change it (" << finding.who << ")" << std::endl;
+	else
+		log->Warning() << "Not using " << finding.path << ": who else may change it cannot be told (" << finding.who << ")" << std::endl;
 }
 
 std::string ReadLink( int link )
 {
 	std::string target( 4096, '\0' );
 	const ssize_t length = readlinkat( link, "", &target[ 0 ], target.size() );
-	if( length <= 0 || static_cast< size_t >( length ) >= target.size() )
+	if( length < 0 )
 		return std::string();
+	if( length == 0 || static_cast< size_t >( length ) >= target.size() )
+	{
+		errno = length == 0 ? ENOENT : ENAMETOOLONG;
+		return std::string();
+	}
 	target.resize( static_cast< size_t >( length ) );
 	return target;
 }
 
 // One name still to walk, with the rule that holds for it and whether it
-// may be made when missing (the names of a path may; those of a link's
-// target are the link's owner's to make).
+// is one of the path's own names, which may be made when missing (those of
+// a link's target are the link's owner's to make). A link at the path's
+// final name is followed or not by the walk's caller.
 struct CStep
 {
 	std::string name;
 	int rule;
-	bool makeable;
+	bool own;
+	bool final = false;
+};
+
+std::vector< std::string > NamesAhead( const std::deque< CStep >& steps )
+{
+	std::vector< std::string > names;
+	names.reserve( steps.size() );
+	for( const CStep& step : steps )
+		names.push_back( step.name );
+	return names;
+}
+
+// A folder as the system knows it, by whatever path it was reached.
+struct CFolderId
+{
+	dev_t device = 0;
+	ino_t inode = 0;
+	bool operator==( const CFolderId& other ) const { return device == other.device && inode == other.inode; }
+};
+
+CFolderId IdOf( const struct stat& status )
+{
+	CFolderId id;
+	id.device = status.st_dev;
+	id.inode = status.st_ino;
+	return id;
+}
+
+// Why a walk stopped, where that was no finding of its rule: the entry, the
+// system's errno, and whether what was missing was one of the path's own
+// names (a folder still to be made).
+struct CFailure
+{
+	std::string path;
+	int error = 0;
+	bool missing = false;
 };
 
 // A walk through folders, each opened from the one above it and held to
@@ -227,24 +261,37 @@ struct CStep
 class CWalk
 {
 public:
+	// Told where the walk stands before each step and once it has walked
+	// them all: the folder and the names still ahead. It answers true to
+	// end the walk there.
+	typedef std::function< bool( const CFolderId& folder, const std::deque< CStep >& ahead ) > FWatcher;
+
 	explicit CWalk( CFinding& finding ) : myFinding( finding ) { }
+
+	void Watch( const FWatcher& watcher ) { myWatcher = watcher; }
+
+	// A folder that is missing and may not be made says so in errno, not
+	// merely that it is missing: for the walks of a save or a lock.
+	void TellWhyMissing() { myTellsWhyMissing = true; }
 
 	// Starts at "/", which the way's rule holds to as well.
 	bool StartAtRoot( int rule )
 	{
 		myFolders.clear();
 		myPaths.clear();
+		myIds.clear();
 		CDescriptor root( open( "/", WAY_FLAGS ) );
 		struct stat status;
 		if( !root.IsOpen() || fstat( root.Get(), &status ) != 0 )
-			return false;
-		if( !Holds( status, rule, "/", myFinding ) )
+			return Fail( "/" );
+		if( !HoldsOpened( root.Get(), status, rule, "/", myFinding ) )
 		{
 			errno = EPERM;
 			return false;
 		}
 		myFolders.push_back( std::move( root ) );
 		myPaths.push_back( "/" );
+		myIds.push_back( IdOf( status ) );
 		return true;
 	}
 
@@ -253,6 +300,8 @@ public:
 	{
 		while( !steps.empty() )
 		{
+			if( myWatcher && myWatcher( myIds.back(), steps ) )
+				return true;
 			const CStep step = steps.front();
 			steps.pop_front();
 			if( step.name == ".." )
@@ -261,15 +310,20 @@ public:
 				{
 					myFolders.pop_back();
 					myPaths.pop_back();
+					myIds.pop_back();
 				}
 				continue;
 			}
+			if( step.own )
+				myLastOwn = Joined( myPaths.back(), step.name );
 			CDescriptor entry;
 			struct stat status;
-			if( !Open( step, make && step.makeable, entry, status ) )
+			if( !Open( step, make && step.own, entry, status ) )
 				return false;
 			if( S_ISLNK( status.st_mode ) )
 			{
+				if( step.final )
+					return true;
 				if( !Follow( entry.Get(), step.rule, steps ) )
 					return false;
 				continue;
@@ -277,19 +331,23 @@ public:
 			if( !S_ISDIR( status.st_mode ) )
 			{
 				errno = ENOTDIR;
-				return false;
+				return Fail( Joined( myPaths.back(), step.name ) );
 			}
 			myFolders.push_back( std::move( entry ) );
 			myPaths.push_back( Joined( myPaths.back(), step.name ) );
+			myIds.push_back( IdOf( status ) );
 		}
+		if( myWatcher )
+			myWatcher( myIds.back(), steps );
 		return true;
 	}
 
 	// The entry named last, when it is a link the rule lets it follow:
 	// chased until it names no link, so that the place is that entry's.
 	// Another user's link stays where it is: the caller meets it as a link
-	// and neither reads nor writes through it.
-	bool ChaseLinkAtEnd( std::string& name, int rule )
+	// and neither reads nor writes through it; with refuse, the walk fails
+	// on it instead, with the finding.
+	bool ChaseLinkAtEnd( std::string& name, int rule, bool refuse = false )
 	{
 		for( ;; )
 		{
@@ -297,12 +355,18 @@ public:
 			struct stat status;
 			if( !link.IsOpen() || fstat( link.Get(), &status ) != 0 || !S_ISLNK( status.st_mode ) )
 				return true;
-			if( !Holds( status, rule, Joined( myPaths.back(), name ), myFinding ) )
+			if( !HoldsOwner( status, rule, Joined( myPaths.back(), name ), myFinding ) )
 			{
 				TellRefused( myFinding );
+				if( refuse )
+				{
+					errno = ELOOP;
+					return false;
+				}
 				myFinding = CFinding();
 				return true;
 			}
+			myLastOwn = Joined( myPaths.back(), name );
 			std::deque< CStep > steps;
 			if( !Follow( link.Get(), rule, steps ) )
 				return false;
@@ -321,6 +385,7 @@ public:
 	int Folder() const { return myFolders.back().Get(); }
 	const std::string& FolderPath() const { return myPaths.back(); }
 	CDescriptor TakeFolder() { return std::move( myFolders.back() ); }
+	const CFailure& Failure() const { return myFailure; }
 
 private:
 	// The entry of the step in the folder reached, held to its rule before
@@ -330,20 +395,22 @@ private:
 		const std::string path = Joined( myPaths.back(), step.name );
 		if( fstatat( Folder(), step.name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 )
 		{
-			if( errno != ENOENT || !make )
-				return false;
+			if( errno != ENOENT )
+				return Fail( errno == EACCES ? myPaths.back() : path );
+			if( !make )
+				return Missing( step, path );
 			if( mkdirat( Folder(), step.name.c_str(), 0755 ) != 0 && errno != EEXIST )
-				return false;
+				return Fail( path );
 			if( fstatat( Folder(), step.name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 )
-				return false;
+				return Fail( path );
 		}
-		if( !Holds( status, step.rule, path, myFinding ) )
+		if( !HoldsBeforeOpening( status, step.rule, Folder(), step.name, path, myFinding ) )
 			return Refuse( status );
 		entry = CDescriptor( openat( Folder(), step.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC ) );
 		// What was opened may have taken the place of what was looked at.
 		if( !entry.IsOpen() || fstat( entry.Get(), &status ) != 0 )
-			return false;
-		if( !Holds( status, step.rule, path, myFinding ) )
+			return Fail( path );
+		if( !HoldsOpened( entry.Get(), status, step.rule, path, myFinding ) )
 			return Refuse( status );
 		return true;
 	}
@@ -355,23 +422,46 @@ private:
 		return false;
 	}
 
+	// The walk cannot go on at the entry; errno says why.
+	bool Fail( const std::string& path )
+	{
+		myFailure.error = errno;
+		myFailure.path = path;
+		myFailure.missing = false;
+		return false;
+	}
+
+	// A name of the path is missing: a folder still to be made, unless a
+	// walk that saves finds that it may not be made there. A name of a
+	// link's target is missing: the link names nothing.
+	bool Missing( const CStep& step, const std::string& path )
+	{
+		if( !step.own )
+			return Fail( myLastOwn.empty() ? path : myLastOwn );
+		myFailure.error = ENOENT;
+		myFailure.path = path;
+		myFailure.missing = true;
+		if( myTellsWhyMissing && faccessat( Folder(), ".", W_OK | X_OK, AT_EACCESS ) != 0 )
+			myFailure.error = errno;
+		errno = myFailure.error;
+		return false;
+	}
+
 	bool Follow( int link, int rule, std::deque< CStep >& steps )
 	{
 		if( ++myLinks > MAX_LINKS )
 		{
 			errno = ELOOP;
-			return false;
+			return Fail( myLastOwn );
 		}
 		const std::string target = ReadLink( link );
 		if( target.empty() )
-		{
-			errno = ENOENT;
-			return false;
-		}
+			return Fail( myLastOwn );
 		if( target[ 0 ] == '/' )
 		{
 			myFolders.resize( 1 );
 			myPaths.resize( 1 );
+			myIds.resize( 1 );
 		}
 		const std::vector< std::string > names = NamesOf( target );
 		for( auto name = names.rbegin(); name != names.rend(); ++name )
@@ -380,8 +470,15 @@ private:
 	}
 
 	CFinding& myFinding;
+	FWatcher myWatcher;
+	bool myTellsWhyMissing = false;
 	std::vector< CDescriptor > myFolders;
 	std::vector< std::string > myPaths;
+	std::vector< CFolderId > myIds;
+	// The last of the path's own names walked: the entry a failure in the
+	// target of its link is told by.
+	std::string myLastOwn;
+	CFailure myFailure;
 	int myLinks = 0;
 };
 
@@ -427,6 +524,178 @@ bool ClimbsOut( const std::string& path, const std::vector< std::string >& names
 		}
 	}
 	return false;
+}
+
+// Whether the names begin with the others.
+bool BeginsWith( const std::vector< std::string >& names, const std::vector< std::string >& start )
+{
+	return names.size() >= start.size() && std::equal( start.begin(), start.end(), names.begin() );
+}
+
+const int USER_FOLDER_KINDS[] = { CFileSystemUtils::SHELL_FOLDER_APPDATA, CFileSystemUtils::SHELL_FOLDER_DOCUMENTS };
+
+// Where the way to a per-user folder stands, as its walk under the rule
+// reached it: the last folder it stood in and the names it still had ahead
+// there, none once the folder itself was reached. A walk the rule refuses,
+// or that cannot go on, stands where it stopped. Any walk that stands in
+// the same folder with the same names ahead leads where the way leads.
+struct CStand
+{
+	CFolderId folder;
+	std::vector< std::string > ahead;
+};
+
+// The per-user folders reached are kept, by their paths and the user they
+// were held to the rule for, while the system finds the same folder at the
+// path: a walk of each way for every path outside them would cost more
+// than the reading of most files.
+struct CKnownStand
+{
+	uid_t runner;
+	std::string folder;
+	CFolderId id;
+};
+
+std::mutex& StandsLock()
+{
+	static std::mutex* const lock = new std::mutex;
+	return *lock;
+}
+
+std::vector< CKnownStand >& KnownStands()
+{
+	static std::vector< CKnownStand >* const known = new std::vector< CKnownStand >;
+	return *known;
+}
+
+bool StandOfUserFolder( int kind, CStand& stand )
+{
+	const std::string folder = CFileSystemUtils::GetUserFolder( kind );
+	if( folder.empty() )
+		return false;
+	struct stat now;
+	const bool there = stat( folder.c_str(), &now ) == 0;
+	{
+		std::lock_guard< std::mutex > guard( StandsLock() );
+		for( const CKnownStand& known : KnownStands() )
+		{
+			if( there && known.runner == geteuid() && known.folder == folder && known.id == IdOf( now ) )
+			{
+				stand.folder = known.id;
+				stand.ahead.clear();
+				return true;
+			}
+		}
+	}
+	CFinding finding;
+	CWalk walk( finding );
+	bool stood = false;
+	walk.Watch( [ &stand, &stood ]( const CFolderId& at, const std::deque< CStep >& ahead ) {
+		stand.folder = at;
+		stand.ahead = NamesAhead( ahead );
+		stood = true;
+		return false;
+	} );
+	if( !walk.StartAtRoot( RULE_WAY ) )
+		return false;
+	const bool reached = walk.Through( GuardedSteps( CFileSystemUtils::GetShellFolderPath( kind ),
+		{ CFileSystemUtils::GetProductName() }, 1 ), false );
+	if( reached && stood && stand.ahead.empty() && there && IdOf( now ) == stand.folder )
+	{
+		std::lock_guard< std::mutex > guard( StandsLock() );
+		std::vector< CKnownStand >& known = KnownStands();
+		// A process meets few environments; a test or a tool that runs through
+		// many keeps the last ones.
+		if( known.size() >= 16 )
+			known.erase( known.begin() );
+		known.push_back( CKnownStand{ geteuid(), folder, stand.folder } );
+	}
+	return stood;
+}
+
+// The per-user folder a path of another spelling lies in, by the folder its
+// walk reaches: walked as the system walks it (a link at its end is not
+// followed: the entry is the link, in the folder that holds it), the path
+// stands at some step where a way to a per-user folder stands, with the
+// same names ahead, and what follows them lies in that folder.
+bool SplitByFolderReached( const std::string& path, std::string& base, std::vector< std::string >& names )
+{
+	std::string full = path;
+	if( path[ 0 ] != '/' )
+	{
+		char working[ PATH_MAX ];
+		if( !getcwd( working, sizeof( working ) ) )
+			return false;
+		full = Joined( working, path );
+	}
+	const std::vector< std::string > spelt = NamesOf( full );
+	if( spelt.empty() )
+		return false;
+	std::vector< std::pair< int, CStand > > stands;
+	for( int kind : USER_FOLDER_KINDS )
+	{
+		CStand stand;
+		if( StandOfUserFolder( kind, stand ) )
+			stands.emplace_back( kind, stand );
+	}
+	if( stands.empty() )
+		return false;
+	int found = -1;
+	std::vector< std::string > below;
+	CFinding finding;
+	CWalk walk( finding );
+	walk.Watch( [ &stands, &found, &below ]( const CFolderId& at, const std::deque< CStep >& ahead ) {
+		for( const auto& stand : stands )
+		{
+			if( !( stand.second.folder == at ) )
+				continue;
+			const std::vector< std::string > walked = NamesAhead( ahead );
+			if( BeginsWith( walked, stand.second.ahead ) )
+			{
+				found = stand.first;
+				below.assign( walked.begin() + static_cast< std::ptrdiff_t >( stand.second.ahead.size() ), walked.end() );
+				return true;
+			}
+		}
+		return false;
+	} );
+	std::deque< CStep > steps;
+	for( const std::string& name : spelt )
+		steps.push_back( CStep{ name, RULE_NONE, false } );
+	steps.back().final = true;
+	if( walk.StartAtRoot( RULE_NONE ) )
+		walk.Through( steps, false );
+	if( found < 0 )
+		return false;
+	base = CFileSystemUtils::GetShellFolderPath( found );
+	names = { CFileSystemUtils::GetProductName() };
+	names.insert( names.end(), below.begin(), below.end() );
+	return true;
+}
+
+// The per-user folder the path lies in: the shell folder above it (whose
+// path the environment chose) and the names below that, the program's own
+// folder first. A path spelt as the folder's own (with any number of
+// slashes and "." between the names) is known by its names; any other by
+// the folder its walk reaches.
+bool SplitGuarded( const std::string& path, std::string& base, std::vector< std::string >& names )
+{
+	if( path.empty() )
+		return false;
+	if( path[ 0 ] == '/' )
+	{
+		const std::vector< std::string > spelt = NamesOf( path );
+		for( int kind : USER_FOLDER_KINDS )
+		{
+			const std::string folder = CFileSystemUtils::GetUserFolder( kind );
+			if( folder.empty() || !BeginsWith( spelt, NamesOf( folder ) ) )
+				continue;
+			base = CFileSystemUtils::GetShellFolderPath( kind );
+			names.assign( spelt.begin() + static_cast< std::ptrdiff_t >( NamesOf( base ).size() ), spelt.end() );
+			return true;
+		}
+	}
+	return SplitByFolderReached( path, base, names );
 }
 
 } // end of anonymous namespace
@@ -475,15 +744,60 @@ std::string UserName( uid_t uid )
 	return "uid " + std::to_string( uid );
 }
 
+std::string Cause( const CFinding& finding )
+{
+	switch( finding.kind )
+	{
+	case FINDING_OTHER_OWNER:
+		return finding.path + " belongs to " + UserName( finding.owner );
+	case FINDING_OTHERS_MAY_CHANGE:
+		return finding.path + " may be changed by other users (" + finding.who + ")";
+	case FINDING_WRITERS_UNKNOWN:
+		return "who else may change " + finding.path + " cannot be told (" + finding.who + ")";
+	case FINDING_UNREACHABLE:
+		switch( finding.error )
+		{
+		case EACCES:
+			return finding.path + " may not be looked into by " + UserName( geteuid() );
+		case ELOOP:
+			return "the links at " + finding.path + " lead round in a loop";
+		case ENOENT:
+			return "the link " + finding.path + " names nothing";
+		case ENOTDIR:
+			return finding.path + " is no folder";
+		default:
+			return finding.path + " cannot be reached (" + std::strerror( finding.error ) + ")";
+		}
+	default:
+		return std::string();
+	}
+}
+
 std::string Describe( const CFinding& finding )
 {
 	const std::string runner = UserName( geteuid() );
-	const std::string start = CFileSystemUtils::GetProductName() + " runs as " + runner + ", but " + finding.path;
-	if( finding.kind == FINDING_OTHERS_MAY_CHANGE )
-		return start + " may be changed by other users: make it writable by " + runner + " alone (chmod go-w), or start it with "
-			"its folders elsewhere";
-	const std::string owner = UserName( finding.owner );
-	return start + " belongs to " + owner + ": start it as " + owner + ( geteuid() == 0 ? ", or with sudo -H" : "" );
+	const std::string start = CFileSystemUtils::GetProductName() + " runs as " + runner + ", but " + Cause( finding ) + ": ";
+	const std::string elsewhere = "start it with its folders elsewhere";
+	switch( finding.kind )
+	{
+	case FINDING_OTHER_OWNER:
+	{
+		const std::string owner = UserName( finding.owner );
+		return start + "start it as " + owner + ( geteuid() == 0 ? ", or with sudo -H" : "" );
+	}
+	case FINDING_OTHERS_MAY_CHANGE:
+		return start + "make it writable by " + runner + " alone (chmod go-w), or " + elsewhere;
+	case FINDING_WRITERS_UNKNOWN:
+		return start + "make it writable by " + runner + " alone (chmod go-w, setfacl -b), or " + elsewhere;
+	case FINDING_UNREACHABLE:
+		if( finding.error == EACCES )
+			return start + "start it as a user who may, or " + elsewhere;
+		if( finding.error == ELOOP || finding.error == ENOENT )
+			return start + "make the link name a folder, or " + elsewhere;
+		return start + elsewhere;
+	default:
+		return std::string();
+	}
 }
 
 bool CheckWay( const std::string& path, CFinding& finding )
@@ -492,10 +806,74 @@ bool CheckWay( const std::string& path, CFinding& finding )
 	CWalk walk( finding );
 	std::deque< CStep > steps;
 	for( const std::string& name : NamesOf( path ) )
-		steps.push_back( CStep{ name, RULE_WAY, false } );
+		steps.push_back( CStep{ name, RULE_WAY, true } );
+	if( walk.StartAtRoot( RULE_WAY ) && walk.Through( steps, false ) )
+		return true;
+	if( finding.kind != FINDING_NONE )
+		return false;
+	// A folder still to be made is made as the way's rule says; every save
+	// would fail on any other way the walk cannot go.
+	if( walk.Failure().missing )
+		return true;
+	finding.kind = FINDING_UNREACHABLE;
+	finding.path = walk.Failure().path;
+	finding.error = walk.Failure().error;
+	return false;
+}
+
+namespace {
+
+// A walk of the way that did not reach its end: a finding of the rule, a
+// way that cannot be walked, or ENOENT for a part still missing; -1.
+int Unreached( const CWalk& walk, CFinding& finding )
+{
+	const int error = errno;
+	if( finding.kind == FINDING_NONE && !walk.Failure().missing && !walk.Failure().path.empty() )
+	{
+		finding.kind = FINDING_UNREACHABLE;
+		finding.path = walk.Failure().path;
+		finding.error = walk.Failure().error;
+	}
+	errno = walk.Failure().missing ? ENOENT : error;
+	return -1;
+}
+
+} // end of anonymous namespace
+
+int OpenOnTheWay( const std::string& path, CFinding& finding )
+{
+	finding = CFinding();
+	std::string folder;
+	std::string name;
+	SplitLast( path, folder, name );
+	CWalk walk( finding );
+	std::deque< CStep > steps;
+	for( const std::string& step : NamesOf( folder ) )
+		steps.push_back( CStep{ step, RULE_WAY, true } );
 	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( steps, false ) )
-		return finding.kind == FINDING_NONE;
-	return true;
+		return Unreached( walk, finding );
+	// A link at the file's place that names nothing is as no file.
+	if( !walk.ChaseLinkAtEnd( name, RULE_WAY, true ) )
+		return finding.kind == FINDING_NONE && errno == ENOENT ? -1 : Unreached( walk, finding );
+	CDescriptor file( openat( walk.Folder(), name.c_str(), READING_FLAGS | O_NOFOLLOW ) );
+	struct stat status;
+	if( !file.IsOpen() || fstat( file.Get(), &status ) != 0 )
+		return -1;
+	if( !S_ISREG( status.st_mode ) )
+	{
+		errno = EINVAL;
+		return -1;
+	}
+	if( !HoldsOpened( file.Get(), status, RULE_WAY, Joined( walk.FolderPath(), name ), finding ) )
+	{
+		TellRefused( finding );
+		errno = EPERM;
+		return -1;
+	}
+	const int flags = fcntl( file.Get(), F_GETFL );
+	if( flags >= 0 )
+		fcntl( file.Get(), F_SETFL, flags & ~O_NONBLOCK );
+	return file.Release();
 }
 
 std::string PathBeside( const CPlace& place, const std::string& name )
@@ -516,35 +894,22 @@ CPlace PlaceBeside( const CPlace& place, const std::string& name )
 	return beside;
 }
 
-bool IsGuarded( const std::string& path )
+bool IsGuarded( const std::string& path, bool* below )
 {
 	std::string base;
 	std::vector< std::string > names;
-	return SplitGuarded( path, base, names );
+	const bool guarded = SplitGuarded( path, base, names );
+	if( below )
+		*below = guarded && names.size() > 1;
+	return guarded;
 }
 
-bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose )
+namespace {
+
+// Reach for a path split as SplitGuarded splits it.
+bool ReachGuarded( const std::string& path, const std::string& base, const std::vector< std::string >& names, bool make,
+	CPlace& place, EPurpose purpose )
 {
-	place.folder = CDescriptor();
-	place.name.clear();
-	place.path = path;
-	place.guarded = false;
-	if( path.empty() )
-	{
-		errno = ENOENT;
-		return false;
-	}
-
-	std::string base;
-	std::vector< std::string > names;
-	if( !SplitGuarded( path, base, names ) )
-	{
-		std::string folder;
-		SplitLast( path, folder, place.name );
-		place.folder = CDescriptor( OpenPlainFolder( folder, make, WAY_FLAGS ) );
-		return place.folder.IsOpen();
-	}
-
 	place.guarded = true;
 	if( names.empty() )
 	{
@@ -553,8 +918,9 @@ bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose 
 	}
 	if( ClimbsOut( path, names ) )
 		return false;
-	CFinding finding;
-	CWalk walk( finding );
+	CWalk walk( place.refusal );
+	if( purpose != FOR_READING )
+		walk.TellWhyMissing();
 	if( !walk.StartAtRoot( RULE_WAY ) || !walk.Through( GuardedSteps( base, names, names.size() - 1 ), make ) )
 		return false;
 	std::string name = names.back();
@@ -567,16 +933,51 @@ bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose 
 	return true;
 }
 
+void Clear( CPlace& place, const std::string& path )
+{
+	place.folder = CDescriptor();
+	place.name.clear();
+	place.path = path;
+	place.guarded = false;
+	place.refusal = CFinding();
+}
+
+} // end of anonymous namespace
+
+bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose )
+{
+	Clear( place, path );
+	if( path.empty() )
+	{
+		errno = ENOENT;
+		return false;
+	}
+	std::string base;
+	std::vector< std::string > names;
+	if( SplitGuarded( path, base, names ) )
+		return ReachGuarded( path, base, names, make, place, purpose );
+	std::string folder;
+	SplitLast( path, folder, place.name );
+	place.folder = CDescriptor( OpenPlainFolder( folder, make, WAY_FLAGS ) );
+	return place.folder.IsOpen();
+}
+
 int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 {
 	std::string base;
 	std::vector< std::string > names;
-	if( !path.empty() && !SplitGuarded( path, base, names ) )
+	if( path.empty() )
+	{
+		errno = ENOENT;
+		return -1;
+	}
+	if( !SplitGuarded( path, base, names ) )
 		return OpenPlainFolder( path, make, LISTING_FLAGS );
 	// Reached as the purpose takes a link at the end, what stands there is
 	// opened itself, never through a link.
 	CPlace place;
-	if( !Reach( path, make, place, purpose ) )
+	Clear( place, path );
+	if( !ReachGuarded( path, base, names, make, place, purpose ) )
 		return -1;
 	if( make && mkdirat( place.folder.Get(), place.name.c_str(), 0755 ) != 0 && errno != EEXIST )
 		return -1;
@@ -585,7 +986,7 @@ int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 	CFinding finding;
 	struct stat status;
 	if( opened.IsOpen() && names.size() == 1 && ( fstat( opened.Get(), &status ) != 0 ||
-		!Holds( status, RULE_WAY, path, finding ) ) )
+		!HoldsOpened( opened.Get(), status, RULE_WAY, path, finding ) ) )
 	{
 		TellRefused( finding );
 		errno = EPERM;
@@ -701,6 +1102,29 @@ bool RenameIn( const CPlace& place, const std::string& newName )
 		return false;
 	}
 	return renameat( place.folder.Get(), place.name.c_str(), place.folder.Get(), newName.c_str() ) == 0;
+}
+
+bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName )
+{
+	if( !place.folder.IsOpen() )
+	{
+		errno = EBADF;
+		return false;
+	}
+	const int folder = place.folder.Get();
+	if( renameat2( folder, place.name.c_str(), folder, newName.c_str(), RENAME_NOREPLACE ) == 0 )
+		return true;
+	if( errno != EINVAL && errno != ENOSYS )
+		return false;
+	// A file system that cannot rename so (some network ones): the look and
+	// the rename as close together as it allows.
+	struct stat entry;
+	if( fstatat( folder, newName.c_str(), &entry, AT_SYMLINK_NOFOLLOW ) == 0 )
+	{
+		errno = EEXIST;
+		return false;
+	}
+	return renameat( folder, place.name.c_str(), folder, newName.c_str() ) == 0;
 }
 
 std::vector< CListedEntry > List( int folder, std::size_t most, bool* cut )

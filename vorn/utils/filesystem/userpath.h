@@ -17,13 +17,18 @@
 // a path another user could change):
 //
 // - The way: every folder from "/" down to a per-user folder, that folder
-//   included, belongs to the user running the game or to root, and no other
-//   user may change it (a folder writable by all only with the sticky bit,
-//   as /tmp; one writable by a group only when that group is the runner's
-//   own); a link on the way belongs to one of the two as well. Otherwise
-//   the game uses nothing there: a start as root with the player's home
-//   (sudo keeping HOME) is refused before it reads, makes or changes a
-//   thing in the player's folders (userfolders::CheckTheWay).
+//   included, belongs to the user running the game or to root, and no user
+//   but those two may add, remove or rename an entry in it: not by its mode
+//   (a folder writable by all only with the sticky bit, as /tmp), not by its
+//   access list, not as a member of a group that may write it, be it named
+//   in the group database or the user's primary group (otherwriters.h).
+//   Where that cannot be told, the folder fails. A link on the way belongs
+//   to one of the two as well, and the way must lead somewhere: a folder
+//   the runner may not look into, links in a loop, a link to nothing or a
+//   file in a folder's place fail it too (a folder still to be made does
+//   not). Otherwise the game uses nothing there: a start as root with the
+//   player's home (sudo keeping HOME) is refused before it reads, makes or
+//   changes a thing in the player's folders (userfolders::CheckTheWay).
 // - The tree: below a per-user folder, a link is followed only when it
 //   belongs to the runner or to root, whom the system trusts alike (a
 //   player's own "My Levels" on another drive, a link root made for the
@@ -33,9 +38,11 @@
 //
 // Each folder is opened from the one above it, so an entry checked is the
 // entry used; a save or a read walks its path once and does every step
-// relative to the folder it reached. Paths outside the per-user folders (the
-// game's own data, a file the player chose) are taken as the system takes
-// them.
+// relative to the folder it reached. Whether a path lies in a per-user
+// folder is decided by the folder its walk reaches, however it is spelt
+// ("//", "./", "..", a link above the folders, relative to the working
+// folder). Paths outside the per-user folders (the game's own data, a file
+// the player chose) are taken as the system takes them.
 namespace vorn {
 namespace userpath {
 
@@ -89,8 +96,13 @@ enum EFinding
 	FINDING_NONE = 0,
 	// A folder or a link of another user than the runner and root.
 	FINDING_OTHER_OWNER,
-	// A folder that another user may change (writable by others).
-	FINDING_OTHERS_MAY_CHANGE
+	// A folder that another user may change.
+	FINDING_OTHERS_MAY_CHANGE,
+	// A folder of which it cannot be told who else may change it (an access
+	// list that cannot be read, a user database that cannot be walked).
+	FINDING_WRITERS_UNKNOWN,
+	// A way the walk cannot go (errno in error).
+	FINDING_UNREACHABLE
 };
 
 struct CFinding
@@ -101,10 +113,22 @@ struct CFinding
 	uid_t owner = 0;
 	// The entry is a link.
 	bool link = false;
+	// For FINDING_OTHERS_MAY_CHANGE, one of the others ("every user", "the
+	// user sync, by its access list"); for FINDING_WRITERS_UNKNOWN, why it
+	// cannot be told.
+	std::string who;
+	// For FINDING_UNREACHABLE, the system's errno: EACCES for a folder the
+	// runner may not look into, ELOOP for links in a loop, ENOENT for a link
+	// that names nothing, ENOTDIR for a file in a folder's place.
+	int error = 0;
 };
 
 // The user's name for the uid, or "uid <n>" when the system names none.
 std::string UserName( uid_t uid );
+
+// What the finding found, for a log line: "/home/ann belongs to ann",
+// "/srv may be changed by other users (the group staff)".
+std::string Cause( const CFinding& finding );
 
 // The finding said in a line, with what to do: "Quillomat runs as root, but
 // /home/ann belongs to ann: start it as ann, or with sudo -H".
@@ -112,9 +136,18 @@ std::string Describe( const CFinding& finding );
 
 // Holds the folder at the full path to the way's rule, from "/" down, and
 // every folder and link on the way to it; a part that is missing ends the
-// walk well. False, with the finding, when one of them fails the rule;
-// nothing is opened below the entry that fails.
+// walk well. False, with the finding, when one of them fails the rule or
+// the walk cannot go on; nothing is opened below the entry that fails.
 bool CheckWay( const std::string& path, CFinding& finding );
+
+// The file at the full path, open for reading, when it and its way hold to
+// the way's rule (a trusted link at its end followed): a plain file of the
+// runner's or root's that no other user may write, on a way as CheckWay
+// holds it. -1 otherwise, with the finding where the rule failed or the
+// walk could not go on, else errno: ENOENT when it or a folder above it is
+// missing, EINVAL for an entry that is no plain file (a pipe never holds
+// the game up).
+int OpenOnTheWay( const std::string& path, CFinding& finding );
 
 // An entry as reached: the folder that holds it, open, and its name there.
 struct CPlace
@@ -126,6 +159,8 @@ struct CPlace
 	std::string path;
 	// Below the per-user folders: the tree's rule holds for the entry too.
 	bool guarded = false;
+	// What the way's rule found when the place could not be reached for it.
+	CFinding refusal;
 };
 
 // The path of another entry in the same folder as the place's.
@@ -134,8 +169,9 @@ std::string PathBeside( const CPlace& place, const std::string& name );
 // Another entry in the same folder, reached with it: no walk again.
 CPlace PlaceBeside( const CPlace& place, const std::string& name );
 
-// Whether the path is a per-user folder or lies below one.
-bool IsGuarded( const std::string& path );
+// Whether the path is a per-user folder or lies below one, by the folder
+// its walk reaches; below, when given, tells that it lies below one.
+bool IsGuarded( const std::string& path, bool* below = nullptr );
 
 // Reaches the folder that holds the entry at the path; with make, missing
 // folders on the way are made first. A trusted link at the end is followed
@@ -143,7 +179,9 @@ bool IsGuarded( const std::string& path );
 // with errno, when a folder on the way cannot be reached: ELOOP for a link
 // that is not followed, EPERM for a way that fails its rule. A path of no
 // folder ("name") lies in the working folder; "" is refused (ENOENT), and a
-// path that climbs with ".." below the per-user folders (EINVAL).
+// path that climbs with ".." below the per-user folders (EINVAL). A folder
+// on the way that is missing gives ENOENT, or, for a purpose that writes,
+// why it may not be made there (EACCES, EROFS).
 bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose );
 
 // The folder itself, open for listing; with make, made when missing. -1
@@ -187,6 +225,10 @@ bool RemoveIn( const CPlace& place );
 // Renames an entry within one folder; a link is renamed as it is. False
 // with errno.
 bool RenameIn( const CPlace& place, const std::string& newName );
+
+// The same, but never over an entry that stands at the new name (EEXIST),
+// also one that came there a moment ago.
+bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName );
 
 // The entries of an open folder, without "." and "..", each with its own
 // status (links not followed); the descriptor is the caller's still. At

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace vorn {
 namespace writablefile {
@@ -124,13 +125,19 @@ std::string PutAsideIn( const userpath::CPlace& place )
 		errno = EBADF;
 		return std::string();
 	}
+	// The name is taken only where nothing stands, also where another start
+	// put something a moment ago: what came there stays.
 	const std::string base = place.name + ".aside";
-	std::string name = base;
-	for( int i = 2; EntryExists( place, name ); ++i )
-		name = base + std::to_string( i );
-	if( !userpath::RenameIn( place, name ) )
-		return std::string();
-	return userpath::PathBeside( place, name );
+	for( int i = 1; i < INT_MAX; ++i )
+	{
+		const std::string name = i == 1 ? base : base + std::to_string( i );
+		if( userpath::RenameInWithoutReplacing( place, name ) )
+			return userpath::PathBeside( place, name );
+		if( errno != EEXIST )
+			return std::string();
+	}
+	errno = EEXIST;
+	return std::string();
 }
 
 std::string PutAside( const std::string& path )

@@ -1,11 +1,13 @@
 #include "vorn/utils/xml/xmlparser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -17,7 +19,6 @@
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/readablefile.h"
-#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/xml/xmlentities.h"
 #include "vorn/utils/xml/xmlnode.h"
 
@@ -528,11 +529,6 @@ bool IsQuote( char c )
 	return c == '"' || c == '\'';
 }
 
-struct CFileCloser
-{
-	void operator()( std::FILE* file ) const { std::fclose( file ); }
-};
-
 // The block a file is read into. Each thread keeps one for its reads, made
 // at its first, so that a read takes nothing from the heap; a read that
 // starts while another of the same thread holds it (a handler that reads a
@@ -627,129 +623,175 @@ void CXmlParser::SetHandler( CXmlHandlerInterface* handler )
 
 void CXmlParser::ParseFile( const std::string& fileName )
 {
+	// Only plain files: a file name may come from downloaded data, and a
+	// device or a pipe would never end or never answer.
+	const userpath::CDescriptor file( userpath::OpenForReading( fileName ) );
+	if( !file.IsOpen() )
+	{
+		if( myHandler )
+		{
+			myHandler->StartDocument();
+			myHandler->EndDocument();
+		}
+		CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
+		return;
+	}
+	// A read error part way, as of a failing disk.
+	const int error = ParseOpenFile( file.Get(), std::numeric_limits< long long >::max() );
+	if( error != 0 )
+		CLog::GetSingleton()->Error() << "Unable to read xml-file: " << fileName << " (" << std::strerror( error ) << ")" << std::endl;
+}
+
+template< class Next >
+void CXmlParser::FeedFileBlocks( Next nextBlock )
+{
+	// The text comes in large blocks and is cut into lines here: a line at
+	// a time through a stream costs more than the parsing. Only an unfinished
+	// line is carried over to the next block and, once it is known to be
+	// long, only its unfinished piece, as a long line is fed in pieces as
+	// they end. So memory stays bounded by the block and the longest short
+	// line or piece.
+	std::string carried;
+	bool longLine = false;
+	// Where the line after the last long line fed whole starts.
+	const char* afterLongLine = nullptr;
+	for( ;; )
+	{
+		KeepPendingText();
+		const char* at = nullptr;
+		const size_t got = nextBlock( at );
+		if( got == 0 )
+			break;
+		const char* const end = at + got;
+		while( at < end )
+		{
+			const bool lineStart = carried.empty() && !longLine;
+			if( lineStart )
+			{
+				at = TakeSimpleLines( at, end );
+				if( at == end )
+					break;
+			}
+			const char* newline = Find( at, end, '\n' );
+			if( newline && lineStart )
+			{
+				if( static_cast< std::string::size_type >( newline - at ) <= LONGEST_WHOLE_LINE )
+				{
+					FeedLine( at, newline );
+				}
+				else
+				{
+					// As FeedLine takes a long line.
+					FeedInPieces( at, newline );
+					// A long line right after another: the lines after
+					// them are mostly long too, as in a long text, and go
+					// in pieces as they are found, without
+					// TakeSimpleLines looking through each up to its
+					// limit only to leave it. The first short one goes
+					// back to it.
+					if( at == afterLongLine )
+					{
+						for( ;; )
+						{
+							const char* const next = Find( newline + 1, end, '\n' );
+							if( !next || static_cast< std::string::size_type >( next - ( newline + 1 ) ) <= LONGEST_WHOLE_LINE )
+								break;
+							FeedInPieces( newline + 1, next );
+							newline = next;
+						}
+					}
+					afterLongLine = newline + 1;
+				}
+				at = newline + 1;
+				continue;
+			}
+			const char* const stop = newline ? newline : end;
+			if( !longLine && carried.size() + static_cast< size_t >( stop - at ) <= LONGEST_WHOLE_LINE )
+			{
+				carried.append( at, stop - at );
+				if( !newline )
+					break;
+				FeedLine( carried.data(), carried.data() + carried.size() );
+				KeepPendingText();
+				carried.clear();
+				at = newline + 1;
+				continue;
+			}
+			if( !longLine )
+			{
+				// The line so far turns out long: its pieces that have
+				// ended go now.
+				longLine = true;
+				const std::string::size_type close = carried.rfind( '>' );
+				if( close != std::string::npos )
+				{
+					FeedInPieces( carried.data(), carried.data() + close + 1 );
+					carried.erase( 0, close + 1 );
+				}
+			}
+			FeedLongLine( carried, at, stop, newline != nullptr );
+			if( !newline )
+				break;
+			longLine = false;
+			at = newline + 1;
+		}
+	}
+	// The last line, when the file does not end with a line break.
+	if( longLine )
+		Feed( carried.data(), carried.data() + carried.size() );
+	else if( !carried.empty() )
+		FeedLine( carried.data(), carried.data() + carried.size() );
+	KeepPendingText();
+}
+
+int CXmlParser::ParseOpenFile( int descriptor, long long maxBytes )
+{
 	if( myHandler )
 		myHandler->StartDocument();
 
-	// Only plain files: a file name may come from downloaded data, and a
-	// device or a pipe would never end or never answer.
-	// Read through the C library without its buffer: the blocks go straight
-	// into ours, and neither the file nor its buffer takes a block of the
-	// heap large enough to make it sort its free lists anew, which the
-	// stream's buffer did at every file read after a tree was freed.
-	std::unique_ptr< std::FILE, CFileCloser > file( readablefile::Open( fileName ) );
-	if( file )
-		std::setvbuf( file.get(), nullptr, _IONBF, 0 );
-	if( !file )
-	{
-		CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
-	}
-	else
-	{
-		// Read in large blocks and cut into lines here: a line at a time
-		// through the stream costs more than the parsing. Only an unfinished
-		// line is carried over to the next block and, once it is known to be
-		// long, only its unfinished piece, as a long line is fed in pieces as
-		// they end. So memory stays bounded by the block and the longest short
-		// line or piece.
-		// Left uninitialised: only what is read into it is ever looked at,
-		// and clearing it would cost a small file more than its parse.
-		const CReadBlock block;
-		std::string carried;
-		bool longLine = false;
-		// Where the line after the last long line fed whole starts.
-		const char* afterLongLine = nullptr;
-		for( ;; )
+	// Read straight into our block: neither a stream nor the C library's
+	// file takes a block of the heap large enough to make it sort its free
+	// lists anew, which the stream's buffer did at every file read after a
+	// tree was freed. The block is left uninitialised: only what is read
+	// into it is ever looked at, and clearing it would cost a small file
+	// more than its parse.
+	const CReadBlock block;
+	// The bytes the limit leaves, one past it to tell a file that holds
+	// more.
+	unsigned long long left = static_cast< unsigned long long >( maxBytes < 0 ? 0 : maxBytes ) + 1;
+	int error = 0;
+	FeedFileBlocks( [ & ]( const char*& at ) -> size_t {
+		const size_t want = static_cast< size_t >( std::min< unsigned long long >( READ_BLOCK, left ) );
+		const size_t got = readablefile::ReadUpTo( descriptor, block.get(), want, error );
+		if( got == 0 || error != 0 )
+			return 0;
+		left -= got;
+		if( left == 0 )
 		{
-			KeepPendingText();
-			const size_t got = std::fread( block.get(), 1, READ_BLOCK, file.get() );
-			if( got == 0 )
-				break;
-			const char* at = block.get();
-			const char* const end = at + got;
-			while( at < end )
-			{
-				const bool lineStart = carried.empty() && !longLine;
-				if( lineStart )
-				{
-					at = TakeSimpleLines( at, end );
-					if( at == end )
-						break;
-				}
-				const char* newline = Find( at, end, '\n' );
-				if( newline && lineStart )
-				{
-					if( static_cast< std::string::size_type >( newline - at ) <= LONGEST_WHOLE_LINE )
-					{
-						FeedLine( at, newline );
-					}
-					else
-					{
-						// As FeedLine takes a long line.
-						FeedInPieces( at, newline );
-						// A long line right after another: the lines after
-						// them are mostly long too, as in a long text, and go
-						// in pieces as they are found, without
-						// TakeSimpleLines looking through each up to its
-						// limit only to leave it. The first short one goes
-						// back to it.
-						if( at == afterLongLine )
-						{
-							for( ;; )
-							{
-								const char* const next = Find( newline + 1, end, '\n' );
-								if( !next || static_cast< std::string::size_type >( next - ( newline + 1 ) ) <= LONGEST_WHOLE_LINE )
-									break;
-								FeedInPieces( newline + 1, next );
-								newline = next;
-							}
-						}
-						afterLongLine = newline + 1;
-					}
-					at = newline + 1;
-					continue;
-				}
-				const char* const stop = newline ? newline : end;
-				if( !longLine && carried.size() + static_cast< size_t >( stop - at ) <= LONGEST_WHOLE_LINE )
-				{
-					carried.append( at, stop - at );
-					if( !newline )
-						break;
-					FeedLine( carried.data(), carried.data() + carried.size() );
-					KeepPendingText();
-					carried.clear();
-					at = newline + 1;
-					continue;
-				}
-				if( !longLine )
-				{
-					// The line so far turns out long: its pieces that have
-					// ended go now.
-					longLine = true;
-					const std::string::size_type close = carried.rfind( '>' );
-					if( close != std::string::npos )
-					{
-						FeedInPieces( carried.data(), carried.data() + close + 1 );
-						carried.erase( 0, close + 1 );
-					}
-				}
-				FeedLongLine( carried, at, stop, newline != nullptr );
-				if( !newline )
-					break;
-				longLine = false;
-				at = newline + 1;
-			}
+			error = EFBIG;
+			return 0;
 		}
-		// The last line, when the file does not end with a line break.
-		if( longLine )
-			Feed( carried.data(), carried.data() + carried.size() );
-		else if( !carried.empty() )
-			FeedLine( carried.data(), carried.data() + carried.size() );
-		KeepPendingText();
-		// A read error part way, as of a failing disk.
-		if( std::ferror( file.get() ) )
-			CLog::GetSingleton()->Error() << "Unable to open xml-file: " << fileName << std::endl;
-	}
+		at = block.get();
+		return got;
+	} );
 
+	if( myHandler )
+		myHandler->EndDocument();
+	return error;
+}
+
+void CXmlParser::ParseFileText( const char* text, size_t size )
+{
+	if( myHandler )
+		myHandler->StartDocument();
+	bool given = false;
+	FeedFileBlocks( [ & ]( const char*& at ) -> size_t {
+		if( given )
+			return 0;
+		given = true;
+		at = text;
+		return size;
+	} );
 	if( myHandler )
 		myHandler->EndDocument();
 }

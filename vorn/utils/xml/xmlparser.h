@@ -34,8 +34,19 @@ public:
 
 	// Reads the file line by line; lines longer than 256 characters are fed
 	// in pieces that each end just after a ">". A file that cannot be opened
-	// is logged as an error and reads as an empty document.
+	// or read through is logged as an error and reads as an empty document,
+	// or as what came before the failure.
 	void ParseFile( const std::string& fileName );
+
+	// The same for a file its caller has opened: from where the descriptor
+	// stands, up to maxBytes bytes. Answers 0 when the file was read to its
+	// end, EFBIG when it holds more than maxBytes (the rest is not read),
+	// else errno of the read that failed; what came before is parsed.
+	// Logs nothing: the caller knows which file it was.
+	int ParseOpenFile( int descriptor, long long maxBytes );
+
+	// The text of a file read already, parsed as ParseFile parses the file.
+	void ParseFileText( const char* text, size_t size );
 
 	// Feeds the text in pieces that each end just after a ">"; line breaks
 	// reach the parser as characters.
@@ -65,6 +76,11 @@ private:
 	};
 
 	void Feed( const char* begin, const char* end );
+	// A file's text, in the blocks nextBlock gives (it points its argument
+	// at the next block and answers its size, 0 at the end), cut into lines
+	// and fed: short lines whole, long ones in pieces.
+	template< class Next >
+	void FeedFileBlocks( Next nextBlock );
 	// A line of a file: whole when short, else in pieces.
 	void FeedLine( const char* begin, const char* end );
 	void FeedInPieces( const char* begin, const char* end );

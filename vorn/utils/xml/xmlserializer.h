@@ -1,6 +1,8 @@
 #ifndef VORN_UTILS_XML_XMLSERIALIZER_H
 #define VORN_UTILS_XML_XMLSERIALIZER_H
 
+#include <sys/stat.h>
+
 #include <locale>
 #include <sstream>
 #include <string>
@@ -8,6 +10,7 @@
 #include <utility>
 
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 
 namespace vorn {
@@ -248,31 +251,90 @@ CXmlNode* ObjectToXmlNode( const T& object, const std::string& name )
 // waiting for minutes while it ate gigabytes.
 const long long MAX_XML_FILE_BYTES = 16 * 1024 * 1024;
 
-// The tree of a file; null when it cannot be read: missing or not a plain
-// file (the parser logs why), larger than MAX_XML_FILE_BYTES, unreadable,
-// holding no element, or ending inside its root element (cutOff, when
-// given, is set then). Each of these but a missing file logs one line and
-// notes the file as damaged (damagedfiles.h), so that it is kept before
-// anything is saved over it. upToTheCut: a file cut off inside its root
-// gives the elements read before the cut instead of null (still noted, as
-// read in part), without the element the cut runs through when it holds no element and
-// no text (CXmlHandler::LeaveOutCutText): its text was cut off.
-// The caller owns the tree.
+// What a load found of its file, beside the tree it gave.
+enum EXmlFileFound
+{
+	// Read: the tree, up to a cut when cutOff says so.
+	XML_FILE_READ,
+	// Nothing at the path.
+	XML_FILE_MISSING,
+	// No file to read: a folder, a pipe or a device, or another user's
+	// link, which is noted as damaged so that it is kept aside.
+	XML_FILE_NO_FILE,
+	// There, but it could not be opened or read through (error says why):
+	// what it holds is unknown, and a save does not replace it in this run
+	// until a later read gets through (unopenedfiles.h).
+	XML_FILE_NOT_OPENED,
+	// Opened and read, but too large, holding no element or ending inside
+	// its root element; noted as damaged (damagedfiles.h).
+	XML_FILE_DAMAGED
+};
+
+struct CXmlFileRead
+{
+	EXmlFileFound found = XML_FILE_MISSING;
+	// Why it could not be opened or read through; 0 otherwise.
+	int error = 0;
+	// It ends inside its root element.
+	bool cutOff = false;
+	// The file as it was opened (its descriptor's status), for noting it
+	// as damaged after its tree was read; valid when it was opened.
+	bool opened = false;
+	struct stat status = {};
+};
+
+// How a load goes about its file.
+enum EXmlLoad
+{
+	XML_LOAD_WHOLE = 0,
+	// A file cut off inside its root gives the elements read before the cut
+	// instead of null (still noted, as read in part), without the element
+	// the cut runs through when it holds no element and no text
+	// (CXmlHandler::LeaveOutCutText): its text was cut off.
+	XML_LOAD_UP_TO_THE_CUT = 1,
+	// A missing file is no fault (a player's file before its first save):
+	// it logs nothing.
+	XML_LOAD_MAY_BE_MISSING = 2
+};
+
+// The tree of a file; null when it gives none. The file is reached once,
+// and everything is read through the one descriptor: its size (at most
+// MAX_XML_FILE_BYTES, by its status and by what the read brings) and its
+// text. Each failure but a missing file logs one line, as read tells: a
+// file that could not be opened or read through is not taken for damaged
+// (unopenedfiles.h); one too large, without an element or cut off is
+// (damagedfiles.h), so that it is kept before anything is saved over it.
+// how is a set of EXmlLoad. The caller owns the tree.
+CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how );
+// The tree of a file whose text its caller read already through the one
+// descriptor (readablefile::ReadRest), with the file's status as it was
+// opened: parsed as a file is and judged as LoadXmlTree judges it, for a
+// reader that needs the bytes too (the level's checksum).
+CXmlNode* LoadXmlTreeOf( const std::string& fileName, const struct stat& status, const std::string& text, CXmlFileRead& read, int how );
+// LoadXmlTree, whole or up to the cut; cutOff, when given, is set when the
+// file ends inside its root element.
 CXmlNode* LoadXmlTree( const std::string& fileName, bool* cutOff = nullptr, bool upToTheCut = false );
 
 // Writes the tree indented into the file through the one save path
 // (userfolders::ReplaceFile): the file is replaced only once the whole text
-// is on the disk, so a failed save leaves the old file intact. A failure is
-// logged and answered with false.
-bool SaveXmlTree( const CXmlNode* root, const std::string& fileName );
+// is on the disk, so a failed save leaves the old file intact; ownerOnly
+// makes it readable by its owner alone. A file that could not be opened
+// when it was read in this run is left as it is (unopenedfiles.h). A
+// failure is logged and answered with false.
+bool SaveXmlTree( const CXmlNode* root, const std::string& fileName, bool ownerOnly = false );
 
 // Reads the object from the file's root element, whatever that element is
 // called (rootName is not compared). A missing or unreadable file leaves the
-// object unchanged and answers false.
+// object unchanged and answers false; found, when given, tells which. how
+// is a set of EXmlLoad.
 template< class T >
-bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::string& rootName )
+bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::string& rootName, int how = XML_LOAD_WHOLE,
+	EXmlFileFound* found = nullptr )
 {
-	CXmlNode* root = LoadXmlTree( fileName );
+	CXmlFileRead read;
+	CXmlNode* root = LoadXmlTree( fileName, read, how );
+	if( found )
+		*found = read.found;
 	if( !root )
 		return false;
 	if constexpr( impl::CHasSerialize< T >::value )
@@ -288,32 +350,57 @@ bool LoadObjectFromXmlFile( T& object, const std::string& fileName, const std::s
 	return true;
 }
 
+// The object from the player's copy of a data file (the name below the
+// per-user folder) when the player has one, else from the installation's
+// file of that name; each is reached once, by its read. A copy of the
+// player's that is there but does not read leaves the object as it is, as
+// a missing file does. how applies to the installation's file.
+template< class T >
+bool LoadObjectFromDataFile( T& object, const std::string& name, const std::string& rootName, int how = XML_LOAD_WHOLE )
+{
+	EXmlFileFound found = XML_FILE_MISSING;
+	if( LoadObjectFromXmlFile( object, CFileSystemUtils::GetAppDataFile( name ), rootName, XML_LOAD_MAY_BE_MISSING, &found ) )
+		return true;
+	return found == XML_FILE_MISSING && LoadObjectFromXmlFile( object, name, rootName, how );
+}
+
 // A file of the player's (progress, solutions, options, account, cache
 // index) is never read as empty and written over. Its tree is read up to a
 // cut (LoadXmlTree), and it is taken for damaged, logged and kept beside
 // before anything is saved over it, also when it reads but is not that
 // file: its root is not rootName (another file's document), or a value in
-// it is refused (CXmlSerializer::NoteBadValue). Null when nothing was read.
-CXmlNode* LoadPlayerXmlTree( const std::string& fileName, const std::string& rootName );
+// it is refused (CXmlSerializer::NoteBadValue). One that could not be
+// opened is left as it is by the saves of this run. how may hold
+// XML_LOAD_MAY_BE_MISSING, for a reader at the player's first start, before
+// the first save. Null when nothing was read; read, when given, tells what
+// was found.
+CXmlNode* LoadPlayerXmlTree( const std::string& fileName, const std::string& rootName, int how = XML_LOAD_WHOLE,
+	CXmlFileRead* read = nullptr );
 
 // After a player's file was read through the serializer: a file with a
-// refused value is noted as damaged, read in part. Answers whether none
-// was refused.
-bool EndPlayerFileRead( const CXmlSerializer& serializer );
+// refused value is noted as damaged, read in part; the file as its load
+// opened it, when given, else what the serializer's file name names now.
+// Answers whether none was refused.
+bool EndPlayerFileRead( const CXmlSerializer& serializer, const CXmlFileRead* read = nullptr );
 
 // LoadPlayerXmlTree, then the object from the root with checked reads;
-// values refused keep what the object held. False when nothing was read.
+// values refused keep what the object held. False when nothing was read;
+// found, when given, tells why.
 template< class T >
-bool LoadPlayerFile( T& object, const std::string& fileName, const std::string& rootName )
+bool LoadPlayerFile( T& object, const std::string& fileName, const std::string& rootName, int how = XML_LOAD_WHOLE,
+	EXmlFileFound* found = nullptr )
 {
-	CXmlNode* root = LoadPlayerXmlTree( fileName, rootName );
+	CXmlFileRead read;
+	CXmlNode* root = LoadPlayerXmlTree( fileName, rootName, how, &read );
+	if( found )
+		*found = read.found;
 	if( !root )
 		return false;
 	CXmlSerializer serializer( root, CXmlSerializer::MODE_READ );
 	serializer.SetFileName( fileName );
 	object.Serialize( serializer );
 	ReleaseXmlNode( root );
-	EndPlayerFileRead( serializer );
+	EndPlayerFileRead( serializer, &read );
 	return true;
 }
 

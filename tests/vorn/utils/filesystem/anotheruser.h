@@ -60,8 +60,10 @@ inline bool GiveToPlayer( const std::string& path )
 }
 
 // Runs the check in a process of its own as the player and answers the text
-// it returned, or a text that says the process could not run it.
-inline std::string RunAsPlayer( const std::function< std::string() >& check )
+// it returned, or a text that says the process could not run it. With
+// effectiveOnly the process keeps its real user and takes the player's as
+// its effective one, as a setuid helper or a service that switched does.
+inline std::string RunAsPlayer( const std::function< std::string() >& check, bool effectiveOnly = false )
 {
 	const CPlayer player;
 	int answer[ 2 ];
@@ -73,7 +75,9 @@ inline std::string RunAsPlayer( const std::function< std::string() >& check )
 	if( child == 0 )
 	{
 		close( answer[ 0 ] );
-		if( player.another && ( setresgid( player.gid, player.gid, player.gid ) != 0 ||
+		if( player.another && effectiveOnly && ( setegid( player.gid ) != 0 || seteuid( player.uid ) != 0 ) )
+			_exit( 2 );
+		if( player.another && !effectiveOnly && ( setresgid( player.gid, player.gid, player.gid ) != 0 ||
 			setresuid( player.uid, player.uid, player.uid ) != 0 ) )
 			_exit( 2 );
 		const std::string report = check();

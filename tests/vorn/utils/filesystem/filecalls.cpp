@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+
+#include "tests/vorn/utils/filesystem/realopens.h"
 
 #if defined( __SANITIZE_ADDRESS__ )
 #define VORN_FILE_CALLS_SANITIZED 1
@@ -41,7 +45,38 @@ std::vector< std::string >& Noted()
 	return *noted;
 }
 
+// The entries opened to be read or written, by their full paths.
+std::vector< std::string >& OpenedEntries()
+{
+	static std::vector< std::string >* const opened = new std::vector< std::string >;
+	return *opened;
+}
+
 int ourFromTheTop = 0;
+
+std::function< void( int, const char* ) >& RenameDeed()
+{
+	static std::function< void( int, const char* ) >* const deed = new std::function< void( int, const char* ) >;
+	return *deed;
+}
+
+struct CFailure
+{
+	std::string path;
+	int error;
+	int left;
+	bool reads;
+};
+
+// Whether a read failure is armed at all: every read of the program passes
+// here, and looks no further while none is.
+std::atomic< bool > ourReadsFail( false );
+
+std::vector< CFailure >& Failures()
+{
+	static std::vector< CFailure >* const failures = new std::vector< CFailure >;
+	return *failures;
+}
 
 #ifndef VORN_FILE_CALLS_SANITIZED
 // The recorder's own calls are not noted.
@@ -61,11 +96,13 @@ std::string FolderOf( int descriptor )
 	return length > 0 ? std::string( target, static_cast< size_t >( length ) ) : std::string();
 }
 
-void Note( const char* call, int folder, const char* path, bool opens )
+// Notes the call; answers the errno it is to fail with, 0 for none.
+int Note( const char* call, int folder, const char* path, bool opens, bool mayFail = false )
 {
 	if( ourInside )
-		return;
+		return 0;
 	ourInside = true;
+	int error = 0;
 	{
 		std::lock_guard< std::mutex > guard( Lock() );
 		const std::string& watched = Watched();
@@ -78,41 +115,76 @@ void Note( const char* call, int folder, const char* path, bool opens )
 			if( !full && path && path[ 0 ] )
 				entry += "/" + std::string( path );
 			if( entry == watched || entry.compare( 0, watched.size() + 1, watched + "/" ) == 0 )
+			{
 				Noted().push_back( std::string( call ) + " " + entry );
+				if( mayFail )
+					OpenedEntries().push_back( entry );
+			}
+			for( CFailure& failure : Failures() )
+			{
+				if( mayFail && !failure.reads && failure.left > 0 && failure.path == entry )
+				{
+					--failure.left;
+					error = failure.error;
+					break;
+				}
+			}
 		}
 	}
 	ourInside = false;
+	return error;
 }
-
-template < class TFunction >
-TFunction Real( const char* name )
-{
-	return reinterpret_cast< TFunction >( dlsym( RTLD_NEXT, name ) );
-}
-
-mode_t ModeOf( int flags, va_list arguments )
-{
-	return ( flags & ( O_CREAT | O_TMPFILE ) ) ? static_cast< mode_t >( va_arg( arguments, int ) ) : 0;
-}
-
-// The four names of an open, each of which reaches a function of its own
-// in the system's library.
-enum EOpen { OPEN, OPEN64, OPENAT, OPENAT64 };
 
 // Every open, noted and then made as the system's library makes it.
 int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 {
-	typedef int ( *FOpen )( const char*, int, ... );
-	typedef int ( *FOpenAt )( int, const char*, int, ... );
-	static const FOpen plain = Real< FOpen >( "open" );
-	static const FOpen plain64 = Real< FOpen >( "open64" );
-	static const FOpenAt at = Real< FOpenAt >( "openat" );
-	static const FOpenAt at64 = Real< FOpenAt >( "openat64" );
 	const bool relative = which == OPENAT || which == OPENAT64;
-	Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD );
-	if( relative )
-		return ( which == OPENAT ? at : at64 )( folder, path, flags, mode );
-	return ( which == OPEN ? plain : plain64 )( path, flags, mode );
+	// A look at an entry through O_PATH (whether it is a link) reads
+	// nothing and is never failed: the open that reads or writes is.
+	const int error = Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD, ( flags & O_PATH ) == 0 );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
+	return RealOpen( which, folder, path, flags, mode );
+}
+
+// The errno a read of the descriptor is to fail with, 0 for none.
+int ReadFailure( int descriptor )
+{
+	if( !ourReadsFail.load() || ourInside )
+		return 0;
+	ourInside = true;
+	const std::string file = FolderOf( descriptor );
+	int error = 0;
+	{
+		std::lock_guard< std::mutex > guard( Lock() );
+		for( CFailure& failure : Failures() )
+		{
+			if( failure.reads && failure.left > 0 && failure.path == file )
+			{
+				--failure.left;
+				error = failure.error;
+				break;
+			}
+		}
+	}
+	ourInside = false;
+	return error;
+}
+
+// The test's deed before a rename, outside the recorder's lock: it may make
+// calls of its own.
+void BeforeRenaming( int folder, const char* name )
+{
+	std::function< void( int, const char* ) > deed;
+	{
+		std::lock_guard< std::mutex > guard( Lock() );
+		deed = RenameDeed();
+	}
+	if( deed && !ourInside )
+		deed( folder, name );
 }
 #endif
 
@@ -123,6 +195,7 @@ CFileCalls::CFileCalls( const std::string& folder )
 	std::lock_guard< std::mutex > guard( Lock() );
 	Watched() = folder;
 	Noted().clear();
+	OpenedEntries().clear();
 	ourFromTheTop = 0;
 }
 
@@ -130,6 +203,15 @@ CFileCalls::~CFileCalls()
 {
 	std::lock_guard< std::mutex > guard( Lock() );
 	Watched().clear();
+	Failures().clear();
+	ourReadsFail = false;
+	RenameDeed() = nullptr;
+}
+
+void CFileCalls::BeforeRename( const std::function< void( int folder, const char* name ) >& deed )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	RenameDeed() = deed;
 }
 
 std::vector< std::string > CFileCalls::Calls() const
@@ -161,6 +243,56 @@ int CFileCalls::WalksFromTheTop() const
 	return ourFromTheTop;
 }
 
+void CFileCalls::FailOpens( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times, false } );
+}
+
+void CFileCalls::Fail( const std::string& path, const CReadFailure& failure )
+{
+	if( failure.partWay )
+		FailReads( path, failure.error );
+	else
+		FailOpens( path, failure.error );
+}
+
+const std::vector< CReadFailure >& ReadFailures()
+{
+	static const std::vector< CReadFailure > failures = {
+		{ "too many files open", EMFILE, false },
+		{ "not allowed", EACCES, false },
+		{ "a fault of the disk", EIO, false },
+		{ "a fault of the disk part way", EIO, true },
+	};
+	return failures;
+}
+
+void CFileCalls::FailReads( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times, true } );
+	ourReadsFail = true;
+}
+
+int CFileCalls::Opens( const std::string& path ) const
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	int opens = 0;
+	for( const std::string& entry : OpenedEntries() )
+		opens += entry == path;
+	return opens;
+}
+
+int CFileCalls::FailuresLeft() const
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	int left = 0;
+	for( const CFailure& failure : Failures() )
+		left += failure.left;
+	return left;
+}
+
 } // end of namespace test
 } // end of namespace vorn
 
@@ -171,42 +303,20 @@ int CFileCalls::WalksFromTheTop() const
 using vorn::test::Note;
 using vorn::test::Real;
 
+VORN_TEST_OPEN_STAND_INS( vorn::test::Opened )
+
 extern "C" {
 
-int open( const char* path, int flags, ... )
+ssize_t read( int descriptor, void* bytes, size_t count )
 {
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPEN, AT_FDCWD, path, flags, mode );
-}
-
-int open64( const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPEN64, AT_FDCWD, path, flags, mode );
-}
-
-int openat( int folder, const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPENAT, folder, path, flags, mode );
-}
-
-int openat64( int folder, const char* path, int flags, ... )
-{
-	va_list arguments;
-	va_start( arguments, flags );
-	const mode_t mode = vorn::test::ModeOf( flags, arguments );
-	va_end( arguments );
-	return vorn::test::Opened( vorn::test::OPENAT64, folder, path, flags, mode );
+	const int error = vorn::test::ReadFailure( descriptor );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
+	static const auto real = Real< ssize_t ( * )( int, void*, size_t ) >( "read" );
+	return real( descriptor, bytes, count );
 }
 
 int mkdir( const char* path, mode_t mode ) noexcept
@@ -253,6 +363,7 @@ int fchownat( int folder, const char* path, uid_t owner, gid_t group, int flags 
 
 int rename( const char* from, const char* to ) noexcept
 {
+	vorn::test::BeforeRenaming( AT_FDCWD, to );
 	Note( "rename", AT_FDCWD, from, false );
 	Note( "rename", AT_FDCWD, to, false );
 	static const auto real = Real< int ( * )( const char*, const char* ) >( "rename" );
@@ -261,10 +372,20 @@ int rename( const char* from, const char* to ) noexcept
 
 int renameat( int fromFolder, const char* from, int toFolder, const char* to ) noexcept
 {
+	vorn::test::BeforeRenaming( toFolder, to );
 	Note( "renameat", fromFolder, from, false );
 	Note( "renameat", toFolder, to, false );
 	static const auto real = Real< int ( * )( int, const char*, int, const char* ) >( "renameat" );
 	return real( fromFolder, from, toFolder, to );
+}
+
+int renameat2( int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags ) noexcept
+{
+	vorn::test::BeforeRenaming( toFolder, to );
+	Note( "renameat2", fromFolder, from, false );
+	Note( "renameat2", toFolder, to, false );
+	static const auto real = Real< int ( * )( int, const char*, int, const char*, unsigned int ) >( "renameat2" );
+	return real( fromFolder, from, toFolder, to, flags );
 }
 
 int unlink( const char* path ) noexcept

@@ -1,6 +1,7 @@
 #ifndef TESTS_VORN_UTILS_FILESYSTEM_FILECALLS_H
 #define TESTS_VORN_UTILS_FILESYSTEM_FILECALLS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,23 @@
 // each call that names an entry at or below its folder is noted, with the
 // full path of the entry (a folder's descriptor resolved), so a test can
 // show that some code never touched a tree at all, not even with a look
-// through a descriptor.
+// through a descriptor; and opens of an entry can be made to fail, as a
+// moment of too many open files or a fault of the disk fails them.
 namespace vorn {
 namespace test {
+
+// A way a good file fails to be read that says nothing of what it holds.
+struct CReadFailure
+{
+	const char* what;
+	int error;
+	// A read part way fails, not the open.
+	bool partWay;
+};
+
+// Each such way, for the tests of a reader to go through: too many files
+// open, not allowed, a fault of the disk at the open and part way.
+const std::vector< CReadFailure >& ReadFailures();
 
 class CFileCalls
 {
@@ -32,6 +47,28 @@ public:
 	// Each open of a folder that starts a walk from "/" (a path of its own,
 	// not relative to a descriptor), in any folder.
 	int WalksFromTheTop() const;
+
+	// While the recording lives, the deed runs just before each rename the
+	// program makes, given the folder and the new name: a test does there
+	// what another program may do between a look and the rename.
+	void BeforeRename( const std::function< void( int folder, const char* name ) >& deed );
+
+	// While the recording lives, the next opens of the entry at the full
+	// path (as Calls names it) to read or write it, so many of them, fail
+	// with that errno as the system would fail them; the later ones go
+	// through, and so does every look at the entry itself (O_PATH).
+	void FailOpens( const std::string& path, int error, int times = 1 );
+	// The same for reads of the file at the full path, through any
+	// descriptor open on it: a fault of the disk part way.
+	void FailReads( const std::string& path, int error, int times = 1 );
+	// The next open or read of the entry fails so.
+	void Fail( const std::string& path, const CReadFailure& failure );
+	// How many of those have not come yet.
+	int FailuresLeft() const;
+
+	// How many opens to read or write the entry at the full path were
+	// made, failed or not; looks at the entry itself (O_PATH) not counted.
+	int Opens( const std::string& path ) const;
 
 private:
 	CFileCalls( const CFileCalls& ) = delete;

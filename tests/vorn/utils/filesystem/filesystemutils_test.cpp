@@ -6,6 +6,7 @@
 #include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/accesslist.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
 
@@ -179,6 +180,25 @@ TEST( FileSystemUtils, WithoutHomeTheUserFoldersComeFromThePasswordDatabase )
 	}
 }
 
+// A program whose effective user is not its real one (a service that
+// switched, a setuid helper) takes the effective user's home, whose way
+// the rule holds and whose folders the record keeps: never the real
+// user's.
+TEST( FileSystemUtils, WithoutHomeTheFoldersAreTheEffectiveUsers )
+{
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "needs root to take another user as the effective one";
+	const struct passwd* entry = getpwuid( 65534 );
+	ASSERT_NE( nullptr, entry );
+	const std::string home = entry->pw_dir;
+	const std::string report = test::RunAsPlayer( []() {
+		for( const char* variable : { "HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME" } )
+			unsetenv( variable );
+		return fs::GetShellFolderPath( fs::SHELL_FOLDER_APPDATA ) + " as the real user " + std::to_string( getuid() );
+	}, true );
+	EXPECT_EQ( home + "/.local/share as the real user 0", report );
+}
+
 // Desktop programs read the documents folder from the user's own settings
 // when the environment does not name it, so a localised folder is found.
 // The folders are found once for an environment: each case has a settings
@@ -230,29 +250,38 @@ TEST( FileSystemUtils, DocumentsFolderIsReadFromTheUserDirsFile )
 
 // The settings tell the way into the per-user folders, so they are read
 // only as the folders themselves are used: a file that another user may
-// have written, or that lies where another user may change it, names no
-// folder, and a pipe in its place holds nothing up. The documents folder
-// is then the default one, which the way's own rule holds to.
+// have written (by its mode, its access list or a group of other users),
+// or that lies where another user may change it, names no folder, and a
+// pipe in its place holds nothing up; nor is a file larger than such a
+// file ever is read. The documents folder is then the default one, which
+// the way's own rule holds to, and the log says why the file was not read;
+// a link that names nothing names no folder either, as no file does.
 TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 {
 	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
 	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
 	unsetenv( "XDG_DOCUMENTS_DIR" );
 	const std::string home = Environment( "HOME" );
-	enum EEntry { WRITABLE_BY_ALL, IN_A_FOLDER_ALL_MAY_WRITE, ANOTHER_USERS, A_PIPE, A_LINK_OF_ANOTHER_USER };
-	struct Case { const char* name; EEntry entry; };
+	enum EEntry { WRITABLE_BY_ALL, IN_A_FOLDER_ALL_MAY_WRITE, ANOTHER_USERS, A_PIPE, A_LINK_OF_ANOTHER_USER, TOO_LARGE,
+		A_GROUP_OF_OTHERS, A_LIST_ENTRY_OF_ANOTHER_USER, A_LINK_TO_NOTHING };
+	struct Case { const char* name; EEntry entry; const char* said; };
 	const Case cases[] = {
-		{ "a file all may write", WRITABLE_BY_ALL },
-		{ "a file in a folder all may write", IN_A_FOLDER_ALL_MAY_WRITE },
-		{ "a file of another user's", ANOTHER_USERS },
-		{ "a pipe", A_PIPE },
-		{ "a link of another user's on the way", A_LINK_OF_ANOTHER_USER },
+		{ "a file all may write", WRITABLE_BY_ALL, "user-dirs.dirs may be changed by other users" },
+		{ "a file in a folder all may write", IN_A_FOLDER_ALL_MAY_WRITE, "/config may be changed by other users" },
+		{ "a file of another user's", ANOTHER_USERS, "user-dirs.dirs belongs to nobody" },
+		{ "a pipe", A_PIPE, "user-dirs.dirs is no plain file" },
+		{ "a link of another user's on the way", A_LINK_OF_ANOTHER_USER, "/link belongs to nobody" },
+		{ "a file larger than such a file is", TOO_LARGE, "user-dirs.dirs is larger than the 65536 bytes such a file holds" },
+		{ "a file a group of other users may write", A_GROUP_OF_OTHERS, "user-dirs.dirs may be changed by other users" },
+		{ "a file another user may write by its access list", A_LIST_ENTRY_OF_ANOTHER_USER,
+			"user-dirs.dirs may be changed by other users" },
+		{ "a link that names nothing", A_LINK_TO_NOTHING, nullptr },
 	};
 	const bool root = geteuid() == 0;
 	int index = 0;
 	for( const Case& c : cases )
 	{
-		if( !root && ( c.entry == ANOTHER_USERS || c.entry == A_LINK_OF_ANOTHER_USER ) )
+		if( !root && ( c.entry == ANOTHER_USERS || c.entry == A_LINK_OF_ANOTHER_USER || c.entry == A_GROUP_OF_OTHERS ) )
 			continue;
 		const std::string folder = home + "/unsafe" + std::to_string( ++index );
 		std::string config = folder + "/config";
@@ -262,9 +291,14 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 		{
 			ASSERT_EQ( 0, mkfifo( file.c_str(), 0644 ) );
 		}
+		else if( c.entry == A_LINK_TO_NOTHING )
+		{
+			ASSERT_EQ( 0, symlink( ( config + "/gone" ).c_str(), file.c_str() ) );
+		}
 		else
 		{
-			WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n" );
+			WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n" + std::string( c.entry == TOO_LARGE ? 65537 : 0, '#' ) );
+			chmod( file.c_str(), 0644 );
 		}
 		if( c.entry == WRITABLE_BY_ALL )
 			chmod( file.c_str(), 0666 );
@@ -280,14 +314,61 @@ TEST( FileSystemUtils, UserDirsFileOthersMayChangeIsNotRead )
 			ASSERT_EQ( 0, lchown( ( folder + "/link" ).c_str(), 65534, 65534 ) );
 			config = folder + "/link";
 		}
+		if( c.entry == A_GROUP_OF_OTHERS )
+		{
+			ASSERT_EQ( 0, chown( file.c_str(), 0, 65534 ) );
+			chmod( file.c_str(), 0664 );
+		}
+		if( c.entry == A_LIST_ENTRY_OF_ANOTHER_USER &&
+			!test::SetAccessList( file, test::NamedEntries( { { test::LIST_USER, 6, 65534 } }, 6, 4 ) ) )
+		{
+			ASSERT_EQ( EOPNOTSUPP, errno ) << std::strerror( errno );
+			std::filesystem::remove_all( folder );
+			continue;
+		}
 		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
 		test::CLogCapture log;
 		EXPECT_EQ( home + "/Documents", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.name;
-		if( c.entry != A_PIPE )
-		{
-			EXPECT_NE( std::string::npos, log.Joined().find( "Not reading " + config + "/user-dirs.dirs" ) ) << c.name << log.Joined();
-		}
+		EXPECT_EQ( c.said != nullptr, log.Joined().find( "Not reading " + config + "/user-dirs.dirs: " ) != std::string::npos )
+			<< c.name << log.Joined();
+		EXPECT_TRUE( !c.said || log.Joined().find( c.said ) != std::string::npos ) << c.name << log.Joined();
 		std::filesystem::remove_all( folder );
+	}
+}
+
+// A file or a folder on the way that only the runner's own group may write
+// besides the runner (a user-private group under umask 002 makes the
+// settings 0664) is the runner's as much as one of mode 0644: the
+// documents folder it names is used.
+TEST( FileSystemUtils, UserDirsFileOnlyTheRunnersOwnGroupMayWriteIsRead )
+{
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "a group of root's alone is known to have no other member";
+	CEnvironmentGuard documentsGuard( "XDG_DOCUMENTS_DIR" );
+	CEnvironmentGuard configGuard( "XDG_CONFIG_HOME" );
+	unsetenv( "XDG_DOCUMENTS_DIR" );
+	const std::string home = Environment( "HOME" );
+	struct Case { const char* name; mode_t file; mode_t folder; };
+	const Case cases[] = {
+		{ "a file of mode 0664", 0664, 0755 },
+		{ "in a folder of mode 0775", 0644, 0775 },
+		{ "both", 0664, 0775 },
+	};
+	int index = 0;
+	for( const Case& c : cases )
+	{
+		const std::string config = home + "/owngroup" + std::to_string( ++index );
+		std::filesystem::create_directories( config );
+		const std::string file = config + "/user-dirs.dirs";
+		WriteFile( file, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" );
+		ASSERT_EQ( 0, chown( file.c_str(), geteuid(), getegid() ) );
+		ASSERT_EQ( 0, chown( config.c_str(), geteuid(), getegid() ) );
+		chmod( file.c_str(), c.file );
+		chmod( config.c_str(), c.folder );
+		setenv( "XDG_CONFIG_HOME", config.c_str(), 1 );
+		test::CLogCapture log;
+		EXPECT_EQ( home + "/Dokumente", fs::GetShellFolderPath( fs::SHELL_FOLDER_DOCUMENTS ) ) << c.name << log.Joined();
+		std::filesystem::remove_all( config );
 	}
 }
 
@@ -974,8 +1055,8 @@ TEST_F( FileSystemFiles, TheLockHasOneHolderAndGoesWithAKilledOne )
 // A lock file that a start as another user left behind (sudo with the
 // player's home), or an entry that is no file at all, keeps no later start
 // from locking: a file that may only be read is locked through a read-only
-// descriptor, and an entry no start can use, which no process holds, is put
-// aside for a new file when the folder may be written. The takes run as
+// descriptor, and an entry no start can use is put aside for a new file
+// when the folder may be written. The takes run as
 // another user than the one who made the entries (as root, the tests'
 // user "nobody"), as the player would after such a start.
 TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
@@ -983,7 +1064,7 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 	const std::string scratch = test::PlayerScratchFolder();
 	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
-	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, HELD_UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
+	enum EEntry { READ_ONLY_FILE, UNREADABLE_FILE, FOLDER, LINK, UNREADABLE_IN_FIXED_FOLDER };
 	struct Case
 	{
 		const char* name;
@@ -994,7 +1075,6 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 	const Case cases[] = {
 		{ "a file it may only read", READ_ONLY_FILE, userfolderlock::HOLD_OWN, false },
 		{ "a file of mode 000", UNREADABLE_FILE, userfolderlock::HOLD_OWN, true },
-		{ "a file of mode 000 that a running copy holds", HELD_UNREADABLE_FILE, userfolderlock::HOLD_OTHER_COPY, false },
 		{ "a folder", FOLDER, userfolderlock::HOLD_OWN, true },
 		{ "a link", LINK, userfolderlock::HOLD_OWN, true },
 		{ "a file of mode 000 in a folder it may not write", UNREADABLE_IN_FIXED_FOLDER, userfolderlock::HOLD_NONE, false },
@@ -1006,7 +1086,6 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		std::filesystem::remove_all( folder );
 		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
 		const std::string path = folder + "/running.lock";
-		userfolderlock::CFileLock holder;
 		switch( c.entry )
 		{
 		case READ_ONLY_FILE:
@@ -1016,11 +1095,6 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 		case UNREADABLE_FILE:
 		case UNREADABLE_IN_FIXED_FOLDER:
 			WriteFile( path, "" );
-			chmod( path.c_str(), 0 );
-			break;
-		case HELD_UNREADABLE_FILE:
-			WriteFile( path, "" );
-			ASSERT_EQ( userfolderlock::HOLD_OWN, holder.Take( path ) );
 			chmod( path.c_str(), 0 );
 			break;
 		case FOLDER:
@@ -1079,9 +1153,7 @@ TEST( UserFolderLock, AnEntryLeftByAnotherUserOrNoFileStopsNoStart )
 
 // Every user may read the lock file, whatever the umask, and an own file
 // of an earlier start is made so: a copy started as another user then locks
-// it through a read-only descriptor and learns that it is held without
-// asking the system's list of locks, which a sandbox's own PID namespace
-// shortens.
+// it through a read-only descriptor and learns that it is held.
 TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHeld )
 {
 	// Where the player can reach it, wherever the tests' own folder lies.
@@ -1108,82 +1180,43 @@ TEST_F( FileSystemFiles, TheLockFileIsReadableByEveryUserAndTellsThemThatItIsHel
 	ASSERT_TRUE( test::GiveToPlayer( folder ) );
 	const std::string report = test::RunAsPlayer( [ &made ]() {
 		userfolderlock::CFileLock lock;
-		const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, made, false );
+		const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, made );
 		return std::to_string( hold.hold ) + ( hold.putAside.empty() ? "" : " put aside" );
 	} );
-	EXPECT_EQ( std::to_string( userfolderlock::HOLD_OTHER_COPY ), report ) << "held, as seen from a sandbox";
+	EXPECT_EQ( std::to_string( userfolderlock::HOLD_OTHER_COPY ), report ) << "held";
 	std::filesystem::remove_all( folder );
 }
 
-// A lock file the player cannot open (left by an earlier version's start as
-// another user) that the system's list does not name is put aside only
-// where that list names every lock. In a PID namespace of its own it may
-// belong to a running copy outside, which would lose its lock: it stays,
-// nothing is held, and the hold says why, for the player to be told.
-TEST( UserFolderLock, ALockFileWhoseHolderCannotBeSeenStays )
-{
-	const std::string scratch = test::PlayerScratchFolder();
-	ASSERT_FALSE( scratch.empty() );
-	const test::CPlayer player;
-	for( const bool seesEveryLock : { true, false } )
-	{
-		const std::string folder = scratch + "/lock_holder_" + ( seesEveryLock ? "seen" : "unseen" );
-		std::filesystem::remove_all( folder );
-		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
-		const std::string path = folder + "/running.lock";
-		WriteFile( path, "" );
-		chmod( path.c_str(), 0 );
-		ASSERT_TRUE( test::GiveToPlayer( folder ) );
-
-		const std::string report = test::RunAsPlayer( [ &path, seesEveryLock ]() {
-			userfolderlock::CFileLock lock;
-			const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path, seesEveryLock );
-			return std::to_string( hold.hold ) + ( hold.holderUnknown ? " unknown" : "" ) +
-				( hold.putAside.empty() ? "" : " aside" ) + ( hold.error ? std::string( " " ) + std::strerror( hold.error ) : "" );
-		} );
-		if( seesEveryLock )
-		{
-			EXPECT_EQ( std::to_string( userfolderlock::HOLD_OWN ) + " aside", report );
-		}
-		else if( player.another )
-		{
-			EXPECT_EQ( std::to_string( userfolderlock::HOLD_NONE ) + " unknown " + std::strerror( EACCES ), report );
-			struct stat status;
-			EXPECT_EQ( 0, stat( path.c_str(), &status ) );
-			EXPECT_EQ( 0u, status.st_mode & 07777 ) << "the lock file is left as it was";
-			EXPECT_FALSE( fs::PathExists( path + ".aside" ) );
-		}
-		std::filesystem::remove_all( folder );
-	}
-}
-
-// The sandbox itself: a start in a PID namespace of its own, as the player,
-// beside a copy that runs outside it as root (a start with sudo). The
-// copy's lock file is seen held; one of an earlier version, which only its
-// user may open, is left alone and nothing is held.
-TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
+// A start in a sandbox, a PID namespace of its own, as the player, sees
+// what a start outside sees: a copy running outside it holds its lock file,
+// and a lock file that a start as root left behind, which only root may
+// open, is put aside and a new one of the player's locked.
+TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutsideAndRenewsALeftover )
 {
 	if( geteuid() != 0 )
 		GTEST_SKIP() << "a PID namespace of its own needs root";
 	const std::string scratch = test::PlayerScratchFolder();
 	ASSERT_FALSE( scratch.empty() );
 	const test::CPlayer player;
-	for( const bool earlierVersion : { false, true } )
+	for( const bool leftover : { false, true } )
 	{
-		const std::string folder = scratch + "/lock_sandbox_" + std::to_string( earlierVersion );
+		const std::string folder = scratch + "/lock_sandbox_" + std::to_string( leftover );
 		std::filesystem::remove_all( folder );
 		ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) );
 		ASSERT_TRUE( test::GiveToPlayer( folder ) );
 		const std::string path = folder + "/running.lock";
 		userfolderlock::CFileLock copyOutside;
 		ASSERT_EQ( userfolderlock::HOLD_OWN, copyOutside.Take( path ) );
-		// The copy outside gives the file it made to the player; an earlier
-		// version's start kept it for itself, readable by none but its user.
-		if( earlierVersion )
+		// The copy outside runs on; the start as root that left its file,
+		// readable by none but root, has ended.
+		if( leftover )
 		{
 			ASSERT_EQ( 0, chown( path.c_str(), 0, 0 ) );
 			chmod( path.c_str(), 0600 );
+			copyOutside.Release();
 		}
+		struct stat before;
+		ASSERT_EQ( 0, stat( path.c_str(), &before ) );
 
 		int answer[ 2 ];
 		ASSERT_EQ( 0, pipe( answer ) );
@@ -1204,8 +1237,8 @@ TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
 					_exit( 3 );
 				userfolderlock::CFileLock lock;
 				const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, path );
-				const std::string report = std::to_string( hold.hold ) + ( hold.holderUnknown ? " unknown" : "" ) +
-					( hold.putAside.empty() ? "" : " aside" ) + ( userfolderlock::SeesEveryLock() ? " sees all" : "" );
+				const std::string report = std::to_string( hold.hold ) + ( hold.putAside == path + ".aside" ? " aside" : "" ) +
+					( hold.putAside.empty() || hold.putAside == path + ".aside" ? "" : " elsewhere" );
 				_exit( write( answer[ 1 ], report.data(), report.size() ) == static_cast< ssize_t >( report.size() ) ? 0 : 1 );
 			}
 			int status = 0;
@@ -1222,12 +1255,25 @@ TEST( UserFolderLock, AStartInASandboxFindsTheLockOfACopyOutside )
 		if( WIFEXITED( status ) && WEXITSTATUS( status ) == 3 )
 			GTEST_SKIP() << "no PID namespace can be made here";
 		ASSERT_TRUE( n > 0 && WIFEXITED( status ) && WEXITSTATUS( status ) == 0 );
-		const std::string expected = earlierVersion ? std::to_string( userfolderlock::HOLD_NONE ) + " unknown" :
+		const std::string expected = leftover ? std::to_string( userfolderlock::HOLD_OWN ) + " aside" :
 			std::to_string( userfolderlock::HOLD_OTHER_COPY );
-		EXPECT_EQ( expected, std::string( buffer, static_cast< size_t >( n ) ) ) << ( earlierVersion ? "an earlier version's file" : "" );
+		EXPECT_EQ( expected, std::string( buffer, static_cast< size_t >( n ) ) ) << ( leftover ? "root's leftover" : "the copy outside" );
 		struct stat after;
-		EXPECT_EQ( 0, stat( path.c_str(), &after ) );
-		EXPECT_FALSE( fs::PathExists( path + ".aside" ) ) << "the running copy's lock file stays";
+		ASSERT_EQ( 0, stat( path.c_str(), &after ) );
+		struct stat aside;
+		if( leftover )
+		{
+			ASSERT_EQ( 0, stat( ( path + ".aside" ).c_str(), &aside ) );
+			EXPECT_EQ( before.st_ino, aside.st_ino ) << "root's file itself went aside";
+			EXPECT_EQ( 0u, aside.st_uid );
+			EXPECT_NE( before.st_ino, after.st_ino );
+			EXPECT_EQ( player.uid, after.st_uid ) << "a new file of the player's took its place";
+		}
+		else
+		{
+			EXPECT_EQ( before.st_ino, after.st_ino );
+			EXPECT_FALSE( fs::PathExists( path + ".aside" ) ) << "the running copy's lock file stays";
+		}
 		copyOutside.Release();
 		std::filesystem::remove_all( folder );
 	}

@@ -2,6 +2,7 @@
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
+#include "tests/vorn/utils/filesystem/openingwatch.h"
 #include "tests/vorn/utils/filesystem/usertree.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
@@ -16,11 +17,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,16 +39,18 @@ using test::WriteFile;
 const long long MB = 1024 * 1024;
 
 // A disk of that many megabytes of the test's own (a tmpfs) on the folder
-// while it lives, where the room the copies take is measured alone. It
-// needs root, in mounts of the test's own that leave the machine's alone;
-// where there are none, the folder stays on the test's disk.
+// while it lives, where the room the copies take is measured alone; with
+// entries given, it holds so many files and folders at most. It needs root,
+// in mounts of the test's own that leave the machine's alone; where there
+// are none, the folder stays on the test's disk.
 class CSmallDisk
 {
 public:
-	CSmallDisk( const std::string& folder, long long megabytes ) : myFolder( folder )
+	CSmallDisk( const std::string& folder, long long megabytes, long long entries = 0 ) : myFolder( folder )
 	{
 		static const bool ownMounts = unshare( CLONE_NEWNS ) == 0 && mount( nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr ) == 0;
-		const std::string options = "size=" + std::to_string( megabytes ) + "m,mode=0755";
+		const std::string options = "size=" + std::to_string( megabytes ) + "m,mode=0755" +
+			( entries > 0 ? ",nr_inodes=" + std::to_string( entries ) : std::string() );
 		myMounted = ownMounts && mount( "tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str() ) == 0;
 	}
 	~CSmallDisk()
@@ -57,6 +64,7 @@ public:
 		struct statvfs disk;
 		return statvfs( myFolder.c_str(), &disk ) == 0 ? static_cast< long long >( disk.f_bavail ) * static_cast< long long >( disk.f_frsize ) : -1;
 	}
+	const std::string& Folder() const { return myFolder; }
 
 private:
 	CSmallDisk( const CSmallDisk& ) = delete;
@@ -121,27 +129,64 @@ int EntriesBelow( const std::string& folder )
 	return count;
 }
 
-// The order the game gives the copies: the player's solutions first.
-int SolutionsFirst( const std::string& path )
+bool EndsWith( const std::string& text, const std::string& end )
 {
-	const std::string ending = ".xml";
-	return path.find( "/My Solutions/" ) != std::string::npos && path.size() > ending.size() &&
-		path.compare( path.size() - ending.size(), ending.size(), ending ) == 0 ? 0 : 1;
+	return text.size() >= end.size() && text.compare( text.size() - end.size(), end.size(), end ) == 0;
+}
+
+// The order the game gives the copies: the player's solutions first, then
+// the map's drawings and colours, which are the player's own too; the rest
+// is none of the player's own.
+int OwnFilesFirst( const std::string& path )
+{
+	if( path.find( "/My Solutions/" ) != std::string::npos && EndsWith( path, ".xml" ) )
+		return 0;
+	if( path.find( "/data/map/" ) != std::string::npos && EndsWith( path, ".xml" ) )
+		return 1;
+	return foreignfolders::RANK_OF_OTHER_FILES;
 }
 
 // The player's start, which renews what another user left: a line
 // "<folder> > <kept as> <not copied>" for each, "+" after it when not all
-// was listed, then the log's lines.
-std::string PlayersStart()
+// was listed, " no room" when the disk had too little; with a file given,
+// a line that says whether the player's save of it worked afterwards; then
+// the log's lines.
+std::string PlayersStart( const std::string& saved = std::string() )
 {
-	return test::RunAsPlayer( []() {
+	return test::RunAsPlayer( [ &saved ]() {
 		test::CLogCapture log;
 		std::string text;
 		for( const foreignfolders::CRenewed& renewed : foreignfolders::RenewAtStart() )
 			text += renewed.folder + " > " + renewed.keptAs + " " + std::to_string( renewed.notCopied ) +
-				( renewed.notAllListed ? "+" : "" ) + "\n";
+				( renewed.notAllListed ? "+" : "" ) + ( renewed.noRoom ? " no room" : "" ) + "\n";
+		if( !saved.empty() )
+			text += userfolders::ReplaceFile( saved, "saved after the start" ) ? "saved\n" :
+				"not saved (" + std::string( std::strerror( errno ) ) + ")\n";
 		return text + log.Joined();
 	} );
+}
+
+// The lines of the text that hold the words.
+int LinesWith( const std::string& text, const std::string& words )
+{
+	int lines = 0;
+	std::istringstream in( text );
+	for( std::string line; std::getline( in, line ); )
+		lines += line.find( words ) != std::string::npos ? 1 : 0;
+	return lines;
+}
+
+// The names of the files below the folder that end so.
+std::vector< std::string > FilesEnding( const std::string& folder, const std::string& end )
+{
+	std::vector< std::string > found;
+	std::error_code error;
+	for( auto it = std::filesystem::recursive_directory_iterator( folder, error ); it != std::filesystem::recursive_directory_iterator(); ++it )
+	{
+		if( EndsWith( it->path().string(), end ) )
+			found.push_back( it->path().string() );
+	}
+	return found;
 }
 
 class ForeignFolders : public test::CUserTree
@@ -153,16 +198,29 @@ protected:
 		test::CUserTree::TearDown();
 	}
 
-	// The home on a disk of that size of its own, while the answer lives;
-	// its folders as the fixture made them.
-	std::unique_ptr< CSmallDisk > SmallHome( long long megabytes )
+	// The home on a disk of that size of its own (and of so many entries at
+	// most, when given), while the answer lives; its folders as the fixture
+	// made them.
+	std::unique_ptr< CSmallDisk > SmallHome( long long megabytes, long long entries = 0 )
 	{
-		std::unique_ptr< CSmallDisk > disk( new CSmallDisk( myRoot + "/home", megabytes ) );
+		std::unique_ptr< CSmallDisk > disk( new CSmallDisk( myRoot + "/home", megabytes, entries ) );
 		for( const std::string& folder : { myRoot + "/home/data", myRoot + "/home/documents" } )
 		{
 			mkdir( folder.c_str(), 0755 );
 			chmod( folder.c_str(), 0755 );
 		}
+		return disk;
+	}
+
+	// The home on a disk of that size of its own, with root's map folder
+	// in the player's folders; none without root or a disk of its own.
+	std::unique_ptr< CSmallDisk > MapOfRootsOnSmallHome( long long megabytes )
+	{
+		std::unique_ptr< CSmallDisk > disk;
+		if( !test::CPlayer().another || !( disk = SmallHome( megabytes ) )->IsMounted() )
+			return std::unique_ptr< CSmallDisk >();
+		std::filesystem::create_directories( Data( "data/map" ) );
+		GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
 		return disk;
 	}
 
@@ -307,9 +365,11 @@ TEST_F( ForeignFolders, AFileWithHolesIsCopiedWithItsHoles )
 }
 
 // The copies keep to their bounds: so many entries, so many bytes, and
-// the disk's room; the player's solution is copied first, whatever else
-// the folder holds. What was left out lies in the folder kept aside, under
-// its real name, and the log says how much and where.
+// the disk's room in bytes and in entries; the player's own files are
+// copied first, whatever else the folder holds, and on a disk of any room
+// as long as they and their saves fit. What was left out lies in the folder
+// kept aside, under its real name, and the log says how much and where.
+// The player's saves that follow find room.
 TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderKeptAside )
 {
 	const test::CPlayer player;
@@ -319,6 +379,8 @@ TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderK
 	{
 		const char* name;
 		long long megabytes;
+		// Of the disk of its own; 0 for as many as the system gives.
+		long long entries;
 		// Needs a disk of its own to show.
 		bool ownDisk;
 		// What another user left, as root; the folder renewed and where it is kept.
@@ -327,8 +389,10 @@ TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderK
 		std::string keptAs;
 		std::vector< std::string > copied;
 		std::vector< std::string > notCopied;
+		// Left out for the room on the disk.
+		bool noRoom;
 	} cases[] = {
-		{ "more entries than the copies make", 1024, false, [ this ]() {
+		{ "more entries than the copies make", 1024, 0, false, [ this ]() {
 			// A folder of more files than the copies make is listed before
 			// the solutions whichever way the folder is listed.
 			ASSERT_EQ( 0, mkdir( Documents( "" ).c_str(), 0755 ) );
@@ -340,28 +404,48 @@ TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderK
 			}
 			WriteFile( Documents( "My Solutions/level01_20240101.xml" ), "the player's solution" );
 		}, Documents( "" ).substr( 0, Documents( "" ).size() - 1 ), myRoot + "/home/documents/Quillomat.aside",
-			{ "My Solutions/level01_20240101.xml" }, {} },
-		{ "more bytes than the copies write", 1024, false, [ this ]() {
+			{ "My Solutions/level01_20240101.xml" }, {}, false },
+		{ "more bytes than the copies write", 1024, 0, false, [ this ]() {
 			std::filesystem::create_directories( Data( "data" ) );
 			GiveToPlayer( { Data( "" ), Data( "data" ) } );
 			ASSERT_EQ( 0, mkdir( Data( "data/recordings" ).c_str(), 0755 ) );
 			WriteFull( Data( "data/recordings/short.rec" ), 100 * MB );
 			WriteFull( Data( "data/recordings/long.rec" ), 200 * MB );
-		}, Data( "data/recordings" ), Data( "data/recordings.aside" ), { "short.rec" }, { "long.rec" } },
-		{ "a disk with little room", 400, true, [ this ]() {
+		}, Data( "data/recordings" ), Data( "data/recordings.aside" ), { "short.rec" }, { "long.rec" }, false },
+		{ "a disk with little room", 400, 0, true, [ this ]() {
 			std::filesystem::create_directories( Data( "data" ) );
 			GiveToPlayer( { Data( "" ), Data( "data" ) } );
 			for( const char* folder : { "data/map", "data/map.aside", "data/map.aside2" } )
 				ASSERT_EQ( 0, mkdir( Data( folder ).c_str(), 0755 ) );
 			WriteFile( Data( "data/map/island00_drawing.xml" ), "<MapDrawing/>" );
 			WriteFull( Data( "data/map/photo.png" ), 100 * MB );
-		}, Data( "data/map" ), Data( "data/map.aside3" ), { "island00_drawing.xml" }, { "photo.png" } },
+		}, Data( "data/map" ), Data( "data/map.aside3" ), { "island00_drawing.xml" }, { "photo.png" }, true },
+		{ "a disk with less room than the copies of the rest leave", 200, 0, true, [ this ]() {
+			// Too little for a picture, room for the player's own drawing
+			// and colours of a few bytes.
+			std::filesystem::create_directories( Data( "data" ) );
+			GiveToPlayer( { Data( "" ), Data( "data" ) } );
+			ASSERT_EQ( 0, mkdir( Data( "data/map" ).c_str(), 0755 ) );
+			WriteFile( Data( "data/map/island00_drawing.xml" ), "<MapDrawing/>" );
+			WriteFile( Data( "data/map/map_colors.xml" ), "<MapColors/>" );
+			WriteFull( Data( "data/map/photo.png" ), 10 * MB );
+		}, Data( "data/map" ), Data( "data/map.aside" ), { "island00_drawing.xml", "map_colors.xml" }, { "photo.png" }, true },
+		{ "a disk of few entries", 1024, 40000, true, [ this ]() {
+			// Small files that would take every entry left, and the
+			// player's own drawing after them.
+			std::filesystem::create_directories( Data( "data" ) );
+			GiveToPlayer( { Data( "" ), Data( "data" ) } );
+			ASSERT_EQ( 0, mkdir( Data( "data/map" ).c_str(), 0755 ) );
+			for( int i = 0; i < 20100; ++i )
+				WriteFile( Data( "data/map/" + std::to_string( i ) ), "d" );
+			WriteFile( Data( "data/map/island00_drawing.xml" ), "<MapDrawing>a drawing of the player's</MapDrawing>" );
+		}, Data( "data/map" ), Data( "data/map.aside" ), { "island00_drawing.xml" }, {}, true },
 	};
 	for( const auto& c : cases )
 	{
 		SCOPED_TRACE( c.name );
 		{
-			const std::unique_ptr< CSmallDisk > disk = SmallHome( c.megabytes );
+			const std::unique_ptr< CSmallDisk > disk = SmallHome( c.megabytes, c.entries );
 			if( c.ownDisk && !disk->IsMounted() )
 			{
 				// Root without the right to mount (a container): the room on
@@ -371,12 +455,15 @@ TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderK
 			}
 			GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", myRoot + "/home/documents" } );
 			c.leave();
-			foreignfolders::SetCopyRank( &SolutionsFirst );
+			foreignfolders::SetCopyRank( &OwnFilesFirst );
 
-			const std::string report = PlayersStart();
+			const std::string saved = c.folder + "/saved_after_the_start.xml";
+			const std::string report = PlayersStart( saved );
+			std::filesystem::remove( saved );
 			const int left = EntriesBelow( c.keptAs );
 			const int made = EntriesBelow( c.folder );
-			EXPECT_EQ( 0u, report.find( c.folder + " > " + c.keptAs + " " + std::to_string( left - made ) + "\n" ) ) << report.substr( 0, 2000 );
+			EXPECT_EQ( 0u, report.find( c.folder + " > " + c.keptAs + " " + std::to_string( left - made ) + ( c.noRoom ? " no room" : "" ) +
+				"\nsaved\n" ) ) << report.substr( 0, 2000 );
 			EXPECT_LE( made, 20000 );
 			EXPECT_LT( made, left );
 			for( const std::string& name : c.copied )
@@ -396,6 +483,188 @@ TEST_F( ForeignFolders, TheCopiesKeepToTheirBoundsAndSayWhatLiesOnlyInTheFolderK
 		std::filesystem::remove_all( myRoot + "/home" );
 		ASSERT_EQ( 0, mkdir( ( myRoot + "/home" ).c_str(), 0755 ) );
 	}
+}
+
+// The disk says it has no room at a write of the copies, as when another
+// program takes its last room meanwhile: the copies end there at once,
+// with one line that says that the disk has no room, nothing half-made is
+// left, and what was not copied is told as left out for the room on the
+// disk, not as files not written in full.
+TEST_F( ForeignFolders, ADiskWithoutRoomEndsTheCopiesAtOnce )
+{
+	const std::unique_ptr< CSmallDisk > disk = MapOfRootsOnSmallHome( 64 );
+	if( !disk )
+		GTEST_SKIP() << "needs root to leave another user's folders, on a disk of the test's own";
+	for( const char* name : { "island00_drawing.xml", "island01_drawing.xml", "map_colors.xml" } )
+		WriteFile( Data( "data/map/" ) + name, std::string( "<Map>" ) + name + "</Map>" );
+	foreignfolders::SetCopyRank( &OwnFilesFirst );
+	// Another program's file, open before anything waits for the watch.
+	const int other = open( ( myRoot + "/home/other.dat" ).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600 );
+	ASSERT_LE( 0, other );
+
+	const std::string made = Data( "data/map/" );
+	std::atomic< int > openings( 0 );
+	std::string report;
+	{
+		// The first file opened in the new folder finds the disk full.
+		const test::COpeningWatch watch( disk->Folder(), [ &made, &openings, other ]( const std::string& path, pid_t ) {
+			if( path.compare( 0, made.size(), made ) != 0 || openings++ > 0 )
+				return;
+			const std::string chunk( MB, 'o' );
+			while( write( other, chunk.data(), chunk.size() ) > 0 )
+				;
+		} );
+		if( !watch.IsWatching() )
+		{
+			close( other );
+			GTEST_SKIP() << "no watch of the openings can be had here";
+		}
+		report = PlayersStart();
+	}
+	close( other );
+	EXPECT_EQ( 0u, report.find( Data( "data/map" ) + " > " + Data( "data/map.aside" ) + " 3 no room\n" ) ) << report;
+	EXPECT_EQ( 1, openings.load() ) << "nothing more was tried";
+	EXPECT_EQ( 1, LinesWith( report, "has no room left (" + std::string( std::strerror( ENOSPC ) ) + ")" ) ) << report;
+	EXPECT_NE( std::string::npos, report.find( "3 of its entries were not copied and lie in " + Data( "data/map.aside" ) +
+		" only (3 for the room on the disk)" ) ) << report;
+	EXPECT_EQ( 0, EntriesBelow( Data( "data/map" ) ) ) << "nothing half-made is left";
+}
+
+// A start killed while it copies a folder another user left leaves no copy
+// cut short under a file's name: the file it copied lies half-made beside
+// its place. The next start goes on with the copy: every file lies whole in
+// the new folder, nothing half-made is left, the folder kept aside has its
+// real name, and the log says so.
+TEST_F( ForeignFolders, ACopyCutOffByAKillIsFinishedByTheNextStart )
+{
+	const test::CPlayer player;
+	const std::unique_ptr< CSmallDisk > disk = MapOfRootsOnSmallHome( 512 );
+	if( !disk )
+		GTEST_SKIP() << "needs root to leave another user's folders, on a disk of the test's own";
+	WriteFile( Data( "data/map/island00_drawing.xml" ), "<MapDrawing>one</MapDrawing>" );
+	WriteFile( Data( "data/map/map_colors.xml" ), "<MapColors/>" );
+	WriteFull( Data( "data/map/dense.xml" ), 16 * MB );
+	const std::vector< std::string > names = { "island00_drawing.xml", "map_colors.xml", "dense.xml" };
+	foreignfolders::SetCopyRank( &OwnFilesFirst );
+
+	// The start is killed as it opens its copy of the largest file, which
+	// it copies last.
+	const std::string dense = Data( "data/map/dense.xml" );
+	std::atomic< bool > killed( false );
+	{
+		const test::COpeningWatch watch( disk->Folder(), [ &dense, &killed ]( const std::string& path, pid_t opener ) {
+			if( path.compare( 0, dense.size(), dense ) == 0 && !killed.exchange( true ) )
+				kill( opener, SIGKILL );
+		} );
+		if( !watch.IsWatching() )
+			GTEST_SKIP() << "no watch of the openings can be had here";
+		EXPECT_EQ( "the player's process failed", PlayersStart() );
+	}
+	ASSERT_TRUE( killed.load() );
+	EXPECT_FALSE( std::filesystem::exists( dense ) ) << "no copy cut short lies under the file's name";
+	EXPECT_EQ( ReadAll( Data( "data/map.aside.copying/island00_drawing.xml" ) ), ReadAll( Data( "data/map/island00_drawing.xml" ) ) );
+
+	const std::string report = PlayersStart();
+	EXPECT_EQ( 0u, report.find( Data( "data/map" ) + " > " + Data( "data/map.aside" ) + " 0\n" ) ) << report;
+	EXPECT_NE( std::string::npos, report.find( "a start cut off while it copied them left them unfinished, and this one went on" ) ) << report;
+	for( const std::string& name : names )
+	{
+		EXPECT_EQ( ReadAll( Data( "data/map.aside/" + name ) ), ReadAll( Data( "data/map/" + name ) ) ) << name;
+		EXPECT_EQ( player.uid, OwnerOf( Data( "data/map/" + name ) ) ) << name;
+	}
+	EXPECT_EQ( std::vector< std::string >(), FilesEnding( Data( "data/map" ), ".part" ) );
+	EXPECT_FALSE( std::filesystem::exists( Data( "data/map.aside.copying" ) ) );
+	EXPECT_EQ( 0u, OwnerOf( Data( "data/map.aside" ) ) );
+	EXPECT_EQ( std::string::npos, PlayersStart().find( " > " ) ) << "a later start renews nothing more";
+}
+
+// What a start cut off while it copied leaves, wherever the cut came: the
+// folder kept aside under its name while copied, and in the new folder the
+// copies renamed into place and one half-made beside its place, or no new
+// folder yet. The next start goes on with the copy: the whole copies stay
+// as they are, the half-made one is made anew, nothing half-made is left,
+// not even of a file that it cannot copy (the other user has since made it
+// unreadable), and the kept folder takes its real name, the next free one
+// where another folder took that meanwhile.
+TEST_F( ForeignFolders, TheNextStartGoesOnWithACopyThatWasCutOff )
+{
+	const test::CPlayer player;
+	if( !player.another )
+		GTEST_SKIP() << "needs root to leave another user's folders";
+	const std::string data = myRoot + "/home/data";
+	const struct
+	{
+		const char* name;
+		// The folder renewed, its kept folder while copied, and the name it takes.
+		std::string folder;
+		std::string copying;
+		std::string keptAs;
+		// Whether the cut came after the new folder was made.
+		bool made;
+		// Folders that took the kept folder's name meanwhile.
+		std::vector< std::string > taken;
+	} cases[] = {
+		{ "a folder in the per-user folder", Data( "data/map" ), Data( "data/map.aside.copying" ), Data( "data/map.aside" ), true, {} },
+		{ "the per-user folder itself", data + "/Quillomat", data + "/Quillomat.aside.copying", data + "/Quillomat.aside", true, {} },
+		{ "a cut before the new folder was made", Data( "data/map" ), Data( "data/map.aside.copying" ), Data( "data/map.aside" ), false, {} },
+		{ "a kept name taken meanwhile", Data( "data/map" ), Data( "data/map.aside2.copying" ), Data( "data/map.aside3" ), true,
+			{ Data( "data/map.aside" ), Data( "data/map.aside2" ) } },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		std::filesystem::remove_all( data );
+		ASSERT_EQ( 0, mkdir( data.c_str(), 0755 ) );
+		GiveToPlayer( { myRoot + "/home", data } );
+		if( c.folder != data + "/Quillomat" )
+		{
+			std::filesystem::create_directories( Data( "data" ) );
+			GiveToPlayer( { Data( "" ), Data( "data" ) } );
+		}
+		// Root's folder, under its name while copied.
+		ASSERT_EQ( 0, mkdir( c.copying.c_str(), 0755 ) );
+		WriteFile( c.copying + "/island00_drawing.xml", "<MapDrawing>whole</MapDrawing>" );
+		WriteFile( c.copying + "/island01_drawing.xml", "<MapDrawing>cut while it was copied</MapDrawing>" );
+		WriteFile( c.copying + "/private.xml", "root's only" );
+		chmod( ( c.copying + "/private.xml" ).c_str(), 0600 );
+		for( const std::string& taken : c.taken )
+			ASSERT_EQ( 0, mkdir( taken.c_str(), 0755 ) ) << taken;
+		if( c.made )
+		{
+			ASSERT_EQ( 0, mkdir( c.folder.c_str(), 0755 ) );
+			WriteFile( c.folder + "/island00_drawing.xml", "<MapDrawing>whole</MapDrawing>" );
+			WriteFile( c.folder + "/island01_drawing.xml.part", "<MapDrawing>cut" );
+			WriteFile( c.folder + "/private.xml.part", "root's" );
+			for( const std::string& path : { c.folder, c.folder + "/island00_drawing.xml", c.folder + "/island01_drawing.xml.part",
+				c.folder + "/private.xml.part" } )
+				GiveToPlayer( { path } );
+		}
+		struct stat whole;
+		ASSERT_EQ( c.made ? 0 : -1, stat( ( c.folder + "/island00_drawing.xml" ).c_str(), &whole ) );
+
+		const std::string report = PlayersStart();
+		EXPECT_EQ( 0u, report.find( c.folder + " > " + c.keptAs + " 1\n" ) ) << report;
+		EXPECT_NE( std::string::npos, report.find( "and this one went on); 1 of its entries were not copied" ) ) << report;
+		EXPECT_FALSE( std::filesystem::exists( c.copying ) );
+		EXPECT_EQ( 0u, OwnerOf( c.keptAs ) );
+		EXPECT_EQ( player.uid, OwnerOf( c.folder ) );
+		for( const char* name : { "island00_drawing.xml", "island01_drawing.xml" } )
+		{
+			EXPECT_EQ( ReadAll( c.keptAs + "/" + name ), ReadAll( c.folder + "/" + name ) ) << name;
+			EXPECT_EQ( player.uid, OwnerOf( c.folder + "/" + name ) ) << name;
+		}
+		struct stat after;
+		ASSERT_EQ( 0, stat( ( c.folder + "/island00_drawing.xml" ).c_str(), &after ) );
+		if( c.made )
+		{
+			EXPECT_EQ( whole.st_ino, after.st_ino ) << "the whole copy stays as it is";
+		}
+		EXPECT_EQ( std::vector< std::string >(), FilesEnding( c.folder, ".part" ) );
+		EXPECT_EQ( "root's only", ReadAll( c.keptAs + "/private.xml" ) );
+		EXPECT_EQ( std::string::npos, PlayersStart().find( " > " ) ) << "a later start renews nothing more";
+	}
+	std::filesystem::remove_all( data );
+	ASSERT_EQ( 0, mkdir( data.c_str(), 0755 ) );
 }
 
 } // namespace

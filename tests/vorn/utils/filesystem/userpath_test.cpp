@@ -1,12 +1,14 @@
 #include "vorn/utils/filesystem/userpath.h"
 
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/accesslist.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
 #include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/usertree.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/readablefile.h"
+#include "vorn/utils/filesystem/userfolderlock.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/writablefile.h"
 
@@ -17,6 +19,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -203,7 +207,7 @@ TEST_F( UserPath, AWayAnotherUserMayChangeIsRefusedBeforeAnythingIsTouched )
 		{ "a start as root with the player's home", PLAYERS_HOME, true, "/home", userpath::FINDING_OTHER_OWNER,
 			"/home belongs to nobody: start it as nobody, or with sudo -H" },
 		{ "a folder on the way all may write", ALL_MAY_WRITE, false, "", userpath::FINDING_OTHERS_MAY_CHANGE,
-			" may be changed by other users: make it writable by " },
+			" may be changed by other users (every user): make it writable by " },
 		{ "a folder all may write with the sticky bit", STICKY, false, "", userpath::FINDING_NONE, "" },
 		{ "a folder another group may write", OTHER_GROUP_MAY_WRITE, true, "", userpath::FINDING_OTHERS_MAY_CHANGE,
 			" may be changed by other users" },
@@ -288,6 +292,242 @@ TEST_F( UserPath, AWayAnotherUserMayChangeIsRefusedBeforeAnythingIsTouched )
 		EXPECT_EQ( "", later ) << c.name << ": nothing reaches into the folders";
 		EXPECT_EQ( tree, listing( home ) ) << c.name;
 	}
+}
+
+// Whoever besides the runner and root may add, remove or rename entries in
+// a folder on the way makes the way another user's: a user or a group named
+// in the folder's access list (unless its mask withholds writing), and every
+// member of a group that may write, those whose primary group it is among
+// them. Root's own folder with an entry for "nobody", and the player's own
+// folder of mode 0775 whose group, "nogroup", is the primary group of _apt
+// and sync as well, are refused as a folder all may write is.
+TEST_F( UserPath, EveryOtherUserWhoMayChangeAFolderOnTheWayIsCounted )
+{
+	const bool root = test::CPlayer().another;
+	const std::string home = myRoot + "/home";
+	const unsigned int nobody = 65534;
+	std::vector< test::CListEntry > runnerAndRoot = { { test::LIST_USER, 7, 0 } };
+	if( geteuid() != 0 )
+		runnerAndRoot.push_back( { test::LIST_USER, 7, geteuid() } );
+	struct Case
+	{
+		const char* name;
+		// The folder's access list; none when empty.
+		std::vector< test::CListEntry > list;
+		// The folder is the player's, of that mode, and the player checks
+		// the way.
+		bool players;
+		mode_t mode;
+		bool needsRoot;
+		bool refused;
+	};
+	const Case cases[] = {
+		{ "another user named in its access list", test::NamedEntries( { { test::LIST_USER, 7, nobody } }, 7 ), false, 0, false, true },
+		{ "another user named, the mask withholding writing", test::NamedEntries( { { test::LIST_USER, 7, nobody } }, 5 ), false, 0,
+			false, false },
+		{ "the runner and root named", test::NamedEntries( runnerAndRoot, 7 ), false, 0, false, false },
+		{ "a group of other users named", test::NamedEntries( { { test::LIST_GROUP, 7, nobody } }, 7 ), false, 0, false, true },
+		{ "root's own group named", test::NamedEntries( { { test::LIST_GROUP, 7, 0 } }, 7 ), false, 0, true, false },
+		{ "the player's own group, which others have as their primary group", {}, true, 0775, true, true },
+		{ "the player's own folder that only the player may write", {}, true, 0755, true, false },
+	};
+	for( const Case& c : cases )
+	{
+		if( c.needsRoot && !root )
+			continue;
+		std::filesystem::remove_all( home );
+		for( const std::string& folder : { home, home + "/data", home + "/documents" } )
+			ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
+		chmod( home.c_str(), 0755 );
+		if( !c.list.empty() && !test::SetAccessList( home, c.list ) )
+		{
+			ASSERT_EQ( EOPNOTSUPP, errno ) << c.name << ": " << std::strerror( errno );
+			std::cout << "SKIP " << c.name << ": the file system keeps no access lists\n";
+			continue;
+		}
+		if( c.players )
+		{
+			ASSERT_TRUE( test::GiveToPlayer( home ) );
+			chmod( home.c_str(), c.mode );
+		}
+		const auto check = []() {
+			userpath::CFinding finding;
+			if( userfolders::CheckTheWay( finding ) )
+				return std::string( "used" );
+			return "refused " + finding.path + "\n" + userpath::Describe( finding );
+		};
+		const std::string report = c.players ? test::RunAsPlayer( check ) : check();
+		if( c.refused )
+		{
+			EXPECT_EQ( 0u, report.find( "refused " + home + "\n" ) ) << c.name << ": " << report;
+			EXPECT_NE( std::string::npos, report.find( home + " may be changed by other users" ) ) << c.name << ": " << report;
+		}
+		else
+		{
+			EXPECT_EQ( "used", report ) << c.name;
+		}
+	}
+}
+
+// A way the walk cannot go is refused as one that fails the rule, with its
+// cause: every save would fail on it. A folder still to be made is no such
+// way: the start makes it.
+TEST_F( UserPath, AWayThatCannotBeWalkedIsRefusedWithItsCause )
+{
+	const bool root = test::CPlayer().another;
+	const std::string home = myRoot + "/home";
+	const std::string data = home + "/data";
+	enum EWay { NOT_SEARCHABLE, LINK_LOOP, LINK_TO_NOTHING, FILE_ON_THE_WAY, STILL_TO_BE_MADE };
+	struct Case
+	{
+		const char* name;
+		EWay way;
+		// The entry named; empty when the way is used.
+		std::string refused;
+		const char* said;
+	};
+	const Case cases[] = {
+		{ "a folder the runner may not look into", NOT_SEARCHABLE, home, " may not be looked into by " },
+		{ "links on the way that go round in a loop", LINK_LOOP, data, " lead round in a loop" },
+		{ "a link on the way that names nothing", LINK_TO_NOTHING, data, " names nothing" },
+		{ "a file in the place of a folder on the way", FILE_ON_THE_WAY, data, " is no folder" },
+		{ "a folder still to be made", STILL_TO_BE_MADE, "", "" },
+	};
+	for( const Case& c : cases )
+	{
+		std::filesystem::remove_all( home );
+		for( const std::string& folder : { home, home + "/documents" } )
+			ASSERT_EQ( 0, mkdir( folder.c_str(), 0755 ) ) << folder;
+		chmod( home.c_str(), 0755 );
+		switch( c.way )
+		{
+		case NOT_SEARCHABLE:
+			ASSERT_EQ( 0, mkdir( data.c_str(), 0755 ) );
+			// As root, the player may not look into root's folder.
+			chmod( home.c_str(), root ? 0700 : 0 );
+			break;
+		case LINK_LOOP:
+			ASSERT_EQ( 0, symlink( "data2", data.c_str() ) );
+			ASSERT_EQ( 0, symlink( "data", ( home + "/data2" ).c_str() ) );
+			break;
+		case LINK_TO_NOTHING:
+			ASSERT_EQ( 0, symlink( ( home + "/gone" ).c_str(), data.c_str() ) );
+			break;
+		case FILE_ON_THE_WAY:
+			WriteFile( data, "a file" );
+			break;
+		case STILL_TO_BE_MADE:
+			break;
+		}
+		const std::string report = test::RunAsPlayer( []() {
+			userpath::CFinding finding;
+			if( userfolders::CheckTheWay( finding ) )
+				return std::string( "used" );
+			return "refused " + finding.path + "\n" + userpath::Describe( finding );
+		} );
+		chmod( home.c_str(), 0755 );
+		if( c.refused.empty() )
+		{
+			EXPECT_EQ( "used", report ) << c.name;
+			continue;
+		}
+		EXPECT_EQ( 0u, report.find( "refused " + c.refused + "\n" ) ) << c.name << ": " << report;
+		EXPECT_NE( std::string::npos, report.find( c.refused + c.said ) ) << c.name << ": " << report;
+	}
+}
+
+// A per-user folder that cannot be made is told as such: a save into it and
+// the lock say why the folder is not there (a folder above that the runner
+// may not write; a player without HOME, whose home in the password database
+// is /nonexistent), not merely that it is missing.
+TEST_F( UserPath, AFolderThatCannotBeMadeIsToldWhy )
+{
+	const bool root = test::CPlayer().another;
+	const std::string locked = myRoot + "/locked";
+	ASSERT_EQ( 0, mkdir( locked.c_str(), 0555 ) );
+	chmod( locked.c_str(), 0555 );
+	struct Case
+	{
+		const char* name;
+		bool withoutHome;
+	};
+	const Case cases[] = {
+		{ "below a folder the runner may not write", false },
+		{ "a player without HOME", true },
+	};
+	for( const Case& c : cases )
+	{
+		if( c.withoutHome && !root )
+			continue;
+		const std::string report = test::RunAsPlayer( [ &c, &locked ]() {
+			if( c.withoutHome )
+			{
+				for( const char* variable : { "HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME" } )
+					unsetenv( variable );
+			}
+			else
+			{
+				setenv( "XDG_DATA_HOME", ( locked + "/data" ).c_str(), 1 );
+			}
+			test::CLogCapture log;
+			const std::string path = fs::GetAppDataPath( "data/player_level_list.xml" );
+			const bool saved = userfolders::ReplaceFile( path, "progress" );
+			const int error = errno;
+			userfolderlock::CFileLock lock;
+			const userfolderlock::CHold hold = userfolderlock::TakeOrRenew( lock, userfolderlock::LockPath() );
+			const bool told = log.Joined().find( "Could not save " + path + ": " + std::strerror( EACCES ) ) != std::string::npos;
+			return std::string( saved ? "saved" : "not saved" ) + ": " + std::strerror( error ) + "; lock: " +
+				std::strerror( hold.error ) + ( told ? "; told" : "; not told" );
+		} );
+		EXPECT_EQ( std::string( "not saved: " ) + std::strerror( EACCES ) + "; lock: " + std::strerror( EACCES ) + "; told", report )
+			<< c.name;
+	}
+	chmod( locked.c_str(), 0755 );
+}
+
+// Whether a path is one of the player's files is decided by the folder its
+// walk reaches, not by how it is spelt: a per-user file named with "//",
+// "/./", "..", through a link above the folders or relative to the working
+// folder is held to the tree's rule (another user's link in the folders is
+// not followed) and is saved by no start that may not use the folders.
+TEST_F( UserPath, APerUserFileByAnyNameIsHeldToTheRule )
+{
+	const bool another = test::CPlayer().another;
+	const std::string home = myRoot + "/home";
+	ASSERT_EQ( 0, symlink( home.c_str(), ( myRoot + "/alias" ).c_str() ) );
+	std::filesystem::create_directories( Data( "data" ) );
+	std::filesystem::create_directories( Outside( "tree" ) );
+	PlantLink( Data( "data/dev" ), Outside( "tree" ) );
+	char working[ 4096 ];
+	ASSERT_NE( nullptr, getcwd( working, sizeof( working ) ) );
+	ASSERT_EQ( 0, chdir( myRoot.c_str() ) );
+	const std::string below = "/data/Quillomat/data/dev/gameoptions.xml";
+	const std::string spellings[] = {
+		myRoot + "/home/" + below,
+		myRoot + "/home/." + below,
+		myRoot + "/outside/../home" + below,
+		myRoot + "/alias" + below,
+		"home" + below,
+		"./home/" + below,
+	};
+	const userfolderlock::CHold own = userfolders::GetHold();
+	for( const std::string& path : spellings )
+	{
+		EXPECT_TRUE( fs::IsInUserFolder( path ) ) << path;
+		userfolderlock::CHold refused;
+		refused.hold = userfolderlock::HOLD_REFUSED;
+		userfolders::SetHold( refused );
+		EXPECT_FALSE( userfolders::ReplaceFile( path, "a refused start's" ) ) << path;
+		userfolders::SetHold( own );
+		EXPECT_TRUE( std::filesystem::is_empty( Outside( "tree" ) ) ) << path << ": a refused start saves nothing there";
+		if( !another )
+			continue;
+		test::CLogCapture log;
+		EXPECT_FALSE( userfolders::ReplaceFile( path, "saved" ) ) << path;
+		EXPECT_EQ( ELOOP, errno ) << path;
+		EXPECT_TRUE( std::filesystem::is_empty( Outside( "tree" ) ) ) << path << ": the player's link is not followed";
+	}
+	ASSERT_EQ( 0, chdir( working ) );
 }
 
 // Inside the per-user folders the system trusts root's links as the

@@ -1,6 +1,7 @@
 #include "vorn/utils/filesystem/writablefile.h"
 
 #include "tests/vorn/utils/filesystem/anotheruser.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
 
@@ -255,6 +256,37 @@ TEST_F( WritableFile, ASaveDoesNotWriteThroughALinkInItsPartFilesPlace )
 	EXPECT_FALSE( IsLink( progress ) );
 	EXPECT_EQ( "root's own file", ReadWhole( target ) );
 	EXPECT_FALSE( std::filesystem::exists( std::filesystem::symlink_status( progress + ".part" ) ) );
+}
+
+// Putting an entry aside never takes the place of what came to the kept
+// name meanwhile: what another program (another start) put there between
+// the look for a free name and the rename stays, and the entry goes to the
+// next free name.
+TEST_F( WritableFile, PuttingAsideNeverReplacesWhatCameToTheKeptName )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string path = myFolder + "running.lock";
+	WriteFile( path, "the entry" );
+	std::string kept;
+	{
+		test::CFileCalls recorded( myFolder + "outside" );
+		recorded.BeforeRename( []( int folder, const char* name ) {
+			if( std::string( name ) != "running.lock.aside" )
+				return;
+			const int planted = openat( folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644 );
+			if( planted >= 0 )
+			{
+				EXPECT_EQ( 7, write( planted, "planted", 7 ) );
+				close( planted );
+			}
+		} );
+		kept = writablefile::PutAside( path );
+	}
+	EXPECT_EQ( myFolder + "running.lock.aside2", kept );
+	EXPECT_EQ( "planted", ReadWhole( myFolder + "running.lock.aside" ) ) << "what came to the name stays";
+	EXPECT_EQ( "the entry", ReadWhole( myFolder + "running.lock.aside2" ) );
+	EXPECT_FALSE( std::filesystem::exists( path ) );
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -1574,6 +1579,68 @@ TEST( XmlParser, ReadAttributesStandInNameOrderHoweverFirstReached )
 			ReleaseXmlNode( node );
 		}
 	}
+}
+
+// A file its caller opened is read through that descriptor, as far as the
+// limit the caller sets: by what the reads bring, so a file that grew after
+// it was opened is refused too. A read that fails is answered with its
+// errno, and the parser logs nothing: its caller knows the file.
+TEST( XmlParser, AnOpenFileIsReadThroughItsDescriptorUpToTheLimit )
+{
+	std::string items;
+	for( int i = 0; items.size() < 200000; ++i )
+		items += "  <Item n=\"" + std::to_string( i ) + "\"/>\n";
+	const std::string small = "<List>\n  <Item n=\"0\"/>\n</List>\n";
+	const std::string large = "<List>\n" + items + "</List>\n";
+	struct Case
+	{
+		const char* what;
+		std::string text;
+		// The limit, from the file's size.
+		long long beyondSize;
+		// Bytes added to the file after it was opened.
+		std::string grown;
+		int error;
+	};
+	const Case cases[] = {
+		{ "a file as large as the limit", small, 0, "", 0 },
+		{ "a file a byte larger", small, -1, "", EFBIG },
+		{ "a file that grew after it was opened", small, 0, "\n", EFBIG },
+		{ "a file of many blocks", large, 0, "", 0 },
+		{ "a file of many blocks, a byte larger", large, -1, "", EFBIG },
+	};
+	for( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		const std::string path = test::ScratchPath( "descriptor.xml" );
+		test::WriteTextFile( path, c.text );
+		const int descriptor = open( path.c_str(), O_RDONLY );
+		ASSERT_GE( descriptor, 0 );
+		if( !c.grown.empty() )
+		{
+			std::ofstream out( path, std::ios::app | std::ios::binary );
+			out << c.grown;
+		}
+		test::CLogCapture log;
+		CXmlHandler handler;
+		CXmlParser parser;
+		parser.SetHandler( &handler );
+		EXPECT_EQ( c.error, parser.ParseOpenFile( descriptor, static_cast< long long >( c.text.size() ) + c.beyondSize ) );
+		close( descriptor );
+		EXPECT_EQ( c.error == 0, handler.IsRootClosed() );
+		EXPECT_TRUE( log.Lines().empty() ) << log.Joined();
+		ReleaseXmlNode( handler.GetRootNode() );
+	}
+
+	// A descriptor that reads nothing but a failure.
+	const int folder = open( test::ScratchPath( "" ).c_str(), O_RDONLY | O_DIRECTORY );
+	ASSERT_GE( folder, 0 );
+	CXmlHandler handler;
+	CXmlParser parser;
+	parser.SetHandler( &handler );
+	EXPECT_EQ( EISDIR, parser.ParseOpenFile( folder, 1000 ) );
+	close( folder );
+	EXPECT_EQ( nullptr, handler.GetRootNode() );
 }
 
 TEST( XmlParser, WithoutHandlerNothingHappens )

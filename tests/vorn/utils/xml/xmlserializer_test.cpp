@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <sys/stat.h>
@@ -10,9 +14,11 @@
 #include <vector>
 
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/designpatterns/singleton/singleton.h"
 #include "vorn/utils/filesystem/damagedfiles.h"
+#include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -630,6 +636,118 @@ TEST( XmlSerializerFile, AFileAboveTheSizeCeilingIsRefusedUnread )
 	EXPECT_TRUE( LoadObjectFromXmlFile( point, path, "Point" ) );
 	EXPECT_EQ( 1, point.x );
 	std::remove( path.c_str() );
+}
+
+// A good file that could not be opened for a moment (too many files open,
+// not allowed, a fault of the disk, also part way through its read) is no
+// damaged file: the log says why it could not be read, nothing takes it for
+// damaged, and the saves of the run leave it byte for byte, the first with
+// one line that says why. A later read that gets through reads it whole,
+// and a save after that replaces it again.
+TEST( XmlSerializerFile, AFileThatCouldNotBeOpenedIsLeftAsItIsUntilItIsRead )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string folder = std::filesystem::canonical( test::ScratchPath( "" ) ).string();
+	const std::string path = folder + "/unopened.xml";
+	for( const test::CReadFailure& c : test::ReadFailures() )
+	{
+		SCOPED_TRACE( c.what );
+		for( const char* beside : { ".damaged", ".part" } )
+			std::remove( ( path + beside ).c_str() );
+		ASSERT_TRUE( SaveObjectToXmlFile( FilledRecord(), path, "Record" ) );
+		const std::string good = test::ReadTextFile( path );
+		damagedfiles::ForgetAll();
+		unopenedfiles::ForgetAll();
+		const std::string why = std::strerror( c.error );
+		{
+			test::CFileCalls calls( folder );
+			calls.Fail( path, c );
+			test::CLogCapture log;
+			CTestRecord record;
+			EXPECT_FALSE( LoadPlayerFile( record, path, "Record" ) );
+			EXPECT_EQ( 0, calls.FailuresLeft() ) << "the file was not read";
+			EXPECT_TRUE( CTestRecord() == record );
+			EXPECT_TRUE( log.Contains( "The xml-file " + path + ( c.partWay ? " could not be read through (" : " could not be opened (" ) + why
+				+ "), it is not read" ) ) << log.Joined();
+			EXPECT_FALSE( damagedfiles::IsNoted( path ) );
+			EXPECT_TRUE( damagedfiles::TakeUntold().empty() );
+			const std::vector< unopenedfiles::CUnopenedFile > told = unopenedfiles::TakeUntold();
+			EXPECT_EQ( 1u, told.size() );
+			for( const unopenedfiles::CUnopenedFile& file : told )
+				EXPECT_TRUE( file.path == path && file.error == c.error ) << file.path << " " << file.error;
+
+			EXPECT_FALSE( SaveObjectToXmlFile( CTestRecord(), path, "Record" ) );
+			EXPECT_FALSE( SaveObjectToXmlFile( CTestPoint{ 1, 2 }, path, "Point" ) );
+			EXPECT_EQ( good, test::ReadTextFile( path ) );
+			for( const char* beside : { ".damaged", ".part" } )
+				EXPECT_FALSE( std::filesystem::exists( path + beside ) ) << beside;
+			const std::vector< std::string > lines = log.Texts();
+			EXPECT_EQ( 1, std::count( lines.begin(), lines.end(), "Not saved " + path + ": it could not be opened when it was read ("
+				+ why + "), and what this run holds in its place would be written over it" ) ) << log.Joined();
+		}
+
+		CTestRecord record;
+		EXPECT_TRUE( LoadPlayerFile( record, path, "Record" ) );
+		EXPECT_TRUE( FilledRecord() == record );
+		ASSERT_TRUE( SaveObjectToXmlFile( CTestPoint{ 3, 4 }, path, "Point" ) );
+		EXPECT_EQ( "<Point x=\"3\" y=\"4\" >\n</Point>\n", test::ReadTextFile( path ) );
+	}
+	std::remove( path.c_str() );
+	unopenedfiles::ForgetAll();
+}
+
+// A load reaches its file once: one walk to it, one open of it, whatever it
+// holds, and the size it checks and the text it parses come through that
+// one descriptor.
+TEST( XmlSerializerFile, EachLoadReachesItsFileOnce )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	struct Load
+	{
+		const char* name;
+		std::function< void( const std::string& ) > load;
+	};
+	const Load loads[] = {
+		{ "LoadXmlTree", []( const std::string& path ) { ReleaseXmlNode( LoadXmlTree( path ) ); } },
+		{ "LoadXmlTree up to the cut", []( const std::string& path ) { ReleaseXmlNode( LoadXmlTree( path, nullptr, true ) ); } },
+		{ "LoadObjectFromXmlFile", []( const std::string& path ) { CTestRecord record; LoadObjectFromXmlFile( record, path, "Record" ); } },
+		{ "LoadPlayerFile", []( const std::string& path ) { CTestRecord record; LoadPlayerFile( record, path, "Record" ); } },
+		{ "LoadPlayerFile of another root", []( const std::string& path ) { CTestRecord record; LoadPlayerFile( record, path, "Other" ); } },
+	};
+	struct File
+	{
+		const char* name;
+		const char* bytes;
+	};
+	const File files[] = {
+		{ "whole", "<Record author=\"a\">\n  <Name>\n    x\n  </Name>\n</Record>\n" },
+		{ "empty", "" },
+		{ "garbage", "\x01\x02 no element at all" },
+		{ "cut off", "<Record>\n  <Name>\n    x\n  </Name>\n  <Ti" },
+		{ "missing", nullptr },
+	};
+	const std::string folder = std::filesystem::canonical( test::ScratchPath( "" ) ).string();
+	const std::string path = folder + "/reached.xml";
+	for( const File& file : files )
+	{
+		for( const Load& load : loads )
+		{
+			SCOPED_TRACE( std::string( load.name ) + ", " + file.name );
+			std::remove( path.c_str() );
+			if( file.bytes )
+				test::WriteTextFile( path, file.bytes );
+			const test::CLogCapture log;
+			const test::CFileCalls calls( folder );
+			load.load( path );
+			const std::vector< std::string > made = calls.Calls();
+			EXPECT_EQ( 1, calls.WalksFromTheTop() ) << calls.Joined();
+			EXPECT_EQ( 1, std::count( made.begin(), made.end(), "openat " + path ) ) << calls.Joined();
+		}
+	}
+	std::remove( path.c_str() );
+	damagedfiles::ForgetAll();
 }
 
 TEST( XmlSerializerFile, SavingReplacesTheFileWhole )
