@@ -52,6 +52,7 @@ vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS
     ${PROJECT_SOURCE_DIR}/tests/vorn/gfx/memorysurface.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/editorgui_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditor_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/leveleditorpins_test.cpp
   DEPS quillo_leveleditor
 )
 
@@ -156,4 +157,34 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editordetails)
   vorn_e2e_test_properties(e2e_editor_details_play 480)
+endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: a wall pin on the
+# ball goes with it when O puts it elsewhere and when the moving tool drags
+# it (Ctrl+Z puts both back), the test run hangs the ball on it, and the
+# level saved and opened again holds it there; a pin on a drawn box goes
+# with the box and is deleted with it, and a pin between the ball and a box
+# stays with the box; the snapshots are kept under artefacts/editor_pins/
+# in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_pins_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_pins_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_pins)
+  vorn_e2e_test_properties(e2e_editor_pins_play 480)
+endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: a level made
+# without a ball (a star, a ramp undone and redone, a test run, a save)
+# leaves no error line in the log, while the game that F6 hands it to says
+# that it lacks its ball; the snapshots are kept under
+# artefacts/editor_without_ball/ in the build tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  add_test(NAME e2e_editor_without_ball_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_without_ball_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_without_ball)
+  vorn_e2e_test_properties(e2e_editor_without_ball_play 480)
 endif()

@@ -99,6 +99,7 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile) :
 	myMouseController->SetToolbarArea( [ this ](const CIntPoint& point) { return myControls && myControls->IsOverToolbars( point ); } );
 
 	myPhysicsTask->SetPrepareOnLoad( false );
+	myPhysicsTask->SetLevelInTheMaking( true );
 	myPhysicsTask->SetTestPlaying( false );
 	myPhysicsTask->SetEditorMode( true );
 

@@ -71,6 +71,8 @@ void CPhysicsTask::ResetWorld()
 
 void CPhysicsTask::UpdateUndoState()
 {
+	// An edit is over: the pins it left on bodies ride on them from now on.
+	myImpl->SettlePins();
 	// A snapshot copies the whole level: none is built that would be dropped.
 	if( myUndoQueue == nullptr || !myUndoQueue->IsRecording() )
 		return;
@@ -346,6 +348,16 @@ void CPhysicsTask::SetPrepareOnLoad(bool prepare)
 bool CPhysicsTask::IsPrepareOnLoad() const
 {
 	return myImpl->IsPrepareOnLoad();
+}
+
+void CPhysicsTask::SetLevelInTheMaking(bool making)
+{
+	myImpl->SetLevelInTheMaking( making );
+}
+
+bool CPhysicsTask::IsLevelInTheMaking() const
+{
+	return myImpl->IsLevelInTheMaking();
 }
 
 void CPhysicsTask::SetLevelEnd(bool levelEnd)

@@ -57,8 +57,10 @@ public:
 	void Update(float frameTime);
 	// Deletes every level object and starts an empty world.
 	void ResetWorld();
-	// Stores a snapshot of the level in the editor's undo queue, when the
-	// editor attached one that records, and logs how long that took.
+	// An edit is over: the pins it left on bodies ride on them from now on
+	// (while editing), and a snapshot of the level goes to the editor's undo
+	// queue, when the editor attached one that records, with a log line of
+	// how long that took.
 	void UpdateUndoState();
 	// The queue the snapshots go to; the task does not own it. The editor
 	// attaches a new one after every load; null records nothing.
@@ -154,7 +156,8 @@ public:
 	// ... or those of every wall pin, and then every other joint of the
 	// body (rope links too) but its remove-collision joints. Null is ignored.
 	void RemoveAllJoints(b2PhysBody* body);
-	// Counts the level's balls and logs a level without one or with several.
+	// Counts the level's balls and logs a level with several, and one
+	// without a ball unless the level is in the making.
 	void RecheckBallPosition();
 	void StoreResetPositions();
 	// The first body whose bridge bears the name exactly (the newest), or null.
@@ -184,12 +187,20 @@ public:
 	// written.
 	bool ExportObject(IDraggableInterface* draggable, const std::string& file);
 
+	// While editing, a pin rides on the body it would hold in a test run:
+	// wherever that body is moved or turned it takes the pin along, and a
+	// body deleted takes with it the pins that no other body carries on.
 	void SetEditorMode(bool editorMode);
 	bool IsEditorMode() const;
 	// Reading a level also stores the reset positions and attaches the pins;
 	// the editor turns it off.
 	void SetPrepareOnLoad(bool prepare);
 	bool IsPrepareOnLoad() const;
+	// The editor's level is in the making, in its test runs too: it has no
+	// ball until one is put in, and that is no fault of the level. A level
+	// played in the game without its ball is one.
+	void SetLevelInTheMaking(bool making);
+	bool IsLevelInTheMaking() const;
 	// The editor calls these; there is nothing for them to do.
 	void SetTestPlaying(bool playing) {}
 	void OnLevelFileLoaded() {}

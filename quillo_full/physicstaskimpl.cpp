@@ -51,6 +51,7 @@ CPhysicsTask::CPhysicsTaskImpl::CPhysicsTaskImpl(CPhysicsTask* owner) :
 	myLevelEndSet( false ),
 	myBodyFriction( 0.3f ),
 	myPrepareOnLoad( true ),
+	myLevelInTheMaking( false ),
 	myEditorMode( false ),
 	myUseConstantForces( true ),
 	myUserPins( new CUserPinContainer( nullptr ) ),
@@ -119,6 +120,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ResetWorld()
 	// still there to destroy joints in.
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnWorldReset();
+	myPinCarriers.Clear();
 	myUserPins->Clear();
 	myRopeLinks.Clear();
 
@@ -172,6 +174,7 @@ void CPhysicsTask::CPhysicsTaskImpl::StepPass(float frameTime)
 			if( CQuilloGraphicsBridge* bridge = GetBridge( body ) )
 				bridge->Update( body->GetCenterPosition(), body->GetRotation(), b2PhysVec2( 0, 0 ) );
 		}
+		myPinCarriers.Follow();
 		return;
 	}
 
@@ -297,6 +300,7 @@ void CPhysicsTask::CPhysicsTaskImpl::DetachBody(b2PhysBody* body)
 	for( IPhysicsTaskListener* listener : myListeners )
 		listener->OnBodyRemoved( body );
 	myUserPins->OnBodyRemoved( body );
+	HandOnPinsOf( body );
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::ForgetBody(b2PhysBody* body)
@@ -435,20 +439,24 @@ CWallPin* CPhysicsTask::CPhysicsTaskImpl::WallPinAt(const CFloatPoint& world, fl
 
 bool CPhysicsTask::CPhysicsTaskImpl::RemoveWallPinAt(const CFloatPoint& world)
 {
-	for( size_t i = 0; i < myWallPins.size(); ++i )
-	{
-		CWallPin* pin = myWallPins[ i ];
-		if( !pin->IsPointOver( world, 0 ) )
-			continue;
-		// Its joints stay in the world but no longer move a pin.
-		for( b2Joint* joint : pin->GetJoints() )
-			joint->m_userData = nullptr;
-		myWallPins[ i ] = myWallPins.back();
-		myWallPins.pop_back();
-		delete pin;
-		return true;
-	}
+	for( CWallPin* pin : myWallPins )
+		if( pin->IsPointOver( world, 0 ) )
+			return RemoveWallPin( pin );
 	return false;
+}
+
+bool CPhysicsTask::CPhysicsTaskImpl::RemoveWallPin(CWallPin* pin)
+{
+	const std::vector< CWallPin* >::iterator at = std::find( myWallPins.begin(), myWallPins.end(), pin );
+	if( pin == nullptr || at == myWallPins.end() )
+		return false;
+	// Its joints stay in the world but no longer move a pin.
+	for( b2Joint* joint : pin->GetJoints() )
+		joint->m_userData = nullptr;
+	*at = myWallPins.back();
+	myWallPins.pop_back();
+	delete pin;
+	return true;
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::ClearWallPins()
@@ -629,7 +637,7 @@ void CPhysicsTask::CPhysicsTaskImpl::RecheckBallPosition()
 			++balls;
 		}
 	}
-	if( balls == 0 )
+	if( balls == 0 && !myLevelInTheMaking )
 		vorn::CLog::GetSingleton()->Error() << "CPhysicsTask::RecheckBallPosition() - couldn't find any reference to the ball in this level." << std::endl;
 	else if( balls > 1 )
 		vorn::CLog::GetSingleton()->Error() << "CPhysicsTask::RecheckBallPosition() - found multiple balls in this level, couldn't figure out which to use." << std::endl;

@@ -14,6 +14,7 @@
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/impactdispatch.h"
 #include "quillo_full/physicstask.h"
+#include "quillo_full/pincarriers.h"
 #include "quillo_full/rope.h"
 #include "quillo_full/ropelinks.h"
 #include "quillo_full/utils/levelmetadata.h"
@@ -89,10 +90,27 @@ public:
 	int StarAt(const CFloatPoint& world) const;
 	CWallPin* WallPinAt(const CFloatPoint& world, float margin) const;
 	bool RemoveWallPinAt(const CFloatPoint& world);
+	// Deletes the pin; false when it is not one of the level's.
+	bool RemoveWallPin(CWallPin* pin);
 	void ClearWallPins();
 	// Joins the bodies under the wall pins (see AttachWallPins).
 	void AttachWallPins();
 	void AttachUserPins();
+	// While editing: every pin takes its place on the body that carries it
+	// (CPinCarriers), and each pin that no body carries is taken on by the
+	// body it would hold in a test run, if any: a wall pin by the first
+	// moving body under it (none for a rocket's pin on a force arrow), a
+	// user pin by the body it would be anchored on. Every edit ends with it,
+	// and every read of a level.
+	void SettlePins();
+	// The body that would carry a pin at the point, as SettlePins chooses
+	// it; with a body that leaves, another body the point lies on.
+	b2PhysBody* WallPinCarrierAt(const CFloatPoint& world, const b2PhysBody* leaving) const;
+	b2PhysBody* UserPinCarrierAt(const CFloatPoint& world, const b2PhysBody* leaving) const;
+	// The body leaves while editing: each pin it carried goes on with
+	// another body under it that it would hold, or goes with it.
+	void HandOnPinsOf(b2PhysBody* body);
+	const CPinCarriers& GetPinCarriers() const { return myPinCarriers; }
 
 	// What bodies from drawings tell and ask the level's keepers (see
 	// IPhysicsTaskListener); the user pins and the ball tracker answer first.
@@ -256,9 +274,13 @@ public:
 	float GetTimeStep() const { return myTimeStep; }
 
 	bool IsEditorMode() const { return myEditorMode; }
-	void SetEditorMode(bool editorMode) { myEditorMode = editorMode; }
+	// Out of the editor the pins hold bodies by their joints: the carriers
+	// let go of them, and take them on again when editing begins.
+	void SetEditorMode(bool editorMode);
 	bool IsPrepareOnLoad() const { return myPrepareOnLoad; }
 	void SetPrepareOnLoad(bool prepare) { myPrepareOnLoad = prepare; }
+	bool IsLevelInTheMaking() const { return myLevelInTheMaking; }
+	void SetLevelInTheMaking(bool making) { myLevelInTheMaking = making; }
 	bool IsUseConstantForces() const { return myUseConstantForces; }
 	void SetUseConstantForces(bool use) { myUseConstantForces = use; }
 	bool IsLevelEnd() const { return myLevelEnd; }
@@ -308,11 +330,13 @@ private:
 	float myBodyFriction;
 	CQuilloGraphicsBridgeFactory myBridgeFactory;
 	bool myPrepareOnLoad;
+	bool myLevelInTheMaking;
 	std::vector< CCollectable > myStars;
 	CBackgroundHandler myBackgroundHandler;
 	bool myEditorMode;
 	b2PhysVec2 myBallPosition;
 	std::vector< CWallPin* > myWallPins;
+	CPinCarriers myPinCarriers;
 	CConstantForceList myConstantForces;
 	bool myUseConstantForces;
 	CImpactDispatcher myImpactDispatcher;

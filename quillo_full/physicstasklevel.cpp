@@ -136,6 +136,8 @@ void CPhysicsTask::CPhysicsTaskImpl::LogOldVersion()
 
 vorn::CXmlNode* CPhysicsTask::CPhysicsTaskImpl::WriteLevelElement(const std::string& name)
 {
+	// A body moved since the last frame has not taken its pins along yet.
+	myPinCarriers.Follow();
 	vorn::CXmlNode* node = vorn::CXmlNode::Create();
 	if( node == nullptr )
 		return nullptr;
@@ -157,6 +159,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ReadLevelElement(vorn::CXmlNode* element)
 	vorn::CLogRepeatCap cap;
 	vorn::CXmlSerializer xml( element, vorn::CXmlSerializer::MODE_READ );
 	SerializeLevel( xml );
+	SettlePins();
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::SerializeEvents(vorn::CXmlSerializer& xml)

@@ -50,6 +50,14 @@ bool CanUserPinHold(const b2PhysBody* body)
 	return GameplayOptions().userPinsCanBeAttachedToTheBall || bridge == nullptr || !bridge->HasName( BALL_NAME );
 }
 
+b2PhysBody* ChooseUserPinAnchor(const std::vector< b2PhysBody* >& bodies)
+{
+	for( b2PhysBody* body : bodies )
+		if( !IsRopeBody( body ) && CanUserPinHold( body ) )
+			return body;
+	return nullptr;
+}
+
 CUserPinContainer::CUserPinContainer(b2PhysWorld* world) :
 	myWorld( world )
 {
@@ -96,15 +104,9 @@ void CUserPinContainer::AttachAll()
 		const std::vector< b2PhysBody* > bodies = GetBodiesAtPointOrNear( CFloatPoint( position.x, position.y ), myWorld, true, buffer );
 		// A pin anchored on a rope would ride it down: it holds the rope
 		// instead, from the first other body there or from the background.
-		b2PhysBody* anchor = myWorld->GetGroundBody();
-		for( b2PhysBody* body : bodies )
-		{
-			if( !IsRopeBody( body ) && CanUserPinHold( body ) )
-			{
-				anchor = body;
-				break;
-			}
-		}
+		b2PhysBody* anchor = ChooseUserPinAnchor( bodies );
+		if( anchor == nullptr )
+			anchor = myWorld->GetGroundBody();
 		// An empty handle: every pin anchored here shows the default pin.
 		pin->AttachToBody( anchor, position, vorn::CSmartPtr< vorn::CSprite >() );
 		anchored.push_back( pin );
@@ -191,13 +193,21 @@ bool CUserPinContainer::RemoveAt(const CFloatPoint& world, bool any)
 		CUserPin* pin = myPins[ i ];
 		if( !( any || pin->IsRemoveable() ) || !pin->IsPointOver( world, 0 ) )
 			continue;
-		myPins[ i ] = myPins.back();
-		myPins.pop_back();
-		DestroyPinJoints( pin );
-		delete pin;
-		return true;
+		return Remove( pin );
 	}
 	return false;
+}
+
+bool CUserPinContainer::Remove(CUserPin* pin)
+{
+	const std::vector< CUserPin* >::iterator at = std::find( myPins.begin(), myPins.end(), pin );
+	if( pin == nullptr || at == myPins.end() )
+		return false;
+	*at = myPins.back();
+	myPins.pop_back();
+	DestroyPinJoints( pin );
+	delete pin;
+	return true;
 }
 
 void CUserPinContainer::OnBodyRemoved(b2PhysBody* body)

@@ -11,6 +11,9 @@ namespace quillo {
 // Whether a user pin may hold the body: any but the ball, which rolls free
 // of pins unless the options allow pins on it.
 bool CanUserPinHold(const b2PhysBody* body);
+// The body a pin lying on the bodies is anchored on: the first that is no
+// rope piece and that a pin may hold; null when none is.
+b2PhysBody* ChooseUserPinAnchor(const std::vector< b2PhysBody* >& bodies);
 
 // The user pins of one level, owned, in the order they were added, and the
 // world their joints live in. The physics task keeps one and tells it of
@@ -37,9 +40,9 @@ public:
 
 	// Anchors every pin that is not anchored yet on the first body at its
 	// point (or the nearest within the options' pin buffer) that is no rope
-	// piece (nor the ball, unless the options allow pins on it), or on the
-	// ground body when there is none; then each of these pins holds every
-	// other body under it (JoinBodiesUnder).
+	// piece (nor the ball, unless the options allow pins on it,
+	// ChooseUserPinAnchor), or on the ground body when there is none; then
+	// each of these pins holds every other body under it (JoinBodiesUnder).
 	void AttachAll();
 	// Joins to the anchored pin's anchor the bodies that lie on the pin as a
 	// drawn body must to be held (AttachPinsTouching), the rope pieces that
@@ -53,6 +56,8 @@ public:
 	// Removes the first pin over the point that is removeable (any pin when
 	// any is set), with its joints; false when none is there.
 	bool RemoveAt(const CFloatPoint& world, bool any);
+	// Removes the pin, with its joints; false when it is not one of these.
+	bool Remove(CUserPin* pin);
 	// The body leaves the level: a pin anchored on it moves to another body
 	// it holds, taking the other bodies it held along (or goes when it holds
 	// none); every other pin lets go of the body.

@@ -35,6 +35,7 @@ vorn_library(quillo_world
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskoldlevel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskpins.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physicstaskropes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pincarriers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pinjoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shapedefcheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rope.cpp
@@ -60,6 +61,7 @@ vorn_test(quillo_world_test
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/levelobjects_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicstask_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/physicstaskpins_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/quillo_full/pincarriers_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/rope_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/soundhelpers_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/userpin_test.cpp

@@ -261,12 +261,8 @@ wait_for 30 saved_name || fail "the level was not saved as ÜCafe with the lette
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
-# A level without a ball says so when it is read: the new level has none.
-grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
+quit_the_game
+# A new level has no ball until one is put in: no fault of the level.
+no_error_lines
 echo "hill ink: $hill_before before, $hill_erased erased across, $hill_after_run after the test run" > "$artefacts/figures.txt"
 echo "PASS [editor_details_play]: snapshots in $artefacts"

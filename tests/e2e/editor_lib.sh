@@ -48,6 +48,13 @@
 #   quit_to_menu
 #       from the pause menu in its place: Quit to Menu leaves the editor and
 #       waits until the main menu has come back (the second time in the run)
+#   no_error_lines [<from> <to> <text>]
+#       fails when the log has an error line ("<!> "), but for lines with the
+#       text after line <from> of the log and up to line <to> (what the game
+#       says of a level it plays, which the editor handed it as it was)
+#   quit_the_game
+#       from the editor: Escape, Quit to Menu and the main menu's Quit; waits
+#       until the program has ended by itself (program_end)
 #   yellow_in <snapshot> <x> <y> <w> <h>
 #       the number of yellow star pixels in a rectangle of a snapshot
 #   red_in <snapshot> <x> <y> <w> <h>
@@ -193,6 +200,21 @@ BALL
   won=0
   wait_log "CPhysicsTask - level end: every star collected" 600 && won=1
   snapshot game_end
+}
+
+quit_the_game() {
+  pause_menu
+  quit_to_menu
+  hand_click 522 690
+  wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
+  program_end
+}
+
+no_error_lines() {
+  local errors
+  errors="$(awk -v from="${1:-0}" -v to="${2:-0}" -v text="${3:-}" \
+    '/^<!> / && !(text != "" && NR > from && NR <= to && index($0, text)) { print NR ": " $0 }' "$log")"
+  [ -z "$errors" ] || fail "the log has error lines: $errors"
 }
 
 # The pixels of a rectangle of a snapshot in a colour range.

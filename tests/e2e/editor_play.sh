@@ -181,15 +181,14 @@ settled_snapshot game
 edits="$(log_count "$undo_line")"
 hand_key F6
 wait_edit "$edits" "F6 in the game did not bring the editor back"
+played="$(wc -l < "$log")"
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
-# A level without a ball says so when it is read: the new level has none.
-grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
+quit_the_game
+# The editor's level had no ball at first and none after the ball was
+# dropped: no fault while it is made. The game, handed it without its ball
+# by F6, says that it lacks it.
+no_error_lines "$lines" "$played" "RecheckBallPosition() - couldn't find any reference to the ball"
 
 python3 - "$run_dir" "$work" <<'CHECK' || fail "the editing did not go as expected"
 import math

@@ -120,13 +120,9 @@ settled_snapshot reopened
 save_in_place reopened
 
 # Quit to Menu, and the main menu's Quit.
-pause_menu
-quit_to_menu
-hand_click 522 690
-wait_log "CQuilloMainMenuTask - leaving: Quit()" || fail "Quit was not taken"
-program_end
-# A level without a ball says so when it is read: the new level has none.
-grep "^<!> " "$log" | grep -v "RecheckBallPosition() - couldn't find any reference to the ball" && fail "the log has error lines"
+quit_the_game
+# A new level has no ball until one is put in: no fault of the level.
+no_error_lines
 
 cp "$work/identify.txt" "$artefacts/"
 taken=0

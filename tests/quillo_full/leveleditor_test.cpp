@@ -46,23 +46,6 @@ using vorn::physics::b2PhysBody;
 class LevelEditorTest : public test::CLevelEditorTest
 {
 protected:
-	static std::string CompactText(vorn::CXmlNode* node)
-	{
-		std::ostringstream text;
-		vorn::CXmlStreamHandler writer;
-		writer.SetCompact( true );
-		writer.WriteNode( node, text );
-		return text.str();
-	}
-
-	std::string LevelText()
-	{
-		vorn::CXmlNode* level = Task()->GetLevelXml();
-		const std::string text = CompactText( level );
-		vorn::ReleaseXmlNode( level );
-		return text;
-	}
-
 	std::vector< b2PhysBody* > Balls()
 	{
 		std::vector< b2PhysBody* > balls;
@@ -83,9 +66,6 @@ protected:
 		return count;
 	}
 
-	// Puts the editor's pointer on a screen point.
-	void PointAt(float x, float y) { editor->OnMouseMove( CFloatPoint( x, y ) ); }
-
 	static std::string FileStart(const std::string& file, std::size_t count)
 	{
 		std::ifstream in( file.c_str(), std::ios::binary );
@@ -93,18 +73,6 @@ protected:
 		in.read( &text[ 0 ], static_cast< std::streamsize >( count ) );
 		text.resize( static_cast< std::size_t >( in.gcount() ) );
 		return text;
-	}
-
-	// Level texts are long: a difference is shown where it starts.
-	static void ExpectSameLevel(const std::string& expected, const std::string& actual)
-	{
-		if( expected == actual )
-			return;
-		const auto at = std::mismatch( expected.begin(), expected.end(), actual.begin(), actual.end() );
-		const std::size_t from = static_cast< std::size_t >( at.first - expected.begin() );
-		const std::size_t start = from > 80 ? from - 80 : 0;
-		ADD_FAILURE() << "the levels differ at " << from << ":\n  expected ..." << expected.substr( start, 240 )
-			<< "\n  actual   ..." << actual.substr( start, 240 );
 	}
 
 	// The screen box (left, top, right, bottom) of the red ink of the drawn
@@ -139,22 +107,6 @@ protected:
 
 	Color DrawingColor() { return Impl()->GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
 
-	// A left-button stroke through the screen points, in steps of a few
-	// pixels as a hand draws it.
-	void Stroke(const std::vector< CFloatPoint >& points)
-	{
-		PointAt( points.front().x, points.front().y );
-		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
-		for( std::size_t i = 1; i < points.size(); ++i )
-		{
-			const CFloatPoint from = points[ i - 1 ];
-			const CFloatPoint to = points[ i ];
-			for( int step = 1; step <= 8; ++step )
-				PointAt( from.x + ( to.x - from.x ) * static_cast< float >( step ) / 8.0f,
-					from.y + ( to.y - from.y ) * static_cast< float >( step ) / 8.0f );
-		}
-		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
-	}
 };
 
 TEST_F(LevelEditorTest, ANewLevelStartsInEditingWithItsLoadAsTheOnlyHistory)
@@ -184,6 +136,48 @@ TEST_F(LevelEditorTest, ANewLevelStartsInEditingWithItsLoadAsTheOnlyHistory)
 	EXPECT_TRUE( Balls().empty() );
 	editor->Redo();
 	EXPECT_EQ( 1u, Balls().size() );
+}
+
+// A level being made has no ball until one is put in: opening the editor,
+// editing, undoing, a test run and saving log no error line. The same level
+// read as the game reads a level to play is one without its ball, and says
+// so.
+TEST_F(LevelEditorTest, ALevelInTheMakingLacksItsBallWithoutAnErrorLine)
+{
+	vorn::test::CLogCapture log;
+	Open();
+	PointAt( 400, 300 );
+	editor->AddCollectableAtMouse();
+	editor->Undo();
+	editor->Redo();
+	editor->ToggleSimulation();
+	Frame();
+	editor->ToggleSimulation();
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "no ball.png" ) ) );
+	ASSERT_TRUE( editor->SaveLevel( Scratch( "no ball.xml" ) ) );
+	ASSERT_TRUE( editor->LoadLevel( Scratch( "no ball.png" ) ) );
+	ASSERT_TRUE( editor->LoadLevel( EMPTY_LEVEL_FILE ) );
+	for( const auto& line : log.Lines() )
+		EXPECT_NE( vorn::CLog::LINE_ERROR, line.second ) << line.first;
+	ASSERT_TRUE( Balls().empty() );
+
+	const std::string missing = "CPhysicsTask::RecheckBallPosition() - couldn't find any reference to the ball in this level.";
+	for( const char* name : { "no ball.png", "no ball.xml" } )
+	{
+		SCOPED_TRACE( name );
+		log.Clear();
+		CPhysicsTask game;
+		if( std::string( name ).find( ".png" ) != std::string::npos )
+		{
+			vorn::CXmlNode* level = ReadLevelPngXml( Scratch( name ) );
+			ASSERT_NE( nullptr, level );
+			game.LoadLevelXml( level );
+			vorn::ReleaseXmlNode( level );
+		}
+		else
+			ASSERT_TRUE( game.LoadLevel( Scratch( name ) ) );
+		EXPECT_EQ( vorn::CLog::LINE_ERROR, log.TypeOf( missing ) );
+	}
 }
 
 TEST_F(LevelEditorTest, TheFileNameDecidesBetweenLevelXmlAndALevelPicture)
@@ -628,14 +622,7 @@ TEST_F(LevelEditorTest, WithTheMovingToolOrTheRopeAToolbarDragIsOneStepOrNothing
 			editor->SetMovingTool( true );
 		const std::string before = LevelText();
 		const int undos = Impl()->GetUndoQueue()->GetUndoCount();
-		const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetStarButton()->GetSprite()->GetRect();
-		const CIntPoint icon( rect.x + rect.w / 2, rect.y + rect.h / 2 );
-		Move( icon.x, icon.y );
-		Frame();
-		Press();
-		Frame();
-		Move( icon.x + 2, icon.y );
-		Frame();
+		const CIntPoint icon = TakeIcon( Gui()->GetBasicToolbar()->GetStarButton() );
 		ASSERT_TRUE( rope ? editor->GetEditorMouseController()->IsDraggingObject() : editor->GetEditorMouseController()->IsDraggingSelection() );
 		for( int step = 1; step <= 6; ++step )
 		{
@@ -797,18 +784,7 @@ TEST_F(LevelEditorTest, AddingABallWhereThereIsOneMovesIt)
 
 	// The ball's icon dragged into the level picks up the one there.
 	const vorn::CRect< int > rect = Gui()->GetBasicToolbar()->GetBallButton()->GetSprite()->GetRect();
-	Move( rect.x + rect.w / 2, rect.y + rect.h / 2 );
-	Frame();
-	Press();
-	Frame();
-	Move( rect.x + rect.w / 2 + 2, rect.y + rect.h / 2 );
-	Frame();
-	for( int step = 1; step <= 6; ++step )
-	{
-		Move( rect.x + rect.w / 2 + step * 40, rect.y + rect.h / 2 - step * 80 );
-		Frame();
-	}
-	Release();
+	DragIconTo( Gui()->GetBasicToolbar()->GetBallButton(), CIntPoint( rect.x + rect.w / 2 + 240, rect.y + rect.h / 2 - 480 ) );
 	ASSERT_EQ( 1u, Balls().size() );
 	EXPECT_NEAR( ( static_cast< float >( rect.x + rect.w / 2 + 240 ) - 512.0f ) / 32.0f, Balls().front()->GetCenterPosition().x, 0.05f );
 	editor->Undo();

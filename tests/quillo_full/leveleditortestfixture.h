@@ -1,8 +1,10 @@
 #ifndef TESTS_QUILLO_FULL_LEVELEDITORTESTFIXTURE_H
 #define TESTS_QUILLO_FULL_LEVELEDITORTESTFIXTURE_H
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "quillo_full/brushfile.h"
 #include "quillo_full/camera.h"
 #include "quillo_full/cheapmousecontroller.h"
+#include "quillo_full/cheapwidget.h"
 #include "quillo_full/editorgui.h"
 #include "quillo_full/leveleditor.h"
 #include "quillo_full/leveleditorimpl.h"
@@ -29,6 +32,8 @@
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/timer/timer.h"
+#include "vorn/utils/xml/xmlnode.h"
+#include "vorn/utils/xml/xmlstreamhandler.h"
 
 namespace quillo {
 namespace test {
@@ -135,6 +140,34 @@ protected:
 		Gui()->GetButtonMouse()->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
 	}
 
+	// A hand takes hold of a toolbar icon: a press on its middle and a
+	// nudge of two pixels, each heard at a frame. Answers the middle.
+	CIntPoint TakeIcon(const CCheapWidget* icon)
+	{
+		const vorn::CRect< int > rect = icon->GetSprite()->GetRect();
+		const CIntPoint middle( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+		Move( middle.x, middle.y );
+		Frame();
+		Press();
+		Frame();
+		Move( middle.x + 2, middle.y );
+		Frame();
+		return middle;
+	}
+
+	// ... and carries what it took out to the point in six moves, a frame
+	// after each, and lets go there.
+	void DragIconTo(const CCheapWidget* icon, const CIntPoint& to)
+	{
+		const CIntPoint from = TakeIcon( icon );
+		for( int step = 1; step <= 6; ++step )
+		{
+			Move( from.x + ( to.x - from.x ) * step / 6, from.y + ( to.y - from.y ) * step / 6 );
+			Frame();
+		}
+		Release();
+	}
+
 	void Advance(unsigned int ms) { clock->SetTime( clock->GetTime() + ms ); }
 
 	// One frame of the editor after the time.
@@ -145,6 +178,56 @@ protected:
 	}
 
 	std::string Scratch(const std::string& name) const { return ( scratch / name ).string(); }
+
+	// Puts the editor's pointer on a screen point.
+	void PointAt(float x, float y) { editor->OnMouseMove( CFloatPoint( x, y ) ); }
+
+	// A left-button stroke through the screen points, in steps of a few
+	// pixels as a hand draws it (or drags along).
+	void Stroke(const std::vector< CFloatPoint >& points)
+	{
+		PointAt( points.front().x, points.front().y );
+		editor->OnMouseButtonDown( CMouseController::BUTTON_LEFT );
+		for( std::size_t i = 1; i < points.size(); ++i )
+		{
+			const CFloatPoint from = points[ i - 1 ];
+			const CFloatPoint to = points[ i ];
+			for( int step = 1; step <= 8; ++step )
+				PointAt( from.x + ( to.x - from.x ) * static_cast< float >( step ) / 8.0f,
+					from.y + ( to.y - from.y ) * static_cast< float >( step ) / 8.0f );
+		}
+		editor->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
+	}
+
+	static std::string CompactText(vorn::CXmlNode* node)
+	{
+		std::ostringstream text;
+		vorn::CXmlStreamHandler writer;
+		writer.SetCompact( true );
+		writer.WriteNode( node, text );
+		return text.str();
+	}
+
+	// The level as the editor would save it.
+	std::string LevelText()
+	{
+		vorn::CXmlNode* level = Task()->GetLevelXml();
+		const std::string text = CompactText( level );
+		vorn::ReleaseXmlNode( level );
+		return text;
+	}
+
+	// Level texts are long: a difference is shown where it starts.
+	static void ExpectSameLevel(const std::string& expected, const std::string& actual)
+	{
+		if( expected == actual )
+			return;
+		const auto at = std::mismatch( expected.begin(), expected.end(), actual.begin(), actual.end() );
+		const std::size_t from = static_cast< std::size_t >( at.first - expected.begin() );
+		const std::size_t start = from > 80 ? from - 80 : 0;
+		ADD_FAILURE() << "the levels differ at " << from << ":\n  expected ..." << expected.substr( start, 240 )
+			<< "\n  actual   ..." << actual.substr( start, 240 );
+	}
 
 	vorn::CPlaybackTimer* clock = nullptr;
 	CMouseHardwareProbe hardware;

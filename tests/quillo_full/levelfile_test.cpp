@@ -666,7 +666,7 @@ TEST_F(LevelFileTest, ALevelIsReachedOnceForItsChecksumAndItsLevel)
 		const vorn::test::CFileCalls calls( folder );
 		ASSERT_TRUE( task->LoadLevel( level ) );
 		// One walk to its folder, one open of it.
-		EXPECT_EQ( ( std::vector< std::string >{ "open " + folder, "openat " + level } ), calls.Calls() ) << calls.Joined();
+		EXPECT_EQ( ( std::vector< std::string >{ "openat " + folder, "openat " + level } ), calls.Calls() ) << calls.Joined();
 	}
 	EXPECT_EQ( vorn::CFileSystemUtils::ChecksumFile( level, 32 ), GetCurrentLevelChecksum() );
 	EXPECT_EQ( "Rocket <test>", task->GetLevelMetadata().levelName );

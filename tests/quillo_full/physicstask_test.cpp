@@ -435,6 +435,22 @@ TEST_F(PhysicsTaskTest, BallCheckLogLines)
 	// FindBody gives the newest.
 	EXPECT_FLOAT_EQ( 5, task->FindBody( BALL_NAME )->GetCenterPosition().x );
 	EXPECT_EQ( nullptr, task->FindBody( "DA_BALL" ) );
+
+	// A level in the making (the editor's) has no ball yet without a fault;
+	// two balls are one still.
+	task->SetLevelInTheMaking( true );
+	EXPECT_TRUE( task->IsLevelInTheMaking() );
+	{
+		CLogCapture log;
+		task->RecheckBallPosition();
+		EXPECT_EQ( CLog::LINE_ERROR, log.TypeOf( several ) );
+	}
+	task->ResetWorld();
+	{
+		CLogCapture log;
+		task->RecheckBallPosition();
+		EXPECT_TRUE( log.Lines().empty() );
+	}
 }
 
 TEST_F(PhysicsTaskTest, StoredResetPositionsPutABodyBackAtRest)

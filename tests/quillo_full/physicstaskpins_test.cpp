@@ -1,13 +1,17 @@
 // The pins of a level in its physics task: the player's game pins, the
-// editor's pins, bodies drawn over pins and pins that lose their body.
+// editor's pins, bodies drawn over pins, pins that lose their body, and the
+// bodies that carry the pins while the level is edited.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "quillo_full/bodyplacement.h"
 #include "quillo_full/bodyqueries.h"
 #include "quillo_full/collisionpairtable.h"
+#include "quillo_full/forceobject.h"
 #include "quillo_full/rope.h"
+#include "quillo_full/wallpin.h"
 #include "tests/quillo_full/physicstaskfixture.h"
 #include "vorn/physics/box2d/Source/Dynamics/Joints/b2Joint.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -338,6 +342,249 @@ TEST_F(PhysicsTaskPinsTest, ARopeHungFromALevelPinHangsFromIt)
 	// A level saved with its ropes reads back with them hung the same way.
 	std::unique_ptr< CPhysicsTask > loaded = SavedAndLoaded( *task );
 	EXPECT_EQ( expected, PinnedNames( *loaded ) );
+}
+
+// While editing, a pin rides on the body that the test run pins it to: a
+// wall pin on the first moving body under it (or the nearest within the pin
+// buffer), none on a fixed body alone or on a rocket's force arrow; a user
+// pin on the body it is anchored on, never the ball. Each body is moved in
+// turn: the pin goes with its carrier and with no other. The test run's
+// attachment then holds the carrier by that pin.
+TEST_F(PhysicsTaskPinsTest, WhileEditingAPinRidesOnTheBodyTheTestRunPinsIt)
+{
+	struct SBody
+	{
+		const char* name;
+		float x, y, hx, hy, density;
+	};
+	struct SCase
+	{
+		const char* what;
+		std::vector< SBody > bodies;
+		bool wallPin;
+		b2PhysVec2 pin;
+		// The carrier's name, empty for none.
+		std::string carrier;
+		bool ball = false;
+		bool arrow = false;
+	};
+	const SCase cases[] = {
+		{ "a wall pin on a box", { { "box", 0, 0, 1, 1, 1 } }, true, b2PhysVec2( 0.3f, 0.2f ), "box" },
+		{ "a wall pin on a box over a fixed shelf", { { "shelf", 0, 0, 3, 0.5f, 0 }, { "box", 0.5f, -0.5f, 0.5f, 0.5f, 1 } }, true, b2PhysVec2( 0.5f, -0.2f ), "box" },
+		{ "a wall pin on a fixed shelf alone", { { "shelf", 0, 0, 3, 0.5f, 0 } }, true, b2PhysVec2( 0.5f, 0 ), "" },
+		{ "a wall pin beside a box, within the pin buffer", { { "box", 0, 0, 0.5f, 0.5f, 1 } }, true, b2PhysVec2( 1.1f, 0 ), "box" },
+		{ "a wall pin beyond the pin buffer", { { "box", 0, 0, 0.5f, 0.5f, 1 } }, true, b2PhysVec2( 2.5f, 0 ), "" },
+		{ "a wall pin on the ball", {}, true, b2PhysVec2( 0.25f, 0 ), BALL_NAME, true },
+		{ "a rocket's pin on its force arrow over a box", { { "box", 0, 0, 1, 1, 1 } }, true, b2PhysVec2( 0.3f, 0 ), "", false, true },
+		{ "a user pin on the ball and a box", { { "box", 0.9f, 0, 0.5f, 0.5f, 1 } }, false, b2PhysVec2( 0.6f, 0 ), "box", true },
+		{ "a user pin on the ball alone", {}, false, b2PhysVec2( 0.25f, 0 ), "", true },
+		{ "a user pin on a fixed shelf", { { "shelf", 0, 0, 3, 0.5f, 0 } }, false, b2PhysVec2( 0.5f, 0 ), "shelf" },
+		{ "a user pin in the air", { { "box", 0, 0, 0.5f, 0.5f, 1 } }, false, b2PhysVec2( 4, 0 ), "" },
+	};
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		task->ResetWorld();
+		task->SetEditorMode( true );
+		std::vector< b2PhysBody* > bodies;
+		for( const SBody& body : c.bodies )
+			bodies.push_back( AddBox( body.name, body.x, body.y, body.hx, body.hy, body.density ) );
+		if( c.ball )
+		{
+			task->AddBall( CFloatPoint( 0, 0 ) );
+			bodies.push_back( Ball() );
+		}
+		if( c.arrow )
+		{
+			CForceObject* force = new CForceObject;
+			force->SetPosition( CFloatPoint( 0, 0 ) );
+			force->SetDirection( CFloatPoint( 3, 0 ) );
+			task->AddForceObject( force );
+		}
+		if( c.wallPin )
+		{
+			CWallPin* pin = new CWallPin;
+			pin->SetWorldPosition( CFloatPoint( c.pin.x, c.pin.y ) );
+			task->AddWallPin( pin );
+		}
+		else
+			ASSERT_TRUE( task->AddUserPin( CFloatPoint( c.pin.x, c.pin.y ), CSpritePtr(), true ) );
+		const auto pinAt = [ this, &c ]() {
+			if( c.wallPin )
+				return b2PhysVec2( impl->GetWallPins().front()->GetWorldPosition().x, impl->GetWallPins().front()->GetWorldPosition().y );
+			return Pins().GetPins().front()->GetPosition();
+		};
+
+		for( b2PhysBody* body : bodies )
+		{
+			const std::string name = GetBridge( body )->GetName();
+			const b2PhysVec2 from = body->GetCenterPosition();
+			const float angle = body->GetRotation();
+			const b2PhysVec2 local = body->GetLocalPoint( pinAt() );
+			PlaceBody( body, from + b2PhysVec2( 3, -4 ), angle + 0.5f, b2PhysVec2( 0, 0 ), 0 );
+			task->Update( 0 );
+			if( name == c.carrier )
+				EXPECT_LT( ( body->GetWorldPoint( local ) - pinAt() ).Length(), 1e-4f ) << name << " left its pin behind";
+			else
+				EXPECT_EQ( c.pin, pinAt() ) << name << " took the pin along";
+			PlaceBody( body, from, angle, b2PhysVec2( 0, 0 ), 0 );
+			task->Update( 0 );
+			EXPECT_EQ( c.pin, pinAt() ) << name;
+		}
+
+		// The test run pins the carrier by that pin.
+		task->SetEditorMode( false );
+		task->AttachPins();
+		b2PhysBody* carrier = c.carrier.empty() ? nullptr : task->FindBody( c.carrier );
+		if( c.wallPin )
+		{
+			bool holds = false;
+			for( b2Joint* joint : impl->GetWallPins().front()->GetJoints() )
+				holds = holds || joint->GetBody1() == carrier || joint->GetBody2() == carrier;
+			EXPECT_EQ( carrier != nullptr, holds );
+		}
+		else
+		{
+			EXPECT_EQ( carrier ? carrier : World()->GetGroundBody(), Pins().GetPins().front()->GetAnchorBody() );
+		}
+	}
+}
+
+// Out of the editor a pin holds its bodies by its joints: a body placed
+// elsewhere does not take an unattached pin along, and one removed leaves
+// the level's pins to the level.
+TEST_F(PhysicsTaskPinsTest, OutOfTheEditorNoBodyCarriesAPin)
+{
+	b2PhysBody* box = AddBox( "box", 0, 0 );
+	CWallPin* pin = new CWallPin;
+	pin->SetWorldPosition( CFloatPoint( 0.2f, 0 ) );
+	task->AddWallPin( pin );
+	ASSERT_TRUE( task->AddUserPin( CFloatPoint( -0.2f, 0 ), CSpritePtr(), true ) );
+	task->UpdateUndoState();
+	PlaceBody( box, b2PhysVec2( 5, 0 ), 0, b2PhysVec2( 0, 0 ), 0 );
+	task->Update( 0 );
+	EXPECT_EQ( CFloatPoint( 0.2f, 0 ), pin->GetWorldPosition() );
+	EXPECT_EQ( b2PhysVec2( -0.2f, 0 ), Pins().GetPins().front()->GetPosition() );
+
+	// Editing carries them; the test run (out of the editor) lets go again.
+	PlaceBody( box, b2PhysVec2( 0, 0 ), 0, b2PhysVec2( 0, 0 ), 0 );
+	task->SetEditorMode( true );
+	EXPECT_EQ( 2u, impl->GetPinCarriers().GetCount() );
+	task->SetEditorMode( false );
+	EXPECT_EQ( 0u, impl->GetPinCarriers().GetCount() );
+	impl->RemoveBody( box, true );
+	EXPECT_EQ( 1u, impl->GetWallPins().size() );
+	EXPECT_EQ( 1u, Pins().GetPins().size() );
+}
+
+// While editing, a body that leaves takes along the pins that nothing else
+// under them would carry, and hands the others on to a body there.
+TEST_F(PhysicsTaskPinsTest, WhileEditingABodyThatLeavesTakesItsPinsAlongOrHandsThemOn)
+{
+	struct SCase
+	{
+		const char* what;
+		bool wallPin;
+		// A second moving box under the pin, and a fixed shelf under it.
+		bool second;
+		bool shelf;
+		bool ball;
+		bool stays;
+	};
+	const SCase cases[] = {
+		{ "a wall pin on a lone box", true, false, false, false, false },
+		{ "a wall pin on two boxes", true, true, false, false, true },
+		{ "a wall pin on a box over a shelf", true, false, true, false, false },
+		{ "a user pin on a lone box", false, false, false, false, false },
+		{ "a user pin on two boxes", false, true, false, false, true },
+		{ "a user pin on a box over a shelf", false, false, true, false, true },
+		{ "a user pin on a box and the ball", false, false, false, true, false },
+	};
+	for( const SCase& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		task->ResetWorld();
+		task->SetEditorMode( true );
+		if( c.shelf )
+			AddBox( "shelf", 0, 0.5f, 3, 0.5f, 0 );
+		b2PhysBody* box = AddBox( "box", 0, -0.4f, 1, 0.5f );
+		b2PhysBody* second = c.second ? AddBox( "second", 0.5f, 0, 0.5f, 0.5f ) : nullptr;
+		if( c.ball )
+			task->AddBall( CFloatPoint( 0.9f, 0 ) );
+		const CFloatPoint at( 0.3f, 0.05f );
+		if( c.wallPin )
+		{
+			CWallPin* pin = new CWallPin;
+			pin->SetWorldPosition( at );
+			task->AddWallPin( pin );
+		}
+		else
+			ASSERT_TRUE( task->AddUserPin( at, CSpritePtr(), true ) );
+		task->UpdateUndoState();
+		// Whichever body under the pin the broad phase gives first carries it.
+		b2PhysBody* carrier = c.wallPin ? impl->WallPinCarrierAt( at, nullptr ) : impl->UserPinCarrierAt( at, nullptr );
+		std::vector< b2PhysBody* > left;
+		for( b2PhysBody* body : { box, second, task->FindBody( "shelf" ) } )
+			if( body && body != carrier )
+				left.push_back( body );
+		ASSERT_TRUE( carrier == box || carrier == second || carrier == task->FindBody( "shelf" ) );
+
+		impl->RemoveBody( carrier, true );
+		World()->DestroyPendingBodies();
+		const size_t pins = c.wallPin ? impl->GetWallPins().size() : Pins().GetPins().size();
+		ASSERT_EQ( c.stays ? 1u : 0u, pins );
+		if( !c.stays )
+			continue;
+		// It rides on one body left under it.
+		int carriers = 0;
+		for( b2PhysBody* body : left )
+		{
+			const b2PhysVec2 from = body->GetCenterPosition();
+			PlaceBody( body, from + b2PhysVec2( 2, 0 ), 0, b2PhysVec2( 0, 0 ), 0 );
+			task->Update( 0 );
+			const CFloatPoint now = c.wallPin ? impl->GetWallPins().front()->GetWorldPosition()
+				: CFloatPoint( Pins().GetPins().front()->GetPosition().x, Pins().GetPins().front()->GetPosition().y );
+			if( !( now == at ) )
+			{
+				++carriers;
+				EXPECT_NEAR( at.x + 2, now.x, 1e-4f );
+				EXPECT_NEAR( at.y, now.y, 1e-4f );
+			}
+			PlaceBody( body, from, 0, b2PhysVec2( 0, 0 ), 0 );
+			task->Update( 0 );
+		}
+		EXPECT_EQ( 1, carriers );
+	}
+}
+
+// Bodies that go one after another (the pieces of a rope, bodies of one
+// name): the pin on them goes with the last, and never rides on one the
+// world is about to destroy.
+TEST_F(PhysicsTaskPinsTest, WhileEditingAPinOnBodiesThatAllGoGoesWithThem)
+{
+	for( const bool wallPin : { true, false } )
+	{
+		SCOPED_TRACE( wallPin ? "a wall pin" : "a user pin" );
+		task->ResetWorld();
+		task->SetEditorMode( true );
+		AddBox( "removeable_pair", 0, 0, 1, 0.5f );
+		AddBox( "removeable_pair", 0.5f, 0, 1, 0.5f );
+		if( wallPin )
+		{
+			CWallPin* pin = new CWallPin;
+			pin->SetWorldPosition( CFloatPoint( 0.25f, 0 ) );
+			task->AddWallPin( pin );
+		}
+		else
+			ASSERT_TRUE( task->AddUserPin( CFloatPoint( 0.25f, 0 ), CSpritePtr(), true ) );
+		task->UpdateUndoState();
+		ASSERT_EQ( 1u, impl->GetPinCarriers().GetCount() );
+		impl->RemoveBodiesByName( "removeable_pair", true );
+		EXPECT_TRUE( impl->GetWallPins().empty() );
+		EXPECT_TRUE( Pins().GetPins().empty() );
+		EXPECT_EQ( 0u, impl->GetPinCarriers().GetCount() );
+		task->Update( 0 );
+	}
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST(PngCodec, APictureIsReachedOnceAndOneThatCouldNotBeOpenedIsNotDamaged)
 		CPngImage image;
 		ASSERT_TRUE( ReadPngFile( file, image ) );
 		EXPECT_EQ( 9, image.width );
-		EXPECT_EQ( ( std::vector< std::string >{ "open " + folder, "openat " + file } ), calls.Calls() ) << calls.Joined();
+		EXPECT_EQ( ( std::vector< std::string >{ "openat " + folder, "openat " + file } ), calls.Calls() ) << calls.Joined();
 	}
 
 	for( const test::CReadFailure& c : test::ReadFailures() )

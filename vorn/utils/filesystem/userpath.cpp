@@ -274,6 +274,10 @@ public:
 	// merely that it is missing: for the walks of a save or a lock.
 	void TellWhyMissing() { myTellsWhyMissing = true; }
 
+	// The walk ends in the folder that holds the final name, which it
+	// neither opens nor looks at: the caller reaches that entry itself.
+	void StopBeforeFinal() { myStopsBeforeFinal = true; }
+
 	// Starts at "/", which the way's rule holds to as well.
 	bool StartAtRoot( int rule )
 	{
@@ -314,6 +318,8 @@ public:
 				}
 				continue;
 			}
+			if( step.final && myStopsBeforeFinal )
+				return true;
 			if( step.own )
 				myLastOwn = Joined( myPaths.back(), step.name );
 			CDescriptor entry;
@@ -472,6 +478,7 @@ private:
 	CFinding& myFinding;
 	FWatcher myWatcher;
 	bool myTellsWhyMissing = false;
+	bool myStopsBeforeFinal = false;
 	std::vector< CDescriptor > myFolders;
 	std::vector< std::string > myPaths;
 	std::vector< CFolderId > myIds;
@@ -492,24 +499,6 @@ std::deque< CStep > GuardedSteps( const std::string& base, const std::vector< st
 	for( size_t i = 0; i < count; ++i )
 		steps.push_back( CStep{ names[ i ], i == 0 ? RULE_WAY : RULE_TREE, true } );
 	return steps;
-}
-
-// A folder outside the per-user folders, as the system finds it; missing
-// ones are made with make.
-int OpenPlainFolder( const std::string& path, bool make, int flags )
-{
-	const int opened = open( path.c_str(), flags );
-	if( opened >= 0 || errno != ENOENT || !make )
-		return opened;
-	std::string above;
-	std::string name;
-	SplitLast( path, above, name );
-	if( name.empty() || above == path )
-		return -1;
-	const CDescriptor folder( OpenPlainFolder( above, true, WAY_FLAGS ) );
-	if( !folder.IsOpen() || ( mkdirat( folder.Get(), name.c_str(), 0755 ) != 0 && errno != EEXIST ) )
-		return -1;
-	return openat( folder.Get(), name.c_str(), flags );
 }
 
 bool ClimbsOut( const std::string& path, const std::vector< std::string >& names )
@@ -545,15 +534,19 @@ struct CStand
 	std::vector< std::string > ahead;
 };
 
-// The per-user folders reached are kept, by their paths and the user they
-// were held to the rule for, while the system finds the same folder at the
-// path: a walk of each way for every path outside them would cost more
-// than the reading of most files.
+// The stands of the per-user folders are kept, by the folders' paths and the
+// user they were held to the rule for, while the system finds the same
+// folder at the path, or, for a folder still to be made, while it is
+// missing and the folder the way stood in is still found at its path: a
+// walk of each way for every path outside them would cost more than the
+// reading of most files.
 struct CKnownStand
 {
 	uid_t runner;
 	std::string folder;
-	CFolderId id;
+	CStand stand;
+	// Where the way stood in when the folder was still missing.
+	std::string standingIn;
 };
 
 std::mutex& StandsLock()
@@ -568,6 +561,16 @@ std::vector< CKnownStand >& KnownStands()
 	return *known;
 }
 
+bool IsStillThere( const CKnownStand& known, const std::string& folder, bool there, const struct stat& now )
+{
+	if( known.runner != geteuid() || known.folder != folder )
+		return false;
+	if( there )
+		return known.stand.ahead.empty() && known.stand.folder == IdOf( now );
+	struct stat standing;
+	return !known.stand.ahead.empty() && stat( known.standingIn.c_str(), &standing ) == 0 && known.stand.folder == IdOf( standing );
+}
+
 bool StandOfUserFolder( int kind, CStand& stand )
 {
 	const std::string folder = CFileSystemUtils::GetUserFolder( kind );
@@ -575,14 +578,15 @@ bool StandOfUserFolder( int kind, CStand& stand )
 		return false;
 	struct stat now;
 	const bool there = stat( folder.c_str(), &now ) == 0;
+	if( !there && errno != ENOENT )
+		return false;
 	{
 		std::lock_guard< std::mutex > guard( StandsLock() );
 		for( const CKnownStand& known : KnownStands() )
 		{
-			if( there && known.runner == geteuid() && known.folder == folder && known.id == IdOf( now ) )
+			if( IsStillThere( known, folder, there, now ) )
 			{
-				stand.folder = known.id;
-				stand.ahead.clear();
+				stand = known.stand;
 				return true;
 			}
 		}
@@ -590,9 +594,11 @@ bool StandOfUserFolder( int kind, CStand& stand )
 	CFinding finding;
 	CWalk walk( finding );
 	bool stood = false;
-	walk.Watch( [ &stand, &stood ]( const CFolderId& at, const std::deque< CStep >& ahead ) {
+	std::string standingIn;
+	walk.Watch( [ &stand, &stood, &standingIn, &walk ]( const CFolderId& at, const std::deque< CStep >& ahead ) {
 		stand.folder = at;
 		stand.ahead = NamesAhead( ahead );
+		standingIn = walk.FolderPath();
 		stood = true;
 		return false;
 	} );
@@ -600,7 +606,9 @@ bool StandOfUserFolder( int kind, CStand& stand )
 		return false;
 	const bool reached = walk.Through( GuardedSteps( CFileSystemUtils::GetShellFolderPath( kind ),
 		{ CFileSystemUtils::GetProductName() }, 1 ), false );
-	if( reached && stood && stand.ahead.empty() && there && IdOf( now ) == stand.folder )
+	const bool made = reached && there && stand.ahead.empty() && IdOf( now ) == stand.folder;
+	const bool toMake = !reached && !there && finding.kind == FINDING_NONE && walk.Failure().missing;
+	if( stood && ( made || toMake ) )
 	{
 		std::lock_guard< std::mutex > guard( StandsLock() );
 		std::vector< CKnownStand >& known = KnownStands();
@@ -608,29 +616,41 @@ bool StandOfUserFolder( int kind, CStand& stand )
 		// many keeps the last ones.
 		if( known.size() >= 16 )
 			known.erase( known.begin() );
-		known.push_back( CKnownStand{ geteuid(), folder, stand.folder } );
+		known.push_back( CKnownStand{ geteuid(), folder, stand, made ? std::string() : standingIn } );
 	}
 	return stood;
 }
 
-// The per-user folder a path of another spelling lies in, by the folder its
-// walk reaches: walked as the system walks it (a link at its end is not
-// followed: the entry is the link, in the folder that holds it), the path
-// stands at some step where a way to a per-user folder stands, with the
-// same names ahead, and what follows them lies in that folder.
-bool SplitByFolderReached( const std::string& path, std::string& base, std::vector< std::string >& names )
+// What the one walk of a path not spelt as a per-user folder's found.
+enum EWalked
+{
+	// The path lies outside the per-user folders.
+	WALKED_OUTSIDE,
+	// It leads into one of them.
+	WALKED_INTO_USER_FOLDER,
+	// The walk could not go on (errno).
+	WALKED_NOWHERE
+};
+
+// A path not spelt as a per-user folder's is walked once, as the system
+// walks it, up to the folder that holds its last name (missing folders on
+// the way made with make); a link at its end is not followed: the entry is
+// the link, in the folder that holds it. Where the walk stands where a way
+// to a per-user folder stands, with the same names ahead, or the last name
+// is that folder itself, what follows lies in that folder: the split is
+// then as SplitByNames gives it. Outside them, the folder reached is the
+// place's, when a place is given.
+int WalkUnnamed( const std::string& path, bool make, CPlace* place, std::string& base, std::vector< std::string >& names )
 {
 	std::string full = path;
 	if( path[ 0 ] != '/' )
 	{
 		char working[ PATH_MAX ];
 		if( !getcwd( working, sizeof( working ) ) )
-			return false;
+			return WALKED_NOWHERE;
 		full = Joined( working, path );
 	}
 	const std::vector< std::string > spelt = NamesOf( full );
-	if( spelt.empty() )
-		return false;
 	std::vector< std::pair< int, CStand > > stands;
 	for( int kind : USER_FOLDER_KINDS )
 	{
@@ -638,47 +658,75 @@ bool SplitByFolderReached( const std::string& path, std::string& base, std::vect
 		if( StandOfUserFolder( kind, stand ) )
 			stands.emplace_back( kind, stand );
 	}
-	if( stands.empty() )
-		return false;
 	int found = -1;
 	std::vector< std::string > below;
 	CFinding finding;
 	CWalk walk( finding );
-	walk.Watch( [ &stands, &found, &below ]( const CFolderId& at, const std::deque< CStep >& ahead ) {
-		for( const auto& stand : stands )
-		{
-			if( !( stand.second.folder == at ) )
-				continue;
-			const std::vector< std::string > walked = NamesAhead( ahead );
-			if( BeginsWith( walked, stand.second.ahead ) )
+	if( !stands.empty() )
+	{
+		walk.Watch( [ &stands, &found, &below ]( const CFolderId& at, const std::deque< CStep >& ahead ) {
+			for( const auto& stand : stands )
 			{
-				found = stand.first;
-				below.assign( walked.begin() + static_cast< std::ptrdiff_t >( stand.second.ahead.size() ), walked.end() );
-				return true;
+				if( !( stand.second.folder == at ) )
+					continue;
+				const std::vector< std::string > walked = NamesAhead( ahead );
+				if( BeginsWith( walked, stand.second.ahead ) )
+				{
+					found = stand.first;
+					below.assign( walked.begin() + static_cast< std::ptrdiff_t >( stand.second.ahead.size() ), walked.end() );
+					return true;
+				}
 			}
-		}
-		return false;
-	} );
+			return false;
+		} );
+	}
+	walk.StopBeforeFinal();
 	std::deque< CStep > steps;
 	for( const std::string& name : spelt )
-		steps.push_back( CStep{ name, RULE_NONE, false } );
-	steps.back().final = true;
-	if( walk.StartAtRoot( RULE_NONE ) )
-		walk.Through( steps, false );
-	if( found < 0 )
-		return false;
-	base = CFileSystemUtils::GetShellFolderPath( found );
-	names = { CFileSystemUtils::GetProductName() };
-	names.insert( names.end(), below.begin(), below.end() );
-	return true;
+		steps.push_back( CStep{ name, RULE_NONE, make } );
+	if( !steps.empty() )
+		steps.back().final = true;
+	const bool walked = walk.StartAtRoot( RULE_NONE ) && walk.Through( steps, make );
+	const std::string last = spelt.empty() || spelt.back() == ".." ? std::string( "." ) : spelt.back();
+	if( walked && found < 0 && last != "." && !stands.empty() )
+	{
+		// The per-user folder itself, by another way to it.
+		struct stat entry;
+		if( fstatat( walk.Folder(), last.c_str(), &entry, AT_SYMLINK_NOFOLLOW ) == 0 && S_ISDIR( entry.st_mode ) )
+		{
+			for( const auto& stand : stands )
+			{
+				if( stand.second.ahead.empty() && stand.second.folder == IdOf( entry ) )
+				{
+					found = stand.first;
+					below.clear();
+				}
+			}
+		}
+	}
+	if( found >= 0 )
+	{
+		base = CFileSystemUtils::GetShellFolderPath( found );
+		names = { CFileSystemUtils::GetProductName() };
+		names.insert( names.end(), below.begin(), below.end() );
+		return WALKED_INTO_USER_FOLDER;
+	}
+	if( !walked )
+		return WALKED_NOWHERE;
+	if( place )
+	{
+		place->name = last;
+		place->folder = walk.TakeFolder();
+	}
+	return WALKED_OUTSIDE;
 }
 
-// The per-user folder the path lies in: the shell folder above it (whose
-// path the environment chose) and the names below that, the program's own
-// folder first. A path spelt as the folder's own (with any number of
-// slashes and "." between the names) is known by its names; any other by
-// the folder its walk reaches.
-bool SplitGuarded( const std::string& path, std::string& base, std::vector< std::string >& names )
+// The per-user folder a path spelt as the folder's own (with any number of
+// slashes and "." between the names) lies in: the shell folder above it
+// (whose path the environment chose) and the names below that, the
+// program's own folder first. Any other path is known by the folder its
+// walk reaches (WalkUnnamed).
+bool SplitByNames( const std::string& path, std::string& base, std::vector< std::string >& names )
 {
 	if( path.empty() )
 		return false;
@@ -695,7 +743,7 @@ bool SplitGuarded( const std::string& path, std::string& base, std::vector< std:
 			return true;
 		}
 	}
-	return SplitByFolderReached( path, base, names );
+	return false;
 }
 
 } // end of anonymous namespace
@@ -898,7 +946,8 @@ bool IsGuarded( const std::string& path, bool* below )
 {
 	std::string base;
 	std::vector< std::string > names;
-	const bool guarded = SplitGuarded( path, base, names );
+	const bool guarded = !path.empty() &&
+		( SplitByNames( path, base, names ) || WalkUnnamed( path, false, nullptr, base, names ) == WALKED_INTO_USER_FOLDER );
 	if( below )
 		*below = guarded && names.size() > 1;
 	return guarded;
@@ -906,7 +955,7 @@ bool IsGuarded( const std::string& path, bool* below )
 
 namespace {
 
-// Reach for a path split as SplitGuarded splits it.
+// Reach for a path split as SplitByNames splits it.
 bool ReachGuarded( const std::string& path, const std::string& base, const std::vector< std::string >& names, bool make,
 	CPlace& place, EPurpose purpose )
 {
@@ -954,12 +1003,17 @@ bool Reach( const std::string& path, bool make, CPlace& place, EPurpose purpose 
 	}
 	std::string base;
 	std::vector< std::string > names;
-	if( SplitGuarded( path, base, names ) )
+	if( SplitByNames( path, base, names ) )
 		return ReachGuarded( path, base, names, make, place, purpose );
-	std::string folder;
-	SplitLast( path, folder, place.name );
-	place.folder = CDescriptor( OpenPlainFolder( folder, make, WAY_FLAGS ) );
-	return place.folder.IsOpen();
+	switch( WalkUnnamed( path, make, &place, base, names ) )
+	{
+	case WALKED_OUTSIDE:
+		return true;
+	case WALKED_INTO_USER_FOLDER:
+		return ReachGuarded( path, base, names, make, place, purpose );
+	default:
+		return false;
+	}
 }
 
 int OpenFolder( const std::string& path, bool make, EPurpose purpose )
@@ -971,12 +1025,24 @@ int OpenFolder( const std::string& path, bool make, EPurpose purpose )
 		errno = ENOENT;
 		return -1;
 	}
-	if( !SplitGuarded( path, base, names ) )
-		return OpenPlainFolder( path, make, LISTING_FLAGS );
-	// Reached as the purpose takes a link at the end, what stands there is
-	// opened itself, never through a link.
 	CPlace place;
 	Clear( place, path );
+	if( !SplitByNames( path, base, names ) )
+	{
+		const int walked = WalkUnnamed( path, make, &place, base, names );
+		if( walked == WALKED_NOWHERE )
+			return -1;
+		// Outside the per-user folders, as the system opens a folder.
+		if( walked == WALKED_OUTSIDE )
+		{
+			if( make && place.name != "." && mkdirat( place.folder.Get(), place.name.c_str(), 0755 ) != 0 && errno != EEXIST )
+				return -1;
+			return openat( place.folder.Get(), place.name.c_str(), LISTING_FLAGS );
+		}
+		Clear( place, path );
+	}
+	// Reached as the purpose takes a link at the end, what stands there is
+	// opened itself, never through a link.
 	if( !ReachGuarded( path, base, names, make, place, purpose ) )
 		return -1;
 	if( make && mkdirat( place.folder.Get(), place.name.c_str(), 0755 ) != 0 && errno != EEXIST )
