@@ -135,20 +135,20 @@
 #       layer takes a release and the next press of the same key with equal
 #       times, when a slow frame reads both at once, for the key's own
 #       repeat and drops both: a doubled letter came once
-#   ink_changes <more|less> <x> <y> <width> <height> <command>...
-#       runs the command (a key that types or erases a letter) and waits
-#       until the rectangle of the window (a text input) shows more or less
-#       ink than before: the game has read the key. A test changes the
-#       keyboard layout, or takes a typing tool's letter back, only after
-#       that, since the game reads a key under the meaning it has when the
-#       game reads it. Answers 1 when the command failed or the ink did not
-#       change within a minute
+#   ink_changes <x> <y> <width> <height> <command>...
+#       runs the command (a key that types a letter) and waits until the ink
+#       of the rectangle of the window (a text input) is no longer what it
+#       was: the game has read the key. A test changes the keyboard layout,
+#       or takes a typing tool's letter back, only after that, since the
+#       game reads a key under the meaning it has when the game reads it.
+#       Answers 1 when the command failed or the ink did not change within
+#       a minute
 #   tool_letter <keysym> <x> <y> <width> <height>
 #       types a letter that no key of the layout need carry as a typing tool
 #       does (typing_tool.py): lends a spare key the letter and presses it,
-#       waits until the rectangle shows more ink (ink_changes), takes the
+#       waits until the rectangle's ink changes (ink_changes), takes the
 #       letter back and lets the key go; answers 1 when the tool failed or
-#       no more ink came
+#       the ink did not change
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
 #   hand_press <key>...
@@ -674,9 +674,8 @@ hand_type() {
 }
 
 ink_changes() {
-  ink_way="$1"
-  ink_area=("${@:2:4}")
-  shift 5
+  ink_area=("${@:1:4}")
+  shift 4
   ink_before="$(ink_now)"
   "$@" || return 1
   wait_for 60 ink_changed
@@ -687,17 +686,13 @@ ink_now() {
   ink_in ink_now "${ink_area[@]}"
 }
 ink_changed() {
-  if [ "$ink_way" = more ]; then
-    [ "$(ink_now)" -gt "$ink_before" ]
-  else
-    [ "$(ink_now)" -lt "$ink_before" ]
-  fi
+  [ "$(ink_now)" != "$ink_before" ]
 }
 
 tool_letter() {
   local keysym="$1" shown
   tool_code=""
-  ink_changes more "${@:2:4}" tool_press "$keysym"
+  ink_changes "${@:2:4}" tool_press "$keysym"
   shown=$?
   [ -z "$tool_code" ] || python3 "$e2e_dir/typing_tool.py" release "$tool_code" || return 1
   return "$shown"

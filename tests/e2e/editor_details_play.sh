@@ -15,9 +15,9 @@
 # whole before "e" is typed in its place. Keys whose meaning changes
 # between press and release: the é a typing tool types, the Ö held and let
 # go on another layout and the z held while the layout changed each type
-# nothing more after their release (BackSpace takes the é's and ö's back).
-# The name "ÜCafe" with the z's saves the level. Snapshots of finished
-# frames are kept as PNG pictures in the artefact folder and checked.
+# nothing more after their release. The name "ÜCafe" with the é's, the ö's
+# and the z's saves the level. Snapshots of finished frames are kept as
+# PNG pictures in the artefact folder and checked.
 #
 #   editor_details_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -170,14 +170,6 @@ done
 
 # The name input at (351, 528), 322 x 26.
 name_ink() { ink_in "$1" 351 528 322 26; }
-# BackSpace until the name shows no more ink than $1 (it shows $2 now).
-erase_to() {
-  local shown="$2"
-  while [ "$shown" -gt "$1" ]; do
-    ink_changes less 351 528 322 26 hand_press BackSpace || fail "BackSpace took no letter of the name"
-    shown="$(name_ink ink_now)"
-  done
-}
 
 # Letters beyond A to Z go into the name as they are typed, with no reason
 # under the input (at (351, 558)): the keyboard's own Ü, and the é of
@@ -206,10 +198,7 @@ snapshot name_typed
 # takes it back, and the game reads the release after that (see
 # typing_tool.py). Each press types the é (again and again, as a held key,
 # when the game is slow to show it), and once the key is let go nothing
-# more of it comes; BackSpace takes the é's back, so that the name stays
-# short enough to show whole for the keys after it.
-snapshot name_before_tool
-name_before_tool="$(name_ink name_before_tool)"
+# more of it comes.
 for press in 1 2; do
   tool_letter eacute 351 528 322 26 || fail "the é a typing tool typed does not show in the name (press $press)"
   snapshot tool_released
@@ -219,13 +208,11 @@ for press in 1 2; do
   later="$(name_ink tool_accent)"
   [ "$later" -le "$((released + 5))" ] \
     || fail "the é of a typing tool went on typing after its release: $released ink pixels in the name, $later a second later (press $press)"
-  erase_to "$name_before_tool" "$later"
 done
 # The keyboard's Ö held until the game shows it (and typed again and again
 # while the game is slow to show it), and let go after the layout became
-# the US one, on which the key is a semicolon, types no more; BackSpace
-# takes the ö's back.
-ink_changes more 351 528 322 26 xdotool keydown --window "$window" odiaeresis || fail "the held Ö did not show in the name"
+# the US one, on which the key is a semicolon, types no more.
+ink_changes 351 528 322 26 xdotool keydown --window "$window" odiaeresis || fail "the held Ö did not show in the name"
 setxkbmap -layout us || fail "the display took no US layout"
 xdotool keyup --window "$window" semicolon
 snapshot held_letter_released
@@ -235,11 +222,10 @@ released="$(name_ink held_letter_released)"
 later="$(name_ink after_held_letter)"
 [ "$later" -le "$((released + 5))" ] \
   || fail "the Ö held and let go on another layout went on typing after its release: $released ink pixels in the name, $later a second later"
-erase_to "$name_before_tool" "$later"
 # The German z, held and let go once the US layout made the key a y: its
 # release ends its repeat, and after a moment the name has no more z.
 setxkbmap -layout de || fail "the display took no German layout"
-ink_changes more 351 528 322 26 xdotool keydown --window "$window" z || fail "the held z did not show in the name"
+ink_changes 351 528 322 26 xdotool keydown --window "$window" z || fail "the held z did not show in the name"
 snapshot key_held
 setxkbmap -layout us || fail "the display took no US layout"
 xdotool keyup --window "$window" y
@@ -251,13 +237,14 @@ later="$(name_ink after_held_key)"
 [ "$later" -le "$((released + 5))" ] \
   || fail "the z held while the layout changed went on typing after its release: $released ink pixels in the name, $later a second later"
 hand_key Return
-# The name is "ÜCafe" and the z's typed while the z was down.
+# The name is "ÜCafe", the é's of the typing tool's two presses, the ö's
+# typed while the Ö was down and the z's typed while the z was.
 saved_name() {
   saved="$(find "$HOME/Documents/Quillomat/My Levels" -maxdepth 1 -name 'ÜCafe*.png' -print -quit 2>/dev/null)"
   [ -n "$saved" ]
 }
 wait_for 30 saved_name || fail "the level was not saved as ÜCafe with the letters typed after it: $(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)"
-[[ "$(basename "$saved")" =~ ^ÜCafez+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
+[[ "$(basename "$saved")" =~ ^ÜCafeéé+ö+z+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 
 # Quit to Menu, and the main menu's Quit.

@@ -123,7 +123,7 @@ hand_glide 511 341 500 500
 # x 26).
 hand_type "Jürgen aßböcäd"
 setxkbmap -layout cz || fail "the display took no Czech layout"
-ink_changes more 351 528 322 26 hand_type "š" || fail "the š of the Czech layout did not show in the name input"
+ink_changes 351 528 322 26 hand_type "š" || fail "the š of the Czech layout did not show in the name input"
 setxkbmap -layout de || fail "the display took no German layout"
 hand_type "x"
 snapshot letters_name
