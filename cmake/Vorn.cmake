@@ -43,17 +43,26 @@ function(vorn_link_whole target)
   target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${ARGN} -Wl,--no-whole-archive ${ARGN})
 endfunction()
 
-# Every test runs with HOME and the XDG folders in a scratch folder of its own,
-# so that no test reads or writes a real user's files. The scratch folder is
-# created before the test and left behind for inspection.
-function(vorn_test_environment test_name)
-  set(home ${CMAKE_BINARY_DIR}/testhome/${test_name})
-  file(MAKE_DIRECTORY ${home}/tmp)
-  # TEST_TMPDIR gives every test program a scratch folder of its own, so
-  # programs running side by side never overwrite each other's files.
-  # A further argument adds variables (";NAME=value;NAME=value").
-  set_tests_properties(${test_name} PROPERTIES ENVIRONMENT
-    "HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;TEST_TMPDIR=${home}/tmp;SDL_AUDIODRIVER=dummy${ARGN}")
+# vorn_add_test(NAME name COMMAND command... [WORKING_DIRECTORY dir]): a
+# test whose command runs in a home of its own, made afresh for each run
+# (vorn_test_home, tests/vorn/testenvironment.h): HOME, the XDG folders and
+# TEST_TMPDIR lie in a folder of mode 0700 outside the build folder, on a
+# way the per-user folders' rule takes for the runner's own wherever the
+# clone lies, so that no test reads or writes a real user's files. Every
+# test is registered so (the test test_homes checks it).
+function(vorn_add_test)
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "NAME;WORKING_DIRECTORY" "COMMAND")
+  # As add_test does, a program of the build named first is its file.
+  list(GET ARG_COMMAND 0 program)
+  if(TARGET ${program})
+    list(REMOVE_AT ARG_COMMAND 0)
+    list(PREPEND ARG_COMMAND $<TARGET_FILE:${program}>)
+  endif()
+  set(directory)
+  if(ARG_WORKING_DIRECTORY)
+    set(directory WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND $<TARGET_FILE:vorn_test_home> ${ARG_NAME} ${ARG_COMMAND} ${directory})
 endfunction()
 
 # vorn_test_timeout(test seconds): the test's time-out. Under the sanitizers
@@ -167,6 +176,8 @@ function(vorn_test name)
   endif()
   vorn_take_test_helpers(sources helpers)
   add_executable(${name} ${sources})
+  # Its command runs in a home of its own (vorn_add_test).
+  add_dependencies(${name} vorn_test_home)
   vorn_test_compile_settings(${name})
   vorn_link_whole(${name} ${ARG_DEPS})
   vorn_fast_link(${name})
@@ -192,8 +203,7 @@ function(vorn_test name)
     set_property(TARGET vorn_test_testenvironment APPEND PROPERTY VORN_TESTS_IN_SOURCE ${name})
   endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND ${command} ${directory})
-    vorn_test_environment(${name})
+    vorn_add_test(NAME ${name} COMMAND ${command} ${directory})
     return()
   endif()
   # A long program is run in shards, each a test of its own that runs every
@@ -201,8 +211,8 @@ function(vorn_test name)
   foreach(shard RANGE 1 ${ARG_SHARDS})
     set(test_name ${name}_${shard}of${ARG_SHARDS})
     math(EXPR index "${shard} - 1")
-    add_test(NAME ${test_name} COMMAND ${command} ${directory})
-    vorn_test_environment(${test_name} ";GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    vorn_add_test(NAME ${test_name} COMMAND ${command} ${directory})
+    set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
@@ -252,6 +262,9 @@ function(vorn_fuzz_target name)
     add_custom_target(vorn_fuzz_programs)
   endif()
   add_dependencies(vorn_fuzz_programs ${name})
+  if(VORN_TESTS)
+    add_dependencies(vorn_fuzz_programs vorn_test_home)
+  endif()
   if(ARG_SEEDS)
     add_dependencies(vorn_fuzz_programs ${ARG_SEEDS})
   endif()
@@ -260,12 +273,11 @@ function(vorn_fuzz_target name)
     if(ARG_SEEDS)
       set(seed_program $<TARGET_FILE:${ARG_SEEDS}>)
     endif()
-    add_test(NAME fuzz_${ARG_RUN}
+    vorn_add_test(NAME fuzz_${ARG_RUN}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${ARG_RUN} 20 ${CMAKE_BINARY_DIR}/fuzz/${ARG_RUN}
         $<TARGET_FILE:${name}> ${seed_program}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(fuzz_${ARG_RUN} PROPERTIES LABELS fuzz)
-    vorn_test_environment(fuzz_${ARG_RUN})
   endif()
 endfunction()
 

@@ -14,7 +14,7 @@ quillo_display_test(quillo_content_display_test
 # artefacts/contact_sheet.png in the build tree.
 if(VORN_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_test(NAME content_contact_sheet
+  vorn_add_test(NAME content_contact_sheet
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gfx/make_contact_sheet.py
       ${CMAKE_BINARY_DIR}/artefacts/contact_sheet.png ${PROJECT_SOURCE_DIR}/data)
   # Pure Python over every picture: slow on a crowded machine.

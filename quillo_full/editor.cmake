@@ -63,7 +63,7 @@ vorn_test(quillo_leveleditor_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS
 # erased, each step read back from the level saved with Ctrl+S; the
 # snapshots are kept under artefacts/editor/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_play
+  vorn_add_test(NAME e2e_editor_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor)
@@ -76,7 +76,7 @@ endif()
 # test play stopped from the stop window and the picture opened again; the
 # snapshots are kept under artefacts/leveleditor/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_leveleditor_play
+  vorn_add_test(NAME e2e_leveleditor_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/leveleditor_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/leveleditor)
@@ -90,7 +90,7 @@ endif()
 # when the ball takes the star it shows; the snapshots are kept under
 # artefacts/editor_undo/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_undo_play
+  vorn_add_test(NAME e2e_editor_undo_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_undo_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_undo)
@@ -106,7 +106,7 @@ endif()
 # so the level played with F6 ends when its one ball takes the star; the
 # snapshots are kept under artefacts/editor_toolbar/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_toolbar_play
+  vorn_add_test(NAME e2e_editor_toolbar_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_toolbar_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_toolbar)
@@ -120,7 +120,7 @@ endif()
 # under the dialog; the snapshots are kept under artefacts/editor_save_name/
 # in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_save_name_play
+  vorn_add_test(NAME e2e_editor_save_name_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_save_name_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_save_name)
@@ -137,7 +137,7 @@ endif()
 # the screen; the snapshots are kept under artefacts/editor_opening_keys/
 # in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_opening_keys_play
+  vorn_add_test(NAME e2e_editor_opening_keys_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_opening_keys_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_opening_keys)
@@ -152,7 +152,7 @@ endif()
 # name; the snapshots are kept under artefacts/editordetails/ in the build
 # tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_details_play
+  vorn_add_test(NAME e2e_editor_details_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_details_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editordetails)
@@ -168,7 +168,7 @@ endif()
 # stays with the box; the snapshots are kept under artefacts/editor_pins/
 # in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_pins_play
+  vorn_add_test(NAME e2e_editor_pins_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_pins_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_pins)
@@ -182,7 +182,7 @@ endif()
 # that it lacks its ball; the snapshots are kept under
 # artefacts/editor_without_ball/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_without_ball_play
+  vorn_add_test(NAME e2e_editor_without_ball_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_without_ball_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_without_ball)

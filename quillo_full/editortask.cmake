@@ -27,7 +27,7 @@ vorn_test(quillo_editortask_test WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SHARDS 
 # played to its star; the snapshots are kept under artefacts/editortask/ in
 # the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_editor_task_play
+  vorn_add_test(NAME e2e_editor_task_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_task_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editortask)
@@ -35,7 +35,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   # One Escape answers the top box only: the offline box that Upload Level
   # shows over the pause menu, and the options box, each go alone and leave
   # the menu; snapshots under artefacts/oneescape/ in the build tree.
-  add_test(NAME e2e_one_escape_play
+  vorn_add_test(NAME e2e_one_escape_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/one_escape_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/oneescape)

@@ -54,7 +54,7 @@ vorn_benchmark(quillo_gamemenu_benchmark
 # the build tree; the caps are for crowded machines.
 function(quillo_play_test script folder seconds)
   if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-    add_test(NAME e2e_${script}
+    vorn_add_test(NAME e2e_${script}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/${script}.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
         ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/${folder})
@@ -82,7 +82,7 @@ quillo_play_test(game_map_play gamemap 1200)
 # artefacts/gamemenu/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
     AND TARGET vorn_audio_mixer_trace)
-  add_test(NAME e2e_game_menu_play
+  vorn_add_test(NAME e2e_game_menu_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/game_menu_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_audio_mixer_trace>
       $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/gamemenu)
@@ -179,7 +179,7 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
 endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
     AND TARGET vorn_open_failure)
-  add_test(NAME e2e_files_not_opened_play
+  vorn_add_test(NAME e2e_files_not_opened_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/files_not_opened_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/notopened $<TARGET_FILE:vorn_open_failure>)

@@ -27,7 +27,7 @@ endif()
 # End to end: the real program with the repository's start script, a new
 # player's first start and the second; snapshots under artefacts/mainmenu/.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_main_menu_play
+  vorn_add_test(NAME e2e_main_menu_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/main_menu_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/mainmenu)
@@ -35,7 +35,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   # The menu under the pointer: a click on the logo and one on Quit by a
   # pointer resting since before the start, then Options -> 800 x 600 ->
   # Close and a click on Quit where the smaller window shows it.
-  add_test(NAME e2e_menu_pointer_play
+  vorn_add_test(NAME e2e_menu_pointer_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/menu_pointer_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/menu_pointer)
@@ -45,7 +45,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   # does the bound line pressed again while its question waits behind the
   # options; its start button forgets it; without progress it starts at
   # once.
-  add_test(NAME e2e_new_game_play
+  vorn_add_test(NAME e2e_new_game_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/new_game_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/new_game)
@@ -53,7 +53,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
   # The tour of every control a player reaches, in two parts run side by
   # side: the menus, boxes, a level and the map; the level editor.
   foreach(part menus editor)
-    add_test(NAME e2e_tour_${part}
+    vorn_add_test(NAME e2e_tour_${part}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/tour_play.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
         ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/tour_${part} ${part})

@@ -42,7 +42,7 @@ endif()
 
 # Starting the game does not load libcurl, directly or through a library.
 if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
-  add_test(NAME quillo_startup_libraries
+  vorn_add_test(NAME quillo_startup_libraries
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/startup_libraries_test.sh $<TARGET_FILE:quillo>)
 endif()
 
@@ -50,7 +50,7 @@ endif()
 # xdotool on a virtual display; the snapshots are kept under
 # artefacts/online/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_online_play
+  vorn_add_test(NAME e2e_online_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/online_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/online)

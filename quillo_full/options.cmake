@@ -34,7 +34,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND VORN_TESTS)
     vorn_link_whole(quillo_options_probe ${all_libraries})
   endfunction()
   cmake_language(DEFER CALL quillo_options_probe_link)
-  add_test(NAME e2e_option_files
+  vorn_add_test(NAME e2e_option_files
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/option_files.sh $<TARGET_FILE:quillo_options_probe> ${PROJECT_SOURCE_DIR})
   vorn_e2e_test_properties(e2e_option_files 120)
 endif()

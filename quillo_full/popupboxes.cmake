@@ -31,13 +31,13 @@ endif()
 # The boxes and the slide show in the real program under a virtual display,
 # driven by xdotool; the pictures are kept under artefacts/popupboxes/.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
-  add_test(NAME e2e_popup_boxes
+  vorn_add_test(NAME e2e_popup_boxes
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/popup_boxes.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/popupboxes)
   vorn_e2e_test_properties(e2e_popup_boxes 600)
   # The options box's check boxes under clicks on and beside them.
-  add_test(NAME e2e_options_checkboxes_play
+  vorn_add_test(NAME e2e_options_checkboxes_play
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/options_checkboxes_play.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/options_checkboxes)

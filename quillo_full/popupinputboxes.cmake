@@ -35,7 +35,7 @@ endif()
 # snapshots are kept under artefacts/inputboxes/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe
     AND TARGET vorn_audio_mixer_trace)
-  add_test(NAME e2e_input_boxes
+  vorn_add_test(NAME e2e_input_boxes
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/input_boxes.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_audio_mixer_trace>
       $<TARGET_FILE:vorn_display_probe> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/inputboxes)

@@ -39,6 +39,33 @@ else
   echo "Not a git checkout: the check that the tests leave the repository's files as they were is skipped"
 fi
 
+# Nor the runner's own per-user folders of the game: every test runs in a
+# home of its own (tests/vorn/testenvironment.h), and its programs, the
+# libraries they load and the scripts around them write nothing there.
+runners_folders=()
+if [ -n "${HOME:-}" ]; then
+  runners_folders=("${XDG_DATA_HOME:-$HOME/.local/share}/Quillomat" "${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Quillomat")
+fi
+runners_state() {
+  local folder
+  for folder in "${runners_folders[@]}"; do
+    if [ -e "$folder" ] || [ -L "$folder" ]; then
+      find "$folder" -printf '%p %u:%g %m %s %T@ %C@\n' | sort
+    else
+      echo "$folder: none"
+    fi
+  done
+}
+runners_before="$(runners_state)"
+runners_unchanged() {
+  local now
+  now="$(runners_state)"
+  [ "$now" = "$runners_before" ] && return 0
+  echo "FAIL: the tests changed the runner's own folders of the game:"
+  diff <(echo "$runners_before") <(echo "$now")
+  return 1
+}
+
 # Each stage's start and end, printed as a table when the script ends.
 stages=()
 stage_start() { eval "stage_began_$1=$SECONDS"; }
@@ -86,6 +113,7 @@ JSON
   --resource-spec-file Testing/resources.json) || failed=1
 stage_end tests "tests"
 tree_unchanged || failed=1
+runners_unchanged || failed=1
 
 if [ "$sanitize" = 1 ]; then
   built=1
@@ -97,6 +125,7 @@ if [ "$sanitize" = 1 ]; then
     (cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE '^e2e$') || failed=1
     stage_end sanitize_tests "sanitizer tests"
     tree_unchanged || failed=1
+    runners_unchanged || failed=1
   else
     echo "FAIL: the sanitizer build failed (its output is above)"
     failed=1

@@ -42,10 +42,9 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   )
   foreach(audio_case playlist fades commands missing_files device_failure second_task)
     set(test_name e2e_audio_${audio_case})
-    add_test(NAME ${test_name}
+    vorn_add_test(NAME ${test_name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/audio_${audio_case}.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_audio_mixer_trace> ${PROJECT_SOURCE_DIR})
     vorn_e2e_test_properties(${test_name} 120)
-    vorn_test_environment(${test_name})
   endforeach()
 endif()

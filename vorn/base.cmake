@@ -58,13 +58,9 @@ if(TARGET vorn_log_test)
   target_compile_definitions(vorn_log_test PRIVATE VORN_LOG_WITHOUT_START="$<TARGET_FILE:vorn_log_without_start>")
   # The log test run by hand from the build folder, as a developer runs it
   # (tools/tests/by_hand.sh): it passes and writes nothing into the HOME it
-  # was given. Run by hand, it takes the same folder under testhome/ as its
-  # run through ctest, so the two never run at once.
-  add_test(NAME vorn_log_test_by_hand
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/tests/by_hand.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:vorn_log_test>
-      ${CMAKE_BINARY_DIR}/testhome/vorn_log_test_by_hand/home)
-  vorn_test_environment(vorn_log_test_by_hand)
-  set_tests_properties(vorn_log_test vorn_log_test_by_hand PROPERTIES RESOURCE_LOCK testhome_vorn_log_test)
+  # was given, but into a home of its own (tests/vorn/testenvironment.h).
+  vorn_add_test(NAME vorn_log_test_by_hand
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/tests/by_hand.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:vorn_log_test>)
 endif()
 
 vorn_test(vorn_filesystem_test

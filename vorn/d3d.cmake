@@ -57,7 +57,7 @@ if(VORN_TESTS AND TARGET vorn_opengl_snapshot)
   add_executable(vorn_snapshot_compare ${PROJECT_SOURCE_DIR}/tests/e2e/snapshot_compare.cpp)
   target_compile_options(vorn_snapshot_compare PRIVATE ${VORN_WARNINGS})
   target_link_libraries(vorn_snapshot_compare PRIVATE vorn_sdl)
-  add_test(NAME e2e_d3d_window
+  vorn_add_test(NAME e2e_d3d_window
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/d3d_window.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       $<TARGET_FILE:vorn_snapshot_compare> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/d3d_window)

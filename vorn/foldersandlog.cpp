@@ -1,5 +1,7 @@
 #include "vorn/foldersandlog.h"
 
+#include <cstdlib>
+
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/foreignfolders.h"
@@ -8,6 +10,21 @@
 #include "vorn/utils/filesystem/userpath.h"
 
 namespace vorn {
+namespace {
+
+// The OpenGL driver keeps the shaders it compiled in the per-user cache
+// folder ($XDG_CACHE_HOME, which a start that keeps the player's
+// environment shares with the player's home), and makes that folder when it
+// is missing: a start as root would leave folders and files of root's in
+// the player's home. The driver reads its switch when the window's context
+// is made, long after this; the name before it is that of older drivers.
+void SwitchOffLibraryCaches()
+{
+	setenv( "MESA_SHADER_CACHE_DISABLE", "true", 1 );
+	setenv( "MESA_GLSL_CACHE_DISABLE", "true", 1 );
+}
+
+} // end of anonymous namespace
 
 void LockUserFoldersAndStartLog()
 {
@@ -19,6 +36,7 @@ void LockUserFoldersAndStartLog()
 		userfolderlock::CHold refused;
 		refused.hold = userfolderlock::HOLD_REFUSED;
 		refused.refusal = finding;
+		SwitchOffLibraryCaches();
 		StartLogWith( refused );
 		CLog::GetSingleton()->Error() << userpath::Describe( finding ) << std::endl;
 		return;

@@ -17,7 +17,8 @@ struct CHold;
 // holds no lock and writes its log lines to the standard error as it exits.
 // First of all, the way to the per-user folders is held to its rule
 // (userpath.h): a start whose folders another user may change takes no
-// lock, logs to the standard error, and uses nothing there (HOLD_REFUSED).
+// lock, logs to the standard error, and uses nothing there (HOLD_REFUSED);
+// nor do the libraries it loads later: their caches are switched off.
 // Before the log starts, folders that a start as another user left in the
 // per-user folders are made the player's again (foreignfolders.h).
 void LockUserFoldersAndStartLog();

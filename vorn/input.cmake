@@ -43,8 +43,7 @@ if(VORN_TESTS AND TARGET vorn_sdl AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp
   target_compile_options(quillo_inputprobe PRIVATE ${VORN_WARNINGS})
   target_include_directories(quillo_inputprobe PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(quillo_inputprobe vorn_input vorn_sdl)
-  add_test(NAME e2e_input_recording
+  vorn_add_test(NAME e2e_input_recording
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/input_recording.sh $<TARGET_FILE:quillo_inputprobe> $<TARGET_FILE:vorn_display_probe>)
   vorn_e2e_test_properties(e2e_input_recording 180)
-  vorn_test_environment(e2e_input_recording)
 endif()

@@ -140,7 +140,7 @@ if(VORN_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
   target_link_libraries(vorn_opengl_snapshot_check PRIVATE vorn_sdl PkgConfig::X11)
   foreach(window_case close sigterm destroy destroy_d3d autoexec)
     set(test_name e2e_opengl_${window_case})
-    add_test(NAME ${test_name}
+    vorn_add_test(NAME ${test_name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/opengl_window.sh
         $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
         ${PROJECT_SOURCE_DIR} ${window_case})

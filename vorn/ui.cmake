@@ -84,7 +84,7 @@ endif()
 # End to end: the developer console under a virtual display, driven by real
 # X11 key and pointer events.
 if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET vorn_gfx_text)
-  add_test(NAME e2e_dev_console
+  vorn_add_test(NAME e2e_dev_console
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/dev_console.sh
       $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       ${PROJECT_SOURCE_DIR})
@@ -98,7 +98,7 @@ if(TARGET vorn_opengl_snapshot AND TARGET vorn_opengl_snapshot_check AND TARGET 
   target_compile_options(vorn_widget_gallery PRIVATE ${VORN_WARNINGS})
   target_include_directories(vorn_widget_gallery PRIVATE ${PROJECT_SOURCE_DIR})
   vorn_link_whole(vorn_widget_gallery ${vorn_all_libraries})
-  add_test(NAME e2e_widget_gallery
+  vorn_add_test(NAME e2e_widget_gallery
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/widget_gallery.sh
       $<TARGET_FILE:vorn_widget_gallery> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_opengl_snapshot_check>
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/widget_gallery)

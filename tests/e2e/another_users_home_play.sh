@@ -12,6 +12,14 @@
 # box and ends the game. Not one entry below the home has changed, nor the
 # home itself: no file read through a link, made, given away or saved.
 #
+# The start keeps the player's whole environment (sudo -E), the cache
+# folder that the player's session names among it, where the OpenGL driver
+# of the box keeps its shaders. The game starts four times, each on a home
+# of another shape: with no ~/.cache yet, with the player's ~/.cache, with
+# the player's link at ~/.cache/mesa_shader_cache and with ~/.cache itself
+# the player's link, both to a folder of the player's outside the home;
+# nothing below that folder changes either.
+#
 #   another_users_home_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
 
@@ -33,40 +41,61 @@ ln -s "$roots/solutions" "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 give_home_to_player
 chown -h nobody:nogroup "$XDG_DOCUMENTS_DIR/Quillomat/My Solutions"
 
-# Every entry below the home and the home itself (entries_below).
-home_entries() {
-  entries_below "$HOME"
-}
 roots_files() {
   (cd "$roots" && find . -type f -print0 | sort -z | xargs -0 -r sha1sum)
 }
-before="$(home_entries)"
+export XDG_CACHE_HOME="$HOME/.cache"
+players_cache="$work/players_cache"
+mkdir -p "$players_cache/fontconfig"
+printf 'the player cached this\n' > "$players_cache/fontconfig/cache"
+chown -R nobody:nogroup "$players_cache"
 roots_before="$(roots_files)"
-printf '%s\n' "$before" > "$artefacts/home_before.txt"
+
+# One start on the home as it is: the box, Return, the program's end, and
+# every entry as before.
+said="Quillomat runs as root, but $HOME belongs to nobody: start it as nobody, or with sudo -H"
+refused_start() {
+  local shape="$1" before after cache_before cache_after
+  before="$(entries_below "$HOME")"
+  cache_before="$(entries_below "$players_cache")"
+  printf '%s\n' "$before" > "$artefacts/home_before_$shape.txt"
+  start_game
+  wait_log "$said" || fail "$shape: the standard error does not say whose the folders are"
+  wait_log "Message box: Not your folders - $said." || fail "$shape: no box said whose the folders are"
+  wait_log "Pop-up in place" || fail "$shape: the box did not come to its place"
+  settled_snapshot "refused_box_$shape"
+  keep "refused_box_$shape"
+  # A person reads the box, then answers it.
+  sleep 1
+  hand_key Return
+  program_end "$shape: the start as root after Return"
+  cp "$log" "$artefacts/output_$shape.txt"
+
+  after="$(entries_below "$HOME")"
+  cache_after="$(entries_below "$players_cache")"
+  printf '%s\n' "$after" > "$artefacts/home_after_$shape.txt"
+  [ "$after" = "$before" ] || fail "$shape: the start as root changed entries below the player's home: $(diff <(echo "$before") <(echo "$after"))"
+  [ "$cache_after" = "$cache_before" ] || fail "$shape: the start as root changed entries in the player's folder behind the link: $(diff <(echo "$cache_before") <(echo "$cache_after"))"
+  [ "$(roots_files)" = "$roots_before" ] || fail "$shape: the start as root wrote into its own folder through the player's links"
+  grep -qF "0.123" "$log" && fail "$shape: a value of root's file behind the player's link reached the log"
+  grep -qE "Not following the link|Could not save" "$log" && fail "$shape: the start as root reached into the player's folders"
+  [ -e "$HOME/.local/share/Quillomat/log.txt" ] && fail "$shape: the start as root wrote a log in the player's folders"
+}
 
 # Its log lines go to the standard error, the program's output.
 log="$work/output"
-start_game
-said="Quillomat runs as root, but $HOME belongs to nobody: start it as nobody, or with sudo -H"
-wait_log "$said" || fail "the standard error does not say whose the folders are"
-wait_log "Message box: Not your folders - $said." || fail "no box said whose the folders are"
-wait_log "Pop-up in place" || fail "the box did not come to its place"
-settled_snapshot refused_box
-keep refused_box
-# A person reads the box, then answers it.
-sleep 1
-hand_key Return
-program_end "the start as root after Return"
-cp "$log" "$artefacts/output.txt"
-
-after="$(home_entries)"
-printf '%s\n' "$after" > "$artefacts/home_after.txt"
-[ "$after" = "$before" ] || fail "the start as root changed entries below the player's home: $(diff <(echo "$before") <(echo "$after"))"
-[ "$(roots_files)" = "$roots_before" ] || fail "the start as root wrote into its own folder through the player's links"
-grep -qF "0.123" "$log" && fail "a value of root's file behind the player's link reached the log"
-grep -qE "Not following the link|Could not save" "$log" && fail "the start as root reached into the player's folders"
-[ -e "$HOME/.local/share/Quillomat/log.txt" ] && fail "the start as root wrote a log in the player's folders"
+refused_start no_cache
+mkdir "$HOME/.cache"
+chown nobody:nogroup "$HOME/.cache"
+refused_start players_cache
+ln -s "$players_cache" "$HOME/.cache/mesa_shader_cache"
+chown -h nobody:nogroup "$HOME/.cache/mesa_shader_cache"
+refused_start shader_cache_link
+rm -r "$HOME/.cache"
+ln -s "$players_cache" "$HOME/.cache"
+chown -h nobody:nogroup "$HOME/.cache"
+refused_start cache_link
 
 save_shots
-boxes_show_text refused_box
+boxes_show_text refused_box_no_cache refused_box_players_cache refused_box_shader_cache_link refused_box_cache_link
 echo "PASS [another_users_home_play]: snapshots in $artefacts"

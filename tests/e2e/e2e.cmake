@@ -9,7 +9,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
     if(IS_DIRECTORY ${case_dir})
       get_filename_component(case_name ${case_dir} NAME)
       set(test_name e2e_${case_name})
-      add_test(NAME ${test_name}
+      vorn_add_test(NAME ${test_name}
         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/run_quillo.sh $<TARGET_FILE:quillo> ${case_dir}
           $<$<TARGET_EXISTS:vorn_display_probe>:$<TARGET_FILE:vorn_display_probe>>)
       vorn_e2e_test_properties(${test_name} 120)

@@ -582,13 +582,16 @@ give_home_to_player() {
 # keeps no log file) into $1, its snapshots asked for through the request
 # file $2; with "sandbox" as $3 in a PID namespace of its own, as a sandbox
 # starts it, which sees no process outside it (ended with the game's Quit: a
-# signal ends the sandbox and the game with it, not the game alone).
+# signal ends the sandbox and the game with it, not the game alone). The
+# cache folder of the test's home is out of the player's reach: the
+# player's OpenGL driver finds none, as it finds none in the player's home
+# of the password database, and keeps no cache.
 start_as_player() {
   VORN_SNAPSHOT_REQUEST="$2"
   local sandbox=()
   [ "${3:-}" = sandbox ] && sandbox=(unshare --pid --fork --mount-proc --kill-child)
   (cd "$run_dir" && exec "${sandbox[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
+    env -u XDG_CACHE_HOME VORN_SNAPSHOT_REQUEST="$2" LD_PRELOAD="$work/snapshot.so" timeout 600 "$work/quillo") > "$1" 2>&1 &
   runner=$!
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "quillo_full/physicstask.h"
+#include "tests/fuzz/fuzzfolders.h"
 #include "tests/vorn/gfx/memorysurface.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/log.h"
@@ -77,6 +78,9 @@ std::string LevelText()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+	// The game's options, which the task reads, are written back as the
+	// program ends: into a home of the run's own, which goes after them.
+	static const vorn::fuzz::CFuzzHome home( "quillo_level_fuzz" );
 	// Every refusal logs a line; the log file would only slow the run.
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
 	vorn::Gfx::SetGfxFactory( new vorn::test::CGfxFactoryMemory );

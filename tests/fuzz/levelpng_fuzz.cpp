@@ -20,6 +20,7 @@
 
 #include "quillo_full/levelpng.h"
 #include "quillo_full/physicstask.h"
+#include "tests/fuzz/fuzzfolders.h"
 #include "tests/vorn/gfx/memorysurface.h"
 #include "vorn/gfx/gfx.h"
 #include "vorn/log.h"
@@ -72,6 +73,9 @@ void RepairCrcs(std::vector< std::uint8_t >& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+	// The game's options, which the task reads, are written back as the
+	// program ends: into a home of the run's own, which goes after them.
+	static const vorn::fuzz::CFuzzHome home( "quillo_levelpng_fuzz" );
 	// Every refusal logs a line; the log file would only slow the run.
 	vorn::CLog::GetSingleton()->SetFileMinType( vorn::CLog::LINE_ERROR + 1 );
 	vorn::Gfx::SetGfxFactory( new vorn::test::CGfxFactoryMemory );

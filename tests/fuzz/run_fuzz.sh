@@ -4,7 +4,11 @@
 #   run_fuzz.sh <kind> <seconds> <folder> <fuzz program> [<seed program>]
 #
 # Run from the repository's folder: the targets read the game's own data,
-# and the seeds come from data/ and tests/. VORN_FUZZ_SECONDS, when set,
+# and the seeds come from data/ and tests/. The seed programs and the target
+# run as a developer runs them by hand: with a HOME of no use to them and
+# none of the tests' XDG folders. Each makes a home of its own
+# (tests/fuzz/fuzzfolders.h), and the run fails when anything appeared in
+# the HOME it was given. VORN_FUZZ_SECONDS, when set,
 # stands for the seconds (scripts/fuzz.sh's long runs). The folder keeps
 #   seeds/        the first inputs, made afresh at every run
 #   corpus/       the inputs the fuzzer kept, growing from run to run
@@ -27,6 +31,10 @@ seeds="$out/seeds"
 
 rm -rf "$seeds" "$out/levels"
 mkdir -p "$seeds" "$out/corpus"
+given_home="${TEST_TMPDIR:-$out}/given_home"
+rm -rf "$given_home"
+mkdir -m 0700 "$given_home"
+by_hand=(env -u XDG_DATA_HOME -u XDG_DOCUMENTS_DIR -u XDG_CACHE_HOME -u TEST_TMPDIR HOME="$given_home")
 
 # Every level file of the game and of the tests.
 copy_levels() {
@@ -37,7 +45,7 @@ copy_levels() {
 options=()
 case "$kind" in
   picture|png)
-    "$seed_program" "$seeds"
+    "${by_hand[@]}" "$seed_program" "$seeds"
     find data -name '*.png' -exec cp -t "$seeds" {} +
     ;;
   level)
@@ -46,11 +54,11 @@ case "$kind" in
     ;;
   levelpng)
     copy_levels "$out/levels"
-    "$seed_program" "$seeds" "$out/levels"/*.xml
+    "${by_hand[@]}" "$seed_program" "$seeds" "$out/levels"/*.xml
     options=(-dict=tests/fuzz/level.dict -max_len=65536)
     ;;
   playerfiles|onlinefiles)
-    FUZZ_WRITE_SEEDS="$seeds" "$seed_program"
+    "${by_hand[@]}" FUZZ_WRITE_SEEDS="$seeds" "$seed_program"
     ;;
   *)
     echo "run_fuzz.sh: unknown fuzz target kind '$kind'" >&2
@@ -62,7 +70,7 @@ esac
 # accept needs one. An input still running after a minute is a hang, however
 # loaded the machine.
 set +e
-"$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -malloc_limit_mb=300 -print_final_stats=1 \
+"${by_hand[@]}" "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -malloc_limit_mb=300 -print_final_stats=1 \
   -artifact_prefix="$out/" "${options[@]}" "$out/corpus" "$seeds" > "$out/run.log" 2>&1
 status=$?
 set -e
@@ -74,4 +82,11 @@ if [ "$status" -ne 0 ]; then
   tail -n 60 "$out/run.log"
   exit 1
 fi
+written="$(cd "$given_home" && find . -mindepth 1 | sort)"
+if [ -n "$written" ]; then
+  echo "FAIL [fuzz $kind]: the seed program or the fuzz target wrote into the HOME it was given ($given_home):"
+  echo "$written"
+  exit 1
+fi
+rm -rf "$given_home"
 echo "PASS [fuzz $kind]"

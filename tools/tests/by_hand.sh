@@ -3,9 +3,10 @@
 # (cd build && ./vorn/vorn_log_test), with none of ctest's variables and
 # HOME in a scratch folder:
 #
-#   by_hand.sh <build folder> <program> <scratch home> [<display probe>]
+#   by_hand.sh <build folder> <program> [<scratch home> [<display probe>]]
 #
-# The program is given by its path, in the build folder or relative to it.
+# The program is given by its path, in the build folder or relative to it;
+# the scratch home is "$TEST_TMPDIR/home_by_hand" when none is given.
 # With a display probe it runs on a virtual display of its own
 # (tests/e2e/with_display.sh), as on a developer's desktop. The run fails
 # when the program fails or wrote anything into HOME: a test must never
@@ -14,7 +15,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "$1" && pwd)" || exit 2
 program="${2#"$build"/}"
-home="$3"
+home="${3:-${TEST_TMPDIR:?no scratch home given and no TEST_TMPDIR}/home_by_hand}"
 wrap=()
 [ -n "${4:-}" ] && wrap=(bash "$root/tests/e2e/with_display.sh" "$4")
 

@@ -80,8 +80,7 @@ tree_state() {
 }
 tree_before="$(tree_state)"
 : > "$out/results"
-# The two ways one after the other: both use the program's folder under
-# build/testhome.
+# The two ways one after the other.
 cut -f2 "$out/tests.tsv" | sort -u | xargs -P "$jobs" -I{} bash -c 'by_hand "$1"' _ {}
 cut -f1 "$out/tests.tsv" | xargs -P "$jobs" -I{} bash -c 'through_ctest "$1"' _ {}
 
