@@ -119,6 +119,7 @@ TEST_F(FontTest, ACharacterWithoutGlyphIsOneMarkOfItsOwnWidth)
 		{ "two letters past the font", "\xC3\xBC\xC3\x9F", { mark, mark } },
 		{ "a letter the font lacks", "b", { mark } },
 		{ "a cut character", "\xE4\xB8", { mark, mark } },
+		{ "a character cut inside", "\xE4\xB8" "a", { mark, mark, a } },
 		{ "stray continuation bytes", "\x80\x80\x80", { mark, mark, mark } },
 		{ "a Latin-1 byte", "J\xFC" "a", { mark, mark, a } },
 		{ "an overlong slash", "\xC0\xAF", { mark, mark } },

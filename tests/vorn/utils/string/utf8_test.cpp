@@ -43,6 +43,8 @@ TEST( Utf8, EveryByteThatBeginsNoCharacterIsACharacterOfItsOwn )
 		{ "cut at the end", "a\xE4\xB8", { { 'a', 1 }, { NONE, 1 }, { NONE, 1 } } },
 		{ "cut by ASCII", "\xC3z", { { NONE, 1 }, { 'z', 1 } } },
 		{ "cut by a new lead", "\xE4\xC3\xBC", { { NONE, 1 }, { 0xFC, 2 } } },
+		{ "cut by ASCII after two bytes", "\xE4\xB8z", { { NONE, 1 }, { NONE, 1 }, { 'z', 1 } } },
+		{ "cut by a new lead after three bytes", "\xF0\x9F\x98\xC3\xBC", { { NONE, 1 }, { NONE, 1 }, { NONE, 1 }, { 0xFC, 2 } } },
 		{ "overlong slash", "\xC0\xAF", { { NONE, 1 }, { NONE, 1 } } },
 		{ "overlong three", "\xE0\x80\xAF", { { NONE, 1 }, { NONE, 1 }, { NONE, 1 } } },
 		{ "overlong four", "\xF0\x8F\xBF\xBF", { { NONE, 1 }, { NONE, 1 }, { NONE, 1 }, { NONE, 1 } } },
