@@ -17,8 +17,11 @@ public:
 
 	// How far in front of the widgets made before it a window's pictures
 	// lie, so that it is also drawn over the pictures that are no widgets
-	// (a menu's shades). Every window is lifted alike: the one that came
-	// last, the frontmost widget, is drawn over all the others.
+	// but lie among them (the map's star counter, the shades of the editor's
+	// menu, laid at its deepest picture's depth). Every window is lifted
+	// alike: the one that came last, the frontmost widget, is drawn over all
+	// the others, also over the window it took the place of as that slides
+	// out under it.
 	enum { SPRITE_Z_OFFSET = -40 };
 
 	// Starts, still, at the hidden position.

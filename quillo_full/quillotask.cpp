@@ -574,6 +574,8 @@ void CQuilloTask::CQuilloTaskImpl::UpdateMenu()
 		SetMapInputEnabled( true );
 	myMenu.reset();
 	Resume();
+	// Until here Escape found the menu still closing and took nothing.
+	vorn::CLog::GetSingleton()->Debug() << "CQuilloTask - the menu is gone" << std::endl;
 }
 
 void CQuilloTask::CQuilloTaskImpl::UpdateTabs()

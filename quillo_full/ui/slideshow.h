@@ -23,7 +23,8 @@ namespace quillo {
 // no controls: its slides' sprites, fixed to the screen, are all it draws.
 // Like a box it is a widget on the desktop, over the whole screen, and its
 // slide lies where a box's pictures lie: in front of every widget made
-// before it (the menu it was opened from), lifted as far as a box's.
+// before it (the menu it was opened from), lifted as far as a box's, so
+// that the box it was opened from slides out under the first slide.
 //
 // The file: a root of any name with an optional "CommandAtEnd" child and
 // "Slide" children whose "filename" (a sprite file or an image under data/)

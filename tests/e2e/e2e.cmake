@@ -16,3 +16,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp)
     endif()
   endforeach()
 endif()
+
+# pause_menu_in_place (e2e_lib.sh) against a stand-in for the program that
+# answers its snapshot requests with frames of the pause menu on its way
+# and at rest.
+vorn_add_test(NAME e2e_pause_menu_in_place
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/pause_menu_in_place.sh ${PROJECT_SOURCE_DIR})
+vorn_e2e_test_properties(e2e_pause_menu_in_place 120)

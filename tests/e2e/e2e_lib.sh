@@ -60,10 +60,10 @@
 #   window_picture <name>
 #       what the X server shows in the window "$window", written as the
 #       snapshot <name> would be (needs ImageMagick's import)
-#   pause_menu_in_place <name>
+#   pause_menu_in_place <name> [editor]
 #       snapshots as above (or window pictures, for a program started
-#       without the snapshot preload) until the in-game menu has slid into
-#       its place
+#       without the snapshot preload) until the in-game menu, or with
+#       "editor" the editor's, stands at its resting place
 #   settled_snapshot <name>
 #       a snapshot as above, taken again every half second until the
 #       picture's brightness holds still (a fade or a slide has ended; under
@@ -457,14 +457,21 @@ window_picture() {
   { echo "$size"; convert "$png" -depth 8 rgba:-; } > "$run_dir/shot_$1.rgba"
 }
 
-# Snapshots $1 until the in-game menu stands in its place: its rose Quit to
-# Menu button shows at the same height in two pictures in a row. The menu
-# slides in step by step, slower on a loaded machine, and its shades flicker
-# on, so the picture as a whole never rests. Without the snapshot preload
-# the pictures are the window's as the X server shows it. Answers 1 after a
+# Snapshots $1 until the in-game menu stands at its resting place: its
+# "Paused" title, the game's own picture, shows whole at the corner where
+# the menu lays it at rest, (438, 119) of the 1024 x 768 frame, or with
+# "editor" as $2 a pixel higher, where the editor's menu stops (the last
+# step of its slide leaves it short of its layout, and the snap after it
+# moves nothing). A menu one pixel away leaves a thousand of the title's
+# pixels elsewhere. Two pictures alike tell nothing: a frame slower than the
+# time between them shows a menu on its way in both. The menu slides in
+# step by step, slower on a loaded machine, and its shades flicker on, so
+# the picture as a whole never rests. Without the snapshot preload the
+# pictures are the window's as the X server shows it. Answers 1 after a
 # minute.
 pause_menu_in_place() {
-  local name="$1" before="" now deadline=$((SECONDS + 60))
+  local name="$1" top=119 deadline=$((SECONDS + 60)) at_rest
+  [ "${2:-}" = editor ] && top=118
   while :; do
     rm -f "$run_dir/shot_$name.rgba"
     if [ -n "${VORN_SNAPSHOT_REQUEST:-}" ]; then
@@ -472,18 +479,17 @@ pause_menu_in_place() {
     else
       window_picture "$name" || return 1
     fi
-    now="$(python3 - "$run_dir/shot_$name.rgba" <<'ROSE'
+    at_rest="$(python3 - "$run_dir/shot_$name.rgba" "$e2e_dir/../../data/gfx/ui/pause_title.png" "$top" <<'TITLE'
 import sys
-from snapshots import is_quit_rose, pixel, read_snapshot
+from snapshots import covered_pixels, picture, read_snapshot
 shot = read_snapshot(sys.argv[1])
-width, height, _ = shot
-ys = [y for y in range(0, height, 2) for x in range(width // 4, width * 3 // 4, 4) if is_quit_rose(pixel(shot, x, y))]
-print(sorted(ys)[len(ys) // 2] if len(ys) >= 100 else "none")
-ROSE
+if shot[:2] != (1024, 768):
+    sys.exit(f"{sys.argv[1]}: a frame of {shot[0]} x {shot[1]}, not of 1024 x 768")
+print("yes" if covered_pixels(shot, picture(sys.argv[2]), 438, int(sys.argv[3])) < 40 else "no")
+TITLE
 )" || return 1
-    [ "$now" != none ] && [ "$now" = "$before" ] && return 0
+    [ "$at_rest" = yes ] && return 0
     [ "$SECONDS" -lt "$deadline" ] || return 1
-    before="$now"
     sleep 0.3
   done
 }

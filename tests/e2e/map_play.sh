@@ -68,10 +68,11 @@ wait_picture map_hint_gone "sum(1 for x in range(560, 661, 4) for y in (40, 50, 
 # The pointer rests in the middle, then at the top edge: the view scrolls up
 # (the picture moves down); in the middle again it comes to rest. The camera
 # moves a step per frame, so the pointer goes back to the edge until the view
-# has gone far enough (a slow machine draws fewer frames in the same time).
+# has gone far enough (a slow machine draws fewer frames in the same time):
+# it fails when three visits in a row move the view no farther.
 glide 512 420
 wait_still before_scroll || fail "the map did not come to rest at its start"
-deadline=$((SECONDS + 60))
+farthest=0 still=0
 while :; do
   glide 512 15
   glide 512 420
@@ -79,18 +80,29 @@ while :; do
   shift="$(map_shift before_scroll scrolled)" || fail "no shift of the view"
   echo "[$SECONDS s] the view moved by $shift"
   [ "$shift" -gt 44 ] && break
-  [ "$SECONDS" -lt "$deadline" ] || fail "resting at the top edge did not scroll the view: $shift pixels"
+  if [ "$shift" -gt "$farthest" ]; then
+    farthest="$shift" still=0
+  else
+    still=$((still + 1))
+    [ "$still" -lt 3 ] || fail "resting at the top edge did not scroll the view: $shift pixels"
+  fi
 done
 # At the bottom edge it goes back down to where it started, the island's
-# bottom, and no farther.
+# bottom, and no farther; it fails when ten pictures in a row show it no
+# nearer.
 glide 512 755
-deadline=$((SECONDS + 60))
+nearest="$shift" still=0
 while :; do
   rm -f "$run_dir/shot_scrolling_back.rgba"
   snapshot scrolling_back
   back="$(map_shift before_scroll scrolling_back)" || fail "no shift of the view"
   [ "$back" -eq 0 ] && break
-  [ "$SECONDS" -lt "$deadline" ] || fail "resting at the bottom edge did not bring the view back: $back pixels"
+  if [ "$back" -lt "$nearest" ]; then
+    nearest="$back" still=0
+  else
+    still=$((still + 1))
+    [ "$still" -lt 10 ] || fail "resting at the bottom edge did not bring the view back: $back pixels"
+  fi
   sleep 0.3
 done
 sleep 1

@@ -73,7 +73,7 @@ hand_key Return
 wait_more "Pop-ups closed" "$closed" || fail "Return did not close the box of the level"
 sleep 2
 [ "$(log_count "$menu_gone")" = "$gone" ] || fail "the pause menu went with the box of the level"
-pause_menu_in_place menu_after_level_box || fail "the pause menu does not stand for another try"
+pause_menu_in_place menu_after_level_box editor || fail "the pause menu does not stand for another try"
 keep menu_after_level_box
 kill -TERM "$runner"
 program_end "the end on SIGTERM"

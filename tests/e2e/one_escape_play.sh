@@ -46,7 +46,7 @@ escape_closes_the_box_alone() {
   wait_more "Pop-ups closed" "$closed" || fail "Escape did not close $1"
   sleep 2
   [ "$(log_count "$menu_gone")" = "$gone" ] || fail "the Escape that closed $1 closed the pause menu under it as well"
-  pause_menu_in_place "$2" || fail "the pause menu does not stand in its place after Escape closed $1"
+  pause_menu_in_place "$2" editor || fail "the pause menu does not stand in its place after Escape closed $1"
   keep "$2"
 }
 

@@ -69,7 +69,10 @@ expect_message() {
 # kept as it shows ("<name>_<card>"), Escape on the last one brings the
 # options back, and every card is drawn whole over the menu it came from:
 # the snapshot shows each opaque pixel of the card's picture in its own
-# colour, none of the menu's rows, tabs or labels.
+# colour, none of the menu's rows, tabs or labels. A card shows for three
+# and a half seconds by the clock, also on a busy machine: its snapshot is
+# taken as it comes, and the pictures are written after the Escape, which
+# must come before the show ends by itself.
 credits_over() {
   local name="$1" card
   local -a before
@@ -77,10 +80,11 @@ credits_over() {
   expect_line "Credits over $2" "Slide show: data/gfx/credits/credits_01.xml" hand_click 377 581
   for card in 1 2 3; do
     wait_more "Slide show: data/gfx/credits/credits_0$card.xml" "${before[$card]}" 1200 || fail "the credits over $2 did not show card $card"
-    sleep 1
-    keep_shot "${name}_$card"
+    rm -f "$run_dir/shot_${name}_$card.rgba"
+    snapshot "${name}_$card"
   done
   expect_box "Escape on the credits over $2" popup_options hand_key Escape
+  for card in 1 2 3; do keep "${name}_$card"; done
   python3 - "$run_dir" "$repo" "$name" <<'CARDS' || fail "the credits' cards are not drawn whole over $2"
 import sys
 import xml.etree.ElementTree as ET
@@ -100,6 +104,19 @@ for card in (1, 2, 3):
 print("\n".join(errors))
 sys.exit(1 if errors else 0)
 CARDS
+}
+
+# The action closes the pause menu, which leaves its line; the menu goes
+# 0.8 s after it began to close, by the game's clock, and an Escape before
+# that takes nothing: the step waits until it has gone, which a busy
+# machine's slow frames put off.
+menu_closes() {
+  local what="$1" line="$2" gone
+  shift 2
+  gone="$(log_count "CQuilloTask - the menu is gone")"
+  expect_line "$what" "$line" "$@"
+  wait_more "CQuilloTask - the menu is gone" "$gone" 1200 || fail "the pause menu did not go after $what"
+  sleep 0.5
 }
 
 # How many pixels of the rectangle differ between two snapshots: every
@@ -260,7 +277,7 @@ tour_menus() {
   expect_changed strip back_to_menu 0 0 1024 300 500 "Back did not leave the strip"
   first="$(level_file 1)"
   expect_line "Load Level" "CQuilloMainMenuTask - load-level menu" hand_click "$menu_x" "$load_level_y"
-  sleep 2
+  settled_snapshot strip_again
   expect_line "the strip's level 1" "Loaded level: $first" hand_click 146 662
 
   # --- a level: Space, F7 and the in-game menu -------------------------
@@ -283,12 +300,10 @@ tour_menus() {
   expect_box "the in-game Options" popup_options hand_click "$pause_x" 344
   credits_over credits_level "the in-game menu"
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
-  expect_line "Restart Level" "Loaded level: $first" hand_click "$pause_x" 294
-  sleep 1.5
+  menu_closes "Restart Level" "Loaded level: $first" hand_click "$pause_x" 294
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
   pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
-  expect_line "the in-game Close" "CGameMenu - closing" hand_click "$close_x" "$close_y"
-  sleep 1
+  menu_closes "the in-game Close" "CGameMenu - closing" hand_click "$close_x" "$close_y"
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
   pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
   expect_line "Quit to Menu" "CQuilloTask - Game::StartSubTask( Menu )" hand_click "$pause_x" 494
@@ -306,8 +321,10 @@ tour_menus() {
   sleep 4
   keep_shot map
   read -r bx by < <(map_ball map) || fail "no map ball after the level"
+  placed="$(log_count "Pop-up in place")"
   expect_line "the won level's box" "Solutions for << $first" hand_click "$bx" "$((by + 14))"
-  wait_more "Pop-up in place" 0 || fail "no solutions window"
+  # Escape takes no window that still slides in.
+  wait_more "Pop-up in place" "$placed" 1200 || fail "the solutions window did not come to its place"
   sleep 1
   keep_shot solutions
   expect_line "Escape on the solutions window" "Map pop-up closed" hand_key Escape
@@ -318,12 +335,10 @@ tour_menus() {
   expect_box "the map's Options" popup_options hand_click "$pause_x" 344
   credits_over credits_map "the map's menu"
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
-  expect_line "Clear Maps" "CGameMenu - closing" hand_click "$pause_x" 419
-  sleep 1
+  menu_closes "Clear Maps" "CGameMenu - closing" hand_click "$pause_x" 419
   expect_line "Escape on the map" "CGameMenu - open" hand_key Escape
   pause_menu_in_place menu_probe || fail "the menu on the map did not come to rest"
-  expect_line "the map's Close" "CGameMenu - closing" hand_click "$close_x" "$close_y"
-  sleep 1
+  menu_closes "the map's Close" "CGameMenu - closing" hand_click "$close_x" "$close_y"
   # The next level lies 180 pixels right of and 60 above the first.
   second="$(level_file 2)"
   hand_glide "$bx" "$((by + 14))" "$((bx + 180))" "$((by + 14 - 60))"
@@ -333,8 +348,8 @@ tour_menus() {
   expect_line "Escape in a level" "CGameMenu - open" hand_key Escape
   pause_menu_in_place menu_probe || fail "the menu in the level did not come to rest"
   keep_shot level_menu_with_stars
-  expect_line "End Level" "CQuilloTask - island map at: $second" hand_click "$pause_x" 444
-  sleep 3
+  menu_closes "End Level" "CQuilloTask - island map at: $second" hand_click "$pause_x" 444
+  sleep 2.5
   expect_line "Escape on the map" "CGameMenu - open" hand_key Escape
   pause_menu_in_place menu_probe || fail "the menu on the map did not come to rest"
   expect_line "the map's Quit to Menu" "CQuilloTask - Game::StartSubTask( Menu )" hand_click "$pause_x" 494
@@ -390,6 +405,17 @@ colour_changes() {
     [ "$(changed "$1" colour 500 380 120 120)" -gt 10 ] && return 0
   done
   return 1
+}
+
+# Escape in the editor brings its menu, which is clicked once it has come to
+# rest (snapshot $1), as the pause menus are: a second and a half is not
+# enough on a busy machine.
+editor_menu() {
+  local menus
+  menus="$(log_count "CEditorMenu - in place")"
+  hand_key Escape
+  wait_more "CEditorMenu - in place" "$menus" 1200 || fail "Escape did not open the editor's menu"
+  pause_menu_in_place "$1" editor || fail "the editor's menu did not come to rest"
 }
 
 tour_editor() {
@@ -501,16 +527,15 @@ SAVED
   [ "$(log_count "SaveFileDialog")" = "$dialogs" ] || fail "Ctrl+S asked for a name again"
 
   # --- the editor's menu ----------------------------------------------------
-  menus="$(log_count "CEditorMenu - in place")"
-  hand_key Escape
-  wait_more "CEditorMenu - in place" "$menus" 1200 || fail "Escape did not open the editor's menu"
-  sleep 0.5
-  keep_shot editor_menu
+  editor_menu editor_menu
+  keep editor_menu
   expect_box "the editor's Options" popup_options hand_click "$pause_x" 494
   expect_line "the options' Close" "Pop-ups closed" hand_click 656 581
+  placed="$(log_count "Pop-up in place")"
   expect_line "Upload Level" "no level-sharing service is configured" hand_click "$pause_x" 394
   wait_log "Pop-up asked for: popup_offline" || fail "Upload Level showed no offline box"
-  sleep 1.5
+  wait_more "Pop-up in place" "$placed" 1200 || fail "the offline box did not come to its place after Upload Level"
+  sleep 0.6
   # The box came over the menu, which stays once the box is closed.
   expect_line "the offline box's Play offline" "Pop-ups closed" hand_click 638 485
   sleep 1.5
@@ -532,15 +557,14 @@ SAVED
   sleep 2
 
   # --- Clear Level and Quit to Menu -----------------------------------------
-  hand_key Escape
-  sleep 1.5
-  snapshot before_clear
+  editor_menu before_clear
+  gone="$(log_count "CLevelEditorTask - the menu is gone")"
   hand_click "$pause_x" 244
-  sleep 2
+  wait_more "CLevelEditorTask - the menu is gone" "$gone" 1200 || fail "Clear Level did not close the editor's menu"
+  sleep 1
   keep_shot cleared
   expect_changed before_clear cleared 100 100 850 500 100 "Clear Level left the level"
-  hand_key Escape
-  sleep 1.5
+  editor_menu before_quit_to_menu
   expect_line "the editor's Quit to Menu" "CLevelEditorTask - Game::StartSubTask( Menu )" hand_click "$pause_x" 544
   wait_more "CQuilloMainMenuTask - menu" 1 || fail "Quit to Menu did not show the main menu"
 }

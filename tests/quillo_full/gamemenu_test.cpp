@@ -958,6 +958,24 @@ protected:
 			ProgramFrame();
 	}
 
+	// Escape, the menu's Options and, once the box stands, its Credits: the
+	// options box the show took the place of.
+	void OpenTheCreditsOverTheMenu( COptionsBox*& options )
+	{
+		options = nullptr;
+		Key( "escape" );
+		ASSERT_NE( nullptr, GameMenu() );
+		Frames( 1500 );
+		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
+		COptionsBox* box = dynamic_cast< COptionsBox* >( Shown() );
+		ASSERT_NE( nullptr, box );
+		Frames( 1000 );
+		ASSERT_FALSE( box->IsMoving() );
+		HandOn( box->GetCreditsButton() );
+		ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
+		options = box;
+	}
+
 	// A key pressed and let go between frames, by its name in the start
 	// script.
 	void Key( const char* name )
@@ -1006,16 +1024,9 @@ TEST_F( PopUpsOverTheMenuTest, KeysAndClicksOverTheOptionsReachTheBoxAlone )
 		StartGame( start );
 		CLogCapture log;
 		Frames( 500 );
-		Key( "escape" );
-		ASSERT_NE( nullptr, GameMenu() );
-		Frames( 1500 );
-		HandOn( GameMenu()->GetWindow()->GetOptionsButton() );
-		COptionsBox* options = dynamic_cast< COptionsBox* >( Shown() );
+		COptionsBox* options = nullptr;
+		OpenTheCreditsOverTheMenu( options );
 		ASSERT_NE( nullptr, options );
-		Frames( 1000 );
-		ASSERT_FALSE( options->IsMoving() );
-		HandOn( options->GetCreditsButton() );
-		ASSERT_NE( nullptr, dynamic_cast< CSlideShow* >( Shown() ) );
 		Frames( 5000 );
 		// Over the map the Close row is the frame's button.
 		CMainMenuWidget* window = GameMenu()->GetWindow();
@@ -1058,6 +1069,69 @@ TEST_F( PopUpsOverTheMenuTest, KeysAndClicksOverTheOptionsReachTheBoxAlone )
 	}
 }
 
+
+// Every sprite of the widget and of the widgets below it.
+void CollectSprites( const vorn::ui::CWidget* widget, std::vector< const vorn::CSprite* >& sprites )
+{
+	if( widget->GetSprite().IsValid() )
+		sprites.push_back( widget->GetSprite().Get() );
+	for( const vorn::ui::CWidget* child : widget->GetChildren() )
+		CollectSprites( child, sprites );
+}
+
+bool Overlap( const vorn::CRect< int >& a, const vorn::CRect< int >& b )
+{
+	return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The credits from the options over a level and over the island map: the
+// options box slides out over the first card, which shows at once, for a
+// few frames. All that while the card lies in front of each picture of the
+// box, lifted in front of the widgets before it as far as the show is, and
+// of the menu below.
+TEST_F( PopUpsOverTheMenuTest, TheFirstCardLiesInFrontOfTheOptionsAsTheyGo )
+{
+	CQuilloLevelList::GetSingleton()->SetLevelCompleted( LEVEL_A, true );
+	CQuilloLevelList::GetSingleton()->myLastPlayedLevel = LEVEL_A;
+	for( const char* start : { LEVEL_A, "?open_map?" } )
+	{
+		SCOPED_TRACE( start );
+		StartGame( start );
+		Frames( 500 );
+		COptionsBox* options = nullptr;
+		OpenTheCreditsOverTheMenu( options );
+		ASSERT_NE( nullptr, options );
+		CSlideShow* show = dynamic_cast< CSlideShow* >( Shown() );
+		ASSERT_NE( nullptr, show );
+
+		int framesOverTheCard = 0;
+		for( int frame = 0; frame < 200 && manager->GetPopUpHandler()->GetLeavingWindow() == options; ++frame )
+		{
+			const vorn::CSmartPtr< vorn::CSprite >& card = show->GetSlides().front()->mySprite;
+			if( card.IsValid() )
+			{
+				if( Overlap( options->GetRect(), card->GetRect() ) )
+					++framesOverTheCard;
+				std::vector< const vorn::CSprite* > drawn;
+				CollectSprites( options, drawn );
+				CollectSprites( GameMenu()->GetWindow(), drawn );
+				// The map's star counter, pinned among the widgets' depths.
+				for( StarCounterDisplay* counter : { GetMapStarCounter(), GetMapImplStarCounter() } )
+					if( counter )
+						for( const vorn::CSmartPtr< vorn::CSprite >* sprite : { &counter->GetStarSprite(), &counter->GetTextSprite() } )
+							if( sprite->IsValid() )
+								drawn.push_back( sprite->Get() );
+				for( const vorn::CSprite* sprite : drawn )
+					ASSERT_LT( card->GetZ(), sprite->GetZ() ) << sprite->GetName() << " over the card at frame " << frame;
+			}
+			ProgramFrame();
+		}
+		EXPECT_EQ( nullptr, manager->GetPopUpHandler()->GetLeavingWindow() ) << "the options never went";
+		EXPECT_GT( framesOverTheCard, 0 ) << "the options went before they lay over the card";
+		Key( "escape" );
+		Frames( 1000 );
+	}
+}
 
 // Over the island map a level's solutions come in a box of the map's own:
 // the keys of the game pressed over it reach nothing below, and Escape

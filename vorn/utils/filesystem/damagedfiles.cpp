@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -114,13 +115,13 @@ std::string KeptNameNumber( const std::string& name, int number )
 	return name + ".damaged" + ( number > 1 ? std::to_string( number ) : std::string() );
 }
 
-// The first kept name beside the file that is free.
-std::string KeptNameIn( const userpath::CPlace& place )
+// The number of the first kept name beside the file that is free.
+int FreeKeptNumber( const userpath::CPlace& place )
 {
 	int number = 1;
 	while( ExistsIn( place, KeptNameNumber( place.name, number ) ) )
 		++number;
-	return KeptNameNumber( place.name, number );
+	return number;
 }
 
 // The name beside the file that holds these very bytes; empty when none.
@@ -138,15 +139,24 @@ std::string KeptCopyOf( const userpath::CPlace& place, const std::string& bytes 
 	return std::string();
 }
 
-// Renames the noted file to the kept name and forgets the note, with the
-// line that says where; false, errno set, when it could not be renamed.
-bool MoveAside( const userpath::CPlace& place, const std::string& kept, std::map< userfolders::CFileStamp, CNote >::iterator note )
+// Renames the noted file to the first free kept name and forgets the note,
+// with the line that says where; false, errno set, when it could not be
+// renamed. The name used, or the last one tried, is left in keptName.
+bool MoveAside( const userpath::CPlace& place, std::map< userfolders::CFileStamp, CNote >::iterator note, std::string& keptName )
 {
-	if( !userpath::RenameIn( place, kept ) )
-		return false;
+	// What came to a free name a moment ago (a copy of the player's, another
+	// program) stays: the file goes to the next one.
+	for( int number = FreeKeptNumber( place );; ++number )
+	{
+		keptName = KeptNameNumber( place.name, number );
+		if( userpath::RenameInWithoutReplacing( place, keptName ) )
+			break;
+		if( errno != EEXIST || number == INT_MAX )
+			return false;
+	}
 	Notes().erase( note );
 	CLog::GetSingleton()->Warning() << "The file " << place.path << " could not be read, it is kept as "
-		<< userpath::PathBeside( place, kept ) << std::endl;
+		<< userpath::PathBeside( place, keptName ) << std::endl;
 	return true;
 }
 
@@ -213,15 +223,19 @@ std::string KeepNow( const std::string& path, bool& alreadyKept )
 		return note->second.kept;
 	}
 
-	const std::string keptName = KeptNameIn( place );
-	const std::string kept = userpath::PathBeside( place, keptName );
 	if( note->second.damage == DAMAGE_NOT_READ )
 	{
-		if( !MoveAside( place, keptName, note ) )
+		std::string keptName;
+		const bool moved = MoveAside( place, note, keptName );
+		const std::string kept = userpath::PathBeside( place, keptName );
+		if( !moved )
 			CLog::GetSingleton()->Error() << "The file " << place.path << " could not be read and cannot be kept as " << kept
 				<< " now, it is kept when it is written anew" << std::endl;
 		return kept;
 	}
+
+	const std::string keptName = KeptNameNumber( place.name, FreeKeptNumber( place ) );
+	const std::string kept = userpath::PathBeside( place, keptName );
 
 	const std::string bytes = ReadBytesIn( place );
 	const std::string earlierName = KeptCopyOf( place, bytes );
@@ -262,8 +276,8 @@ bool KeepBeforeReplacingIn( const userpath::CPlace& place )
 		return true;
 	}
 
-	const std::string kept = KeptNameIn( place );
-	if( MoveAside( place, kept, note ) )
+	std::string kept;
+	if( MoveAside( place, note, kept ) )
 		return true;
 	const int error = errno;
 	CLog::GetSingleton()->Error() << "The file " << place.path << " could not be read and cannot be kept as "

@@ -528,7 +528,7 @@ void Renew( int folder, const std::string& name, const std::string& path, const 
 	place.name = name;
 	place.path = path;
 	const std::string keptAs = FreeKeptName( folder, name ) + COPYING;
-	if( !userpath::RenameIn( place, keptAs ) )
+	if( !userpath::RenameInWithoutReplacing( place, keptAs ) )
 	{
 		CLog::GetSingleton()->Error() << "The folder " << path << " is another user's (uid " << status.st_uid
 			<< "), and it cannot be moved aside (" << std::strerror( errno ) << "): nothing can be saved in it" << std::endl;
@@ -608,7 +608,7 @@ void Finish( CRenewal& renewal )
 	std::string kept = renewal.copying.name.substr( 0, renewal.copying.name.size() - COPYING_LENGTH );
 	if( EntryExists( folder, kept ) )
 		kept = FreeKeptName( folder, kept.substr( 0, kept.rfind( ".aside" ) ) );
-	if( userpath::RenameIn( renewal.copying, kept ) )
+	if( userpath::RenameInWithoutReplacing( renewal.copying, kept ) )
 	{
 		renewal.told.keptAs = userpath::PathBeside( renewal.copying, kept );
 		return;

@@ -1160,16 +1160,6 @@ bool RemoveIn( const CPlace& place )
 	return unlinkat( place.folder.Get(), place.name.c_str(), 0 ) == 0;
 }
 
-bool RenameIn( const CPlace& place, const std::string& newName )
-{
-	if( !place.folder.IsOpen() )
-	{
-		errno = EBADF;
-		return false;
-	}
-	return renameat( place.folder.Get(), place.name.c_str(), place.folder.Get(), newName.c_str() ) == 0;
-}
-
 bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName )
 {
 	if( !place.folder.IsOpen() )

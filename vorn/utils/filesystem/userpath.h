@@ -222,12 +222,9 @@ bool MakeFolderIn( const CPlace& place );
 // Removes the entry (a link itself, never what it names); not a folder.
 bool RemoveIn( const CPlace& place );
 
-// Renames an entry within one folder; a link is renamed as it is. False
-// with errno.
-bool RenameIn( const CPlace& place, const std::string& newName );
-
-// The same, but never over an entry that stands at the new name (EEXIST),
-// also one that came there a moment ago.
+// Renames an entry within one folder, a link as it is, never over an entry
+// that stands at the new name (EEXIST), also one that came there a moment
+// ago. False with errno.
 bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName );
 
 // The entries of an open folder, without "." and "..", each with its own

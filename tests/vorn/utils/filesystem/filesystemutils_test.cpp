@@ -8,6 +8,7 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/accesslist.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/fulldisk.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -468,10 +470,44 @@ TEST( FileSystemUtils, ClearTempFolderRemovesOnlyTheGamesOwnFiles )
 	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
 	EXPECT_EQ( 0, fs::ClearTempFolder( { temp + "/c3patch.zip" }, own ) );
 	EXPECT_EQ( 1, fs::ClearTempFolder( {}, own ) );
-	// Removing one file never takes a folder.
-	EXPECT_FALSE( userfolders::RemoveFile( temp + "/folder.upload" ) );
-	EXPECT_TRUE( fs::PathExists( temp + "/folder.upload/inner.upload" ) );
 	std::filesystem::remove_all( temp );
+}
+
+// Removing one file takes a file, or a link itself, and never a folder: not
+// one that holds files, not an empty one (which a removal of folders would
+// take without a word), not the folder a link names.
+TEST( FileSystemUtils, RemoveFileTakesAFileOrALinkNeverAFolder )
+{
+	const std::string folder = fs::GetAppDataPath( "removefile/" );
+	std::filesystem::remove_all( folder );
+	std::filesystem::create_directories( folder + "full.upload" );
+	WriteFile( folder + "full.upload/inner.upload", "c" );
+	std::filesystem::create_directories( folder + "empty.upload" );
+	WriteFile( folder + "file.upload", "a" );
+	ASSERT_EQ( 0, symlink( ( folder + "full.upload" ).c_str(), ( folder + "link.upload" ).c_str() ) );
+
+	const struct
+	{
+		const char* name;
+		bool removed;
+		bool stays;
+	} cases[] = {
+		{ "full.upload", false, true },
+		{ "empty.upload", false, true },
+		{ "link.upload", true, false },
+		{ "file.upload", true, false },
+		{ "missing.upload", false, false },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		EXPECT_EQ( c.removed, userfolders::RemoveFile( folder + c.name ) );
+		struct stat status;
+		EXPECT_EQ( c.stays, lstat( ( folder + c.name ).c_str(), &status ) == 0 );
+	}
+	EXPECT_TRUE( std::filesystem::is_directory( folder + "empty.upload" ) );
+	EXPECT_EQ( "c", ReadAll( folder + "full.upload/inner.upload" ) ) << "the folder the link named, and its file";
+	std::filesystem::remove_all( folder );
 }
 
 // A "temp" that is a link, the player's own (to a RAM disk, another drive)
@@ -886,6 +922,54 @@ TEST_F( FileSystemFiles, KeepNowKeepsANotedFileBesideAtOnce )
 	EXPECT_FALSE( fs::PathExists( myFolder + "whole.xml.damaged" ) );
 	EXPECT_TRUE( log.errors.empty() );
 	damagedfiles::ForgetAll();
+}
+
+// A file kept aside never takes the place of what came to its kept name
+// between the look for a free name and the rename (a copy the player made
+// a moment ago): that stays, and the file goes to the next free name, at
+// the player's telling and before a save writes over it.
+TEST_F( FileSystemFiles, KeepingAsideNeverReplacesWhatCameToTheKeptName )
+{
+	if( !test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	for( const bool atTheSave : { false, true } )
+	{
+		SCOPED_TRACE( atTheSave ? "before a save" : "at the telling" );
+		damagedfiles::ForgetAll();
+		CLogCapture log;
+		const std::string file = myFolder + "options.xml";
+		WriteFile( file, "garbage" );
+		damagedfiles::NoteDamagedFile( file );
+		{
+			test::CFileCalls recorded( myFolder + "outside" );
+			recorded.BeforeRename( []( int folder, const char* name ) {
+				if( std::string( name ) != "options.xml.damaged" )
+					return;
+				const int planted = openat( folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644 );
+				if( planted >= 0 )
+				{
+					EXPECT_EQ( 7, write( planted, "planted", 7 ) );
+					close( planted );
+				}
+			} );
+			if( atTheSave )
+				EXPECT_TRUE( userfolders::ReplaceFile( file, "<Options/>" ) );
+			else
+			{
+				bool before = true;
+				EXPECT_EQ( file + ".damaged2", damagedfiles::KeepNow( file, before ) );
+				EXPECT_FALSE( before );
+			}
+		}
+		EXPECT_EQ( "planted", ReadWhole( file + ".damaged" ) ) << "what came to the name stays";
+		EXPECT_EQ( "garbage", ReadWhole( file + ".damaged2" ) );
+		EXPECT_EQ( atTheSave ? "<Options/>" : "", fs::PathExists( file ) ? ReadWhole( file ) : std::string() );
+		EXPECT_EQ( std::vector< std::string >{ "The file " + file + " could not be read, it is kept as " + file + ".damaged2\n" },
+			log.warnings );
+		std::filesystem::remove( file );
+		std::filesystem::remove( file + ".damaged" );
+		std::filesystem::remove( file + ".damaged2" );
+	}
 }
 
 TEST( SaveFaults, KindsOfFailure )

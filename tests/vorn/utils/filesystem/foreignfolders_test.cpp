@@ -2,6 +2,7 @@
 
 #include "tests/vorn/tasks/logcapture.h"
 #include "tests/vorn/utils/filesystem/anotheruser.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/filesystem/openingwatch.h"
 #include "tests/vorn/utils/filesystem/usertree.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
@@ -288,6 +289,43 @@ TEST_F( ForeignFolders, FoldersAStartAsRootMadeAreKeptAsideAndMadeAnewForThePlay
 	EXPECT_NE( std::string::npos, report.find( "saved\n0 at the next start" ) ) << report;
 	EXPECT_EQ( "drawn", ReadAll( Data( "data/map/island00_drawing.xml" ) ) );
 	EXPECT_EQ( "the player's options", ReadAll( Data( "data/dev/gameoptions.xml" ) ) );
+}
+
+// A folder of root's goes aside only where nothing stands: an empty folder
+// that came to its kept name between the look for a free name and the
+// rename (another program of the player's) is not taken over, and root's
+// folder stays where it is, with the log line that nothing can be saved in
+// it.
+TEST_F( ForeignFolders, PuttingAFolderAsideNeverReplacesWhatCameToItsName )
+{
+	const test::CPlayer player;
+	if( !player.another || !test::CFileCalls::Available() )
+		GTEST_SKIP() << "needs root to leave another user's folder, and the file calls";
+	const std::string home = myRoot + "/home";
+	std::filesystem::create_directories( Data( "data" ) );
+	LeaveRootsFolder( Data( "data/map" ) );
+	GiveToPlayer( { home, home + "/data", Data( "" ), Data( "data" ) } );
+
+	const std::string planted = Data( "data/map.aside.copying" );
+	const std::string report = test::RunAsPlayer( [ planted ]() {
+		test::CLogCapture log;
+		std::string text;
+		{
+			test::CFileCalls recorded( planted + "/outside" );
+			recorded.BeforeRename( []( int folder, const char* name ) {
+				if( std::string( name ) == "map.aside.copying" )
+					mkdirat( folder, name, 0755 );
+			} );
+			text += std::to_string( foreignfolders::RenewAtStart().size() ) + " renewed\n";
+		}
+		return text + log.Joined();
+	} );
+	EXPECT_NE( std::string::npos, report.find( "0 renewed\n" ) ) << report;
+	EXPECT_NE( std::string::npos, report.find( "cannot be moved aside (File exists): nothing can be saved in it" ) ) << report;
+	EXPECT_TRUE( std::filesystem::is_directory( planted ) ) << report;
+	EXPECT_EQ( player.uid, OwnerOf( planted ) ) << "the planted folder is the player's";
+	EXPECT_EQ( 0u, OwnerOf( Data( "data/map" ) ) );
+	EXPECT_EQ( "saved by root", ReadAll( Data( "data/map/saved.xml" ) ) );
 }
 
 // The program's own folder made by a start as root goes aside whole; a
