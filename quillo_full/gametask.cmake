@@ -159,6 +159,15 @@ quillo_play_test(progress_play progress 900)
 # artefacts/keptaside/ in the build tree.
 quillo_play_test(kept_aside_play keptaside 600)
 
+# Names with letters past ASCII in the real program from the shipped start
+# script, on a German keyboard layout: the box of files kept aside names a
+# data folder "~/Jürgen Müller/ß ö ä" with its letters, and a level saved in
+# the editor under a name with such letters is listed by the load dialog
+# and titled by the question before saving over it with them, each wider
+# than the same name without them by the letters' widths; snapshots under
+# artefacts/letters/ in the build tree.
+quillo_play_test(letters_play letters 900)
+
 # A player whose good progress, solutions and settings could not be opened
 # at the start (a preloaded library fails the first open of each), in the
 # real program from the shipped start script: one box says that the game

@@ -1,7 +1,6 @@
 #include "quillo_full/ingamefiledialogs.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "quillo_full/locales.h"
 #include "quillo_full/mousecursor.h"
@@ -178,7 +177,6 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 			myNameInput = new CLevelNameInput( this, vorn::CRect< int >( CONTENT_X + ROW_X, CONTENT_Y + 388, ROW_W, ROW_H ) );
 			myNameInput->myOnEnter.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnAccept ) );
 			myNameInput->myOnEscape.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnCancel ) );
-			myNameInput->myOnCharacterRefused.Connect( new vorn::CSlotConnection( this, &CFileDialogWindow::OnLetterRefused ) );
 			myReason.SetSprite( AddPiece( LABEL_FILE, ROW_X, 418, 337, 21, std::string() )->GetSprite() );
 			myAcceptButton = AddPiece( BUTTON_FILE, 234, SAVE_BUTTON_Y, 109, 43, Localize( "LOL_OK" ) );
 		}
@@ -252,13 +250,6 @@ void CFileDialogWindow::OnRowClicked( int row )
 		OnNameEmptied();
 		SetFocus( myNameInput );
 	}
-}
-
-void CFileDialogWindow::OnLetterRefused( int character )
-{
-	char code[ 16 ];
-	std::snprintf( code, sizeof( code ), "U+%04X", static_cast< unsigned int >( character ) );
-	myReason.Tell( std::string( "the letter " ) + code + " is not taken", "LOL_LEVEL_NAME_LETTERS" );
 }
 
 void CFileDialogWindow::OnNameEmptied()

@@ -21,7 +21,7 @@ class CInGameFileDialogs;
 // open dialog lists the levels of the folder, a page at a time, and a click
 // on one opens it; the save dialog lists them too (a click takes the name)
 // above a text input for the name, and says under the input why a name is
-// not saved, or why a typed letter was not taken; the question shows a
+// not saved; the question shows a
 // text with Yes and No, No in the look of the answer that Return gives, as
 // the message box's questions show it. The window only reports: its dialogs
 // decide.
@@ -49,13 +49,10 @@ public:
 	void OnAccept();
 	// Cancel, or Escape in the name input.
 	void OnCancel();
-	// The name input refused a typed letter (a code point) that a name
-	// cannot hold: the reason shows under it at once.
-	void OnLetterRefused( int character );
 	// The name input was emptied: a reason shown goes with the name.
 	void OnNameEmptied();
-	// Why the name was not saved or a letter not taken, as shown under the
-	// name input; "" while nothing is shown.
+	// Why the name was not saved, as shown under the name input; "" while
+	// nothing is shown.
 	const std::string& GetReason() const { return myReason.GetText(); }
 
 	vorn::ui::CButtonWidget* GetRow( int row ) const { return myRows[ row ]; }

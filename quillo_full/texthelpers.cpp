@@ -7,6 +7,7 @@
 
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace quillo {
 
@@ -87,30 +88,28 @@ struct CTextPiece
 	std::vector< std::size_t > characters;
 };
 
-// Every byte but the continuation bytes of UTF-8 (10xxxxxx) begins a
-// character.
-bool BeginsCharacter( char byte )
-{
-	return ( static_cast< unsigned char >( byte ) & 0xC0 ) != 0x80;
-}
-
+// The characters are those the fonts draw (vorn/utils/string/utf8.h): a
+// byte that begins no character of UTF-8 is one of its own, so a path is
+// never cut inside a letter, and each character it keeps shows.
 std::vector< CTextPiece > PiecesOf( const std::string& text )
 {
 	std::vector< CTextPiece > pieces( 1, CTextPiece{ false, std::string(), {} } );
-	for( char c : text )
+	for( std::size_t pos = 0; pos < text.size(); )
 	{
-		if( c == PATH_START || c == PATH_END )
+		const std::size_t start = pos;
+		const int code = vorn::utf8::Next( text, pos );
+		if( code == PATH_START || code == PATH_END )
 		{
 			// A mark that opens or closes nothing is left out.
-			const bool opens = c == PATH_START;
+			const bool opens = code == PATH_START;
 			if( opens != pieces.back().isPath )
 				pieces.push_back( CTextPiece{ opens, std::string(), {} } );
 			continue;
 		}
 		CTextPiece& piece = pieces.back();
-		if( piece.isPath && ( piece.text.empty() || BeginsCharacter( c ) ) )
+		if( piece.isPath )
 			piece.characters.push_back( piece.text.size() );
-		piece.text += c;
+		piece.text.append( text, start, pos - start );
 	}
 	return pieces;
 }

@@ -38,7 +38,7 @@ std::string OrShorter(const std::string& text, const std::string& shorter);
 // its marked paths shortened in their middle ("~/a folder wi...kept/data")
 // as far as needed, the longest first; without the marks. A path keeps at
 // least its first and last few characters and is cut between characters
-// of UTF-8 only. A text that fits is answered as it is; one of which no
+// as the fonts draw them only (vorn/utils/string/utf8.h). A text that fits is answered as it is; one of which no
 // wording fits, as its last wording as short as it gets. A long path is
 // never dropped from a box: its ends say where.
 std::string FitText(const std::string& text, const std::function< bool( const std::string& ) >& fits);

@@ -6,6 +6,7 @@ vorn_library(vorn_base
     ${CMAKE_CURRENT_SOURCE_DIR}/log.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/foldersandlog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/stringutils.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/utils/string/utf8.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/damagedfiles.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/datafile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/utils/filesystem/filesystemutils.cpp
@@ -26,6 +27,7 @@ vorn_test(vorn_base_test
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/vorn/designpatterns/singleton/singleton_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/string/stringutils_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/string/utf8_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/array2d/array2d_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/map/maphelper_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/containers/staticarray/staticarray_test.cpp

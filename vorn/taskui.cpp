@@ -10,6 +10,7 @@
 #include "vorn/ui/textinputwidget.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 
@@ -162,10 +163,13 @@ void CUiTask::PasteText()
 void CUiTask::PasteText(const std::string& text)
 {
 	int typed = 0;
-	for( char c : text )
+	// The clipboard's text is UTF-8: each character is typed as a key press
+	// of its own, a letter beyond ASCII with no key of its own; control
+	// characters and bytes that begin no character are left out.
+	for( std::size_t pos = 0; pos < text.size(); )
 	{
-		const unsigned char code = static_cast< unsigned char >( c );
-		if( code < 32 || code > 126 )
+		const int code = utf8::Next( text, pos );
+		if( !ui::CTextInputWidget::TakesCharacter( code ) )
 			continue;
 		if( typed == MAX_PASTE_CHARACTERS )
 		{
@@ -174,8 +178,8 @@ void CUiTask::PasteText(const std::string& text)
 			return;
 		}
 		++typed;
-		const int key = NameToKey( ToLower( std::string( 1, c ) ) );
-		SetLastChar( c );
+		const int key = code < 127 ? NameToKey( ToLower( std::string( 1, static_cast< char >( code ) ) ) ) : 0;
+		SetLastChar( code );
 		OnEngineKeyDown( key );
 		OnEngineKeyUp( key );
 	}

@@ -125,15 +125,30 @@
 #   hand_glide <from x> <from y> <x> <y>
 #       glides the pointer over the window "$window" as a hand moves it
 #   hand_type <text>
-#       types the text at a person's pace, one key at a time, each released
-#       right after its press (a release that came late would let the
-#       program's key repeat type it again), into the window under the
-#       pointer (the window "$window" where a step left the pointer over
-#       it). The keys go through the XTEST extension, as a keyboard's do,
-#       and carry the server's times. Keys sent to a window carry no time,
-#       and the window layer takes a release and the next press of the same
-#       key with equal times, when a slow frame reads both at once, for the
-#       key's own repeat and drops both: a doubled letter came once
+#       types the text at a person's pace, one key a character (a letter of
+#       several bytes too, in any locale), each released right after its
+#       press (a release that came late would let the program's key repeat
+#       type it again), into the window under the pointer (the window
+#       "$window" where a step left the pointer over it). The keys go
+#       through the XTEST extension, as a keyboard's do, and carry the
+#       server's times. Keys sent to a window carry no time, and the window
+#       layer takes a release and the next press of the same key with equal
+#       times, when a slow frame reads both at once, for the key's own
+#       repeat and drops both: a doubled letter came once
+#   ink_changes <x> <y> <width> <height> <command>...
+#       runs the command (a key that types a letter) and waits until the ink
+#       of the rectangle of the window (a text input) is no longer what it
+#       was: the game has read the key. A test changes the keyboard layout,
+#       or takes a typing tool's letter back, only after that, since the
+#       game reads a key under the meaning it has when the game reads it.
+#       Answers 1 when the command failed or the ink did not change within
+#       a minute
+#   tool_letter <keysym> <x> <y> <width> <height>
+#       types a letter that no key of the layout need carry as a typing tool
+#       does (typing_tool.py): lends a spare key the letter and presses it,
+#       waits until the rectangle's ink changes (ink_changes), takes the
+#       letter back and lets the key go; answers 1 when the tool failed or
+#       the ink did not change
 #   hand_key <key>...
 #       presses the keys (xdotool names) in the window "$window", then pauses
 #   hand_press <key>...
@@ -658,12 +673,41 @@ hand_glide() {
 }
 
 hand_type() {
+  local -x LC_ALL=C.UTF-8
   local text="$1" i
   for ((i = 0; i < ${#text}; i++)); do
     xdotool type --delay 0 -- "${text:i:1}"
     sleep 0.1
   done
   sleep 0.3
+}
+
+ink_changes() {
+  ink_area=("${@:1:4}")
+  shift 4
+  ink_before="$(ink_now)"
+  "$@" || return 1
+  wait_for 60 ink_changed
+}
+ink_now() {
+  rm -f "$run_dir/shot_ink_now.rgba"
+  snapshot ink_now
+  ink_in ink_now "${ink_area[@]}"
+}
+ink_changed() {
+  [ "$(ink_now)" != "$ink_before" ]
+}
+
+tool_letter() {
+  local keysym="$1" shown
+  tool_code=""
+  ink_changes "${@:2:4}" tool_press "$keysym"
+  shown=$?
+  [ -z "$tool_code" ] || python3 "$e2e_dir/typing_tool.py" release "$tool_code" || return 1
+  return "$shown"
+}
+tool_press() {
+  tool_code="$(python3 "$e2e_dir/typing_tool.py" press "$1")"
 }
 
 hand_key() {

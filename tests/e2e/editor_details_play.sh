@@ -9,16 +9,15 @@
 # must not take) leave the hill whole, as it still is after a test run (the
 # play button, then Escape). Ctrl+S asks for a name: over the dialog the
 # level's pencil gives way to the system's pointer; an empty name, one with
-# "/" and ".." are refused with the reason under the name input. A letter
-# beyond A to Z goes as it is typed, with the reason at once: the
-# keyboard's own Ü, and the é of "Café" typed with the dead accent key;
-# the input shows "Caf", BackSpace takes its "f", and "Cafe" is typed on.
-# Keys whose meaning changes between press and release: the é a typing
-# tool types is refused once per press, the Ö held for a second and let go
-# after the layout changed is refused once, and the z held while the
-# layout changed types nothing more after its release. The name with its
-# z's saves the level. Snapshots of finished frames are kept as PNG
-# pictures in the artefact folder and checked.
+# "/" and ".." are refused with the reason under the name input. Letters
+# beyond A to Z go into the name as they are typed: the keyboard's own Ü,
+# and the é of "Café" typed with the dead accent key, which BackSpace takes
+# whole before "e" is typed in its place. Keys whose meaning changes
+# between press and release: the é a typing tool types, the Ö held and let
+# go on another layout and the z held while the layout changed each type
+# nothing more after their release. The name "ÜCafe" with the é's, the ö's
+# and the z's saves the level. Snapshots of finished frames are kept as
+# PNG pictures in the artefact folder and checked.
 #
 #   editor_details_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -169,80 +168,83 @@ for refusal in "${refusals[@]}"; do
 done
 [ -z "$(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)" ] || fail "a refused name saved a file: $(ls "$HOME/Documents/Quillomat/My Levels/")"
 
-# Letters the name cannot take: each goes as it is typed, and the reason
-# shows at once.
-refusal_of() { echo "CFileDialogWindow - the letter $1 is not taken: Accented letters do not fit."; }
-before="$(log_count "$(refusal_of U+00DC)")"
+# The name input at (351, 528), 322 x 26.
+name_ink() { ink_in "$1" 351 528 322 26; }
+
+# Letters beyond A to Z go into the name as they are typed, with no reason
+# under the input (at (351, 558)): the keyboard's own Ü, and the é of
+# "Café" typed with the dead accent key; BackSpace takes the é whole and
+# "e" is typed in its place.
+snapshot before_letters
 hand_type "Ü"
-wait_more "$(refusal_of U+00DC)" "$before" || fail "the keyboard's Ü was not refused as it was typed"
-snapshot refused_letter
-before="$(log_count "$(refusal_of U+00E9)")"
+snapshot typed_letter
+[ "$(name_ink typed_letter)" -gt "$(($(name_ink before_letters) + 20))" ] || fail "the keyboard's Ü does not show in the name"
 hand_type Caf
 hand_key dead_acute
 hand_key e
-wait_more "$(refusal_of U+00E9)" "$before" || fail "the é from the dead accent key was not refused as it was typed"
-snapshot refused_accent
-# The name input at (351, 528), 322 x 26; the reason under it at (351, 558).
-[ "$(ink_in refused_accent 351 558 337 21)" -gt 40 ] || fail "no reason under the name input"
+snapshot typed_accent
+[ "$(ink_in typed_accent 351 558 337 21)" -lt 10 ] || fail "a reason shows under the name input after a letter beyond A to Z"
 hand_key BackSpace
 snapshot accent_backspace
-caf="$(ink_in refused_accent 351 528 322 26)"
-ca="$(ink_in accent_backspace 351 528 322 26)"
-[ "$ca" -lt "$caf" ] || fail "BackSpace after the refused accent took no letter that the input shows: $caf ink pixels before, $ca after"
+caf_accent="$(name_ink typed_accent)"
+caf="$(name_ink accent_backspace)"
+[ "$caf" -lt "$caf_accent" ] || fail "BackSpace after the é took no letter that the input shows: $caf_accent ink pixels before, $caf after"
 gone="$(log_count "$menu_gone")"
-hand_type fe
+hand_type e
 snapshot name_typed
 
 # Keys whose meaning changes between their press and their release. A
 # typing tool's é: the tool lends a spare key the letter for one press and
 # takes it back, and the game reads the release after that (see
-# typing_tool.py). Each press is refused once, and after a moment nothing
-# more of it has come.
-before="$(log_count "$(refusal_of U+00E9)")"
+# typing_tool.py). Each press types the é (again and again, as a held key,
+# when the game is slow to show it), and once the key is let go nothing
+# more of it comes.
 for press in 1 2; do
-  code="$(python3 "$e2e_dir/typing_tool.py" press eacute)" || fail "the typing tool pressed no é"
-  wait_more "$(refusal_of U+00E9)" "$((before + press - 1))" || fail "the é a typing tool typed was not refused (press $press)"
-  python3 "$e2e_dir/typing_tool.py" release "$code" || fail "the typing tool did not let the é go"
+  tool_letter eacute 351 528 322 26 || fail "the é a typing tool typed does not show in the name (press $press)"
+  snapshot tool_released
   sleep 1
+  snapshot tool_accent
+  released="$(name_ink tool_released)"
+  later="$(name_ink tool_accent)"
+  [ "$later" -le "$((released + 5))" ] \
+    || fail "the é of a typing tool went on typing after its release: $released ink pixels in the name, $later a second later (press $press)"
 done
-snapshot tool_accent
-refused="$(($(log_count "$(refusal_of U+00E9)") - before))"
-[ "$refused" -eq 2 ] || fail "two presses of the é a typing tool typed were refused $refused times"
-# The keyboard's Ö held for a second, and let go after the layout became
-# the US one, on which the key is a semicolon: refused once, at its press.
-before="$(log_count "$(refusal_of U+00F6)")"
-xdotool keydown --window "$window" odiaeresis
-sleep 1
-wait_more "$(refusal_of U+00F6)" "$before" || fail "the held Ö was not refused"
+# The keyboard's Ö held until the game shows it (and typed again and again
+# while the game is slow to show it), and let go after the layout became
+# the US one, on which the key is a semicolon, types no more.
+ink_changes 351 528 322 26 xdotool keydown --window "$window" odiaeresis || fail "the held Ö did not show in the name"
 setxkbmap -layout us || fail "the display took no US layout"
 xdotool keyup --window "$window" semicolon
-sleep 1
 snapshot held_letter_released
-refused="$(($(log_count "$(refusal_of U+00F6)") - before))"
-[ "$refused" -eq 1 ] || fail "the Ö held for a second and let go on another layout was refused $refused times"
+sleep 1
+snapshot after_held_letter
+released="$(name_ink held_letter_released)"
+later="$(name_ink after_held_letter)"
+[ "$later" -le "$((released + 5))" ] \
+  || fail "the Ö held and let go on another layout went on typing after its release: $released ink pixels in the name, $later a second later"
 # The German z, held and let go once the US layout made the key a y: its
 # release ends its repeat, and after a moment the name has no more z.
 setxkbmap -layout de || fail "the display took no German layout"
-xdotool keydown --window "$window" z
-# A finished frame: the game has taken the press on the German layout.
+ink_changes 351 528 322 26 xdotool keydown --window "$window" z || fail "the held z did not show in the name"
 snapshot key_held
 setxkbmap -layout us || fail "the display took no US layout"
 xdotool keyup --window "$window" y
 snapshot held_key_released
 sleep 1
 snapshot after_held_key
-released="$(ink_in held_key_released 351 528 322 26)"
-later="$(ink_in after_held_key 351 528 322 26)"
+released="$(name_ink held_key_released)"
+later="$(name_ink after_held_key)"
 [ "$later" -le "$((released + 5))" ] \
   || fail "the z held while the layout changed went on typing after its release: $released ink pixels in the name, $later a second later"
 hand_key Return
-# The name is "Cafe" and the z's typed while the key was down.
+# The name is "ÜCafe", the é's of the typing tool's two presses, the ö's
+# typed while the Ö was down and the z's typed while the z was.
 saved_name() {
-  saved="$(find "$HOME/Documents/Quillomat/My Levels" -maxdepth 1 -name 'Cafez*.png' -print -quit 2>/dev/null)"
+  saved="$(find "$HOME/Documents/Quillomat/My Levels" -maxdepth 1 -name 'ÜCafe*.png' -print -quit 2>/dev/null)"
   [ -n "$saved" ]
 }
-wait_for 30 saved_name || fail "the level was not saved as Cafe with the z's: $(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)"
-[[ "$(basename "$saved")" =~ ^Cafez+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
+wait_for 30 saved_name || fail "the level was not saved as ÜCafe with the letters typed after it: $(ls "$HOME/Documents/Quillomat/My Levels/" 2>/dev/null)"
+[[ "$(basename "$saved")" =~ ^ÜCafeéé+ö+z+\.png$ ]] || fail "the level was saved as $(basename "$saved")"
 wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
 
 # Quit to Menu, and the main menu's Quit.

@@ -284,22 +284,24 @@ TEST_F(InGameFileDialogsTest, ARefusedNameSaysWhyUnderTheInput)
 	EXPECT_EQ( std::vector< std::string >( 3, "" ), answers );
 }
 
-// A letter beyond ASCII goes as it is typed, and the reason shows at once:
-// the input holds what it shows, BackSpace takes the letter before, and the
-// name shown is saved.
-TEST_F(InGameFileDialogsTest, ALetterTheNameCannotTakeIsRefusedAsItIsTyped)
+// A letter beyond ASCII is taken as it is typed: the input holds and shows
+// it, BackSpace takes it whole, and the name is saved with it. A letter of
+// a script no font holds is taken too (it shows as a mark).
+TEST_F(InGameFileDialogsTest, ALetterBeyondAsciiIsTakenWhole)
 {
 	struct SCase
 	{
 		const char* what;
 		int key;
 		int character;
-		const char* code;
+		const char* utf8;
 	};
 	const SCase cases[] = {
-		{ "an accent composed with a dead key", 0, 0xE9, "U+00E9" },
-		{ "a letter with a key of its own", 252, 0xFC, "U+00FC" },
-		{ "a letter of another script", 0, 0x416, "U+0416" },
+		{ "an accent composed with a dead key", 0, 0xE9, "\xC3\xA9" },
+		{ "a letter with a key of its own", 252, 0xFC, "\xC3\xBC" },
+		{ "a letter of Latin Extended-A", 0, 0x141, "\xC5\x81" },
+		{ "a letter of another script", 0, 0x416, "\xD0\x96" },
+		{ "a CJK letter", 0, 0x4E2D, "\xE4\xB8\xAD" },
 	};
 	std::vector< std::string > answers;
 	for( const SCase& c : cases )
@@ -307,26 +309,25 @@ TEST_F(InGameFileDialogsTest, ALetterTheNameCannotTakeIsRefusedAsItIsTyped)
 		SCOPED_TRACE( c.what );
 		dialogs->AskLevelToSave( folder, Into( answers ) );
 		Type( "Caf" );
-		vorn::test::CLogCapture log;
 		Press( c.key, c.character );
-		EXPECT_EQ( "Caf", Window()->GetNameInput()->GetText() );
-		EXPECT_EQ( "Caf", Window()->GetNameInput()->GetSprite()->GetText() );
-		const std::string reason = Localize( "LOL_LEVEL_NAME_LETTERS" );
-		EXPECT_EQ( reason, Window()->GetReason() ) << "said as the letter is typed";
-		EXPECT_TRUE( log.Contains( std::string( "CFileDialogWindow - the letter " ) + c.code + " is not taken: " + reason ) ) << log.Joined();
+		const std::string typed = std::string( "Caf" ) + c.utf8;
+		EXPECT_EQ( typed, Window()->GetNameInput()->GetText() );
+		EXPECT_EQ( typed, Window()->GetNameInput()->GetSprite()->GetText() );
+		EXPECT_EQ( "", Window()->GetReason() );
 
 		Press( CTextInputWidget::KEY_BACKSPACE );
-		EXPECT_EQ( "Ca", Window()->GetNameInput()->GetText() );
-		Type( "fe" );
+		EXPECT_EQ( "Caf", Window()->GetNameInput()->GetText() );
+		Press( c.key, c.character );
+		Type( "s" );
 		// A dialog that took the name has closed: there is no button to click.
 		ASSERT_TRUE( dialogs->IsOpen() );
 		ClickOn( Window()->GetAcceptButton() );
 		EXPECT_FALSE( dialogs->IsOpen() );
 		ASSERT_FALSE( answers.empty() );
-		EXPECT_EQ( folder + "Cafe.png", answers.back() );
+		EXPECT_EQ( folder + typed + "s.png", answers.back() );
 		dialogs->Update();
 	}
-	EXPECT_EQ( 3u, answers.size() );
+	EXPECT_EQ( 5u, answers.size() );
 }
 
 TEST_F(InGameFileDialogsTest, TheDialogsShowTheSystemPointerAndGiveThePencilBackWithItsColour)

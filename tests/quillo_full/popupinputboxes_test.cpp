@@ -686,8 +686,9 @@ TEST_F( InputBoxTest, UploadBoxUploadsFromNameTagsAndButtonButNotFromTheDescript
 }
 
 // "Café" typed into every input of the login, registration and upload
-// boxes, the accent with a dead key: each holds and shows "Caf" and then
-// the "e" typed after it, a password field as many stars as it holds.
+// boxes, the accent with a dead key: each holds and shows "Café", a
+// password field a star for each letter; BackSpace takes the "é" whole, and
+// the "e" typed after it makes "Cafe".
 TEST_F( InputBoxTest, EveryInputHoldsOnlyTheLettersItShows )
 {
 	const auto typeInto = []( const std::vector< CTextInputWidget* >& inputs ) {
@@ -697,6 +698,9 @@ TEST_F( InputBoxTest, EveryInputHoldsOnlyTheLettersItShows )
 			CTextInputWidget* input = inputs[ i ];
 			Type( input, "Caf" );
 			Press( input, 0, 0xE9 );
+			EXPECT_EQ( "Caf\xC3\xA9", input->GetText() );
+			EXPECT_EQ( input->GetPasswordMode() ? "****" : "Caf\xC3\xA9", TextOf( input ) );
+			Press( input, CTextInputWidget::KEY_BACKSPACE );
 			Type( input, "e" );
 			EXPECT_EQ( "Cafe", input->GetText() );
 			EXPECT_EQ( input->GetPasswordMode() ? "****" : "Cafe", TextOf( input ) );

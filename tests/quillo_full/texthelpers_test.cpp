@@ -216,5 +216,28 @@ TEST(TextHelpers, APathIsShortenedAsAWholeBetweenItsCharacters)
 	}
 }
 
+// A path of bytes that begin no character of UTF-8 (a folder named in
+// Latin-1, a cut name) is cut as the fonts draw it: each such byte is one
+// character and shows as one mark, so the ends keep six and twelve of them.
+TEST(TextHelpers, BytesThatBeginNoCharacterAreCharactersOfTheirOwn)
+{
+	const std::string strays( 30, '\x80' );
+	const struct
+	{
+		const char* name;
+		std::string path;
+		std::string shortest;
+	} cases[] = {
+		{ "stray continuation bytes", "/x" + strays + "/y" + strays,
+			"/x\x80\x80\x80\x80...\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80" },
+		{ "Latin-1 letters", "/home/J\xFCrgen M\xFCller/Spielst\xE4nde f\xFCr sp\xE4ter/\xC4rger",
+			"/home/...sp\xE4ter/\xC4rger" },
+		{ "cut letters", "/\xE4\xB8\xE4\xB8\xE4\xB8/long folder name/\xE4\xB8\xAD\xE4\xB8",
+			"/\xE4\xB8\xE4\xB8\xE4...der name/\xE4\xB8\xAD\xE4\xB8" },
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( "in " + c.shortest + ".", FitText( "in " + MarkedPath( c.path ) + ".", []( const std::string& ) { return false; } ) ) << c.name;
+}
+
 } // namespace
 } // namespace quillo

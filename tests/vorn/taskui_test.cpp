@@ -310,13 +310,17 @@ TEST_F(UiTaskTest, AFocusedWidgetThatTakesNoTypingLeavesTheBindingsOn)
 	EXPECT_EQ( 2u, probe->keys.size() );
 }
 
+// The clipboard's UTF-8 is typed a character at a time, a letter beyond
+// ASCII as one press with no key of its own; control characters and bytes
+// that begin no character are left out.
 TEST_F(UiTaskTest, PasteTypesPrintableCharactersAsKeyPresses)
 {
 	FocusProbe();
-	task->PasteText( std::string( "Ab %\t\n\x7f\xe9z" ) );
-	struct { int kind; int key; char character; } expected[] = {
+	task->PasteText( std::string( "Ab %\t\n\x7f\xe9z\xC3\xBC\xC2\x85\xE4\xB8\xAD" ) );
+	struct { int kind; int key; int character; } expected[] = {
 		{ 6, 'a', 'A' }, { 7, 'a', 'A' }, { 6, 'b', 'b' }, { 7, 'b', 'b' }, { 6, ' ', ' ' }, { 7, ' ', ' ' },
-		{ 6, 0, '%' }, { 7, 0, '%' }, { 6, 'z', 'z' }, { 7, 'z', 'z' },
+		{ 6, 0, '%' }, { 7, 0, '%' }, { 6, 'z', 'z' }, { 7, 'z', 'z' }, { 6, 0, 0xFC }, { 7, 0, 0xFC },
+		{ 6, 0, 0x4E2D }, { 7, 0, 0x4E2D },
 	};
 	ASSERT_EQ( sizeof( expected ) / sizeof( expected[ 0 ] ), probe->keys.size() );
 	for( size_t i = 0; i < probe->keys.size(); ++i )

@@ -11,8 +11,14 @@ Writes, relative to the repository root:
   data/fonts/quillo_font_table.png/.ogf  smaller still (lines 20 pixels
                               apart), for the columns of the solutions
                               table, where a time must fit in 70 pixels
-  vorn/gfx/font/systemfontstrip.cpp  the built-in font's 1789 x 15 strip as
-                              run-length text
+  vorn/gfx/font/systemfontstrip.cpp  the built-in font's strip of 8 x 15
+                              pixel cells as run-length text, with the list
+                              of its characters
+
+Every font holds the characters of strokefont.FONT_CODES: printable ASCII,
+the Latin-1 Supplement, Latin Extended-A, a few common signs and the
+missing-glyph mark (U+FFFD), which the game draws for a character that no
+font holds. The OGF character lists are UTF-8.
 
 Run from anywhere: python3 tools/paint/make_fonts.py
 """
@@ -25,14 +31,14 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pngfile  # noqa: E402
-from strokefont import glyph_for_code  # noqa: E402
+from strokefont import FONT_CODES, glyph_for_code  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-# The hand-drawn font: 16 x 6 cells of 24 x 40 pixels, drawn at exactly
-# the size the game shows them.
+# The hand-drawn font: 16 cells a row of 24 x 40 pixels, drawn at exactly
+# the size the game shows them, as many rows as the characters need.
 COLUMNS = 16
-ROWS = 6
+ROWS = (len(FONT_CODES) + COLUMNS - 1) // COLUMNS
 INK = (38, 42, 66)  # dark blue-grey ink
 
 
@@ -53,11 +59,17 @@ REGULAR = FontSize("quillo_font", 24, 40, 3.2, 3.0, 7.0, 1.35)
 SMALL = FontSize("quillo_font_small", 16, 26, 2.1, 2.0, 4.5, 0.95)
 TABLE = FontSize("quillo_font_table", 12, 20, 1.6, 1.5, 3.4, 0.8)
 
-# The built-in font strip.
-STRIP_W = 1789
+# The built-in font strip: every character but the space, which the font
+# leaves to its space width, in a cell of its own.
+STRIP_CODES = [code for code in FONT_CODES if code != 32]
 STRIP_H = 15
 STRIP_LEFT = 6
 STRIP_CELL = 8
+STRIP_W = STRIP_LEFT + STRIP_CELL * len(STRIP_CODES) + 7
+
+# A glyph's pen may wobble by this much beyond its strokes (wobbled_segments).
+WOBBLE = 0.35
+WIDEST_PEN = 1.12
 
 
 def distance_to_segment(px, py, ax, ay, bx, by):
@@ -82,14 +94,26 @@ def wobbled_segments(strokes, rng, to_pixels, pen):
     return segments
 
 
-def draw_sheet(characters, size):
+def check_fits(code, strokes, size):
+    """Fails when a glyph's ink would reach beyond the top or the bottom of
+    its cell, where the sheet would cut it off."""
+    reach = size.pen * WIDEST_PEN + WOBBLE
+    for stroke in strokes:
+        for _, y in stroke:
+            py = size.origin_y + y * size.unit
+            if py - reach < 0 or py + reach > size.cell_h:
+                sys.exit("U+%04X does not fit the %d pixels of a cell of %s" % (code, size.cell_h, size.name))
+
+
+def draw_sheet(codes, size):
     width = COLUMNS * size.cell_w
     height = ROWS * size.cell_h
     pixels = [[(0, 0, 0, 0)] * width for _ in range(height)]
     advances = []
     rng = random.Random(11)
-    for index, ch in enumerate(characters):
-        advance, strokes = glyph_for_code(ord(ch))
+    for index, code in enumerate(codes):
+        advance, strokes = glyph_for_code(code)
+        check_fits(code, strokes, size)
         advance_px = min(size.cell_w, int(round(advance * size.unit + 2 * size.origin_x)))
         advances.append(advance_px)
         left = (index % COLUMNS) * size.cell_w
@@ -99,12 +123,17 @@ def draw_sheet(characters, size):
             return (size.origin_x + x * size.unit, size.origin_y + y * size.unit)
 
         segments = wobbled_segments(strokes, rng, to_pixels, size.pen)
+        # A segment farther from a pixel than its pen leaves no ink there.
+        boxes = [(min(a[0], b[0]) - radius - 0.5, max(a[0], b[0]) + radius + 0.5,
+                  min(a[1], b[1]) - radius - 0.5, max(a[1], b[1]) + radius + 0.5) for (a, b, radius) in segments]
         for y in range(size.cell_h):
             for x in range(size.cell_w):
                 cx = x + 0.5
                 cy = y + 0.5
                 coverage = 0.0
-                for (a, b, radius) in segments:
+                for (a, b, radius), (x0, x1, y0, y1) in zip(segments, boxes):
+                    if cx < x0 or cx > x1 or cy < y0 or cy > y1:
+                        continue
                     d = distance_to_segment(cx, cy, a[0], a[1], b[0], b[1])
                     coverage = max(coverage, radius + 0.5 - d)
                 if coverage <= 0:
@@ -113,12 +142,16 @@ def draw_sheet(characters, size):
                 grain = 0.78 + 0.22 * rng.random()
                 alpha = min(1.0, coverage) * grain
                 pixels[top + y][left + x] = INK + (pngfile.clamp_byte(alpha * 255 + 0.5),)
+                # The advance takes in the pen's last faint edge, so that no
+                # ink of a glyph lies under the next one.
+                if pixels[top + y][left + x][3] and x + 1 > advances[-1]:
+                    advances[-1] = min(size.cell_w, x + 1)
     return width, height, pixels, advances
 
 
 def write_ogf_font(size):
-    characters = "".join(chr(c) for c in range(32, 127))
-    width, height, pixels, advances = draw_sheet(characters, size)
+    characters = "".join(chr(c) for c in FONT_CODES)
+    width, height, pixels, advances = draw_sheet(FONT_CODES, size)
     fonts = os.path.join(ROOT, "data", "fonts")
     os.makedirs(fonts, exist_ok=True)
     pngfile.write_rgba(os.path.join(fonts, size.name + ".png"), width, height, pixels)
@@ -127,7 +160,7 @@ def write_ogf_font(size):
     widths = "".join("%02d" % min(64, int(round(a * 64.0 / size.cell_w))) for a in advances)
     line = ";".join(["OGF", str(COLUMNS), str(ROWS), str(size.cell_w), str(size.cell_h), str(len(characters)), "888",
                      characters, widths, "data/fonts/" + size.name + ".png"])
-    with open(os.path.join(fonts, size.name + ".ogf"), "w", newline="\n") as out:
+    with open(os.path.join(fonts, size.name + ".ogf"), "w", encoding="utf-8", newline="\n") as out:
         out.write(line + "\n")
 
 
@@ -135,12 +168,9 @@ def draw_strip():
     strip = [[0] * STRIP_W for _ in range(STRIP_H)]
     scale_x = 1.25
     scale_y = 1.2
-    for code in range(33, 255):
-        glyph = glyph_for_code(code)
-        if glyph is None:
-            continue
-        advance, strokes = glyph
-        left = STRIP_LEFT + STRIP_CELL * (code - 33)
+    for index, code in enumerate(STRIP_CODES):
+        advance, strokes = glyph_for_code(code)
+        left = STRIP_LEFT + STRIP_CELL * index
         offset = left + (STRIP_CELL - advance * scale_x) / 2.0
         for stroke in strokes:
             points = [(offset + x * scale_x, (y + 2.5) * scale_y) for x, y in stroke]
@@ -177,19 +207,43 @@ def encode_runs(strip):
     return "".join(text)
 
 
+def c_string_lines(text):
+    """The text as lines of a C string literal of at most 96 characters
+    each, ASCII only: other bytes as octal escapes, which never take a
+    following digit with them."""
+    lines = []
+    line = ""
+    for ch in text:
+        if ord(ch) >= 0x80:
+            piece = "".join("\\%03o" % byte for byte in ch.encode("utf-8"))
+        elif ch in '\\"?':
+            piece = "\\" + ch
+        else:
+            piece = ch
+        if len(line) + len(piece) > 96:
+            lines.append('\t"' + line + '"')
+            line = ""
+        line += piece
+    if line:
+        lines.append('\t"' + line + '"')
+    return "\n".join(lines)
+
+
 def write_system_font():
     text = encode_runs(draw_strip())
-    lines = []
-    for start in range(0, len(text), 96):
-        piece = text[start:start + 96]
-        piece = piece.replace("\\", "\\\\").replace('"', '\\"').replace("?", "\\?")
-        lines.append('\t"' + piece + '"')
+    characters = "".join(chr(code) for code in STRIP_CODES)
     source = (
         "// Generated by tools/paint/make_fonts.py from the game's stroke font; do not edit.\n"
-        "// The built-in font's glyph strip, 1789 x 15 pixels, as run-length text.\n\n"
+        "// The built-in font's glyph strip, %d x %d pixels, as run-length text, and\n"
+        "// the characters of its cells from left to right, in UTF-8.\n\n"
         "namespace vorn {\n\n"
+        "extern const int SYSTEM_FONT_STRIP_WIDTH;\n"
+        "const int SYSTEM_FONT_STRIP_WIDTH = %d;\n\n"
+        "extern const char* const SYSTEM_FONT_CHARACTERS;\n"
+        "const char* const SYSTEM_FONT_CHARACTERS =\n" % (STRIP_W, STRIP_H, STRIP_W)
+        + c_string_lines(characters) + ";\n\n"
         "extern const char* const SYSTEM_FONT_STRIP_TEXT;\n"
-        "const char* const SYSTEM_FONT_STRIP_TEXT =\n" + "\n".join(lines) + ";\n\n"
+        "const char* const SYSTEM_FONT_STRIP_TEXT =\n" + c_string_lines(text) + ";\n\n"
         "} // end of namespace vorn\n")
     with open(os.path.join(ROOT, "vorn", "gfx", "font", "systemfontstrip.cpp"), "w", newline="\n") as out:
         out.write(source)

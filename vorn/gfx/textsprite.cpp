@@ -13,6 +13,7 @@
 #include "vorn/gfx/textspritestrategy.h"
 #include "vorn/utils/localization/localization.h"
 #include "vorn/utils/math/mathutils.h"
+#include "vorn/utils/string/utf8.h"
 #include "vorn/utils/xml/xmlserializer.h"
 
 namespace vorn {
@@ -290,7 +291,7 @@ void CTextSprite::EraseLastCharacter()
 	if( myText.empty() )
 		return;
 	MakeDirty();
-	myText.erase( myText.size() - 1 );
+	myText.erase( utf8::Previous( myText, myText.size() ) );
 	Relayout();
 }
 

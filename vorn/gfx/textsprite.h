@@ -50,7 +50,9 @@ public:
 	// with the text.
 	void SetInLayer(bool inLayer) override;
 
-	// Editing requests outside the text are refused silently.
+	// Editing requests outside the text are refused silently. Positions
+	// and counts are bytes of the UTF-8 text; the last character is
+	// erased whole, whatever its length.
 	virtual int GetTextLength() const { return static_cast< int >( myText.size() ); }
 	// Valid until the text changes.
 	virtual const char* GetTextData() const { return myText.c_str(); }

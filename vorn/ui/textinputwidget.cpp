@@ -6,6 +6,7 @@
 #include "vorn/ui/widgetfactory.h"
 #include "vorn/ui/widgetrouting.h"
 #include "vorn/utils/signalslot/slotconnection.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 namespace ui {
@@ -67,7 +68,7 @@ void CTextInputWidget::SetText(const std::string& text)
 		return;
 	StoreText( text );
 	const int length = static_cast< int >( myText.size() );
-	const int clamped = std::max( 0, std::min( myCursorPos, length ) );
+	const int clamped = static_cast< int >( utf8::StartOf( myText, static_cast< std::size_t >( std::max( 0, std::min( myCursorPos, length ) ) ) ) );
 	if( clamped != myCursorPos )
 	{
 		myCursorPos = clamped;
@@ -89,8 +90,29 @@ std::string CTextInputWidget::GetDisplayText(const std::string& text) const
 	if( text.empty() )
 		return std::string();
 	if( myPasswordMode )
-		return std::string( text.size(), '*' );
+		return std::string( utf8::CountCharacters( text ), '*' );
 	return text;
+}
+
+int CTextInputWidget::ToDisplayIndex(int index) const
+{
+	if( !myPasswordMode )
+		return index;
+	const std::size_t end = static_cast< std::size_t >( std::max( 0, std::min( index, static_cast< int >( myText.size() ) ) ) );
+	int stars = 0;
+	for( std::size_t pos = 0; pos < end; ++stars )
+		utf8::Next( myText, pos );
+	return stars;
+}
+
+int CTextInputWidget::FromDisplayIndex(int index) const
+{
+	if( !myPasswordMode )
+		return static_cast< int >( utf8::StartOf( myText, static_cast< std::size_t >( std::max( 0, std::min( index, static_cast< int >( myText.size() ) ) ) ) ) );
+	std::size_t pos = 0;
+	for( int star = 0; star < index && pos < myText.size(); ++star )
+		utf8::Next( myText, pos );
+	return static_cast< int >( pos );
 }
 
 void CTextInputWidget::Backspace()
@@ -102,9 +124,10 @@ void CTextInputWidget::Backspace()
 		myCursorPos = n;
 	if( myCursorPos < 1 )
 		return;
+	const std::size_t previous = utf8::Previous( myText, static_cast< std::size_t >( myCursorPos ) );
 	std::string text = myText;
-	text.erase( myCursorPos - 1, 1 );
-	--myCursorPos;
+	text.erase( previous, static_cast< std::size_t >( myCursorPos ) - previous );
+	myCursorPos = static_cast< int >( previous );
 	StoreText( text );
 	UpdateCursor();
 }
@@ -119,18 +142,21 @@ void CTextInputWidget::DeleteChar()
 	if( myCursorPos >= n )
 		return;
 	std::string text = myText;
-	text.erase( myCursorPos, 1 );
+	text.erase( static_cast< std::size_t >( myCursorPos ), utf8::LengthAt( myText, static_cast< std::size_t >( myCursorPos ) ) );
 	StoreText( text );
 	UpdateCursor();
 }
 
 void CTextInputWidget::InsertChar(int c)
 {
+	const std::string character = utf8::Encode( c );
+	if( character.empty() )
+		return;
 	const int n = static_cast< int >( myText.size() );
 	myCursorPos = std::max( 0, std::min( myCursorPos, n ) );
 	std::string text = myText;
-	text.insert( static_cast< std::string::size_type >( myCursorPos ), 1, static_cast< char >( c ) );
-	++myCursorPos;
+	text.insert( static_cast< std::string::size_type >( myCursorPos ), character );
+	myCursorPos += static_cast< int >( character.size() );
 	StoreText( text );
 	UpdateCursor();
 }
@@ -139,16 +165,16 @@ void CTextInputWidget::CursorLeft()
 {
 	if( myCursorPos >= 1 )
 	{
-		--myCursorPos;
+		myCursorPos = static_cast< int >( utf8::Previous( myText, static_cast< std::size_t >( myCursorPos ) ) );
 		UpdateCursor();
 	}
 }
 
 void CTextInputWidget::CursorRight()
 {
-	if( myCursorPos < static_cast< int >( myText.size() ) )
+	if( myCursorPos >= 0 && myCursorPos < static_cast< int >( myText.size() ) )
 	{
-		++myCursorPos;
+		myCursorPos += static_cast< int >( utf8::LengthAt( myText, static_cast< std::size_t >( myCursorPos ) ) );
 		UpdateCursor();
 	}
 }
@@ -192,7 +218,7 @@ void CTextInputWidget::SetCursorAt(const CPoint& point)
 {
 	if( !myCursorSprite.IsValid() )
 		return;
-	myCursorPos = mySpriteAdapter->GetCharacterAt( mySprite, point );
+	myCursorPos = FromDisplayIndex( mySpriteAdapter->GetCharacterAt( mySprite, point ) );
 	UpdateCursor();
 }
 
@@ -200,13 +226,14 @@ void CTextInputWidget::UpdateCursor()
 {
 	if( !myCursorSprite.IsValid() )
 		return;
+	// In password mode the shown text has a star for each character.
+	const int shownCursor = ToDisplayIndex( myCursorPos );
 	if( mySprite.IsValid() )
-		mySpriteAdapter->SetCursorPosition( mySprite, myCursorPos );
+		mySpriteAdapter->SetCursorPosition( mySprite, shownCursor );
 
 	CPoint position( myRect.x, myRect.y );
-	// The shown text (stars in password mode) is as long as the text.
 	if( myCursorPos >= 0 && myCursorPos <= static_cast< int >( myText.size() ) && mySprite.IsValid() )
-		position = mySpriteAdapter->GetCursorPosition( mySprite, myCursorPos );
+		position = mySpriteAdapter->GetCursorPosition( mySprite, shownCursor );
 
 	position.x = std::min( position.x, myRect.x + myRect.w );
 	mySpriteAdapter->SetPosition( myCursorSprite, position.x, position.y );
@@ -285,24 +312,16 @@ void CTextInputWidget::OnKeyboardEvent(IEvent* event)
 
 void CTextInputWidget::TypeCharacter(int character)
 {
-	if( TakesCharacter( character ) )
-	{
-		InsertChar( character );
-		return;
-	}
 	// Control characters come with Ctrl+letter (Ctrl+V, the paste key,
 	// brings 22), with the keypad's enter and with Delete; they are not
 	// text, and pass unsaid.
-	if( character < 32 || ( character >= 127 && character < 160 ) )
-		return;
-	// A letter the input cannot hold goes at once: kept, it would be a part
-	// of the text that the player cannot see nor erase.
-	myOnCharacterRefused.Emit( character );
+	if( TakesCharacter( character ) )
+		InsertChar( character );
 }
 
 bool CTextInputWidget::TakesCharacter(int character)
 {
-	return character >= 32 && character <= 126;
+	return character >= 32 && !( character >= 127 && character < 160 ) && utf8::IsCodePoint( character );
 }
 
 void CTextInputWidget::OnFocusEvent(IEvent* event)

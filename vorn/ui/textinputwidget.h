@@ -15,10 +15,11 @@ namespace ui {
 // and leaves return, tab and escape (and up and down when single-line) to
 // its owner.
 //
-// The text is 8-bit and the fonts draw the printable ASCII characters
-// alone, so the input holds only those: a typed letter beyond them (an
-// accented one, say) is refused as it comes, and its owner may tell the
-// player why through myOnCharacterRefused.
+// The text is UTF-8 and takes every typed character but the control
+// characters; one that no font holds shows as the fonts' missing-glyph
+// mark, so nothing of the text is hidden. The cursor is a byte index of the
+// text that moves by whole characters: one step, one Backspace or Delete
+// passes or takes a letter of any length.
 class CTextInputWidget : public CWidget
 {
 public:
@@ -52,6 +53,8 @@ public:
 	virtual std::string GetText() const { return myText; }
 	virtual void Backspace();
 	virtual void DeleteChar();
+	// The code point goes in at the cursor as UTF-8; a number that is no
+	// code point is left out.
 	virtual void InsertChar(int c);
 	virtual void CursorLeft();
 	virtual void CursorRight();
@@ -62,10 +65,11 @@ public:
 	virtual void SetCursorAt(const CPoint& point);
 	virtual void StoreText(const std::string& text);
 
-	// What a key typed: inserted when the input takes it, else refused.
+	// What a key typed: inserted when the input takes it.
 	void TypeCharacter(int character);
-	// Whether the input can hold and show the character (a Unicode code
-	// point): the printable ASCII characters, 32 to 126.
+	// Whether the input takes the character (a Unicode code point): any but
+	// the control characters (below 32, 127 to 159) and numbers that are no
+	// code point.
 	static bool TakesCharacter(int character);
 
 	std::string GetDisplayText(const std::string& text) const;
@@ -86,12 +90,13 @@ public:
 	CSignal myOnHome;
 	CSignal myOnEnd;
 	CSignal myOnEscape;
-	// A typed letter that the input cannot take, with its code point as an
-	// int; control characters are not letters and go unsaid.
-	CSignal myOnCharacterRefused;
 
 protected:
 	void ConnectDefaultKeys(bool singleLine);
+	// The cursor's index in the text shown and back: the same but in
+	// password mode, which shows a one-byte star for each character.
+	int ToDisplayIndex(int index) const;
+	int FromDisplayIndex(int index) const;
 	void UpdateCursor();
 	void ShowCursor();
 	void HideCursor();

@@ -4,6 +4,7 @@
 
 #include "tests/vorn/ui/uitestfixture.h"
 #include "vorn/gfx/font/font.h"
+#include "vorn/gfx/font/fontalign.h"
 #include "vorn/gfx/font/systemfontloader.h"
 #include "vorn/gfx/screenlayer.h"
 #include "vorn/gfx/textsprite.h"
@@ -22,10 +23,8 @@ class CKeyListener : public CSlotTarget
 public:
 	void Enter() { ++enters; }
 	void Up() { ++ups; }
-	void Refused(int character) { refused.push_back( character ); }
 	int enters = 0;
 	int ups = 0;
-	std::vector< int > refused;
 };
 
 class TextInputTest : public CUiTest
@@ -39,7 +38,6 @@ protected:
 		input = MakeInput( true );
 		input->myOnEnter.Connect( new CSlotConnection( &listener, &CKeyListener::Enter ) );
 		input->myOnUp.Connect( new CSlotConnection( &listener, &CKeyListener::Up ) );
-		input->myOnCharacterRefused.Connect( new CSlotConnection( &listener, &CKeyListener::Refused ) );
 	}
 
 	CTextInputWidget* MakeInput(bool singleLine)
@@ -61,6 +59,13 @@ protected:
 	void Press(int key) { Key( desktop, EVENT_KEY_DOWN, key, 0 ); }
 
 	void Focus() { Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 101, 101 ); }
+
+	// The single-line layout of the shipped inputs, which places the cursor.
+	void UseLayout()
+	{
+		text->GetFont()->SetAlignment( FONT_ALIGN_LEFT );
+		text->GetFont()->SetSingleLine( true );
+	}
 
 	CDesktopWidget* desktop = nullptr;
 	CTextInputWidget* input = nullptr;
@@ -106,66 +111,113 @@ TEST_F(TextInputTest, EditingKeys)
 }
 
 // Keys held with Ctrl bring control characters (Ctrl+V, the paste key,
-// brings 22), the keypad's enter a carriage return: none of them is text,
-// and none is a letter to refuse. A letter beyond ASCII, which the fonts
-// cannot draw, is refused.
-TEST_F(TextInputTest, OnlyPrintableCharactersAreTyped)
+// brings 22), the keypad's enter a carriage return: none of them is text.
+// Every other character is, in UTF-8, a letter beyond ASCII too.
+TEST_F(TextInputTest, EveryCharacterButTheControlsIsTyped)
 {
 	Focus();
-	struct { int key; int character; const char* text; bool refused; } cases[] = {
-		{ 'v', 0x16, "", false },
-		{ 'a', 0x01, "", false },
-		{ 271, '\r', "", false },
-		{ 'x', 0x7f, "", false },
-		{ 0, 0x85, "", false },
-		{ 308, 0, "", false },
-		{ 'a', 'A', "A", false },
-		{ ' ', ' ', " ", false },
-		{ '`', '~', "~", false },
-		{ 160, 0xE9, "", true },
-		{ 0, 0xA0, "", true },
-		{ 0, 0x416, "", true },
+	struct { int key; int character; const char* text; } cases[] = {
+		{ 'v', 0x16, "" },
+		{ 'a', 0x01, "" },
+		{ 271, '\r', "" },
+		{ 'x', 0x7f, "" },
+		{ 0, 0x85, "" },
+		{ 0, 0x9F, "" },
+		{ 308, 0, "" },
+		{ 0, 0xD800, "" },
+		{ 0, 0x110000, "" },
+		{ 'a', 'A', "A" },
+		{ ' ', ' ', " " },
+		{ '`', '~', "~" },
+		{ 160, 0xE9, "\xC3\xA9" },
+		{ 0, 0xA0, "\xC2\xA0" },
+		{ 0, 0x17F, "\xC5\xBF" },
+		{ 0, 0x416, "\xD0\x96" },
+		{ 0, 0x20AC, "\xE2\x82\xAC" },
+		{ 0, 0x1F600, "\xF0\x9F\x98\x80" },
 	};
 	for( const auto& c : cases )
 	{
 		input->SetText( "" );
-		listener.refused.clear();
 		Key( desktop, EVENT_KEY_DOWN, c.key, c.character );
 		EXPECT_EQ( c.text, input->GetText() ) << c.key << " " << c.character;
-		EXPECT_EQ( c.refused ? std::vector< int >{ c.character } : std::vector< int >(), listener.refused ) << c.key << " " << c.character;
+		EXPECT_EQ( c.text, text->GetText() ) << c.key << " " << c.character;
 	}
 }
 
-// "café" typed with a dead key for the accent: the input holds and shows
-// "caf", and BackSpace takes the "f".
-TEST_F(TextInputTest, ARefusedLetterLeavesNothingHiddenInTheText)
+// "café" typed with a dead key for the accent: the "é" is one step of the
+// cursor either way, BackSpace and Delete take it whole, and what is typed
+// next goes before or after it, never inside.
+TEST_F(TextInputTest, ALetterOfSeveralBytesIsOneStep)
 {
 	Focus();
-	Type( "caf" );
-	Key( desktop, EVENT_KEY_DOWN, 0, 0xE9 );
-	EXPECT_EQ( "caf", input->GetText() );
-	EXPECT_EQ( "caf", text->GetText() );
-	EXPECT_EQ( 3, input->GetCursor() );
-	EXPECT_EQ( std::vector< int >{ 0xE9 }, listener.refused );
-	Press( CTextInputWidget::KEY_BACKSPACE );
-	EXPECT_EQ( "ca", input->GetText() );
-	EXPECT_EQ( "ca", text->GetText() );
-}
-
-// A held key repeats what it typed: a letter the input takes goes in again
-// at each repeat, a refused one is refused once, at the press.
-TEST_F(TextInputTest, AHeldKeyRefusesItsLetterOncePerPress)
-{
-	Focus();
-	struct { int key; int character; bool taken; } cases[] = {
-		{ 'a', 'a', true },
-		{ 233, 0xE9, false },
-		{ 246, 0xF6, false },
+	const int E_ACUTE = 0xE9;
+	const int CJK = 0x4E2D;
+	struct
+	{
+		const char* what;
+		std::vector< std::pair< int, int > > keys;  // (key, character)
+		const char* text;
+		int cursor;
+	} cases[] = {
+		{ "typed", { { 0, E_ACUTE } }, "caf\xC3\xA9", 5 },
+		{ "left over it", { { 0, E_ACUTE }, { CTextInputWidget::KEY_LEFT, 0 } }, "caf\xC3\xA9", 3 },
+		{ "left and right", { { 0, E_ACUTE }, { CTextInputWidget::KEY_LEFT, 0 }, { CTextInputWidget::KEY_RIGHT, 0 } }, "caf\xC3\xA9", 5 },
+		{ "typed before it", { { 0, E_ACUTE }, { CTextInputWidget::KEY_LEFT, 0 }, { 'x', 'x' } }, "cafx\xC3\xA9", 4 },
+		{ "backspace", { { 0, E_ACUTE }, { CTextInputWidget::KEY_BACKSPACE, 0 } }, "caf", 3 },
+		{ "delete", { { 0, E_ACUTE }, { CTextInputWidget::KEY_LEFT, 0 }, { CTextInputWidget::KEY_DELETE, 0 } }, "caf", 3 },
+		{ "three bytes", { { 0, CJK }, { 0, E_ACUTE }, { CTextInputWidget::KEY_LEFT, 0 }, { CTextInputWidget::KEY_LEFT, 0 } }, "caf\xE4\xB8\xAD\xC3\xA9", 3 },
+		{ "three bytes taken", { { 0, CJK }, { 0, E_ACUTE }, { CTextInputWidget::KEY_LEFT, 0 }, { CTextInputWidget::KEY_BACKSPACE, 0 } }, "caf\xC3\xA9", 3 },
 	};
 	for( const auto& c : cases )
 	{
 		input->SetText( "" );
-		listener.refused.clear();
+		Type( "caf" );
+		for( const auto& key : c.keys )
+			Key( desktop, EVENT_KEY_DOWN, key.first, key.second );
+		EXPECT_EQ( c.text, input->GetText() ) << c.what;
+		EXPECT_EQ( c.text, text->GetText() ) << c.what;
+		EXPECT_EQ( c.cursor, input->GetCursor() ) << c.what;
+	}
+
+	// Text set from outside keeps the cursor out of a letter.
+	input->SetText( "abcde" );
+	Press( CTextInputWidget::KEY_HOME );
+	for( int i = 0; i < 3; ++i )
+		Press( CTextInputWidget::KEY_RIGHT );
+	input->SetText( "\xC3\xA9\xC3\xA9" );
+	EXPECT_EQ( 2, input->GetCursor() );
+}
+
+// A click puts the cursor before or after the letter it falls on, never
+// inside it; the shown cursor stands where the letter ends.
+TEST_F(TextInputTest, AClickPutsTheCursorBetweenLetters)
+{
+	UseLayout();
+	Focus();
+	// The built-in font: 8 pixels a letter, the text from x 100.
+	input->SetText( "a\xC3\xBC" "b" );
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 114, 105 );
+	EXPECT_EQ( 3, input->GetCursor() );
+	EXPECT_EQ( 116, input->GetCursorSprite()->GetX() );
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 109, 105 );
+	EXPECT_EQ( 1, input->GetCursor() );
+	EXPECT_EQ( 108, input->GetCursorSprite()->GetX() );
+}
+
+// A held key repeats what it typed, a letter of any length as a whole.
+TEST_F(TextInputTest, AHeldKeyRepeatsItsWholeLetter)
+{
+	Focus();
+	struct { int key; int character; std::string letter; } cases[] = {
+		{ 'a', 'a', "a" },
+		{ 233, 0xE9, "\xC3\xA9" },
+		{ 246, 0xF6, "\xC3\xB6" },
+		{ 'e', 0x20AC, "\xE2\x82\xAC" },
+	};
+	for( const auto& c : cases )
+	{
+		input->SetText( "" );
 		Key( desktop, EVENT_KEY_DOWN, c.key, c.character );
 		for( int frame = 0; frame < 60; ++frame )
 		{
@@ -173,23 +225,13 @@ TEST_F(TextInputTest, AHeldKeyRefusesItsLetterOncePerPress)
 			desktop->UpdateKeyRepeat();
 		}
 		Key( desktop, EVENT_KEY_UP, c.key, 0 );
-		if( c.taken )
-		{
-			EXPECT_LT( 4u, input->GetText().size() ) << c.key;
-			EXPECT_TRUE( listener.refused.empty() ) << c.key;
-		}
-		else
-		{
-			EXPECT_EQ( "", input->GetText() ) << c.key;
-			EXPECT_EQ( std::vector< int >{ c.character }, listener.refused ) << c.key;
-		}
+		const std::string typed = input->GetText();
+		EXPECT_LT( 4u, typed.size() / c.letter.size() ) << c.key;
+		std::string whole;
+		while( whole.size() < typed.size() )
+			whole += c.letter;
+		EXPECT_EQ( whole, typed ) << c.key;
 	}
-	// Each press of the refused letter is refused anew.
-	listener.refused.clear();
-	Key( desktop, EVENT_KEY_DOWN, 233, 0xE9 );
-	Key( desktop, EVENT_KEY_UP, 233, 0 );
-	Key( desktop, EVENT_KEY_DOWN, 233, 0xE9 );
-	EXPECT_EQ( ( std::vector< int >{ 0xE9, 0xE9 } ), listener.refused );
 }
 
 TEST_F(TextInputTest, SetTextClampsTheCursorOnlyWhenShorter)
@@ -202,12 +244,34 @@ TEST_F(TextInputTest, SetTextClampsTheCursorOnlyWhenShorter)
 	EXPECT_EQ( 2, input->GetCursor() );
 }
 
+// One star a character, and the cursor after the stars of the characters
+// before it.
 TEST_F(TextInputTest, PasswordModeShowsStars)
 {
 	input->SetPasswordMode( true );
 	input->SetText( "abc" );
 	EXPECT_EQ( "***", text->GetText() );
 	EXPECT_EQ( "abc", input->GetText() );
+
+	UseLayout();
+	Focus();
+	input->SetText( "a\xC3\xBC\xE4\xB8\xAD" );
+	EXPECT_EQ( "***", text->GetText() );
+	Press( CTextInputWidget::KEY_END );
+	EXPECT_EQ( 6, input->GetCursor() );
+	EXPECT_EQ( 124, input->GetCursorSprite()->GetX() );
+	Press( CTextInputWidget::KEY_LEFT );
+	EXPECT_EQ( 3, input->GetCursor() );
+	EXPECT_EQ( 116, input->GetCursorSprite()->GetX() );
+	// A click on the right half of the second star puts the cursor after
+	// its letter, in the text's bytes.
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 113, 105 );
+	EXPECT_EQ( 3, input->GetCursor() );
+	Mouse( desktop, EVENT_MOUSE_BUTTON_DOWN, 109, 105 );
+	EXPECT_EQ( 1, input->GetCursor() );
+	Press( CTextInputWidget::KEY_DELETE );
+	EXPECT_EQ( "a\xE4\xB8\xAD", input->GetText() );
+	EXPECT_EQ( "**", text->GetText() );
 }
 
 TEST_F(TextInputTest, SingleLineLeavesUpToTheOwner)

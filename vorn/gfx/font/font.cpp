@@ -7,9 +7,36 @@
 #include "vorn/gfx/gfx.h"
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/random/random.h"
+#include "vorn/utils/string/utf8.h"
 #include "vorn/utils/timer/timer.h"
 
 namespace vorn {
+
+namespace {
+
+const int NO_BREAK_SPACE = 0xA0;
+const int REPLACEMENT_CHARACTER = 0xFFFD;
+const CRect< int > NO_GLYPH;
+
+bool IsEmptyGlyph(const CRect< int >& r)
+{
+	return r.w == 0 && r.h == 0;
+}
+
+// Characters that are no text to see: the C0 controls and delete, which
+// texts hold as line ends and tabs. The C1 controls are no part of any
+// text the game writes: met in outside text, they show as marks.
+bool IsControl(int code)
+{
+	return ( code >= 0 && code < 0x20 ) || code == 0x7F;
+}
+
+bool CodeBefore(const std::pair< int, CRect< int > >& glyph, int code)
+{
+	return glyph.first < code;
+}
+
+} // end of anonymous namespace
 
 CFont::CFont() :
 	myImage( nullptr ),
@@ -44,7 +71,7 @@ CFont::CFont(const std::string& widthFile, const std::string& imageFile) : CFont
 		myGlyphs[ code ] = CRect< int >( 16 * ( code % 16 ), 16 * ( code / 16 ), byte + 1, 16 );
 	}
 	std::fclose( file );
-	mySpaceWidth = myGlyphs[ static_cast< unsigned char >( ' ' ) ].w;
+	mySpaceWidth = myGlyphs[ ' ' ].w;
 }
 
 CFont::~CFont()
@@ -59,7 +86,8 @@ CFont* CFont::Clone() const
 	CFont* copy = new CFont;
 	if( myImage )
 		copy->myImage = Gfx::NewBuffer( myImage );
-	std::copy( myGlyphs, myGlyphs + 256, copy->myGlyphs );
+	std::copy( myGlyphs, myGlyphs + TABLE_CODES, copy->myGlyphs );
+	copy->myFarGlyphs = myFarGlyphs;
 	if( myAlignment )
 		copy->myAlignment = CreateFontAlign( myAlignment->GetType() );
 	copy->myLineHeight = myLineHeight;
@@ -92,24 +120,20 @@ CFont::Point CFont::DrawLine(IPixel* target, const std::string& text, int x, int
 		return Point( 0, 0 );
 
 	int advance = 0;
-	for( char c : text )
+	for( std::size_t pos = 0; pos < text.size(); )
 	{
-		switch( c )
-		{
-		case '\t':
+		const int code = utf8::Next( text, pos );
+		if( code == '\t' )
 			advance += static_cast< int >( mySpaceWidth * myScale * 4 );
-			break;
-		case '\n':
+		else if( code == '\n' )
+		{
 			advance = 0;
 			y += static_cast< int >( myScale * myLineHeight );
-			break;
-		case ' ':
-			advance += static_cast< int >( mySpaceWidth * myScale );
-			break;
-		default:
-			advance += DrawChar( target, c, x + advance, y );
-			break;
 		}
+		else if( IsSpace( code ) )
+			advance += static_cast< int >( mySpaceWidth * myScale );
+		else
+			advance += DrawChar( target, code, x + advance, y );
 	}
 	return Point( x + advance, y );
 }
@@ -153,11 +177,10 @@ void CFont::TurnImage(float degrees)
 		Gfx::FreeImage( turned );
 }
 
-int CFont::DrawChar(IPixel* target, char c, int x, int y)
+int CFont::DrawChar(IPixel* target, int code, int x, int y)
 {
-	const int code = static_cast< unsigned char >( c );
-	const CRect< int >& r = myGlyphs[ code ];
-	if( r.w == 0 && r.h == 0 )
+	const CRect< int >& r = GetDrawnGlyph( code );
+	if( IsEmptyGlyph( r ) )
 		return 0;
 
 	const int ws = static_cast< int >( r.w * myScale );
@@ -192,20 +215,87 @@ int CFont::DrawChar(IPixel* target, char c, int x, int y)
 
 int CFont::GetTextWidth(const std::string& text)
 {
+	return GetTextWidth( text, 0, text.size() );
+}
+
+int CFont::GetTextWidth(const std::string& text, std::size_t from, std::size_t to) const
+{
 	int sum = 0;
-	for( char c : text )
-		sum += GetCharacterWidth( c );
+	to = std::min( to, text.size() );
+	for( std::size_t pos = from; pos < to; )
+		sum += GetCharacterWidth( utf8::Next( text, pos ) );
 	return ScaleTextWidth( sum );
 }
 
-int CFont::GetCharacterWidth(char c) const
+int CFont::GetCharacterWidth(int code) const
 {
-	if( c == ' ' )
+	if( IsSpace( code ) )
 		return static_cast< int >( mySpaceWidth * myScale );
-	const CRect< int >& r = myGlyphs[ static_cast< unsigned char >( c ) ];
-	if( r.w != 0 || r.h != 0 )
+	const CRect< int >& r = GetDrawnGlyph( code );
+	if( !IsEmptyGlyph( r ) )
 		return static_cast< int >( r.w * myScale + myLetterSpacing );
 	return 0;
+}
+
+bool CFont::IsSpace(int code) const
+{
+	return code == ' ' || ( code == NO_BREAK_SPACE && !HasGlyph( NO_BREAK_SPACE ) );
+}
+
+CRect< int > CFont::GetGlyphRect(int code) const
+{
+	if( code >= 0 && code < TABLE_CODES )
+		return myGlyphs[ code ];
+	const CRect< int >* far = FindFarGlyph( code );
+	return far ? *far : NO_GLYPH;
+}
+
+void CFont::SetGlyphRect(int code, const CRect< int >& rect)
+{
+	if( !utf8::IsCodePoint( code ) )
+		return;
+	if( code < TABLE_CODES )
+	{
+		myGlyphs[ code ] = rect;
+		return;
+	}
+	const auto found = std::lower_bound( myFarGlyphs.begin(), myFarGlyphs.end(), code, CodeBefore );
+	if( found != myFarGlyphs.end() && found->first == code )
+		found->second = rect;
+	else
+		myFarGlyphs.insert( found, std::make_pair( code, rect ) );
+}
+
+bool CFont::HasGlyph(int code) const
+{
+	return !IsEmptyGlyph( GetGlyphRect( code ) );
+}
+
+CRect< int > CFont::GetMissingGlyphRect() const
+{
+	return GetDrawnGlyph( REPLACEMENT_CHARACTER );
+}
+
+const CRect< int >* CFont::FindFarGlyph(int code) const
+{
+	const auto found = std::lower_bound( myFarGlyphs.begin(), myFarGlyphs.end(), code, CodeBefore );
+	return found != myFarGlyphs.end() && found->first == code ? &found->second : nullptr;
+}
+
+const CRect< int >& CFont::GetDrawnGlyph(int code) const
+{
+	if( code >= 0 && code < TABLE_CODES )
+	{
+		if( !IsEmptyGlyph( myGlyphs[ code ] ) || IsControl( code ) )
+			return myGlyphs[ code ];
+	}
+	else if( const CRect< int >* far = FindFarGlyph( code ) )
+	{
+		if( !IsEmptyGlyph( *far ) )
+			return *far;
+	}
+	const CRect< int >* mark = FindFarGlyph( REPLACEMENT_CHARACTER );
+	return mark && !IsEmptyGlyph( *mark ) ? *mark : myGlyphs[ '?' ];
 }
 
 float CFont::GetImageScaleX() const

@@ -2,6 +2,8 @@
 #define VORN_GFX_FONT_FONT_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vorn/gfx/rect.h"
 #include "vorn/utils/math/vector2.h"
@@ -11,11 +13,17 @@ namespace vorn {
 class IFontAlign;
 class IPixel;
 
-// Text in a bitmap font: one image holding every glyph and, per character
-// code, the rectangle of its glyph in that image. A font lays out text
-// inside a rectangle through its alignment strategy. With jitter on, every
-// glyph is drawn a little shifted and turned, with offsets that hold for
-// the seed interval and then jump, which makes text look hand-drawn.
+// Text in a bitmap font: one image holding every glyph and, per code point,
+// the rectangle of its glyph in that image. Texts are UTF-8 (see
+// vorn/utils/string/utf8.h). A character the font holds no glyph for is
+// drawn as the font's missing-glyph mark (the glyph of U+FFFD, or else of
+// "?"), one mark per character and per byte that begins no character, so
+// that no letter of a name vanishes without a trace; only the C0 control
+// characters and delete take no room where the font has no glyph for them.
+// A font lays out text inside a rectangle through its alignment strategy.
+// With jitter on, every glyph is drawn a little shifted and turned, with
+// offsets that hold for the seed interval and then jump, which makes text
+// look hand-drawn.
 //
 // A null target lays out and measures without drawing.
 class CFont
@@ -24,8 +32,8 @@ public:
 	typedef math::CVector2< int > Point;
 
 	CFont();
-	// A font of 16 x 16 cells of 16 pixels, each glyph as wide as its byte
-	// in the width file plus one.
+	// A font of 16 x 16 cells of 16 pixels for the code points 0 to 255,
+	// each glyph as wide as its byte in the width file plus one.
 	CFont(const std::string& widthFile, const std::string& imageFile);
 	virtual ~CFont();
 
@@ -42,13 +50,17 @@ public:
 	// 0 left, 1 center, 2 right, 3 justify; any other type leaves none.
 	virtual void SetAlignment(int type);
 	virtual IFontAlign* GetAlignment() const;
-	// The horizontal advance of the character.
-	virtual int DrawChar(IPixel* target, char c, int x, int y);
+	// The horizontal advance of the character (a code point, or
+	// utf8::NO_CODE_POINT for a byte that begins none).
+	virtual int DrawChar(IPixel* target, int code, int x, int y);
 	// Tabs and newlines count as 0 here.
 	virtual int GetTextWidth(const std::string& text);
+	// The width of the bytes [from, to) of the text, which begin and end
+	// characters.
+	int GetTextWidth(const std::string& text, std::size_t from, std::size_t to) const;
 	// GetTextWidth of a run of characters is the sum of their widths
 	// here, drawn at the image's scale.
-	int GetCharacterWidth(char c) const;
+	int GetCharacterWidth(int code) const;
 	int ScaleTextWidth(int sum) const { return static_cast< int >( sum * GetImageScaleX() + 0.5f ); }
 
 	// Takes ownership; the old image is freed.
@@ -75,9 +87,16 @@ public:
 	Point GetCursorPosition(int cursor, const std::string& text, const CRect< int >& rect);
 	int GetCharacterAt(const Point& point, const std::string& text, const CRect< int >& rect);
 
-	// The code is taken modulo 256.
-	CRect< int > GetGlyphRect(int code) const { return myGlyphs[ code & 0xFF ]; }
-	void SetGlyphRect(int code, const CRect< int >& rect) { myGlyphs[ code & 0xFF ] = rect; }
+	// The font's own glyph of the code point; empty (0 x 0) when it has
+	// none. A number that is no code point is given no glyph.
+	CRect< int > GetGlyphRect(int code) const;
+	void SetGlyphRect(int code, const CRect< int >& rect);
+	bool HasGlyph(int code) const;
+	// The mark drawn for a character without a glyph.
+	CRect< int > GetMissingGlyphRect() const;
+	// The glyph a character is drawn with: its own, the missing-glyph mark,
+	// or none (empty) for a control character.
+	const CRect< int >& GetDrawnGlyph(int code) const;
 
 	void SetJitter(bool jitter) { myJitter = jitter; }
 	bool GetJitter() const { return myJitter; }
@@ -95,13 +114,23 @@ private:
 	CFont(const CFont&) = delete;
 	CFont& operator=(const CFont&) = delete;
 
+	// The code points below this have a slot of their own in a table; the
+	// few past it are looked up in a sorted list.
+	enum { TABLE_CODES = 0x180 };
+
 	float GetImageScaleX() const;
+	// Whether the character is drawn as the space: the space itself, and
+	// the no-break space of a font without a glyph for it.
+	bool IsSpace(int code) const;
+	// The glyph of a code point past the table; null when it has none.
+	const CRect< int >* FindFarGlyph(int code) const;
 	// Turns the image by degrees, freeing a new surface should the back end
 	// answer one.
 	void TurnImage(float degrees);
 
 	IPixel* myImage;
-	CRect< int > myGlyphs[ 256 ];
+	CRect< int > myGlyphs[ TABLE_CODES ];
+	std::vector< std::pair< int, CRect< int > > > myFarGlyphs;
 	IFontAlign* myAlignment;
 	int myLineHeight;
 	int myLetterSpacing;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vorn/gfx/font/font.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 
@@ -25,14 +26,62 @@ int WidthOf(CFont& font, const std::string& text, int from, int to)
 {
 	if( to <= from )
 		return 0;
-	return font.GetTextWidth( text.substr( static_cast< std::size_t >( from ), static_cast< std::size_t >( to - from ) ) );
+	return font.GetTextWidth( text, static_cast< std::size_t >( from ), static_cast< std::size_t >( to ) );
 }
 
 // Which of the two ends of a character a point lies nearer to: the index
 // before the character or the one after it.
-int NearerEnd(int pointX, int left, int right, int indexBefore)
+int NearerEnd(int pointX, int left, int right, int indexBefore, int indexAfter)
 {
-	return pointX - left < right - pointX ? indexBefore : indexBefore + 1;
+	return pointX - left < right - pointX ? indexBefore : indexAfter;
+}
+
+// Indices into a text are bytes; the layout moves them by characters and
+// only ever stands at the start of one.
+int StartOf(const std::string& text, int index)
+{
+	return static_cast< int >( utf8::StartOf( text, static_cast< std::size_t >( std::max( index, 0 ) ) ) );
+}
+
+int NextIndex(const std::string& text, int index)
+{
+	std::size_t pos = static_cast< std::size_t >( index );
+	if( pos < text.size() )
+		utf8::Next( text, pos );
+	return static_cast< int >( pos );
+}
+
+int PreviousIndex(const std::string& text, int index)
+{
+	return static_cast< int >( utf8::Previous( text, static_cast< std::size_t >( index ) ) );
+}
+
+// The character at the index and its width; the index moves past it.
+int NextWidth(CFont& font, const std::string& text, int& index)
+{
+	std::size_t pos = static_cast< std::size_t >( index );
+	const int width = font.GetCharacterWidth( utf8::Next( text, pos ) );
+	index = static_cast< int >( pos );
+	return width;
+}
+
+// Where x falls among the characters of the text from first on that end
+// before end: the nearer end of the character under it, and end past them
+// all.
+int CharacterUnder(CFont& font, const std::string& text, int x, int left, int first, int end)
+{
+	for( int before = first; before < end; )
+	{
+		const int after = NextIndex( text, before );
+		if( after >= end )
+			break;
+		const int l = left + WidthOf( font, text, first, before );
+		const int r = left + WidthOf( font, text, first, after );
+		if( l <= x && x <= r )
+			return NearerEnd( x, l, r, before, after );
+		before = after;
+	}
+	return end;
 }
 
 // A word wider than the rectangle stops every following line the same way:
@@ -214,36 +263,40 @@ bool CFontAlignLeft::IsSingleLine(const std::string& text) const
 
 void CFontAlignLeft::Scroll(CFont& font, const std::string& text, const CRect< int >& rect)
 {
+	// The text moves by four characters at a time.
+	const int STEP = 4;
 	const int length = Length( text );
-	int pos = Clamp( myFirstVisible, 0, length - 1 );
-	const int c = Clamp( myCursor, 0, length - 1 );
-	const int step = c < pos ? -4 : 4;
-	if( step > 0 )
+	int pos = StartOf( text, Clamp( myFirstVisible, 0, length - 1 ) );
+	const int c = StartOf( text, Clamp( myCursor, 0, length - 1 ) );
+	if( c >= pos )
 	{
 		// Forward the measured text only shrinks: one running sum instead
 		// of a measure per step, which a long pasted text would make slow.
 		int sum = 0;
-		for( int i = pos; i < c; ++i )
-			sum += font.GetCharacterWidth( text[ static_cast< std::size_t >( i ) ] );
+		for( int i = pos; i < c; )
+			sum += NextWidth( font, text, i );
 		while( pos < length )
 		{
 			if( c >= pos && font.ScaleTextWidth( sum ) < rect.w )
 				break;
-			for( int i = pos; i < std::min( pos + step, c ); ++i )
-				sum -= font.GetCharacterWidth( text[ static_cast< std::size_t >( i ) ] );
-			pos += step;
+			for( int k = 0; k < STEP && pos < length; ++k )
+			{
+				const bool beforeCursor = pos < c;
+				const int width = NextWidth( font, text, pos );
+				if( beforeCursor )
+					sum -= width;
+			}
 		}
 	}
 	else
 	{
-		while( pos >= 0 && pos < length )
+		while( !( c >= pos && WidthOf( font, text, pos, c ) < rect.w ) && pos > 0 )
 		{
-			if( c >= pos && WidthOf( font, text, pos, c ) < rect.w )
-				break;
-			pos += step;
+			for( int k = 0; k < STEP; ++k )
+				pos = PreviousIndex( text, pos );
 		}
 	}
-	myFirstVisible = Clamp( pos, 0, length - 1 );
+	myFirstVisible = StartOf( text, Clamp( pos, 0, length - 1 ) );
 }
 
 IFontAlign::Point CFontAlignLeft::Draw(CFont& font, IPixel* target, const std::string& original, const CRect< int >& rect)
@@ -263,21 +316,33 @@ IFontAlign::Point CFontAlignLeft::Draw(CFont& font, IPixel* target, const std::s
 	}
 	else if( myCursor >= 0 && myCursor <= length )
 	{
-		const bool inView = myFirstVisible >= 0 && myFirstVisible <= std::min( length, myCursor ) - 1 &&
-							WidthOf( font, text, myFirstVisible, myCursor ) < rect.w;
+		// A text changed under the layout may have left either inside a
+		// character.
+		const int cursor = StartOf( text, myCursor );
+		if( myFirstVisible >= 0 )
+			myFirstVisible = StartOf( text, myFirstVisible );
+		const bool inView = myFirstVisible >= 0 && myFirstVisible <= std::min( length, cursor ) - 1 &&
+							WidthOf( font, text, myFirstVisible, cursor ) < rect.w;
 		if( !inView )
 			Scroll( font, text, rect );
 
-		int shown = length - myFirstVisible;
-		for( int n = 1; myFirstVisible + n + 1 < length; ++n )
+		// The characters from the first visible one on, up to the first
+		// that no longer fits, unless only the last would not.
+		int shownEnd = length;
+		int end = NextIndex( text, myFirstVisible );
+		while( end < length )
 		{
-			if( WidthOf( font, text, myFirstVisible, myFirstVisible + n + 1 ) > rect.w )
+			const int next = NextIndex( text, end );
+			if( next >= length )
+				break;
+			if( WidthOf( font, text, myFirstVisible, next ) > rect.w )
 			{
-				shown = n;
+				shownEnd = end;
 				break;
 			}
+			end = next;
 		}
-		font.DrawLine( target, text.substr( static_cast< std::size_t >( myFirstVisible ), static_cast< std::size_t >( shown ) ), rect.x, rect.y );
+		font.DrawLine( target, text.substr( static_cast< std::size_t >( myFirstVisible ), static_cast< std::size_t >( shownEnd - myFirstVisible ) ), rect.x, rect.y );
 	}
 	else
 	{
@@ -286,16 +351,16 @@ IFontAlign::Point CFontAlignLeft::Draw(CFont& font, IPixel* target, const std::s
 		// running sum, so that a long text costs one pass and not one
 		// measure per character.
 		int sum = 0;
-		for( char c : text )
-			sum += font.GetCharacterWidth( c );
-		for( int k = 0; k < length; ++k )
+		for( int i = 0; i < length; )
+			sum += NextWidth( font, text, i );
+		for( int k = 0; k < length; )
 		{
 			if( font.ScaleTextWidth( sum ) < rect.w )
 			{
 				font.DrawLine( target, text.substr( static_cast< std::size_t >( k ) ), rect.x, rect.y );
 				break;
 			}
-			sum -= font.GetCharacterWidth( text[ static_cast< std::size_t >( k ) ] );
+			sum -= NextWidth( font, text, k );
 		}
 	}
 	return Point( rect.x, rect.y );
@@ -306,12 +371,12 @@ IFontAlign::Point CFontAlignLeft::GetCursorPosition(CFont& font, const std::stri
 	const int length = Length( text );
 	if( IsSingleLine( text ) )
 	{
-		const int s = Clamp( myFirstVisible, 0, length );
-		const int e = Clamp( myCursor, s, length );
+		const int s = StartOf( text, Clamp( myFirstVisible, 0, length ) );
+		const int e = StartOf( text, Clamp( myCursor, s, length ) );
 		return Point( rect.x + WidthOf( font, text, s, e ), rect.y );
 	}
 
-	const int cursor = Clamp( myCursor, 0, length );
+	const int cursor = StartOf( text, Clamp( myCursor, 0, length ) );
 	const int lineHeight = font.GetLineHeight();
 	int y = rect.y;
 	int offset = 0;
@@ -348,17 +413,8 @@ int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::s
 	const int length = Length( text );
 	if( IsSingleLine( text ) )
 	{
-		const int s = Clamp( myFirstVisible, 0, length - 1 );
-		if( s + 1 >= length )
-			return length;
-		for( int n = 1; s + n < length; ++n )
-		{
-			const int left = rect.x + WidthOf( font, text, s, s + n - 1 );
-			const int right = rect.x + WidthOf( font, text, s, s + n );
-			if( left <= point.x && point.x <= right )
-				return NearerEnd( point.x, left, right, s + n - 1 );
-		}
-		return length;
+		const int s = StartOf( text, Clamp( myFirstVisible, 0, length - 1 ) );
+		return CharacterUnder( font, text, point.x, rect.x, s, length );
 	}
 
 	const int lineHeight = font.GetLineHeight();
@@ -369,11 +425,15 @@ int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::s
 		const int n = BreakLine( font, text, rect, offset );
 		if( y <= point.y && point.y <= y + lineHeight )
 		{
-			for( int i = 1; i < n; ++i )
+			for( int before = offset; before < offset + n; )
 			{
-				const int right = rect.x + WidthOf( font, text, offset, offset + i );
+				const int after = NextIndex( text, before );
+				if( after >= offset + n )
+					break;
+				const int right = rect.x + WidthOf( font, text, offset, after );
 				if( right >= point.x )
-					return NearerEnd( point.x, rect.x + WidthOf( font, text, offset, offset + i - 1 ), right, offset + i - 1 );
+					return NearerEnd( point.x, rect.x + WidthOf( font, text, offset, before ), right, before, after );
+				before = after;
 			}
 			return offset + n;
 		}

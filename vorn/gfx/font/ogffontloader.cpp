@@ -11,6 +11,7 @@
 #include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/containers/anycontainer/anycontainer.h"
 #include "vorn/utils/string/stringutils.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 
@@ -118,6 +119,19 @@ void TintPixels(IPixel* image, const STint& tint)
 	}
 }
 
+// The code points of a piece of the character list, after those before it:
+// UTF-8, where a byte that begins no character of UTF-8 is read as the
+// Latin-1 letter of that byte, as lists written byte by byte were meant.
+void AddCodePoints(const std::string& characters, std::vector< int >& codes)
+{
+	for( std::size_t pos = 0; pos < characters.size(); )
+	{
+		const std::size_t start = pos;
+		const int code = utf8::Next( characters, pos );
+		codes.push_back( code != utf8::NO_CODE_POINT ? code : static_cast< unsigned char >( characters[ start ] ) );
+	}
+}
+
 } // end of anonymous namespace
 
 void COgfFontLoader::Load(CFont* font, const std::string& file)
@@ -156,10 +170,13 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	// than this either way is a broken file, and the scales and line heights
 	// derived from it would no longer fit an int.
 	const int MAX_SIZE = 1 << 15;
+	// Far more than a sheet of the Latin letters needs; the widths of more
+	// would not fit the line.
+	const int MAX_GLYPHS = 4096;
 	if( fields.size() < 8 || fields[ 0 ] != "OGF" ||
 		!ReadDecimal( fields[ 1 ], MAX_SIZE, columns ) || !ReadDecimal( fields[ 2 ], MAX_SIZE, rows ) ||
 		!ReadDecimal( fields[ 3 ], MAX_SIZE, cellWidth ) || !ReadDecimal( fields[ 4 ], MAX_SIZE, cellHeight ) ||
-		!ReadDecimal( fields[ 5 ], 256, count ) || columns < 1 || rows < 1 ||
+		!ReadDecimal( fields[ 5 ], MAX_GLYPHS, count ) || columns < 1 || rows < 1 ||
 		cellWidth * columns > MAX_SIZE || cellHeight * rows > MAX_SIZE )
 	{
 		log->Error() << file << " is probably not a ogf file" << std::endl;
@@ -167,14 +184,20 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	}
 	const STint tint = ReadTint( fields[ 6 ] );
 
-	// The character list may hold ";" itself, which the split took out.
-	std::string characters = fields[ 7 ];
+	// The character list may hold ";" itself, which the split took out. It
+	// is counted in characters, not bytes; no character of UTF-8 holds the
+	// byte of ";", so its pieces read alone as they read joined.
+	std::vector< int > codes;
+	AddCodePoints( fields[ 7 ], codes );
 	std::size_t next = 8;
-	while( static_cast< int >( characters.size() ) < count && next < fields.size() )
-		characters += ";" + fields[ next++ ];
-	if( static_cast< int >( characters.size() ) != count )
+	while( static_cast< int >( codes.size() ) < count && next < fields.size() )
 	{
-		log->Error() << file << "Error, the char count (" << count << ") and numbers of charachters (" << characters.size() << ") don't match" << std::endl;
+		codes.push_back( ';' );
+		AddCodePoints( fields[ next++ ], codes );
+	}
+	if( static_cast< int >( codes.size() ) != count )
+	{
+		log->Error() << file << "Error, the char count (" << count << ") and numbers of charachters (" << codes.size() << ") don't match" << std::endl;
 		return;
 	}
 
@@ -202,7 +225,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& file)
 	{
 		const int v = ( widths[ 2 * j ] - '0' ) * 10 + ( widths[ 2 * j + 1 ] - '0' );
 		const CRect< int > rect( ( j % columns ) * cw, ( j / columns ) * ch, static_cast< int >( v / 64.0f * cw + 0.5f ), ch );
-		font->SetGlyphRect( static_cast< unsigned char >( characters[ j ] ), rect );
+		font->SetGlyphRect( codes[ static_cast< std::size_t >( j ) ], rect );
 	}
 
 	if( tint.compare != CColor< unsigned char >( 255, 255, 255, 255 ) )

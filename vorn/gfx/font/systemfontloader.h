@@ -9,16 +9,14 @@
 namespace vorn {
 
 // The built-in font of 8 x 15 pixel cells, so that text shows before or
-// without any data files. Its glyph strip is compiled in as run-length text.
+// without any data files. Its glyph strip is compiled in as run-length
+// text, with the characters of its cells from left to right.
 class CSystemFontLoader : public IFontLoader
 {
 public:
 	enum
 	{
-		STRIP_WIDTH = 1789,
 		STRIP_HEIGHT = 15,
-		FIRST_CODE = 33,
-		LAST_CODE = 254,
 		CELL_WIDTH = 8,
 		STRIP_LEFT = 6
 	};
@@ -34,8 +32,11 @@ public:
 	// minus 32 to the current run, and every character but '~' ends it.
 	static std::vector< int > DecodeRuns(const std::string& text);
 
-	// The compiled-in run-length text of the strip.
+	// The compiled-in run-length text of the strip, its width and the
+	// characters of its cells (UTF-8).
 	static const std::string& GetStripText();
+	static int GetStripWidth();
+	static const std::string& GetCharacters();
 };
 
 } // end of namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vorn/utils/string/utf8.h"
+
 #if defined( __SSE2__ )
 #include <emmintrin.h>
 #endif
@@ -87,30 +89,8 @@ __attribute__(( noinline )) size_t DecodeCharacterReference( const char* text, s
 	if( code == 0 || ( code >= 0xD800 && code <= 0xDFFF ) )
 		return 0;
 
-	unsigned char bytes[ 4 ];
-	size_t count = 0;
-	if( code < 0x80 )
-	{
-		bytes[ count++ ] = static_cast< unsigned char >( code );
-	}
-	else if( code < 0x800 )
-	{
-		bytes[ count++ ] = static_cast< unsigned char >( 0xC0 | ( code >> 6 ) );
-		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( code & 0x3F ) );
-	}
-	else if( code < 0x10000 )
-	{
-		bytes[ count++ ] = static_cast< unsigned char >( 0xE0 | ( code >> 12 ) );
-		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( ( code >> 6 ) & 0x3F ) );
-		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( code & 0x3F ) );
-	}
-	else
-	{
-		bytes[ count++ ] = static_cast< unsigned char >( 0xF0 | ( code >> 18 ) );
-		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( ( code >> 12 ) & 0x3F ) );
-		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( ( code >> 6 ) & 0x3F ) );
-		bytes[ count++ ] = static_cast< unsigned char >( 0x80 | ( code & 0x3F ) );
-	}
+	char bytes[ 4 ];
+	const size_t count = utf8::Encode( static_cast< int >( code ), bytes );
 	std::memcpy( out, bytes, count );
 	written += count;
 	return at + 1;

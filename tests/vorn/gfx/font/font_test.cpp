@@ -2,6 +2,7 @@
 
 #include "tests/vorn/gfx/font/fonttestfixture.h"
 #include "vorn/gfx/font/fontalign.h"
+#include "vorn/utils/string/utf8.h"
 #include "vorn/utils/timer/timer.h"
 
 namespace vorn {
@@ -66,13 +67,139 @@ TEST_F(FontTest, GlyphsStandOnTheBaseAndTallOnesStartAtTheTop)
 	EXPECT_EQ( 20, rects[ 0 ].h );
 }
 
-TEST_F(FontTest, CharactersAreIndexedAsUnsignedBytes)
+// Glyphs are keyed by code point, past the first 256 too, and a text is
+// read as UTF-8: the two bytes of "é" are one glyph.
+TEST_F(FontTest, GlyphsAreKeyedByCodePoint)
 {
-	font = NewFont( { { 0xE9, CRect< int >( 0, 0, 7, 16 ) } } );
-	EXPECT_EQ( 7, font->DrawChar( screen, static_cast< char >( 0xE9 ), 0, 0 ) );
+	const CRect< int > acute( 0, 0, 7, 16 );
+	const CRect< int > euro( 16, 0, 9, 16 );
+	const CRect< int > lastTabled( 32, 0, 5, 16 );
+	font = NewFont( { { 0xE9, acute }, { 0x20AC, euro }, { 0x17F, lastTabled } } );
+	EXPECT_EQ( acute, font->GetGlyphRect( 0xE9 ) );
+	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 0xE9 + 256 ) );
+	EXPECT_EQ( euro, font->GetGlyphRect( 0x20AC ) );
+	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 0x20AC + 256 ) );
+	EXPECT_EQ( lastTabled, font->GetGlyphRect( 0x17F ) );
+	EXPECT_EQ( 7, font->DrawChar( screen, 0xE9, 0, 0 ) );
+	screen->draws.clear();
+
+	EXPECT_EQ( Point( 21, 0 ), font->DrawLine( screen, "\xC3\xA9\xE2\x82\xAC\xC5\xBF", 0, 0 ) );
+	ASSERT_EQ( 3u, screen->draws.size() );
+	EXPECT_EQ( acute, screen->draws[ 0 ].src );
+	EXPECT_EQ( euro, screen->draws[ 1 ].src );
+	EXPECT_EQ( lastTabled, screen->draws[ 2 ].src );
+	EXPECT_EQ( 21, font->GetTextWidth( "\xC3\xA9\xE2\x82\xAC\xC5\xBF" ) );
+
+	// Numbers that are no code point get no glyph.
+	font->SetGlyphRect( -1, acute );
+	font->SetGlyphRect( 0xD800, acute );
+	font->SetGlyphRect( 0x110000, acute );
+	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( -1 ) );
+	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 0xD800 ) );
+	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 0x110000 ) );
+}
+
+// A character the font lacks shows as the missing-glyph mark, one mark of
+// the mark's own width per character (not per byte of it) and per byte that
+// begins no character; control characters take no room.
+TEST_F(FontTest, ACharacterWithoutGlyphIsOneMarkOfItsOwnWidth)
+{
+	const CRect< int > a( 0, 0, 6, 16 );
+	const CRect< int > mark( 16, 0, 9, 16 );
+	const CRect< int > question( 32, 0, 5, 16 );
+	font = NewFont( { { 'a', a }, { 0xFFFD, mark }, { '?', question } } );
+	const struct
+	{
+		const char* what;
+		std::string text;
+		std::vector< CRect< int > > drawn;
+	} cases[] = {
+		{ "a CJK letter", "a\xE4\xB8\xAD", { a, mark } },
+		{ "an emoji", "\xF0\x9F\x98\x80" "a", { mark, a } },
+		{ "two letters past the font", "\xC3\xBC\xC3\x9F", { mark, mark } },
+		{ "a letter the font lacks", "b", { mark } },
+		{ "a cut character", "\xE4\xB8", { mark, mark } },
+		{ "a character cut inside", "\xE4\xB8" "a", { mark, mark, a } },
+		{ "stray continuation bytes", "\x80\x80\x80", { mark, mark, mark } },
+		{ "a Latin-1 byte", "J\xFC" "a", { mark, mark, a } },
+		{ "an overlong slash", "\xC0\xAF", { mark, mark } },
+		{ "a surrogate", "\xED\xA0\x80", { mark, mark, mark } },
+		{ "the mark itself", "\xEF\xBF\xBD", { mark } },
+		{ "a C1 control", "\xC2\x85", { mark } },
+		{ "control characters", "\x01\x1F\x7F\r", {} },
+	};
+	for( const auto& c : cases )
+	{
+		screen->draws.clear();
+		const Point end = font->DrawLine( screen, c.text, 0, 0 );
+		const std::vector< CRect< int > > drawn = DrawnGlyphs();
+		int advance = 0;
+		for( const CRect< int >& glyph : drawn )
+			advance += glyph.w;
+		EXPECT_EQ( c.drawn, drawn ) << c.what;
+		EXPECT_EQ( advance, end.x ) << c.what;
+		EXPECT_EQ( advance, font->GetTextWidth( c.text ) ) << c.what;
+	}
+	EXPECT_EQ( mark, font->GetMissingGlyphRect() );
+	EXPECT_EQ( mark, font->GetDrawnGlyph( 0x4E2D ) );
+	EXPECT_EQ( CRect< int >(), font->GetDrawnGlyph( 0x1B ) );
+	EXPECT_EQ( a, font->GetDrawnGlyph( 'a' ) );
+}
+
+// A font without a mark of its own draws "?" for what it lacks; one without
+// either draws nothing, and such characters take no room.
+TEST_F(FontTest, WithoutAMarkTheQuestionMarkStandsIn)
+{
+	const CRect< int > question( 32, 0, 5, 16 );
+	font = NewFont( { { '?', question } } );
+	EXPECT_EQ( question, font->GetMissingGlyphRect() );
+	EXPECT_EQ( Point( 10, 0 ), font->DrawLine( screen, "\xC3\xBC\x80", 0, 0 ) );
+	ASSERT_EQ( 2u, screen->draws.size() );
+	EXPECT_EQ( question, screen->draws[ 1 ].src );
+
+	delete font;
+	font = NewFont( { { 'a', CRect< int >( 0, 0, 6, 16 ) } } );
+	screen->draws.clear();
+	EXPECT_EQ( Point( 6, 0 ), font->DrawLine( screen, "\xC3\xBC" "a", 0, 0 ) );
 	EXPECT_EQ( 1u, screen->draws.size() );
-	EXPECT_EQ( CRect< int >( 0, 0, 7, 16 ), font->GetGlyphRect( 0xE9 + 256 ) );
-	EXPECT_EQ( 0, font->DrawChar( screen, 'q', 0, 0 ) );
+	EXPECT_EQ( 6, font->GetTextWidth( "\xC3\xBC" "a" ) );
+}
+
+// The no-break space is a space where the font has no glyph of its own for
+// it, and its own glyph where it has.
+TEST_F(FontTest, TheNoBreakSpaceIsASpace)
+{
+	font = NewFont( { { 0xFFFD, CRect< int >( 16, 0, 9, 16 ) } } );
+	EXPECT_EQ( Point( 8, 0 ), font->DrawLine( screen, "\xC2\xA0", 0, 0 ) );
+	EXPECT_EQ( 8, font->GetTextWidth( "\xC2\xA0" ) );
+	EXPECT_TRUE( screen->draws.empty() );
+	font->SetGlyphRect( 0xA0, CRect< int >( 48, 0, 4, 16 ) );
+	EXPECT_EQ( 4, font->GetTextWidth( "\xC2\xA0" ) );
+}
+
+// Measuring a part of a text is measuring that part alone.
+TEST_F(FontTest, ThePartOfATextMeasuresAsThePartAlone)
+{
+	font = NewFixedFont();
+	font->SetGlyphRect( 0xFFFD, CRect< int >( 0, 0, 7, 16 ) );
+	font->SetScale( 1.5f );
+	font->SetLetterSpacing( 1 );
+	const std::string text = "a\xC3\xBC b\xE4\xB8\xAD\x80" "c";
+	std::vector< std::size_t > starts;
+	for( std::size_t pos = 0; pos < text.size(); utf8::Next( text, pos ) )
+		starts.push_back( pos );
+	starts.push_back( text.size() );
+	for( std::size_t from : starts )
+	{
+		for( std::size_t to : starts )
+		{
+			if( from > to )
+				continue;
+			EXPECT_EQ( font->GetTextWidth( text.substr( from, to - from ) ), font->GetTextWidth( text, from, to ) ) << from << " " << to;
+		}
+	}
+	EXPECT_EQ( 0, font->GetTextWidth( text, 4, 2 ) );
+	EXPECT_EQ( font->GetTextWidth( text ), font->GetTextWidth( text, 0, 99 ) );
 }
 
 TEST_F(FontTest, AdvanceFollowsLetterSpacingAndImageScale)
@@ -217,6 +344,7 @@ TEST_F(FontTest, WithoutAlignmentDrawIsOneRunFromTheStart)
 TEST_F(FontTest, CloneCopiesLayoutButNotTheSeed)
 {
 	font = NewFixedFont();
+	font->SetGlyphRect( 0xFFFD, CRect< int >( 0, 0, 7, 16 ) );
 	font->SetAlignment( FONT_ALIGN_RIGHT );
 	font->SetLetterSpacing( 2 );
 	font->SetSeedInterval( 300 );
@@ -224,6 +352,7 @@ TEST_F(FontTest, CloneCopiesLayoutButNotTheSeed)
 	font->SetJitter( true );
 	CFont* copy = font->Clone();
 	EXPECT_EQ( font->GetGlyphRect( 'k' ), copy->GetGlyphRect( 'k' ) );
+	EXPECT_EQ( font->GetGlyphRect( 0xFFFD ), copy->GetGlyphRect( 0xFFFD ) );
 	ASSERT_NE( nullptr, copy->GetAlignment() );
 	EXPECT_NE( font->GetAlignment(), copy->GetAlignment() );
 	EXPECT_EQ( FONT_ALIGN_RIGHT, copy->GetAlignment()->GetType() );

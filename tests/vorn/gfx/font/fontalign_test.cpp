@@ -5,6 +5,7 @@
 
 #include "tests/vorn/gfx/font/fonttestfixture.h"
 #include "vorn/gfx/font/fontalign.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 namespace test {
@@ -200,6 +201,105 @@ TEST_F(FontAlignTest, SingleLineScrollsFourCharactersAtATime)
 		EXPECT_EQ( c.firstVisible, left->GetFirstVisible() ) << c.cursor;
 		DrawnX();
 	}
+}
+
+// Letters of two and three bytes: the layout moves by characters, and every
+// index it answers is the start of one, so that nothing it draws begins
+// inside a character (which would show as marks).
+class FontAlignUtf8Test : public FontAlignTest
+{
+protected:
+	void SetUp() override
+	{
+		FontAlignTest::SetUp();
+		font->SetGlyphRect( 0xFC, U_UMLAUT );
+		font->SetGlyphRect( 0x4E2D, CJK );
+		font->SetGlyphRect( 0xFFFD, MARK );
+		font->SetAlignment( FONT_ALIGN_LEFT );
+		font->SetSingleLine( true );
+	}
+
+	static std::string Repeated(const std::string& piece, int times)
+	{
+		std::string text;
+		for( int i = 0; i < times; ++i )
+			text += piece;
+		return text;
+	}
+
+	const CRect< int > U_UMLAUT = CRect< int >( 0, 200, 10, 16 );
+	const CRect< int > CJK = CRect< int >( 16, 200, 10, 16 );
+	const CRect< int > MARK = CRect< int >( 32, 200, 10, 16 );
+};
+
+TEST_F(FontAlignUtf8Test, SingleLineScrollsByCharacters)
+{
+	CFontAlignLeft* left = static_cast< CFontAlignLeft* >( font->GetAlignment() );
+	const CRect< int > rect( 0, 0, 45, 16 );
+	const struct
+	{
+		const char* what;
+		std::string text;
+		int cursor;
+		int firstVisible;
+		std::vector< CRect< int > > drawn;
+	} cases[] = {
+		// Ten letters of two bytes: from the start in steps of four letters
+		// to the eighth, whence the rest up to the cursor fits.
+		{ "at the end", Repeated( "\xC3\xBC", 10 ), 20, 16, { U_UMLAUT, U_UMLAUT } },
+		// The view of the last text, at byte 16, lies inside a letter now:
+		// it begins with that letter.
+		{ "text moved by a byte", "a" + Repeated( "\xC3\xBC", 10 ), 21, 15, { U_UMLAUT, U_UMLAUT, U_UMLAUT } },
+		{ "back near the start", Repeated( "\xC3\xBC", 10 ), 4, 0, { U_UMLAUT, U_UMLAUT, U_UMLAUT, U_UMLAUT } },
+		{ "three bytes each", Repeated( "\xE4\xB8\xAD", 10 ), 30, 24, { CJK, CJK } },
+	};
+	font->SetCursor( 0 );
+	for( const auto& c : cases )
+	{
+		font->SetCursor( c.cursor );
+		font->Draw( screen, c.text, rect );
+		EXPECT_EQ( c.firstVisible, left->GetFirstVisible() ) << c.what;
+		EXPECT_EQ( c.drawn, DrawnGlyphs() ) << c.what;
+		EXPECT_EQ( Point( 10 * static_cast< int >( utf8::CountCharacters( c.text.substr( static_cast< std::size_t >( c.firstVisible ), static_cast< std::size_t >( c.cursor - c.firstVisible ) ) ) ), 0 ),
+				   font->GetCursorPosition( c.cursor, c.text, rect ) ) << c.what;
+	}
+
+	// Without a cursor the tail of whole letters that fits.
+	font->SetCursor( -1 );
+	font->Draw( screen, Repeated( "\xC3\xBC", 10 ), rect );
+	EXPECT_EQ( std::vector< CRect< int > >( 4, U_UMLAUT ), DrawnGlyphs() );
+}
+
+TEST_F(FontAlignUtf8Test, CharacterAtAnswersTheStartOfACharacter)
+{
+	// "aüb中c": characters begin at bytes 0, 1, 3, 4 and 7, of 8.
+	const std::string text = "a\xC3\xBC" "b\xE4\xB8\xAD" "c";
+	const CRect< int > rect( 100, 50, 200, 16 );
+	const struct
+	{
+		int x;
+		int expected;
+	} cases[] = {
+		{ 112, 1 },  // left half of "ü"
+		{ 118, 3 },  // right half of "ü"
+		{ 133, 4 },  // left half of "中"
+		{ 138, 7 },  // right half of "中"
+		{ 299, 8 },
+	};
+	for( const auto& c : cases )
+		EXPECT_EQ( c.expected, font->GetCharacterAt( Point( c.x, 55 ), text, rect ) ) << c.x;
+	EXPECT_EQ( Point( 140, 50 ), font->GetCursorPosition( 7, text, rect ) );
+
+	// Over lines: "ü中 ab" breaks after the space in a rectangle 35 wide.
+	font->SetSingleLine( false );
+	const std::string lines = "\xC3\xBC\xE4\xB8\xAD ab";
+	const CRect< int > block( 0, 0, 35, 100 );
+	EXPECT_EQ( 2, font->GetCharacterAt( Point( 12, 5 ), lines, block ) );
+	EXPECT_EQ( 5, font->GetCharacterAt( Point( 18, 5 ), lines, block ) );
+	EXPECT_EQ( 7, font->GetCharacterAt( Point( 8, 20 ), lines, block ) );
+	EXPECT_EQ( Point( 20, 0 ), font->GetCursorPosition( 5, lines, block ) );
+	font->Draw( screen, lines, block );
+	EXPECT_EQ( ( std::vector< CRect< int > >{ U_UMLAUT, CJK, font->GetGlyphRect( 'a' ), font->GetGlyphRect( 'b' ) } ), DrawnGlyphs() );
 }
 
 TEST_F(FontAlignTest, SingleLineWithoutCursorShowsTheEnd)

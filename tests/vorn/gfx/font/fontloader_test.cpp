@@ -4,6 +4,7 @@
 #include "tests/vorn/gfx/font/testpng.h"
 #include "vorn/gfx/font/ogffontloader.h"
 #include "vorn/gfx/font/systemfontloader.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 namespace test {
@@ -51,6 +52,44 @@ TEST_F(OgfLoaderTest, CharacterListMayHoldSemicolons)
 	EXPECT_EQ( 0, font->GetSpaceWidth() );
 	ASSERT_NE( nullptr, font->GetImage() );
 	EXPECT_EQ( "glyphs.png", font->GetImage()->GetFileName() );
+}
+
+// The character list is UTF-8, counted in characters; a byte of it that
+// begins no character of UTF-8 is the Latin-1 letter of that byte, as a
+// list written byte by byte means it.
+TEST_F(OgfLoaderTest, CharacterListIsUtf8CountedInCharacters)
+{
+	AddImage( "glyphs.png", 64, 16 );
+	const struct
+	{
+		const char* what;
+		std::string characters;
+		std::vector< int > codes;
+	} cases[] = {
+		{ "ASCII", "a;b", { 'a', ';', 'b' } },
+		{ "UTF-8", "\xC3\xA9;\xE2\x82\xAC", { 0xE9, ';', 0x20AC } },
+		{ "four bytes", "\xF0\x9F\x98\x80;\xEF\xBF\xBD", { 0x1F600, ';', 0xFFFD } },
+		{ "Latin-1 bytes", "\xE9;\xFC", { 0xE9, ';', 0xFC } },
+		{ "both", "\xC5\x81;\xF8", { 0x141, ';', 0xF8 } },
+	};
+	for( const auto& c : cases )
+	{
+		delete font;
+		font = new CFont;
+		CLogCatcher log;
+		Load( "OGF;4;1;16;16;3;888;" + c.characters + ";324864;glyphs.png" );
+		EXPECT_EQ( 0, log.Count( "Error" ) ) << c.what;
+		ASSERT_EQ( 3u, c.codes.size() );
+		EXPECT_EQ( CRect< int >( 0, 0, 8, 16 ), font->GetGlyphRect( c.codes[ 0 ] ) ) << c.what;
+		EXPECT_EQ( CRect< int >( 16, 0, 12, 16 ), font->GetGlyphRect( c.codes[ 1 ] ) ) << c.what;
+		EXPECT_EQ( CRect< int >( 32, 0, 16, 16 ), font->GetGlyphRect( c.codes[ 2 ] ) ) << c.what;
+	}
+
+	// Counted in bytes, the list of "é" and "€" would be five long and
+	// taken; in characters it is two, and the list runs on into the widths.
+	CLogCatcher log;
+	Load( "OGF;4;1;16;16;5;888;\xC3\xA9\xE2\x82\xAC;3248646464;glyphs.png" );
+	EXPECT_EQ( 1, log.Count( "Error, the char count (5) and numbers of charachters (13) don't match" ) );
 }
 
 TEST_F(OgfLoaderTest, WidthsAreSixtyFourthsOfTheCell)
@@ -138,7 +177,7 @@ TEST_F(OgfLoaderTest, BrokenDescriptionsAreLoggedAndLeaveTheFont)
 		{ "no columns", "OGF;0;1;8;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
 		{ "no rows", "OGF;1;0;8;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
 		{ "negative count", "OGF;1;1;8;8;-1;888;x;64;glyphs.png", " is probably not a ogf file" },
-		{ "count above 256", "OGF;1;1;8;8;257;888;x;64;glyphs.png", " is probably not a ogf file" },
+		{ "count above 4096", "OGF;1;1;8;8;4097;888;x;64;glyphs.png", " is probably not a ogf file" },
 		{ "count not a number", "OGF;1;1;8;8;two;888;xy;6464;glyphs.png", " is probably not a ogf file" },
 		{ "huge columns", "OGF;99999999999;1;8;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
 		{ "cells too large to multiply", "OGF;40000;1;60000;8;1;888;x;64;glyphs.png", " is probably not a ogf file" },
@@ -180,69 +219,138 @@ TEST_F(OgfLoaderTest, TheFileNameStandsRightBeforeTheCountError)
 	EXPECT_EQ( 1, log.Count( file + "Error, the char count (2) and numbers of charachters (3) don't match" ) );
 }
 
-// The font the game ships, against the glyph sheet it was drawn in.
+// The fonts the game ships, each against the glyph sheet it was drawn in.
 class ShippedFontTest : public OgfLoaderTest
 {
 protected:
 	void SetUp() override
 	{
 		OgfLoaderTest::SetUp();
-		ASSERT_TRUE( ReadTestPng( std::string( VORN_SOURCE_DIR ) + "/data/fonts/quillo_font.png", sheetWidth, sheetHeight, sheet ) );
-		paint->AddPicture( "data/fonts/quillo_font.png", sheetWidth, sheetHeight, sheet );
-		COgfFontLoader( font, std::string( VORN_SOURCE_DIR ) + "/data/fonts/quillo_font.ogf" );
-		ASSERT_NE( nullptr, font->GetImage() );
+		ASSERT_NO_FATAL_FAILURE( LoadShipped( "quillo_font" ) );
+	}
+
+	// data/fonts/<name>.ogf over its sheet.
+	void LoadShipped(const std::string& name)
+	{
+		delete font;
+		font = new CFont;
+		sheet.clear();
+		const std::string picture = "data/fonts/" + name + ".png";
+		ASSERT_TRUE( ReadTestPng( std::string( VORN_SOURCE_DIR ) + "/" + picture, sheetWidth, sheetHeight, sheet ) ) << name;
+		paint->AddPicture( picture, sheetWidth, sheetHeight, sheet );
+		COgfFontLoader( font, std::string( VORN_SOURCE_DIR ) + "/data/fonts/" + name + ".ogf" );
+		ASSERT_NE( nullptr, font->GetImage() ) << name;
 	}
 
 	Color Sheet(int x, int y) const { return sheet[ static_cast< std::size_t >( y * sheetWidth + x ) ]; }
+
+	// The ink of the glyph's cell, within the glyph's width and beyond it.
+	void CountInk(const CRect< int >& r, int cellWidth, int& inside, int& outside) const
+	{
+		inside = 0;
+		outside = 0;
+		for( int y = r.y; y < r.y + r.h && y < sheetHeight; ++y )
+			for( int x = r.x; x < r.x + cellWidth && x < sheetWidth; ++x )
+				( x < r.x + r.w ? inside : outside ) += Sheet( x, y ).a != 0;
+	}
 
 	int sheetWidth = 0;
 	int sheetHeight = 0;
 	std::vector< Color > sheet;
 };
 
+// Every printable ASCII character, every letter and sign of the Latin-1
+// Supplement and Latin Extended-A and the missing-glyph mark has a glyph of
+// its own in a cell of the sheet, with ink (but for the two spaces) and no
+// ink beyond its width.
 TEST_F(ShippedFontTest, EveryGlyphHoldsAllTheInkOfItsCell)
 {
-	const int cellWidth = sheetWidth / 16;
-	const int cellHeight = sheetHeight / 6;
-	EXPECT_EQ( cellHeight, font->GetRawLineHeight() );
-	// Drawn at exactly the size it is shown.
-	EXPECT_EQ( math::CVector2< float >( 1.0f, 1.0f ), font->GetImage()->GetScale() );
-	EXPECT_GT( font->GetSpaceWidth(), 0 );
-
+	std::vector< int > codes;
 	for( int code = 32; code < 127; ++code )
+		codes.push_back( code );
+	for( int code = 0xA0; code < 0x180; ++code )
+		codes.push_back( code );
+	codes.push_back( 0xFFFD );
+
+	for( const char* name : { "quillo_font", "quillo_font_small", "quillo_font_table" } )
 	{
-		const CRect< int > r = font->GetGlyphRect( code );
-		const int j = code - 32;
-		EXPECT_EQ( CRect< int >( ( j % 16 ) * cellWidth, ( j / 16 ) * cellHeight, r.w, cellHeight ), r ) << char( code );
-		EXPECT_GT( r.w, 0 );
-		EXPECT_LE( r.w, cellWidth );
-		int inside = 0;
-		int outside = 0;
-		for( int y = r.y; y < r.y + cellHeight; ++y )
-			for( int x = r.x; x < r.x + cellWidth; ++x )
-				( x < r.x + r.w ? inside : outside ) += Sheet( x, y ).a != 0;
-		EXPECT_EQ( 0, outside ) << "ink beyond the width of '" << char( code ) << "'";
-		if( code != ' ' )
-			EXPECT_GT( inside, 0 ) << "no ink in '" << char( code ) << "'";
-		else
-			EXPECT_EQ( 0, inside );
+		ASSERT_NO_FATAL_FAILURE( LoadShipped( name ) );
+		const int cellWidth = sheetWidth / 16;
+		const int cellHeight = font->GetRawLineHeight();
+		ASSERT_GT( cellHeight, 0 ) << name;
+		EXPECT_EQ( 0, sheetHeight % cellHeight ) << name;
+		// Drawn at exactly the size it is shown.
+		EXPECT_EQ( math::CVector2< float >( 1.0f, 1.0f ), font->GetImage()->GetScale() ) << name;
+		EXPECT_GT( font->GetSpaceWidth(), 0 ) << name;
+		EXPECT_EQ( font->GetGlyphRect( 0xFFFD ), font->GetMissingGlyphRect() ) << name;
+
+		for( int code : codes )
+		{
+			const CRect< int > r = font->GetGlyphRect( code );
+			const std::string what = std::string( name ) + " U+" + std::to_string( code );
+			// The ASCII characters keep their cells of old.
+			const int j = code - 32;
+			if( code < 127 )
+			{
+				EXPECT_EQ( CRect< int >( ( j % 16 ) * cellWidth, ( j / 16 ) * cellHeight, r.w, cellHeight ), r ) << what;
+			}
+			EXPECT_EQ( 0, r.x % cellWidth ) << what;
+			EXPECT_EQ( 0, r.y % cellHeight ) << what;
+			EXPECT_EQ( cellHeight, r.h ) << what;
+			EXPECT_GT( r.w, 0 ) << what;
+			EXPECT_LE( r.w, cellWidth ) << what;
+			int inside = 0;
+			int outside = 0;
+			CountInk( r, cellWidth, inside, outside );
+			EXPECT_EQ( 0, outside ) << "ink beyond the width of " << what;
+			if( code != ' ' && code != 0xA0 )
+			{
+				EXPECT_GT( inside, 0 ) << "no ink in " << what;
+			}
+			else
+			{
+				EXPECT_EQ( 0, inside ) << what;
+			}
+		}
 	}
+}
+
+// What no font holds shows as the mark, one per character and one per byte
+// that begins none, each as wide as the mark.
+TEST_F(ShippedFontTest, WhatTheFontLacksShowsAsItsMark)
+{
+	const CRect< int > mark = font->GetMissingGlyphRect();
+	IPixel* page = Gfx::NewBuffer( 200, 60 );
+	const math::CVector2< int > end = font->DrawLine( page, "\xE4\xB8\xAD\xF0\x9F\x98\x80\x80", 0, 0 );
+	EXPECT_EQ( 3 * mark.w, end.x );
+	int ink = 0;
+	for( int y = 0; y < mark.h; ++y )
+		for( int x = 0; x < 3 * mark.w; ++x )
+		{
+			const Color pixel = page->GetPixel( x, y );
+			ASSERT_EQ( Sheet( mark.x + x % mark.w, mark.y + y ), pixel ) << x << ", " << y;
+			ink += pixel.a != 0;
+		}
+	EXPECT_GT( ink, 3 * 20 );
+	Gfx::FreeImage( page );
 }
 
 TEST_F(ShippedFontTest, DrawnTextCopiesTheGlyphsFromTheSheet)
 {
 	IPixel* page = Gfx::NewBuffer( 200, 60 );
-	const std::string text = "Qu!j";
+	const std::string text = "Q\xC3\xBC!j\xC5\x81\xC3\x9F";
 	const math::CVector2< int > end = font->DrawLine( page, text, 5, 7 );
 	EXPECT_EQ( 5 + font->GetTextWidth( text ), end.x );
 
 	int pen = 5;
-	for( char c : text )
+	for( std::size_t pos = 0; pos < text.size(); )
 	{
-		const CRect< int > r = font->GetGlyphRect( c );
+		const int code = utf8::Next( text, pos );
+		const CRect< int > r = font->GetGlyphRect( code );
+		ASSERT_GT( r.w, 0 ) << code;
 		for( int y = 0; y < r.h; ++y )
 			for( int x = 0; x < r.w; ++x )
-				ASSERT_EQ( Sheet( r.x + x, r.y + y ), page->GetPixel( pen + x, 7 + y ) ) << c << " at " << x << ", " << y;
+				ASSERT_EQ( Sheet( r.x + x, r.y + y ), page->GetPixel( pen + x, 7 + y ) ) << code << " at " << x << ", " << y;
 		pen += r.w;
 	}
 	Gfx::FreeImage( page );
@@ -270,14 +378,23 @@ protected:
 	CFont* font = nullptr;
 };
 
+// The cells of the strip hold the characters of the compiled-in list from
+// left to right: printable ASCII but the space, the Latin-1 Supplement,
+// Latin Extended-A and more, up to the missing-glyph mark.
 TEST_F(SystemFontTest, GlyphsSitInEightPixelCellsOfTheStrip)
 {
 	font = new CFont;
 	font->SetName( "kept" );
 	CSystemFontLoader( font, "ignored" );
+	const int width = CSystemFontLoader::GetStripWidth();
+	const std::size_t cells = utf8::CountCharacters( CSystemFontLoader::GetCharacters() );
+	EXPECT_EQ( 6 + 8 * static_cast< int >( cells ) + 7, width );
 	EXPECT_EQ( CRect< int >( 6, 0, 8, 15 ), font->GetGlyphRect( 33 ) );
-	EXPECT_EQ( CRect< int >( 1774, 0, 8, 15 ), font->GetGlyphRect( 254 ) );
-	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 255 ) );
+	EXPECT_EQ( CRect< int >( 6 + 8 * 93, 0, 8, 15 ), font->GetGlyphRect( 126 ) );
+	EXPECT_EQ( CRect< int >( 6 + 8 * 94, 0, 8, 15 ), font->GetGlyphRect( 0xA0 ) );
+	EXPECT_EQ( CRect< int >( 6 + 8 * ( static_cast< int >( cells ) - 1 ), 0, 8, 15 ), font->GetGlyphRect( 0xFFFD ) );
+	EXPECT_EQ( font->GetGlyphRect( 0xFFFD ), font->GetMissingGlyphRect() );
+	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 127 ) );
 	EXPECT_EQ( CRect< int >(), font->GetGlyphRect( 32 ) );
 	EXPECT_EQ( 15, font->GetRawLineHeight() );
 	EXPECT_EQ( 8, font->GetSpaceWidth() );
@@ -288,14 +405,27 @@ TEST_F(SystemFontTest, GlyphsSitInEightPixelCellsOfTheStrip)
 
 	IPixel* strip = font->GetImage();
 	ASSERT_NE( nullptr, strip );
-	EXPECT_EQ( 1789, strip->GetWidth() );
+	EXPECT_EQ( width, strip->GetWidth() );
 	EXPECT_EQ( 15, strip->GetHeight() );
+	std::vector< int > codes;
 	for( int code = 33; code < 127; ++code )
-		EXPECT_GT( InkIn( strip, 6 + 8 * ( code - 33 ), 14 + 8 * ( code - 33 ) ), 0 ) << "no glyph for '" << char( code ) << "'";
+		codes.push_back( code );
+	for( int code = 0xA0; code < 0x180; ++code )
+		codes.push_back( code );
+	codes.push_back( 0xFFFD );
+	for( int code : codes )
+	{
+		const CRect< int > r = font->GetGlyphRect( code );
+		EXPECT_EQ( 8, r.w ) << "no glyph for U+" << code;
+		if( code != 0xA0 )
+		{
+			EXPECT_GT( InkIn( strip, r.x, r.x + r.w ), 0 ) << "no ink for U+" << code;
+		}
+	}
 	EXPECT_EQ( 0, InkIn( strip, 0, 6 ) );
-	EXPECT_EQ( 0, InkIn( strip, 6 + 8 * ( 255 - 33 ), 1789 ) );
+	EXPECT_EQ( 0, InkIn( strip, 6 + 8 * static_cast< int >( cells ), width ) );
 	// Only white ink on transparent black.
-	for( int x = 0; x < 1789; ++x )
+	for( int x = 0; x < width; ++x )
 	{
 		const Color pixel = strip->GetPixel( x, 7 );
 		EXPECT_TRUE( pixel == Color( 0, 0, 0, 0 ) || pixel == Color( 255, 255, 255, 255 ) ) << x;
@@ -310,7 +440,7 @@ TEST_F(SystemFontTest, SurfacesWithoutPixelWordsGetThePixelsWhole)
 	paint->pixelBuffers = false;
 	CSystemFontLoader( &viaPixelData, "" );
 	for( int y = 0; y < 15; ++y )
-		for( int x = 0; x < 1789; ++x )
+		for( int x = 0; x < CSystemFontLoader::GetStripWidth(); ++x )
 			ASSERT_EQ( font->GetImage()->GetPixel( x, y ), viaPixelData.GetImage()->GetPixel( x, y ) ) << x << ", " << y;
 }
 
@@ -338,8 +468,9 @@ TEST(SystemFontRuns, CompiledStripCoversTheWholeSurface)
 	long long pixels = runs[ 0 ];
 	for( std::size_t i = 1; i < runs.size(); ++i )
 		pixels += runs[ i ] + 1;
-	EXPECT_GE( pixels, 1789LL * 15 );
-	EXPECT_LE( pixels, 1789LL * 15 + 2 );
+	const long long area = static_cast< long long >( CSystemFontLoader::GetStripWidth() ) * 15;
+	EXPECT_GE( pixels, area );
+	EXPECT_LE( pixels, area + 2 );
 	for( char c : CSystemFontLoader::GetStripText() )
 	{
 		EXPECT_GE( c, 32 );

@@ -53,11 +53,17 @@ protected:
 		return xs;
 	}
 
-	std::vector< CRect< int > > DrawnRects()
+	std::vector< CRect< int > > DrawnRects() { return Drawn( &SDrawCall::dst ); }
+
+	// The glyph of the image that every draw since the last call copied.
+	std::vector< CRect< int > > DrawnGlyphs() { return Drawn( &SDrawCall::src ); }
+
+private:
+	std::vector< CRect< int > > Drawn(CRect< int > SDrawCall::* rect)
 	{
 		std::vector< CRect< int > > rects;
 		for( const SDrawCall& call : screen->draws )
-			rects.push_back( call.dst );
+			rects.push_back( call.*rect );
 		screen->draws.clear();
 		return rects;
 	}

@@ -137,6 +137,22 @@ TEST_F(TextSpriteTest, EditingChangesTheTextAndRefusesWhatLiesOutside)
 	sprite->EraseLastCharacter();
 	EXPECT_EQ( "", sprite->GetText() );
 	EXPECT_EQ( 0, DirtyReports() );
+
+	// The last character goes whole, however many bytes of UTF-8 it has;
+	// a byte that begins no character is one of its own.
+	const struct { std::string text; std::string left; } lasts[] = {
+		{ "a\xC3\xA9", "a" },
+		{ "a\xE4\xB8\xAD", "a" },
+		{ "a\xF0\x9F\x98\x80", "a" },
+		{ "a\xC3\xA9\x80", "a\xC3\xA9" },
+		{ "\xE4\xB8", "\xE4" },
+	};
+	for( const auto& c : lasts )
+	{
+		sprite->SetText( c.text );
+		sprite->EraseLastCharacter();
+		EXPECT_EQ( c.left, sprite->GetText() ) << c.text;
+	}
 	delete sprite;
 }
 
