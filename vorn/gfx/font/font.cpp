@@ -71,7 +71,7 @@ CFont::CFont(const std::string& widthFile, const std::string& imageFile) : CFont
 		myGlyphs[ code ] = CRect< int >( 16 * ( code % 16 ), 16 * ( code / 16 ), byte + 1, 16 );
 	}
 	std::fclose( file );
-	mySpaceWidth = myGlyphs[ ' ' ].w;
+	mySpaceWidth = myGlyphs[ static_cast< int >( ' ' ) ].w;
 }
 
 CFont::~CFont()
@@ -295,7 +295,7 @@ const CRect< int >& CFont::GetDrawnGlyph(int code) const
 			return *far;
 	}
 	const CRect< int >* mark = FindFarGlyph( REPLACEMENT_CHARACTER );
-	return mark && !IsEmptyGlyph( *mark ) ? *mark : myGlyphs[ '?' ];
+	return mark && !IsEmptyGlyph( *mark ) ? *mark : myGlyphs[ static_cast< int >( '?' ) ];
 }
 
 float CFont::GetImageScaleX() const
