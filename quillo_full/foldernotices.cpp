@@ -176,9 +176,19 @@ std::string FoldersOfAnotherUserText( const std::vector< vorn::foreignfolders::C
 	// The sentence of the disk's room takes the line of the second folder.
 	const bool noRoom = std::any_of( renewed.begin(), renewed.end(),
 		[]( const vorn::foreignfolders::CRenewed& one ) { return one.noRoom; } );
-	const std::string text = vorn::ReplaceString( "[KEPT]", KeptInBox( KeptNames( renewed ), noRoom ? 1 : 2 ),
-		Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
-	return noRoom ? text + " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ) : text;
+	const std::vector< CKeptName > kept = KeptNames( renewed );
+	const auto naming = [ & ]( std::size_t most ) {
+		const std::string text = vorn::ReplaceString( "[KEPT]", KeptInBox( kept, most ),
+			Localize( renewed.size() == 1 ? "LOL_FOLDERS_OF_ANOTHER_USER_ONE" : "LOL_FOLDERS_OF_ANOTHER_USER_MANY" ) );
+		return noRoom ? text + " " + Localize( "LOL_FOLDERS_OF_ANOTHER_USER_NO_ROOM" ) : text;
+	};
+	// Folders kept in two folders name both of these, and with what lies
+	// only in each they may take more than the box's four lines however
+	// short the paths: then one is named, and how many more.
+	const bool apart = std::any_of( kept.begin(), kept.end(), [ &kept ]( const CKeptName& one ) { return one.folder != kept.front().folder; } );
+	if( noRoom )
+		return naming( 1 );
+	return apart ? OrShorter( naming( 2 ), naming( 1 ) ) : naming( 2 );
 }
 
 namespace {

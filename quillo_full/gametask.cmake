@@ -214,6 +214,13 @@ quillo_play_test(another_users_files_play anotheruser 600)
 # snapshots under artefacts/anotherusersfolders/ in the build tree.
 quillo_play_test(another_users_folders_play anotherusersfolders 600)
 
+# The player's start after one cut off while it copied another user's
+# folders, the player's own files in the new folders since: nothing of the
+# player's is written over or removed, and a folder of the player's own
+# under a cut copy's name stays as it is; snapshots under
+# artefacts/anotheruserscutcopy/ in the build tree.
+quillo_play_test(another_users_cut_copy_play anotheruserscutcopy 600)
+
 # A start as root with the player's home uses nothing of the player's
 # folders: its box says whose they are and what to do, and not one entry
 # below the home changes; snapshots under artefacts/anotheruserhome/ in the

@@ -25,6 +25,7 @@
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
+#include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
@@ -244,6 +245,36 @@ TEST_F( PopUpBoxesDisplayTest, TheBoxesOfAStartShowWholeWithTheFoldersOfAHome )
 		EXPECT_EQ( c.text, label->GetText() ) << "shown as it is";
 		EXPECT_TRUE( label->ShowsWhole( c.text ) ) << c.text;
 	}
+}
+
+// Folders another user left in both per-user folders of a player's home,
+// with files lying only in each folder kept aside (a copy cut off that the
+// player's own files stood in the way of): the box has no room to name both
+// with their folders whole, and names the first, with its folder whole, and
+// how many more, each with what lies only there. It shows whole above its
+// button.
+TEST_F( PopUpBoxesDisplayTest, TheBoxOfAnotherUsersFoldersInBothPerUserFoldersShowsWhole )
+{
+	const std::string data = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_APPDATA );
+	const std::string documents = vorn::CFileSystemUtils::GetUserFolder( vorn::CFileSystemUtils::SHELL_FOLDER_DOCUMENTS );
+	ASSERT_FALSE( data.empty() );
+	ASSERT_FALSE( documents.empty() );
+	const std::string text = FoldersOfAnotherUserText( { { data + "/data/map", data + "/data/map.aside", 1, false },
+		{ documents + "/My Solutions", documents + "/My Solutions.aside", 1, false } } );
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { text, "", Localize( "LOL_FOLDERS_OF_ANOTHER_USER_TITLE" ) } ) );
+	SlideIn();
+	SaveArtefact( "popups/start_folders_of_another_user_in_both.png" );
+	const CMessageBox* box = dynamic_cast< const CMessageBox* >( handler->GetCurrentWindow() );
+	ASSERT_NE( nullptr, box );
+	vorn::CTextSprite* label = static_cast< vorn::CTextSprite* >( box->GetDecorations()[ 1 ]->GetSprite().Get() );
+	const std::string shown = label->GetText();
+	EXPECT_TRUE( label->ShowsWhole( shown ) ) << shown;
+	EXPECT_EQ( std::string::npos, shown.find( "..." ) ) << "no folder shortened: " << shown;
+	const std::string onlyThere = Localize( "LOL_FOLDERS_OF_ANOTHER_USER_ONE_ONLY_THERE" );
+	const std::string many = Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MANY" );
+	EXPECT_EQ( 0u, shown.find( many.substr( 0, many.find( "[KEPT]" ) ) + "map.aside " + onlyThere + " in " ) ) << shown;
+	EXPECT_NE( std::string::npos, shown.find( " " + Localize( "LOL_KEPT_ASIDE_AND" ) + " " + vorn::ReplaceString( "[COUNT]", "1",
+		Localize( "LOL_FOLDERS_OF_ANOTHER_USER_MORE" ) ) + " " + onlyThere ) ) << shown;
 }
 
 // A box of the game that names a folder or a file: the path it names, its

@@ -15,7 +15,6 @@
 
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
-#include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/filesystem/writablefile.h"
 
@@ -106,6 +105,14 @@ bool EntryExists( int folder, const std::string& name )
 	return fstatat( folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW ) == 0;
 }
 
+// Whether the folder of that status in the folder is another user's that
+// this user may not write: the only kind the start puts aside, and so the
+// only kind a copy cut off can have left under its name while copied.
+bool IsAnotherUsersUnwritable( int folder, const std::string& name, const struct stat& status )
+{
+	return status.st_uid != geteuid() && faccessat( folder, name.c_str(), W_OK | X_OK, AT_EACCESS ) != 0;
+}
+
 // The first of "<name>.aside", "<name>.aside2", ... that names nothing in
 // the folder, neither as it is nor while copied.
 std::string FreeKeptName( int folder, const std::string& name )
@@ -133,6 +140,10 @@ enum ENotCopied
 	NOT_COPIED_HOLES,
 	// Made in part, and the rest could not be written.
 	NOT_COPIED_WRITE_FAILED,
+	// Something stands at its name in the new folder, or in its way there
+	// (at its part file's name, at the name of one of its folders), and
+	// stays as it is: what is there may be the player's.
+	NOT_COPIED_IN_THE_WAY,
 	NOT_COPIED_KINDS
 };
 
@@ -295,7 +306,8 @@ userpath::CDescriptor MakeBelow( CRenewal& renewal, const std::string& path, boo
 			slash = path.size();
 		const std::string name = path.substr( from, slash - from );
 		const std::string made = path.substr( 0, slash );
-		if( renewal.madeFolders.count( made ) == 0 )
+		const bool known = renewal.madeFolders.count( made ) > 0;
+		if( !known )
 		{
 			why = RoomFor( folder.Get(), 0, own, copying );
 			if( why >= 0 )
@@ -305,10 +317,22 @@ userpath::CDescriptor MakeBelow( CRenewal& renewal, const std::string& path, boo
 				why = Failed( errno, renewal, copying );
 				return userpath::CDescriptor();
 			}
+		}
+		// A file or a link where the folder should be is never gone through,
+		// nor removed.
+		const int inside = userpath::OpenFolderIn( folder.Get(), name );
+		const int error = errno;
+		folder = userpath::CDescriptor( inside );
+		if( !folder.IsOpen() )
+		{
+			why = error == ENOTDIR || error == ELOOP ? NOT_COPIED_IN_THE_WAY : NOT_COPIED_WRITE_FAILED;
+			return folder;
+		}
+		if( !known )
+		{
 			++copying.copiedEntries;
 			renewal.madeFolders.insert( made );
 		}
-		folder = userpath::CDescriptor( userpath::OpenFolderIn( folder.Get(), name ) );
 		from = slash + 1;
 	}
 	if( !folder.IsOpen() )
@@ -351,26 +375,127 @@ std::vector< std::pair< off_t, off_t > > DataOf( int file, const struct stat& st
 	return parts;
 }
 
-// Whether a start cut off while it copied left the file's copy whole: it
-// renamed it into place once written in full.
-bool IsCopiedWhole( const CRenewal& renewal, const std::string& folder, const std::string& name, const struct stat& source )
+// Reads that many bytes at the offset, all of them or false.
+bool ReadAt( int file, char* bytes, size_t count, off_t at )
 {
-	const userpath::CDescriptor in = OpenBelow( renewal.made.Get(), folder );
-	struct stat copy;
-	return in.IsOpen() && fstatat( in.Get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW ) == 0 && S_ISREG( copy.st_mode ) &&
-		copy.st_size == source.st_size;
+	for( size_t done = 0; done < count; )
+	{
+		const ssize_t n = pread( file, bytes + done, count - done, at + static_cast< off_t >( done ) );
+		if( n < 0 && errno == EINTR )
+			continue;
+		if( n <= 0 )
+			return false;
+		done += static_cast< size_t >( n );
+	}
+	return true;
+}
+
+// Whether the two files read alike over [from, to); without a second file
+// (-1), whether the first reads as zeros there.
+bool ReadAlike( int file, int other, off_t from, off_t to )
+{
+	char mine[ 65536 ];
+	char theirs[ sizeof( mine ) ] = {};
+	for( off_t at = from; at < to; )
+	{
+		const size_t count = static_cast< size_t >( std::min< off_t >( sizeof( mine ), to - at ) );
+		if( !ReadAt( file, mine, count, at ) || ( other >= 0 && !ReadAt( other, theirs, count, at ) ) ||
+			std::memcmp( mine, theirs, count ) != 0 )
+			return false;
+		at += static_cast< off_t >( count );
+	}
+	return true;
+}
+
+// Whether the file reads as zeros over [from, to): its holes are not read.
+bool ReadsAsZeros( int file, off_t from, off_t to )
+{
+	for( off_t at = from; at < to; )
+	{
+		off_t data = lseek( file, at, SEEK_DATA );
+		if( data < 0 && errno == ENXIO )
+			return true;
+		if( data < 0 )
+			data = at;
+		if( data >= to )
+			return true;
+		const off_t hole = lseek( file, data, SEEK_HOLE );
+		const off_t end = hole <= data || hole > to ? to : hole;
+		if( !ReadAlike( file, -1, data, end ) )
+			return false;
+		at = end;
+	}
+	return true;
+}
+
+// Whether the file at the name in the folder holds the kept file's very
+// bytes: its data where the kept one has data (the parts), zeros elsewhere.
+bool HoldsTheSameBytes( int folder, const std::string& name, int kept, const struct stat& status,
+	const std::vector< std::pair< off_t, off_t > >& parts )
+{
+	const userpath::CDescriptor copy( openat( folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC ) );
+	struct stat there;
+	if( !copy.IsOpen() || fstat( copy.Get(), &there ) != 0 || !S_ISREG( there.st_mode ) || there.st_size != status.st_size )
+		return false;
+	off_t at = 0;
+	for( const std::pair< off_t, off_t >& part : parts )
+	{
+		if( !ReadsAsZeros( copy.Get(), at, part.first ) || !ReadAlike( copy.Get(), kept, part.first, part.second ) )
+			return false;
+		at = part.second;
+	}
+	return ReadsAsZeros( copy.Get(), at, status.st_size );
+}
+
+// What stands at the name of a file to copy in its new folder.
+enum EStanding
+{
+	STANDS_NOTHING,
+	// A copy of the kept file's very bytes, made by a start cut off after it
+	// renamed it into place, or by the player.
+	STANDS_THE_SAME,
+	// Anything else, or what cannot be told: it stays as it is.
+	STANDS_OTHER
+};
+
+EStanding StandingAt( int folder, const std::string& name, int kept, const struct stat& status,
+	const std::vector< std::pair< off_t, off_t > >& parts )
+{
+	struct stat there;
+	if( fstatat( folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW ) != 0 )
+		return errno == ENOENT ? STANDS_NOTHING : STANDS_OTHER;
+	return HoldsTheSameBytes( folder, name, kept, status, parts ) ? STANDS_THE_SAME : STANDS_OTHER;
+}
+
+// Clears the name of a file's part file in its new folder of what a copy
+// cut off left there, a file of this user's, as every start clears the part
+// files of saves cut off. Whether the name is free then: anything else there
+// (a folder, a link, another user's entry) stays, and nothing is written
+// through it.
+bool ClearStalePart( int folder, const std::string& part )
+{
+	struct stat status;
+	if( fstatat( folder, part.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 )
+		return errno == ENOENT;
+	return S_ISREG( status.st_mode ) && status.st_uid == geteuid() && unlinkat( folder, part.c_str(), 0 ) == 0;
 }
 
 // Copies one file of the folder kept aside into the new one: its data
 // only, its holes kept, its times as they were. The copy is written as the
 // game writes its saves, beside its place ("<name>.part"), and renamed into
 // it once whole, so that a cut-off copy never lies under the file's name.
-// -1 when it was copied, else why not.
+// Nothing that stands in the new folder is written over or removed but a
+// part file a copy cut off left: a file at the name stays, and counts as
+// the copy when it holds the kept file's bytes. -1 when it was copied, else
+// why not.
 int CopyFile( CRenewal& renewal, const CEntryToCopy& entry, CCopying& copying )
 {
 	const std::string::size_type slash = entry.path.rfind( '/' );
 	const std::string folder = slash == std::string::npos ? std::string() : entry.path.substr( 0, slash );
 	const std::string name = entry.path.substr( slash == std::string::npos ? 0 : slash + 1 );
+	const std::string part = name + ".part";
+	const userpath::CDescriptor there = OpenBelow( renewal.made.Get(), folder );
+	const bool partFree = !there.IsOpen() || ClearStalePart( there.Get(), part );
 	const userpath::CDescriptor from = OpenBelow( renewal.kept.Get(), folder );
 	const userpath::CDescriptor source( from.IsOpen()
 		? openat( from.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC ) : -1 );
@@ -382,10 +507,11 @@ int CopyFile( CRenewal& renewal, const CEntryToCopy& entry, CCopying& copying )
 	if( holes )
 		return NOT_COPIED_HOLES;
 	long long bytes = 0;
-	for( const std::pair< off_t, off_t >& part : parts )
-		bytes += part.second - part.first;
+	for( const std::pair< off_t, off_t >& data : parts )
+		bytes += data.second - data.first;
 	const bool own = entry.rank < RANK_OF_OTHER_FILES;
-	if( renewal.resumed && IsCopiedWhole( renewal, folder, name, status ) )
+	const EStanding standing = there.IsOpen() ? StandingAt( there.Get(), name, source.Get(), status, parts ) : STANDS_NOTHING;
+	if( standing == STANDS_THE_SAME )
 	{
 		++copying.copiedEntries;
 		copying.copiedBytes += bytes;
@@ -393,6 +519,8 @@ int CopyFile( CRenewal& renewal, const CEntryToCopy& entry, CCopying& copying )
 			copying.largestOwn = std::max( copying.largestOwn, bytes );
 		return -1;
 	}
+	if( standing == STANDS_OTHER || !partFree )
+		return NOT_COPIED_IN_THE_WAY;
 	int why = RoomFor( renewal.made.Get(), bytes, own, copying );
 	const userpath::CDescriptor to = why < 0 ? MakeBelow( renewal, folder, own, copying, why ) : userpath::CDescriptor();
 	if( why < 0 )
@@ -400,12 +528,11 @@ int CopyFile( CRenewal& renewal, const CEntryToCopy& entry, CCopying& copying )
 	if( why >= 0 )
 		return why;
 	// The owner may always read and write the copy, as the game writes it.
-	const std::string part = name + ".part";
-	unlinkat( to.Get(), part.c_str(), 0 );
+	// What came to the part file's name meanwhile is not the copy's.
 	const userpath::CDescriptor target( openat( to.Get(), part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
 		( status.st_mode & 0777 ) | 0600 ) );
 	if( !target.IsOpen() )
-		return Failed( errno, renewal, copying );
+		return errno == EEXIST ? NOT_COPIED_IN_THE_WAY : Failed( errno, renewal, copying );
 	++copying.copiedEntries;
 	int failure = -1;
 	off_t size = status.st_size;
@@ -445,8 +572,8 @@ int CopyFile( CRenewal& renewal, const CEntryToCopy& entry, CCopying& copying )
 		// The solutions' names carry the time they were saved.
 		const struct timespec times[ 2 ] = { status.st_atim, status.st_mtim };
 		futimens( target.Get(), times );
-		if( renameat( to.Get(), part.c_str(), to.Get(), name.c_str() ) != 0 )
-			failure = Failed( errno, renewal, copying );
+		if( !userpath::RenameInWithoutReplacing( to.Get(), part, name ) )
+			failure = errno == EEXIST ? NOT_COPIED_IN_THE_WAY : Failed( errno, renewal, copying );
 	}
 	if( failure >= 0 )
 	{
@@ -488,7 +615,7 @@ void CopyFound( CCopying& copying )
 // Opens the folder kept aside of a renewal and its new one, the new one
 // made where it is missing, and notes what the kept one holds. A new folder
 // that is there already must be this user's: nothing is copied into another
-// user's.
+// user's. What it holds stays as it is (CopyFile).
 void Open( CRenewal renewal, const std::string& name, CCopying& copying )
 {
 	const int folder = renewal.copying.folder.Get();
@@ -499,15 +626,12 @@ void Open( CRenewal renewal, const std::string& name, CCopying& copying )
 		if( !userpath::MakeFolderIn( userpath::PlaceBeside( renewal.copying, name ) ) )
 			renewal.notMade = errno;
 	}
-	else if( !S_ISDIR( status.st_mode ) || ( status.st_uid != geteuid() &&
-		faccessat( folder, name.c_str(), W_OK | X_OK, AT_EACCESS ) != 0 ) )
-	{
+	else if( !S_ISDIR( status.st_mode ) )
+		renewal.notMade = ENOTDIR;
+	else if( IsAnotherUsersUnwritable( folder, name, status ) )
 		renewal.notMade = EACCES;
-	}
 	if( renewal.notMade == 0 )
 		renewal.made = userpath::CDescriptor( userpath::OpenFolderIn( folder, name ) );
-	if( renewal.resumed && renewal.made.IsOpen() )
-		userfolders::RemoveStaleParts( renewal.told.folder, DEPTH );
 	copying.renewals.push_back( std::move( renewal ) );
 	CRenewal& opened = copying.renewals.back();
 	if( opened.kept.IsOpen() && opened.made.IsOpen() )
@@ -539,19 +663,34 @@ void Renew( int folder, const std::string& name, const std::string& path, const 
 }
 
 // Takes up the renewal of a folder that a start cut off while it copied:
-// the folder kept aside, under its name while copied, in the folder.
+// the folder kept aside, under its name while copied, in the folder. Only
+// another user's folder that this user may not write is ever put aside; one
+// of this user's, or one this user may write, under such a name (a backup
+// put back) is none, and it stays as it is.
 void Resume( int folder, const std::string& keptAs, const std::string& path, CCopying& copying )
 {
 	struct stat status;
 	if( fstatat( folder, keptAs.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 || !S_ISDIR( status.st_mode ) )
 		return;
+	const std::string keptPath = path.substr( 0, path.rfind( '/' ) + 1 ) + keptAs;
+	if( !IsAnotherUsersUnwritable( folder, keptAs, status ) )
+	{
+		CLog& line = CLog::GetSingleton()->Warning() << "The folder " << keptPath << " is named as a copy this game began and did "
+			"not end, but it is ";
+		if( status.st_uid == geteuid() )
+			line << "this user's own (uid " << status.st_uid << ")";
+		else
+			line << "another user's (uid " << status.st_uid << ") that this user may write";
+		line << ", and the game puts aside only folders of other users that this user may not write: it is left as it is" << std::endl;
+		return;
+	}
 	CRenewal renewal;
 	renewal.told.folder = path;
 	renewal.owner = status.st_uid;
 	renewal.resumed = true;
 	renewal.copying.folder = userpath::CDescriptor( openat( folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC ) );
 	renewal.copying.name = keptAs;
-	renewal.copying.path = path.substr( 0, path.rfind( '/' ) + 1 ) + keptAs;
+	renewal.copying.path = keptPath;
 	Open( std::move( renewal ), keptAs.substr( 0, keptAs.rfind( ".aside" ) ), copying );
 }
 
@@ -576,7 +715,7 @@ void RenewBelow( int folder, const std::string& name, const std::string& path, i
 	struct stat status;
 	if( fstatat( folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW ) != 0 || !S_ISDIR( status.st_mode ) )
 		return;
-	if( status.st_uid != geteuid() && faccessat( folder, name.c_str(), W_OK | X_OK, AT_EACCESS ) != 0 )
+	if( IsAnotherUsersUnwritable( folder, name, status ) )
 	{
 		Renew( folder, name, path, status, copying );
 		return;
@@ -646,6 +785,7 @@ void Tell( const CRenewal& renewal )
 		"for the room on the disk",
 		"files with holes that this disk would keep as data",
 		"not written in full",
+		"whose names in the new folder something else already takes, which stays as it is",
 	};
 	const char* between = " (";
 	for( int why = 0; why < NOT_COPIED_KINDS; ++why )

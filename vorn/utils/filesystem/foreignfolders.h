@@ -22,7 +22,12 @@
 // are told so. Each file is copied as the game saves one, beside its place
 // and renamed into it once whole; the folder kept aside bears a name of its
 // own until its copy is done (".copying" after its kept name), and a start
-// that finds one, left by a start cut off, goes on with that copy.
+// that finds one, left by a start cut off, goes on with that copy; only
+// another user's folder that the player may not write is taken for one,
+// since only such a folder is put aside. A copy writes over and removes
+// nothing that stands in the new folder, where the player may have saved
+// since: a file at a copied file's name stays, and the kept file, unless
+// the two hold the same bytes, lies in the folder kept aside only.
 namespace vorn {
 namespace foreignfolders {
 

@@ -1167,8 +1167,12 @@ bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName )
 		errno = EBADF;
 		return false;
 	}
-	const int folder = place.folder.Get();
-	if( renameat2( folder, place.name.c_str(), folder, newName.c_str(), RENAME_NOREPLACE ) == 0 )
+	return RenameInWithoutReplacing( place.folder.Get(), place.name, newName );
+}
+
+bool RenameInWithoutReplacing( int folder, const std::string& name, const std::string& newName )
+{
+	if( renameat2( folder, name.c_str(), folder, newName.c_str(), RENAME_NOREPLACE ) == 0 )
 		return true;
 	if( errno != EINVAL && errno != ENOSYS )
 		return false;
@@ -1180,7 +1184,7 @@ bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName )
 		errno = EEXIST;
 		return false;
 	}
-	return renameat( folder, place.name.c_str(), folder, newName.c_str() ) == 0;
+	return renameat( folder, name.c_str(), folder, newName.c_str() ) == 0;
 }
 
 std::vector< CListedEntry > List( int folder, std::size_t most, bool* cut )

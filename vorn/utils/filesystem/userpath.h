@@ -226,6 +226,8 @@ bool RemoveIn( const CPlace& place );
 // that stands at the new name (EEXIST), also one that came there a moment
 // ago. False with errno.
 bool RenameInWithoutReplacing( const CPlace& place, const std::string& newName );
+// The same for the entry of the name in an open folder.
+bool RenameInWithoutReplacing( int folder, const std::string& name, const std::string& newName );
 
 // The entries of an open folder, without "." and "..", each with its own
 // status (links not followed); the descriptor is the caller's still. At

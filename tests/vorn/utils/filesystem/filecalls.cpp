@@ -60,9 +60,9 @@ std::function< void( int, const char* ) >& RenameDeed()
 	return *deed;
 }
 
-// What a failure fails: opens of an entry, reads through any descriptor
-// of it, or looks at it.
-enum EFailed { FAILED_OPENS, FAILED_READS, FAILED_LOOKS };
+// What a failure fails: opens of an entry, reads or writes through any
+// descriptor of it, makes of it as a folder, or looks at it.
+enum EFailed { FAILED_OPENS, FAILED_READS, FAILED_WRITES, FAILED_MAKES, FAILED_LOOKS, FAILED_NONE };
 
 struct CFailure
 {
@@ -72,9 +72,10 @@ struct CFailure
 	EFailed what;
 };
 
-// Whether a read or a look failure is armed at all: every read and look of
-// the program passes here, and looks no further while none is.
+// Whether a read, write or look failure is armed at all: every read, write
+// and look of the program passes here, and looks no further while none is.
 std::atomic< bool > ourReadsFail( false );
+std::atomic< bool > ourWritesFail( false );
 std::atomic< bool > ourLooksFail( false );
 
 std::vector< CFailure >& Failures()
@@ -101,8 +102,9 @@ std::string FolderOf( int descriptor )
 	return length > 0 ? std::string( target, static_cast< size_t >( length ) ) : std::string();
 }
 
-// Notes the call; answers the errno it is to fail with, 0 for none.
-int Note( const char* call, int folder, const char* path, bool opens, bool mayFail = false )
+// Notes the call; answers the errno it is to fail with, 0 for none: an open
+// or a make may fail, as failable says.
+int Note( const char* call, int folder, const char* path, bool opens, EFailed failable = FAILED_NONE )
 {
 	if( ourInside )
 		return 0;
@@ -122,12 +124,12 @@ int Note( const char* call, int folder, const char* path, bool opens, bool mayFa
 			if( entry == watched || entry.compare( 0, watched.size() + 1, watched + "/" ) == 0 )
 			{
 				Noted().push_back( std::string( call ) + " " + entry );
-				if( mayFail )
+				if( failable == FAILED_OPENS )
 					OpenedEntries().push_back( entry );
 			}
 			for( CFailure& failure : Failures() )
 			{
-				if( mayFail && failure.what == FAILED_OPENS && failure.left > 0 && failure.path == entry )
+				if( failable != FAILED_NONE && failure.what == failable && failure.left > 0 && failure.path == entry )
 				{
 					--failure.left;
 					error = failure.error;
@@ -146,7 +148,7 @@ int Opened( EOpen which, int folder, const char* path, int flags, mode_t mode )
 	const bool relative = which == OPENAT || which == OPENAT64;
 	// A look at an entry through O_PATH (whether it is a link) reads
 	// nothing and is never failed: the open that reads or writes is.
-	const int error = Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD, ( flags & O_PATH ) == 0 );
+	const int error = Note( relative ? "openat" : "open", folder, path, folder == AT_FDCWD, ( flags & O_PATH ) == 0 ? FAILED_OPENS : FAILED_NONE );
 	if( error != 0 )
 	{
 		errno = error;
@@ -171,13 +173,14 @@ int TakeFailure( EFailed what, const std::string& entry )
 	return 0;
 }
 
-// The errno a read of the descriptor is to fail with, 0 for none.
-int ReadFailure( int descriptor )
+// The errno a read or a write of the descriptor is to fail with, 0 for
+// none.
+int TransferFailure( EFailed what, int descriptor )
 {
-	if( !ourReadsFail.load() || ourInside )
+	if( !( what == FAILED_READS ? ourReadsFail : ourWritesFail ).load() || ourInside )
 		return 0;
 	ourInside = true;
-	const int error = TakeFailure( FAILED_READS, FolderOf( descriptor ) );
+	const int error = TakeFailure( what, FolderOf( descriptor ) );
 	ourInside = false;
 	return error;
 }
@@ -228,6 +231,7 @@ CFileCalls::~CFileCalls()
 	Watched().clear();
 	Failures().clear();
 	ourReadsFail = false;
+	ourWritesFail = false;
 	ourLooksFail = false;
 	RenameDeed() = nullptr;
 }
@@ -320,6 +324,19 @@ void CFileCalls::FailReads( const std::string& path, int error, int times )
 	ourReadsFail = true;
 }
 
+void CFileCalls::FailWrites( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times, FAILED_WRITES } );
+	ourWritesFail = true;
+}
+
+void CFileCalls::FailMakes( const std::string& path, int error, int times )
+{
+	std::lock_guard< std::mutex > guard( Lock() );
+	Failures().push_back( CFailure{ path, error, times, FAILED_MAKES } );
+}
+
 int CFileCalls::Opens( const std::string& path ) const
 {
 	std::lock_guard< std::mutex > guard( Lock() );
@@ -354,13 +371,25 @@ extern "C" {
 
 ssize_t read( int descriptor, void* bytes, size_t count )
 {
-	const int error = vorn::test::ReadFailure( descriptor );
+	const int error = vorn::test::TransferFailure( vorn::test::FAILED_READS, descriptor );
 	if( error != 0 )
 	{
 		errno = error;
 		return -1;
 	}
 	static const auto real = Real< ssize_t ( * )( int, void*, size_t ) >( "read" );
+	return real( descriptor, bytes, count );
+}
+
+ssize_t write( int descriptor, const void* bytes, size_t count )
+{
+	const int error = vorn::test::TransferFailure( vorn::test::FAILED_WRITES, descriptor );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
+	static const auto real = Real< ssize_t ( * )( int, const void*, size_t ) >( "write" );
 	return real( descriptor, bytes, count );
 }
 
@@ -399,14 +428,24 @@ int lstat( const char* path, struct stat* status ) noexcept
 
 int mkdir( const char* path, mode_t mode ) noexcept
 {
-	Note( "mkdir", AT_FDCWD, path, false );
+	const int error = Note( "mkdir", AT_FDCWD, path, false, vorn::test::FAILED_MAKES );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
 	static const auto real = Real< int ( * )( const char*, mode_t ) >( "mkdir" );
 	return real( path, mode );
 }
 
 int mkdirat( int folder, const char* path, mode_t mode ) noexcept
 {
-	Note( "mkdirat", folder, path, false );
+	const int error = Note( "mkdirat", folder, path, false, vorn::test::FAILED_MAKES );
+	if( error != 0 )
+	{
+		errno = error;
+		return -1;
+	}
 	static const auto real = Real< int ( * )( int, const char*, mode_t ) >( "mkdirat" );
 	return real( folder, path, mode );
 }

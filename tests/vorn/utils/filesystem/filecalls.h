@@ -11,9 +11,9 @@
 // each call that names an entry at or below its folder is noted, with the
 // full path of the entry (a folder's descriptor resolved), so a test can
 // show that some code never touched a tree at all, not even with a look
-// through a descriptor; and opens, reads and looks at an entry can be made
-// to fail, as a moment of too many open files or a fault of the disk fails
-// them.
+// through a descriptor; and opens, reads, writes, makes and looks at an
+// entry can be made to fail, as a moment of too many open files, a fault of
+// the disk or a quota used up fails them.
 namespace vorn {
 namespace test {
 
@@ -71,6 +71,12 @@ public:
 	// a moment of too many open files or a fault of the disk does to a
 	// look before a read. Opens of the entry go through.
 	void FailLooks( const std::string& path, int error, int times = 1 );
+	// The same for writes to the file at the full path, through any
+	// descriptor open on it: a disk, or a quota of the user's, that has no
+	// room for them however much the disk shows free.
+	void FailWrites( const std::string& path, int error, int times = 1 );
+	// The same for makes of a folder at the full path.
+	void FailMakes( const std::string& path, int error, int times = 1 );
 	// The next open or read of the entry fails so.
 	void Fail( const std::string& path, const CReadFailure& failure );
 	// How many of those have not come yet.

@@ -23,8 +23,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -188,6 +189,44 @@ std::vector< std::string > FilesEnding( const std::string& folder, const std::st
 			found.push_back( it->path().string() );
 	}
 	return found;
+}
+
+// The folder and each entry below it as it stands: by its path there ("" for
+// the folder), its inode, owner and kind, and a file's bytes (their count and
+// hash).
+std::map< std::string, std::string > EntriesAsTheyStand( const std::string& folder )
+{
+	std::map< std::string, std::string > entries;
+	const auto note = [ &folder, &entries ]( const std::string& path ) {
+		struct stat status;
+		if( lstat( path.c_str(), &status ) != 0 )
+			return;
+		const std::string bytes = S_ISREG( status.st_mode ) ? ReadAll( path ) : std::string();
+		entries[ path.substr( folder.size() ) ] = "inode " + std::to_string( status.st_ino ) + " of uid " +
+			std::to_string( status.st_uid ) + ( S_ISREG( status.st_mode ) ? ", a file of " + std::to_string( bytes.size() ) +
+			" bytes " + std::to_string( std::hash< std::string >()( bytes ) ) : S_ISDIR( status.st_mode ) ? ", a folder" : ", no file" );
+	};
+	note( folder );
+	std::error_code error;
+	for( auto it = std::filesystem::recursive_directory_iterator( folder, error ); it != std::filesystem::recursive_directory_iterator(); ++it )
+		note( it->path().string() );
+	return entries;
+}
+
+// The entries of the first that the second lacks or holds otherwise, one a
+// line.
+std::string NotAsTheyStood( const std::map< std::string, std::string >& before, const std::map< std::string, std::string >& after )
+{
+	std::string changed;
+	for( const auto& entry : before )
+	{
+		const auto now = after.find( entry.first );
+		if( now == after.end() )
+			changed += entry.first + " is gone\n";
+		else if( now->second != entry.second )
+			changed += entry.first + " was " + entry.second + ", is " + now->second + "\n";
+	}
+	return changed;
 }
 
 class ForeignFolders : public test::CUserTree
@@ -703,6 +742,308 @@ TEST_F( ForeignFolders, TheNextStartGoesOnWithACopyThatWasCutOff )
 	}
 	std::filesystem::remove_all( data );
 	ASSERT_EQ( 0, mkdir( data.c_str(), 0755 ) );
+}
+
+// What a copy finds in the new folder, where the player may have saved
+// since a start was cut off while it copied (a backup put back, the game
+// played meanwhile): root's map folder, under its name while copied, holds
+// a drawing of 50 bytes, a file of its own and a level in a folder. Whatever
+// stands in the player's map folder stays as it stood, however it differs
+// from root's: a file at the drawing's name, bigger, smaller, of the same
+// size, or one that comes there just before the copy is renamed into place;
+// a folder or root's file at its part file's name; a file where the level's
+// folder should be. What cannot be copied so lies in root's folder only,
+// counted and told with its own reason; a file of the very same bytes counts
+// as copied. The rest is copied.
+TEST_F( ForeignFolders, ACopyWritesOverAndRemovesNothingThatStandsInTheNewFolder )
+{
+	const test::CPlayer player;
+	if( !player.another )
+		GTEST_SKIP() << "needs root to leave another user's folders";
+	const std::string drawing( "<DrawingData>root's drawing of fifty</DrawingData>" );
+	ASSERT_EQ( 50u, drawing.size() );
+	std::string players( 15 * 1024, '\0' );
+	for( std::string::size_type i = 0; i < players.size(); ++i )
+		players[ i ] = "<DrawData>0123456789;</DrawData>\n"[ i % 33 ];
+	const std::string map = Data( "data/map" );
+	const std::string copying = Data( "data/map.aside.copying" );
+	const std::string kept = Data( "data/map.aside" );
+	// The player's file at the path there.
+	const auto playersFile = [ this ]( const std::string& path, const std::string& bytes ) {
+		WriteFile( path, bytes );
+		GiveToPlayer( { path } );
+	};
+	// What the log says of so many entries left out for what stood in the way.
+	const auto inTheWay = [ &kept ]( int count ) {
+		return "; " + std::to_string( count ) + " of its entries were not copied and lie in " + kept + " only (" + std::to_string( count ) +
+			" whose names in the new folder something else already takes, which stays as it is)\n";
+	};
+	const struct
+	{
+		const char* name;
+		// What stands in the player's map folder, or in its place.
+		std::function< void() > plant;
+		// A file of these bytes comes to the drawing's name just before the
+		// copy is renamed to it.
+		std::string cameMeanwhile;
+		// What the drawing's name holds afterwards; empty for nothing.
+		std::string drawingAfter;
+		// Root's entries not copied, and what the log says of them.
+		int notCopied;
+		std::string said;
+		// Root's entries copied.
+		std::vector< std::string > copied;
+	} cases[] = {
+		{ "the player's file is bigger", [ & ]() { playersFile( map + "/island01_drawing.xml", players ); }, "", players, 1, inTheWay( 1 ),
+			{ "notes.xml", "levels/level.xml" } },
+		{ "the player's file is smaller", [ & ]() { playersFile( map + "/island01_drawing.xml", "<DrawingData/>" ); }, "",
+			"<DrawingData/>", 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
+		{ "the player's file is of the same size, with other bytes", [ & ]() {
+			ASSERT_EQ( drawing.size(), std::string( "<DrawingData>the player's, fifty too</DrawingData>" ).size() );
+			playersFile( map + "/island01_drawing.xml", "<DrawingData>the player's, fifty too</DrawingData>" );
+		}, "", "<DrawingData>the player's, fifty too</DrawingData>", 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
+		{ "the player's file holds the very same bytes", [ & ]() { playersFile( map + "/island01_drawing.xml", drawing ); }, "",
+			drawing, 0, "holds copies of its files (a start cut off while it copied them left them unfinished, and this one went on), "
+			"all of them\n", { "island01_drawing.xml", "notes.xml", "levels/level.xml" } },
+		{ "a file comes to the name just before the rename", []() {}, "<DrawingData>saved meanwhile</DrawingData>",
+			"<DrawingData>saved meanwhile</DrawingData>", 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
+		{ "a folder of the player's at the part file's name", [ & ]() {
+			ASSERT_EQ( 0, mkdir( ( map + "/island01_drawing.xml.part" ).c_str(), 0755 ) );
+			GiveToPlayer( { map + "/island01_drawing.xml.part" } );
+			playersFile( map + "/island01_drawing.xml.part/inside.xml", "the player's" );
+		}, "", "", 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
+		{ "another user's file at the part file's name", [ & ]() {
+			WriteFile( map + "/island01_drawing.xml.part", "root's, in the player's folder" );
+		}, "", "", 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
+		{ "a file of the player's where a folder should be", [ & ]() { playersFile( map + "/levels", players ); }, "", drawing, 2,
+			inTheWay( 2 ), { "island01_drawing.xml", "notes.xml" } },
+		{ "a file of the player's where the new folder should be", [ & ]() {
+			ASSERT_EQ( 0, rmdir( map.c_str() ) );
+			playersFile( map, players );
+		}, "", "", 0, ", but no new one could be had (" + std::string( std::strerror( ENOTDIR ) ) + "): its files lie there only\n", {} },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		if( !c.cameMeanwhile.empty() && !test::CFileCalls::Available() )
+		{
+			std::cerr << "skipped \"" << c.name << "\": no file calls to plant by" << std::endl;
+			continue;
+		}
+		std::filesystem::create_directories( Data( "data" ) );
+		GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
+		// Root's folder, under its name while copied.
+		ASSERT_EQ( 0, mkdir( copying.c_str(), 0755 ) );
+		ASSERT_EQ( 0, mkdir( ( copying + "/levels" ).c_str(), 0755 ) );
+		WriteFile( copying + "/island01_drawing.xml", drawing );
+		WriteFile( copying + "/notes.xml", "root's notes" );
+		WriteFile( copying + "/levels/level.xml", "root's level" );
+		ASSERT_EQ( 0, mkdir( map.c_str(), 0755 ) );
+		GiveToPlayer( { map } );
+		c.plant();
+		foreignfolders::SetCopyRank( &OwnFilesFirst );
+		const std::map< std::string, std::string > playersBefore = EntriesAsTheyStand( map );
+		const std::map< std::string, std::string > rootsBefore = EntriesAsTheyStand( copying );
+
+		const std::string meanwhile = c.cameMeanwhile;
+		const std::string report = test::RunAsPlayer( [ &map, &meanwhile ]() {
+			std::unique_ptr< test::CFileCalls > calls;
+			if( !meanwhile.empty() )
+			{
+				calls.reset( new test::CFileCalls( map ) );
+				calls->PlantBeforeRename( "island01_drawing.xml", meanwhile );
+			}
+			test::CLogCapture log;
+			std::string text;
+			for( const foreignfolders::CRenewed& renewed : foreignfolders::RenewAtStart() )
+				text += renewed.folder + " > " + renewed.keptAs + " " + std::to_string( renewed.notCopied ) + "\n";
+			return text + log.Joined();
+		} );
+		EXPECT_EQ( 0u, report.find( map + " > " + kept + " " + std::to_string( c.notCopied ) + "\n" ) ) << report;
+		EXPECT_EQ( "", NotAsTheyStood( playersBefore, EntriesAsTheyStand( map ) ) ) << "what stood in the player's folder";
+		EXPECT_EQ( "", NotAsTheyStood( rootsBefore, EntriesAsTheyStand( kept ) ) ) << "root's folder, kept aside";
+		if( c.drawingAfter.empty() )
+		{
+			EXPECT_FALSE( std::filesystem::exists( std::filesystem::symlink_status( map + "/island01_drawing.xml" ) ) );
+		}
+		else
+		{
+			const std::string after = ReadAll( map + "/island01_drawing.xml" );
+			EXPECT_TRUE( after == c.drawingAfter ) << after.size() << " bytes: " << after.substr( 0, 60 );
+		}
+		for( const std::string& name : c.copied )
+		{
+			EXPECT_EQ( ReadAll( kept + "/" + name ), ReadAll( map + "/" + name ) ) << name;
+			EXPECT_EQ( player.uid, OwnerOf( map + "/" + name ) ) << name;
+		}
+		for( const std::string& part : FilesEnding( map, ".part" ) )
+			EXPECT_EQ( 1u, playersBefore.count( part.substr( map.size() ) ) ) << part << ": a part file of the copy is left";
+		EXPECT_NE( std::string::npos, report.find( c.said ) ) << report;
+		std::filesystem::remove_all( Data( "" ) );
+	}
+}
+
+// A folder named as a copy the game began and did not end, that the player
+// may write: the player's own (a backup put back, beside a folder of the
+// game's or beside the per-user folder itself), or root's that everyone may
+// write. The game puts only folders the player may not write aside, so it
+// is none: it stays exactly as it is, nothing is copied from it into the
+// player's folder beside, which stays as it is too, and one log line names
+// its owner as it is.
+TEST_F( ForeignFolders, AFolderThePlayerMayWriteIsNeverTakenForACutCopy )
+{
+	const test::CPlayer player;
+	if( !player.another )
+		GTEST_SKIP() << "needs root to leave another user's folders";
+	const std::string data = myRoot + "/home/data";
+	const struct
+	{
+		const char* name;
+		std::string folder;
+		// Whose the folder under the copying name is, and its mode.
+		bool players;
+		mode_t mode;
+		std::string owner;
+	} cases[] = {
+		{ "the player's own", Data( "data/map" ), true, 0755, "this user's own (uid 65534)" },
+		{ "the player's own, beside the per-user folder", data + "/Quillomat", true, 0755, "this user's own (uid 65534)" },
+		{ "root's, that everyone may write", Data( "data/map" ), false, 0777, "another user's (uid 0) that this user may write" },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		std::filesystem::create_directories( Data( "data" ) );
+		std::filesystem::create_directories( c.folder );
+		GiveToPlayer( { myRoot + "/home", data, Data( "" ), Data( "data" ) } );
+		const std::string copying = c.folder + ".aside.copying";
+		ASSERT_EQ( 0, mkdir( copying.c_str(), c.mode ) );
+		chmod( copying.c_str(), c.mode );
+		WriteFile( copying + "/island01_drawing.xml", "<DrawingData>of the backup</DrawingData>" );
+		WriteFile( copying + "/notes.xml", "notes of the backup" );
+		WriteFile( c.folder + "/island01_drawing.xml", "<DrawingData>the player's newer drawing</DrawingData>" );
+		if( c.players )
+			GiveToPlayer( { copying, copying + "/island01_drawing.xml", copying + "/notes.xml" } );
+		GiveToPlayer( { c.folder, c.folder + "/island01_drawing.xml" } );
+		const std::map< std::string, std::string > folderBefore = EntriesAsTheyStand( c.folder );
+		const std::map< std::string, std::string > copyingBefore = EntriesAsTheyStand( copying );
+
+		const std::string report = PlayersStart();
+		EXPECT_EQ( std::string::npos, report.find( " > " ) ) << report;
+		EXPECT_EQ( "", NotAsTheyStood( copyingBefore, EntriesAsTheyStand( copying ) ) );
+		EXPECT_EQ( copyingBefore.size(), EntriesAsTheyStand( copying ).size() );
+		EXPECT_EQ( "", NotAsTheyStood( folderBefore, EntriesAsTheyStand( c.folder ) ) );
+		EXPECT_FALSE( std::filesystem::exists( c.folder + "/notes.xml" ) ) << "nothing is copied from it";
+		EXPECT_FALSE( std::filesystem::exists( c.folder + ".aside" ) ) << "nor is it renamed";
+		EXPECT_EQ( 1, LinesWith( report, "The folder " + copying + " is named as a copy this game began and did not end, but it is " +
+			c.owner + ", and the game puts aside only folders of other users that this user may not write: it is left as it is" ) ) << report;
+		EXPECT_EQ( 0, LinesWith( report, "another user's (uid " + std::to_string( player.uid ) ) ) << report;
+		std::filesystem::remove_all( data );
+		ASSERT_EQ( 0, mkdir( data.c_str(), 0755 ) );
+	}
+}
+
+// A quota of the player's used up, or a disk with no room for a write
+// however much it shows free: the first make, open or write of the copies
+// that fails so ends them at once. Nothing more is tried, what was made
+// before stays, nothing half-made is left, one log line says that the disk
+// has no room, and what was not copied is told as left out for the room on
+// the disk, for the box's sentence on it.
+TEST_F( ForeignFolders, AQuotaUsedUpEndsTheCopiesAtOnceThoughTheDiskShowsRoom )
+{
+	const test::CPlayer player;
+	if( !player.another || !test::CFileCalls::Available() )
+		GTEST_SKIP() << "needs root to leave another user's folders, and the file calls";
+	const std::string map = Data( "data/map" );
+	const std::string kept = Data( "data/map.aside" );
+	// The order of the copies, by their ranks: the folder first.
+	static const std::vector< std::string > order = { "levels", "a.xml", "b.xml", "c.xml", "levels/d.xml" };
+	enum { FAILS_OPEN, FAILS_WRITE, FAILS_MAKE };
+	const struct
+	{
+		const char* name;
+		int fails;
+		// Of the entry in the order that fails, with that errno.
+		std::size_t at;
+		int error;
+	} cases[] = {
+		{ "the quota used up at the open of a copy", FAILS_OPEN, 2, EDQUOT },
+		{ "the quota used up at a write", FAILS_WRITE, 2, EDQUOT },
+		{ "the quota used up at the make of a folder", FAILS_MAKE, 0, EDQUOT },
+		{ "no room at a write on a disk that shows room", FAILS_WRITE, 1, ENOSPC },
+	};
+	for( const auto& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		std::filesystem::create_directories( map + "/levels" );
+		GiveToPlayer( { myRoot + "/home", myRoot + "/home/data", Data( "" ), Data( "data" ) } );
+		for( std::size_t i = 1; i < order.size(); ++i )
+			WriteFile( map + "/" + order[ i ], std::string( 10 * i, static_cast< char >( 'a' + i ) ) );
+		foreignfolders::SetCopyRank( []( const std::string& path ) {
+			for( std::size_t i = 0; i < order.size(); ++i )
+			{
+				if( EndsWith( path, "/data/map/" + order[ i ] ) )
+					return static_cast< int >( i );
+			}
+			return foreignfolders::RANK_OF_OTHER_FILES;
+		} );
+		struct statvfs disk;
+		ASSERT_EQ( 0, statvfs( map.c_str(), &disk ) );
+		ASSERT_GT( static_cast< long long >( disk.f_bavail ) * static_cast< long long >( disk.f_frsize ), 64 * MB ) << "the disk shows room";
+
+		const std::string failing = map + "/" + order[ c.at ] + ( c.fails == FAILS_MAKE ? "" : ".part" );
+		const int fails = c.fails;
+		const int error = c.error;
+		const std::string report = test::RunAsPlayer( [ &map, &failing, fails, error ]() {
+			test::CLogCapture log;
+			std::string text;
+			{
+				test::CFileCalls calls( map );
+				if( fails == FAILS_OPEN )
+					calls.FailOpens( failing, error );
+				else if( fails == FAILS_WRITE )
+					calls.FailWrites( failing, error );
+				else
+					calls.FailMakes( failing, error );
+				for( const foreignfolders::CRenewed& renewed : foreignfolders::RenewAtStart() )
+					text += renewed.folder + " > " + renewed.keptAs + " " + std::to_string( renewed.notCopied ) +
+						( renewed.noRoom ? " no room" : "" ) + "\n";
+				text += std::to_string( calls.FailuresLeft() ) + " failures left\n";
+				// Each make of an entry in the new folder, in order: its
+				// folders and its part files.
+				for( const std::string& call : calls.Calls() )
+				{
+					if( call.compare( 0, 8, "mkdirat " ) == 0 || ( call.compare( 0, 7, "openat " ) == 0 && EndsWith( call, ".part" ) ) )
+						text += "made " + call.substr( call.find( ' ' ) + 1 ) + "\n";
+				}
+			}
+			return text + log.Joined();
+		} );
+		const int notCopied = static_cast< int >( order.size() - c.at );
+		EXPECT_EQ( 0u, report.find( map + " > " + kept + " " + std::to_string( notCopied ) + " no room\n0 failures left\n" ) ) << report;
+		// The new folder itself first.
+		std::string made = "made " + map + "\n";
+		for( std::size_t i = 0; i <= c.at; ++i )
+			made += "made " + map + "/" + order[ i ] + ( i == 0 ? "" : ".part" ) + "\n";
+		EXPECT_NE( std::string::npos, report.find( "failures left\n" + made + "The disk of" ) ) << "nothing more was tried after the "
+			"failure\n" << report;
+		EXPECT_EQ( 1, LinesWith( report, "The disk of " + map + " has no room left (" + std::strerror( c.error ) + "): the copies of "
+			"the folders another user left end here" ) ) << report;
+		EXPECT_NE( std::string::npos, report.find( std::to_string( notCopied ) + " of its entries were not copied and lie in " + kept +
+			" only (" + std::to_string( notCopied ) + " for the room on the disk)" ) ) << report;
+		for( std::size_t i = 1; i < order.size(); ++i )
+		{
+			if( i < c.at )
+			{
+				EXPECT_EQ( ReadAll( kept + "/" + order[ i ] ), ReadAll( map + "/" + order[ i ] ) ) << order[ i ];
+			}
+			else
+			{
+				EXPECT_FALSE( std::filesystem::exists( map + "/" + order[ i ] ) ) << order[ i ];
+			}
+		}
+		EXPECT_EQ( std::vector< std::string >(), FilesEnding( map, ".part" ) ) << "nothing half-made is left";
+		std::filesystem::remove_all( Data( "" ) );
+	}
 }
 
 } // namespace
