@@ -52,6 +52,7 @@ vorn_library(vorn_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowinputwait.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/x11windowwatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/x11pointer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/gfx/x11widecharacters.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/sdleventtask.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/windowarguments.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/gfx/taskwindow.cpp

@@ -22,8 +22,11 @@
 # description) and holds their ink. Save Level, a click on each row and
 # Return ask whether to save over the level, with its name as the
 # question's title: the title of the letters is wider by their widths in
-# the title's font. Return (No) keeps the level each time. Quit to Menu and
-# the main menu's Quit end the program. Snapshots are kept as PNG pictures
+# the title's font. Return (No) keeps the level each time. Last the level
+# is saved as "Test 中文 😀 x", typed with the typing tool: letters no font
+# holds, the last beyond 16 bits, each leaves a mark in the name input and
+# stands in the saved name. Quit to Menu and the main menu's Quit end the
+# program. Snapshots are kept as PNG pictures
 # in the artefact folder.
 #
 #   letters_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
@@ -187,9 +190,54 @@ echo "the question's titles: from $plain_left to $plain_right without the letter
   || fail "the question's title of the name with letters is not wider by their $widths pixels: from $plain_left to $plain_right without them, from $letters_left to $letters_right with them"
 [ "$(log_count "Update meta data done")" -eq 2 ] || fail "No to the question saved the level"
 
+# Letters of no layout as a person types them, each key held for a moment:
+# the typing tool lends a spare key each letter only while it is held.
+held_type() {
+  local -x LC_ALL=C.UTF-8
+  local text="$1" i
+  for ((i = 0; i < ${#text}; i++)); do
+    xdotool type --delay 400 -- "${text:i:1}"
+    sleep 0.1
+  done
+  sleep 0.3
+}
+
+# A name with letters no font holds, the last beyond 16 bits (which the
+# window layer hands over in 16 bits, and not at all beyond them): each is
+# taken whole, drawn as a mark of its own, and saved in the name.
+# The pause menu is still open after the questions.
+saved="$levels/Test 中文 😀 x.png"
+dialogs="$(log_count "SaveFileDialog")"
+hand_click 511 341
+wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
+hand_glide 511 341 500 500
+hand_type "Test "
+held_type "中文 "
+snapshot wide_name_before
+held_type "😀"
+snapshot wide_name_after
+hand_type " x"
+snapshot wide_name
+keep wide_name
+# The text of the name input lies within its frame, 311 x 19 from (355,
+# 531): its ink reaches further right by the blank and the mark.
+read -r _ right_before _ < <(extent wide_name_before 355 531 311 19)
+read -r _ right_after _ < <(extent wide_name_after 355 531 311 19)
+font_figure widths width "$small_font" " 😀"
+grown=$((right_after - right_before))
+echo "the name input: ink up to $right_before before the 😀, up to $right_after after it; a blank and a mark are $widths wide" >> "$artefacts/figures.txt"
+[ "$right_before" != - ] && [ "$grown" -ge $((widths - 1)) ] && [ "$grown" -le $((widths + 1)) ] \
+  || fail "the 😀 left no mark of its own in the name input: its ink reached $right_before before it and $right_after after it, a blank and a mark are $widths wide"
+gone="$(log_count "$menu_gone")"
+hand_key Return
+wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+
+pause_menu
 quit_to_menu
 quit_from_menu second
-[ -f "$levels/Jrgen abcdx.png" ] && [ -f "$levels/Jürgen aßböcädšx.png" ] || fail "a level went: $(ls "$levels")"
+[ -f "$levels/Jrgen abcdx.png" ] && [ -f "$levels/Jürgen aßböcädšx.png" ] && [ -f "$levels/Test 中文 😀 x.png" ] \
+  || fail "a level went: $(ls "$levels")"
 # The damaged settings and a level without a ball say so; nothing else
 # is an error.
 grep "^<!> " "$log" | grep -v -e "RecheckBallPosition() - couldn't find any reference to the ball" -e 'holds soundFxVolume "-2147483649"' \

@@ -9,6 +9,7 @@
 #include "vorn/gfx/opengl/x11filedrop.h"
 #include "vorn/gfx/windowinputwait.h"
 #include "vorn/gfx/x11pointer.h"
+#include "vorn/gfx/x11widecharacters.h"
 #include "vorn/gfx/x11windowwatch.h"
 
 namespace vorn {
@@ -117,9 +118,15 @@ bool CSdlEventTask::PumpEvents()
 	SDL_Event event;
 	while( SDL_PollEvent( &event ) )
 	{
+		// What SDL read of X's key presses, before the first event that
+		// follows them: the release of a key whose press SDL dropped.
+		CX11WideCharacters::NotePresses();
 		HandleEvent( event );
 		any = true;
 	}
+	// A press SDL dropped leaves it no event: it is looked up while the
+	// key is still held, the keyboard's map as it is at the press.
+	CX11WideCharacters::NotePresses();
 	LeaveSdlKeyStateUndecided();
 	// A window destroyed from outside sends no quit: it ends the program as
 	// a close request does.
@@ -152,8 +159,11 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 			// The releases of the keys held now go to another window; the
 			// listeners count every key as released.
 			if( !myHasFocus )
+			{
 				for( int& key : myKeysHeld )
 					key = 0;
+				CX11WideCharacters::ForgetAll();
+			}
 			myBridge->OnFocusChange( myHasFocus );
 		}
 		break;
@@ -161,6 +171,10 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		PressKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_KEYUP:
+		// The presses of a character beyond SDL's 16 bits never came: they
+		// go just before the key's release.
+		while( const int dropped = CX11WideCharacters::Take( event.key.keysym.scancode ) )
+			myBridge->OnKeyDown( event.key.keysym.sym, dropped );
 		ReleaseKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_MOUSEMOTION:

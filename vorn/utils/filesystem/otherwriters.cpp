@@ -108,12 +108,17 @@ std::mutex& DatabaseLock()
 	return *lock;
 }
 
-// Every user whose primary group it is.
+// Every user whose primary group it is. A walk that ends shows that it saw
+// every user only when it met the runner on its way: a database that cannot
+// be read, or a source that lists none of its users (a directory service
+// that answers only the lookup of one), ends the walk at once, as a walk of
+// every user ends.
 CAnswer PrimaryMembers( gid_t group, const std::string& named )
 {
 	std::lock_guard< std::mutex > guard( DatabaseLock() );
 	std::vector< char > buffer( 16384 );
 	std::string other;
+	bool metRunner = false;
 	int error = 0;
 	setpwent();
 	for( ;; )
@@ -128,6 +133,7 @@ CAnswer PrimaryMembers( gid_t group, const std::string& named )
 		}
 		if( error != 0 || found == nullptr )
 			break;
+		metRunner = metRunner || found->pw_uid == geteuid();
 		if( found->pw_gid == group && !IsTrusted( found->pw_uid ) )
 		{
 			other = found->pw_name ? found->pw_name : "uid " + std::to_string( found->pw_uid );
@@ -138,14 +144,17 @@ CAnswer PrimaryMembers( gid_t group, const std::string& named )
 	if( !other.empty() )
 		return Others( "the group " + named + ", the primary group of " + other );
 	// The walk ends with ENOENT, or without an error where no entry is left.
-	if( error != 0 && error != ENOENT )
+	if( ( error != 0 && error != ENOENT ) || !metRunner )
 		return Unknown( "the users of the group " + named + " cannot be listed" );
 	return CAnswer();
 }
 
-// What the databases were when a group's answer was found: the answer
-// holds while neither file has changed. Elsewhere (another source of users)
-// nothing is kept.
+// What the databases' files were when a group's answer was found: the
+// answer is kept while neither file has changed. It is kept only where both
+// files are there, and only when it was found: an answer that could not be
+// had is sought again at the next look. Users of another source (a
+// directory service) may change without the files; the next start sees
+// them.
 struct CDatabases
 {
 	bool known = false;
@@ -282,7 +291,7 @@ CAnswer OfGroup( gid_t group )
 	CAnswer answer = ListedMembers( group, named );
 	if( answer.answer == WRITERS_NONE )
 		answer = PrimaryMembers( group, named );
-	if( now.known )
+	if( now.known && answer.answer != WRITERS_UNKNOWN )
 	{
 		std::lock_guard< std::mutex > guard( KnownLock() );
 		Known()[ group ] = CKnownGroup{ geteuid(), now, answer };

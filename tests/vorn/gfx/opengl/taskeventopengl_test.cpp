@@ -9,6 +9,7 @@
 #include "tests/vorn/gfx/sdleventtaskfixture.h"
 #include "vorn/gfx/opengl/globalopengl.h"
 #include "vorn/gfx/opengl/x11filedrop.h"
+#include "vorn/gfx/x11widecharacters.h"
 #include "vorn/kernel.h"
 #include "vorn/tasks/taskfactory.h"
 #include "vorn/tasks/taskloader.h"
@@ -92,6 +93,58 @@ TEST_F(EventTaskTest, AReleaseEndsThePressOfItsPhysicalKey)
 			task.HandleEvent( event );
 		EXPECT_EQ( c.heard, heard ) << c.what;
 	}
+}
+
+// A press whose character lies beyond SDL's 16 bits never comes from SDL,
+// only its release: noted as X handed it over, it reaches the bridge just
+// before that release, once for each press, and not after the focus went.
+TEST_F(EventTaskTest, ACharacterBeyondSixteenBitsComesWithItsKeysRelease)
+{
+	const int spareKey = 8;
+	const SDL_Event spareUp = KeyEvent( SDL_KEYUP, SDLK_UNKNOWN, 0, spareKey );
+	const SDL_Event xDown = KeyEvent( SDL_KEYDOWN, SDLK_x, 'x', 53 );
+	const SDL_Event xUp = KeyEvent( SDL_KEYUP, SDLK_x, 0, 53 );
+	const struct
+	{
+		const char* what;
+		std::vector< int > noted;
+		std::vector< SDL_Event > events;
+		std::vector< std::string > heard;
+	} cases[] = {
+		{ "an emoji", { 0x1F600 }, { spareUp }, { "down 0 128512", "up 0 0" } },
+		{ "a key held until it repeated", { 0x1F600, 0x1F600 }, { spareUp, spareUp },
+			{ "down 0 128512", "down 0 128512", "up 0 0", "up 0 0" } },
+		{ "the spare key lent two letters in turn", { 0x10348 }, { spareUp, spareUp, KeyEvent( SDL_KEYDOWN, SDLK_UNKNOWN, 0x4E2D, spareKey ), spareUp },
+			{ "down 0 66376", "up 0 0", "up 0 0", "down 0 20013", "up 0 0" } },
+		{ "another key between", { 0x1F600 }, { xDown, xUp, spareUp }, { "down 120 120", "up 120 0", "down 0 128512", "up 0 0" } },
+		{ "the focus went before the release", { 0x1F600 }, { FocusEvent( false ), FocusEvent( true ), spareUp },
+			{ "blur", "focus", "up 0 0" } },
+		{ "nothing noted", {}, { spareUp }, { "up 0 0" } },
+	};
+	for( const auto& c : cases )
+	{
+		CTaskEventOpenGL task;
+		CHeardListener listener;
+		CX11WideCharacters::ForgetAll();
+		for( int character : c.noted )
+			CX11WideCharacters::Note( spareKey, character );
+		heard.clear();
+		for( const SDL_Event& event : c.events )
+			task.HandleEvent( event );
+		EXPECT_EQ( c.heard, heard ) << c.what;
+	}
+	CX11WideCharacters::ForgetAll();
+}
+
+// X names a Unicode character by its code point plus 0x1000000; those SDL
+// hands over itself (up to U+FFFF) and the other symbols are none of the
+// notes'.
+TEST(EventTaskValues, OnlyCharactersBeyondSixteenBitsAreTakenFromX)
+{
+	const unsigned long symbols[][ 2 ] = { { 0x101F600, 0x1F600 }, { 0x1010000, 0x10000 }, { 0x110FFFF, 0x10FFFF },
+										   { 0x100FFFF, 0 }, { 0x1004E2D, 0 }, { 0x1110000, 0 }, { 0x61, 0 }, { 0xFF0D, 0 }, { 0, 0 } };
+	for( const auto& s : symbols )
+		EXPECT_EQ( static_cast< int >( s[ 1 ] ), CX11WideCharacters::WideCharacter( s[ 0 ] ) ) << std::hex << s[ 0 ];
 }
 
 TEST_F(EventTaskTest, PointerIsMappedIntoTheLetterboxedVirtualScreen)

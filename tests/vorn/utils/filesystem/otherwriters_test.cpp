@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,82 @@ TEST( OtherWriters, AGroupsMembersByTheirPrimaryGroupCount )
 		return std::to_string( answer.answer ) + " " + answer.who;
 	} );
 	EXPECT_EQ( 0u, report.find( std::to_string( WRITERS_OTHERS ) + " the group nogroup, the primary group of " ) ) << report;
+}
+
+// Runs the check as the player in a process whose password database's file
+// holds the lines given, with that mode, in a mount namespace of its own;
+// answers what it returned, or why it could not run.
+std::string WithPasswordFile( const std::string& lines, mode_t mode, const std::function< std::string() >& check )
+{
+	const std::string file = test::PlayerScratchFolder() + "/passwd_" + std::to_string( getpid() );
+	std::ofstream( file ) << lines;
+	chmod( file.c_str(), mode );
+	int answer[ 2 ];
+	if( pipe( answer ) != 0 )
+		return "no pipe";
+	const pid_t child = fork();
+	if( child == 0 )
+	{
+		close( answer[ 0 ] );
+		if( unshare( CLONE_NEWNS ) != 0 || mount( nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr ) != 0 ||
+			mount( file.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr ) != 0 )
+			_exit( 3 );
+		const std::string report = test::RunAsPlayer( check );
+		_exit( write( answer[ 1 ], report.data(), report.size() ) == static_cast< ssize_t >( report.size() ) ? 0 : 1 );
+	}
+	close( answer[ 1 ] );
+	std::string report;
+	char buffer[ 256 ];
+	for( ssize_t n; child > 0 && ( n = read( answer[ 0 ], buffer, sizeof( buffer ) ) ) > 0; )
+		report.append( buffer, static_cast< size_t >( n ) );
+	close( answer[ 0 ] );
+	int status = 0;
+	if( child > 0 )
+		waitpid( child, &status, 0 );
+	unlink( file.c_str() );
+	if( child < 0 || !WIFEXITED( status ) )
+		return "no process";
+	if( WEXITSTATUS( status ) == 3 )
+		return "no mount namespace";
+	return report;
+}
+
+// Whether the player's own group has no other member is known only from a
+// walk of the users that is seen to have reached every user: one that did
+// not even meet the player (a database that cannot be read, a source that
+// lists no users) leaves the answer unknown, never a pass.
+TEST( OtherWriters, AWalkOfTheUsersThatMissedSomeLeavesTheAnswerUnknown )
+{
+	if( geteuid() != 0 )
+		GTEST_SKIP() << "needs root to give the player a database of its own";
+	const std::string root = "root:x:0:0:root:/root:/bin/sh\n";
+	const std::string player = "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+	const std::string other = "sync:x:4:65534:sync:/bin:/bin/sync\n";
+	const struct
+	{
+		const char* what;
+		std::string lines;
+		mode_t mode;
+		std::string answer;
+	} cases[] = {
+		{ "every user, none other in the group", root + player, 0644, std::to_string( WRITERS_NONE ) + " " },
+		{ "another user of the group", root + player + other, 0644,
+			std::to_string( WRITERS_OTHERS ) + " the group nogroup, the primary group of sync" },
+		{ "no user listed", "", 0644, std::to_string( WRITERS_UNKNOWN ) + " the users of the group nogroup cannot be listed" },
+		{ "the player not listed", root, 0644, std::to_string( WRITERS_UNKNOWN ) + " the users of the group nogroup cannot be listed" },
+		{ "a database the player may not read", root + player, 0600,
+			std::to_string( WRITERS_UNKNOWN ) + " the users of the group nogroup cannot be listed" },
+	};
+	for( const auto& c : cases )
+	{
+		const std::string report = WithPasswordFile( c.lines, c.mode, []() {
+			const CAnswer answer = OfGroup( 65534 );
+			return std::to_string( answer.answer ) + " " + answer.who;
+		} );
+		if( report == "no mount namespace" )
+			GTEST_SKIP() << "no mount namespace of its own can be had here";
+		EXPECT_EQ( c.answer, report ) << c.what;
+	}
 }
 
 // The list is read from the entry itself, by a descriptor opened only to
