@@ -10,7 +10,11 @@
 # and saves the new level under a name of 300 letters: the box says that
 # the level could not be saved, over the pause menu, and the log names the
 # picture's path and why; Return closes the box and leaves the menu for
-# another try. The boxes and the menu after them are kept as pictures.
+# another try. Escape closes the menu; the pointer rests on the pins icon,
+# whose hover text shows whole on its paper. Once other users may write the
+# levels' folder, a save under a short name says so in a box of three lines
+# above its Close button. The boxes, the menu and the hover text are kept as
+# pictures.
 #
 #   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -75,6 +79,37 @@ sleep 2
 [ "$(log_count "$menu_gone")" = "$gone" ] || fail "the pause menu went with the box of the level"
 pause_menu_in_place menu_after_level_box editor || fail "the pause menu does not stand for another try"
 keep menu_after_level_box
+
+# --- the pins icon's hover text, on the editor --------------------------------
+
+hand_key Escape
+wait_more "$menu_gone" "$gone" || fail "Escape did not close the pause menu"
+sleep 2
+hand_glide 500 300 117 715
+sleep 1
+keep_shot pins_tip
+hand_glide 117 715 500 300
+sleep 1
+
+# --- a folder on the way to the levels that other users may change now ------
+
+levels="$HOME/Documents/Quillomat/My Levels"
+mkdir -p "$levels"
+chmod o+w "$levels"
+dialogs="$(log_count "SaveFileDialog")"
+boxes="$(log_count "$told")"
+placed="$(log_count "Pop-up in place")"
+hand_key ctrl+s
+wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S did not ask for a name again"
+sleep 1
+hand_type "pin"
+hand_key Return
+wait_more "$told" "$boxes" || fail "nobody told the player that the level was not saved on a way others may change"
+grep -qxF "(d) Message box: Not saved - Your level could not be saved. Other users may now change a folder on its way, which the log names." "$log" ||
+  fail "the box does not say that others may change a folder on the way"
+wait_more "Pop-up in place" "$placed" || fail "the box of the way did not come"
+sleep 1
+keep_shot way_box
 kill -TERM "$runner"
 program_end "the end on SIGTERM"
 echo "PASS [not_saved_play]: snapshots in $artefacts"
