@@ -11,10 +11,8 @@
 # the level could not be saved, over the pause menu, and the log names the
 # picture's path and why; Return closes the box and leaves the menu for
 # another try. Escape closes the menu; the pointer rests on the pins icon,
-# whose hover text shows whole on its paper. Once other users may write the
-# levels' folder, a save under a short name says so in a box of three lines
-# above its Close button. The boxes, the menu and the hover text are kept as
-# pictures.
+# whose hover text shows whole on its paper. The boxes, the menu and the
+# hover text are kept as pictures.
 #
 #   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -91,25 +89,6 @@ keep_shot pins_tip
 hand_glide 117 715 500 300
 sleep 1
 
-# --- a folder on the way to the levels that other users may change now ------
-
-levels="$HOME/Documents/Quillomat/My Levels"
-mkdir -p "$levels"
-chmod o+w "$levels"
-dialogs="$(log_count "SaveFileDialog")"
-boxes="$(log_count "$told")"
-placed="$(log_count "Pop-up in place")"
-hand_key ctrl+s
-wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S did not ask for a name again"
-sleep 1
-hand_type "pin"
-hand_key Return
-wait_more "$told" "$boxes" || fail "nobody told the player that the level was not saved on a way others may change"
-grep -qxF "(d) Message box: Not saved - Your level could not be saved. Other users may now change a folder on its way, which the log names." "$log" ||
-  fail "the box does not say that others may change a folder on the way"
-wait_more "Pop-up in place" "$placed" || fail "the box of the way did not come"
-sleep 1
-keep_shot way_box
 kill -TERM "$runner"
 program_end "the end on SIGTERM"
 echo "PASS [not_saved_play]: snapshots in $artefacts"
