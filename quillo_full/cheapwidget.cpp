@@ -1,9 +1,11 @@
 #include "quillo_full/cheapwidget.h"
 
 #include "quillo_full/numericfilter.h"
+#include "quillo_full/textframe.h"
 #include "quillo_full/ui/simpleanimation.h"
 #include "quillo_full/ui/simpleupdatable.h"
 #include "vorn/gfx/spritefactory.h"
+#include "vorn/gfx/textsprite.h"
 #include "vorn/utils/math/mathutils.h"
 #include "vorn/utils/random/random.h"
 
@@ -213,7 +215,13 @@ void SetWidgetTooltip( CCheapWidget* widget, const std::string& text, const std:
 	CCheapSpriteHandle tooltip( vorn::CSpriteFactory::GetSingleton()->LoadSprite( spriteFile ) );
 	if( tooltip.Get() == nullptr )
 		return;
-	tooltip->SetText( text );
+	if( tooltip->GetType() == vorn::SPRITE_TYPE_TEXT )
+	{
+		vorn::CTextSprite& tip = static_cast< vorn::CTextSprite& >( *tooltip.Get() );
+		ShowTipText( tip, FrameOf( tip ), tip.GetY(), text );
+	}
+	else
+		tooltip->SetText( text );
 	tooltip->SetInLayer( false );
 	widget->SetTooltipMode( CCheapWidget::TOOLTIP_AT_ONCE );
 	widget->SetTooltipSprite( tooltip );

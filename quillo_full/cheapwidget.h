@@ -98,7 +98,9 @@ private:
 };
 
 // Gives an editor button a hover text: a text sprite loaded from the file
-// with the text, shown and hidden at once.
+// with the text, shown and hidden at once. The text is laid out by the rule
+// of textframe.h: its paper grows upwards by the lines it takes, away from
+// the toolbars below it.
 void SetWidgetTooltip( CCheapWidget* widget, const std::string& text, const std::string& spriteFile );
 
 // Where a hover text comes from and goes to: distance d beyond the side edge

@@ -25,6 +25,8 @@ const vorn::CRect< int > STOP_KEEP_AREA( 775, 608, 150, 160 );
 // of the hover texts above them.
 const int NOTE_X = 192;
 const int NOTE_Y = 24;
+// A note of many lines grows down to the middle of the screen at most.
+const int NOTE_MOST_HEIGHT = 384 - NOTE_Y;
 
 bool Inside(const CIntPoint& point, const vorn::CRect< int >& rect)
 {
@@ -88,7 +90,7 @@ CEditorGui::CEditorGui() :
 		note->MoveTo( NOTE_X, NOTE_Y );
 		note->SetInLayer( false );
 	}
-	myNote.SetSprite( note );
+	myNote.SetSprite( note, NOTE_MOST_HEIGHT );
 }
 
 CEditorGui::~CEditorGui()

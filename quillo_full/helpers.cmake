@@ -1,11 +1,13 @@
-# Small helpers of the game: running console lines, formatting texts and
-# the game's version text.
+# Small helpers of the game: running console lines, formatting texts, the
+# rule that lays a text out in the frame of a box or a hover text, and the
+# game's version text.
 vorn_library(quillo_helpers
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/executeconsolecommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gameversion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texthelpers.cpp
-  DEPS vorn_console vorn_kernel vorn_utils
+    ${CMAKE_CURRENT_LIST_DIR}/textframe.cpp
+  DEPS vorn_console vorn_kernel vorn_gfx_text vorn_ui vorn_utils
 )
 
 vorn_test(quillo_helpers_test

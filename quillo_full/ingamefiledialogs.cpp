@@ -4,6 +4,8 @@
 
 #include "quillo_full/locales.h"
 #include "quillo_full/mousecursor.h"
+#include "quillo_full/textframe.h"
+#include "quillo_full/texthelpers.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/widgetrouting.h"
@@ -94,12 +96,6 @@ private:
 	CFileDialogWindow* myWindow;
 };
 
-void SetText( CWidget* widget, const std::string& text )
-{
-	if( widget && widget->GetSprite().IsValid() )
-		widget->GetSpriteAdapter()->SetText( widget->GetSprite(), text );
-}
-
 // Takes the pictures of a widget and of everything on it off the screen.
 void HideSprites( CWidget* widget )
 {
@@ -156,7 +152,7 @@ CFileDialogWindow::CFileDialogWindow( CInGameFileDialogs* owner, EKind kind, con
 
 	if( kind == KIND_QUESTION )
 	{
-		AddPiece( TITLE_FILE, 26, 150, 425, 30, levelName );
+		AddPiece( TITLE_FILE, 26, 150, 425, 30, MarkedPath( levelName ) );
 		AddPiece( TEXT_FILE, 26, 200, 425, 60, Localize( "LOL_OVERWRITE_LEVEL" ) );
 		myAcceptButton = AddPiece( ANSWER_FILE, 100, 300, ANSWER_W, 43, Localize( "LOL_YES" ) );
 		myCancelButton = AddPiece( RETURN_ANSWER_FILE, 243, 300, ANSWER_W, 43, Localize( "LOL_NO" ) );
@@ -207,7 +203,7 @@ CButtonWidget* CFileDialogWindow::AddPiece( const std::string& spriteFile, int x
 {
 	CButtonWidget* piece = new CButtonWidget( this, vorn::CRect< int >( CONTENT_X + x, CONTENT_Y + y, w, h ), false, "filedialog_piece", spriteFile );
 	if( !text.empty() )
-		SetText( piece, text );
+		SetWidgetText( piece, text );
 	return piece;
 }
 
@@ -230,9 +226,9 @@ void CFileDialogWindow::ShowPage( int page )
 		return;
 	myPage = std::min( std::max( page, 0 ), GetPageCount() - 1 );
 	for( int row = 0; row < ROWS_PER_PAGE; ++row )
-		SetText( myRows[ row ], ShownName( GetRowName( row ) ) );
+		SetWidgetText( myRows[ row ], MarkedPath( ShownName( GetRowName( row ) ) ) );
 	if( myNames.empty() )
-		SetText( myRows[ 0 ], Localize( "LOL_NO_SAVED_LEVELS" ) );
+		SetWidgetText( myRows[ 0 ], Localize( "LOL_NO_SAVED_LEVELS" ) );
 }
 
 void CFileDialogWindow::OnRowClicked( int row )

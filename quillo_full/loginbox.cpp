@@ -44,9 +44,6 @@ CLoginBox::CLoginBox( vorn::ui::CWidget* parent ) :
 	AddDecoration( "data/gfx/ui/login_box_description.xml", CRect< int >( 64, 51, 365, 30 ) );
 	AddDecoration( "data/gfx/ui/login_box_input_desc.xml", CRect< int >( 73, 98, 145, 21 ) );
 	AddDecoration( "data/gfx/ui/login_box_input_desc.xml", CRect< int >( 250, 98, 145, 21 ) );
-	SetChildText( myDecorations[ 1 ], Localize( "LOL_YOU_MUST_BE" ) );
-	SetChildText( myDecorations[ 2 ], Localize( "LOL_EMAIL" ) );
-	SetChildText( myDecorations[ 3 ], Localize( "LOL_PASSWORD" ) );
 
 	myEmailInput = new CTextInputWidget( this, CRect< int >( 73, 115, 148, 26 ), true, "input",
 		"data/gfx/ui/login_box_input.xml", TEXT_CURSOR, true );
@@ -60,6 +57,9 @@ CLoginBox::CLoginBox( vorn::ui::CWidget* parent ) :
 	myRememberMe = new vorn::ui::CCheckboxWidget( this, CRect< int >( 74, 146, 200, 50 ), true, "remember_me",
 		"data/gfx/ui/login_box_remember_me.xml", false );
 	myTroubleLink = AddButton( "trouble", "data/gfx/ui/login_box_trouble.xml", CRect< int >( 64, 186, 341, 21 ) );
+	SetChildText( myDecorations[ 1 ], Localize( "LOL_YOU_MUST_BE" ) );
+	SetChildText( myDecorations[ 2 ], Localize( "LOL_EMAIL" ) );
+	SetChildText( myDecorations[ 3 ], Localize( "LOL_PASSWORD" ) );
 	SetChildText( myRememberMe, Localize( "LOL_REMEMBER_ME" ) );
 	SetChildText( myTroubleLink, Localize( "LOL_TROUBLE_SIGNING_IN?" ) );
 	SetChildText( myPlayOfflineButton, Localize( "LOL_PLAY_OFFLINE" ) );

@@ -7,7 +7,7 @@ vorn_library(quillo_menuwidgets
     ${CMAKE_CURRENT_LIST_DIR}/cheapwidget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cheapwidgetlist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reasontext.cpp
-  DEPS quillo_animations quillo_easing quillo_camera quillo_locales vorn_input vorn_ui vorn_gfx vorn_utils
+  DEPS quillo_animations quillo_easing quillo_camera quillo_helpers quillo_locales vorn_input vorn_ui vorn_gfx vorn_utils
 )
 
 vorn_test(quillo_menuwidgets_test

@@ -6,7 +6,6 @@
 #include "quillo_full/shellopen.h"
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/utils/levelstats.h"
-#include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/utils/signalslot/slotconnection.h"
@@ -20,18 +19,6 @@ CMessageBox::LinkOpener theLinkOpener = &ShellOpen;
 vorn::ui::CWidget* Desktop()
 {
 	return vorn::ui::CDesktopWidget::GetSingleton();
-}
-
-// The text as the label shows it whole, above the box's buttons: a path
-// too long for the card (a folder the player is told of) is shortened in
-// its middle, never dropped, and a text too long even so has its shorter
-// wording shown.
-std::string FittedText( vorn::ui::CWidget* label, const std::string& text )
-{
-	vorn::CSprite* sprite = label != nullptr ? label->GetSprite().Get() : nullptr;
-	vorn::CTextSprite* shown = sprite != nullptr && sprite->GetType() == vorn::SPRITE_TYPE_TEXT ?
-		static_cast< vorn::CTextSprite* >( sprite ) : nullptr;
-	return FitText( text, [ shown ]( const std::string& fitted ) { return shown == nullptr || shown->ShowsWhole( fitted ); } );
 }
 
 // The text at the index, empty when there is none.
@@ -76,6 +63,10 @@ const CPopUpKindRegistration theLongMessageBoxKind( POPUP_LONGMESSAGEBOX, &MakeL
 // The long box's text and button lie this much lower, on a card this much
 // taller, which stands this much higher on the screen.
 const int LONG_EXTRA = 60;
+// The height of the long box's text: every message box grows to hold that
+// much of its text before its paths are shortened or its shorter wording
+// shown.
+const int LONG_TEXT_ROOM = 118;
 // The button's place alone, and a question's two wider buttons side by
 // side.
 const int BUTTON_X = 208;
@@ -117,8 +108,7 @@ CMessageBox::CMessageBox( vorn::ui::CWidget* parent, const std::string& text, co
 			vorn::CRect< int >( DECLINE_X, 124 + extra, QUESTION_BUTTON_W, 43 ) );
 
 	SetChildText( title_label, title );
-	const std::string shown = FittedText( text_label, text );
-	SetChildText( text_label, shown );
+	const std::string shown = SetChildText( text_label, text, LONG_TEXT_ROOM );
 	// What the box says, for the developer's log.
 	vorn::CLog::GetSingleton()->Debug() << "Message box: " << title << " - " << shown << std::endl;
 	SetChildText( myButton, buttonText.empty() ? Localize( "LOL_CLOSE" ) : buttonText );

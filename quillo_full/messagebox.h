@@ -26,8 +26,9 @@ public:
 	// Opens web links; the game's is ShellOpen (http and https only).
 	typedef bool ( *LinkOpener )( const std::string& link );
 
-	// A long box has room for four lines of text instead of two. A decline
-	// text makes the decline button. The shown command (if any) runs once,
+	// A long box has room for four lines of text instead of two; either
+	// grows to its text (popupbox.h), so that its buttons lie below the
+	// last line. A decline text makes the decline button. The shown command (if any) runs once,
 	// as the box comes in: a question asked while another box waits for
 	// its answer comes only after it.
 	CMessageBox( vorn::ui::CWidget* parent, const std::string& text, const std::string& command,

@@ -31,10 +31,10 @@ CNewStarBox::CNewStarBox( vorn::ui::CWidget* parent ) :
 	vorn::ui::CButtonWidget* first = AddDecoration( "data/gfx/ui/new_star_descrition.xml", vorn::CRect< int >( 172, 51, 315, 30 ) );
 	vorn::ui::CButtonWidget* second = AddDecoration( "data/gfx/ui/new_star_small.xml", vorn::CRect< int >( 172, 84, 315, 30 ) );
 	myDecorations.push_back( nullptr );
-	SetChildText( first, FIRST_LINE );
-	SetChildText( second, SECOND_LINE );
 
 	myCloseButton = AddButton( "login_decoration", "data/gfx/ui/new_star_close.xml", vorn::CRect< int >( 208, 124, 109, 43 ) );
+	SetChildText( first, FIRST_LINE );
+	SetChildText( second, SECOND_LINE );
 	SetChildText( myCloseButton, Localize( "LOL_OK" ) );
 
 	myCloseButton->myOnClicked.Connect( new vorn::CSlotConnection( this, &CNewStarBox::CloseBox ) );

@@ -31,13 +31,13 @@ COfflineBox::COfflineBox( vorn::ui::CWidget* parent ) :
 	myDecorations.reserve( 2 );
 	myDecorations.push_back( nullptr );
 	vorn::ui::CButtonWidget* text = AddDecoration( "data/gfx/ui/offline_text.xml", vorn::CRect< int >( 64, 51, 365, 90 ) );
-	SetChildText( text, Localize( "LOL_SOME_OF_THE" ) );
 
 	myPermanentCheckBox = new vorn::ui::CCheckboxWidget( this, vorn::CRect< int >( 74, 185, 200, 50 ), true,
 		"remember_me", "data/gfx/ui/offline_remember_me.xml", false );
 	SetChildText( myPermanentCheckBox, Localize( "LOL_PERMANENTLY_OFFLINE" ) );
 	myPlayOfflineButton = AddButton( "play offline", "data/gfx/ui/offline_wide_button.xml", vorn::CRect< int >( 290, 218, 148, 43 ) );
 	myCancelButton = AddButton( "login", "data/gfx/ui/offline_small_button.xml", vorn::CRect< int >( 173, 218, 109, 43 ) );
+	SetChildText( text, Localize( "LOL_SOME_OF_THE" ) );
 	SetChildText( myCancelButton, Localize( "LOL_CANCEL" ) );
 	SetChildText( myPlayOfflineButton, Localize( "LOL_PLAY_OFFLINE" ) );
 

@@ -89,10 +89,7 @@ COptionsBox::COptionsBox( vorn::ui::CWidget* parent ) :
 	AddDecoration( "data/gfx/ui/options_small_desc.xml", CRect< int >( 101, 285, 220, 21 ) );
 	AddDecoration( "data/gfx/ui/options_small_desc.xml", CRect< int >( 101, 345, 220, 21 ) );
 	AddDecoration( "data/gfx/ui/options_small_desc.xml", CRect< int >( 101, 405, 220, 21 ) );
-	for( int i = 1; i <= 6; ++i )
-		SetChildText( myDecorations[ i ], Localize( LABELS[ i - 1 ].key ) );
 	AddDecoration( "data/gfx/ui/options_slider_text.xml", CRect< int >( 37, 55, 167, 35 ) );
-	SetChildText( myDecorations[ 7 ], Localize( "LOL_LANGUAGE" ) );
 
 	myLanguageButton = AddButton( "budget_button", "data/gfx/ui/options_language_button.xml", CRect< int >( 247, 50, 160, 52 ) );
 	SetChildText( myLanguageButton, Localize( "LOL_LOCALE" ) );
@@ -110,6 +107,9 @@ COptionsBox::COptionsBox( vorn::ui::CWidget* parent ) :
 	myCloseButton = AddButton( "budget_button", "data/gfx/ui/options_close_button.xml", CRect< int >( 321, 446, 123, 54 ) );
 	myCreditsButton = AddButton( "budget_button", "data/gfx/ui/options_credits_button.xml", CRect< int >( 23, 448, 158, 52 ) );
 	myResolutionLabel = AddButton( "slider_txt", "data/gfx/ui/options_slider_desc.xml", CRect< int >( 37, 221, 167, 21 ) );
+	for( int i = 1; i <= 6; ++i )
+		SetChildText( myDecorations[ i ], Localize( LABELS[ i - 1 ].key ) );
+	SetChildText( myDecorations[ 7 ], Localize( "LOL_LANGUAGE" ) );
 	SetChildText( myFullscreen, Localize( "LOL_FULLSCREEN" ) );
 	SetChildText( myAutomaticUpdates, Localize( "LOL_AUTOMATIC_UPDATES" ) );
 	SetChildText( myTablet, Localize( "LOL_TABLETPC_CONTROLS" ) );

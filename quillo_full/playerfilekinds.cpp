@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "quillo_full/locales.h"
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionmanager.h"
@@ -14,6 +15,22 @@
 namespace quillo {
 
 namespace {
+
+// Why saving the player's files failed, as the player is told, by kind.
+const char* SaveFaultText( int fault )
+{
+	switch( fault )
+	{
+	case vorn::savefaults::SAVE_FAULT_DISK_FULL:
+		return "LOL_NOT_SAVED_DISK_FULL";
+	case vorn::savefaults::SAVE_FAULT_NOT_ALLOWED:
+		return "LOL_NOT_SAVED_NOT_ALLOWED";
+	case vorn::savefaults::SAVE_FAULT_WAY_REFUSED:
+		return "LOL_NOT_SAVED_WAY";
+	default:
+		return "LOL_NOT_SAVED_WHY";
+	}
+}
 
 static_assert( PLAYER_FILE_SOLUTION < vorn::savefaults::MAX_FILE_KINDS, "every kind is told apart" );
 
@@ -163,6 +180,11 @@ const char* NotSavedTextOf( int kind )
 	default:
 		return "LOL_NOT_SAVED_FILE";
 	}
+}
+
+std::string NotSavedText( int kind, int fault )
+{
+	return Localize( NotSavedTextOf( kind ) ) + " " + Localize( SaveFaultText( fault ) );
 }
 
 } // end of namespace quillo

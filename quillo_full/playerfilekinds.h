@@ -46,6 +46,9 @@ int CopyRank( const std::string& path );
 // The locale key of the sentence that says a file of the kind could not be
 // saved ("Your level could not be saved.").
 const char* NotSavedTextOf( int kind );
+// What the box of a failed save says: that sentence for the kind, then why,
+// by the fault as vorn/utils/filesystem/savefaults.h names it.
+std::string NotSavedText( int kind, int fault );
 
 } // end of namespace quillo
 

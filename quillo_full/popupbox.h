@@ -40,11 +40,24 @@ protected:
 	vorn::ui::CButtonWidget* AddDecoration( const std::string& spriteFile, const vorn::CRect< int >& rect );
 	// A button of the box at a place relative to the box.
 	vorn::ui::CButtonWidget* AddButton( const std::string& name, const std::string& spriteFile, const vorn::CRect< int >& rect );
-	// The text of a child's sprite; pictures that show no text ignore it.
-	void SetChildText( vorn::ui::CWidget* child, const std::string& text );
+	// The text of a child's sprite, laid out by the rule of textframe.h;
+	// pictures that show no text ignore it. A decoration grows to its text,
+	// first fitted into room: what lies below it moves down by as much and
+	// the card grows with it, staying about its middle and on the screen.
+	// Buttons and the other controls keep their size and fit the text into
+	// it. Children made later are not moved: a box sets its texts once its
+	// children are made. Answers the text as the child shows it.
+	std::string SetChildText( vorn::ui::CWidget* child, const std::string& text, int room = 0 );
 
 	vorn::ui::CWidgetSpriteAdapter mySpriteAdapterOfBox;
 	std::vector< vorn::ui::CWidget* > myDecorations;
+
+private:
+	// The card grows by growth at the height below (relative to the box),
+	// where each child at or under it moves down by as much.
+	void GrowAt( int below, int growth );
+	// How much taller the card may grow and stay on the screen.
+	int RoomToGrow() const;
 };
 
 } // end of namespace quillo

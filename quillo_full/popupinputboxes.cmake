@@ -31,6 +31,14 @@ if(TARGET quillo_popupinputboxes_display_test)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts/popups)
 endif()
 
+# Every text of the locale that a box or a hover text shows, laid out with
+# the shipped fonts as the game lays it out: inside its frame and above the
+# buttons.
+quillo_display_test(quillo_boxtexts_display_test
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/quillo_full/boxtexts_display_test.cpp
+  DEPS quillo_popupinputboxes quillo_popupboxes quillo_menuwidgets vorn_gfx_text
+)
+
 # End to end: the real program on a virtual display, driven by xdotool; the
 # snapshots are kept under artefacts/inputboxes/ in the build tree.
 if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe

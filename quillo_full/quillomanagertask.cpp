@@ -111,22 +111,6 @@ int PictureFileKind( const std::string& path )
 }
 
 
-// Why saving the player's files failed, as the player is told, by kind.
-const char* SaveFaultText( int fault )
-{
-	switch( fault )
-	{
-	case vorn::savefaults::SAVE_FAULT_DISK_FULL:
-		return "LOL_NOT_SAVED_DISK_FULL";
-	case vorn::savefaults::SAVE_FAULT_NOT_ALLOWED:
-		return "LOL_NOT_SAVED_NOT_ALLOWED";
-	case vorn::savefaults::SAVE_FAULT_WAY_REFUSED:
-		return "LOL_NOT_SAVED_WAY";
-	default:
-		return "LOL_NOT_SAVED_WHY";
-	}
-}
-
 } // namespace
 
 CSubTaskRegistration::CSubTaskRegistration( const std::string& name, SubTaskMaker maker )
@@ -361,7 +345,7 @@ void CQuilloManagerTask::TellSaveFaults()
 	if( fault == vorn::savefaults::SAVE_FAULT_NONE )
 		return;
 	vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the player is told that the game could not save" << std::endl;
-	const std::string text = Localize( NotSavedTextOf( fileKind ) ) + " " + Localize( SaveFaultText( fault ) );
+	const std::string text = NotSavedText( fileKind, fault );
 	OpenPopUp( POPUP_MESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_SAVED_TITLE" ), "" }, true );
 }
 

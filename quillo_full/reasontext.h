@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "quillo_full/textframe.h"
 #include "vorn/gfx/sprite.h"
 #include "vorn/utils/smartptr/smartptr.h"
 
@@ -18,8 +19,10 @@ class CReasonText
 public:
 	explicit CReasonText( const std::string& who );
 
-	// The text sprite that shows the reason; none shows nothing.
-	void SetSprite( const vorn::CSmartPtr< vorn::CSprite >& sprite );
+	// The text sprite that shows the reason; none shows nothing. Each
+	// reason is laid out in the frame the sprite has now by the rule of
+	// textframe.h, the frame growing downwards up to most high.
+	void SetSprite( const vorn::CSmartPtr< vorn::CSprite >& sprite, int most = 0 );
 	const vorn::CSmartPtr< vorn::CSprite >& GetSprite() const { return mySprite; }
 
 	// Shows the text of the key and writes "<who> - <what>: <text>" in the
@@ -31,8 +34,12 @@ public:
 	const std::string& GetText() const { return myText; }
 
 private:
+	void ShowText();
+
 	std::string myWho;
 	vorn::CSmartPtr< vorn::CSprite > mySprite;
+	STextFrame myFrame;
+	int myMost;
 	std::string myText;
 };
 

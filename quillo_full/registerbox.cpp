@@ -16,6 +16,9 @@ namespace {
 
 const char* const TEXT_CURSOR = "data/gfx/ui/login_box_text_cursor.xml";
 const char* const SKIP_OFFER = "Game::SkipRegisteration()";
+// The labels over the inputs reach to the next column, so that the longest
+// of them keeps to one line.
+const int LABEL_W = 172;
 
 // With two position texts the box opens there, in welcome mode; otherwise
 // at its usual place.
@@ -53,15 +56,10 @@ CRegisterBox::CRegisterBox( vorn::ui::CWidget* parent, const Position& shown, bo
 	myDecorations.reserve( 6 );
 	AddDecoration( "data/gfx/ui/register_title.png", CRect< int >( 0, 0, 204, 52 ) );
 	AddDecoration( "data/gfx/ui/register_description.xml", CRect< int >( 80, 57, 340, 60 ) );
-	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 83, 104, 145, 21 ) );
-	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 259, 104, 145, 21 ) );
-	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 83, 162, 145, 21 ) );
-	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 259, 162, 145, 21 ) );
-	SetChildText( myDecorations[ 1 ], Localize( "LOL_CREATE_YOUR_ACCOUNT" ) );
-	SetChildText( myDecorations[ 2 ], Localize( "LOL_EMAIL_ADDRESS" ) );
-	SetChildText( myDecorations[ 3 ], Localize( "LOL_USER_NAME" ) );
-	SetChildText( myDecorations[ 4 ], Localize( "LOL_PASSWORD_2" ) );
-	SetChildText( myDecorations[ 5 ], Localize( "LOL_RE-TYPE_PASSWORD" ) );
+	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 83, 104, LABEL_W, 21 ) );
+	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 259, 104, LABEL_W, 21 ) );
+	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 83, 162, LABEL_W, 21 ) );
+	AddDecoration( "data/gfx/ui/register_input_desc.xml", CRect< int >( 259, 162, LABEL_W, 21 ) );
 
 	const char* const input = "data/gfx/ui/register_input.xml";
 	myEmailInput = new CTextInputWidget( this, CRect< int >( 83, 123, 148, 26 ), true, "input", input, TEXT_CURSOR, true );
@@ -74,6 +72,11 @@ CRegisterBox::CRegisterBox( vorn::ui::CWidget* parent, const Position& shown, bo
 	myTermsCheckbox = new vorn::ui::CCheckboxWidget( this, CRect< int >( 83, 229, 200, 25 ), true, "remember_me",
 		"data/gfx/ui/register_checkbox.xml", false );
 	myTermsLink = AddButton( "trouble", "data/gfx/ui/register_agree_terms.xml", CRect< int >( 112, 229, 318, 21 ) );
+	SetChildText( myDecorations[ 1 ], Localize( "LOL_CREATE_YOUR_ACCOUNT" ) );
+	SetChildText( myDecorations[ 2 ], Localize( "LOL_EMAIL_ADDRESS" ) );
+	SetChildText( myDecorations[ 3 ], Localize( "LOL_USER_NAME" ) );
+	SetChildText( myDecorations[ 4 ], Localize( "LOL_PASSWORD_2" ) );
+	SetChildText( myDecorations[ 5 ], Localize( "LOL_RE-TYPE_PASSWORD" ) );
 	SetChildText( myTermsLink, Localize( "LOL_I_AGREE_TO" ) );
 	mySkipButton = AddButton( "cancel", "data/gfx/ui/register_small_button.xml", CRect< int >( 237, 272, 109, 43 ) );
 	mySubmitButton = AddButton( "register", "data/gfx/ui/register_small_button.xml", CRect< int >( 356, 272, 109, 43 ) );

@@ -41,11 +41,6 @@ CUpload::CUpload( vorn::ui::CWidget* parent, const std::string& levelFile ) :
 	AddDecoration( "data/gfx/ui/upload_input_desc.xml", CRect< int >( 83, 198, 337, 21 ) );
 	AddDecoration( "data/gfx/ui/upload_input_desc.xml", CRect< int >( 83, 345, 337, 21 ) );
 	AddDecoration( "data/gfx/ui/upload_input_desc.xml", CRect< int >( 83, 394, 337, 21 ) );
-	SetChildText( myDecorations[ 1 ], Localize( "LOL_TIME_TO_SHARE" ) );
-	SetChildText( myDecorations[ 2 ], Localize( "LOL_LEVEL_NAME" ) );
-	SetChildText( myDecorations[ 3 ], Localize( "LOL_DESCRIPTION" ) );
-	SetChildText( myDecorations[ 4 ], Localize( "LOL_TAGS" ) );
-	SetChildText( myDecorations[ 5 ], Localize( "LOL_SEPARATE_TAGS_WITH" ) );
 
 	myNameInput = new CTextInputWidget( this, CRect< int >( 83, 153, 321, 26 ), true, "input",
 		"data/gfx/ui/upload_input.xml", TEXT_CURSOR, true );
@@ -55,6 +50,11 @@ CUpload::CUpload( vorn::ui::CWidget* parent, const std::string& levelFile ) :
 		"data/gfx/ui/upload_input.xml", TEXT_CURSOR, true );
 	myCancelButton = AddButton( "register", "data/gfx/ui/upload_small_button.xml", CRect< int >( 234, 444, 109, 43 ) );
 	myUploadButton = AddButton( "register", "data/gfx/ui/upload_small_button.xml", CRect< int >( 354, 444, 109, 43 ) );
+	SetChildText( myDecorations[ 1 ], Localize( "LOL_TIME_TO_SHARE" ) );
+	SetChildText( myDecorations[ 2 ], Localize( "LOL_LEVEL_NAME" ) );
+	SetChildText( myDecorations[ 3 ], Localize( "LOL_DESCRIPTION" ) );
+	SetChildText( myDecorations[ 4 ], Localize( "LOL_TAGS" ) );
+	SetChildText( myDecorations[ 5 ], Localize( "LOL_SEPARATE_TAGS_WITH" ) );
 	SetChildText( myCancelButton, Localize( "LOL_CANCEL" ) );
 	SetChildText( myUploadButton, Localize( "LOL_UPLOAD" ) );
 

@@ -19,6 +19,7 @@
 #include "quillo_full/utils/levelcache.h"
 #include "quillo_full/utils/quillolevellist.h"
 #include "quillo_full/utils/solutionkinds.h"
+#include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/modifiedbuttonwidget.h"
@@ -63,6 +64,8 @@ const int DEPTH_ARROW = 56;
 const int DEPTH_CARD = 53;
 const int DEPTH_THUMBNAIL = 52;
 const int DEPTH_HOVER_TEXT = 51;
+// A long name takes up to four lines of the plate.
+const int HOVER_TEXT_MOST_HEIGHT = 160;
 const int DEPTH_STAR = 50;
 const int DEPTH_BACKGROUND = 60;
 
@@ -295,6 +298,8 @@ void CLevelMapWidget::AddLevelBox( int index, bool reachable, int kind )
 			myHoverText->SetZ( DEPTH_HOVER_TEXT );
 			myHoverText->SetInLayer( false );
 			myHoverText->SetCenterPos( vorn::math::CVector2< float >( -100000.0f, -100000.0f ) );
+			if( myHoverText->GetType() == vorn::SPRITE_TYPE_TEXT )
+				myHoverTextFrame = FrameOf( static_cast< const vorn::CTextSprite& >( *myHoverText.Get() ) );
 		}
 	}
 
@@ -940,8 +945,15 @@ void CLevelMapWidget::ShowHover( const CMapLevelBox* box, bool shown )
 		return;
 	if( shown )
 	{
-		myHoverText->SetText( box->name );
-		// The name sits under the card, on the display.
+		if( myHoverText->GetType() == vorn::SPRITE_TYPE_TEXT )
+		{
+			vorn::CTextSprite& plate = static_cast< vorn::CTextSprite& >( *myHoverText.Get() );
+			myHoverText->SetText( LayOutText( plate, myHoverTextFrame, box->name, 0, HOVER_TEXT_MOST_HEIGHT ).shown );
+		}
+		else
+			myHoverText->SetText( box->name );
+		// The name sits under the card, on the display, its plate grown
+		// about its middle.
 		const CMapPoint& position = myLevels[ box->level ].myGfxPosition;
 		const CFloatPoint display = MapToDisplay( CFloatPoint( static_cast< float >( position.x ), position.y - 40.0f ) );
 		myHoverText->SetCenterPos( Vec2f( display.x, display.y ) );

@@ -7,6 +7,7 @@
 #include "quillo_full/cheapmousecontroller.h"
 #include "quillo_full/cheapwidgetlist.h"
 #include "quillo_full/quillodrawingdata.h"
+#include "quillo_full/textframe.h"
 #include "quillo_full/ui/ballroller.h"
 #include "quillo_full/ui/cameramanager.h"
 #include "quillo_full/ui/levelboxinterface.h"
@@ -232,6 +233,8 @@ private:
 	std::vector< vorn::CSmartPtr< vorn::CSprite > > myDrawings;
 	std::vector< CLevelEntry > myLevels;
 	vorn::CSmartPtr< vorn::CSprite > myHoverText;
+	// The plate as its file made it, which each level's name is laid out in.
+	STextFrame myHoverTextFrame{ 0, 0 };
 	IQuilloLevelCallback* myLevelCallback;
 	std::vector< CLevelConnection > myConnections;
 	vorn::CSmartPtr< vorn::CSprite > myRouteSprite;

@@ -5,6 +5,7 @@
 #include "quillo_full/locales.h"
 #include "quillo_full/popuphandler.h"
 #include "quillo_full/solutioninfo.h"
+#include "quillo_full/textframe.h"
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/ui/levelboxinterface.h"
 #include "quillo_full/ui/quillolevelmap.h"
@@ -56,12 +57,6 @@ const SHeader HEADERS[] = {
 	{ "data/gfx/ui/solutions_text_pins.xml", Rect( 215, 80, 64, 49 ) },
 	{ "data/gfx/ui/solutions_text_ropes.xml", Rect( 279, 80, 75, 49 ) },
 	{ "data/gfx/ui/solutions_text_nudges.xml", Rect( 354, 80, 81, 49 ) } };
-
-void SetWidgetText( vorn::ui::CWidget* widget, const std::string& text )
-{
-	if( widget )
-		widget->GetSpriteAdapter()->SetText( widget->GetSprite(), text );
-}
 
 template< typename T >
 void DeleteAll( std::vector< T* >& widgets )

@@ -10,7 +10,9 @@
 # and saves the new level under a name of 300 letters: the box says that
 # the level could not be saved, over the pause menu, and the log names the
 # picture's path and why; Return closes the box and leaves the menu for
-# another try. The boxes and the menu after them are kept as pictures.
+# another try. Escape closes the menu; the pointer rests on the pins icon,
+# whose hover text shows whole on its paper. The boxes, the menu and the
+# hover text are kept as pictures.
 #
 #   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -75,6 +77,18 @@ sleep 2
 [ "$(log_count "$menu_gone")" = "$gone" ] || fail "the pause menu went with the box of the level"
 pause_menu_in_place menu_after_level_box editor || fail "the pause menu does not stand for another try"
 keep menu_after_level_box
+
+# --- the pins icon's hover text, on the editor --------------------------------
+
+hand_key Escape
+wait_more "$menu_gone" "$gone" || fail "Escape did not close the pause menu"
+sleep 2
+hand_glide 500 300 117 715
+sleep 1
+keep_shot pins_tip
+hand_glide 117 715 500 300
+sleep 1
+
 kill -TERM "$runner"
 program_end "the end on SIGTERM"
 echo "PASS [not_saved_play]: snapshots in $artefacts"

@@ -346,10 +346,33 @@ int CTextSprite::GetCharacterAt(const Point& point)
 
 bool CTextSprite::ShowsWhole(const std::string& text)
 {
+	return ShowsWhole( text, myFontRect.h );
+}
+
+bool CTextSprite::ShowsWhole(const std::string& text, int height)
+{
 	// Without a layout the text is one run that is never cut.
 	if( myFont == nullptr || myFont->GetAlignment() == nullptr )
 		return true;
-	return myFont->GetAlignment()->ShowsWhole( *myFont, text, TextRect() );
+	CRect< int > rect = TextRect();
+	rect.h = Limited( height );
+	return myFont->GetAlignment()->ShowsWhole( *myFont, text, rect );
+}
+
+int CTextSprite::GetHeightToShowWhole(const std::string& text)
+{
+	if( myFont == nullptr || myFont->GetAlignment() == nullptr || text.empty() )
+		return 0;
+	CRect< int > rect = TextRect();
+	rect.h = static_cast< int >( LAYOUT_LIMIT );
+	const int height = myFont->GetAlignment()->MeasureText( *myFont, text, rect ).h;
+	// The measure stops before a word wider than the rectangle.
+	return ShowsWhole( text, height ) ? height : 0;
+}
+
+int CTextSprite::GetLineHeight() const
+{
+	return myFont ? myFont->GetLineHeight() : 0;
 }
 
 CRect< int > CTextSprite::GetTextBounds()

@@ -76,8 +76,17 @@ public:
 	// a font or a text.
 	CRect< int > GetTextBounds();
 	// Whether the text, laid out as this sprite lays out its own, would
-	// show whole; true without a font, which shows nothing.
+	// show whole; true without a font, which shows nothing. With a height,
+	// in a text rectangle of that height instead of its own.
 	bool ShowsWhole(const std::string& text);
+	bool ShowsWhole(const std::string& text, int height);
+	// The height of a text rectangle as wide as this sprite's that shows
+	// the whole text: its lines, one line height each; 0 for an empty text,
+	// for one that no height shows whole (a word wider than the
+	// rectangle) and without a layout, which never breaks a line.
+	int GetHeightToShowWhole(const std::string& text);
+	// The height of one line of the font; 0 without a font.
+	int GetLineHeight() const;
 
 	const CRect< int >& GetFontRect() const { return myFontRect; }
 	void SetFontRect(const CRect< int >& rect) { myFontRect = rect; }
