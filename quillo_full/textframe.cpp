@@ -32,11 +32,7 @@ STextLayout LayOutText( vorn::CTextSprite& label, const STextFrame& frame, const
 		const int mostLines = frameLines + std::max( 0, ( most - wholeLines ) / lineHeight );
 		const int needed = label.GetHeightToShowWhole( laid.shown );
 		const int lines = ( needed + lineHeight - 1 ) / lineHeight;
-		// No height shows a text whole that holds a word wider than the
-		// frame: the lines before that word stay inside the frame.
-		if( needed == 0 )
-			height = wholeLines;
-		else if( lines > frameLines )
+		if( lines > frameLines )
 			height = wholeLines + ( std::min( lines, mostLines ) - frameLines ) * lineHeight;
 	}
 	laid.growth = std::max( 0, height - frame.textHeight );

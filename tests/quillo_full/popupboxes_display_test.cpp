@@ -175,12 +175,13 @@ TEST_F( PopUpBoxesDisplayTest, MessageBoxTextOfTwoLinesLeavesTheTitleAndButtonCl
 	EXPECT_GT( InkIn( 251 + 208, 250 + 125, 109, 40 ), 100 ) << "button";
 }
 
-// A folder too long for the card, as one outside the home is, is shortened
-// in its middle so that the whole text shows on the long box: its start and
-// the folder it names stay, and nothing after it is dropped.
+// A folder too long for the card, as a deep one outside the home is, is
+// shortened in its middle so that the whole text shows on the long box: its
+// start and the folder it names stay, and nothing after it is dropped.
 TEST_F( PopUpBoxesDisplayTest, ALongFolderInABoxIsShortenedInItsMiddleNeverDropped )
 {
-	const std::string folder = "/var/tmp/a-folder-of-forty-three-chars-long/Quillomat/data/dev";
+	const std::string folder = "/var/tmp/a-folder-of-forty-three-chars-long/a-folder-of-forty-three-chars-long/"
+		"a-folder-of-forty-three-chars-long/Quillomat/data/dev";
 	const std::string said = "Your settings could not be read; the game starts anew. The file is kept in ";
 	ASSERT_TRUE( handler->OpenPopUp( POPUP_LONGMESSAGEBOX, { said + MarkedPath( folder ) + ".", "", "Not read, kept aside" } ) );
 	SlideIn();

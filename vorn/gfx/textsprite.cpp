@@ -365,9 +365,7 @@ int CTextSprite::GetHeightToShowWhole(const std::string& text)
 		return 0;
 	CRect< int > rect = TextRect();
 	rect.h = static_cast< int >( LAYOUT_LIMIT );
-	const int height = myFont->GetAlignment()->MeasureText( *myFont, text, rect ).h;
-	// The measure stops before a word wider than the rectangle.
-	return ShowsWhole( text, height ) ? height : 0;
+	return myFont->GetAlignment()->MeasureText( *myFont, text, rect ).h;
 }
 
 int CTextSprite::GetLineHeight() const

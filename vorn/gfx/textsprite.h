@@ -81,9 +81,8 @@ public:
 	bool ShowsWhole(const std::string& text);
 	bool ShowsWhole(const std::string& text, int height);
 	// The height of a text rectangle as wide as this sprite's that shows
-	// the whole text: its lines, one line height each; 0 for an empty text,
-	// for one that no height shows whole (a word wider than the
-	// rectangle) and without a layout, which never breaks a line.
+	// the whole text: its lines, one line height each; 0 for an empty text
+	// and without a layout, which never breaks a line.
 	int GetHeightToShowWhole(const std::string& text);
 	// The height of one line of the font; 0 without a font.
 	int GetLineHeight() const;

@@ -84,17 +84,34 @@ int CharacterUnder(CFont& font, const std::string& text, int x, int left, int fi
 	return end;
 }
 
-// A word wider than the rectangle stops every following line the same way:
-// the rest of the height is used up at once instead of line by line, which
-// for a tall rectangle and low lines would take millions of rounds per draw.
-// Lines without height never fill the rectangle and end at once.
-int SkipBlockedLines(int y, int used, int lineHeight, int height)
+// The end of the part of the word [from, to) that fits into the width, one
+// character at least; width is set to that part's width. A path or a name
+// of several parts breaks after its last slash or hyphen that fits, where
+// it has one; else after the last character that fits.
+int BreakWord(CFont& font, const std::string& text, int maxWidth, int from, int to, int& width)
 {
-	if( lineHeight < 1 || used >= height )
-		return y;
-	const long long lines = ( static_cast< long long >( height ) - used + lineHeight - 1 ) / lineHeight;
-	const long long end = y + lines * lineHeight;
-	return end > INT_MAX ? INT_MAX : static_cast< int >( end );
+	int end = NextIndex( text, from );
+	width = WidthOf( font, text, from, end );
+	int joint = -1;
+	for( int next = NextIndex( text, end ); end < to; next = NextIndex( text, end ) )
+	{
+		const char before = text[ static_cast< std::size_t >( end - 1 ) ];
+		if( before == '/' || before == '-' )
+			joint = end;
+		const int wider = WidthOf( font, text, from, next );
+		if( wider > maxWidth )
+		{
+			if( joint > from )
+			{
+				width = WidthOf( font, text, from, joint );
+				return joint;
+			}
+			break;
+		}
+		width = wider;
+		end = next;
+	}
+	return end;
 }
 
 // The text itself when it holds no tab, so that drawing copies nothing;
@@ -160,7 +177,15 @@ int IFontAlign::BreakLine(CFont& font, const std::string& text, const CRect< int
 		const int p = separator == std::string::npos ? length : static_cast< int >( separator );
 		const int b = w + WidthOf( font, text, off, p );
 		if( b > rect.w )
+		{
+			// A word wider than a whole line is broken between two of its
+			// characters, so that neither it nor what follows it is lost;
+			// each line takes one character at least, so that every line
+			// moves on.
+			if( off == start )
+				off = BreakWord( font, text, rect.w, off, p, w );
 			break;
+		}
 		w = b;
 		if( p < length && text[ static_cast< std::size_t >( p ) ] == ' ' )
 			w += font.GetSpaceWidth();
@@ -187,20 +212,12 @@ IFontAlign::Point IFontAlign::DrawLines(CFont& font, IPixel* target, const std::
 	while( used < rect.h && offset < length )
 	{
 		const int n = BreakLine( font, text, rect, offset );
-		if( n > 0 )
-		{
-			// One buffer for every line and every draw.
-			myLine.assign( text, static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) );
-			font.DrawLine( target, myLine, LineX( rect ), y );
-		}
+		// One buffer for every line and every draw.
+		myLine.assign( text, static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) );
+		font.DrawLine( target, myLine, LineX( rect ), y );
 		y += lineHeight;
 		used += lineHeight;
 		offset += n;
-		if( n == 0 )
-		{
-			y = SkipBlockedLines( y, used, lineHeight, rect.h );
-			break;
-		}
 	}
 	return Point( rect.x, y );
 }
@@ -219,9 +236,6 @@ CRect< int > IFontAlign::MeasureText(CFont& font, const std::string& original, c
 	while( y - rect.y < rect.h && offset < length )
 	{
 		const int n = BreakLine( font, text, rect, offset );
-		// A word wider than the rectangle: nothing from it on is drawn.
-		if( n == 0 )
-			break;
 		const int x = LineX( rect );
 		const int trailing = text[ static_cast< std::size_t >( offset + n - 1 ) ] == ' ' ? font.GetSpaceWidth() : 0;
 		left = std::min( left, x );
@@ -246,10 +260,7 @@ bool IFontAlign::ShowsWhole(CFont& font, const std::string& original, const CRec
 	{
 		if( y - rect.y + lineHeight > rect.h )
 			return false;
-		const int n = BreakLine( font, text, rect, offset );
-		if( n == 0 )
-			return false;
-		offset += n;
+		offset += BreakLine( font, text, rect, offset );
 	}
 	return true;
 }
@@ -386,9 +397,6 @@ IFontAlign::Point CFontAlignLeft::GetCursorPosition(CFont& font, const std::stri
 		if( offset <= cursor && cursor <= offset + n )
 			return Point( rect.x + WidthOf( font, text, offset, cursor ), y );
 		y += lineHeight;
-		// A word wider than the rectangle: nothing after it is laid out.
-		if( n == 0 )
-			break;
 		offset += n;
 	}
 	return Point( rect.x, y );
@@ -437,8 +445,6 @@ int CFontAlignLeft::GetCharacterAt(const Point& point, CFont& font, const std::s
 			}
 			return offset + n;
 		}
-		if( n == 0 )
-			break;
 		y += lineHeight;
 		offset += n;
 	}
@@ -486,48 +492,40 @@ IFontAlign::Point CFontAlignJustify::Draw(CFont& font, IPixel* target, const std
 	while( used < rect.h && offset < length )
 	{
 		const int n = BreakLine( font, text, rect, offset );
-		if( n > 0 )
+		std::string line = text.substr( static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) );
+		if( myParagraphEnd )
 		{
-			std::string line = text.substr( static_cast< std::size_t >( offset ), static_cast< std::size_t >( n ) );
-			if( myParagraphEnd )
+			font.DrawLine( target, line, rect.x, y );
+		}
+		else
+		{
+			int width = myLineWidth;
+			if( line.back() == ' ' )
 			{
-				font.DrawLine( target, line, rect.x, y );
+				line.pop_back();
+				width -= spaceWidth;
 			}
-			else
-			{
-				int width = myLineWidth;
-				if( line.back() == ' ' )
-				{
-					line.pop_back();
-					width -= spaceWidth;
-				}
-				const int gaps = line.size() > 1 ? static_cast< int >( std::count( line.begin() + 1, line.end(), ' ' ) ) : 0;
-				const float extra = gaps > 0 ? static_cast< float >( rect.w - width ) / gaps : 0.0f;
+			const int gaps = line.size() > 1 ? static_cast< int >( std::count( line.begin() + 1, line.end(), ' ' ) ) : 0;
+			const float extra = gaps > 0 ? static_cast< float >( rect.w - width ) / gaps : 0.0f;
 
-				pen = static_cast< float >( rect.x );
-				std::size_t wordStart = 0;
-				while( wordStart <= line.size() )
-				{
-					std::size_t wordEnd = line.find( ' ', wordStart );
-					if( wordEnd == std::string::npos )
-						wordEnd = line.size();
-					const int startX = static_cast< int >( pen + 0.5f );
-					int drawn = 0;
-					if( wordEnd > wordStart )
-						drawn = font.DrawLine( target, line.substr( wordStart, wordEnd - wordStart ), startX, y ).x - startX;
-					pen += static_cast< float >( drawn + spaceWidth ) + extra;
-					wordStart = wordEnd + 1;
-				}
+			pen = static_cast< float >( rect.x );
+			std::size_t wordStart = 0;
+			while( wordStart <= line.size() )
+			{
+				std::size_t wordEnd = line.find( ' ', wordStart );
+				if( wordEnd == std::string::npos )
+					wordEnd = line.size();
+				const int startX = static_cast< int >( pen + 0.5f );
+				int drawn = 0;
+				if( wordEnd > wordStart )
+					drawn = font.DrawLine( target, line.substr( wordStart, wordEnd - wordStart ), startX, y ).x - startX;
+				pen += static_cast< float >( drawn + spaceWidth ) + extra;
+				wordStart = wordEnd + 1;
 			}
 		}
 		y += lineHeight;
 		used += lineHeight;
 		offset += n;
-		if( n == 0 )
-		{
-			y = SkipBlockedLines( y, used, lineHeight, rect.h );
-			break;
-		}
 	}
 	return Point( static_cast< int >( pen + 0.5f ), y );
 }

@@ -40,11 +40,12 @@ public:
 	// empty (0 x 0 at the rectangle's corner) for an empty text.
 	virtual CRect< int > MeasureText(CFont& font, const std::string& text, const CRect< int >& rect);
 	// Whether the whole text is laid out in the rectangle: no line below its
-	// height, no word wider than its width.
+	// height.
 	bool ShowsWhole(CFont& font, const std::string& text, const CRect< int >& rect);
 
-	// The number of characters of the line that starts at start, separator
-	// included; a word wider than the rectangle gives 0. Sets the line's
+	// The number of bytes of the line that starts at start, separator
+	// included: at least one character while any is left, for a word wider
+	// than the rectangle is broken between its characters. Sets the line's
 	// width and whether it ends a paragraph.
 	virtual int BreakLine(CFont& font, const std::string& text, const CRect< int >& rect, int start);
 

@@ -71,41 +71,45 @@ TEST_F(FontAlignTest, BreakLineCountsTheSeparatorAndFlagsParagraphEnds)
 	EXPECT_TRUE( align->GetParagraphEnd() );
 	EXPECT_EQ( 3, align->BreakLine( *font, "aa\nbb", rect, 0 ) );
 	EXPECT_TRUE( align->GetParagraphEnd() );
-	EXPECT_EQ( 0, align->BreakLine( *font, "abcdefghij", rect, 0 ) );
-	EXPECT_EQ( 0, align->GetLineWidth() );
+	// A word wider than the line is broken after the last character that
+	// fits, and one narrower than a character keeps one character a line.
+	EXPECT_EQ( 7, align->BreakLine( *font, "abcdefghij", rect, 0 ) );
+	EXPECT_EQ( 70, align->GetLineWidth() );
+	EXPECT_FALSE( align->GetParagraphEnd() );
+	EXPECT_EQ( 3, align->BreakLine( *font, "abcdefghij", rect, 7 ) );
+	EXPECT_TRUE( align->GetParagraphEnd() );
+	EXPECT_EQ( 1, align->BreakLine( *font, "abcdefghij", CRect< int >( 0, 0, 4, 100 ), 0 ) );
+	EXPECT_EQ( 10, align->GetLineWidth() );
+	// A letter of several bytes is never cut.
+	EXPECT_EQ( 6, align->BreakLine( *font, "\u00e9\u00e9\u00e9\u00e9\u00e9", CRect< int >( 0, 0, 35, 100 ), 0 ) );
 	delete align;
 }
 
-TEST_F(FontAlignTest, TooWideWordUsesUpTheHeightWithoutDrawing)
+// A word wider than the rectangle goes on the next lines, broken between
+// its characters, and what follows it is laid out after it: nothing of the
+// text is lost, in any placement and however tall the rectangle.
+TEST_F(FontAlignTest, AWordWiderThanTheRectangleIsBrokenAndTheRestFollows)
 {
-	font->SetAlignment( FONT_ALIGN_CENTER );
-	const Point end = font->Draw( screen, "abcdefghijkl x", CRect< int >( 5, 10, 50, 48 ) );
-	EXPECT_TRUE( DrawnX().empty() );
-	EXPECT_EQ( Point( 5, 10 + 3 * 16 ), end );
-}
-
-TEST_F(FontAlignTest, TooWideWordInATallRectangleEndsBelowItAtOnce)
-{
-	// Line by line this would take a thousand million rounds.
 	const int tall = 1 << 30;
-	const struct { int lineHeight; int height; int endY; } cases[] = {
-		{ 16, 48, 10 + 48 },
-		{ 16, 50, 10 + 64 },
-		{ 1, tall, 10 + tall },
-		{ 7, tall, 10 + ( tall / 7 + 1 ) * 7 },
-	};
-	for( const auto& c : cases )
+	for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
 	{
-		font->SetLineHeight( c.lineHeight );
-		for( int type : { FONT_ALIGN_LEFT, FONT_ALIGN_CENTER, FONT_ALIGN_RIGHT, FONT_ALIGN_JUSTIFY } )
+		font->SetAlignment( type );
+		for( int height : { 64, tall } )
 		{
-			font->SetAlignment( type );
-			// The first line is drawn; the word after it stops the rest.
-			const Point end = font->Draw( screen, "ab abcdefghijkl x", CRect< int >( 5, 10, 50, c.height ) );
-			EXPECT_EQ( 2u, screen->draws.size() ) << type << " " << c.lineHeight;
-			EXPECT_EQ( c.endY, end.y ) << type << " " << c.lineHeight << " " << c.height;
-			screen->draws.clear();
+			// "ab ", "abcde", "fghij" and "kl x": every letter drawn, one
+			// line below the other.
+			const Point end = font->Draw( screen, "ab abcdefghijkl x", CRect< int >( 5, 10, 50, height ) );
+			const std::vector< CRect< int > > drawn = DrawnRects();
+			ASSERT_EQ( 15u, drawn.size() ) << type << " " << height;
+			const int firstOfLine[] = { 0, 2, 7, 12 };
+			for( int line = 0; line < 4; ++line )
+				EXPECT_EQ( drawn[ 0 ].y + 16 * line, drawn[ static_cast< std::size_t >( firstOfLine[ line ] ) ].y ) << type << " line " << line;
+			EXPECT_EQ( 10 + 4 * 16, end.y ) << type << " " << height;
+			// The rectangle measures and shows the text whole.
+			EXPECT_EQ( 4 * 16, font->GetAlignment()->MeasureText( *font, "ab abcdefghijkl x", CRect< int >( 5, 10, 50, height ) ).h ) << type;
+			EXPECT_TRUE( font->GetAlignment()->ShowsWhole( *font, "ab abcdefghijkl x", CRect< int >( 5, 10, 50, height ) ) ) << type;
 		}
+		EXPECT_FALSE( font->GetAlignment()->ShowsWhole( *font, "ab abcdefghijkl x", CRect< int >( 5, 10, 50, 63 ) ) ) << type;
 	}
 }
 
@@ -117,7 +121,7 @@ TEST_F(FontAlignTest, ZeroLineHeightEndsInsteadOfLooping)
 		font->SetAlignment( type );
 		font->Draw( screen, "abcdefghijkl x", CRect< int >( 0, 0, 50, 48 ) );
 		font->Draw( screen, "ab cd ef gh", CRect< int >( 0, 0, 50, 48 ) );
-		EXPECT_EQ( 8u, screen->draws.size() ) << type;
+		EXPECT_EQ( 13u + 8u, screen->draws.size() ) << type;
 		screen->draws.clear();
 	}
 }
@@ -393,14 +397,17 @@ TEST_F(FontAlignTest, MultiLineCursorAndCharacterFollowTheLineBreaks)
 	EXPECT_EQ( 8, font->GetCharacterAt( Point( 10, 90 ), text, rect ) );
 }
 
-TEST_F(FontAlignTest, MultiLineLookupsStopAtAWordTooWideForTheRectangle)
+TEST_F(FontAlignTest, MultiLineLookupsFollowAWordBrokenOverLines)
 {
 	font->SetAlignment( FONT_ALIGN_LEFT );
 	const CRect< int > rect( 0, 0, 35, 100 );
+	// "ab ", "abc", "def", "gh " and "cd".
 	const std::string text = "ab abcdefgh cd";
-	EXPECT_EQ( Point( 0, 32 ), font->GetCursorPosition( 13, text, rect ) );
-	EXPECT_EQ( 3, font->GetCharacterAt( Point( 10, 20 ), text, rect ) );
-	EXPECT_EQ( static_cast< int >( text.size() ), font->GetCharacterAt( Point( 10, 60 ), text, rect ) );
+	EXPECT_EQ( Point( 10, 64 ), font->GetCursorPosition( 13, text, rect ) );
+	EXPECT_EQ( Point( 20, 32 ), font->GetCursorPosition( 8, text, rect ) );
+	EXPECT_EQ( 4, font->GetCharacterAt( Point( 12, 20 ), text, rect ) );
+	EXPECT_EQ( 10, font->GetCharacterAt( Point( 12, 60 ), text, rect ) );
+	EXPECT_EQ( 14, font->GetCharacterAt( Point( 30, 70 ), text, rect ) );
 }
 
 struct SMeasureCase
