@@ -1,5 +1,6 @@
 #include "quillo_full/playbackplayer.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "vorn/log.h"
 #include "vorn/utils/random/random.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/readablefile.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/string/stringutils.h"
 #include "vorn/utils/xml/xmlhandler.h"
@@ -66,16 +68,24 @@ private:
 	int myDepth = 0;
 };
 
-// A whole file that may come from outside, as its lines; false (logged)
-// when it cannot be read or is too large.
-bool ReadLines(const std::string& file, int maxBytes, std::vector< std::string >& lines)
+// A whole file that may come from outside, as its lines; false when it
+// cannot be opened, read through or is too large, which one log line says,
+// naming the file as what it is to the game.
+bool ReadLines(const std::string& file, const char* what, long long maxBytes, std::vector< std::string >& lines)
 {
 	lines.clear();
-	vorn::CByteBuffer buffer;
-	if( !vorn::CFileSystemUtils::ReadFileOfAtMost( file, maxBytes, buffer ) )
+	const vorn::readablefile::COpenFile opened = vorn::readablefile::OpenOnce( file );
+	std::string bytes;
+	const int error = opened.IsOpen() ? vorn::readablefile::ReadRest( opened, bytes, maxBytes ) : opened.error;
+	if( error != 0 )
+	{
+		const std::string why = opened.IsOpen() && error == EFBIG ? "is larger than " + std::to_string( maxBytes ) + " bytes"
+			: vorn::readablefile::NotReadReason( opened, error );
+		vorn::CLog::GetSingleton()->Error() << what << " " << file << " " << why << ", it is not read" << std::endl;
 		return false;
-	const char* at = buffer.data;
-	const char* const end = at + ( buffer.data ? buffer.size : 0 );
+	}
+	const char* at = bytes.data();
+	const char* const end = at + bytes.size();
 	while( at < end )
 	{
 		const char* lineEnd = at;
@@ -156,14 +166,23 @@ struct CSolutionFileParts
 	// actions: a replay of the actions before the cut would end the
 	// solution half way, as if it were all.
 	bool whole = true;
+	// False (logged) for a file that could not be read: nothing of it is
+	// known, neither whole nor cut, nor its checksum.
+	bool read = true;
 };
 
 CSolutionFileParts ReadSolutionFileParts(const std::string& file)
 {
-	std::vector< std::string > lines;
-	ReadLines( file, MAX_SOLUTION_FILE_BYTES, lines );
-
 	CSolutionFileParts parts;
+	std::vector< std::string > lines;
+	if( !ReadLines( file, "The solution", MAX_SOLUTION_FILE_BYTES, lines ) )
+	{
+		parts.read = false;
+		parts.levelWhole = false;
+		parts.whole = false;
+		return parts;
+	}
+
 	std::string levelLines;
 	bool inLevelData = false;
 	for( const std::string& line : lines )
@@ -343,7 +362,7 @@ void CPlaybackPlayer::LoadRawRecording(const std::string& file)
 {
 	myActions.clear();
 	std::vector< std::string > lines;
-	if( !ReadLines( file, MAX_RAW_RECORDING_BYTES, lines ) || lines.empty() || lines[ 0 ].empty() )
+	if( !ReadLines( file, "The recording", MAX_RAW_RECORDING_BYTES, lines ) || lines.empty() || lines[ 0 ].empty() )
 		return;
 
 	myLevelFile = ParseRawLevelLine( lines[ 0 ] );
@@ -379,6 +398,12 @@ void CPlaybackPlayer::LoadSolutionFile(const std::string& file)
 {
 	const CSolutionFileParts parts = ReadSolutionFileParts( file );
 	myLevelText = parts.levelText;
+	if( !parts.read )
+	{
+		myActions.clear();
+		myChecksumValid = false;
+		return;
+	}
 
 	if( vorn::CXmlNode* root = ParseXmlText( parts.xmlText ) )
 	{

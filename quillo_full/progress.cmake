@@ -17,6 +17,7 @@ vorn_library(quillo_progress
 # working folders and HOMEs of the tests' own.
 vorn_test(quillo_progress_test
   SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/vorn/utils/xml/xmltestutils.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/solutioninfo_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/utils/quillolevellist_test.cpp

@@ -17,6 +17,7 @@ vorn_library(quillo_solutions
 # level text and the file names, with user folders of the test's own.
 vorn_test(quillo_solutions_test
   SOURCES
+    ${PROJECT_SOURCE_DIR}/tests/vorn/utils/filesystem/filecalls.cpp
     ${PROJECT_SOURCE_DIR}/tests/quillo_full/playbackfile_test.cpp
   DEPS quillo_solutions
 )

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "quillo_full/gameversion.h"
@@ -46,8 +45,8 @@ std::string ReadFirstLine(const std::string& path)
 	if( !file.IsOpen() )
 	{
 		if( vorn::readablefile::OpenFailureOf( file.error ) == vorn::readablefile::OPEN_FAILURE_NOT_REACHED )
-			vorn::CLog::GetSingleton()->Error() << "The user id file " << path << " could not be opened (" << std::strerror( file.error )
-				<< "), it is not read" << std::endl;
+			vorn::CLog::GetSingleton()->Error() << "The user id file " << path << " " << vorn::readablefile::NotReadReason( file, file.error )
+				<< ", it is not read" << std::endl;
 		return std::string();
 	}
 	std::string line( MAX_LINE, '\0' );
@@ -55,8 +54,8 @@ std::string ReadFirstLine(const std::string& path)
 	line.resize( vorn::readablefile::ReadUpTo( file, &line[ 0 ], line.size(), error ) );
 	if( error != 0 )
 	{
-		vorn::CLog::GetSingleton()->Error() << "The user id file " << path << " could not be read through (" << std::strerror( error )
-			<< "), it is not read" << std::endl;
+		vorn::CLog::GetSingleton()->Error() << "The user id file " << path << " " << vorn::readablefile::NotReadReason( file, error )
+			<< ", it is not read" << std::endl;
 		return std::string();
 	}
 	line.erase( std::min( line.find( '\n' ), line.size() ) );

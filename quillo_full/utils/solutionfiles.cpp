@@ -1,6 +1,5 @@
 #include "quillo_full/utils/solutionfiles.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +49,25 @@ int CompareNumbers( const std::string& a, const std::string& b )
 	return order < 0 ? -1 : ( order > 0 ? 1 : 0 );
 }
 
+// Whether the line holds the start tag of a "Playback" element (not of a
+// "PlaybackData" one).
+bool HasPlaybackStart( const std::string& line )
+{
+	static const std::string TAG = "<Playback";
+	for( std::string::size_type at = line.find( TAG ); at != std::string::npos; at = line.find( TAG, at + 1 ) )
+	{
+		const std::string::size_type next = at + TAG.size();
+		if( next == line.size() || line[ next ] == ' ' || line[ next ] == '\t' || line[ next ] == '\r' || line[ next ] == '>' || line[ next ] == '/' )
+			return true;
+	}
+	return false;
+}
+
+void RefuseSolution( const std::string& file, const std::string& why )
+{
+	vorn::CLog::GetSingleton()->Warning() << "Can't load solution: " << file << ", because " << why << std::endl;
+}
+
 } // end of anonymous namespace
 
 bool IsVersionAtLeast( const std::string& version, const std::string& other )
@@ -70,22 +88,31 @@ void LoadSolutionFile( const std::string& file, CSolutionManager& store )
 {
 	std::string head;
 	{
-		vorn::readablefile::CInputFile in( file );
-		if( in.is_open() )
+		const vorn::readablefile::COpenFile opened = vorn::readablefile::OpenOnce( file );
+		if( !opened.IsOpen() )
 		{
-			head.resize( static_cast< std::size_t >( MAX_HEAD_BYTES ) );
-			in.read( &head[ 0 ], MAX_HEAD_BYTES );
-			head.resize( static_cast< std::size_t >( in.gcount() ) );
+			RefuseSolution( file, "it " + vorn::readablefile::NotReadReason( opened, opened.error ) );
+			return;
+		}
+		head.resize( static_cast< std::size_t >( MAX_HEAD_BYTES ) );
+		int error = 0;
+		head.resize( vorn::readablefile::ReadUpTo( opened, &head[ 0 ], head.size(), error ) );
+		if( error != 0 )
+		{
+			RefuseSolution( file, "it " + vorn::readablefile::NotReadReason( opened, error ) );
+			return;
 		}
 	}
 
 	std::string header;
+	bool playback = false;
 	std::string levelName;
 	std::string statsText;
 	bool insideLevel = false;
 	std::istringstream lines( head );
 	for( std::string line; std::getline( lines, line ); )
 	{
+		playback = playback || HasPlaybackStart( line );
 		if( line.find( "<Playback version" ) != std::string::npos )
 			header = line;
 		// The name is a line of its own between the tags' lines, as the
@@ -110,6 +137,31 @@ void LoadSolutionFile( const std::string& file, CSolutionManager& store )
 			break;
 		}
 	}
+	if( !playback )
+	{
+		RefuseSolution( file, "it is damaged or no solution: no Playback element begins in it" );
+		return;
+	}
+
+	// A head without a version is of the first version the game wrote; a
+	// version of other signs the game never wrote.
+	std::string version = DEFAULT_VERSION;
+	if( !header.empty() )
+	{
+		const std::vector< std::string > pieces = vorn::Split( "\"", header );
+		const std::string written = pieces.size() >= 3 ? pieces[ 1 ] : std::string();
+		if( !IsVersionText( written ) )
+		{
+			RefuseSolution( file, "it is damaged: its version \"" + vorn::ExcerptForLog( written, 40 ) + "\" is no version number" );
+			return;
+		}
+		version = written;
+	}
+	if( !IsVersionAtLeast( version, OLDEST_VERSION ) )
+	{
+		RefuseSolution( file, "it is of a version too old (" + vorn::ExcerptForLog( version, 40 ) + ", older than " + OLDEST_VERSION + ")" );
+		return;
+	}
 
 	CLevelStats stats;
 	if( !statsText.empty() )
@@ -122,19 +174,8 @@ void LoadSolutionFile( const std::string& file, CSolutionManager& store )
 		ReadLevelStatsXml( root, stats );
 		vorn::ReleaseXmlNode( root );
 	}
-
-	std::string version = DEFAULT_VERSION;
-	const std::vector< std::string > pieces = vorn::Split( "\"", header );
-	if( pieces.size() >= 3 && IsVersionText( pieces[ 1 ] ) )
-		version = pieces[ 1 ];
 	stats.myVersion = version;
 	stats.myPlaybackFile = file;
-
-	if( !IsVersionAtLeast( version, OLDEST_VERSION ) )
-	{
-		*vorn::CLog::GetSingleton() << "Can't load solution: " << file << ", because it's of too old verion" << std::endl;
-		return;
-	}
 	// A store record that lost its level is placed by the level its solution
 	// file names, marks and all; a head without a level places none.
 	store.AddSolution( levelName, levelName.empty() ? stats : store.TakeUnplacedRecord( file, stats ) );

@@ -12,10 +12,12 @@ class CSolutionManager;
 // "<Level>" and "</Level>", none when there is no line between them) and its
 // "LevelStats", and adds the solution to the store. Reading stops at the
 // end of the statistics; the level and the recorded actions behind them are
-// not read. A solution older than version 1.2.0, or whose version is not
-// digits and dots, is refused with the log line "Can't load solution: FILE,
-// because it's of too old verion". Versions compare number by number, so
-// 1.10.0 is newer than 1.2.0.
+// not read. A solution that is not listed says why in one log line, "Can't
+// load solution: FILE, because ...": it could not be opened or read through
+// (with the system's reason), no Playback element begins in it, its version
+// is not digits and dots, or it is older than version 1.2.0 (a head without
+// a version is of 1.0.0). Versions compare number by number, so 1.10.0 is
+// newer than 1.2.0.
 void LoadSolutionFile( const std::string& file, CSolutionManager& store );
 
 // LoadSolutionFile for every "*.xml" file of the folder, in the folder

@@ -11,6 +11,13 @@ own files, and where the ink of a snapshot lies.
     python3 drawn_names.py extent <snapshot> <x> <y> <width> <height>
         "<left> <right> <count>" of the ink in the rectangle of the snapshot
         ("- - 0" for none)
+    python3 drawn_names.py match <snapshot> <font.ogf> <text> <x> <y> <width> <height>
+        the text's glyphs laid on one line with their top left corner at
+        each point of the rectangle, against the ink of the snapshot: "<x>
+        <y> <missed> <stray> <inked>" of the point where they match best,
+        where inked counts the glyphs' pixels that the sheet inks fully
+        enough to count as ink, missed those of them that show no ink, and
+        stray the pixels that the glyphs leave clear and that show ink
 
 The font's files are read as the game reads them: the characters field in
 UTF-8, two digits of width per character in 64ths of a cell.
@@ -28,6 +35,10 @@ MISSING = 0xFFFD
 # The sheet's alpha above which a glyph's pixel shows as ink on the paper
 # (max(r, g, b) < 110 over the paper, as the snapshots' ink counts).
 INKED_ALPHA = 180
+# The sheet's alpha from which the game's ink over the paper of a table or
+# a box always comes out as ink: a text matched pixel for pixel must show
+# these.
+SHOWN_ALPHA = 200
 
 
 def read_font(path):
@@ -64,22 +75,50 @@ def text_width(glyphs, text):
     return sum(glyph_of(glyphs, ch)[2] for ch in text)
 
 
-def text_ink(glyphs, sheet, text):
-    width, _, rgba = sheet
-    ink = 0
-    for ch in text:
-        if ch == " ":
-            continue
-        x0, y0, w, h = glyph_of(glyphs, ch)
-        ink += sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if rgba[(y * width + x) * 4 + 3] > INKED_ALPHA)
-    return ink
+def is_ink(colour):
+    return max(colour) < 110
 
 
 def ink_extent(shot, left, top, width, height):
-    columns = [x for x in range(left, left + width) for y in range(top, top + height) if max(pixel(shot, x, y)) < 110]
+    columns = [x for x in range(left, left + width) for y in range(top, top + height) if is_ink(pixel(shot, x, y))]
     if not columns:
         return None, None, 0
     return min(columns), max(columns), len(columns)
+
+
+def text_mask(glyphs, sheet, text, least=INKED_ALPHA):
+    """The text's glyphs on one line from (0, 0): the offsets of the pixels
+    they ink (to an alpha above least) and of those they leave clear."""
+    width, _, rgba = sheet
+    inked, clear = [], []
+    left = 0
+    for ch in text:
+        x0, y0, w, h = glyph_of(glyphs, ch)
+        for y in range(h):
+            for x in range(w):
+                alpha = rgba[((y0 + y) * width + x0 + x) * 4 + 3]
+                if alpha > least:
+                    inked.append((left + x, y))
+                elif alpha == 0:
+                    clear.append((left + x, y))
+        left += w
+    return inked, clear
+
+
+def text_ink(glyphs, sheet, text):
+    return len(text_mask(glyphs, sheet, text)[0])
+
+
+def best_match(shot, glyphs, sheet, text, left, top, width, height):
+    inked, clear = text_mask(glyphs, sheet, text, SHOWN_ALPHA)
+    best = None
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            missed = sum(1 for dx, dy in inked if not is_ink(pixel(shot, x + dx, y + dy)))
+            stray = sum(1 for dx, dy in clear if is_ink(pixel(shot, x + dx, y + dy)))
+            if best is None or missed + stray < best[2] + best[3]:
+                best = (x, y, missed, stray, len(inked))
+    return best
 
 
 def main(arguments):
@@ -89,6 +128,9 @@ def main(arguments):
     elif len(arguments) == 6 and arguments[0] == "extent":
         left, right, count = ink_extent(read_snapshot(arguments[1]), *(int(v) for v in arguments[2:6]))
         print("-" if left is None else left, "-" if right is None else right, count)
+    elif len(arguments) == 8 and arguments[0] == "match":
+        glyphs, sheet = read_font(arguments[2])
+        print(*best_match(read_snapshot(arguments[1]), glyphs, sheet, arguments[3], *(int(v) for v in arguments[4:8])))
     else:
         sys.exit(__doc__)
 

@@ -7,17 +7,19 @@
 # and has settings of the play of its own. First start: a preloaded library
 # fails the first open of the solution store (too many open files), of the
 # play settings (not allowed), of the progress (a fault of the disk) and of
-# the player's id (too many open files). One message box says that the four
-# (the id told as the account) could not be opened and that the game leaves
-# them as they are; the log names each with the system's reason and takes
-# none for damaged; the id made meanwhile serves the run alone. The player
+# the player's id (too many open files), and of a saved solution in the
+# player's solution folder (a fault of the disk). One message box says that
+# the four (the id told as the account) could not be opened and that the
+# game leaves them as they are; the log names each, and the solution, with
+# the system's reason and takes none for damaged or too old; the id made
+# meanwhile serves the run alone. The player
 # closes the box, plays the first level from Load Level and wins it (the
 # progress is saved), leaves the map and quits (everything is saved): the
 # four files are still there byte for byte, nothing lies beside them, each
 # refused save says so in one line, and no box of a failed save came. Second
-# start, with nothing failed: no box, Continue opens the map of the player
-# who finished the first level, and what the game writes at its end still
-# holds the awesome solution and the settings.
+# start, with nothing failed: no box, the solution is read, Continue opens
+# the map of the player who finished the first level, and what the game
+# writes at its end still holds the awesome solution and the settings.
 #
 #   files_not_opened_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder> <open failure preload>
 set -uo pipefail
@@ -43,13 +45,16 @@ cat > "$settings" <<SETTINGS
 SETTINGS
 # Not an id the game would take, but nothing reads it at the first start.
 echo "the player's id" > "$userid"
+solution="$XDG_DOCUMENTS_DIR/Quillomat/My Solutions/Draw a Box - 261225-1200.xml"
+mkdir -p "$(dirname "$solution")"
+cp "$repo/data/levels/tutorial_draw_a_box.solution.xml" "$solution"
 for file in "$list" "$store" "$settings" "$userid"; do
   cp "$file" "$work/$(basename "$file").before"
 done
 
 # --- the first start: the three files not opened ------------------------------
 
-export VORN_FAIL_OPENS="solution_manager.xml=EMFILE,gameplayoptions.xml=EACCES,player_level_list.xml=EIO,userid.txt=EMFILE"
+export VORN_FAIL_OPENS="solution_manager.xml=EMFILE,gameplayoptions.xml=EACCES,player_level_list.xml=EIO,userid.txt=EMFILE,$(basename "$solution")=EIO"
 start_game 600 "$failing"
 wait_log "CQuilloManagerTask - the player is told of the files that could not be opened:" ||
   fail "the player was not told of the files that could not be opened"
@@ -68,7 +73,11 @@ grep -qF "The user id file $userid could not be opened (Too many open files), it
   fail "the log does not say why the player's id could not be opened"
 grep -qF "open failure preload - userid.txt: Too many open files" "$work/output" ||
   fail "the first open of the player's id did not fail"
-grep -qE "holds no element|kept aside|kept as|\.damaged" "$log" && fail "a file that could not be opened was taken for damaged"
+grep -qF "Can't load solution: $solution, because it could not be opened (Input/output error)" "$log" ||
+  fail "the log does not say why the saved solution was not read: $(grep -F "Can't load solution" "$log" | head -n 1)"
+grep -qF "open failure preload - $(basename "$solution"): Input/output error" "$work/output" ||
+  fail "the first open of the saved solution did not fail"
+grep -qE "holds no element|kept aside|kept as|\.damaged|too old" "$log" && fail "a file that could not be opened was taken for damaged or too old"
 unset VORN_FAIL_OPENS
 first_level_won_and_quit || fail "the first level was not played through at the first start"
 for file in "$list" "$store" "$settings" "$userid"; do
@@ -87,6 +96,7 @@ rm -f "$log"
 start_game
 to_main_menu menu_second
 [ "$(log_count "Pop-up in place")" = 0 ] || fail "a box came at the second start"
+grep -qF "Can't load solution" "$log" && fail "the saved solution was not read at the second start: $(grep -F "Can't load solution" "$log")"
 # Continue stands above New Game only for a player whose first level is done.
 hand_glide 400 500 522 378
 hand_click 522 378

@@ -8,13 +8,14 @@
 # Level 7 is played from the map (the chock rubbed out with the right
 # button): finishing it saves its solution as a new file of the folder. Back
 # on the map a click on the finished level opens its solutions window, which
-# logs the level's kinds of solution; its tab shows the table, a click on
-# the pins header sorts it so that the new solution comes first, its row is
-# selected and marked awesome, and the view-level button replays it (the
-# game logs which solution it plays) before the map comes back. Escape, Quit
-# to Menu and the menu's Quit end the game; the solution store then holds
-# both solutions, only the new one marked. Snapshots at each step are kept
-# as PNG pictures in the artefact folder and checked.
+# logs the level's kinds of solution; its tab shows the table with each
+# solution's play time, a click on the pins header sorts it so that the new
+# solution comes first, its row is selected and marked awesome, and the
+# view-level button replays it (the game logs which solution it plays)
+# before the map comes back. Escape, Quit to Menu and the menu's Quit end
+# the game; the solution store then holds both solutions, only the new one
+# marked. Snapshots at each step are kept as PNG pictures in the artefact
+# folder and checked.
 #
 #   solutions_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -38,11 +39,11 @@ XML
 python3 "$repo/tests/e2e/player_progress.py" "$repo/data/level_list.xml" "$user_folder/data/player_level_list.xml" \
   --island 1 --except data/levels/island1/level7.xml --last data/levels/island1/level10.xml || fail "no progress file"
 
-# The earlier solution: the shipped recording of level 7, said to take 2 s
-# with two pins, so that it sorts first by objects (a tie, then by time) and
-# last by pins.
+# The earlier solution: the shipped recording of level 7, said to take
+# 2.99 s with two pins, so that it sorts first by objects (a tie, then by
+# time) and last by pins; the table shows its time as 00:02:99.
 earlier="$solutions/Rocket Cart - earlier.xml"
-sed -e 's/drawn_pins="0"/drawn_pins="2"/' -e 's/time="[0-9]*"/time="2000"/' \
+sed -e 's/drawn_pins="0"/drawn_pins="2"/' -e 's/time="[0-9]*"/time="2990"/' \
   "$repo/data/levels/island1/level7.solution.xml" > "$earlier"
 grep -qF 'drawn_pins="2"' "$earlier" || fail "no earlier solution written"
 
@@ -156,6 +157,27 @@ for solution in root.iter("Solution"):
 print(seen)
 sys.exit(0 if seen == {"fresh": True, "earlier": False} else 1)
 STORE
+
+# The Time column shows each solution's play time, minutes, seconds and
+# hundredths: the earlier one's 00:02:99 in the first row, the new one's as
+# its file records it in the second, each matched glyph for glyph against
+# the table's font where the row's cell centres it.
+fresh_ms="$(python3 - "$fresh" <<'TIME'
+import re, sys
+print(re.search(r'<LevelStats\b[^>]*\btime="([0-9]+)"', open(sys.argv[1]).read()).group(1))
+TIME
+)" || fail "the new solution file records no time"
+fresh_time="$(printf '%02d:%02d:%02d' $((fresh_ms / 60000)) $((fresh_ms % 60000 / 1000)) $((fresh_ms % 1000 / 10)))"
+row=0
+for shown in "00:02:99" "$fresh_time"; do
+  read -r at_x at_y missed stray inked < <(python3 "$e2e_dir/drawn_names.py" match "$run_dir/shot_solutions_table.rgba" \
+    "$repo/data/fonts/quillo_font_table.ogf" "$shown" 325 $((195 + 20 * row)) 9 9) || fail "no match of $shown"
+  echo "row $row: $shown best at ($at_x, $at_y), $missed of its $inked inked pixels missed, $stray stray" >> "$artefacts/figures.txt"
+  # One digit for another leaves a dozen pixels or more apart.
+  [ "$((missed + stray))" -le $((inked / 30)) ] \
+    || fail "the table's row $row does not show the time $shown: $missed of its $inked inked pixels missed, $stray stray at best ($at_x, $at_y)"
+  row=$((row + 1))
+done
 
 # The pictures: old school ticked alone in the summary; the mark cell of the
 # first row empty until the mark, then an "A".

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include "quillo_full/solutionchecksum.h"
 #include "quillo_full/solutionfilename.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "vorn/utils/cipher/stringcipher.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/xml/xmlnode.h"
@@ -586,7 +590,7 @@ TEST_F(SavedSolutionTest, ReadsOnlyLowerCaseEndingsAndToleratesEmptyFiles)
 	WriteText( empty, "<Playback version=\"1.2.0\" >\n  <Level>\n    a.xml\n  </Level>\n</Playback>\n" );
 	const std::string broken = Scratch( "broken.xml" );
 	WriteText( broken, "  <LevelData>\n    <Level />\n  </LevelData>\n" );
-	for( const std::string& name : { empty, broken, Scratch( "missing.xml" ) } )
+	for( const std::string& name : { empty, broken } )
 	{
 		vorn::test::CLogCapture log;
 		CPlaybackPlayer player;
@@ -598,6 +602,51 @@ TEST_F(SavedSolutionTest, ReadsOnlyLowerCaseEndingsAndToleratesEmptyFiles)
 	levelOnly.Load( broken );
 	EXPECT_EQ( "<Level />", levelOnly.GetLevelText() );
 	EXPECT_EQ( "", levelOnly.GetLevelFile() );
+}
+
+// A solution that could not be opened or read through says so, with the
+// system's reason, and nothing else: no checksum of it was read, nor was
+// it found cut off. The player holds nothing of it, and the next read
+// loads it whole.
+TEST_F(SavedSolutionTest, AFileThatCannotBeReadSaysWhyAndNothingElse)
+{
+	{
+		const std::string missing = Scratch( "missing.xml" );
+		vorn::test::CLogCapture log;
+		CPlaybackPlayer player;
+		player.Load( missing );
+		EXPECT_TRUE( player.GetActions().empty() );
+		EXPECT_FALSE( player.IsChecksumValid() );
+		EXPECT_EQ( std::vector< std::string >{ "The solution " + missing + " could not be opened (" + std::strerror( ENOENT ) + "), it is not read" },
+			log.Texts() );
+		EXPECT_FALSE( IsSolutionWhole( missing ) );
+	}
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	SaveSolution( Scratch( "unread.xml" ) );
+	const std::string file = std::filesystem::canonical( Scratch( "unread.xml" ) ).string();
+	for( const vorn::test::CReadFailure& c : vorn::test::ReadFailures() )
+	{
+		SCOPED_TRACE( c.what );
+		vorn::test::CLogCapture log;
+		CPlaybackPlayer player;
+		{
+			vorn::test::CFileCalls calls( std::filesystem::path( file ).parent_path().string() );
+			calls.Fail( file, c );
+			player.Load( file );
+			EXPECT_EQ( 0, calls.FailuresLeft() ) << "the file was not read";
+		}
+		EXPECT_TRUE( player.GetActions().empty() );
+		EXPECT_TRUE( player.GetLevelText().empty() );
+		EXPECT_FALSE( player.IsChecksumValid() );
+		EXPECT_EQ( std::vector< std::string >{ "The solution " + file + " could not be " + ( c.partWay ? "read through" : "opened" ) + " (" +
+			std::strerror( c.error ) + "), it is not read" }, log.Texts() );
+
+		CPlaybackPlayer again;
+		again.Load( file );
+		EXPECT_TRUE( again.IsChecksumValid() );
+		EXPECT_EQ( 3u, again.GetActions().size() );
+	}
 }
 
 TEST_F(SavedSolutionTest, AStrokeWithAnEmptyPathKeepsNoPath)

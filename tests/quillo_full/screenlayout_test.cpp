@@ -308,20 +308,54 @@ TEST_F(ScreenLayoutTest, TheWelcomeOffersSignUpBoxEndsWithinTheScreen)
 	}
 }
 
+// The table of the solutions of "data/levels/a.xml" as the window shows it
+// at rest, each record given its time (and its place in the store, which
+// keeps one solution per playback file).
+std::unique_ptr< CLevelSolutionsWidget > SolutionsTable( vorn::ui::CWidget* desktop, const std::vector< unsigned int >& times )
+{
+	for( std::size_t i = 0; i < times.size(); ++i )
+	{
+		CLevelStats stats;
+		stats.myLevelFilename = "data/levels/a.xml";
+		stats.myPlaybackFile = "a_" + std::to_string( i + 1 ) + ".xml";
+		stats.myTime = times[ i ];
+		stats.myDrawnObjects = 12;
+		CSolutionManager::GetSingleton()->AddSolution( stats.myLevelFilename, stats );
+	}
+	std::unique_ptr< CLevelSolutionsWidget > window( new CLevelSolutionsWidget( desktop, "data/levels/a.xml", nullptr ) );
+	window->MoveTo( IPopUpWindow::Position( 270, 60 ) );
+	window->OnShowSolutionsTab();
+	window->Update();
+	window->MoveTo( IPopUpWindow::Position( 270, 60 ) );
+	return window;
+}
+
+// The time of the table's row is the solution's in the play-time format,
+// and it shows whole in its column of the grid, clear of both of its lines.
+void ExpectTimeInItsColumn( const CSolutionsListView& table, std::size_t row )
+{
+	ASSERT_LT( row, table.shownSolutions.size() );
+	ASSERT_GT( table.cells.size(), 6 * row + 1 );
+	ASSERT_GE( table.headers.size(), 2u );
+	const Rect grid = InkOf( table.tableBackground );
+	const int columnEnd = table.headers[ 1 ]->GetRect().x;
+	vorn::CTextSprite* time = dynamic_cast< vorn::CTextSprite* >( table.cells[ 6 * row + 1 ].Get() );
+	ASSERT_NE( nullptr, time );
+	ASSERT_NE( nullptr, time->GetFont() );
+	EXPECT_EQ( FormatPlayTime( table.shownSolutions[ row ].myTime ), time->GetText() );
+	// A text wider than its field is not drawn at all.
+	EXPECT_TRUE( time->ShowsWhole( time->GetText() ) ) << "'" << time->GetText() << "' is not drawn in its field";
+	const int width = time->GetFont()->GetTextWidth( time->GetText() );
+	const Rect field = time->GetFontRect();
+	const int left = time->GetX() + field.x + ( field.w - width ) / 2;
+	EXPECT_GE( left, grid.x + 3 ) << "'" << time->GetText() << "' starts on the grid's left edge " << grid.x;
+	EXPECT_LE( left + width, columnEnd - 2 ) << "'" << time->GetText() << "' runs into the next column at " << columnEnd;
+}
+
 TEST_F(ScreenLayoutTest, TheSolutionsTablesTextsFitTheirColumns)
 {
-	CLevelStats stats;
-	stats.myLevelFilename = "data/levels/a.xml";
-	stats.myPlaybackFile = "a_1.xml";
-	stats.myTime = 34180;
-	stats.myDrawnObjects = 12;
-	CSolutionManager::GetSingleton()->AddSolution( stats.myLevelFilename, stats );
-	CLevelSolutionsWidget window( Desktop(), "data/levels/a.xml", nullptr );
-	window.MoveTo( IPopUpWindow::Position( 270, 60 ) );
-	window.OnShowSolutionsTab();
-	window.Update();
-	window.MoveTo( IPopUpWindow::Position( 270, 60 ) );
-	CSolutionsListView* table = window.GetListView();
+	const std::unique_ptr< CLevelSolutionsWidget > window = SolutionsTable( Desktop(), { 34180 } );
+	CSolutionsListView* table = window->GetListView();
 	ASSERT_NE( nullptr, table );
 	ASSERT_EQ( 5u, table->headers.size() );
 
@@ -336,18 +370,43 @@ TEST_F(ScreenLayoutTest, TheSolutionsTablesTextsFitTheirColumns)
 		EXPECT_LE( width + 6, tab.w ) << "'" << text->GetText() << "' " << width << " pixels on a tab " << Describe( tab );
 	}
 
-	// A time lies in its column of the grid, clear of both of its lines.
-	const Rect grid = InkOf( table->tableBackground );
-	const int columnEnd = table->headers[ 1 ]->GetRect().x;
-	ASSERT_GE( table->cells.size(), 2u );
-	const vorn::CTextSprite* time = dynamic_cast< const vorn::CTextSprite* >( table->cells[ 1 ].Get() );
-	ASSERT_NE( nullptr, time );
-	EXPECT_EQ( FormatPlayTime( 34180 ), time->GetText() );
-	const int width = time->GetFont()->GetTextWidth( time->GetText() );
-	const Rect field = time->GetFontRect();
-	const int left = time->GetX() + field.x + ( field.w - width ) / 2;
-	EXPECT_GE( left, grid.x + 3 ) << "the time starts on the grid's left edge " << grid.x;
-	EXPECT_LE( left + width, columnEnd - 2 ) << "the time runs into the next column at " << columnEnd;
+	ASSERT_EQ( 1u, table->shownSolutions.size() );
+	EXPECT_EQ( 34180u, table->shownSolutions[ 0 ].myTime );
+	ExpectTimeInItsColumn( *table, 0 );
+}
+
+// Every digit in every place of a time under 100 minutes, and the widest
+// such time: each shows in the column. One digit a pixel wider than the
+// others makes every time that holds it too wide for its field, which then
+// draws nothing.
+TEST_F(ScreenLayoutTest, EveryTimeUnderAHundredMinutesShowsInItsColumn)
+{
+	struct Case { unsigned int ms; const char* text; };
+	const Case cases[] = {
+		{ 0, "00:00:00" },
+		{ 11 * 60000 + 11000 + 110, "11:11:11" },
+		{ 22 * 60000 + 22000 + 220, "22:22:22" },
+		{ 33 * 60000 + 33000 + 330, "33:33:33" },
+		{ 44 * 60000 + 44000 + 440, "44:44:44" },
+		{ 55 * 60000 + 55000 + 550, "55:55:55" },
+		{ 66 * 60000 + 56000 + 660, "66:56:66" },
+		{ 77 * 60000 + 57000 + 770, "77:57:77" },
+		{ 88 * 60000 + 58000 + 880, "88:58:88" },
+		{ 99 * 60000 + 59000 + 990, "99:59:99" },
+		{ 19990, "00:19:99" },
+	};
+	std::vector< unsigned int > times;
+	for( const Case& c : cases )
+	{
+		ASSERT_EQ( c.text, FormatPlayTime( c.ms ) );
+		times.push_back( c.ms );
+	}
+	const std::unique_ptr< CLevelSolutionsWidget > window = SolutionsTable( Desktop(), times );
+	CSolutionsListView* table = window->GetListView();
+	ASSERT_NE( nullptr, table );
+	ASSERT_EQ( times.size(), table->shownSolutions.size() );
+	for( std::size_t row = 0; row < times.size(); ++row )
+		ExpectTimeInItsColumn( *table, row );
 }
 
 // A sprite file's place in the scene, its depth and its picture, read from

@@ -10,7 +10,9 @@ Writes, relative to the repository root:
                               pixels
   data/fonts/quillo_font_table.png/.ogf  smaller still (lines 20 pixels
                               apart), for the columns of the solutions
-                              table, where a time must fit in 70 pixels
+                              table, where a time must fit in the 64
+                              pixels of its cell: its digits are all 9
+                              pixels wide
   vorn/gfx/font/systemfontstrip.cpp  the built-in font's strip of 8 x 15
                               pixel cells as run-length text, with the list
                               of its characters

@@ -1,5 +1,7 @@
 // Saved solutions read into the store when the game starts.
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "quillo_full/utils/solutionfiles.h"
 #include "quillo_full/utils/solutionmanager.h"
 #include "tests/vorn/tasks/logcapture.h"
+#include "tests/vorn/utils/filesystem/filecalls.h"
 #include "tests/vorn/utils/xml/xmltestutils.h"
 #include "vorn/utils/xml/xmlnode.h"
 #include "vorn/utils/xml/xmlserializer.h"
@@ -115,18 +118,23 @@ TEST_F(SolutionFilesTest, VersionsCompareNumberByNumberAndOnlyDigitsAndDotsCount
 	struct SCase
 	{
 		const char* header;
-		bool loaded;
+		// Why the solution is not listed; null: it is.
+		const char* refused;
 	};
 	const std::vector< SCase > cases = {
-		{ "<Playback version=\"1.10.0\" >", true },
-		{ "<Playback version=\"1.2\" >", true },
-		{ "<Playback version=\"2\" >", true },
-		{ "<Playback version=\"01.02.00\" >", true },
-		{ "<Playback version=\"1.1.9\" >", false },
-		{ "<Playback version=\"1.3.0beta\" >", false },
-		{ "<Playback version=\"\" >", false },
-		{ "<Playback version=\"99999999999999999999.0\" >", true },
-		{ "<Playback>", false },
+		{ "<Playback version=\"1.10.0\" >", nullptr },
+		{ "<Playback version=\"1.2\" >", nullptr },
+		{ "<Playback version=\"2\" >", nullptr },
+		{ "<Playback version=\"01.02.00\" >", nullptr },
+		{ "<Playback version=\"1.1.9\" >", "it is of a version too old (1.1.9, older than 1.2.0)" },
+		{ "<Playback version=\"1.3.0beta\" >", "it is damaged: its version \"1.3.0beta\" is no version number" },
+		{ "<Playback version=\"\" >", "it is damaged: its version \"\" is no version number" },
+		{ "<Playback version=\"99999999999999999999.0\" >", nullptr },
+		// The first solutions the game wrote had no version.
+		{ "<Playback>", "it is of a version too old (1.0.0, older than 1.2.0)" },
+		{ "<Playback\r", "it is of a version too old (1.0.0, older than 1.2.0)" },
+		{ "<PlaybackData version=\"1.2.0\" >", "it is damaged or no solution: no Playback element begins in it" },
+		{ "<Level version=\"1.8.0\">", "it is damaged or no solution: no Playback element begins in it" },
 	};
 	int index = 0;
 	for( const SCase& c : cases )
@@ -136,13 +144,31 @@ TEST_F(SolutionFilesTest, VersionsCompareNumberByNumberAndOnlyDigitsAndDotsCount
 		const std::string file = Scratch( "version" + std::to_string( index++ ) + ".xml", SolutionText( c.header, "levels/v.xml" ) );
 		vorn::test::CLogCapture log;
 		LoadSolutionFile( file, store );
-		EXPECT_EQ( c.loaded, store.HasLevel( "levels/v.xml" ) );
-		EXPECT_EQ( !c.loaded, log.Contains( "Can't load solution: " + file + ", because it's of too old verion" ) );
+		EXPECT_EQ( c.refused == nullptr, store.HasLevel( "levels/v.xml" ) );
+		if( c.refused )
+			EXPECT_EQ( std::vector< std::string >{ "Can't load solution: " + file + ", because " + c.refused }, log.Texts() );
+		else
+			EXPECT_TRUE( log.Texts().empty() ) << log.Joined();
 	}
 	EXPECT_TRUE( IsVersionAtLeast( "1.10.0", "1.2.0" ) );
 	EXPECT_FALSE( IsVersionAtLeast( "1.2.0", "1.10.0" ) );
 	EXPECT_TRUE( IsVersionAtLeast( "1.2.0", "1.2" ) );
 	EXPECT_FALSE( IsVersionAtLeast( "1.2", "1.2.1" ) );
+}
+
+// An empty file, or one cut off before its head, holds no solution.
+TEST_F(SolutionFilesTest, AFileWithoutAHeadIsRefusedAsDamaged)
+{
+	for( const char* text : { "", "<Playb", "\n\n" } )
+	{
+		SCOPED_TRACE( text );
+		const std::string file = Scratch( "headless_cut.xml", text );
+		vorn::test::CLogCapture log;
+		LoadSolutionFile( file, store );
+		EXPECT_TRUE( store.GetAllSolutions().empty() );
+		EXPECT_EQ( std::vector< std::string >{ "Can't load solution: " + file + ", because it is damaged or no solution: no Playback element begins in it" },
+			log.Texts() );
+	}
 }
 
 TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedAndDecodedLineBetweenTheTags)
@@ -193,13 +219,40 @@ TEST_F(SolutionFilesTest, TheLevelNameIsTheTrimmedAndDecodedLineBetweenTheTags)
 	}
 }
 
-TEST_F(SolutionFilesTest, AFileThatCannotBeReadIsRefusedAsTooOld)
+// A good solution that could not be opened or read through is not listed,
+// and the log says what happened, with the system's reason; the next read
+// lists it.
+TEST_F(SolutionFilesTest, AFileThatCannotBeReadSaysWhy)
 {
-	vorn::test::CLogCapture log;
-	const std::string missing = vorn::test::ScratchPath( "no_such_solution.xml" );
-	LoadSolutionFile( missing, store );
-	EXPECT_TRUE( store.GetAllSolutions().empty() );
-	EXPECT_TRUE( log.Contains( "Can't load solution: " + missing + ", because it's of too old verion" ) );
+	{
+		vorn::test::CLogCapture log;
+		const std::string missing = vorn::test::ScratchPath( "no_such_solution.xml" );
+		LoadSolutionFile( missing, store );
+		EXPECT_TRUE( store.GetAllSolutions().empty() );
+		EXPECT_EQ( std::vector< std::string >{ "Can't load solution: " + missing + ", because it could not be opened (" + std::strerror( ENOENT ) + ")" },
+			log.Texts() );
+	}
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the sanitizers take the file calls first";
+	const std::string file = std::filesystem::canonical(
+		Scratch( "unread.xml", SolutionText( "<Playback version=\"1.2.0\" >", "levels/u.xml" ) ) ).string();
+	for( const vorn::test::CReadFailure& c : vorn::test::ReadFailures() )
+	{
+		SCOPED_TRACE( c.what );
+		store.Clear();
+		vorn::test::CLogCapture log;
+		{
+			vorn::test::CFileCalls calls( std::filesystem::path( file ).parent_path().string() );
+			calls.Fail( file, c );
+			LoadSolutionFile( file, store );
+			EXPECT_EQ( 0, calls.FailuresLeft() ) << "the file was not read";
+		}
+		EXPECT_TRUE( store.GetAllSolutions().empty() );
+		EXPECT_EQ( std::vector< std::string >{ "Can't load solution: " + file + ", because it could not be " + ( c.partWay ? "read through" : "opened" ) +
+			" (" + std::strerror( c.error ) + ")" }, log.Texts() );
+		LoadSolutionFile( file, store );
+		EXPECT_TRUE( store.HasSolution( "levels/u.xml", file ) );
+	}
 }
 
 TEST_F(SolutionFilesTest, TheSolutionsTheGamesRecorderSavedForTheShippedLevelsLoadFromTheirFolder)

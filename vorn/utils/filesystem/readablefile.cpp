@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "vorn/utils/filesystem/unopenedfiles.h"
 #include "vorn/utils/filesystem/userpath.h"
@@ -152,6 +153,13 @@ int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes )
 	}
 	bytes.resize( got );
 	return 0;
+}
+
+std::string NotReadReason( const COpenFile& file, int error )
+{
+	if( !file.IsOpen() )
+		return std::string( "could not be opened (" ) + std::strerror( file.error ) + ")";
+	return std::string( "could not be read through (" ) + std::strerror( error ) + ")";
 }
 
 bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes )

@@ -92,6 +92,11 @@ void NoteFailedRead( const COpenFile& file, int error );
 // opened by OpenOrHold); 0 when all were read.
 int ReadRest( const COpenFile& file, std::string& bytes, long long maxBytes );
 
+// Why a reader has nothing of the file, for its log line: "could not be
+// opened (<the system's reason>)" for a file that did not open, "could not
+// be read through (<reason>)" for a read of it that failed with the errno.
+std::string NotReadReason( const COpenFile& file, int error );
+
 // The whole file's bytes; false, with errno, when it cannot be opened or
 // holds more than maxBytes (EFBIG), before more than that is read.
 bool ReadWhole( const std::string& path, std::string& bytes, long long maxBytes );

@@ -1,7 +1,6 @@
 #include "vorn/utils/xml/xmlserializer.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "vorn/log.h"
@@ -178,8 +177,8 @@ CXmlNode* ParseOpenXmlFile( const std::string& fileName, const readablefile::COp
 	if( read.error != 0 )
 	{
 		read.found = XML_FILE_NOT_OPENED;
-		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " could not be read through (" << std::strerror( read.error )
-			<< "), it is not read" << std::endl;
+		CLog::GetSingleton()->Error() << "The xml-file " << fileName << " " << readablefile::NotReadReason( file, read.error )
+			<< ", it is not read" << std::endl;
 		readablefile::NoteFailedRead( file, read.error );
 		return nullptr;
 	}
@@ -215,8 +214,8 @@ CXmlNode* LoadXmlTree( const std::string& fileName, CXmlFileRead& read, int how 
 			break;
 		case readablefile::OPEN_FAILURE_NOT_REACHED:
 			read.found = XML_FILE_NOT_OPENED;
-			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " could not be opened (" << std::strerror( file.error )
-				<< "), it is not read" << std::endl;
+			CLog::GetSingleton()->Error() << "The xml-file " << fileName << " " << readablefile::NotReadReason( file, file.error )
+				<< ", it is not read" << std::endl;
 			break;
 		}
 		return nullptr;
