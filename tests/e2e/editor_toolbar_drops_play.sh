@@ -12,8 +12,9 @@
 # The first wall pin each time goes on the rocket's tail, so that a test run
 # and the game hang the rocket there.
 # Each level is saved with Ctrl+S: its picture holds every part where it was
-# let go. F5 shows the stars, the pins, the ball and the rocket there (the
-# pinned ball hangs there on its pin), and F6 shows the same in the game.
+# let go. F5 shows the stars, the player pins, the ball and the rocket there
+# (the pinned ball hangs there on its pin), and F6 shows the same in the
+# game; the log tells of the ball's drags and of no error.
 # Snapshots of finished frames are kept as PNG pictures in the artefact
 # folder, with the objects of the saved levels.
 #
@@ -45,9 +46,10 @@ star_icon=(251 714)
 rocket_icon=(538 713)
 force_icon=(596 713)
 advanced_place=(530 730)
-# A rocket's parts lie along it from its middle, a quarter of a unit (8
-# pixels of the editor's screen) apart: its arrow with the pin that mounts
-# it a little behind the middle, its tail behind that.
+# A rocket's parts lie along it behind its middle: its arrow, with the pin
+# that mounts it, 0.3 of a unit (8 pixels of the editor's screen), and a
+# point of its tail off the arrow, where a wall pin holds the body, twice
+# as far.
 mount_back=8
 tail_back=17
 
