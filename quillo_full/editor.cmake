@@ -189,3 +189,19 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AN
       ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_without_ball)
   vorn_e2e_test_properties(e2e_editor_without_ball_play 480)
 endif()
+
+# End to end: the game as it ships, on a virtual display, driven by xdotool
+# with the real pointer from the main menu's Level Editor: every icon of
+# both toolbars dragged into an empty level and into one with a pinned ball
+# lands whole where it is let go (the ball with its pin, the rocket with its
+# body, pin and arrow), as the level saved with Ctrl+S, a test run and the
+# game show, and Ctrl+Z and Ctrl+Y take back and bring again all of it; the
+# snapshots are kept under artefacts/editor_toolbar_drops/ in the build
+# tree.
+if(EXISTS ${PROJECT_SOURCE_DIR}/vorn/main.cpp AND TARGET vorn_opengl_snapshot AND TARGET vorn_display_probe)
+  vorn_add_test(NAME e2e_editor_toolbar_drops_play
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/editor_toolbar_drops_play.sh
+      $<TARGET_FILE:quillo> $<TARGET_FILE:vorn_opengl_snapshot> $<TARGET_FILE:vorn_display_probe>
+      ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/artefacts/editor_toolbar_drops)
+  vorn_e2e_test_properties(e2e_editor_toolbar_drops_play 480)
+endif()

@@ -6,6 +6,7 @@
 #include "quillo_full/draggable.h"
 #include "quillo_full/editorselection.h"
 #include "quillo_full/graphicsbridge.h"
+#include "quillo_full/levelobjectplaces.h"
 #include "quillo_full/mousecursor.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
@@ -154,7 +155,7 @@ void CEditorMouseController::OnMouseButtonDown(int button)
 		CMouseController::OnMouseButtonDown( button );
 }
 
-void CEditorMouseController::PressLeft(bool pickingUp)
+void CEditorMouseController::PressLeft()
 {
 	ResetMoveCount();
 	CPhysicsTask* task = GetPhysicsTask();
@@ -181,16 +182,12 @@ void CEditorMouseController::PressLeft(bool pickingUp)
 	}
 	if( myMovingTool )
 	{
-		PressWithMovingTool( grabbed );
+		PressWithMovingTool( grabbed ? std::vector< IDraggableInterface* >{ grabbed } : std::vector< IDraggableInterface* >() );
 		return;
 	}
-	if( ( pickingUp || !IsRopeMode() ) && grabbed )
+	if( !IsRopeMode() && grabbed )
 	{
-		myDraggingObject = true;
-		myDraggedObject = grabbed;
-		HoldFrom( grabbed );
-		if( DragExport() )
-			task->ExportObject( grabbed, vorn::CFileSystemUtils::GetAppDataPath( DRAG_EXPORT_FILE ) );
+		Grab( grabbed );
 		return;
 	}
 	if( myDrawToBackground )
@@ -199,19 +196,28 @@ void CEditorMouseController::PressLeft(bool pickingUp)
 	DeleteDraggable( grabbed );
 }
 
-void CEditorMouseController::PressWithMovingTool(IDraggableInterface* grabbed)
+void CEditorMouseController::Grab(IDraggableInterface* grabbed)
+{
+	myDraggingObject = true;
+	myDraggedObject = grabbed;
+	HoldFrom( grabbed );
+	if( DragExport() && GetPhysicsTask() )
+		GetPhysicsTask()->ExportObject( grabbed, vorn::CFileSystemUtils::GetAppDataPath( DRAG_EXPORT_FILE ) );
+}
+
+void CEditorMouseController::PressWithMovingTool(const std::vector< IDraggableInterface* >& grabbed)
 {
 	if( mySelection && !myMovingShiftDown )
 	{
 		mySelection->ReleaseDraggable( true );
-		if( grabbed == nullptr )
+		if( grabbed.empty() )
 		{
 			myDraggingSelection = false;
 			ClearSelection();
 			return;
 		}
 	}
-	else if( grabbed == nullptr )
+	else if( grabbed.empty() )
 	{
 		myDraggingSelection = false;
 		if( !myMovingShiftDown )
@@ -223,7 +229,8 @@ void CEditorMouseController::PressWithMovingTool(IDraggableInterface* grabbed)
 		mySelection = new CEditorSelection;
 		mySelection->SetPhysicsTask( GetPhysicsTask() );
 	}
-	mySelection->AddDraggable( grabbed );
+	for( IDraggableInterface* draggable : grabbed )
+		mySelection->AddDraggable( draggable );
 	StartSelectionDrag();
 }
 
@@ -350,10 +357,36 @@ void CEditorMouseController::AddAndPickUp(const std::function< void() >& add)
 		return;
 	if( CUndoQueue* queue = task->GetUndoQueue() )
 		queue->OpenStep();
+	// What the add put in or moved is taken up whole: the handle of
+	// whatever lies topmost at the pointer would carry a pin off the ball
+	// it pins, or a rocket's arrow off its body.
+	const CLevelObjectPlaces before = task->GetObjectPlaces();
 	add();
-	PressLeft( true );
+	PickUp( task->GetDraggablesPlacedSince( before ) );
 	if( !myDraggingObject && !myDraggingSelection )
 		EndToolbarAdd( false );
+}
+
+void CEditorMouseController::PickUp(const std::vector< IDraggableInterface* >& added)
+{
+	ResetMoveCount();
+	if( added.empty() )
+		return;
+	if( myMovingTool )
+	{
+		PressWithMovingTool( added );
+		return;
+	}
+	if( added.size() == 1 )
+	{
+		Grab( added.front() );
+		return;
+	}
+	CEditorSelection* whole = new CEditorSelection( false );
+	whole->SetPhysicsTask( GetPhysicsTask() );
+	for( IDraggableInterface* part : added )
+		whole->AddDraggable( part );
+	Grab( whole );
 }
 
 bool CEditorMouseController::KeepsAddAtPointer() const

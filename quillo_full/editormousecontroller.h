@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quillo_full/mousecontroller.h"
 #include "quillo_full/strokepainter.h"
@@ -57,8 +58,10 @@ public:
 	// stroke on empty space makes nothing.
 	bool AddGamePin(const CFloatPoint& world, const vorn::CSmartPtr< vorn::CSprite >& sprite) override;
 
-	// Adds an object under the pointer and picks it up, as a press on it
-	// would, also in rope mode. The add and the whole drag, up to the release, are one step of
+	// Adds an object under the pointer and picks up whole what the add put
+	// in or moved (the ball with the pins on it, a rocket's body, pin and
+	// arrow), also in rope mode; with the moving tool it joins the
+	// selection. The add and the whole drag, up to the release, are one step of
 	// the history. Let go over the toolbars or below the screen, or never
 	// picked up, the object is not added: the level stays as it was, and so
 	// does the history.
@@ -98,11 +101,16 @@ private:
 	// The pointer in whole pixels, as a float point.
 	CFloatPoint IntegerMousePoint() const;
 	static CFloatPoint ToWorld(const CFloatPoint& screen);
-	// A press of the left button; one that picks up an object added from
-	// the toolbars takes hold of it in rope mode too.
-	void PressLeft(bool pickingUp = false);
+	void PressLeft();
 	void PressRight();
-	void PressWithMovingTool(IDraggableInterface* grabbed);
+	// The handle is dragged from now on, and owned.
+	void Grab(IDraggableInterface* grabbed);
+	// The selection takes the handles (or is let go when there are none,
+	// unless Shift adds to it) and is dragged.
+	void PressWithMovingTool(const std::vector< IDraggableInterface* >& grabbed);
+	// What a toolbar add put in is dragged as one object, also in rope
+	// mode; with the moving tool it joins the selection.
+	void PickUp(const std::vector< IDraggableInterface* >& added);
 	void StartSelectionDrag();
 	void EndBackgroundStroke();
 	// The erase targets: the background's sprites and drawings, and every

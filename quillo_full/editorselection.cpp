@@ -88,13 +88,14 @@ void InstallEditorSelectionMaker(CPhysicsTask* task)
 
 //.............................................................................
 
-CEditorSelection::CEditorSelection() :
+CEditorSelection::CEditorSelection(bool seen) :
 	myCentrePoint( 0, 0 ),
 	myRotatePoint( 0, 0 ),
 	myPhysicsTask( nullptr ),
 	myScaleHandles( false ),
 	myLastMousePoint( 0, 0 ),
 	myFactory( nullptr ),
+	mySeen( seen ),
 	myDragStart( 0, 0 ),
 	myRotateStart( 0, 0 )
 {
@@ -137,7 +138,8 @@ void CEditorSelection::AddDraggable(IDraggableInterface* draggable)
 		return;
 	}
 	myMembers.push_back( draggable );
-	draggable->SetHighlight( true );
+	if( mySeen )
+		draggable->SetHighlight( true );
 	UpdateHandles();
 }
 
@@ -185,6 +187,8 @@ void CEditorSelection::UpdateHandles()
 			allScale = false;
 	}
 
+	if( !mySeen )
+		return;
 	if( !myCentreSprite.IsValid() )
 		myCentreSprite = LoadLevelSprite( CENTRE_SPRITE_FILE, who );
 	if( hasRotation && !myRotationSprite.IsValid() )

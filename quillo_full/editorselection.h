@@ -21,10 +21,13 @@ class CPhysicsTask;
 // Members join through AddDraggable or reading and leave all together
 // through ReleaseDraggable; a member whose object left the level (an erased
 // body, a removed star) is dropped at the next operation.
+//
+// A selection made unseen lights up no member and has no handles: several
+// objects carried as one, as what one icon of the toolbars puts in.
 class CEditorSelection : public IDraggableInterface
 {
 public:
-	CEditorSelection();
+	explicit CEditorSelection(bool seen = true);
 	// ReleaseDraggable without unhighlighting.
 	~CEditorSelection() override;
 
@@ -99,6 +102,7 @@ private:
 	bool myScaleHandles;
 	CFloatPoint myLastMousePoint;
 	IDraggableInterfaceFactory* myFactory;
+	bool mySeen;
 	// Where the members, the centre and the rotate point were as the drag
 	// began; empty between drags and after any other change.
 	std::vector< CFloatPoint > myMemberStarts;

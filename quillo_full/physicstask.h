@@ -23,6 +23,7 @@ namespace quillo {
 class CBackgroundHandler;
 class CForceObject;
 class CLevelMetadata;
+class CLevelObjectPlaces;
 class IDraggableInterface;
 class CQuilloDrawingData;
 class CScriptedEvents;
@@ -176,6 +177,13 @@ public:
 	IDraggableInterface* GetDraggableAt(const CFloatPoint& world, bool allowAll);
 	// Deletes the handle, never its object; null is ignored.
 	void DeleteDraggable(IDraggableInterface* draggable);
+	// Where every object of the level lies now.
+	CLevelObjectPlaces GetObjectPlaces();
+	// New handles, which the caller owns, on every object that lies
+	// otherwise than the places hold: each one put in or moved since they
+	// were taken. A pin that rides on a body among them has no handle of its
+	// own: it goes wherever the body goes.
+	std::vector< IDraggableInterface* > GetDraggablesPlacedSince(const CLevelObjectPlaces& before);
 	// The first piece of the rope the body belongs to; any other body (and a
 	// piece without a previous one) is its own head.
 	b2PhysBody* FindRopeHead(b2PhysBody* body);

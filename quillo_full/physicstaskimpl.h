@@ -178,6 +178,9 @@ public:
 	// A new handle on what FindDraggableAt finds, or null; the caller owns it.
 	// Handles on bodies let go of a body when it leaves the level.
 	IDraggableInterface* GetDraggableAt(const CFloatPoint& world, bool allowAll);
+	// A new handle on the target, as GetDraggableAt makes it; null for
+	// nothing.
+	IDraggableInterface* MakeDraggable(const CDraggableTarget& target);
 	// Pointers into the level as it is now, for a draggable factory.
 	CDraggableFactoryRecord MakeDraggableRecord();
 	// The task's own factory, good for as long as the task lives.

@@ -225,7 +225,11 @@ CDraggableTarget CPhysicsTask::CPhysicsTaskImpl::FindDraggableAt(const CFloatPoi
 
 IDraggableInterface* CPhysicsTask::CPhysicsTaskImpl::GetDraggableAt(const CFloatPoint& world, bool allowAll)
 {
-	const CDraggableTarget target = FindDraggableAt( world, allowAll );
+	return MakeDraggable( FindDraggableAt( world, allowAll ) );
+}
+
+IDraggableInterface* CPhysicsTask::CPhysicsTaskImpl::MakeDraggable(const CDraggableTarget& target)
+{
 	switch( target.kind )
 	{
 	case CDraggableTarget::WALL_PIN:

@@ -71,22 +71,22 @@ void CPinCarriers::Carry(const CCarriedPin& pin, const CLifeWatch& life, b2PhysB
 	myCarried.push_back( carried );
 }
 
-bool CPinCarriers::IsCarried(const CWallPin* wallPin, const CUserPin* userPin, const CLifeWatch& life) const
+const b2PhysBody* CPinCarriers::CarrierOf(const CWallPin* wallPin, const CUserPin* userPin, const CLifeWatch& life) const
 {
 	for( const CCarried& carried : myCarried )
 		if( carried.pin.wallPin == wallPin && carried.pin.userPin == userPin && carried.life.Watches( life ) )
-			return true;
-	return false;
+			return carried.body;
+	return nullptr;
 }
 
-bool CPinCarriers::IsCarried(const CWallPin* pin) const
+const b2PhysBody* CPinCarriers::CarrierOf(const CWallPin* pin) const
 {
-	return pin && IsCarried( pin, nullptr, pin->WatchLife() );
+	return pin ? CarrierOf( pin, nullptr, pin->WatchLife() ) : nullptr;
 }
 
-bool CPinCarriers::IsCarried(const CUserPin* pin) const
+const b2PhysBody* CPinCarriers::CarrierOf(const CUserPin* pin) const
 {
-	return pin && IsCarried( nullptr, pin, pin->WatchLife() );
+	return pin ? CarrierOf( nullptr, pin, pin->WatchLife() ) : nullptr;
 }
 
 void CPinCarriers::Follow()

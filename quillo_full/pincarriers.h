@@ -46,8 +46,11 @@ public:
 	// is forgotten.
 	void Carry(CWallPin* pin, b2PhysBody* body);
 	void Carry(CUserPin* pin, b2PhysBody* body);
-	bool IsCarried(const CWallPin* pin) const;
-	bool IsCarried(const CUserPin* pin) const;
+	bool IsCarried(const CWallPin* pin) const { return CarrierOf( pin ) != nullptr; }
+	bool IsCarried(const CUserPin* pin) const { return CarrierOf( pin ) != nullptr; }
+	// The body the pin rides on; null when none carries it.
+	const b2PhysBody* CarrierOf(const CWallPin* pin) const;
+	const b2PhysBody* CarrierOf(const CUserPin* pin) const;
 
 	// Every pin takes the place its carrier's pose gives it: the very place
 	// it was carried from while the carrier is back in the pose it had then.
@@ -77,8 +80,8 @@ private:
 	};
 
 	void Carry(const CCarriedPin& pin, const CLifeWatch& life, b2PhysBody* body);
-	// Whether the pin, which lives, has an entry; one of the two is set.
-	bool IsCarried(const CWallPin* wallPin, const CUserPin* userPin, const CLifeWatch& life) const;
+	// The carrier of the pin, which lives; one of the two is set.
+	const b2PhysBody* CarrierOf(const CWallPin* wallPin, const CUserPin* userPin, const CLifeWatch& life) const;
 
 	std::vector< CCarried > myCarried;
 };

@@ -64,6 +64,21 @@
 #       the ball of the objects kept as <name> (keep_level) kicks it to the
 #       right, and the step waits until the level ends: "$won" is 1 then,
 #       else 0 (snapshot "game_end")
+#   dot_at <snapshot> <x> <y>
+#       the number of pixels of a pin's dot within 5 pixels of the display
+#       point: each of the pin pictures has its rim and point darker than
+#       the ball's red (which is brighter than 170 in red) and than the
+#       paper, and the ball has no such pixels so near its middle
+#   look <name>
+#       a settled snapshot, kept as a picture
+#
+# The hand of a script that sets "$pointer_x" and "$pointer_y" (where the
+# pointer is) and the array "rest" (a place away from everything):
+#   glide_to <x> <y>
+#       the pointer glides from where it is to the point
+#   key_at <message> <key> <x> <y>
+#       an edit: the key pressed at the point (edit_step), and the pointer
+#       back at rest
 
 undo_line="Profiler UpdateUndoState()"
 menu_placed="CEditorMenu - in place"
@@ -233,3 +248,30 @@ COLOUR
 }
 yellow_in() { colour_in "$@" yellow; }
 red_in() { colour_in "$@" red; }
+
+dot_at() {
+  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" <<'DOT'
+import sys
+from snapshots import pixel, read_snapshot
+shot = read_snapshot(sys.argv[1])
+cx, cy = int(sys.argv[2]), int(sys.argv[3])
+print(sum(1 for y in range(cy - 5, cy + 6) for x in range(cx - 5, cx + 6)
+          if (x - cx) ** 2 + (y - cy) ** 2 <= 25 and max(pixel(shot, x, y)) < 170))
+DOT
+}
+
+look() {
+  settled_snapshot "$1"
+  keep "$1"
+}
+
+glide_to() {
+  hand_glide "$pointer_x" "$pointer_y" "$1" "$2"
+  pointer_x="$1" pointer_y="$2"
+}
+
+key_at() {
+  glide_to "$3" "$4"
+  edit_step "$1" hand_key "$2"
+  glide_to "${rest[@]}"
+}

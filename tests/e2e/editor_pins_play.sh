@@ -31,21 +31,6 @@ saved="$HOME/Documents/Quillomat/My Levels/pins.png"
 # Where the pointer rests between the steps, away from everything.
 rest=(900 160)
 
-# The pixels of a pin's dot within 5 pixels of the display point of a
-# snapshot: each of the pin pictures has its rim and point darker than the
-# ball's red (which is brighter than 170 in red) and than the paper, and the
-# ball has no such pixels so near its middle.
-dot_at() {
-  python3 - "$run_dir/shot_$1.rgba" "$2" "$3" <<'DOT'
-import sys
-from snapshots import pixel, read_snapshot
-shot = read_snapshot(sys.argv[1])
-cx, cy = int(sys.argv[2]), int(sys.argv[3])
-print(sum(1 for y in range(cy - 5, cy + 6) for x in range(cx - 5, cx + 6)
-          if (x - cx) ** 2 + (y - cy) ** 2 <= 25 and max(pixel(shot, x, y)) < 170))
-DOT
-}
-
 # "x y" of the display point where the editor shows the ball of the saved
 # level <name> (keep_level), or where a test run shows it with "played".
 ball_of() {
@@ -169,23 +154,12 @@ dot_shows() {
   done
 }
 
-# The hand: the pointer glides from where it rests to each place.
-glide_to() {
-  hand_glide "$pointer_x" "$pointer_y" "$1" "$2"
-  pointer_x="$1" pointer_y="$2"
-}
 pointer_x=500
 pointer_y=300
 # A toolbar button clicked.
 tool() {
   glide_to "$1" "$2"
   hand_click "$1" "$2"
-}
-# An edit: the key pressed at the point, and the pointer back at rest.
-key_at() {
-  glide_to "$3" "$4"
-  edit_step "$1" hand_key "$2"
-  glide_to "${rest[@]}"
 }
 # An edit: the gesture (hand_stroke, hand_drag, ...) through the points,
 # from the first, and the pointer back at rest from the last.
@@ -196,11 +170,6 @@ gesture() {
   edit_step "$message" "$how" "$@"
   pointer_x="${*: -2:1}" pointer_y="${*: -1}"
   glide_to "${rest[@]}"
-}
-# A settled snapshot, kept as a picture.
-look() {
-  settled_snapshot "$1"
-  keep "$1"
 }
 moving_tool=(361 714)
 drawing_tool=(320 714)

@@ -21,6 +21,7 @@
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/graphicsbridgefactory.h"
 #include "quillo_full/levelbodies.h"
+#include "quillo_full/levelobjectplaces.h"
 #include "quillo_full/options/globaloptions.h"
 #include "quillo_full/physicstask.h"
 #include "quillo_full/physicstaskimpl.h"
@@ -653,6 +654,65 @@ TEST_F(DraggableTest, TheHandleAtAPointTakesAForceArrowBeforeAStar)
 			task->DeleteDraggable( handle );
 		}
 	}
+}
+
+// Handles come for what lies otherwise than the places held: an object put
+// in, a body moved, an arrow turned, a new pin on a body that stayed; none
+// for what stayed, nor for a pin that rides on a moved body (it goes with
+// the body).
+TEST_F(DraggableTest, HandlesComeForWhatWasPutInOrMovedSinceThePlacesWereTaken)
+{
+	task->SetEditorMode( true );
+	b2PhysBody* moved = AddBody( 0, 0 );
+	b2PhysBody* stays = AddBody( 6, 0 );
+	impl->AddCollectable( CFloatPoint( 0, 5 ) );
+	CForceObject* turned = AddForce( CFloatPoint( -6, 0 ), CFloatPoint( 3, 0 ) );
+	AddForce( CFloatPoint( -6, 4 ), CFloatPoint( 3, 0 ) );
+	CWallPin* riding = new CWallPin( CCamera::GetSingleton()->WorldToScreen( CFloatPoint( 0, 0 ) ), 1 );
+	task->AddWallPin( riding );
+	task->AddUserPin( CFloatPoint( -3, -3 ), CSpritePtr(), true );
+	task->UpdateUndoState();
+	ASSERT_TRUE( impl->GetPinCarriers().IsCarried( riding ) );
+
+	const CLevelObjectPlaces before = task->GetObjectPlaces();
+	EXPECT_TRUE( task->GetDraggablesPlacedSince( before ).empty() ) << "nothing changed";
+	moved->SetCenterPosition( b2PhysVec2( 2, -1 ), 0 );
+	turned->SetDirection( CFloatPoint( 0, 3 ) );
+	impl->AddCollectable( CFloatPoint( 3, 5 ) );
+	CWallPin* onTheOther = new CWallPin( CCamera::GetSingleton()->WorldToScreen( CFloatPoint( 6, 0 ) ), 1 );
+	task->AddWallPin( onTheOther );
+	task->UpdateUndoState();
+	ASSERT_NE( riding->GetWorldPosition(), CFloatPoint( 0, 0 ) ) << "the pin rode with its body";
+	ASSERT_TRUE( impl->GetPinCarriers().IsCarried( onTheOther ) );
+
+	std::vector< IDraggableInterface* > handles = task->GetDraggablesPlacedSince( before );
+	std::vector< std::string > found;
+	for( IDraggableInterface* handle : handles )
+	{
+		switch( handle->GetType() )
+		{
+		case DRAGGABLE_BODY:
+			found.push_back( static_cast< CDraggableBody* >( handle )->GetBody() == moved ? "the moved body"
+				: static_cast< CDraggableBody* >( handle )->GetBody() == stays ? "the body that stayed" : "another body" );
+			break;
+		case DRAGGABLE_WALL_PIN:
+			found.push_back( static_cast< CDraggableWallPin* >( handle )->GetPin() == onTheOther ? "the new pin" : "another pin" );
+			break;
+		case DRAGGABLE_FORCE_OBJECT:
+			found.push_back( static_cast< CDraggableForceObject* >( handle )->GetForceObject() == turned ? "the turned arrow" : "another arrow" );
+			break;
+		case DRAGGABLE_STAR:
+			ExpectNear( Screen( b2PhysVec2( 3, 5 ) ), handle->GetScreenPosition() );
+			found.push_back( "a star" );
+			break;
+		default:
+			found.push_back( "a handle of kind " + std::to_string( handle->GetType() ) );
+		}
+		task->DeleteDraggable( handle );
+	}
+	std::sort( found.begin(), found.end() );
+	EXPECT_EQ( ( std::vector< std::string >{ "a star", "the moved body", "the new pin", "the turned arrow" } ), found );
+	EXPECT_EQ( 0u, impl->GetDraggableBodyHandles()->GetHolderCount() );
 }
 
 TEST_F(DraggableTest, HandlesLetGoOfBodiesThatLeaveTheLevel)

@@ -269,6 +269,41 @@ TEST_F(EditorSelectionTest, DraggingMovesEveryMemberByTheCentresDisplacement)
 	EXPECT_NEAR( -1.0f, b->GetCenterPosition().y, 1e-4f );
 }
 
+// Made unseen, a selection carries its members as one and shows nothing of
+// itself: no member lights up, no handle shows, also once a member went;
+// the handles of its members go with it.
+TEST_F(EditorSelectionTest, AnUnseenSelectionCarriesItsMembersAsOneAndShowsNothing)
+{
+	CRecordingDraggable::SLog log;
+	{
+		CEditorSelection carried( false );
+		carried.SetPhysicsTask( task );
+		carried.AddDraggable( new CRecordingDraggable( 1, CFloatPoint( 100, 100 ), log, true ) );
+		carried.AddDraggable( new CRecordingDraggable( 2, CFloatPoint( 300, 50 ), log ) );
+		EXPECT_FALSE( log.highlighted );
+		EXPECT_FALSE( carried.GetCentreSprite().IsValid() );
+		EXPECT_FALSE( carried.GetRotationSprite().IsValid() );
+		ExpectNear( CFloatPoint( 100, 100 ), carried.GetScreenPosition() );
+		carried.DragTo( CFloatPoint( 120, 90 ) );
+		ASSERT_EQ( 2u, log.moves.size() );
+		for( const CFloatPoint& move : log.moves )
+			ExpectNear( CFloatPoint( 20, -10 ), move );
+		carried.RotateAround( CFloatPoint( 120, 90 ), 0.5f );
+		EXPECT_EQ( 2u, log.turns.size() );
+
+		// A star that leaves the level is dropped; still nothing shows.
+		b2PhysBody* body = AddBody( 2, 3 );
+		carried.AddDraggable( StarHandle( 5, 5 ) );
+		carried.AddDraggable( new CDraggableBody( body ) );
+		ASSERT_TRUE( task->RemoveObjectAt( CFloatPoint( 5, 5 ) ) );
+		carried.DragTo( CFloatPoint( 130, 90 ) );
+		EXPECT_EQ( 3u, carried.GetMembers().size() );
+		EXPECT_FALSE( carried.GetCentreSprite().IsValid() );
+		EXPECT_FALSE( carried.GetRotationSprite().IsValid() );
+	}
+	EXPECT_EQ( 2, log.deleted );
+}
+
 TEST_F(EditorSelectionTest, TheHandleTurnsOnlyOnceTheSweepPassesAFiftiethRadianAndThenByAllOfIt)
 {
 	CRecordingDraggable::SLog log;

@@ -19,16 +19,21 @@
 
 #include "quillo_full/editormousecontroller.h"
 #include "quillo_full/editortoolbars.h"
+#include "quillo_full/forceobject.h"
 #include "quillo_full/gameplay.h"
 #include "quillo_full/gameversion.h"
 #include "quillo_full/graphicsbridge.h"
 #include "quillo_full/levelpng.h"
 #include "quillo_full/locales.h"
+#include "quillo_full/physicstaskimpl.h"
 #include "quillo_full/strokedrawer.h"
 #include "quillo_full/undoqueue.h"
+#include "quillo_full/userpin.h"
+#include "quillo_full/userpincontainer.h"
 #include "quillo_full/userid.h"
 #include "quillo_full/utils/levelmetadata.h"
 #include "quillo_full/utils/webapi.h"
+#include "quillo_full/wallpin.h"
 #include "quillo_full/webinterface.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
 #include "vorn/utils/filesystem/unopenedfiles.h"
@@ -108,6 +113,53 @@ protected:
 	}
 
 	Color DrawingColor() { return Impl()->GetEditorMouseController()->GetStrokeDrawer()->GetColor(); }
+
+	// An object of the level and where it shows: its kind (a body with its
+	// name) and its screen point.
+	struct SPlaced
+	{
+		std::string what;
+		CFloatPoint at;
+	};
+	std::vector< SPlaced > Placed()
+	{
+		std::vector< SPlaced > placed;
+		const auto screen = []( float x, float y ) { return DraggableWorldToScreen( CFloatPoint( x, y ) ); };
+		for( b2PhysBody* body : Task()->GetBodies() )
+			if( const CQuilloGraphicsBridge* bridge = GetBridge( body ) )
+				placed.push_back( { "body " + bridge->GetName(), screen( body->GetCenterPosition().x, body->GetCenterPosition().y ) } );
+		for( const CWallPin* pin : Task()->GetImpl()->GetWallPins() )
+			placed.push_back( { "wall pin", DraggableWorldToScreen( pin->GetWorldPosition() ) } );
+		for( const CUserPin* pin : Task()->GetUserPins()->GetPins() )
+			placed.push_back( { "user pin", screen( pin->GetPosition().x, pin->GetPosition().y ) } );
+		for( const CForceObject* force : Task()->GetImpl()->GetForceObjects() )
+			placed.push_back( { "force arrow", DraggableWorldToScreen( force->GetPosition() ) } );
+		for( const CCollectable& star : Task()->GetImpl()->GetStars() )
+			placed.push_back( { "star", DraggableWorldToScreen( star.position ) } );
+		return placed;
+	}
+
+	static bool SamePlace(const SPlaced& a, const SPlaced& b)
+	{
+		return a.what == b.what && ( a.at - b.at ).Length() < 0.05f;
+	}
+
+	// What lies in the second level and nowhere alike in the first.
+	static std::vector< SPlaced > CameOrMoved(const std::vector< SPlaced >& before, const std::vector< SPlaced >& after)
+	{
+		std::vector< SPlaced > changed;
+		for( const SPlaced& part : after )
+			if( std::none_of( before.begin(), before.end(), [ &part ]( const SPlaced& was ) { return SamePlace( was, part ); } ) )
+				changed.push_back( part );
+		return changed;
+	}
+
+	static void ExpectSamePlaces(const std::vector< SPlaced >& expected, const std::vector< SPlaced >& actual)
+	{
+		EXPECT_EQ( expected.size(), actual.size() );
+		for( const SPlaced& part : CameOrMoved( expected, actual ) )
+			ADD_FAILURE() << part.what << " at (" << part.at.x << ", " << part.at.y << ") lies nowhere alike before";
+	}
 
 };
 
@@ -651,6 +703,101 @@ TEST_F(LevelEditorTest, AGestureOnAToolbarIconIsOneStepOrNothing)
 					editor->Undo();
 					ExpectSameLevel( first ? before : empty, LevelText() );
 				}
+			}
+}
+
+// Whatever an icon of the toolbars puts in lands whole where it is let go,
+// with the drawing tool and with the moving tool, in an empty level and in
+// one whose ball is pinned to the wall through its middle: every part of it
+// (the ball with the pin on it, the rocket's body, pin and arrow) lies at the
+// drop, and nothing else in the level moved. The test run starts with it
+// there, the saved level holds it there, an undo takes all of it back and a
+// redo gives all of it again.
+TEST_F(LevelEditorTest, WhatIsDraggedFromAToolbarLandsWholeWhereItIsLetGo)
+{
+	struct SIcon
+	{
+		const char* what;
+		std::function< CIntPoint( CEditorGui* ) > press;
+		// What it puts in, sorted.
+		std::vector< std::string > parts;
+		// It moves the ball of a level that has one, and the ball's pin.
+		bool movesTheBall;
+	};
+	const auto basic = []( CEditorGui* gui ) { return gui->GetBasicToolbar(); };
+	const auto advanced = []( CEditorGui* gui ) { return gui->GetAdvancedToolbar(); };
+	// The three pins of each pins icon are pressed where the toolbars tell
+	// them apart.
+	const SIcon icons[] = {
+		{ "first wall pin", []( CEditorGui* ) { return CIntPoint( 42, 821 ); }, { "wall pin" }, false },
+		{ "second wall pin", []( CEditorGui* ) { return CIntPoint( 77, 808 ); }, { "wall pin" }, false },
+		{ "third wall pin", []( CEditorGui* ) { return CIntPoint( 75, 839 ); }, { "wall pin" }, false },
+		{ "ball", [ basic ]( CEditorGui* gui ) { return IconMiddle( basic( gui )->GetBallButton() ); }, { "body da_ball" }, true },
+		{ "star", [ basic ]( CEditorGui* gui ) { return IconMiddle( basic( gui )->GetStarButton() ); }, { "star" }, false },
+		{ "first user pin", []( CEditorGui* ) { return CIntPoint( 468, 833 ); }, { "user pin" }, false },
+		{ "second user pin", []( CEditorGui* ) { return CIntPoint( 449, 803 ); }, { "user pin" }, false },
+		{ "third user pin", []( CEditorGui* ) { return CIntPoint( 485, 803 ); }, { "user pin" }, false },
+		{ "rocket", [ advanced ]( CEditorGui* gui ) { return IconMiddle( advanced( gui )->GetRocketButton() ); },
+			{ "body da_rocket", "force arrow", "wall pin" }, false },
+		{ "force arrow", [ advanced ]( CEditorGui* gui ) { return IconMiddle( advanced( gui )->GetForceButton() ); },
+			{ "force arrow" }, false },
+	};
+	const CIntPoint drop( 600, 400 );
+	const std::vector< std::string > pinnedBall = { "body da_ball", "wall pin" };
+	for( const SIcon& icon : icons )
+		for( const bool withBall : { false, true } )
+			for( const bool movingTool : { false, true } )
+			{
+				SCOPED_TRACE( std::string( icon.what ) + ( withBall ? ", a pinned ball in the level" : ", an empty level" )
+					+ ( movingTool ? ", the moving tool" : ", the drawing tool" ) );
+				Open();
+				if( withBall )
+				{
+					PointAt( 300, 300 );
+					editor->AddBallAtMouse();
+					editor->AddWallPinAtMouse();
+				}
+				editor->SetMovingTool( movingTool );
+				Frame();
+				const std::vector< SPlaced > before = Placed();
+				const std::string levelBefore = LevelText();
+
+				DragIconFrom( icon.press( Gui() ), drop );
+				Frame();
+				editor->SetMovingTool( false );
+				const std::vector< SPlaced > after = Placed();
+				const std::string levelAfter = LevelText();
+
+				const bool ballMoves = withBall && icon.movesTheBall;
+				std::vector< std::string > landed;
+				for( const SPlaced& part : CameOrMoved( before, after ) )
+				{
+					landed.push_back( part.what );
+					EXPECT_LT( ( part.at - CFloatPoint( drop.x, drop.y ) ).Length(), 16.0f )
+						<< part.what << " at (" << part.at.x << ", " << part.at.y << ")";
+				}
+				std::sort( landed.begin(), landed.end() );
+				EXPECT_EQ( ballMoves ? pinnedBall : icon.parts, landed );
+				std::vector< std::string > left;
+				for( const SPlaced& part : CameOrMoved( after, before ) )
+					left.push_back( part.what );
+				std::sort( left.begin(), left.end() );
+				EXPECT_EQ( ballMoves ? pinnedBall : std::vector< std::string >(), left );
+
+				// One step of the history.
+				editor->Undo();
+				ExpectSameLevel( levelBefore, LevelText() );
+				ExpectSamePlaces( before, Placed() );
+				editor->Redo();
+				ExpectSameLevel( levelAfter, LevelText() );
+				ExpectSamePlaces( after, Placed() );
+				// The test run starts from it, and the saved level holds it.
+				editor->ToggleSimulation();
+				ExpectSamePlaces( after, Placed() );
+				editor->ToggleSimulation();
+				ASSERT_TRUE( editor->SaveLevel( Scratch( "dropped.xml" ) ) );
+				ASSERT_TRUE( editor->LoadLevel( Scratch( "dropped.xml" ) ) );
+				ExpectSamePlaces( after, Placed() );
 			}
 }
 

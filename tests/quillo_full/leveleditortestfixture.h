@@ -140,26 +140,34 @@ protected:
 		Gui()->GetButtonMouse()->OnMouseButtonUp( CMouseController::BUTTON_LEFT );
 	}
 
-	// A hand takes hold of a toolbar icon: a press on its middle and a
-	// nudge of two pixels, each heard at a frame. Answers the middle.
-	CIntPoint TakeIcon(const CCheapWidget* icon)
+	// The middle of a toolbar icon.
+	static CIntPoint IconMiddle(const CCheapWidget* icon)
 	{
 		const vorn::CRect< int > rect = icon->GetSprite()->GetRect();
-		const CIntPoint middle( rect.x + rect.w / 2, rect.y + rect.h / 2 );
-		Move( middle.x, middle.y );
+		return CIntPoint( rect.x + rect.w / 2, rect.y + rect.h / 2 );
+	}
+
+	// A hand takes hold of a toolbar icon: a press on its middle (or on
+	// the point given) and a nudge of two pixels, each heard at a frame.
+	// Answers the point pressed.
+	CIntPoint TakeIcon(const CCheapWidget* icon) { return TakeIconAt( IconMiddle( icon ) ); }
+	CIntPoint TakeIconAt(const CIntPoint& at)
+	{
+		Move( at.x, at.y );
 		Frame();
 		Press();
 		Frame();
-		Move( middle.x + 2, middle.y );
+		Move( at.x + 2, at.y );
 		Frame();
-		return middle;
+		return at;
 	}
 
 	// ... and carries what it took out to the point in six moves, a frame
 	// after each, and lets go there.
-	void DragIconTo(const CCheapWidget* icon, const CIntPoint& to)
+	void DragIconTo(const CCheapWidget* icon, const CIntPoint& to) { DragIconFrom( IconMiddle( icon ), to ); }
+	void DragIconFrom(const CIntPoint& at, const CIntPoint& to)
 	{
-		const CIntPoint from = TakeIcon( icon );
+		const CIntPoint from = TakeIconAt( at );
 		for( int step = 1; step <= 6; ++step )
 		{
 			Move( from.x + ( to.x - from.x ) * step / 6, from.y + ( to.y - from.y ) * step / 6 );
