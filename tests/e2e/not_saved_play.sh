@@ -11,7 +11,11 @@
 # the level could not be saved, over the pause menu, and the log names the
 # picture's path and why; Return closes the box and leaves the menu for
 # another try. Escape closes the menu; the pointer rests on the pins icon,
-# whose hover text shows whole on its paper. The boxes, the menu and the
+# whose hover text shows whole on its paper. The level is saved under a
+# short name (the menu's Save Level); its folder is then made one that
+# others may change, and
+# Ctrl+S, which saves it again in place, tells in a box of three lines that
+# others may now change a folder on its way. The boxes, the menu and the
 # hover text are kept as pictures.
 #
 #   not_saved_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
@@ -88,6 +92,40 @@ sleep 1
 keep_shot pins_tip
 hand_glide 117 715 500 300
 sleep 1
+
+# --- a level saved again on a way others may now change -----------------------
+
+# The menu's Save Level asks for a name, which Ctrl+S no longer does: it
+# saves under the name of the last try.
+levels="$HOME/Documents/Quillomat/My Levels"
+saved="$levels/Quick.png"
+pause_menu
+dialogs="$(log_count "SaveFileDialog")"
+gone="$(log_count "$menu_gone")"
+hand_click 511 341
+wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
+hand_glide 511 341 500 500
+hand_type "Quick"
+hand_key Return
+wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
+wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+sleep 1
+chmod o+w "$HOME/Documents/Quillomat"
+boxes="$(log_count "$told")"
+placed="$(log_count "Pop-up in place")"
+hand_key ctrl+s
+wait_more "$told" "$boxes" || fail "nobody told the player that the level was not saved on a way others may change"
+grep -qF "<!> Could not save $saved: " "$log" || fail "the log does not say that the level could not be saved"
+grep -F "<!> Could not save $saved: " "$log" | grep -qF "$HOME/Documents/Quillomat" || fail "the log does not name the folder others may change"
+grep -qxF "(d) Message box: Not saved - Your level could not be saved. Other users may now change a folder on its way, which the log names." "$log" ||
+  fail "the box does not say that others may now change a folder on the level's way"
+wait_more "Pop-up in place" "$placed" || fail "the box of the way did not come over the editor"
+sleep 1
+keep_shot way_box
+closed="$(log_count "Pop-ups closed")"
+hand_key Return
+wait_more "Pop-ups closed" "$closed" || fail "Return did not close the box of the way"
+chmod o-w "$HOME/Documents/Quillomat"
 
 kill -TERM "$runner"
 program_end "the end on SIGTERM"

@@ -26,6 +26,7 @@
 #include "vorn/gfx/textsprite.h"
 #include "vorn/log.h"
 #include "vorn/utils/filesystem/filesystemutils.h"
+#include "vorn/utils/filesystem/savefaults.h"
 #include "vorn/utils/filesystem/userfolders.h"
 #include "vorn/utils/filesystem/userpath.h"
 #include "vorn/utils/string/stringutils.h"
@@ -173,6 +174,34 @@ TEST_F( PopUpBoxesDisplayTest, MessageBoxTextOfTwoLinesLeavesTheTitleAndButtonCl
 	EXPECT_EQ( 0, InkIn( left, 250 + 116, 150, 9 ) ) << "between the text and the button, left of it";
 	EXPECT_EQ( 0, InkIn( 251 + 208, 250 + 116, 109, 8 ) ) << "between the text and the button";
 	EXPECT_GT( InkIn( 251 + 208, 250 + 125, 109, 40 ), 100 ) << "button";
+}
+
+// A failed save's box of three lines, as the game opens it: the card grows
+// to its text, every line is drawn on the card, and the paper between the
+// last line and the Close button stays clear.
+TEST_F( PopUpBoxesDisplayTest, AFailedSavesBoxOfThreeLinesShowsThemAllAboveItsButton )
+{
+	const std::string text = NotSavedText( PLAYER_FILE_OTHER, vorn::savefaults::SAVE_FAULT_WAY_REFUSED );
+	ASSERT_TRUE( handler->OpenPopUp( POPUP_MESSAGEBOX, { text, "Game::ClosePopUp();", Localize( "LOL_NOT_SAVED_TITLE" ), "" } ) );
+	SlideIn();
+	SaveArtefact( "popups/not_saved_on_its_way.png" );
+	const CMessageBox* box = dynamic_cast< const CMessageBox* >( handler->GetCurrentWindow() );
+	ASSERT_NE( nullptr, box );
+	vorn::CTextSprite* label = static_cast< vorn::CTextSprite* >( box->GetDecorations()[ 1 ]->GetSprite().Get() );
+	ASSERT_EQ( text, label->GetText() );
+	const int lineHeight = label->GetLineHeight();
+	ASSERT_GT( lineHeight, 0 );
+	const vorn::CRect< int > lines = label->GetTextBounds();
+	const int top = label->GetY() + lines.y;
+	ASSERT_EQ( 3 * lineHeight, lines.h ) << "three lines";
+	const vorn::CRect< int > button = box->GetButton()->GetRect();
+	const vorn::CRect< int > card = box->GetRect();
+	EXPECT_LE( top + lines.h, button.y ) << "the lines end above the button";
+	EXPECT_LE( button.y + button.h, card.y + card.h ) << "the button lies on the card";
+	for( int line = 0; line < 3; ++line )
+		EXPECT_GT( InkIn( card.x + 30, top + line * lineHeight, card.w - 60, lineHeight ), 100 ) << "line " << line;
+	EXPECT_EQ( 0, InkIn( card.x + 30, top + lines.h + 2, card.w - 60, button.y - top - lines.h - 2 ) )
+		<< "between the last line and the button";
 }
 
 // A folder too long for the card, as a deep one outside the home is, is
