@@ -113,16 +113,33 @@ keep_level() {
 }
 
 save_new_level() {
-  local prefix="${2:-}" dialogs menus gone
+  local prefix="${2:-}" dialogs menus
   dialogs="$(log_count "SaveFileDialog")"
   menus="$(log_count "$menu_placed")"
-  gone="$(log_count "$menu_gone")"
   hand_key ctrl+s
   wait_more "SaveFileDialog" "$dialogs" || fail "Ctrl+S on a new level did not ask for a name"
   wait_more "$menu_placed" "$menus" || fail "the pause menu did not come with the save dialog"
   [ -z "$prefix" ] || snapshot "${prefix}dialog"
   hand_type "$1"
   [ -z "$prefix" ] || snapshot "${prefix}name"
+  save_typed_name
+}
+
+# The open pause menu's Save Level, which asks for a name whether the level
+# has one or not: the save dialog opens, and the pointer leaves its rows.
+save_level_dialog() {
+  local dialogs
+  dialogs="$(log_count "SaveFileDialog")"
+  hand_click 511 341
+  wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
+  hand_glide 511 341 500 500
+}
+
+# Return in the save dialog: the level is saved as $saved and the pause menu
+# goes.
+save_typed_name() {
+  local gone
+  gone="$(log_count "$menu_gone")"
   hand_key Return
   wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
   wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"

@@ -23,11 +23,11 @@
 # Return ask whether to save over the level, with its name as the
 # question's title: the title of the letters is wider by their widths in
 # the title's font. Return (No) keeps the level each time. Last the level
-# is saved as "Test 中文 😀 x", typed with the typing tool: letters no font
-# holds, the last beyond 16 bits, each leaves a mark in the name input and
-# stands in the saved name. Quit to Menu and the main menu's Quit end the
-# program. Snapshots are kept as PNG pictures
-# in the artefact folder.
+# is saved as "Test 中文 😀 x", its letters past the layout typed as a
+# typing tool types them: no font holds them, the last lies beyond 16 bits,
+# and each leaves a mark in the name input and stands in the saved name.
+# Quit to Menu and the main menu's Quit end the program. Snapshots are kept
+# as PNG pictures in the artefact folder.
 #
 #   letters_play.sh <program> <snapshot preload> <display probe> <repo> <artefact folder>
 set -uo pipefail
@@ -116,11 +116,7 @@ saved="$levels/Jrgen abcdx.png"
 save_new_level "Jrgen abcdx" plain_
 saved="$levels/Jürgen aßböcädšx.png"
 pause_menu
-dialogs="$(log_count "SaveFileDialog")"
-gone="$(log_count "$menu_gone")"
-hand_click 511 341
-wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
-hand_glide 511 341 500 500
+save_level_dialog
 # The German keys, and the š of the Czech layout's own key, read by the
 # game before the layout changes back (the name input at (351, 528), 322
 # x 26).
@@ -130,9 +126,7 @@ ink_changes 351 528 322 26 hand_type "š" || fail "the š of the Czech layout di
 setxkbmap -layout de || fail "the display took no German layout"
 hand_type "x"
 snapshot letters_name
-hand_key Return
-wait_for 30 test -f "$saved" || fail "the level was not saved as $saved: $(ls "$levels")"
-wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+save_typed_name
 
 # The two rows of the load dialog: the first (the name without letters
 # sorts first) at (351, 204), the second 31 lower, each 322 x 26; their
@@ -190,31 +184,18 @@ echo "the question's titles: from $plain_left to $plain_right without the letter
   || fail "the question's title of the name with letters is not wider by their $widths pixels: from $plain_left to $plain_right without them, from $letters_left to $letters_right with them"
 [ "$(log_count "Update meta data done")" -eq 2 ] || fail "No to the question saved the level"
 
-# Letters of no layout as a person types them, each key held for a moment:
-# the typing tool lends a spare key each letter only while it is held.
-held_type() {
-  local -x LC_ALL=C.UTF-8
-  local text="$1" i
-  for ((i = 0; i < ${#text}; i++)); do
-    xdotool type --delay 400 -- "${text:i:1}"
-    sleep 0.1
-  done
-  sleep 0.3
-}
-
 # A name with letters no font holds, the last beyond 16 bits (which the
 # window layer hands over in 16 bits, and not at all beyond them): each is
 # taken whole, drawn as a mark of its own, and saved in the name.
 # The pause menu is still open after the questions.
 saved="$levels/Test 中文 😀 x.png"
-dialogs="$(log_count "SaveFileDialog")"
-hand_click 511 341
-wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
-hand_glide 511 341 500 500
+save_level_dialog
 hand_type "Test "
-held_type "中文 "
+tool_letter U4E2D 351 528 322 26 || fail "the 中 a typing tool typed left no mark in the name input"
+tool_letter U6587 351 528 322 26 || fail "the 文 a typing tool typed left no mark in the name input"
+hand_type " "
 snapshot wide_name_before
-held_type "😀"
+tool_letter U1F600 351 528 322 26 || fail "the 😀 a typing tool typed left no mark in the name input"
 snapshot wide_name_after
 hand_type " x"
 snapshot wide_name
@@ -228,10 +209,7 @@ grown=$((right_after - right_before))
 echo "the name input: ink up to $right_before before the 😀, up to $right_after after it; a blank and a mark are $widths wide" >> "$artefacts/figures.txt"
 [ "$right_before" != - ] && [ "$grown" -ge $((widths - 1)) ] && [ "$grown" -le $((widths + 1)) ] \
   || fail "the 😀 left no mark of its own in the name input: its ink reached $right_before before it and $right_after after it, a blank and a mark are $widths wide"
-gone="$(log_count "$menu_gone")"
-hand_key Return
-wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
-wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+save_typed_name
 
 pause_menu
 quit_to_menu

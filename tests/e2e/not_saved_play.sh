@@ -100,15 +100,9 @@ sleep 1
 levels="$HOME/Documents/Quillomat/My Levels"
 saved="$levels/Quick.png"
 pause_menu
-dialogs="$(log_count "SaveFileDialog")"
-gone="$(log_count "$menu_gone")"
-hand_click 511 341
-wait_more "SaveFileDialog" "$dialogs" || fail "Save Level did not open the save dialog"
-hand_glide 511 341 500 500
+save_level_dialog
 hand_type "Quick"
-hand_key Return
-wait_for 30 test -f "$saved" || fail "the level was not saved as $saved; $(level_names)"
-wait_more "$menu_gone" "$gone" || fail "the pause menu did not go after the save"
+save_typed_name
 sleep 1
 chmod o+w "$HOME/Documents/Quillomat"
 boxes="$(log_count "$told")"
