@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <string_view>
 #include <vector>
 
 #include "quillo_full/blackfader.h"
@@ -71,45 +70,44 @@ std::map< std::string, SubTaskMaker >& SubTaskMakers()
 	return makers;
 }
 
-int XmlFileKind( const std::string& path )
+// The dropped file's bytes, at most so many, read by one descriptor; the
+// error of the open or the read (EFBIG for a larger file), logged.
+int ReadDroppedFile( const std::string& path, long long most, std::string& bytes )
 {
-	// Reached once: the size and the text are the opened file's. The game
-	// reads no larger XML file: one of hundreds of megabytes would be read
-	// whole here.
 	const vorn::readablefile::COpenFile file = vorn::readablefile::OpenOnce( path );
-	std::string text;
-	const int error = file.IsOpen() ? vorn::readablefile::ReadRest( file, text, vorn::MAX_XML_FILE_BYTES ) : file.error;
+	const int error = file.IsOpen() ? vorn::readablefile::ReadRest( file, bytes, most ) : file.error;
 	if( error == EFBIG )
 		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped file is larger than the game reads: "
 			<< vorn::ExcerptForLog( path, 200 ) << std::endl;
-	if( error != 0 )
-		return 0;
+	else if( error != 0 )
+		vorn::CLog::GetSingleton()->Warning() << "CQuilloManagerTask - the dropped file " << vorn::ExcerptForLog( path, 200 )
+			<< " " << vorn::readablefile::NotReadReason( file, error ) << std::endl;
+	return error;
+}
+
+int XmlFileKind( const std::string& text )
+{
 	// The kind of the first line that holds a mark; a line that holds both
 	// holds a level.
 	const std::string::size_type level = text.find( LEVEL_MARK );
 	const std::string::size_type playback = text.find( PLAYBACK_MARK );
 	if( playback == std::string::npos )
-		return level == std::string::npos ? 0 : 1;
+		return level == std::string::npos ? DROPPED_UNKNOWN : DROPPED_LEVEL;
 	if( level == std::string::npos )
-		return 2;
-	return level < playback || text.find( '\n', playback ) > level ? 1 : 2;
+		return DROPPED_SOLUTION;
+	return level < playback || text.find( '\n', playback ) > level ? DROPPED_LEVEL : DROPPED_SOLUTION;
 }
 
-int PictureFileKind( const std::string& path )
+int PictureFileKind( const std::string& bytes )
 {
-	vorn::CByteBuffer buffer;
-	if( !vorn::CFileSystemUtils::ReadFileOfAtMost( path, MAX_DROPPED_PICTURE, buffer ) || buffer.size <= 0 )
-		return 0;
-	const std::string_view bytes( buffer.data, static_cast< size_t >( buffer.size ) );
-	if( bytes.find( LEVEL_MARK ) != std::string_view::npos )
-		return 1;
-	if( bytes.find( PLAYBACK_MARK ) != std::string_view::npos )
-		return 2;
-	if( bytes.find( "WebId" ) != std::string_view::npos )
-		return 3;
-	return 0;
+	if( bytes.find( LEVEL_MARK ) != std::string::npos )
+		return DROPPED_LEVEL;
+	if( bytes.find( PLAYBACK_MARK ) != std::string::npos )
+		return DROPPED_SOLUTION;
+	if( bytes.find( "WebId" ) != std::string::npos )
+		return DROPPED_SHARED_PICTURE;
+	return DROPPED_UNKNOWN;
 }
-
 
 } // namespace
 
@@ -121,11 +119,18 @@ CSubTaskRegistration::CSubTaskRegistration( const std::string& name, SubTaskMake
 int GetDroppedFileKind( const std::string& path )
 {
 	const std::string extension = vorn::ToLower( vorn::CFileSystemUtils::GetExtension( path ) );
-	if( extension == "xml" )
-		return XmlFileKind( path );
-	if( extension == "png" )
-		return PictureFileKind( path );
-	return 0;
+	const bool xml = extension == "xml";
+	if( !xml && extension != "png" )
+		return DROPPED_UNKNOWN;
+	// The game reads no larger XML file: one of hundreds of megabytes would
+	// be read whole here.
+	std::string bytes;
+	const int error = ReadDroppedFile( path, xml ? vorn::MAX_XML_FILE_BYTES : MAX_DROPPED_PICTURE, bytes );
+	if( error == EFBIG )
+		return DROPPED_UNKNOWN;
+	if( error != 0 )
+		return DROPPED_NOT_READ;
+	return xml ? XmlFileKind( bytes ) : PictureFileKind( bytes );
 }
 
 CQuilloManagerTask::CQuilloManagerTask() :
@@ -599,19 +604,25 @@ void CQuilloManagerTask::OnFileDropped( const std::string& path )
 	int kind = GetDroppedFileKind( path );
 	vorn::CLog::GetSingleton()->Debug() << "Drag-n-dropped: " << path << ", " << kind << std::endl;
 	// A solution cut off would replay half a level, or half its actions.
-	if( kind == 2 && !IsSolutionWhole( path ) )
-		kind = 0;
-	if( kind == 1 || kind == 2 )
+	if( kind == DROPPED_SOLUTION && !IsSolutionWhole( path ) )
+		kind = DROPPED_UNKNOWN;
+	if( kind == DROPPED_LEVEL || kind == DROPPED_SOLUTION )
 	{
 		// The path is handed over as an argument, never as console text.
 		vorn::CConsoleArgs args;
 		args.AddString( path );
-		if( kind == 2 )
+		if( kind == DROPPED_SOLUTION )
 			args.AddString( "playback" );
-		StartSubTask( kind == 1 ? "Editor" : "Game", &args );
+		StartSubTask( kind == DROPPED_LEVEL ? "Editor" : "Game", &args );
 		return;
 	}
-	if( kind == 3 )
+	// A file that could not be read may be a good one: no word of its format.
+	if( kind == DROPPED_NOT_READ )
+	{
+		OpenPopUp( POPUP_MESSAGEBOX, { Localize( "LOL_DROPPED_FILE_NOT_READ" ), "Game::ClosePopUp();", Localize( "LOL_ERROR" ), "" }, true );
+		return;
+	}
+	if( kind == DROPPED_SHARED_PICTURE )
 	{
 		const std::string webId = ReadLevelPngWebId( path );
 		if( IsValidWebId( webId ) )

@@ -31,8 +31,18 @@ public:
 	CSubTaskRegistration( const std::string& name, SubTaskMaker maker );
 };
 
-// What a dropped file is: 0 unknown, 1 a level, 2 a saved solution, 3 a
-// shared-level picture (it carries a "WebId").
+// What a dropped file is.
+enum EDroppedFileKind
+{
+	// None the game opens (or larger than it reads).
+	DROPPED_UNKNOWN = 0,
+	DROPPED_LEVEL = 1,
+	DROPPED_SOLUTION = 2,
+	// A shared level's picture: it carries a "WebId".
+	DROPPED_SHARED_PICTURE = 3,
+	// It could not be opened or read through; the log says why.
+	DROPPED_NOT_READ = -1
+};
 int GetDroppedFileKind( const std::string& path );
 
 // The game's top-level task (type "quillo", instance "Game"). It owns one

@@ -597,8 +597,8 @@ TEST_F( ManagerTest, DroppedFiles )
 	EXPECT_EQ( 1, GetDroppedFileKind( both ) );
 	EXPECT_EQ( 3, GetDroppedFileKind( picture ) );
 	EXPECT_EQ( 0, GetDroppedFileKind( text ) );
-	EXPECT_EQ( 0, GetDroppedFileKind( ScratchPath( "missing.xml" ) ) );
-	EXPECT_EQ( 0, GetDroppedFileKind( "" ) );
+	EXPECT_EQ( DROPPED_NOT_READ, GetDroppedFileKind( ScratchPath( "missing.xml" ) ) );
+	EXPECT_EQ( DROPPED_UNKNOWN, GetDroppedFileKind( "" ) );
 
 	vorn::test::CLogCapture log;
 	manager->HandleConsoleCommand( "DragNDropFile( \"" + level + "\" )" );
@@ -753,6 +753,42 @@ TEST_F( ManagerTest, TheStartRemovesPartFilesOfSavesThatWereCutOff )
 	EXPECT_TRUE( std::filesystem::exists( kept ) );
 	EXPECT_NE( std::string::npos, log.Joined().find( " part files of saves that were cut off" ) ) << log.Joined();
 	another.OnKill();
+}
+
+// A dropped level or picture that could not be opened or read through is
+// no file of an unknown format: the log says what happened and the box says
+// that the file could not be opened, for each way a good file fails to read.
+TEST_F( ManagerTest, ADroppedFileThatCouldNotBeReadIsToldSoNotAsOfAnUnknownFormat )
+{
+	if( !vorn::test::CFileCalls::Available() )
+		GTEST_SKIP() << "the file calls cannot be recorded in this build";
+	const std::string level = std::filesystem::weakly_canonical( ScratchPath( "dropped level.xml" ) ).string();
+	WriteTextFile( level, "<Level version=\"3\">\n</Level>\n" );
+	const std::string picture = std::filesystem::weakly_canonical( ScratchPath( "dropped level.png" ) ).string();
+	WriteTextFile( picture, "\x89PNG....tEXtLevel....<Level version=\"3\">..." );
+	for( const std::string& file : { level, picture } )
+	{
+		for( const vorn::test::CReadFailure& failure : vorn::test::ReadFailures() )
+		{
+			SCOPED_TRACE( file + ", " + failure.what );
+			theMessages.clear();
+			vorn::test::CLogCapture log;
+			{
+				vorn::test::CFileCalls calls( std::filesystem::path( file ).parent_path().string() );
+				calls.Fail( file, failure );
+				manager->OnFileDropped( file );
+				EXPECT_EQ( 0, calls.FailuresLeft() );
+			}
+			const std::string reason = std::string( failure.partWay ? "could not be read through (" : "could not be opened (" ) +
+				std::strerror( failure.error ) + ")";
+			EXPECT_TRUE( log.Contains( "CQuilloManagerTask - the dropped file " + file + " " + reason ) ) << log.Joined();
+			Frame();
+			ASSERT_EQ( 1u, theMessages.size() );
+			EXPECT_EQ( Localize( "LOL_DROPPED_FILE_NOT_READ" ), theMessages[ 0 ][ 0 ] );
+			CloseShownBox();
+		}
+		EXPECT_EQ( DROPPED_LEVEL, GetDroppedFileKind( file ) ) << "read the next time";
+	}
 }
 
 // A dropped XML file larger than any the game reads is not read at all.
