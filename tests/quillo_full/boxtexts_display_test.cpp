@@ -29,6 +29,7 @@
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/webinterface.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "tests/vorn/ui/uireset.h"
 #include "vorn/gfx/spritefactory.h"
 #include "vorn/gfx/textsprite.h"
 #include "vorn/ui/buttonwidget.h"
@@ -104,10 +105,7 @@ protected:
 	{
 		handler.reset();
 		CWebInterface::Delete();
-		if( vorn::ui::CDesktopWidget::HasSingleton() )
-			delete vorn::ui::CDesktopWidget::GetSingleton();
-		vorn::ui::SetFocusedWidget( nullptr );
-		vorn::ui::SetHoveredWidget( nullptr );
+		vorn::test::ResetUi();
 		CDisplayTest::TearDown();
 	}
 

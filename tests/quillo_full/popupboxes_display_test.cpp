@@ -21,6 +21,7 @@
 #include "quillo_full/texthelpers.h"
 #include "quillo_full/ui/slideshow.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "tests/vorn/ui/uireset.h"
 #include "tests/quillo_full/utf8characters.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/gfx/textsprite.h"
@@ -57,10 +58,7 @@ protected:
 	void TearDown() override
 	{
 		handler.reset();
-		if( vorn::ui::CDesktopWidget::HasSingleton() )
-			delete vorn::ui::CDesktopWidget::GetSingleton();
-		vorn::ui::SetFocusedWidget( nullptr );
-		vorn::ui::SetHoveredWidget( nullptr );
+		vorn::test::ResetUi();
 		CDisplayTest::TearDown();
 	}
 

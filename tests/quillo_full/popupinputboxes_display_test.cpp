@@ -23,6 +23,7 @@
 #include "quillo_full/uploadbox.h"
 #include "quillo_full/webinterface.h"
 #include "tests/quillo_full/displaytestfixture.h"
+#include "tests/vorn/ui/uireset.h"
 #include "tests/vorn/tasks/logcapture.h"
 #include "vorn/log.h"
 #include "vorn/ui/desktopwidget.h"
@@ -61,10 +62,7 @@ protected:
 	{
 		handler.reset();
 		CWebInterface::Delete();
-		if( vorn::ui::CDesktopWidget::HasSingleton() )
-			delete vorn::ui::CDesktopWidget::GetSingleton();
-		vorn::ui::SetFocusedWidget( nullptr );
-		vorn::ui::SetHoveredWidget( nullptr );
+		vorn::test::ResetUi();
 		CDisplayTest::TearDown();
 	}
 

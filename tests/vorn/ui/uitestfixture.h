@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/vorn/gfx/gfxtestfixture.h"
+#include "tests/vorn/ui/uireset.h"
 #include "vorn/playbacktimer.h"
 #include "vorn/ui/desktopwidget.h"
 #include "vorn/ui/uimouse.h"
@@ -73,15 +74,6 @@ protected:
 		SetGlobalTimerImpl( new CGlobalTimerImplTimeH );
 		clock = nullptr;
 		CGfxTest::TearDown();
-	}
-
-	static void ResetUi()
-	{
-		if( ui::CDesktopWidget::HasSingleton() )
-			delete ui::CDesktopWidget::GetSingleton();
-		ui::SetFocusedWidget( nullptr );
-		ui::SetHoveredWidget( nullptr );
-		ui::SetKeyboardReceiver( nullptr );
 	}
 
 	void Advance(unsigned int ms) { clock->SetTime( clock->GetTime() + ms ); }
