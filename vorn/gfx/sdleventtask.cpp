@@ -11,6 +11,7 @@
 #include "vorn/gfx/x11pointer.h"
 #include "vorn/gfx/x11widecharacters.h"
 #include "vorn/gfx/x11windowwatch.h"
+#include "vorn/utils/string/utf8.h"
 
 namespace vorn {
 
@@ -92,8 +93,7 @@ int CSdlEventTask::ButtonBit(int sdlButton)
 
 int CSdlEventTask::KeyCharacter(unsigned int unicode)
 {
-	const bool surrogate = unicode >= 0xD800 && unicode <= 0xDFFF;
-	return ( unicode <= 0xFFFF && !surrogate ) ? static_cast< int >( unicode ) : 0;
+	return unicode <= 0x10FFFF && utf8::IsCodePoint( static_cast< int >( unicode ) ) ? static_cast< int >( unicode ) : 0;
 }
 
 void CSdlEventTask::Update()

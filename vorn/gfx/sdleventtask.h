@@ -65,9 +65,10 @@ public:
 	// The character a key event typed, as its Unicode code point: SDL's
 	// 16-bit value, letters beyond ASCII included, since an accent typed
 	// with a dead key, a compose key or an input method comes only this way.
-	// 0 when the key typed none, and for half of a surrogate pair, which is
-	// no character on its own. A character beyond 16 bits SDL does not pass
-	// on at all: the task takes it from X (x11widecharacters.h).
+	// 0 when the key typed none, and for what is no code point (half of a
+	// surrogate pair, a number past U+10FFFF). A character beyond 16 bits
+	// SDL does not pass on at all: the task takes it from X
+	// (x11widecharacters.h).
 	static int KeyCharacter(unsigned int unicode);
 
 protected:

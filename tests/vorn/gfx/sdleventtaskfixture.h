@@ -132,11 +132,13 @@ void ExpectButtonBitsAndKeyCharacters()
 	for( const auto& b : buttons )
 		EXPECT_EQ( b[ 1 ], TTask::ButtonBit( b[ 0 ] ) ) << b[ 0 ];
 
-	// Letters beyond ASCII keep their code points; half of a surrogate pair
-	// is no character.
+	// Letters beyond ASCII keep their code points, those beyond 16 bits
+	// too; half of a surrogate pair and a number past U+10FFFF are no
+	// characters.
 	const unsigned int characters[][ 2 ] = { { 0, 0 }, { 1, 1 }, { 97, 'a' }, { 127, 127 }, { 128, 128 }, { 0xE9, 0xE9 },
 											 { 0x416, 0x416 }, { 0x263A, 0x263A }, { 0xD7FF, 0xD7FF }, { 0xD800, 0 }, { 0xDFFF, 0 },
-											 { 0xE000, 0xE000 }, { 0xFFFF, 0xFFFF }, { 0x10000, 0 } };
+											 { 0xE000, 0xE000 }, { 0xFFFF, 0xFFFF }, { 0x10000, 0x10000 }, { 0x1F600, 0x1F600 },
+											 { 0x10FFFF, 0x10FFFF }, { 0x110000, 0 }, { 0xFFFFFFFF, 0 } };
 	for( const auto& c : characters )
 		EXPECT_EQ( static_cast< int >( c[ 1 ] ), TTask::KeyCharacter( c[ 0 ] ) ) << c[ 0 ];
 }
