@@ -39,6 +39,8 @@ CSdlEventTask::CSdlEventTask()
 {
 	for( int& key : myKeysHeld )
 		key = 0;
+	for( bool& held : myWideKeysHeld )
+		held = false;
 }
 
 CSdlEventTask::~CSdlEventTask()
@@ -125,8 +127,13 @@ bool CSdlEventTask::PumpEvents()
 		any = true;
 	}
 	// A press SDL dropped leaves it no event: it is looked up while the
-	// key is still held, the keyboard's map as it is at the press.
+	// key is still held, the keyboard's map as it is at the press, and
+	// passed on now that every event before it has been.
 	CX11WideCharacters::NotePresses();
+	int code = 0;
+	int character = 0;
+	while( CX11WideCharacters::TakeOldest( code, character ) )
+		PressWideKey( code, character );
 	LeaveSdlKeyStateUndecided();
 	// A window destroyed from outside sends no quit: it ends the program as
 	// a close request does.
@@ -162,6 +169,8 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 			{
 				for( int& key : myKeysHeld )
 					key = 0;
+				for( bool& held : myWideKeysHeld )
+					held = false;
 				CX11WideCharacters::ForgetAll();
 			}
 			myBridge->OnFocusChange( myHasFocus );
@@ -171,10 +180,12 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		PressKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_KEYUP:
-		// The presses of a character beyond SDL's 16 bits never came: they
-		// go just before the key's release.
-		while( const int dropped = CX11WideCharacters::Take( event.key.keysym.scancode ) )
-			myBridge->OnKeyDown( event.key.keysym.sym, dropped );
+		// The press of a character beyond SDL's 16 bits, if it has not gone
+		// yet, goes just before the key's release.
+		if( const int dropped = CX11WideCharacters::Take( event.key.keysym.scancode ) )
+			PressWideKey( event.key.keysym.scancode, dropped );
+		if( event.key.keysym.scancode < PHYSICAL_KEY_COUNT )
+			myWideKeysHeld[ event.key.keysym.scancode ] = false;
 		ReleaseKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_MOUSEMOTION:
@@ -226,6 +237,17 @@ void CSdlEventTask::PressKey(int code, int key, int character)
 		myKeysHeld[ code ] = key;
 	}
 	myBridge->OnKeyDown( key, character );
+}
+
+void CSdlEventTask::PressWideKey(int code, int character)
+{
+	if( code > 0 && code < PHYSICAL_KEY_COUNT )
+	{
+		if( myWideKeysHeld[ code ] )
+			return;
+		myWideKeysHeld[ code ] = true;
+	}
+	myBridge->OnKeyDown( SDLK_UNKNOWN, character );
 }
 
 void CSdlEventTask::ReleaseKey(int code, int key, int character)

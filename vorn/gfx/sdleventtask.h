@@ -93,6 +93,10 @@ private:
 	// names no physical key: its events go as they come.
 	void PressKey(int code, int key, int character);
 	void ReleaseKey(int code, int key, int character);
+	// A press of a character beyond 16 bits, which SDL dropped and
+	// x11widecharacters.h noted: passed on once while the key is held, its
+	// repeats not, as PressKey does with the others.
+	void PressWideKey(int code, int character);
 	// SDL passes a key event on only when it changes SDL's own state of
 	// the key's symbol, and would drop the release of a key whose symbol
 	// changed while it was held: its state is left undecided after every
@@ -112,6 +116,9 @@ private:
 	// for keys up. SDL's scancodes are bytes.
 	enum { PHYSICAL_KEY_COUNT = 256 };
 	int myKeysHeld[ PHYSICAL_KEY_COUNT ];
+	// The physical keys held whose press of a character beyond 16 bits
+	// was passed on.
+	bool myWideKeysHeld[ PHYSICAL_KEY_COUNT ];
 };
 
 } // end of namespace vorn

@@ -102,15 +102,31 @@ void CX11WideCharacters::Note(int keycode, int character)
 
 int CX11WideCharacters::Take(int keycode)
 {
-	CNote* first = nullptr;
-	for( CNote& note : theNotes )
+	const CNote* first = nullptr;
+	for( const CNote& note : theNotes )
 		if( note.character != 0 && note.keycode == keycode && ( first == nullptr || note.order < first->order ) )
 			first = &note;
 	if( first == nullptr )
 		return 0;
 	const int character = first->character;
-	first->character = 0;
+	for( CNote& note : theNotes )
+		if( note.keycode == keycode )
+			note.character = 0;
 	return character;
+}
+
+bool CX11WideCharacters::TakeOldest(int& keycode, int& character)
+{
+	CNote* oldest = nullptr;
+	for( CNote& note : theNotes )
+		if( note.character != 0 && ( oldest == nullptr || note.order < oldest->order ) )
+			oldest = &note;
+	if( oldest == nullptr )
+		return false;
+	keycode = oldest->keycode;
+	character = oldest->character;
+	oldest->character = 0;
+	return true;
 }
 
 void CX11WideCharacters::ForgetAll()

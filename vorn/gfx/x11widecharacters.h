@@ -9,8 +9,9 @@ namespace vorn {
 // SDL finds no 16-bit form for it and drops the press; only the key's
 // release comes. So every key press is copied as X hands it to SDL, and
 // once SDL has read it, each press whose character is one of those is
-// looked up as SDL looks up the others and noted. The event task passes
-// the noted presses of a key on with its release, which comes next.
+// looked up as SDL looks up the others and noted. The event task passes a
+// noted press on once every event SDL read before it has gone, or with the
+// key's release where that comes first.
 class CX11WideCharacters
 {
 public:
@@ -21,10 +22,12 @@ public:
 	// Notes a press of the physical key (X's key code, SDL's scancode)
 	// with its character, as NotePresses does.
 	static void Note(int keycode, int character);
-	// The character of the key's first noted press, taken from the notes;
-	// 0 when none is left. A key held until it repeats was pressed as
-	// often as it repeated.
+	// The character of the key's first noted press, taken from the notes
+	// with every later press of the key (its repeats while held); 0 when
+	// none is noted.
 	static int Take(int keycode);
+	// The oldest noted press, taken from the notes; false when none is.
+	static bool TakeOldest(int& keycode, int& character);
 	// Every key counts released (the focus went): the notes go.
 	static void ForgetAll();
 

@@ -112,8 +112,7 @@ TEST_F(EventTaskTest, ACharacterBeyondSixteenBitsComesWithItsKeysRelease)
 		std::vector< std::string > heard;
 	} cases[] = {
 		{ "an emoji", { 0x1F600 }, { spareUp }, { "down 0 128512", "up 0 0" } },
-		{ "a key held until it repeated", { 0x1F600, 0x1F600 }, { spareUp, spareUp },
-			{ "down 0 128512", "down 0 128512", "up 0 0", "up 0 0" } },
+		{ "a key held until it repeated", { 0x1F600, 0x1F600 }, { spareUp, spareUp }, { "down 0 128512", "up 0 0", "up 0 0" } },
 		{ "the spare key lent two letters in turn", { 0x10348 }, { spareUp, spareUp, KeyEvent( SDL_KEYDOWN, SDLK_UNKNOWN, 0x4E2D, spareKey ), spareUp },
 			{ "down 0 66376", "up 0 0", "up 0 0", "down 0 20013", "up 0 0" } },
 		{ "another key between", { 0x1F600 }, { xDown, xUp, spareUp }, { "down 120 120", "up 120 0", "down 0 128512", "up 0 0" } },
@@ -133,6 +132,29 @@ TEST_F(EventTaskTest, ACharacterBeyondSixteenBitsComesWithItsKeysRelease)
 			task.HandleEvent( event );
 		EXPECT_EQ( c.heard, heard ) << c.what;
 	}
+	CX11WideCharacters::ForgetAll();
+}
+
+// A noted press does not wait for its key's release: once the frame's
+// events have gone, it goes, while the key is still held. Its repeats while
+// held do not, as no other key's do; a press after the release does.
+TEST_F(EventTaskTest, ACharacterBeyondSixteenBitsGoesOnceTheFramesEventsHaveGone)
+{
+	const int spareKey = 8;
+	CTaskEventOpenGL task;
+	CHeardListener listener;
+	CX11WideCharacters::ForgetAll();
+	heard.clear();
+	CX11WideCharacters::Note( spareKey, 0x1F600 );
+	task.Update();
+	EXPECT_EQ( ( std::vector< std::string >{ "down 0 128512" } ), heard ) << "while the key is held";
+	CX11WideCharacters::Note( spareKey, 0x1F600 );
+	task.Update();
+	task.HandleEvent( KeyEvent( SDL_KEYUP, SDLK_UNKNOWN, 0, spareKey ) );
+	EXPECT_EQ( ( std::vector< std::string >{ "down 0 128512", "up 0 0" } ), heard ) << "its repeat";
+	CX11WideCharacters::Note( spareKey, 0x10348 );
+	task.Update();
+	EXPECT_EQ( ( std::vector< std::string >{ "down 0 128512", "up 0 0", "down 0 66376" } ), heard ) << "pressed again";
 	CX11WideCharacters::ForgetAll();
 }
 
