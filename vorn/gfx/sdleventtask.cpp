@@ -184,8 +184,6 @@ void CSdlEventTask::HandleEvent(const SDL_Event& event)
 		// yet, goes just before the key's release.
 		if( const int dropped = CX11WideCharacters::Take( event.key.keysym.scancode ) )
 			PressWideKey( event.key.keysym.scancode, dropped );
-		if( event.key.keysym.scancode < PHYSICAL_KEY_COUNT )
-			myWideKeysHeld[ event.key.keysym.scancode ] = false;
 		ReleaseKey( event.key.keysym.scancode, event.key.keysym.sym, KeyCharacter( event.key.keysym.unicode ) );
 		break;
 	case SDL_MOUSEMOTION:
@@ -252,10 +250,14 @@ void CSdlEventTask::PressWideKey(int code, int character)
 
 void CSdlEventTask::ReleaseKey(int code, int key, int character)
 {
-	if( code > 0 && code < PHYSICAL_KEY_COUNT && myKeysHeld[ code ] != 0 )
+	if( code > 0 && code < PHYSICAL_KEY_COUNT )
 	{
-		key = myKeysHeld[ code ];
-		myKeysHeld[ code ] = 0;
+		myWideKeysHeld[ code ] = false;
+		if( myKeysHeld[ code ] != 0 )
+		{
+			key = myKeysHeld[ code ];
+			myKeysHeld[ code ] = 0;
+		}
 	}
 	myBridge->OnKeyUp( key, character );
 }
