@@ -2,10 +2,14 @@
 #define TESTS_VORN_UTILS_FILESYSTEM_TESTPIPE_H
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,7 +21,9 @@ namespace test {
 // A named pipe whose writer puts a text into it as soon as somebody opens it
 // for reading, so that code which should leave pipes alone shows whether it
 // read one, instead of waiting for ever. The writer gives up after a few
-// seconds.
+// seconds. Code that opens the pipe only to look at it and closes it again
+// may leave the writer with no reader: its write then fails with EPIPE
+// instead of killing the test with SIGPIPE.
 class CTestPipe
 {
 public:
@@ -42,6 +48,12 @@ public:
 private:
 	void Write( const std::string& text )
 	{
+		// SIGPIPE for a write to a pipe goes to the writing thread, so it is
+		// blocked here alone and taken back if the write raised it.
+		sigset_t brokenPipe;
+		sigemptyset( &brokenPipe );
+		sigaddset( &brokenPipe, SIGPIPE );
+		pthread_sigmask( SIG_BLOCK, &brokenPipe, nullptr );
 		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 5 );
 		while( !myStop && std::chrono::steady_clock::now() < end )
 		{
@@ -50,7 +62,11 @@ private:
 			if( pipe >= 0 )
 			{
 				const ssize_t written = write( pipe, text.data(), text.size() );
-				static_cast< void >( written );
+				if( written < 0 && errno == EPIPE )
+				{
+					const timespec now = { 0, 0 };
+					sigtimedwait( &brokenPipe, nullptr, &now );
+				}
 				close( pipe );
 				return;
 			}
