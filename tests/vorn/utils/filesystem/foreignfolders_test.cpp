@@ -750,11 +750,12 @@ TEST_F( ForeignFolders, TheNextStartGoesOnWithACopyThatWasCutOff )
 // a drawing of 50 bytes, a file of its own and a level in a folder. Whatever
 // stands in the player's map folder stays as it stood, however it differs
 // from root's: a file at the drawing's name, bigger, smaller, of the same
-// size, or one that comes there just before the copy is renamed into place;
+// size, root's that the player may not read, a link to a file of the same
+// bytes, or one that comes there just before the copy is renamed into place;
 // a folder or root's file at its part file's name; a file where the level's
 // folder should be. What cannot be copied so lies in root's folder only,
 // counted and told with its own reason; a file of the very same bytes counts
-// as copied. The rest is copied.
+// as copied, also one the player may not write. The rest is copied.
 TEST_F( ForeignFolders, ACopyWritesOverAndRemovesNothingThatStandsInTheNewFolder )
 {
 	const test::CPlayer player;
@@ -805,6 +806,20 @@ TEST_F( ForeignFolders, ACopyWritesOverAndRemovesNothingThatStandsInTheNewFolder
 		{ "the player's file holds the very same bytes", [ & ]() { playersFile( map + "/island01_drawing.xml", drawing ); }, "",
 			drawing, 0, "holds copies of its files (a start cut off while it copied them left them unfinished, and this one went on), "
 			"all of them\n", { "island01_drawing.xml", "notes.xml", "levels/level.xml" } },
+		{ "the player's file of the very same bytes that the player may not write", [ & ]() {
+			playersFile( map + "/island01_drawing.xml", drawing );
+			ASSERT_EQ( 0, chmod( ( map + "/island01_drawing.xml" ).c_str(), 0444 ) );
+		}, "", drawing, 0, "holds copies of its files (a start cut off while it copied them left them unfinished, and this one went on), "
+			"all of them\n", { "island01_drawing.xml", "notes.xml", "levels/level.xml" } },
+		{ "another user's file that the player may not read", [ & ]() {
+			WriteFile( map + "/island01_drawing.xml", drawing );
+			ASSERT_EQ( 0, chmod( ( map + "/island01_drawing.xml" ).c_str(), 0600 ) );
+		}, "", drawing, 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
+		{ "a link of the player's to a file of the very same bytes", [ & ]() {
+			playersFile( Data( "drawing.xml" ), drawing );
+			ASSERT_EQ( 0, symlink( Data( "drawing.xml" ).c_str(), ( map + "/island01_drawing.xml" ).c_str() ) );
+			ASSERT_EQ( 0, lchown( ( map + "/island01_drawing.xml" ).c_str(), player.uid, player.gid ) );
+		}, "", drawing, 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
 		{ "a file comes to the name just before the rename", []() {}, "<DrawingData>saved meanwhile</DrawingData>",
 			"<DrawingData>saved meanwhile</DrawingData>", 1, inTheWay( 1 ), { "notes.xml", "levels/level.xml" } },
 		{ "a folder of the player's at the part file's name", [ & ]() {
